@@ -1,0 +1,22 @@
+-- fiscal: request row shared with the NF-e program and the e-mail sender.
+
+-- Exactly one row, CODIGO 1. Each writer sets the columns of its own request.
+CREATE TABLE TBL_TEMP_NFE (
+  CODIGO              INTEGER NOT NULL,
+  MENU_ACESSO         VARCHAR(30),
+  COD_NFE             INTEGER,
+  NOME_SISTEMA        VARCHAR(200),
+  NOME_SISTEMA_CURTO  VARCHAR(200),
+  EMPRESA_DESENV      VARCHAR(200),
+  SITE_DESENV         VARCHAR(200),
+  EMAIL_DESENV        VARCHAR(200),
+  NUMERO_RELATORIO    VARCHAR(50),
+  ASSUNTO_RELATORIO   VARCHAR(500),
+  EMAIL_RELATORIO     VARCHAR(201),
+  CLIENTE_RELATORIO   VARCHAR(200),
+  CORPO_RELATORIO     BLOB SUB_TYPE TEXT,
+  ID_TABELA           INTEGER,
+  CONSTRAINT PK_TBL_TEMP_NFE PRIMARY KEY (CODIGO)
+);
+
+COMMIT;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, creates the default databases when there are none and starts.
+source "$(cd "$(dirname "$0")" && pwd)/scripts/common.sh"
+install_missing
+ensure_locale
+build_all
+
+DATA_DIR="$HOME/VELKORA/DataBase"
+if [ ! -f "$DATA_DIR/VELKORA.FDB" ]; then
+  mkdir -p "$DATA_DIR"
+  "$BUILD_DIR/tools/velkora-createdb" --main "$DATA_DIR/VELKORA.FDB" --cep "$DATA_DIR/CEP.FDB" \
+    --schema "$ROOT/database"
+fi
+
+if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then
+  export LANG="${LANG:-pt_BR.UTF-8}"
+  case "$LANG" in C|C.*|POSIX|"") export LANG=pt_BR.UTF-8 ;; esac
+fi
+exec "$BUILD_DIR/src/app/velkora" "$@"

@@ -1,0 +1,52 @@
+# Shared by run.sh and test.sh: install what is missing, then configure and build into build/.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-charts-dev
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  zlib1g-dev libjpeg-dev libxlsxwriter-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils fonts-dejavu-core locales
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Instalando pacotes: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Faltam pacotes. Instale com:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}
+
+ensure_locale() {
+  # The program expects a Brazilian short date format; generate pt_BR.UTF-8 when root can.
+  if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then
+    if [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
+      sed -i 's/^# *pt_BR.UTF-8 UTF-8/pt_BR.UTF-8 UTF-8/' /etc/locale.gen
+      grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+      locale-gen >/dev/null 2>&1 || true
+    fi
+  fi
+}
+
+build_all() {
+  local jobs
+  jobs="$(nproc)"
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$BUILD_DIR" -j "$jobs" "$@"
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace db {
+
+class Transaction;
+
+struct ConnectParams {
+    QString database;              // a local file (embedded engine) or "host:path" (server)
+    QString user = "SYSDBA";
+    QString password = "masterkey";
+    QString role;
+    QString charset = "UTF8";
+    int dialect = 3;
+};
+
+// One attachment to a Firebird database.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    void Open(const ConnectParams& params);
+    void Close();
+    bool Connected() const { return attachment_ != nullptr; }
+    const ConnectParams& params() const { return params_; }
+
+    // Creates a new database file (default character set UTF8) and stays attached to it.
+    void Create(const ConnectParams& params, int pageSize = 8192);
+    // Drops the attached database.
+    void Drop();
+
+    QString ServerVersion();
+    // User names of every attachment to the database, this one included.
+    QStringList UserNames();
+    // Attachments other than this one.
+    int OtherAttachmentCount();
+
+    // Runs one statement outside any dataset, in its own transaction (DDL and the like).
+    void ExecuteImmediate(const QString& sql);
+
+    Firebird::IAttachment* handle() const { return attachment_; }
+
+    // Transactions register so that a closing database ends them first.
+    void attach(Transaction* t);
+    void detach(Transaction* t);
+
+private:
+    Firebird::IAttachment* attachment_ = nullptr;
+    ConnectParams params_;
+    std::vector<Transaction*> transactions_;
+};
+
+} // namespace db

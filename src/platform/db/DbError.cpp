@@ -1,0 +1,25 @@
+#include "DbError.h"
+
+namespace db {
+
+namespace {
+constexpr long kForeignKey = 335544466;   // isc_foreign_key
+constexpr long kUniqueKey = 335544665;    // isc_unique_key_violation
+constexpr long kNoDuplicates = 335544349; // isc_no_dup
+constexpr long kDeadlock = 335544336;     // isc_deadlock
+constexpr long kUpdateConflict = 335544451;
+} // namespace
+
+DbError::DbError(const QString& message, int sqlCode, long gdsCode, const QString& sqlState)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode),
+      sqlState_(sqlState) {}
+
+bool DbError::isForeignKeyViolation() const { return gdsCode_ == kForeignKey || sqlCode_ == -530; }
+
+bool DbError::isUniqueViolation() const { return gdsCode_ == kUniqueKey || gdsCode_ == kNoDuplicates; }
+
+bool DbError::isUpdateConflict() const { return gdsCode_ == kDeadlock || gdsCode_ == kUpdateConflict; }
+
+void Abort() { throw EAbort(); }
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// One error type for every database failure: Firebird's message, SQLCODE, GDS code and SQLSTATE.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message, int sqlCode = 0, long gdsCode = 0, const QString& sqlState = {});
+
+    QString message() const { return message_; }
+    int sqlCode() const { return sqlCode_; }
+    long gdsCode() const { return gdsCode_; }
+    QString sqlState() const { return sqlState_; }
+
+    // A delete or update refused because other rows refer to the row.
+    bool isForeignKeyViolation() const;
+    bool isUniqueViolation() const;
+    bool isUpdateConflict() const;
+
+private:
+    QString message_;
+    int sqlCode_;
+    long gdsCode_;
+    QString sqlState_;
+};
+
+// The silent abort: ends the running handler without a message.
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] void Abort();
+
+} // namespace db

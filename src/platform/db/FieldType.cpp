@@ -1,0 +1,247 @@
+#include "FieldType.h"
+
+#include "DbError.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <string>
+#include <cmath>
+
+namespace db::convert {
+
+namespace {
+
+[[noreturn]] void bad(const QVariant& v, const QString& name, const char* what) {
+    throw DbError(QString("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), name));
+}
+
+QString normaliseNumberText(QString s) {
+    s = s.trimmed();
+    // "1.234,56" and "1234,56" (Brazilian) or "1234.56"
+    if (s.contains(',')) {
+        s.remove('.');
+        s.replace(',', '.');
+    }
+    return s;
+}
+
+} // namespace
+
+QString numberText(double value) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof(buf), value);
+    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+    if (s.contains('e') || s.contains('E')) s = QString::number(value, 'f', 10).remove(QRegularExpression("0+$")).remove(QRegularExpression("\\.$"));
+    s.replace('.', ',');
+    return s;
+}
+
+qint64 scaleDecimal(double value, int decimals) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
+    // d.ddddde[+-]xx
+    std::string s(buf, res.ptr);
+    const bool neg = s[0] == '-';
+    if (neg) s.erase(0, 1);
+    const size_t e = s.find('e');
+    int exp = std::stoi(s.substr(e + 1));
+    std::string digits;
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    // value = 0.digits * 10^(exp+1); keep digits up to position exp+1+decimals
+    const int keep = exp + 1 + decimals;
+    if (keep < 0) return 0;
+    qint64 whole = 0;
+    for (int i = 0; i < keep; ++i) whole = whole * 10 + (i < int(digits.size()) ? digits[size_t(i)] - '0' : 0);
+    if (keep < int(digits.size()) && digits[size_t(keep)] >= '5') ++whole;
+    return neg ? -whole : whole;
+}
+
+QString scaledText(qint64 value, int scale) {
+    if (scale >= 0) return QString::number(value);
+    const bool neg = value < 0;
+    QString digits = QString::number(neg ? -(value) : value);
+    const int dec = -scale;
+    while (digits.size() <= dec) digits.prepend('0');
+    QString s = digits.left(digits.size() - dec) + ',' + digits.right(dec);
+    return neg ? '-' + s : s;
+}
+
+qint64 toInt64(const QVariant& v, const QString& name) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qint64(std::llround(v.toDouble()));
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        qint64 r = s.toLongLong(&ok);
+        if (ok) return r;
+        const double d = normaliseNumberText(s).toDouble(&ok);
+        if (ok && d == std::floor(d)) return qint64(d);
+        bad(v, name, "um valor inteiro");
+    }
+    default: {
+        bool ok = false;
+        qint64 r = v.toLongLong(&ok);
+        if (!ok) bad(v, name, "um valor inteiro");
+        return r;
+    }
+    }
+}
+
+double toDouble(const QVariant& v, const QString& name) {
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = normaliseNumberText(v.toString()).toDouble(&ok);
+        if (!ok) bad(v, name, "um valor numérico");
+        return d;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) bad(v, name, "um valor numérico");
+    return d;
+}
+
+QDate toDate(const QVariant& v, const QString& name) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate();
+    case QMetaType::QDateTime:
+        return v.toDateTime().date();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd/MM/yy", "dd.MM.yyyy"}) {
+            QDate d = QDate::fromString(s, f);
+            if (d.isValid()) {
+                if (QString(f) == "dd/MM/yy" && d.year() < 1950) d = d.addYears(100);
+                return d;
+            }
+        }
+        bad(v, name, "uma data");
+    }
+    default:
+        bad(v, name, "uma data");
+    }
+}
+
+QTime toTime(const QVariant& v, const QString& name) {
+    switch (v.typeId()) {
+    case QMetaType::QTime:
+        return v.toTime();
+    case QMetaType::QDateTime:
+        return v.toDateTime().time();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm", "hh:mm:ss.zzz"}) {
+            const QTime t = QTime::fromString(s, f);
+            if (t.isValid()) return t;
+        }
+        bad(v, name, "uma hora");
+    }
+    default:
+        bad(v, name, "uma hora");
+    }
+}
+
+QDateTime toDateTime(const QVariant& v, const QString& name) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss"}) {
+            const QDateTime d = QDateTime::fromString(s, f);
+            if (d.isValid()) return d;
+        }
+        return QDateTime(toDate(v, name), QTime(0, 0));
+    }
+    default:
+        bad(v, name, "uma data e hora");
+    }
+}
+
+bool toBool(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return s == "S" || s == "T" || s == "TRUE" || s == "1" || s == "Y";
+    }
+    return v.toBool();
+}
+
+QVariant toFieldValue(const QVariant& v, FieldType type, int scale, const QString& name) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+        if (scale < 0) return toDouble(v, name);
+        return toInt64(v, name);
+    case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Double:
+        return toDouble(v, name);
+    case FieldType::Date:
+        return toDate(v, name);
+    case FieldType::Time:
+        return toTime(v, name);
+    case FieldType::Timestamp:
+        return toDateTime(v, name);
+    case FieldType::Octets:
+    case FieldType::BinaryBlob:
+        if (v.typeId() == QMetaType::QByteArray) return v;
+        return v.toString().toLatin1();
+    case FieldType::Boolean:
+        return toBool(v);
+    case FieldType::Char:
+    case FieldType::VarChar:
+    case FieldType::TextBlob:
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
+        if (v.typeId() == QMetaType::Double) return numberText(v.toDouble());
+        if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+        return v.toString();
+    case FieldType::Unknown:
+        return v;
+    }
+    return v;
+}
+
+QString toString(const QVariant& v, FieldType type, int scale) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (scale < 0 && (type == FieldType::Numeric || type == FieldType::SmallInt || type == FieldType::Integer ||
+                          type == FieldType::BigInt)) {
+            // Shortest text of the exact decimal value
+            const double p = std::pow(10.0, -scale);
+            const double scaled = std::round(d * p);
+            return numberText(scaled / p);
+        }
+        return numberText(d);
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QTime:
+        return v.toTime().toString("hh:mm:ss");
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString("dd/MM/yyyy");
+        return dt.toString("dd/MM/yyyy hh:mm:ss");
+    }
+    case QMetaType::QByteArray:
+        if (type == FieldType::TextBlob) return QString::fromUtf8(v.toByteArray());
+        return QString::fromLatin1(v.toByteArray());
+    case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace db::convert

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "DbError.h"
+#include "Field.h"
+#include "Param.h"
+#include "SqlText.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace db {
+
+class Database;
+class Transaction;
+class UpdateSql;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+// A statement with :NAME parameters and, for a select, a buffered scrollable result that can be
+// edited through an UpdateSql. Rows are fetched whole at Open.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    using Event = std::function<void(Query&)>;
+
+    explicit Query(Database* database = nullptr, Transaction* transaction = nullptr, QObject* parent = nullptr);
+    ~Query() override;
+
+    void setDatabase(Database* d);
+    void setTransaction(Transaction* t);
+    Database* database() const { return database_; }
+    Transaction* transaction() const { return transaction_; }
+
+    // SQL text; lines are kept as given.
+    void setSQL(const QString& sql);
+    QString SQL() const { return sql_; }
+    void SQLClear() { setSQL(QString()); }
+    void SQLAdd(const QString& line);
+
+    Param& ParamByName(const QString& name);
+    bool HasParam(const QString& name) const;
+    QStringList ParamNames() const { return parsed_.uniqueNames; }
+
+    void Prepare();
+    void Unprepare();
+    bool Prepared() const { return stmt_ != nullptr; }
+
+    void Open();
+    void Close();
+    // Runs a statement that returns no result set (or only one row of output, read through the fields).
+    void ExecSQL();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    int RowsAffected() const { return rowsAffected_; }
+    // Closes and opens again, keeping the current position when the row is still there.
+    void Refresh();
+
+    // Navigation
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty() && state_ != DataSetState::Insert; }
+    int RecNo() const { return cur_ + 1; }
+    void setRecNo(int recNo);
+    int RecordCount() const { return int(rows_.size()); }
+    bool Locate(const QString& fields, const QVariantList& values, int options = 0);
+    bool Locate(const QString& field, const QVariant& value, int options = 0) {
+        return Locate(field, QVariantList{value}, options);
+    }
+
+    // Fields
+    int FieldCount() const { return int(fields_.size()); }
+    Field& FieldByName(const QString& name);
+    Field* FindField(const QString& name);
+    Field& Fields(int index) { return *fields_.at(size_t(index)); }
+    QStringList FieldNames() const;
+
+    // Editing
+    DataSetState State() const { return state_; }
+    bool Modified() const;
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void setUpdateObject(UpdateSql* u) { update_ = u; }
+    UpdateSql* updateObject() const { return update_; }
+    // Names of the fields changed since Edit/Insert.
+    QStringList ChangedFields() const;
+
+    // Reading a row other than the current one (grids).
+    QVariant valueAt(int row, int field) const;
+
+    // Handlers of the windows; a Before handler stops the action by throwing (db::Abort()).
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforePost, AfterPost, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, BeforeScroll, AfterScroll, OnNewRecord;
+
+    // Called by Transaction and Database.
+    void transactionEnding();
+    void transactionGone();
+    void databaseClosing();
+
+signals:
+    void stateChanged();             // Inactive/Browse/Edit/Insert changed
+    void rowsReset();                // opened, closed, row inserted or deleted, refreshed
+    void currentChanged();           // moved to another row
+    void fieldChanged(int fieldIndex); // a field's value changed on the current row
+
+private:
+    friend class Field;
+    struct Row {
+        int raw = -1;                                // row in the fetch buffer
+        std::shared_ptr<std::vector<QVariant>> values; // when the row was written by this query
+    };
+
+    void ensurePrepared();
+    void releaseStatement();
+    void buildFields();
+    void fetchAll();
+    void executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
+                       const std::vector<QVariant>& oldValues);
+    void refreshRow(const QString& sql, std::vector<QVariant>& values);
+    QVariant decodeRaw(int raw, int field) const;
+    QVariant currentValue(int field) const;
+    QVariant rowValue(const Row& r, int field) const;
+    void setFieldValue(int field, const QVariant& v);
+    std::vector<QVariant> currentRowValues() const;
+    void requireActive() const;
+    void requireBrowseRow(const char* action) const;
+    void scrollTo(int index, bool notify = true);
+    void setState(DataSetState s);
+    void fire(const Event& e) {
+        if (e) e(*this);
+    }
+    void closeInternal(bool keepFields);
+
+    Database* database_ = nullptr;
+    Transaction* transaction_ = nullptr;
+    UpdateSql* update_ = nullptr;
+    QString sql_;
+    ParsedSql parsed_;
+    QHash<QString, Param> params_;
+
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Firebird::IMessageMetadata* inMeta_ = nullptr;
+    unsigned stmtType_ = 0;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, int> fieldIndex_;
+    std::vector<unsigned> offsets_, nullOffsets_;
+    std::vector<unsigned> sqlTypes_;
+    std::vector<int> blobField_; // per field: slot in the blob store, or -1
+    unsigned msgLen_ = 0;
+
+    std::vector<char> arena_;
+    std::vector<QByteArray> blobs_;
+    std::vector<Row> rows_;
+    int cur_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    int rowsAffected_ = 0;
+
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<QVariant> editBuf_;
+    std::vector<QVariant> oldBuf_;
+    int insertPos_ = -1;
+    int curBeforeInsert_ = -1;
+};
+
+} // namespace db

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+
+// Builds a new database from a schema folder: each stage file (10-tables.sql, 20-constraints.sql, ...)
+// runs over every sub-folder in the given order before the next stage.
+class SchemaBuilder {
+public:
+    static QStringList defaultFolders();
+    static QStringList stages();
+
+    // Creates the database file and runs the folders' files; throws DbError naming the file and line.
+    static void create(const QString& databasePath, const QString& schemaDir,
+                       const QStringList& folders = defaultFolders(),
+                       const std::function<void(const QString& file)>& progress = {});
+};
+
+} // namespace db

@@ -1,0 +1,109 @@
+#include "Services.h"
+
+#include "DbError.h"
+#include "FbApi.h"
+
+#include <ibase.h>
+
+namespace db {
+
+using namespace Firebird;
+
+namespace {
+
+IService* attachService(fb::Status& st, const ServiceParams& p) {
+    IXpbBuilder* spb = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    IService* svc = nullptr;
+    try {
+        spb->insertString(&st, isc_spb_user_name, p.user.toUtf8().constData());
+        if (!p.password.isEmpty()) spb->insertString(&st, isc_spb_password, p.password.toUtf8().constData());
+        const QByteArray name = (p.server.isEmpty() ? QString("service_mgr") : p.server + ":service_mgr").toUtf8();
+        svc = fb::provider()->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st),
+                                                   spb->getBuffer(&st));
+    } catch (...) {
+        spb->dispose();
+        throw;
+    }
+    spb->dispose();
+    return svc;
+}
+
+// Reads the verbose output until the service ends.
+void drain(fb::Status& st, IService* svc, const std::function<void(const QString&)>& onLine) {
+    const unsigned char request[] = {isc_info_svc_line};
+    std::vector<unsigned char> buf(32768);
+    for (;;) {
+        svc->query(&st, 0, nullptr, sizeof(request), request, unsigned(buf.size()), buf.data());
+        const unsigned char* p = buf.data();
+        bool more = false;
+        while (*p != isc_info_end) {
+            const unsigned char item = *p++;
+            if (item == isc_info_svc_line) {
+                const int len = int(isc_portable_integer(p, 2));
+                p += 2;
+                if (len > 0) {
+                    more = true;
+                    if (onLine) onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+                }
+                p += len;
+            } else if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+                more = true;
+                break;
+            } else {
+                break;
+            }
+        }
+        if (!more) break;
+    }
+}
+
+} // namespace
+
+void Services::Backup(const QString& database, const QString& backupFile) {
+    fb::guarded([&] {
+        fb::Status st;
+        IService* svc = attachService(st, params_);
+        fb::Releaser<IService> guard{svc};
+        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            start->insertTag(&st, isc_action_svc_backup);
+            start->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
+            start->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start->insertTag(&st, isc_spb_verbose);
+            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+        } catch (...) {
+            start->dispose();
+            throw;
+        }
+        start->dispose();
+        drain(st, svc, OnLine);
+        svc->detach(&st);
+        guard.p = nullptr;
+    });
+}
+
+void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
+    fb::guarded([&] {
+        fb::Status st;
+        IService* svc = attachService(st, params_);
+        fb::Releaser<IService> guard{svc};
+        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            start->insertTag(&st, isc_action_svc_restore);
+            start->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
+            start->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+            start->insertTag(&st, isc_spb_verbose);
+            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+        } catch (...) {
+            start->dispose();
+            throw;
+        }
+        start->dispose();
+        drain(st, svc, OnLine);
+        svc->detach(&st);
+        guard.p = nullptr;
+    });
+}
+
+} // namespace db

@@ -1,0 +1,135 @@
+#include "Transaction.h"
+
+#include "Database.h"
+#include "FbApi.h"
+#include "Query.h"
+
+#include <algorithm>
+
+namespace db {
+
+using namespace Firebird;
+
+Transaction::Transaction(Database* database, Isolation isolation, QObject* parent)
+    : QObject(parent), database_(database), isolation_(isolation) {
+    if (database_) database_->attach(this);
+}
+
+Transaction::~Transaction() {
+    for (Query* q : queries_) q->transactionGone();
+    queries_.clear();
+    if (handle_) {
+        try {
+            fb::Status st;
+            handle_->rollback(&st);
+        } catch (...) {
+            handle_->release();
+        }
+        handle_ = nullptr;
+    }
+    if (database_) database_->detach(this);
+}
+
+void Transaction::StartTransaction() {
+    if (handle_) throw DbError("A transação já está ativa.");
+    if (!database_ || !database_->Connected()) throw DbError("Banco de dados não conectado.");
+    fb::guarded([&] {
+        fb::Status st;
+        IXpbBuilder* tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        switch (isolation_) {
+        case Isolation::ReadCommitted:
+            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            break;
+        case Isolation::Snapshot:
+            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, isc_tpb_concurrency);
+            break;
+        case Isolation::ReadOnlyReadCommitted:
+            tpb->insertTag(&st, isc_tpb_read);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            break;
+        }
+        tpb->insertTag(&st, wait_ ? isc_tpb_wait : isc_tpb_nowait);
+        try {
+            handle_ = database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+    });
+}
+
+void Transaction::ensureStarted() {
+    if (!handle_) StartTransaction();
+}
+
+void Transaction::Commit() {
+    if (!handle_) throw DbError("A transação não está ativa.");
+    closeQueries();
+    fb::guarded([&] {
+        fb::Status st;
+        handle_->commit(&st);
+        handle_ = nullptr;
+    });
+    emit ended();
+}
+
+void Transaction::Rollback() {
+    if (!handle_) throw DbError("A transação não está ativa.");
+    closeQueries();
+    fb::guarded([&] {
+        fb::Status st;
+        handle_->rollback(&st);
+        handle_ = nullptr;
+    });
+    emit ended();
+}
+
+void Transaction::CommitRetaining() {
+    if (!handle_) throw DbError("A transação não está ativa.");
+    fb::guarded([&] {
+        fb::Status st;
+        handle_->commitRetaining(&st);
+    });
+}
+
+void Transaction::RollbackRetaining() {
+    if (!handle_) throw DbError("A transação não está ativa.");
+    fb::guarded([&] {
+        fb::Status st;
+        handle_->rollbackRetaining(&st);
+    });
+    // Rows buffered by open queries may now show undone work: they stay as read, as the grid shows them.
+}
+
+void Transaction::attach(Query* q) {
+    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
+}
+
+void Transaction::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+void Transaction::closeQueries() {
+    const auto open = queries_;
+    for (Query* q : open) q->transactionEnding();
+}
+
+void Transaction::closeForDatabase() {
+    const auto open = queries_;
+    for (Query* q : open) q->databaseClosing();
+    if (handle_) {
+        try {
+            fb::Status st;
+            handle_->rollback(&st);
+        } catch (...) {
+            handle_->release();
+        }
+        handle_ = nullptr;
+        emit ended();
+    }
+}
+
+} // namespace db

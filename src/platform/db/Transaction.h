@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace db {
+
+class Database;
+class Query;
+
+enum class Isolation {
+    ReadCommitted, // read_committed rec_version: sees what others committed (the default)
+    Snapshot,      // one consistent view for the whole transaction (reports)
+    ReadOnlyReadCommitted,
+};
+
+// One Firebird transaction. A transaction still running when destroyed is rolled back.
+class Transaction : public QObject {
+    Q_OBJECT
+public:
+    explicit Transaction(Database* database, Isolation isolation = Isolation::ReadCommitted,
+                         QObject* parent = nullptr);
+    ~Transaction() override;
+
+    void setIsolation(Isolation isolation) { isolation_ = isolation; }
+    Isolation isolation() const { return isolation_; }
+    // Wait for a conflicting lock instead of failing at once.
+    void setWait(bool wait) { wait_ = wait; }
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    void CommitRetaining();
+    void RollbackRetaining();
+    bool InTransaction() const { return handle_ != nullptr; }
+    // Starts the transaction when it is not running.
+    void ensureStarted();
+
+    Database* database() const { return database_; }
+    Firebird::ITransaction* handle() const { return handle_; }
+
+    // Queries on this transaction are closed when it ends, as their cursors end with it.
+    void attach(Query* q);
+    void detach(Query* q);
+    void closeForDatabase();
+    void databaseGone() { database_ = nullptr; }
+
+signals:
+    void ended();
+
+private:
+    void closeQueries();
+
+    Database* database_;
+    Isolation isolation_;
+    bool wait_ = false;
+    Firebird::ITransaction* handle_ = nullptr;
+    std::vector<Query*> queries_;
+};
+
+} // namespace db

@@ -1,0 +1,122 @@
+#include "UpdateSql.h"
+
+#include "DbError.h"
+#include "Query.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+// Splits at commas outside parentheses and quotes.
+QStringList splitTopLevel(const QString& text) {
+    QStringList parts;
+    int depth = 0;
+    QChar quote;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == ',' && depth == 0) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start);
+    return parts;
+}
+
+} // namespace
+
+QString UpdateSql::restrictAssignments(const QString& sql, const QStringList& changed) {
+    static const QRegularExpression re(R"(^\s*(update\s+\S+\s+set\s+)(.*?)(\s+where\s+.*)?$)",
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return sql;
+    QStringList changedUpper;
+    for (const QString& c : changed) changedUpper << c.toUpper();
+    QStringList kept;
+    for (const QString& assignment : splitTopLevel(m.captured(2))) {
+        const ParsedSql p = parseParams(assignment);
+        bool hasField = false, anyChanged = false;
+        for (const QString& n : p.paramOrder) {
+            if (n.startsWith("OLD_")) continue;
+            hasField = true;
+            anyChanged |= changedUpper.contains(n);
+        }
+        if (!hasField || anyChanged) kept << assignment.trimmed();
+    }
+    bool onlyConstants = true;
+    for (const QString& a : kept) onlyConstants &= parseParams(a).paramOrder.isEmpty();
+    if (kept.isEmpty() || onlyConstants) return {};
+    return m.captured(1) + kept.join(",\n  ") + m.captured(3);
+}
+
+QStringList UpdateSql::writableFields(Query& q) const {
+    QStringList out;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        Field& f = q.Fields(i);
+        if (f.Origin().compare(table_, Qt::CaseInsensitive) == 0 && !f.OriginField().isEmpty() && !f.ReadOnly)
+            out << f.FieldName();
+    }
+    return out;
+}
+
+QString UpdateSql::keyCondition() const {
+    QStringList parts;
+    for (const QString& k : keys_) parts << k + " = :OLD_" + k;
+    return parts.join(" AND ");
+}
+
+QString UpdateSql::modifyStatement(Query& q, const QStringList& changed) const {
+    if (!ModifySQL.isEmpty()) return restrictAssignments(ModifySQL, changed);
+    if (table_.isEmpty()) throw DbError("Comando de alteração não definido.");
+    QStringList sets;
+    const QStringList writable = writableFields(q);
+    for (const QString& c : changed)
+        if (writable.contains(c, Qt::CaseInsensitive)) sets << q.FieldByName(c).OriginField() + " = :" + c;
+    if (sets.isEmpty()) return {};
+    return "UPDATE " + table_ + " SET " + sets.join(", ") + " WHERE " + keyCondition();
+}
+
+QString UpdateSql::insertStatement(Query& q) const {
+    if (!InsertSQL.isEmpty()) return InsertSQL;
+    if (table_.isEmpty()) throw DbError("Comando de inclusão não definido.");
+    QStringList cols, vals;
+    for (const QString& f : writableFields(q)) {
+        // Columns left empty are not written, so the database's defaults and triggers apply.
+        if (q.FieldByName(f).IsNull()) continue;
+        cols << q.FieldByName(f).OriginField();
+        vals << ":" + f;
+    }
+    if (cols.isEmpty()) throw DbError("Nenhum campo preenchido para incluir.");
+    return "INSERT INTO " + table_ + " (" + cols.join(", ") + ") VALUES (" + vals.join(", ") + ")";
+}
+
+QString UpdateSql::deleteStatement(Query& q) const {
+    (void)q;
+    if (!DeleteSQL.isEmpty()) return DeleteSQL;
+    if (table_.isEmpty()) throw DbError("Comando de exclusão não definido.");
+    return "DELETE FROM " + table_ + " WHERE " + keyCondition();
+}
+
+QString UpdateSql::refreshStatement(Query& q) const {
+    if (!RefreshSQL.isEmpty()) return RefreshSQL;
+    if (table_.isEmpty()) return {};
+    QStringList cols;
+    for (const QString& f : writableFields(q)) cols << q.FieldByName(f).OriginField() + " AS " + f;
+    if (cols.isEmpty()) return {};
+    QStringList parts;
+    for (const QString& k : keys_) parts << k + " = :" + k;
+    return "SELECT " + cols.join(", ") + " FROM " + table_ + " WHERE " + parts.join(" AND ");
+}
+
+} // namespace db

@@ -1,0 +1,39 @@
+#include "RegionalDateFormat.h"
+
+#include "Clock.h"
+
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex mutex;
+QString overridden;
+
+} // namespace
+
+QString RegionalDateFormat::shortFormat() {
+    {
+        QMutexLocker lock(&mutex);
+        if (!overridden.isEmpty()) return overridden;
+    }
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
+
+QString RegionalDateFormat::format(const QDate& date) {
+    return QLocale::system().toString(date, shortFormat());
+}
+
+QString RegionalDateFormat::today() {
+    return format(Clock::today());
+}
+
+void RegionalDateFormat::setOverride(const QString& format) {
+    QMutexLocker lock(&mutex);
+    overridden = format;
+}
+
+void RegionalDateFormat::reset() {
+    setOverride(QString());
+}

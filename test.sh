@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+source "$(cd "$(dirname "$0")" && pwd)/scripts/common.sh"
+install_missing
+ensure_locale
+build_all
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,74 @@
+#include "Clock.h"
+#include "FixedClock.h"
+#include "QtPrinters.h"
+#include "RegionalDateFormat.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Clock::reset();
+        RegionalDateFormat::reset();
+    }
+};
+
+TEST_F(ClockTest, FollowsTheSystemClockUntilFixed) {
+    EXPECT_FALSE(Clock::isFixed());
+    EXPECT_LE(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())), 2);
+
+    const QDateTime moment(QDate(2024, 1, 5), QTime(23, 59, 30));
+    Clock::setFixed(moment);
+    EXPECT_TRUE(Clock::isFixed());
+    EXPECT_EQ(Clock::now(), moment);
+    EXPECT_EQ(Clock::today(), QDate(2024, 1, 5));
+    EXPECT_EQ(Clock::time(), QTime(23, 59, 30));
+
+    Clock::reset();
+    EXPECT_FALSE(Clock::isFixed());
+    EXPECT_EQ(Clock::today(), QDate::currentDate());
+}
+
+TEST_F(ClockTest, FixedClockPutsBackWhatWasThere) {
+    const QDateTime outer(QDate(2023, 12, 31), QTime(10, 0));
+    {
+        FixedClock fixed(outer);
+        {
+            FixedClock inner(QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
+            EXPECT_EQ(Clock::today(), QDate(2024, 2, 29));
+        }
+        EXPECT_EQ(Clock::now(), outer);
+    }
+    EXPECT_FALSE(Clock::isFixed());
+}
+
+TEST_F(ClockTest, RegionalDateFormatWritesTodayInTheShortFormat) {
+    FixedClock fixed(QDateTime(QDate(2024, 1, 5), QTime(9, 0)));
+    const struct {
+        const char* format;
+        const char* today;
+    } cases[] = {
+        {"dd/MM/yyyy", "05/01/2024"},
+        {"d/M/yyyy", "5/1/2024"},
+        {"yyyy-MM-dd", "2024-01-05"},
+        {"dd/MM/yy", "05/01/24"},
+    };
+    for (const auto& c : cases) {
+        RegionalDateFormat::setOverride(c.format);
+        EXPECT_EQ(RegionalDateFormat::shortFormat(), c.format);
+        EXPECT_EQ(RegionalDateFormat::today(), c.today) << c.format;
+    }
+    EXPECT_EQ(RegionalDateFormat::format(QDate(2007, 1, 24)), "24/01/07");
+
+    RegionalDateFormat::reset();
+    EXPECT_EQ(RegionalDateFormat::shortFormat(), QLocale::system().dateFormat(QLocale::ShortFormat));
+    EXPECT_EQ(
+        RegionalDateFormat::today(),
+        QLocale::system().toString(QDate(2024, 1, 5), QLocale::system().dateFormat(QLocale::ShortFormat)));
+}
+
+} // namespace
