@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+// The user the program connects as; the databases belong to it.
+const char* kOwner = "OJLVGQ";
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -33,13 +38,13 @@ int main(int argc, char** argv) {
             const QString path = QFileInfo(parser.value("main")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            db::SchemaBuilder::create(path, schema, db::SchemaBuilder::defaultFolders(), progress);
+            db::SchemaBuilder::create(path, schema, db::SchemaBuilder::defaultFolders(), progress, kOwner);
         }
         if (parser.isSet("cep")) {
             const QString path = QFileInfo(parser.value("cep")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            db::SchemaBuilder::create(path, schema, {"cep"}, progress);
+            db::SchemaBuilder::create(path, schema, {"cep"}, progress, kOwner);
         }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Erro: %s\n", qPrintable(e.message()));

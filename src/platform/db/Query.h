@@ -77,6 +77,8 @@ public:
     int RecNo() const { return cur_ + 1; }
     void setRecNo(int recNo);
     int RecordCount() const { return int(rows_.size()); }
+    // Row the record being inserted will take (grids show it there); -1 when not inserting.
+    int InsertPosition() const { return state_ == DataSetState::Insert ? insertPos_ : -1; }
     bool Locate(const QString& fields, const QVariantList& values, int options = 0);
     bool Locate(const QString& field, const QVariant& value, int options = 0) {
         return Locate(field, QVariantList{value}, options);

@@ -19,11 +19,12 @@ QStringList SchemaBuilder::stages() {
 }
 
 void SchemaBuilder::create(const QString& databasePath, const QString& schemaDir, const QStringList& folders,
-                           const std::function<void(const QString&)>& progress) {
+                           const std::function<void(const QString&)>& progress, const QString& owner) {
     if (QFileInfo::exists(databasePath)) throw DbError("O arquivo " + databasePath + " já existe.");
     Database database;
     ConnectParams p;
     p.database = databasePath;
+    p.user = owner;
     database.Create(p);
     try {
         for (const QString& stage : stages()) {

@@ -14,9 +14,11 @@ public:
     static QStringList stages();
 
     // Creates the database file and runs the folders' files; throws DbError naming the file and line.
+    // The database belongs to `owner`, the user the program connects as.
     static void create(const QString& databasePath, const QString& schemaDir,
                        const QStringList& folders = defaultFolders(),
-                       const std::function<void(const QString& file)>& progress = {});
+                       const std::function<void(const QString& file)>& progress = {},
+                       const QString& owner = "SYSDBA");
 };
 
 } // namespace db

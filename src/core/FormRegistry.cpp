@@ -1,0 +1,70 @@
+#include "FormRegistry.h"
+
+#include "TFormU.h"
+
+#include <QHash>
+#include <QMdiArea>
+
+namespace {
+
+struct Entry {
+    int screen = 0;
+    FormRegistry::Factory factory;
+};
+
+QHash<QString, Entry>& entries() {
+    static QHash<QString, Entry> e;
+    return e;
+}
+
+QList<TForm*>& live() {
+    static QList<TForm*> l;
+    return l;
+}
+
+QPointer<QMdiArea>& area() {
+    static QPointer<QMdiArea> a;
+    return a;
+}
+
+} // namespace
+
+void FormRegistry::add(const QString& className, int screenNumber, Factory factory) {
+    entries().insert(className, Entry{screenNumber, std::move(factory)});
+}
+
+bool FormRegistry::has(const QString& className) { return entries().contains(className); }
+
+QString FormRegistry::classForScreen(int screenNumber) {
+    for (auto it = entries().cbegin(); it != entries().cend(); ++it)
+        if (it->screen == screenNumber) return it.key();
+    return {};
+}
+
+int FormRegistry::screenOf(const QString& className) { return entries().value(className).screen; }
+
+TForm* FormRegistry::create(const QString& className) {
+    auto it = entries().find(className);
+    if (it == entries().end()) return nullptr;
+    TForm* f = it->factory();
+    f->setFreeOnClose(true);
+    f->Create();
+    return f;
+}
+
+QList<TForm*> FormRegistry::liveForms() { return live(); }
+
+TForm* FormRegistry::findLive(const QString& className) {
+    const QByteArray name = className.toLatin1();
+    for (TForm* f : live())
+        if (f->inherits(name.constData())) return f;
+    return nullptr;
+}
+
+void FormRegistry::setMdiArea(QMdiArea* a) { area() = a; }
+
+QMdiArea* FormRegistry::mdiArea() { return area(); }
+
+void FormRegistry::formCreated(TForm* f) { live().append(f); }
+
+void FormRegistry::formDestroyed(TForm* f) { live().removeAll(f); }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class TForm;
+class QWidget;
+
+// Messages: kind 0 "Informação", 1 "Alerta", 2 "Erro".
+void Mensagem(const QString& text, int kind);
+// "Sim" 6, "Não" 7, closed from the title bar 2.
+int Confirma(const QString& text);
+
+// Opens or reuses a window: mode 1 modeless (lists inside the main window), 2 modal, 3 report preview.
+// Returns the window shown (nullptr when refused or unknown).
+TForm* Abre_Form(const QString& className, int mode);
+// A window the caller created (createForm) and prepared.
+TForm* Abre_Form(TForm* form, int mode);
+template <class T> T* Abre_Form(int mode) {
+    return static_cast<T*>(Abre_Form(QString(T::staticMetaObject.className()), mode));
+}
+
+// LIKE pattern: "*" becomes "%", "%" appended when there is no "*", quotes doubled, enclosed in quotes.
+QString Monta_Like(const QString& text);
+
+// One field of one row as text; the value is passed as a parameter.
+QString Busca_Descricao(const QString& table, const QString& field, const QString& keyField,
+                        const QVariant& value);
+
+// The current group's four rights for a screen.
+void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists);
+// True when the button is refused to the group.
+bool Verifica_Permissao_Item(int screen, int group, const QString& componentName);
+inline const QString Msg_Nao_Autorizado =
+    "Usuário não autorizado a executar este procedimento (verifique suas permissões em Grupos de usuários)!!!";
+
+void Habilita_Edit(QWidget* w);
+void Desabilita_Edit(QWidget* w);
+void Habilita_MaskEdit(QWidget* w);
+void Desabilita_MaskEdit(QWidget* w);
+void Habilita_Combo(QWidget* w);
+void Desabilita_Combo(QWidget* w);
+void Habilita_DBEdit(QWidget* w);
+void Desabilita_DBEdit(QWidget* w);
+
+// Database-assigned and program identifiers allowed in SQL text built in code.
+bool Nome_SQL_Valido(const QString& name);

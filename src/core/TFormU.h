@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QMdiSubWindow;
+
+// Base of every window of the program. A window is created through createForm (or Abre_Form), which
+// runs its creation handler; the screen number is its Tag. Closing runs FormCloseQuery, then FormClose.
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    int Tag = 0; // screen number
+    // Runs FormCreate once; called by createForm and Abre_Form.
+    void Create();
+    bool Created() const { return created_; }
+
+    // The creation handler refused the window (rights): it is never shown.
+    bool Refused() const { return refused_; }
+    void setRefused() { refused_ = true; }
+
+    // List windows live inside the main window.
+    virtual bool IsMdiChild() const { return false; }
+    QMdiSubWindow* mdiSubWindow() const;
+    // Shown modally through execModal right now.
+    bool ShownModal() const { return modal_; }
+
+    // Print forms run their preview here (mode 3 of Abre_Form).
+    virtual void RunPreview() {}
+
+    int ShowModal();
+    // The window frees itself after closing (Qt's delete-on-close would free a modal window before its
+    // caller read the result).
+    void setFreeOnClose(bool f) { freeOnClose_ = f; }
+    // Closes as the window's own close button does (asks FormCloseQuery).
+    bool CloseForm();
+
+    void done(int r) override;
+
+protected:
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    // False keeps the window open.
+    virtual bool FormCloseQuery() { return true; }
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void release();
+
+    bool created_ = false;
+    bool releasePending_ = false;
+    bool freeOnClose_ = false;
+    bool refused_ = false;
+    bool modal_ = false;
+    bool closing_ = false;
+};
+
+// Creates a window of the class and runs its creation handler.
+template <class T, class... Args> T* createForm(Args&&... args) {
+    T* f = new T(std::forward<Args>(args)...);
+    f->setFreeOnClose(true);
+    f->Create();
+    return f;
+}

@@ -1,0 +1,210 @@
+#include "CoreFixture.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "ModalScript.h"
+#include "TFormU.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// A list-like window living inside the main window.
+class TFLtExemplo : public TForm {
+    Q_OBJECT
+public:
+    TFLtExemplo() { Tag = 500; }
+    bool IsMdiChild() const override { return true; }
+    static int created;
+
+protected:
+    void FormCreate() override {
+        ++created;
+        bool v, i, m, d, exists = false;
+        Verifica_Permissao(Tag, v, i, m, d, exists);
+        if (!v) setRefused();
+    }
+};
+int TFLtExemplo::created = 0;
+
+class TFCadExemplo : public TForm {
+    Q_OBJECT
+public:
+    TFCadExemplo() {
+        Tag = 0;
+        edNome = new QLineEdit(this);
+    }
+    QLineEdit* edNome;
+    int Chave_Salva = 0;
+
+protected:
+    void FormClose() override { Chave_Salva = edNome->text().toInt(); }
+};
+
+} // namespace
+
+class KernelTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        FormRegistry::add<TFLtExemplo>(500);
+        FormRegistry::add<TFCadExemplo>(501);
+        FormRegistry::setMdiArea(&area);
+        TFLtExemplo::created = 0;
+        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI) VALUES (1, 500, 'X', 'X')");
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* s : area.subWindowList()) s->close();
+        FormRegistry::setMdiArea(nullptr);
+        CoreTest::TearDown();
+    }
+    QMdiArea area;
+};
+
+TEST_F(KernelTest, MessagesHaveTheirTitlesAndAnswers) {
+    prompter.expect("Gravado!").expect("Cuidado").expect("Falhou").expect("Apagar?", "Sim").expect("Apagar?", "Não");
+    Mensagem("Gravado!", 0);
+    Mensagem("Cuidado", 1);
+    Mensagem("Falhou", 2);
+    EXPECT_EQ(Confirma("Apagar?"), 6);
+    EXPECT_EQ(Confirma("Apagar?"), 7);
+    EXPECT_EQ(prompter.titles, (QStringList{"Informação", "Alerta", "Erro", "Confirmação", "Confirmação"}));
+}
+
+TEST_F(KernelTest, ListWindowIsReusedAndRestoredWhenMinimised) {
+    area.show();
+    TForm* first = Abre_Form("TFLtExemplo", 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->mdiSubWindow(), nullptr);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    first->mdiSubWindow()->showMinimized();
+    EXPECT_TRUE(first->mdiSubWindow()->isMinimized());
+
+    TForm* again = Abre_Form("TFLtExemplo", 1);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(TFLtExemplo::created, 1);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    EXPECT_FALSE(first->mdiSubWindow()->isMinimized());
+}
+
+TEST_F(KernelTest, WindowRefusedByItsRightsIsNeverShown) {
+    exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA = 500");
+    loginAs(1, 1, "A", "ADMINISTRADOR");
+    EXPECT_EQ(Abre_Form("TFLtExemplo", 1), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(FormRegistry::findLive("TFLtExemplo"), nullptr);
+
+    // The support login sees every screen.
+    loginAs(1, 0, "A", Login_Suporte, true);
+    EXPECT_NE(Abre_Form("TFLtExemplo", 1), nullptr);
+}
+
+TEST_F(KernelTest, ModalWindowResultIsReadAfterTheCall) {
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadExemplo*>(w);
+        ASSERT_NE(f, nullptr);
+        QTest::keyClicks(f->edNome, "42");
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    auto* f = createForm<TFCadExemplo>();
+    QPointer<TFCadExemplo> guard(f);
+    Abre_Form(f, 2);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(f->Chave_Salva, 42);
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard); // released once control went back to the event loop
+}
+
+TEST_F(KernelTest, ModelessWindowTurnedModal) {
+    area.show();
+    ModalScript modal;
+    bool drove = false;
+    modal.then([&](QDialog* w) {
+        drove = true;
+        EXPECT_EQ(qobject_cast<TForm*>(w)->mdiSubWindow(), nullptr);
+        w->reject();
+    });
+    TForm* f = Abre_Form("TFLtExemplo", 1);
+    ASSERT_NE(f->mdiSubWindow(), nullptr);
+    Abre_Form("TFLtExemplo", 2);
+    EXPECT_TRUE(drove);
+}
+
+TEST(MontaLike, PatternsAndQuotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"FORD", "'FORD%'"}, {"*FORD*", "'%FORD%'"}, {"", "'%'"}, {"A*B", "'A%B'"}, {"D'AVILA", "'D''AVILA%'"},
+        {"x' OR '1'='1", "'x'' OR ''1''=''1%'"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Monta_Like(in), QString(out)) << in;
+}
+
+TEST_F(KernelTest, RightsTables) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (2, 'BALCAO', 'U')");
+    exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+         "VALUES (2, 700, 'X', NULL, 'X', NULL)");
+    exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA) VALUES (2, 701)");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spExcluir', 700, 'F')");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spNovo', 700, 'T')");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spEditar', 700, 'y')");
+
+    struct Case {
+        int screen;
+        bool support;
+        QString name;
+        bool view, ins, mod, del, exists;
+    };
+    const Case cases[] = {
+        {700, false, "MARIA", true, false, true, false, true},
+        {701, false, "MARIA", false, false, false, false, true},  // row without rights
+        {702, false, "MARIA", false, false, false, false, false}, // no row
+        {0, false, "MARIA", true, true, true, true, false},       // screen 0
+        {702, true, "KQOW", true, true, true, true, false},       // support login
+        {702, false, "KQOW", false, false, false, false, false},  // a user merely named like it
+    };
+    for (const Case& c : cases) {
+        loginAs(5, 2, "U", c.name, c.support);
+        bool v = false, i = false, m = false, d = false, e = false;
+        Verifica_Permissao(c.screen, v, i, m, d, e);
+        EXPECT_EQ(std::make_tuple(v, i, m, d, e), std::make_tuple(c.view, c.ins, c.mod, c.del, c.exists))
+            << c.screen << " " << c.name.toStdString();
+    }
+    EXPECT_TRUE(Verifica_Permissao_Item(700, 2, "spExcluir"));
+    EXPECT_FALSE(Verifica_Permissao_Item(700, 2, "spNovo"));
+    EXPECT_FALSE(Verifica_Permissao_Item(700, 2, "spEditar"));
+    EXPECT_FALSE(Verifica_Permissao_Item(700, 2, "spImprimir")); // no row: allowed
+    EXPECT_FALSE(Verifica_Permissao_Item(700, 1, "spExcluir"));
+}
+
+TEST_F(KernelTest, BuscaDescricaoTakesItsValueAsParameter) {
+    EXPECT_EQ(Busca_Descricao("TBL_GRUPO", "DESCRICAO", "CODIGO", 1), QString("ADMINISTRADOR"));
+    EXPECT_EQ(Busca_Descricao("TBL_GRUPO", "DESCRICAO", "CODIGO", ""), QString());
+    EXPECT_EQ(Busca_Descricao("TBL_USUARIO", "CODIGO", "LOGIN", "'ADMINISTRADOR'"), QString("1"));
+    EXPECT_EQ(Busca_Descricao("TBL_USUARIO", "CODIGO", "LOGIN", "X' OR '1'='1"), QString());
+    EXPECT_THROW(Busca_Descricao("TBL_USUARIO; DROP", "CODIGO", "LOGIN", "A"), db::DbError);
+    // committed elsewhere: seen at once
+    exec("UPDATE TBL_GRUPO SET DESCRICAO = 'ADM' WHERE CODIGO = 1");
+    EXPECT_EQ(Busca_Descricao("TBL_GRUPO", "DESCRICAO", "CODIGO", 1), QString("ADM"));
+}
+
+TEST_F(KernelTest, DataModuleConfigurationAndKeys) {
+    EXPECT_EQ(Modulo->Le_Config("NAO_EXISTE", "padrao"), QString("padrao"));
+    Modulo->Grava_Config("ITEM_TESTE", "   ");
+    EXPECT_EQ(Modulo->Le_Config("ITEM_TESTE", "padrao"), QString("padrao"));
+    Modulo->Grava_Config("ITEM_TESTE", "valor 1");
+    Modulo->Grava_Config("ITEM_TESTE", "valor 2");
+    EXPECT_EQ(Modulo->Le_Config("ITEM_TESTE", "padrao"), QString("valor 2"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = 'ITEM_TESTE'").toInt(), 1);
+
+    const int a = Modulo->Gera_codigo("cod_cli");
+    const int b = Modulo->Gera_codigo("COD_CLI");
+    EXPECT_EQ(b, a + 1);
+    EXPECT_THROW(Modulo->Gera_codigo("COD_CLI,1) FROM RDB$DATABASE; --"), db::DbError);
+}
+
+#include "KernelTest.moc"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "RecordingOs.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A data module connected to a private copy of the template databases, a scripted prompter, recorded
+// operating-system calls and the login state of the seeded administrator.
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousOs = OsServices::install(&os);
+        os.setProgramFolder(copy.folder());
+        os.setTempFolder(copy.folder());
+        os.setHomeFolder(copy.folder());
+        modulo = std::make_unique<TModulo>();
+        Modulo = modulo.get();
+        Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+        Modulo->ConectCEP.Open(TModulo::connectParams(copy.cepPath()));
+        loginAs(1, 1, "A", "ADMINISTRADOR");
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modulo.reset();
+        Modulo = nullptr;
+        OsServices::install(previousOs);
+        Login_Suporte_Ativo = false;
+    }
+    static void loginAs(int user, int group, const QString& type, const QString& name, bool support = false) {
+        Cod_Usuario = user;
+        Cod_Grupo = group;
+        Tipo_Grupo = type;
+        Nome_Usuario = name;
+        Login_Suporte_Ativo = support;
+    }
+    // Runs a statement on its own transaction and commits.
+    void exec(const QString& sql) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        q.ExecSQL();
+        t.Commit();
+    }
+    // The first column of the first row, read on a fresh transaction.
+    QVariant scalar(const QString& sql) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        q.Open();
+        return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+    }
+
+    TestDatabase copy;
+    RecordingOs os;
+    OsServices* previousOs = nullptr;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TModulo> modulo;
+};
