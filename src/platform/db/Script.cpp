@@ -25,7 +25,7 @@ std::vector<ScriptStatement> Script::Split(const QString& text) {
         const QString stmt = current.trimmed();
         current.clear();
         if (stmt.isEmpty()) return;
-        out.push_back({stmt, startLine});
+        out.push_back({stmt, startLine, line});
         const auto m = setTerm.match(stmt);
         if (m.hasMatch()) term = m.captured(1);
     };
@@ -138,9 +138,20 @@ int Script::Execute(const QString& text) {
         }
     };
 
+    const QStringList lines = text.split('\n');
+    int linesShown = 0;
+    auto showLinesTo = [&](int last) {
+        if (!OnLine) return;
+        for (; linesShown < last && linesShown < lines.size(); ++linesShown) {
+            QString l = lines[linesShown];
+            if (l.endsWith('\r')) l.chop(1);
+            OnLine(l, linesShown + 1);
+        }
+    };
     for (const ScriptStatement& s : Split(text)) {
         const QString stmt = s.text.trimmed();
         const QString simple = stmt.simplified();
+        showLinesTo(s.endLine);
         if (OnStatement) OnStatement(s);
         try {
             if (setTerm.match(simple).hasMatch() || setNames.match(simple).hasMatch()) continue;
@@ -177,7 +188,7 @@ int Script::Execute(const QString& text) {
             if (autoCommitDdl && ddl.match(simple).hasMatch()) t.Commit();
         } catch (const DbError& e) {
             ++failures;
-            const ScriptError err{stmt, s.line, e.message(), e.sqlCode()};
+            const ScriptError err{stmt, s.line, s.endLine, e.message(), e.sqlCode()};
             const bool goOn = OnError ? OnError(err) : false;
             if (!goOn) {
                 finish(false);
@@ -186,6 +197,7 @@ int Script::Execute(const QString& text) {
             }
         }
     }
+    showLinesTo(int(lines.size()));
     finish(true);
     return failures;
 }

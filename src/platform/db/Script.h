@@ -9,13 +9,15 @@ namespace db {
 class Database;
 
 struct ScriptStatement {
-    QString text; // without its terminator
-    int line = 0; // line where it begins (1-based)
+    QString text;    // without its terminator
+    int line = 0;    // line where it begins (1-based)
+    int endLine = 0; // line of its terminator
 };
 
 struct ScriptError {
     QString statement;
-    int line = 0;
+    int line = 0;    // where the statement begins
+    int endLine = 0; // where it ends
     QString message;
     int sqlCode = 0;
 };
@@ -28,6 +30,8 @@ public:
 
     // Called before each statement runs.
     std::function<void(const ScriptStatement&)> OnStatement;
+    // Called for every line of the text as the statements that reach it are about to run (1-based).
+    std::function<void(const QString& line, int number)> OnLine;
     // Called for each failing statement; true goes on with the next one, false stops the script.
     std::function<bool(const ScriptError&)> OnError;
     // Called for a CONNECT line before the database is attached; may change the connection (password).

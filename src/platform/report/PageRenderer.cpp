@@ -1,0 +1,136 @@
+#include "PageRenderer.h"
+
+#include "LayoutUnits.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace velk::report {
+namespace {
+
+using units::kPerMm;
+
+QRectF scaled(const QRectF& rect) {
+    return QRectF(rect.x() * kPerMm, rect.y() * kPerMm, rect.width() * kPerMm, rect.height() * kPerMm);
+}
+
+QPen penOf(const DisplayItem& item) {
+    if (!item.color.isValid()) return Qt::NoPen;
+    QPen pen(item.color);
+    pen.setWidthF(qMax<qreal>(item.penWidth, 0.1) * kPerMm);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// Keeps the drawing font of the last design font: consecutive items mostly share one.
+class FontCache {
+public:
+    const QFont& drawingFont(const QFont& design) {
+        if (!valid_ || !(design == design_)) {
+            design_ = design;
+            drawing_ = units::drawingFont(design);
+            valid_ = true;
+        }
+        return drawing_;
+    }
+
+private:
+    bool valid_ = false;
+    QFont design_;
+    QFont drawing_;
+};
+
+void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
+    const QRectF box = scaled(item.rect);
+    painter.setFont(fonts.drawingFont(item.font));
+    painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
+    if (item.angle == 0) {
+        painter.drawText(box, item.flags, item.text);
+        return;
+    }
+    // The text box turns about the item's centre; at 90 and 270 its sides swap.
+    const qreal radians = item.angle * M_PI / 180.0;
+    const bool swap = std::fabs(std::sin(radians)) > std::fabs(std::cos(radians));
+    const QSizeF size = swap ? QSizeF(box.height(), box.width()) : box.size();
+    painter.save();
+    painter.translate(box.center());
+    painter.rotate(-item.angle);
+    painter.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), item.flags, item.text);
+    painter.restore();
+}
+
+void paintRichText(QPainter& painter, const DisplayItem& item) {
+    QTextDocument document;
+    units::setUpDocument(document, item.text, item.font, item.rect.width());
+    const QRectF box = scaled(item.rect);
+    painter.save();
+    painter.translate(box.topLeft());
+    document.drawContents(&painter, QRectF(QPointF(0, 0), box.size()));
+    painter.restore();
+}
+
+} // namespace
+
+void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixelsPerMm) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(pixelsPerMm / kPerMm, pixelsPerMm / kPerMm);
+    FontCache fonts;
+    for (const DisplayItem& item : page.items) {
+        switch (item.kind) {
+        case DisplayItem::Kind::Text:
+            paintText(painter, item, fonts);
+            break;
+        case DisplayItem::Kind::RichText:
+            paintRichText(painter, item);
+            break;
+        case DisplayItem::Kind::Line:
+            painter.setPen(penOf(item));
+            painter.drawLine(QLineF(item.rect.topLeft() * kPerMm, item.rect.bottomRight() * kPerMm));
+            break;
+        case DisplayItem::Kind::Rectangle:
+        case DisplayItem::Kind::Ellipse:
+            painter.setPen(penOf(item));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            if (item.kind == DisplayItem::Kind::Rectangle)
+                painter.drawRect(scaled(item.rect));
+            else
+                painter.drawEllipse(scaled(item.rect));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case DisplayItem::Kind::Image:
+            painter.drawImage(scaled(item.rect), item.image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage PageRenderer::image(const ReportPage& page, qreal dpi) {
+    const qreal pixelsPerMm = dpi / 25.4;
+    QImage image(qMax(1, qRound(page.sizeMm.width() * pixelsPerMm)),
+                 qMax(1, qRound(page.sizeMm.height() * pixelsPerMm)), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(pixelsPerMm * 1000.0);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, page, pixelsPerMm);
+    return image;
+}
+
+QPageLayout PageRenderer::pageLayout(const ReportPage& page) {
+    const qreal width = page.sizeMm.width();
+    const qreal height = page.sizeMm.height();
+    const QSizeF portrait(qMin(width, height), qMax(width, height));
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       width > height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace velk::report

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ItemSink.h"
+
+#include <QRectF>
+
+#include <vector>
+
+namespace velk::report {
+
+class AggregateItem;
+class Band;
+class PageList;
+class PrintContext;
+class Report;
+class ReportRecord;
+class SubDetail;
+
+// One generation of a report into pages.
+class ReportGenerator : private ItemSink {
+public:
+    ReportGenerator(Report& report, PageList& pages);
+    void run();
+
+private:
+    struct CountedAggregate {
+        AggregateItem* item;
+        const Band* counted;
+        const Band* owner;
+    };
+    struct PendingText {
+        int page;
+        size_t index;
+        PageText text;
+    };
+
+    void add(DisplayItem item) override;
+    void addPageText(DisplayItem item, PageText text) override;
+
+    void collectAggregates();
+    void startPage();
+    void finishPage(bool last);
+    bool printBand(Band* band, const ReportRecord* record, const ReportRecord* master);
+    void emitBand(const Band& band, qreal top, qreal height);
+    void printRow(const ReportRecord& record);
+    void printSubDetail(SubDetail& subDetail, const ReportRecord& master);
+    void resolvePageTexts(int page, int pageCount);
+    qreal bodyBottom() const;
+
+    Report& report_;
+    PageList& pages_;
+    PrintContext& context_;
+    QRectF content_;
+    Band* pageHeader_ = nullptr;
+    Band* title_ = nullptr;
+    Band* columnHeader_ = nullptr;
+    Band* detail_ = nullptr;
+    Band* summary_ = nullptr;
+    Band* pageFooter_ = nullptr;
+    int pageIndex_ = -1;
+    qreal y_ = 0;
+    qreal footerReserve_ = 0;
+    bool pageHasBody_ = false;
+    bool inPageFrame_ = false;
+    const ReportRecord* currentRecord_ = nullptr;
+    std::vector<CountedAggregate> aggregates_;
+    std::vector<PendingText> pending_;
+};
+
+} // namespace velk::report

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Band.h"
+
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace velk::report {
+
+class ReportRecord;
+
+// Rows with the same key print between a group header and a group footer.
+class ReportGroup {
+public:
+    using Key = std::function<QVariant(const ReportRecord&)>;
+
+    explicit ReportGroup(Key key);
+
+    QVariant keyOf(const ReportRecord& record) const { return key_(record); }
+
+    Band& setHeader(qreal heightMm);
+    Band& setFooter(qreal heightMm);
+    Band* header() const { return header_.get(); }
+    Band* footer() const { return footer_.get(); }
+
+private:
+    Key key_;
+    std::unique_ptr<Band> header_;
+    std::unique_ptr<Band> footer_;
+};
+
+} // namespace velk::report

@@ -1,0 +1,50 @@
+#include "TextItem.h"
+
+#include "LayoutUnits.h"
+
+#include <QFontMetricsF>
+
+namespace velk::report {
+
+TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
+
+void TextItem::setAngle(int degrees) {
+    angle_ = ((degrees % 360) + 360) % 360;
+}
+
+void TextItem::prepare(const PrintContext& context) {
+    prepared_ = content(context);
+}
+
+int TextItem::textFlags() const {
+    return static_cast<int>(alignment_) | (wordWrap_ ? static_cast<int>(Qt::TextWordWrap) : 0);
+}
+
+qreal TextItem::preparedHeight() const {
+    const qreal designed = geometry().height();
+    if (!autoStretch_ || angle_ != 0 || prepared_.text.isEmpty()) return designed;
+    const QFontMetricsF metrics(units::drawingFont(font_));
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, geometry().width() * units::kPerMm, 1e9),
+                                               textFlags(), prepared_.text);
+    return qMax(designed, bounds.height() / units::kPerMm);
+}
+
+void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
+    if (prepared_.text.isEmpty() && !prepared_.pageText) return;
+    DisplayItem item;
+    item.kind = DisplayItem::Kind::Text;
+    item.rect = rect;
+    item.text = prepared_.text;
+    item.font = font_;
+    item.color = color_;
+    item.flags = textFlags();
+    item.angle = angle_;
+    item.number = prepared_.number;
+    item.numberFormat = prepared_.numberFormat;
+    if (prepared_.pageText)
+        sink.addPageText(std::move(item), prepared_.pageText);
+    else
+        sink.add(std::move(item));
+}
+
+} // namespace velk::report

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ItemSink.h"
+#include "ReportItem.h"
+
+#include <QFont>
+
+#include <optional>
+
+namespace velk::report {
+
+// Base of the items that print a line of text: font, colour, alignment, word wrap, a band that
+// stretches to the wrapped text, and rotation (90 reads upwards, 270 downwards).
+class TextItem : public ReportItem {
+public:
+    explicit TextItem(const QRectF& geometryMm);
+
+    QFont font() const { return font_; }
+    void setFont(const QFont& font) { font_ = font; }
+    QColor color() const { return color_; }
+    void setColor(const QColor& color) { color_ = color; }
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool wrap) { wordWrap_ = wrap; }
+    // The item, and so its band, grows to the height of its wrapped text.
+    bool autoStretch() const { return autoStretch_; }
+    void setAutoStretch(bool stretch) { autoStretch_ = stretch; }
+    int angle() const { return angle_; }
+    // Degrees counter-clockwise, kept within 0..359.
+    void setAngle(int degrees);
+
+    // The text of the last prepare().
+    QString preparedText() const { return prepared_.text; }
+
+    void prepare(const PrintContext& context) override;
+    qreal preparedHeight() const override;
+
+protected:
+    struct Content {
+        QString text;
+        std::optional<double> number;
+        QString numberFormat;
+        // Set for texts that need the page number or count.
+        ItemSink::PageText pageText;
+    };
+
+    virtual Content content(const PrintContext& context) const = 0;
+    void paintContent(const QRectF& rect, ItemSink& sink) const override;
+    int textFlags() const;
+
+private:
+    QFont font_{QStringLiteral("Arial"), 10};
+    QColor color_ = Qt::black;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap_ = false;
+    bool autoStretch_ = false;
+    int angle_ = 0;
+    Content prepared_;
+};
+
+} // namespace velk::report
