@@ -3,7 +3,9 @@
 #include "FormRegistry.h"
 #include "ModalRunner.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 TForm::TForm(QWidget* parent) : QDialog(parent) { FormRegistry::formCreated(this); }
@@ -73,4 +75,28 @@ void TForm::closeEvent(QCloseEvent* e) {
     }
     e->ignore();
     CloseForm();
+}
+
+void TForm::setKeyPreview(bool on) {
+    if (on == keyPreview_) return;
+    keyPreview_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (keyPreview_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // Only keys meant for this window's own controls (not a message box it opened).
+        if (w->window() == this && (w == this || isAncestorOf(w))) {
+            // An ignored key travels up to the parents: preview it once.
+            auto* k = static_cast<QKeyEvent*>(event);
+            const bool seen = k == lastKey_ && k->timestamp() == lastKeyTime_ && k->key() == lastKeyCode_;
+            lastKey_ = k;
+            lastKeyTime_ = k->timestamp();
+            lastKeyCode_ = k->key();
+            if (!seen && FormKeyPreview(k)) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QMdiSubWindow;
+class QKeyEvent;
 
 // Base of every window of the program. A window is created through createForm (or Abre_Form), which
 // runs its creation handler; the screen number is its Tag. Closing runs FormCloseQuery, then FormClose.
@@ -40,7 +41,14 @@ public:
 
     void done(int r) override;
 
+    // Key events of the window's controls reach FormKeyPreview before the control (key preview).
+    void setKeyPreview(bool on);
+    bool KeyPreview() const { return keyPreview_; }
+
 protected:
+    // Return true to consume the key (the control then never sees it).
+    virtual bool FormKeyPreview(QKeyEvent*) { return false; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void FormCreate() {}
     virtual void FormShow() {}
     // False keeps the window open.
@@ -56,6 +64,10 @@ private:
     bool created_ = false;
     bool releasePending_ = false;
     bool freeOnClose_ = false;
+    bool keyPreview_ = false;
+    const QEvent* lastKey_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    int lastKeyCode_ = 0;
     bool refused_ = false;
     bool modal_ = false;
     bool closing_ = false;

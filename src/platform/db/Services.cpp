@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "FbApi.h"
 
+#include <QFile>
 #include <ibase.h>
 
 namespace db {
@@ -104,6 +105,52 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
         svc->detach(&st);
         guard.p = nullptr;
     });
+}
+
+void Services::run(const std::function<void(void*, void*)>& fill) {
+    fb::guarded([&] {
+        fb::Status st;
+        IService* svc = attachService(st, params_);
+        fb::Releaser<IService> guard{svc};
+        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            fill(start, &st);
+            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+        } catch (...) {
+            start->dispose();
+            throw;
+        }
+        start->dispose();
+        drain(st, svc, OnLine);
+        svc->detach(&st);
+        guard.p = nullptr;
+    });
+}
+
+void Services::PhysicalCopy(const QString& database, const QString& target) {
+    const QString temporary = target + ".nbk";
+    QFile::remove(temporary);
+    try {
+        run([&](void* b, void* s) {
+            auto* start = static_cast<IXpbBuilder*>(b);
+            auto* st = static_cast<ThrowStatusWrapper*>(s);
+            start->insertTag(st, isc_action_svc_nbak);
+            start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+            start->insertString(st, isc_spb_nbk_file, temporary.toUtf8().constData());
+            start->insertInt(st, isc_spb_nbk_level, 0);
+        });
+        run([&](void* b, void* s) {
+            auto* start = static_cast<IXpbBuilder*>(b);
+            auto* st = static_cast<ThrowStatusWrapper*>(s);
+            start->insertTag(st, isc_action_svc_nrest);
+            start->insertString(st, isc_spb_nbk_file, temporary.toUtf8().constData());
+            start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
+        });
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    QFile::remove(temporary);
 }
 
 } // namespace db

@@ -22,7 +22,13 @@ public:
     // Restores into a new file; with replace, an existing database file is overwritten.
     void Restore(const QString& backupFile, const QString& database, bool replace = false);
 
+    // A physical copy of the database file made while it is locked for backup (nbackup level 0), then
+    // turned back into an ordinary database file at `target`.
+    void PhysicalCopy(const QString& database, const QString& target);
+
 private:
+    void run(const std::function<void(void* startBuilder, void* status)>& fill);
+
     ServiceParams params_;
 };
 

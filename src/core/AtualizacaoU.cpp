@@ -1,0 +1,267 @@
+#include "AtualizacaoU.h"
+
+#include "Clock.h"
+#include "DbError.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "OsServices.h"
+#include "Script.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// The window shown while scripts run.
+class ProgressoAtualizacao : public QWidget {
+public:
+    ProgressoAtualizacao() {
+        setWindowTitle("Atualizando Sistema");
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        auto* layout = new QVBoxLayout(this);
+        label = new QLabel("Atualizando o banco de dados, aguarde...", this);
+        bar = new QProgressBar(this);
+        log = new QPlainTextEdit(this);
+        log->setReadOnly(true);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        layout->addWidget(log);
+        resize(520, 320);
+    }
+    void step(int done, int total, const QString& file) {
+        bar->setRange(0, total);
+        bar->setValue(done);
+        label->setText("Rodando o script: " + file);
+        QApplication::processEvents();
+    }
+    QLabel* label;
+    QProgressBar* bar;
+    QPlainTextEdit* log;
+};
+
+QString word(const QStringList& words, int i) { return i < words.size() ? words[i] : QString(); }
+
+QString objectText(const QStringList& w, bool triggerTable) {
+    const QString kind = word(w, 1).toUpper();
+    if (kind == "DATABASE") return " banco de dados \"" + word(w, 2) + "\"";
+    if (kind == "TABLE") return " tabela " + word(w, 2);
+    if (kind == "DOMAIN") return " domínio " + word(w, 2);
+    if (kind == "GENERATOR") return " gerador " + word(w, 2);
+    if (kind == "EXCEPTION") return " exceção " + word(w, 2);
+    if (kind == "PROCEDURE") return " procedimento " + word(w, 2);
+    if (kind == "TRIGGER") return " gatilho " + word(w, 2) + (triggerTable ? " para tabela " + word(w, 4) : QString());
+    return {};
+}
+
+void beep() { QApplication::beep(); }
+
+} // namespace
+
+int Numero_Script(const QString& fileName) {
+    const QString name = fileName.trimmed().toUpper();
+    if (name.size() < 10) return 0;
+    const QString number = name.mid(5, name.size() - 9);
+    if (number.isEmpty() || !number[0].isDigit()) return 0;
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    return ok ? n : 0;
+}
+
+int Nivel_Aplicado() {
+    db::Query& q = Modulo->QUlt_Script;
+    q.Close();
+    q.setSQL("select arquivo as script from tbl_scripts");
+    q.Open();
+    int highest = 0;
+    for (q.First(); !q.Eof(); q.Next()) highest = std::max(highest, Numero_Script(q.FieldByName("SCRIPT").AsString()));
+    q.Close();
+    return highest;
+}
+
+bool Verifica_Scripts() {
+    const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    const int applied = Nivel_Aplicado();
+    const int level = Numero_Script(Arquivo_Nivel_Script);
+    if (applied >= level) return false;
+    QStringList pending;
+    const QDir dir(Caminho_Scripts);
+    // Names are compared in upper case, so the files are found whatever their case.
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QApplication::processEvents();
+        const QString upper = fi.fileName().toUpper();
+        if (!upper.startsWith(prefix) || !upper.endsWith(".SQL")) continue;
+        const int n = Numero_Script(fi.fileName());
+        if (n > 0 && applied < n && n <= level) pending << QString("%1").arg(n, 4, 10, QChar('0')) + fi.fileName();
+    }
+    pending.sort();
+    Lista_Scripts = pending;
+    return true;
+}
+
+QString Linha_Progresso(const QString& line, bool* hasLine) {
+    *hasLine = false;
+    const QStringList w = line.trimmed().split(' ', Qt::SkipEmptyParts);
+    const QString first = word(w, 0).toUpper();
+    if (first == "SET") {
+        *hasLine = true;
+        const QString second = word(w, 1).toUpper();
+        if (second == "TERM") return "* Setando Terminal.";
+        if (second == "SQL") return "* Setando Dialeto para SQL em " + word(w, 3).left(1) + ".";
+        return QString();
+    }
+    if (first == "CONNECT") {
+        *hasLine = true;
+        return "* Conectando ao banco de dados: \"" + word(w, 1) + "\"";
+    }
+    if (first.left(10) == "DISCONNECT") {
+        *hasLine = true;
+        return "* Desconectando do banco de dados.";
+    }
+    const QString kind = word(w, 1).toUpper();
+    if (first == "CREATE" && QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+        *hasLine = true;
+        return "Criando " + objectText(w, true);
+    }
+    if (first == "DROP" && QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+        *hasLine = true;
+        return "Apagando " + objectText(w, false);
+    }
+    if (first == "ALTER" && QStringList{"TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+        *hasLine = true;
+        return "Alterando " + objectText(w, false);
+    }
+    return QString();
+}
+
+QString Copia_Banco() {
+    if (!Servidor_Banco.trimmed().isEmpty()) return {}; // the file is on the server
+    const QString source = Caminho_Banco;
+    if (!QFileInfo::exists(source)) return {};
+    const QDateTime now = Clock::now();
+    const QString folder = OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
+    QDir().mkpath(folder);
+    const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") + "_" +
+                           now.time().toString("hhmmss") + ".gdb";
+    if (QFileInfo::exists(target)) return {};
+
+    // The copy is taken with the file locked for backup, so it is consistent while others write.
+    try {
+        db::ServiceParams p;
+        const db::ConnectParams c = TModulo::connectParams(source);
+        p.user = c.user;
+        p.password = c.password;
+        db::Services(p).PhysicalCopy(source, target);
+    } catch (const db::DbError&) {
+        QFile::remove(target);
+        return {};
+    }
+    return target;
+}
+
+ResultadoAtualizacao Atualiza_Sistema() {
+    Log_Atualizacao.clear();
+    Qtd_Erros_Script = 0;
+    if (Modulo->Conect.Connected()) Modulo->Conect.Close();
+    if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+    Modulo->DB_Atualiza.Open(TModulo::connectParams(Conexao_Banco));
+
+    if (Lista_Scripts.isEmpty()) {
+        beep();
+        beep();
+        Mensagem("Atenção a versão do " + Nome_Sistema_Curto + " exige uma atualização do sistema, porém, \r" +
+                     "os arquivos necessários não foram encontrados.\r\rPor favor, entre em contato com o suporte, por:\r" +
+                     "E-mail: " + Email_Desenv + " ",
+                 2);
+        Modulo->DB_Atualiza.Close();
+        return ResultadoAtualizacao::SemArquivos;
+    }
+    if (Modulo->DB_Atualiza.UserNames().size() >= 2) {
+        beep();
+        beep();
+        Mensagem("Para executar a atualização é necessário que o " + Nome_Sistema_Curto + " esteja fechado.\r" +
+                     "Caso esteja trabalhando em rede, os demais usuários deverão fechá-lo.\r\nPor favor, reinicialize-o.",
+                 2);
+        Modulo->DB_Atualiza.Close();
+        return ResultadoAtualizacao::UsuariosConectados;
+    }
+
+    Copia_Banco();
+    Modulo->DB_Atualiza.Close();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto progress = std::make_unique<ProgressoAtualizacao>();
+    progress->show();
+
+    int done = 0;
+    for (const QString& entry : std::as_const(Lista_Scripts)) {
+        const QString file = entry.mid(4);
+        progress->step(done, int(Lista_Scripts.size()), file);
+        QString text = "SET SQL DIALECT 3;\nconnect '" + Conexao_Banco + "' user 'OJLVGQ' password 'lindentor';\n";
+        QFile f(QDir(Caminho_Scripts).filePath(QFileInfo(QDir(Caminho_Scripts).filePath(file)).fileName()));
+        // The entry holds the upper-cased name: find the file as it is spelled on disk.
+        for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
+            if (fi.fileName().toUpper() == file.toUpper()) f.setFileName(fi.absoluteFilePath());
+        bool failed = false;
+        if (!f.open(QIODevice::ReadOnly)) {
+            Log_Atualizacao << "" << "*** Erro na linha: 0 ***" << "Arquivo não encontrado: " + file << "";
+            ++Qtd_Erros_Script;
+            failed = true;
+        } else {
+            text += QString::fromUtf8(f.readAll());
+            f.close();
+            Log_Atualizacao << "Rodando o script: " + file;
+            db::Script script(&Modulo->DB_Atualiza);
+            script.OnLine = [&](const QString& line, int) {
+                bool has = false;
+                const QString progressLine = Linha_Progresso(line, &has);
+                if (has) {
+                    Log_Atualizacao << progressLine;
+                    progress->log->appendPlainText(progressLine);
+                }
+            };
+            script.OnError = [&](const db::ScriptError& e) {
+                Log_Atualizacao << "" << QString("*** Erro na linha: %1 ***").arg(e.endLine) << "FAILED - " + e.message << "";
+                ++Qtd_Erros_Script;
+                failed = true;
+                return true;
+            };
+            try {
+                script.Execute(text);
+            } catch (const db::DbError& e) {
+                Log_Atualizacao << "" << "*** Erro na linha: 0 ***" << "FAILED - " + e.message() << "";
+                ++Qtd_Erros_Script;
+                failed = true;
+            }
+        }
+        if (failed || Qtd_Erros_Script > 0) {
+            QFile log(QDir(Caminho_Scripts).filePath("Erros.log"));
+            if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                QTextStream out(&log);
+                for (const QString& l : std::as_const(Log_Atualizacao)) out << l << "\r\n";
+            }
+            progress->close();
+            Mensagem("Houve erro na atualização!!\rO arquivo: " + Caminho_Scripts + "ERROS.LOG está sendo gravado.\r" +
+                         "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
+                         "Assim que o email for recebido entraremos em contato com a solução do problema.",
+                     2);
+            QApplication::restoreOverrideCursor();
+            if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+            return ResultadoAtualizacao::Erro;
+        }
+        if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+        ++done;
+    }
+    QApplication::restoreOverrideCursor();
+    progress->close();
+    Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto + " será encerrado, favor reinicialize-o.", 1);
+    return ResultadoAtualizacao::Concluida;
+}

@@ -1,0 +1,121 @@
+#include "DbEdit.h"
+
+#include "Field.h"
+#include "Query.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+namespace ui {
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    connect(&link_, &FieldLink::refreshNeeded, this, &DbEdit::showValue);
+    connect(&link_, &FieldLink::readOnlyChanged, this, [this](bool ro) {
+        setReadOnly(ro);
+        link_.refresh();
+    });
+    connect(&link_, &FieldLink::changed, this, &DbEdit::changed);
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+    connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
+}
+
+void DbEdit::bind(db::Query* query, const QString& fieldName) {
+    link_.bind(query, fieldName);
+}
+
+void DbEdit::setCharCase(CharCase charCase) {
+    charCase_ = charCase;
+}
+
+QString DbEdit::textForDisplay() const {
+    const db::Field* f = link_.field();
+    if (!f || !link_.query()->Active()) return {};
+    return f->DisplayText();
+}
+
+QString DbEdit::textForEditing() const {
+    const db::Field* f = link_.field();
+    if (!f || !link_.query()->Active()) return {};
+    return f->AsString();
+}
+
+std::optional<QVariant> DbEdit::valueFromText(const QString& text) const {
+    if (text.isEmpty()) return QVariant();
+    return QVariant(text);
+}
+
+QString DbEdit::invalidTextMessage() const {
+    return QStringLiteral("Valor inválido!");
+}
+
+void DbEdit::applyFieldSettings() {
+    const db::Field* f = link_.field();
+    const bool text = f && (f->DataType() == db::FieldType::Char || f->DataType() == db::FieldType::VarChar);
+    setMaxLength(text && f->Size() > 0 ? f->Size() : 32767);
+}
+
+void DbEdit::setShownText(const QString& text) {
+    if (text != this->text()) setText(text);
+}
+
+void DbEdit::showValue() {
+    // Runs inside FieldLink::refresh (filling) or on the input's own events.
+    applyFieldSettings();
+    const bool editingText = hasFocus() && !isReadOnly();
+    setShownText(editingText ? textForEditing() : textForDisplay());
+    pending_ = false;
+}
+
+void DbEdit::onTextEdited(const QString& edited) {
+    if (link_.isFilling() || isReadOnly()) return;
+    if (charCase_ == CharCase::Upper) {
+        const QString upper = edited.toUpper();
+        if (upper != edited) {
+            const int pos = cursorPosition();
+            setText(upper);
+            setCursorPosition(std::min<int>(pos, int(upper.size())));
+        }
+    }
+    const std::optional<QVariant> value = valueFromText(currentText());
+    if (!value) {
+        pending_ = true;
+        pendingError_ = invalidTextMessage();
+        return;
+    }
+    QString error;
+    if (link_.write(*value, &error)) {
+        pending_ = false;
+    } else {
+        pending_ = true;
+        pendingError_ = error.isEmpty() ? invalidTextMessage() : error;
+    }
+}
+
+void DbEdit::onEditingFinished() {
+    if (!pending_ || isReadOnly()) return;
+    pending_ = false;
+    FieldLink::warnLater(pendingError_);
+    link_.refresh();
+}
+
+void DbEdit::focusInEvent(QFocusEvent* event) {
+    // The edit text first, so that the base can select it on Tab.
+    if (!isReadOnly() && !pending_) link_.refresh();
+    QLineEdit::focusInEvent(event);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A popup or another window taking the focus is no leaving of the input.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
+    onEditingFinished();
+    link_.refresh();
+}
+
+void DbEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectAllOnEntry_ && event->button() == Qt::LeftButton && !hasSelectedText()) selectAll();
+}
+
+} // namespace ui
