@@ -6,9 +6,10 @@ ensure_locale
 build_all
 
 DATA_DIR="$HOME/VELKORA/DataBase"
-if [ ! -f "$DATA_DIR/VELKORA.FDB" ]; then
+# The names Config.ini gets by default when the program creates it.
+if [ ! -f "$DATA_DIR/VELKORA.gdb" ]; then
   mkdir -p "$DATA_DIR"
-  "$BUILD_DIR/tools/velkora-createdb" --main "$DATA_DIR/VELKORA.FDB" --cep "$DATA_DIR/CEP.FDB" \
+  "$BUILD_DIR/tools/velkora-createdb" --main "$DATA_DIR/VELKORA.gdb" --cep "$DATA_DIR/CEPS.GDB" \
     --schema "$ROOT/database"
 fi
 

@@ -81,10 +81,9 @@ TForm* Abre_Form(TForm* f, int mode) {
     if (!f) return nullptr;
     if (!f->Created()) f->Create();
     if (f->Refused()) {
-        if (f->IsMdiChild()) {
-            if (QMdiSubWindow* sub = f->mdiSubWindow()) sub->close();
-            f->deleteLater();
-        }
+        // Discarded, so the rights are checked again at the next opening.
+        if (QMdiSubWindow* sub = f->mdiSubWindow()) sub->close();
+        f->deleteLater();
         return nullptr;
     }
     switch (mode) {

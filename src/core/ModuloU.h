@@ -2,14 +2,22 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "RotinasU.h"
+#include "TimerList.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+class TForm;
+
 // The data module: the connections, the transactions shared between windows, the scratch and lookup
-// queries, key generation and the configuration items. One instance, Modulo, for the whole run.
+// queries, key generation, the configuration items and the timed checks (appointments, requests).
+// One instance, Modulo, for the whole run.
 class TModulo : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +60,37 @@ public:
     db::UpdateSql UP_ACESSOS;
     db::Query Qry_Hist_Cadastro{&Conect, &Transaction_acessos};
     db::UpdateSql Up_Hist_Cadastro;
+    // Requests of the timed checks
+    db::Query QryPendencia{&Conect, &Transaction_timer};
+    db::Query QryPendencia_Retorno{&Conect, &Transaction_timer};
+
+    // Timed checks, on the user-interface thread. The list is on from the start; the main window switches
+    // it off while it starts and on again after the login.
+    TimerList RxTimerList1;
+    TimedEvent AGENDA{&RxTimerList1, 30000, [this] { AGENDATimer(); }};
+    TimedEvent SOLICITACAO{&RxTimerList1, 60000, [this] { SOLICITACAOTimer(); }};
+    TimedEvent SOLICITACAO_REALIZADA{&RxTimerList1, 60000, [this] { SOLICITACAO_REALIZADATimer(); }};
+
+    // Alarmed, not done appointments of the user due before now + PERIODO: asks and opens the list.
+    void AGENDATimer();
+    // Requests newly addressed to the user: asks, opens the list on "Sim", marks them received.
+    void SOLICITACAOTimer();
+    // The user's requests that were carried out: asks, opens the list on "Sim", marks them confirmed.
+    void SOLICITACAO_REALIZADATimer();
+    // Contacts with a birthday from this month to the month DIAS_ANTEC days ahead (when LEMB_ANIV is "S").
+    void Verifica_Aniversariantes();
+
+    // The AGENDA interval after the login: PERIODO minutes; zero, less or missing keeps 30 seconds.
+    void setAgendaPeriod(double minutes);
+    // The moment up to which alarms count: now plus the period (fractions of a minute kept).
+    static QDateTime agendaAlarmLimit(const QDateTime& now, double minutes);
+
+    // Set by the appointment list when it exists: receives the new list and its fixed filter.
+    static inline std::function<void(TForm* list, const QString& filtroFixo)> agendaListSetup;
+    // Set by the request lists when they exist: receives the new list, its main query text and the
+    // value of :data (:LOG is Cod_Usuario). The list opens its query; the check marks the rows.
+    static inline std::function<void(TForm* list, const QString& sql, const QDateTime& data)>
+        requestListSetup;
 
     // The next value of a generator; only a generator name is accepted.
     int Gera_codigo(const QString& generator);
@@ -63,6 +102,14 @@ public:
 
     // Scratch queries: a caller gives its SQL, opens, reads; after closing, the text is cleared.
     void FechaAux(db::Query& q);
+
+private:
+    struct RequestCheck;
+    void runRequestCheck(const RequestCheck& check);
+    // Shows a database error of a timed check; its event stays off.
+    void timedCheckFailed(const std::exception& e);
+
+    HolidayLookup previousHolidayLookup_;
 };
 
 // The one data module of the program.

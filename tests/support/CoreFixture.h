@@ -21,6 +21,8 @@ protected:
         os.setHomeFolder(copy.folder());
         modulo = std::make_unique<TModulo>();
         Modulo = modulo.get();
+        // Timed checks run only where a test calls them.
+        Modulo->RxTimerList1.setActive(false);
         Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
         Modulo->ConectCEP.Open(TModulo::connectParams(copy.cepPath()));
         loginAs(1, 1, "A", "ADMINISTRADOR");

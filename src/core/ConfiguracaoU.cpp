@@ -1,0 +1,197 @@
+#include "ConfiguracaoU.h"
+
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "IniFile.h"
+#include "ModuloU.h"
+#include "OsServices.h"
+#include "RegionalDateFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The one Config.ini object of the run.
+std::unique_ptr<IniFile>& configFile() {
+    static std::unique_ptr<IniFile> file;
+    return file;
+}
+
+IniFile& openConfigFile() {
+    auto& file = configFile();
+    if (!file)
+        file = std::make_unique<IniFile>(Arquivo_Config.isEmpty() ? Arquivo_Config_Padrao() : Arquivo_Config);
+    return *file;
+}
+
+// The program's folder under the user's home folder, with a final separator.
+QString pastaSistema() {
+    return OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/";
+}
+
+QString caminhoCepPadrao() {
+    return pastaSistema() + "DataBase/CEPS.GDB";
+}
+
+// An integer key; a text that is not an integer reads as the default.
+int leInteiro(const IniFile& ini, const QString& section, const QString& key, int defaultValue) {
+    bool ok = false;
+    const int value = ini.readString(section, key, QString::number(defaultValue)).trimmed().toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void criaArquivo(IniFile& ini) {
+    const QString pasta = pastaSistema();
+    ini.writeString("DATABASE", "PATH", pasta + "DataBase/" + Nome_Sistema_Curto + ".gdb");
+    ini.writeString("DATABASE", "PATH_CEP", caminhoCepPadrao());
+    ini.writeString("DATABASE", "PATH_SCRIPT", pasta + "Scripts/");
+    ini.writeString("DATABASE", "SERVIDOR", "");
+    ini.writeString("DATABASE", "BACKUP", pasta + "DataBase");
+    ini.writeString("IMPRESSAO", "PORTA", "0");
+    ini.writeString("IMPRESSAO", "PAPEL", "2");
+    ini.writeString("IMPRESSAO", "ORC_NEGRITO", "0");
+    ini.writeString("DIVERSOS", "LOGIN_INICIAL", "ADMINISTRADOR");
+    ini.writeString("DIVERSOS", "ALTERNAR_CAMPO", "1");
+    ini.writeString("DIVERSOS", "CONF_FECHAMENTO", "N");
+    ini.writeString("DIVERSOS", "LOGIN", "Sim");
+    ini.writeString("DIVERSOS", "LEMB_ANIV", "N");
+    ini.writeString("DIVERSOS", "DIAS_ANTEC", "15");
+}
+
+const QStringList kProcessosFirebird = {"fbserver", "firebird", "fb_smp_server", "fb_inet_server"};
+
+} // namespace
+
+QString Arquivo_Config_Padrao() {
+    return OsServices::current().programFolder() + "/Config.ini";
+}
+
+bool Le_Arquivo_Config(const QString& file) {
+    Arquivo_Config = file;
+    configFile() = std::make_unique<IniFile>(file);
+    IniFile& ini = *configFile();
+
+    if (!QFileInfo::exists(file)) {
+        try {
+            criaArquivo(ini);
+        } catch (const IniFile::WriteError& e) {
+            // A file left with part of its keys would be taken as complete at the next start.
+            QFile::remove(file);
+            Mensagem(e.message(), 2);
+            return false;
+        }
+    }
+
+    Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+    Caminho_Banco = ini.readString("DATABASE", "PATH", "ERROR");
+    Caminho_CEP = ini.readString("DATABASE", "PATH_CEP", caminhoCepPadrao());
+    Caminho_Scripts = ini.readString("DATABASE", "PATH_SCRIPT", "ERROR");
+    Servidor_Banco = ini.readString("DATABASE", "SERVIDOR", "");
+    Papel_Padrao = ini.readString("IMPRESSAO", "PAPEL", "ERROR");
+    Orcamento_Negrito = ini.readString("IMPRESSAO", "ORC_NEGRITO", "ERROR");
+    Alternar_Campo = leInteiro(ini, "DIVERSOS", "ALTERNAR_CAMPO", 1);
+    Confirma_Fechamento = ini.readString("DIVERSOS", "CONF_FECHAMENTO", "N");
+    Opcao_Login = ini.readString("DIVERSOS", "LOGIN", "ERROR");
+    Lembrete_Aniversario = ini.readString("DIVERSOS", "LEMB_ANIV", "N");
+    Dias_Antecedencia = leInteiro(ini, "DIVERSOS", "DIAS_ANTEC", 15);
+    Conexao_Banco = connectionName(Servidor_Banco, Caminho_Banco);
+    return true;
+}
+
+bool Le_Configuracao(const QString& file) {
+    if (!Modulo) throw std::logic_error("Le_Configuracao: o módulo de dados não foi criado.");
+    if (!Le_Arquivo_Config(file)) return false;
+
+    Modulo->Conect.Close();
+
+    // Without a server the embedded engine opens the file: no server process is needed.
+    if (!Servidor_Banco.isEmpty() && !Firebird_Ativo()) {
+        Mensagem(
+            "Verificamos que o Firebird não esta ativo, clique em ok e será aberto uma nova janela "
+            "(verifique se "
+            "não será aberto atrás da tela atual), siga os procedimentos para reativação do Firebird e abra "
+            "novamente o " +
+                Nome_Sistema_Curto +
+                ", caso após esta ativação apresente o mesmo problema entrar em contato com a " +
+                Empresa_Desenv + " através do email " + Email_Desenv + "!",
+            1);
+        if (!Executa_Aguarda("reinicia_firebird"))
+            Mensagem("Não foi possível iniciar o programa \"reinicia_firebird\" (verifique se ele está na "
+                     "pasta do " +
+                         Nome_Sistema_Curto + ").",
+                     2);
+        return false;
+    }
+
+    try {
+        Modulo->Conect.Open(TModulo::connectParams(Conexao_Banco));
+    } catch (const std::exception&) {
+        Mensagem("Banco de Dados do Sistema " + Nome_Sistema_Curto +
+                     " não localizado! Entre em contato com o email " + Email_Desenv +
+                     " para agendamento de um suporte!",
+                 1);
+        return false;
+    }
+
+    Modulo->ConectCEP.Close();
+    try {
+        Modulo->ConectCEP.Open(TModulo::connectParams(Caminho_CEP));
+    } catch (const std::exception&) {
+        Mensagem("Banco de Dados de \"CEP's\" não localizado!", 1);
+    }
+    return true;
+}
+
+QString Le_Ini(const QString& section, const QString& key, const QString& defaultValue) {
+    return openConfigFile().readString(section, key, defaultValue);
+}
+
+void Grava_Ini(const QString& section, const QString& key, const QString& value) {
+    openConfigFile().writeString(section, key, value);
+}
+
+QString connectionName(const QString& server, const QString& path) {
+    return server.isEmpty() ? path : server + ":" + path;
+}
+
+bool Firebird_Ativo() {
+    for (const QString& name : OsServices::current().processNames())
+        for (const QString& firebird : kProcessosFirebird)
+            if (name.contains(firebird, Qt::CaseSensitive)) return true;
+    return false;
+}
+
+bool Executa_Aguarda(const QString& program) {
+    return OsServices::current().startAndWait(program).has_value();
+}
+
+int Verifica_Formato_Data(const QDate& date) {
+    const QString texto = RegionalDateFormat::format(date);
+    if (texto.size() >= 6 && texto.at(2) == '/' && texto.at(5) == '/') return 0;
+    const int resposta = Confirma("Formato de Data Inválida.\r \rAltere o formato de data do seu computador, "
+                                  "é necessário que esteja \rcom o "
+                                  "seguinte formato: dd/MM/aaaa ex.: (24/01/2007).\r \rAltere o formato de "
+                                  "data acessando o menu do windows "
+                                  "em:\r\"menu iniciar - painel de controle - opções regionais e de "
+                                  "idioma\"\rem opções regionais e de idioma "
+                                  "selecione a aba \"opções regionais\"\re clique em \"Personalizar\" em "
+                                  "personalizar escolha a aba \"data\" "
+                                  "\rno campo \"formato de data abreviada\" selecione a opção "
+                                  "dd/MM/aaaa,\rcaso seu windows seja uma versão em "
+                                  "inglês selecione a opção dd/MM/yyyy.\r \rCaso queira fazer a alteração no "
+                                  "formato da data posteriormente "
+                                  "clique em não mas\ralguns recursos do sistema poderão não funcionar de "
+                                  "forma correta (Relatórios e campos "
+                                  "que contenha datas\rnão irão funcionar).\rFormato e data atual: " +
+                                  texto + ".");
+    return resposta == 7 ? 2 : 1;
+}
+
+QString Le_conf_sistema(const QString& section, const QString& key, const QString& defaultValue) {
+    return IniFile(OsServices::current().programFolder() + "/sistema.dll")
+        .readString(section, key, defaultValue);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TModulo;
+
+// What the start-up leaves running: the data module and the main window.
+struct StartedSystem {
+    std::unique_ptr<TModulo> modulo;
+    std::unique_ptr<QWidget> mainWindow; // null when the start-up ended the program
+    explicit operator bool() const { return mainWindow != nullptr; }
+
+    StartedSystem();
+    StartedSystem(StartedSystem&&) noexcept;
+    StartedSystem& operator=(StartedSystem&&) noexcept;
+    ~StartedSystem();
+};
+
+// Creates the program's main window; an empty result ends the program. Without one, a plain window
+// with the area for list windows is opened.
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
+void setMainWindowFactory(MainWindowFactory factory);
+
+// The start-up: splash, Config.ini, data module and connections, date format check, main window
+// (shown). The caller runs the event loop when the result holds a main window.
+StartedSystem Inicia_Sistema();

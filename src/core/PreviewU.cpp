@@ -1,0 +1,500 @@
+#include "PreviewU.h"
+
+#include "GeralU.h"
+#include "GlobaisRelatorioU.h"
+#include "GlobaisU.h"
+#include "IniFile.h"
+#include "ModalRunner.h"
+#include "ModuloU.h"
+#include "OsServices.h"
+#include "PageList.h"
+#include "PreviewControl.h"
+#include "Prompter.h"
+#include "Report.h"
+#include "ReportError.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using velk::report::ExportFormat;
+using velk::report::PageList;
+
+namespace {
+
+const char* const kCaption = "Pré-Visualização";
+
+const char* const kSelectTempNfe = "select * from TBL_TEMP_NFE\nwhere CODIGO=1";
+const char* const kModifyTempNfe =
+    "update TBL_TEMP_NFE set\n"
+    "  CODIGO = :CODIGO, COD_NFE = :COD_NFE, MENU_ACESSO = :MENU_ACESSO, NOME_SISTEMA = :NOME_SISTEMA,\n"
+    "  NOME_SISTEMA_CURTO = :NOME_SISTEMA_CURTO, EMPRESA_DESENV = :EMPRESA_DESENV,\n"
+    "  SITE_DESENV = :SITE_DESENV, EMAIL_DESENV = :EMAIL_DESENV, NUMERO_RELATORIO = :NUMERO_RELATORIO,\n"
+    "  ASSUNTO_RELATORIO = :ASSUNTO_RELATORIO, EMAIL_RELATORIO = :EMAIL_RELATORIO,\n"
+    "  CLIENTE_RELATORIO = :CLIENTE_RELATORIO\n"
+    "where CODIGO = :OLD_CODIGO";
+
+const char* const kEmailSender = "vuvazuvuze.exe";
+const char* const kSenderToken = "QWOLMIKP";
+
+// Export formats in the order of the save dialog's types after the first.
+const ExportFormat kExportFormats[] = {ExportFormat::Pdf,  ExportFormat::Html, ExportFormat::Rtf,
+                                       ExportFormat::Xlsx, ExportFormat::Text, ExportFormat::Jpeg};
+
+TFPreview::SaveFileChooser g_saveChooser;
+TFPreview::OpenFileChooser g_openChooser;
+TFPreview::PrintChooser g_printChooser;
+bool g_lastPrinted = false;
+
+TFPreview::SaveChoice systemSaveDialog(QWidget* parent, const QStringList& types) {
+    QFileDialog dialog(parent, QStringLiteral("Salvar como"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(types);
+    if (ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return {dialog.selectedFiles().constFirst(), qMax(0, int(types.indexOf(dialog.selectedNameFilter())))};
+}
+
+QString systemOpenDialog(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Abrir"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool systemPrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return ui::execModal(&dialog) == QDialog::Accepted;
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text, const QString& tip,
+                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    if (icon != QStyle::SP_CustomBase) {
+        b->setIcon(parent->style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    b->setAutoRaise(true);
+    return b;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* r = dynamic_cast<const velk::report::ReportError*>(&e)) return r->message();
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
+    if (const auto* w = dynamic_cast<const IniFile::WriteError*>(&e)) return w->message();
+    return QString::fromUtf8(e.what());
+}
+
+// A plain message box, titled with the program's name.
+void plainMessage(const QString& text) {
+    ui::Prompt p;
+    p.title = Nome_Sistema_Curto;
+    p.text = text;
+    p.icon = ui::PromptIcon::None;
+    ui::Prompter::current().ask(p);
+}
+
+} // namespace
+
+TFPreview::TFPreview(QWidget* parent) : TForm(parent) {
+    FPreview = this;
+    g_lastPrinted = false;
+}
+
+TFPreview::~TFPreview() = default;
+
+TFPreview::SaveFileChooser TFPreview::setSaveFileChooser(SaveFileChooser chooser) {
+    return std::exchange(g_saveChooser, std::move(chooser));
+}
+
+TFPreview::OpenFileChooser TFPreview::setOpenFileChooser(OpenFileChooser chooser) {
+    return std::exchange(g_openChooser, std::move(chooser));
+}
+
+TFPreview::PrintChooser TFPreview::setPrintChooser(PrintChooser chooser) {
+    return std::exchange(g_printChooser, std::move(chooser));
+}
+
+bool TFPreview::lastPrinted() {
+    return g_lastPrinted;
+}
+
+QStringList TFPreview::saveFileTypes() {
+    return {QStringLiteral("Relatório salvo (*.QRP)"), QStringLiteral("Arquivo PDF (*.pdf)"),
+            QStringLiteral("Página HTML (*.html)"),    QStringLiteral("Documento RTF (*.rtf)"),
+            QStringLiteral("Planilha Excel (*.xlsx)"), QStringLiteral("Arquivo texto (*.txt)"),
+            QStringLiteral("Imagem JPEG (*.jpg)")};
+}
+
+ExportFormat TFPreview::exportFormatOf(int type) {
+    return kExportFormats[qBound(1, type, int(std::size(kExportFormats))) - 1];
+}
+
+QString TFPreview::nameWithExtension(const QString& path, const QString& extension) {
+    if (QFileInfo(path).fileName().contains(u'.')) return path;
+    return path + u'.' + extension;
+}
+
+void TFPreview::FormCreate() {
+    setObjectName(QStringLiteral("FPreview"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setSizeGripEnabled(false);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setKeyPreview(true);
+
+    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("Ajustar"),
+                              QStringLiteral("Página inteira"), QStyle::SP_TitleBarNormalButton);
+    Btn_ZoomOut = toolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
+    Btn_ZoomIn = toolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));
+    Btn_Zoom100 = toolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
+    Btn_Config = toolButton(this, "Btn_Config", QStringLiteral("Configurar"),
+                            QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
+    Btn_Abre = toolButton(this, "Btn_Abre", QStringLiteral("Abrir"), QStringLiteral("Abrir relatório salvo"),
+                          QStyle::SP_DialogOpenButton);
+    Btn_Salva = toolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar / Exportar"),
+                           QStyle::SP_DialogSaveButton);
+    spvuvazuvuze =
+        toolButton(this, "spvuvazuvuze", QStringLiteral("Envia E-mail"), QStringLiteral("Envia E-mail"));
+    spvuvazuvuze->setVisible(false);
+    Btn_Primeira = toolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
+                              QStyle::SP_MediaSkipBackward);
+    Btn_Anterior = toolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
+                              QStyle::SP_MediaSeekBackward);
+    Edit_Pagina = new QLineEdit(this);
+    Edit_Pagina->setObjectName("Edit_Pagina");
+    Edit_PaginaTotal = new QLineEdit(this);
+    Edit_PaginaTotal->setObjectName("Edit_PaginaTotal");
+    for (QLineEdit* e : {Edit_Pagina, Edit_PaginaTotal}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignCenter);
+        e->setMaximumWidth(48);
+    }
+    Btn_Proxima = toolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
+                             QStyle::SP_MediaSeekForward);
+    Btn_Ultima = toolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
+                            QStyle::SP_MediaSkipForward);
+    sb_gera_bordero = toolButton(this, "sb_gera_bordero", QStringLiteral("Gera Bordero PDF"),
+                                 QStringLiteral("Gera Bordero PDF"));
+    sb_gera_bordero->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    sb_gera_bordero->setVisible(false);
+    sb_gera_boleto = toolButton(this, "sb_gera_boleto", QStringLiteral("Gera Boleto PDF"),
+                                QStringLiteral("Gera Boleto PDF"));
+    sb_gera_boleto->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    sb_gera_boleto->setVisible(false);
+    Btn_Imprimir = toolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
+    Btn_Imprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    Btn_Imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(Btn_ZoomOut),
+                       static_cast<QWidget*>(Btn_ZoomIn), static_cast<QWidget*>(Btn_Zoom100)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    for (QWidget* w : {Btn_Config, Btn_Abre, Btn_Salva, spvuvazuvuze})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(Btn_Primeira);
+    bar->addWidget(Btn_Anterior);
+    bar->addWidget(Edit_Pagina);
+    bar->addWidget(new QLabel(QStringLiteral("/"), this));
+    bar->addWidget(Edit_PaginaTotal);
+    bar->addWidget(Btn_Proxima);
+    bar->addWidget(Btn_Ultima);
+    // Only one of the two is ever shown, in the same place.
+    bar->addWidget(sb_gera_bordero);
+    bar->addWidget(sb_gera_boleto);
+    bar->addStretch(1);
+    bar->addWidget(Btn_Imprimir);
+
+    QRPreview1 = new velk::report::PreviewControl(this);
+    QRPreview1->setObjectName("QRPreview1");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(QRPreview1, 1);
+
+    connect(QRPreview1, &velk::report::PreviewControl::pagesAvailable, this,
+            [this](int count) { Edit_PaginaTotal->setText(QString::number(count)); });
+    connect(QRPreview1, &velk::report::PreviewControl::pageShown, this,
+            [this](int page) { Edit_Pagina->setText(QString::number(qMax(1, page))); });
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFPreview::SpeedButton1Click);
+    connect(Btn_ZoomOut, &QToolButton::clicked, this, &TFPreview::Btn_ZoomOutClick);
+    connect(Btn_ZoomIn, &QToolButton::clicked, this, &TFPreview::Btn_ZoomInClick);
+    connect(Btn_Zoom100, &QToolButton::clicked, this, &TFPreview::Btn_Zoom100Click);
+    connect(Btn_Config, &QToolButton::clicked, this, &TFPreview::Btn_ConfigClick);
+    connect(Btn_Abre, &QToolButton::clicked, this, &TFPreview::Btn_AbreClick);
+    connect(Btn_Salva, &QToolButton::clicked, this, &TFPreview::Btn_SalvaClick);
+    connect(spvuvazuvuze, &QToolButton::clicked, this, &TFPreview::spvuvazuvuzeClick);
+    connect(Btn_Primeira, &QToolButton::clicked, this, &TFPreview::Btn_PrimeiraClick);
+    connect(Btn_Anterior, &QToolButton::clicked, this, &TFPreview::Btn_AnteriorClick);
+    connect(Btn_Proxima, &QToolButton::clicked, this, &TFPreview::Btn_ProximaClick);
+    connect(Btn_Ultima, &QToolButton::clicked, this, &TFPreview::Btn_UltimaClick);
+    connect(sb_gera_bordero, &QToolButton::clicked, this, &TFPreview::sb_gera_borderoClick);
+    connect(sb_gera_boleto, &QToolButton::clicked, this, &TFPreview::sb_gera_boletoClick);
+    connect(Btn_Imprimir, &QToolButton::clicked, this, &TFPreview::Btn_ImprimirClick);
+
+    Edit_Pagina->setText(QStringLiteral("1"));
+    QRPreview1->setZoom(100);
+}
+
+void TFPreview::FormShow() {
+    Impresso = false;
+    g_lastPrinted = false;
+    QRPreview1->setZoom(100);
+    QRPreview1->setFocus();
+}
+
+void TFPreview::FormClose() {
+    // The control lets go of the pages; they are released with the window.
+    QRPreview1->setPages(nullptr);
+    pages_.reset();
+    detachReport();
+}
+
+bool TFPreview::FormKeyPreview(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Minus) {
+        Btn_ZoomOutClick();
+        return true;
+    }
+    if (event->key() == Qt::Key_Plus) {
+        Btn_ZoomInClick();
+        return true;
+    }
+    return false;
+}
+
+void TFPreview::attachReport(velk::report::Report* report) {
+    detachReport();
+    report_ = report;
+    if (report)
+        pageConnection_ = connect(report, &velk::report::Report::pageAvailable, QRPreview1,
+                                  &velk::report::PreviewControl::refreshPageCount);
+}
+
+void TFPreview::detachReport() {
+    if (pageConnection_) disconnect(pageConnection_);
+    pageConnection_ = {};
+    report_ = nullptr;
+}
+
+velk::report::Report* TFPreview::report() const {
+    return report_;
+}
+
+void TFPreview::generate() {
+    if (!report_) return;
+    pages_ = std::make_shared<PageList>();
+    fromFile_ = false;
+    QRPreview1->setPages(pages_);
+    try {
+        report_->generate(*pages_);
+    } catch (...) {
+        QRPreview1->refreshPageCount();
+        throw;
+    }
+    QRPreview1->refreshPageCount();
+}
+
+std::shared_ptr<const PageList> TFPreview::outputPages() {
+    if (fromFile_ && pages_) return pages_;
+    if (!report_) throw velk::report::ReportError(QStringLiteral("Não há relatório para imprimir."));
+    return report_->generate();
+}
+
+void TFPreview::setImpresso() {
+    Impresso = true;
+    g_lastPrinted = true;
+}
+
+void TFPreview::guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const db::EAbort&) {
+    } catch (const std::exception& e) {
+        Mensagem(errorText(e), 2);
+    }
+}
+
+void TFPreview::exportReport(ExportFormat format, const QString& path) {
+    velk::report::exportPages(*outputPages(), format, path);
+    setImpresso();
+}
+
+QPrinter& TFPreview::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (report_) {
+            const velk::report::PageSetup& setup = report_->pageSetup();
+            printer_->setPageOrientation(setup.orientation());
+            printer_->setCopyCount(setup.copies());
+        }
+    }
+    return *printer_;
+}
+
+void TFPreview::SpeedButton1Click() {
+    QRPreview1->zoomToFit();
+}
+
+void TFPreview::Btn_ZoomOutClick() {
+    QRPreview1->zoomOut();
+}
+
+void TFPreview::Btn_ZoomInClick() {
+    QRPreview1->zoomIn();
+}
+
+void TFPreview::Btn_Zoom100Click() {
+    QRPreview1->zoomTo100();
+}
+
+void TFPreview::Btn_PrimeiraClick() {
+    QRPreview1->firstPage();
+}
+
+void TFPreview::Btn_AnteriorClick() {
+    QRPreview1->previousPage();
+}
+
+void TFPreview::Btn_ProximaClick() {
+    QRPreview1->nextPage();
+}
+
+void TFPreview::Btn_UltimaClick() {
+    QRPreview1->lastPage();
+}
+
+void TFPreview::Btn_ConfigClick() {
+    QPrinter& p = printer();
+    const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
+    if (!accepted || !report_) return;
+    guarded([&] {
+        // The report takes the paper of the printer chosen; it prints on it from now on.
+        const QPageLayout layout = p.pageLayout();
+        const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+        velk::report::PageSetup& setup = report_->pageSetup();
+        setup.setPaperSize(size.width(), size.height());
+        setup.setOrientation(layout.orientation());
+    });
+}
+
+void TFPreview::Btn_AbreClick() {
+    const QString path = g_openChooser ? g_openChooser(this) : systemOpenDialog(this);
+    if (path.isEmpty()) return;
+    guarded([&] {
+        auto loaded = std::make_shared<PageList>(PageList::load(path));
+        pages_ = std::move(loaded);
+        fromFile_ = true;
+        QRPreview1->setPages(pages_);
+    });
+}
+
+void TFPreview::Btn_SalvaClick() {
+    const QStringList types = saveFileTypes();
+    const SaveChoice choice = g_saveChooser ? g_saveChooser(this, types) : systemSaveDialog(this, types);
+    if (choice.path.isEmpty()) return;
+    guarded([&] {
+        if (choice.type <= 0 || choice.type >= types.size()) {
+            if (!pages_ || pages_->isEmpty())
+                throw velk::report::ReportError(QStringLiteral("O relatório não tem páginas."));
+            // The pages as shown; saving is not printing.
+            pages_->save(nameWithExtension(choice.path, QStringLiteral("QRP")));
+            return;
+        }
+        const ExportFormat format = exportFormatOf(choice.type);
+        exportReport(format, nameWithExtension(choice.path, velk::report::exportExtension(format)));
+    });
+}
+
+void TFPreview::Btn_ImprimirClick() {
+    QPrinter& p = printer();
+    const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
+    // A cancelled dialog prints nothing.
+    if (!accepted) return;
+    guarded([&] {
+        velk::report::printPages(*outputPages(), p);
+        setImpresso();
+    });
+}
+
+void TFPreview::sb_gera_borderoClick() {
+    guarded([&] {
+        exportReport(ExportFormat::Pdf, Arquivo_PDF + "Rel_" + Tipo_Relatorio_Bordero + "_" +
+                                            QString::number(Cod_Bordero) + ".pdf");
+    });
+}
+
+void TFPreview::sb_gera_boletoClick() {
+    guarded([&] { exportReport(ExportFormat::Pdf, Arquivo_PDF); });
+}
+
+void TFPreview::spvuvazuvuzeClick() {
+    guarded([&] { Envia_Email_Externo(); });
+}
+
+void TFPreview::Envia_Email_Externo() {
+    const QString folder = OsServices::current().programFolder() + "/temp";
+    if (!QDir().mkpath(folder))
+        throw velk::report::ReportError("Não foi possível criar a pasta \"" +
+                                        QDir::toNativeSeparators(folder) + "\".");
+    exportReport(ExportFormat::Pdf, folder + "/anexo.pdf");
+
+    if (!Modulo) throw velk::report::ReportError(QStringLiteral("Sem conexão com o banco de dados."));
+    qrytempnfe.Close();
+    qrytempnfe.setDatabase(&Modulo->Conect);
+    qrytempnfe.setTransaction(&Modulo->Transaction);
+    qrytempnfe.setSQL(kSelectTempNfe);
+    uptempnfe.ModifySQL = kModifyTempNfe;
+    qrytempnfe.setUpdateObject(&uptempnfe);
+    qrytempnfe.Open();
+    if (qrytempnfe.IsEmpty())
+        throw velk::report::ReportError(
+            QStringLiteral("Registro de solicitação (TBL_TEMP_NFE, código 1) não encontrado."));
+    qrytempnfe.Edit();
+    qrytempnfe.FieldByName("MENU_ACESSO").setAsString("email_relatorios");
+    qrytempnfe.FieldByName("COD_NFE").setAsInteger(1);
+    qrytempnfe.FieldByName("NOME_SISTEMA").setAsString(Nome_Sistema);
+    qrytempnfe.FieldByName("NOME_SISTEMA_CURTO").setAsString(Nome_Sistema_Curto);
+    qrytempnfe.FieldByName("EMPRESA_DESENV").setAsString(Empresa_Desenv);
+    qrytempnfe.FieldByName("SITE_DESENV").setAsString(Site_Desenv);
+    qrytempnfe.FieldByName("EMAIL_DESENV").setAsString(Email_Desenv);
+    qrytempnfe.FieldByName("NUMERO_RELATORIO").setAsString(Numero_Relatorio);
+    qrytempnfe.FieldByName("ASSUNTO_RELATORIO").setAsString(Assunto_Relatorio);
+    qrytempnfe.FieldByName("EMAIL_RELATORIO").setAsString(Email_Relatorio);
+    qrytempnfe.FieldByName("CLIENTE_RELATORIO").setAsString(Cliente_Relatorio);
+    try {
+        qrytempnfe.Post();
+    } catch (...) {
+        qrytempnfe.Cancel();
+        throw;
+    }
+    Modulo->Transaction.CommitRetaining();
+    qrytempnfe.Close();
+
+    if (!OsServices::current().startDetached(kEmailSender, {kSenderToken}))
+        plainMessage(QStringLiteral("Erro ao executar o programa."));
+
+    Numero_Relatorio.clear();
+    Assunto_Relatorio.clear();
+    Email_Relatorio.clear();
+    Cliente_Relatorio.clear();
+}

@@ -1,0 +1,177 @@
+#include "ReportSupport.h"
+
+#include "ConfiguracaoU.h"
+#include "IniFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace velk::report;
+
+namespace {
+
+using ImpModeloTest = ReportTest;
+
+struct LinesCase {
+    const char* name;
+    TFImpModelo::CompanyData data;
+    std::array<QString, 3> expected;
+};
+
+} // namespace
+
+TEST(CompanyLines, EachPieceOnlyWithItsField) {
+    const LinesCase cases[] = {
+        {"everything",
+         {"Rua A, 1", "Centro", "Campinas", "SP", "13000-000", "12.345.678/0001-90", "(19) 3333-0000",
+          "(19) 3333-0001", "(19) 99999-0000", "a@b.com"},
+         {"End.: Rua A, 1 - Centro", "Campinas - SP | CEP: 13000-000 | CNPJ: 12.345.678/0001-90",
+          "Fone:(19) 3333-0000 | Fone2:(19) 3333-0001 | Celular:(19) 99999-0000 | Email: a@b.com"}},
+        {"nothing", {}, {"", "", ""}},
+        {"district without address", {"", "Centro"}, {" - Centro", "", ""}},
+        {"state without city", {"", "", "", "SP", "13000-000"}, {"", " - SP | CEP: 13000-000", ""}},
+        {"tax number alone",
+         {"", "", "", "", "", "12.345.678/0001-90"},
+         {"", " | CNPJ: 12.345.678/0001-90", ""}},
+        {"second phone and e-mail",
+         {"", "", "", "", "", "", "", "(19) 3333-0001", "", "a@b.com"},
+         {"", "", " | Fone2:(19) 3333-0001 | Email: a@b.com"}},
+        {"address without district", {"Rua A, 1"}, {"End.: Rua A, 1", "", ""}},
+    };
+    for (const LinesCase& c : cases)
+        EXPECT_EQ(TFImpModelo::companyLines(c.data), c.expected) << c.name;
+}
+
+TEST_F(ImpModeloTest, DesignDefaultsOfTheBase) {
+    auto* form = createForm<TFImpVendasTeste>();
+    const PageSetup& page = form->Qr.pageSetup();
+    EXPECT_EQ(page.paper(), Paper::Custom);
+    EXPECT_EQ(page.pageSize(), QSizeF(210, 297));
+    EXPECT_EQ(page.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(page.margins(), QMarginsF(10, 10, 10, 10));
+    EXPECT_EQ(page.copies(), 1);
+    EXPECT_TRUE(form->Qr.firstPageHeader());
+    EXPECT_TRUE(form->Qr.lastPageFooter());
+    EXPECT_TRUE(form->Qr.printIfEmpty());
+
+    EXPECT_EQ(form->Qr.band(BandKind::Title), form->TitleBand1);
+    EXPECT_EQ(form->Qr.band(BandKind::PageFooter), form->PageFooterBand1);
+    EXPECT_EQ(form->lbTitulo->caption(), "Título do Relatório");
+    EXPECT_EQ(form->lbRodape->caption(), "Texto Rodapé");
+    EXPECT_EQ(form->qr_nomemp->fieldName(), "RAZAOSOCIAL");
+    EXPECT_EQ(form->qr_nomemp->font().pointSize(), 12);
+    EXPECT_TRUE(form->qr_nomemp->font().bold());
+    EXPECT_EQ(form->qr_dadosemp_2->font().pointSize(), 7);
+    EXPECT_EQ(form->lbTitulo->font().pointSize(), 14);
+    EXPECT_FALSE(form->lbEmpresa->isEnabled());
+    EXPECT_EQ(form->QRXDBImage1->fieldName(), "LOGOTIPO");
+    EXPECT_EQ(form->QRXShape5->penWidth(), 2);
+    EXPECT_EQ(form->QRSysData1->prefix(), "Data: ");
+    EXPECT_EQ(form->QRSysData2->prefix(), "Hora: ");
+    EXPECT_EQ(form->QRSysData3->prefix(), "Pág.: ");
+    EXPECT_EQ(form->qryDados.transaction(), &form->ibtPrincipal);
+    EXPECT_TRUE(form->qryDados.SQL().contains("tbl_Dados"));
+    EXPECT_TRUE(form->Perm_Visualiza) << "screen 0 has every right";
+    delete form;
+}
+
+TEST_F(ImpModeloTest, PaperComesFromConfigIni) {
+    const QString config = copy.file("Config.ini");
+    struct Case {
+        const char* papel; // null: no PAPEL key
+        Paper paper;
+        QSizeF size;
+    };
+    const Case cases[] = {
+        {"A4 (210 x 297 mm)", Paper::A4, {210, 297}},
+        {"Carta", Paper::Letter, {216, 279}},
+        {"Ofício", Paper::Legal, {216, 329}},
+        {"Ofício (216 x 356 mm)", Paper::Legal, {216, 329}},
+        {"2", Paper::Custom, {200, 280}},
+        {nullptr, Paper::Custom, {200, 280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.papel ? c.papel : "(no key)");
+        QFile::remove(config);
+        IniFile ini(config);
+        ini.writeString("DATABASE", "PATH", copy.mainPath());
+        if (c.papel) ini.writeString("IMPRESSAO", "PAPEL", QString::fromUtf8(c.papel));
+        ASSERT_TRUE(Le_Arquivo_Config(config));
+        Papel_Padrao.clear();
+
+        auto* form = createForm<TFImpVendasTeste>();
+        form->Qr.pageSetup().setPaperSize(200, 280); // the designed page
+        runReport(form, [&](TFPreview* p) {
+            const PageSetup& page = p->report()->pageSetup();
+            EXPECT_EQ(page.paper(), c.paper);
+            EXPECT_EQ(page.pageSize(), c.size);
+            EXPECT_EQ(page.margins(), QMarginsF(10, 10, 10, 10)) << "margins are not touched";
+            EXPECT_EQ(p->pages()->page(0).sizeMm, c.size);
+        });
+        EXPECT_EQ(Papel_Padrao, c.papel ? QString::fromUtf8(c.papel) : QStringLiteral("ERROR"));
+    }
+}
+
+TEST_F(ImpModeloTest, RefusedRightsShowWhyAndOpenNoPreview) {
+    exec("insert into TBL_GRUPO (CODIGO, DESCRICAO, TIPO) values (2, 'BALCAO', 'F')");
+    loginAs(5, 2, "F", "BALCAO");
+
+    struct Case {
+        const char* name;
+        const char* permissionRow; // null: the group has no row for the screen
+        QString message;
+    };
+    const Case cases[] = {
+        {"no row", nullptr,
+         "Tela não gerada para este grupo de usuário, para gerar a tela acesse o menu \"Sistema - Permissões "
+         "Grupo "
+         "de Usuários\" selecione o grupo de usuário desejado e clique em \"Gerar Telas\" !"},
+        {"row without view",
+         "insert into TBL_PERMISSAO (COD_PERMISSAO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI, "
+         "CH_COD_GRUPO) "
+         "values (9001, 179, '', 'X', 'X', 'X', 2)",
+         "Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário logar no "
+         "sistema "
+         "como administrador e acessar o menu \"Sistema - Permissões Grupo de Usuários\" selecione o grupo "
+         "de "
+         "usuário desejado e libere o acesso a esta tela!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.permissionRow) exec(c.permissionRow);
+        prompter.shown.clear();
+        prompter.titles.clear();
+        prompter.expect(c.message);
+        ModalScript modal; // no window may be shown
+        auto* form = createForm<TFImpVendasTeste>(179);
+        EXPECT_TRUE(form->Refused());
+        EXPECT_FALSE(form->Perm_Visualiza);
+        EXPECT_EQ(Abre_Form(form, 3), nullptr);
+        EXPECT_TRUE(FPreview.isNull());
+        EXPECT_EQ(form->beforePrintCalls, 0);
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0], c.message);
+        EXPECT_EQ(prompter.titles[0], "Alerta");
+        delete form;
+    }
+
+    // With the view right the same screen previews.
+    exec("update TBL_PERMISSAO set VISUALIZA = 'X' where COD_PERMISSAO = 9001");
+    auto* form = createForm<TFImpVendasTeste>(179);
+    EXPECT_FALSE(form->Refused());
+    EXPECT_TRUE(form->Perm_Visualiza && form->Perm_Inclui && form->Perm_Existe);
+    runReport(form, [](TFPreview*) {});
+}
+
+TEST_F(ImpModeloTest, FailingGenerationIsShownAndNoPreviewOpens) {
+    exec("drop table TBL_VENDAS_TESTE");
+    prompter.expect("TBL_VENDAS_TESTE");
+    ModalScript modal;
+    auto* form = createForm<TFImpVendasTeste>();
+    QPointer<TFImpModelo> guard(form);
+    Abre_Form(form, 3);
+    EXPECT_EQ(prompter.titles.value(0), "Erro");
+    EXPECT_FALSE(TFPreview::lastPrinted());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+    EXPECT_TRUE(FPreview.isNull());
+}
