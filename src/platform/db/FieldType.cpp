@@ -37,6 +37,15 @@ QString numberText(double value) {
 }
 
 qint64 scaleDecimal(double value, int decimals) {
+    // Fast path: far from a half, the binary value rounds the same way as its decimal text.
+    if (decimals >= 0 && decimals <= 9) {
+        static const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const double x = value * powers[decimals];
+        if (std::fabs(x) < 1e15) {
+            const double frac = std::fabs(x - std::trunc(x));
+            if (std::fabs(frac - 0.5) > 1e-6) return qint64(std::llround(x));
+        }
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
     // d.ddddde[+-]xx

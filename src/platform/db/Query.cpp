@@ -106,18 +106,16 @@ QByteArray textBytes(const QVariant& v) {
     }
 }
 
-// Writes one input value into a message buffer laid out by meta.
-void writeInput(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i,
-                unsigned char* buf, const QVariant& value, const QString& name) {
-    short* nullFlag = reinterpret_cast<short*>(buf + meta->getNullOffset(&st, i));
+// Writes one input value at its place in a message buffer; `text` holds the bytes of a text value.
+void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, unsigned offset, unsigned nullOffset,
+                unsigned char* buf, const QVariant& value, const QByteArray& text, const QString& name) {
+    short* nullFlag = reinterpret_cast<short*>(buf + nullOffset);
     if (!value.isValid() || value.isNull()) {
         *nullFlag = -1;
         return;
     }
     *nullFlag = 0;
-    unsigned char* p = buf + meta->getOffset(&st, i);
-    const unsigned type = meta->getType(&st, i) & ~1u;
-    const int scale = meta->getScale(&st, i);
+    unsigned char* p = buf + offset;
     auto scaled = [&]() -> qint64 {
         if (scale < 0) return convert::scaleDecimal(convert::toDouble(value, name), -scale);
         return convert::toInt64(value, name);
@@ -182,10 +180,9 @@ void writeInput(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMet
         break;
     }
     case SQL_VARYING: {
-        const QByteArray bytes = textBytes(value);
-        const ISC_USHORT len = ISC_USHORT(bytes.size());
+        const ISC_USHORT len = ISC_USHORT(text.size());
         std::memcpy(p, &len, sizeof len);
-        std::memcpy(p + sizeof len, bytes.constData(), size_t(bytes.size()));
+        std::memcpy(p + sizeof len, text.constData(), size_t(text.size()));
         break;
     }
     default:
@@ -195,8 +192,106 @@ void writeInput(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMet
 
 } // namespace
 
+namespace {
+
+bool isTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL; }
+
+} // namespace
+
+// The input message of a statement: text parameters travel as VARCHAR of the length they need. The layout
+// is kept between executions and rebuilt only when a text no longer fits.
+class InputBinder {
+public:
+    ~InputBinder() { reset(); }
+    void reset() {
+        if (meta_) meta_->release();
+        meta_ = nullptr;
+        stmtTypes_.clear();
+    }
+    IMessageMetadata* bind(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* stmtMeta,
+                           const QStringList& order, const std::vector<const QVariant*>& values) {
+        if (stmtTypes_.empty()) {
+            const unsigned count = stmtMeta->getCount(&st);
+            stmtTypes_.resize(count);
+            stmtLens_.resize(count);
+            for (unsigned i = 0; i < count; ++i) {
+                stmtTypes_[i] = stmtMeta->getType(&st, i) & ~1u;
+                stmtLens_[i] = stmtMeta->getLength(&st, i);
+            }
+            lens_.assign(count, 0);
+        }
+        const unsigned count = unsigned(stmtTypes_.size());
+        if (count == 0) return nullptr;
+        static const QVariant none;
+        texts_.resize(count);
+        bool fits = meta_ != nullptr;
+        auto valueAt = [&](unsigned i) -> const QVariant& { return i < values.size() && values[i] ? *values[i] : none; };
+        for (unsigned i = 0; i < count; ++i) {
+            if (isTextType(stmtTypes_[i])) {
+                const QVariant& v = valueAt(i);
+                const bool null = !v.isValid() || v.isNull();
+                texts_[i] = null ? QByteArray() : textBytes(v);
+                if (unsigned(texts_[i].size()) > lens_[i]) fits = false;
+            }
+        }
+        if (!fits) rebuild(st, stmtMeta);
+        std::fill(buffer_.begin(), buffer_.end(), 0);
+        for (unsigned i = 0; i < count; ++i)
+            writeInput(att, tra, types_[i], scales_[i], offsets_[i], nullOffsets_[i], buffer_.data(), valueAt(i),
+                       texts_[i], i < unsigned(order.size()) ? order[int(i)] : QString::number(i + 1));
+        return meta_;
+    }
+    unsigned char* data() { return buffer_.data(); }
+
+private:
+    void rebuild(fb::Status& st, IMessageMetadata* stmtMeta) {
+        const unsigned count = unsigned(stmtTypes_.size());
+        IMetadataBuilder* b = stmtMeta->getBuilder(&st);
+        IMessageMetadata* meta = nullptr;
+        try {
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned type = stmtTypes_[i];
+                if (isTextType(type)) {
+                    const unsigned need = std::max<unsigned>(1, unsigned(texts_[i].size()));
+                    unsigned len = std::max({need, lens_[i], type == SQL_NULL ? 1u : stmtLens_[i]});
+                    b->setType(&st, i, SQL_VARYING | 1u);
+                    if (type == SQL_NULL) b->setCharSet(&st, i, 4);
+                    b->setLength(&st, i, len);
+                    lens_[i] = len;
+                } else {
+                    b->setType(&st, i, type | 1u);
+                }
+            }
+            meta = b->getMetadata(&st);
+        } catch (...) {
+            b->release();
+            throw;
+        }
+        b->release();
+        if (meta_) meta_->release();
+        meta_ = meta;
+        types_.resize(count);
+        scales_.resize(count);
+        offsets_.resize(count);
+        nullOffsets_.resize(count);
+        for (unsigned i = 0; i < count; ++i) {
+            types_[i] = meta_->getType(&st, i) & ~1u;
+            scales_[i] = meta_->getScale(&st, i);
+            offsets_[i] = meta_->getOffset(&st, i);
+            nullOffsets_[i] = meta_->getNullOffset(&st, i);
+        }
+        buffer_.assign(meta_->getMessageLength(&st), 0);
+    }
+
+    IMessageMetadata* meta_ = nullptr;
+    std::vector<unsigned> stmtTypes_, stmtLens_, lens_, types_, offsets_, nullOffsets_;
+    std::vector<int> scales_;
+    std::vector<QByteArray> texts_;
+    std::vector<unsigned char> buffer_;
+};
+
 Query::Query(Database* database, Transaction* transaction, QObject* parent)
-    : QObject(parent), database_(database), transaction_(transaction) {}
+    : QObject(parent), database_(database), transaction_(transaction), binder_(std::make_unique<InputBinder>()) {}
 
 Query::~Query() {
     if (transaction_) transaction_->detach(this);
@@ -223,22 +318,41 @@ void Query::setSQL(const QString& sql) {
     releaseStatement();
     sql_ = sql;
     parsed_ = parseParams(sql);
-    QHash<QString, Param> kept;
-    for (const QString& n : parsed_.uniqueNames) kept.insert(n, params_.contains(n) ? params_.value(n) : Param(n));
-    params_ = kept;
+    std::vector<Param> kept;
+    for (const QString& n : parsed_.uniqueNames) {
+        const Param* old = findParam(n);
+        kept.push_back(old ? *old : Param(n));
+    }
+    params_ = std::move(kept);
+    paramSlots_.clear();
+    for (const QString& n : parsed_.paramOrder) paramSlots_.push_back(int(parsed_.uniqueNames.indexOf(n)));
 }
 
 void Query::SQLAdd(const QString& line) { setSQL(sql_.isEmpty() ? line : sql_ + "\n" + line); }
 
 Param& Query::ParamByName(const QString& name) {
-    auto it = params_.find(name.toUpper());
-    if (it == params_.end()) throw DbError("Parâmetro " + name + " não encontrado.");
-    return it.value();
+    for (Param& p : params_)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return p;
+    throw DbError("Parâmetro " + name + " não encontrado.");
 }
 
-bool Query::HasParam(const QString& name) const { return params_.contains(name.toUpper()); }
+const Param* Query::findParam(const QString& name) const {
+    for (const Param& p : params_)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+std::vector<const QVariant*> Query::paramValues() const {
+    std::vector<const QVariant*> out;
+    out.reserve(paramSlots_.size());
+    for (int slot : paramSlots_) out.push_back(&params_[size_t(slot)].Value());
+    return out;
+}
+
+bool Query::HasParam(const QString& name) const { return findParam(name) != nullptr; }
 
 void Query::releaseStatement() {
+    if (binder_) binder_->reset();
     if (outMeta_) outMeta_->release();
     if (inMeta_) inMeta_->release();
     outMeta_ = inMeta_ = nullptr;
@@ -330,55 +444,7 @@ void Query::buildFields() {
     });
 }
 
-namespace {
 
-// Builds the input message for the statement: text parameters become VARCHAR of the length they need.
-struct InputMessage {
-    IMessageMetadata* meta = nullptr;
-    std::vector<unsigned char> buffer;
-    ~InputMessage() {
-        if (meta) meta->release();
-    }
-};
-
-void buildInput(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* stmtMeta,
-                const QStringList& order, const std::function<QVariant(const QString&)>& valueOf, InputMessage& out) {
-    const unsigned count = stmtMeta->getCount(&st);
-    if (count == 0) return;
-    std::vector<QVariant> values(count);
-    IMetadataBuilder* b = stmtMeta->getBuilder(&st);
-    try {
-        for (unsigned i = 0; i < count; ++i) {
-            const QString name = i < unsigned(order.size()) ? order[int(i)] : QString();
-            values[i] = valueOf(name);
-            const unsigned type = stmtMeta->getType(&st, i) & ~1u;
-            const bool null = !values[i].isValid() || values[i].isNull();
-            if (type == SQL_TEXT || type == SQL_VARYING) {
-                const unsigned need = null ? 1u : unsigned(std::max<qsizetype>(1, textBytes(values[i]).size()));
-                b->setType(&st, i, SQL_VARYING | 1u);
-                b->setLength(&st, i, std::max(need, stmtMeta->getLength(&st, i)));
-            } else if (type == SQL_NULL) {
-                const unsigned need = null ? 1u : unsigned(std::max<qsizetype>(1, textBytes(values[i]).size()));
-                b->setType(&st, i, SQL_VARYING | 1u);
-                b->setCharSet(&st, i, 4);
-                b->setLength(&st, i, need);
-            } else {
-                b->setType(&st, i, type | 1u);
-            }
-        }
-        out.meta = b->getMetadata(&st);
-    } catch (...) {
-        b->release();
-        throw;
-    }
-    b->release();
-    out.buffer.assign(out.meta->getMessageLength(&st), 0);
-    for (unsigned i = 0; i < count; ++i)
-        writeInput(st, att, tra, out.meta, i, out.buffer.data(), values[i],
-                   i < unsigned(order.size()) ? order[int(i)] : QString::number(i + 1));
-}
-
-} // namespace
 
 void Query::Open() {
     if (Active()) return;
@@ -410,16 +476,18 @@ void Query::fetchAll() {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        InputMessage in;
-        buildInput(st, att, tra, inMeta_, parsed_.paramOrder,
-                   [&](const QString& n) { return params_.value(n).Value(); }, in);
+        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder,
+                                             paramValues());
         if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
-            arena_.assign(msgLen_, 0);
-            stmt_->execute(&st, tra, in.meta, in.meta ? in.buffer.data() : nullptr, outMeta_, arena_.data());
+            arena_.reset(msgLen_);
+            char* out = arena_.next();
+            std::memset(out, 0, msgLen_);
+            stmt_->execute(&st, tra, in, in ? binder_->data() : nullptr, outMeta_, out);
+            arena_.commit();
             if (hasBlobs) {
                 for (size_t f = 0; f < sqlTypes_.size(); ++f) {
                     if (sqlTypes_[f] != SQL_BLOB) continue;
-                    char* row = arena_.data();
+                    char* row = arena_.row(0);
                     short nul;
                     std::memcpy(&nul, row + nullOffsets_[f], sizeof nul);
                     if (nul) continue;
@@ -433,13 +501,12 @@ void Query::fetchAll() {
             rows_.push_back(Row{0, nullptr});
             return;
         }
-        IResultSet* rs = stmt_->openCursor(&st, tra, in.meta, in.meta ? in.buffer.data() : nullptr, outMeta_, 0);
+        IResultSet* rs = stmt_->openCursor(&st, tra, in, in ? binder_->data() : nullptr, outMeta_, 0);
         size_t n = 0;
-        arena_.resize(size_t(msgLen_) * 64);
+        arena_.reset(msgLen_);
         try {
             for (;;) {
-                if ((n + 1) * msgLen_ > arena_.size()) arena_.resize(arena_.size() * 2);
-                char* row = arena_.data() + n * msgLen_;
+                char* row = arena_.next();
                 if (rs->fetchNext(&st, row) != IStatus::RESULT_OK) break;
                 if (hasBlobs) {
                     for (size_t f = 0; f < sqlTypes_.size(); ++f) {
@@ -454,6 +521,7 @@ void Query::fetchAll() {
                         std::memcpy(row + offsets_[f], &slot, sizeof slot);
                     }
                 }
+                arena_.commit();
                 ++n;
             }
             rs->close(&st);
@@ -461,7 +529,6 @@ void Query::fetchAll() {
             rs->release();
             throw;
         }
-        arena_.resize(n * msgLen_);
         rows_.resize(n);
         for (size_t i = 0; i < n; ++i) rows_[i].raw = int(i);
     });
@@ -479,17 +546,18 @@ void Query::ExecSQL() {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        InputMessage in;
-        buildInput(st, att, tra, inMeta_, parsed_.paramOrder,
-                   [&](const QString& n) { return params_.value(n).Value(); }, in);
-        const bool hasOutput = outMeta_->getCount(&st) > 0;
+        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder,
+                                             paramValues());
+        const bool hasOutput = !fields_.empty();
         std::vector<char> outBuf(hasOutput ? msgLen_ : 0);
-        stmt_->execute(&st, tra, in.meta, in.meta ? in.buffer.data() : nullptr, hasOutput ? outMeta_ : nullptr,
+        stmt_->execute(&st, tra, in, in ? binder_->data() : nullptr, hasOutput ? outMeta_ : nullptr,
                        hasOutput ? outBuf.data() : nullptr);
-        rowsAffected_ = int(stmt_->getAffectedRecords(&st));
+        rowsAffected_ = -1; // asked of the statement when wanted
         if (hasOutput) {
             // Output of EXECUTE PROCEDURE / RETURNING stays readable through the fields.
-            arena_ = std::move(outBuf);
+            arena_.reset(msgLen_);
+            std::memcpy(arena_.next(), outBuf.data(), msgLen_);
+            arena_.commit();
             blobs_.clear();
             rows_.assign(1, Row{0, nullptr});
             cur_ = 0;
@@ -506,12 +574,19 @@ void Query::ExecSQL() {
 
 void Query::Close() { closeInternal(true); }
 
+int Query::RowsAffected() const {
+    if (rowsAffected_ >= 0 || !stmt_) return std::max(rowsAffected_, 0);
+    return fb::guarded([&] {
+        fb::Status st;
+        return int(stmt_->getAffectedRecords(&st));
+    });
+}
+
 void Query::closeInternal(bool /*keepFields*/) {
     if (state_ == DataSetState::Inactive) return;
     fire(BeforeClose);
     rows_.clear();
     arena_.clear();
-    arena_.shrink_to_fit();
     blobs_.clear();
     editBuf_.clear();
     oldBuf_.clear();
@@ -691,7 +766,7 @@ QStringList Query::FieldNames() const {
 }
 
 QVariant Query::decodeRaw(int raw, int f) const {
-    const char* row = arena_.data() + size_t(raw) * msgLen_;
+    const char* row = arena_.row(size_t(raw));
     short nul;
     std::memcpy(&nul, row + nullOffsets_[size_t(f)], sizeof nul);
     if (nul) return {};
@@ -957,7 +1032,7 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         }
         auto it = fieldIndex_.find(name);
         if (it != fieldIndex_.end()) return newValues[size_t(it.value())];
-        if (params_.contains(name)) return params_.value(name).Value();
+        if (const Param* p = findParam(name)) return p->Value();
         throw DbError("Parâmetro " + name + " sem campo correspondente.");
     };
     fb::guarded([&] {
@@ -969,10 +1044,13 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         fb::Releaser<IStatement> guard{stmt};
         IMessageMetadata* in = stmt->getInputMetadata(&st);
         fb::Releaser<IMessageMetadata> inGuard{in};
-        InputMessage msg;
-        buildInput(st, att, tra, in, parsed.paramOrder, valueOf, msg);
-        stmt->execute(&st, tra, msg.meta, msg.meta ? msg.buffer.data() : nullptr, nullptr, nullptr);
-        rowsAffected_ = int(stmt->getAffectedRecords(&st));
+        std::vector<QVariant> values;
+        for (const QString& n : parsed.paramOrder) values.push_back(valueOf(n));
+        std::vector<const QVariant*> pointers;
+        for (const QVariant& v : values) pointers.push_back(&v);
+        InputBinder binder;
+        IMessageMetadata* msg = binder.bind(st, att, tra, in, parsed.paramOrder, pointers);
+        stmt->execute(&st, tra, msg, msg ? binder.data() : nullptr, nullptr, nullptr);
         stmt->free(&st);
         guard.p = nullptr;
     });

@@ -20,6 +20,7 @@ class IMessageMetadata;
 namespace db {
 
 class Database;
+class InputBinder;
 class Transaction;
 class UpdateSql;
 
@@ -61,7 +62,7 @@ public:
     // Runs a statement that returns no result set (or only one row of output, read through the fields).
     void ExecSQL();
     bool Active() const { return state_ != DataSetState::Inactive; }
-    int RowsAffected() const { return rowsAffected_; }
+    int RowsAffected() const;
     // Closes and opens again, keeping the current position when the row is still there.
     void Refresh();
 
@@ -157,8 +158,12 @@ private:
     UpdateSql* update_ = nullptr;
     QString sql_;
     ParsedSql parsed_;
-    QHash<QString, Param> params_;
+    std::vector<Param> params_;   // each name once
+    std::vector<int> paramSlots_; // the parameter of each '?'
+    const Param* findParam(const QString& name) const;
+    std::vector<const QVariant*> paramValues() const;
 
+    std::unique_ptr<InputBinder> binder_;
     Firebird::IStatement* stmt_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* inMeta_ = nullptr;
@@ -170,7 +175,33 @@ private:
     std::vector<int> blobField_; // per field: slot in the blob store, or -1
     unsigned msgLen_ = 0;
 
-    std::vector<char> arena_;
+    // Fetched rows as the client library delivered them, in chunks that never move.
+    class RowStore {
+    public:
+        void reset(unsigned rowLen) {
+            chunks_.clear();
+            rowLen_ = rowLen ? rowLen : 1;
+            shift_ = 0;
+            while ((size_t(2) << shift_) * rowLen_ <= (size_t(1) << 20)) ++shift_;
+            mask_ = (size_t(1) << shift_) - 1;
+            count_ = 0;
+        }
+        char* next() {
+            const size_t c = count_ >> shift_;
+            if (c == chunks_.size()) chunks_.push_back(std::unique_ptr<char[]>(new char[(mask_ + 1) * rowLen_]));
+            return chunks_[c].get() + (count_ & mask_) * rowLen_;
+        }
+        void commit() { ++count_; }
+        const char* row(size_t i) const { return chunks_[i >> shift_].get() + (i & mask_) * rowLen_; }
+        char* row(size_t i) { return chunks_[i >> shift_].get() + (i & mask_) * rowLen_; }
+        size_t size() const { return count_; }
+        void clear() { reset(unsigned(rowLen_)); }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> chunks_;
+        size_t rowLen_ = 1, shift_ = 0, mask_ = 0, count_ = 0;
+    };
+    RowStore arena_;
     std::vector<QByteArray> blobs_;
     std::vector<Row> rows_;
     int cur_ = -1;

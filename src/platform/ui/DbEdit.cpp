@@ -52,7 +52,9 @@ QString DbEdit::invalidTextMessage() const {
 void DbEdit::applyFieldSettings() {
     const db::Field* f = link_.field();
     const bool text = f && (f->DataType() == db::FieldType::Char || f->DataType() == db::FieldType::VarChar);
-    setMaxLength(text && f->Size() > 0 ? f->Size() : 32767);
+    // Setting it again would reset the text, dropping the user's selection.
+    const int length = text && f->Size() > 0 ? f->Size() : 32767;
+    if (maxLength() != length) setMaxLength(length);
 }
 
 void DbEdit::setShownText(const QString& text) {

@@ -1,0 +1,535 @@
+#include "CadModeloU.h"
+
+#include "Clock.h"
+#include "DbCheckBox.h"
+#include "DbComboBox.h"
+#include "DbEdit.h"
+#include "DbError.h"
+#include "DbImage.h"
+#include "DbLookupCombo.h"
+#include "DbMemo.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "Prompter.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString kSemInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
+const QString kSemAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+const QString kVinculado =
+    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
+
+// The clipboard text without the refused characters, so a paste cannot bring them in.
+void cleanClipboard() {
+    QClipboard* cb = QGuiApplication::clipboard();
+    const QString text = cb->text();
+    const QString clean = TFCadBasicoModelo::stripRefusedCharacters(text);
+    if (clean != text) cb->setText(clean);
+}
+
+} // namespace
+
+TFCadModelo::TFCadModelo(QWidget* parent) : TFCadModelo(true, parent) {}
+
+TFCadModelo::TFCadModelo(bool navigation, QWidget* parent)
+    : TFCadBasicoModelo(parent), qryTabela(&Modulo->Conect, &ibtTabela) {
+    build(navigation);
+}
+
+TFCadModelo::~TFCadModelo() = default;
+
+void TFCadModelo::build(bool navigation) {
+    qryTabela.setUpdateObject(&upTabela);
+
+    if (navigation) {
+        PanelBtn1 = new QFrame(Panel3);
+        PanelBtn1->setObjectName("PanelBtn1");
+        auto* l = new QHBoxLayout(PanelBtn1);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        spPrim = addToolButton(PanelBtn1, acPrimeiro, QString(), "Primeiro", "spPrim");
+        spAnt = addToolButton(PanelBtn1, acAnterior, QString(), "Anterior", "spAnt");
+        spProx = addToolButton(PanelBtn1, acProximo, QString(), "Próximo", "spProx");
+        spUlt = addToolButton(PanelBtn1, acUltimo, QString(), "Último", "spUlt");
+        spPrim->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+        spAnt->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+        spProx->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+        spUlt->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+        toolbarLayout()->insertWidget(0, PanelBtn1);
+    }
+    spIncluir = addToolButton(PanelBtn2, acIncluir, "Novo", "Novo (Ctrl+N)", "spIncluir");
+    spEditar = addToolButton(PanelBtn2, acEditar, "Editar", "Editar (Ctrl+E)", "spEditar");
+    spSalvar = addToolButton(PanelBtn2, acSalvar, "Salvar", "Salvar (Ctrl+S)", "spSalvar");
+    spExcluir = addToolButton(PanelBtn2, acExcluir, "Excluir", "Excluir (Ctrl+D)", "spExcluir");
+    spCancelar = addToolButton(PanelBtn2, acCancelar, "Canc.", "Cancelar (Ctrl+Z)", "spCancelar");
+
+    auto bindAction = [this](QAction* a, void (TFCadModelo::*handler)()) {
+        connect(a, &QAction::triggered, this,
+                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    bindAction(acIncluir, &TFCadModelo::acIncluirExecute);
+    bindAction(acEditar, &TFCadModelo::acEditarExecute);
+    bindAction(acExcluir, &TFCadModelo::acExcluirExecute);
+    bindAction(acSalvar, &TFCadModelo::acSalvarExecute);
+    bindAction(acCancelar, &TFCadModelo::acCancelarExecute);
+    bindAction(acPrimeiro, &TFCadModelo::acPrimeiroExecute);
+    bindAction(acAnterior, &TFCadModelo::acAnteriorExecute);
+    bindAction(acProximo, &TFCadModelo::acProximoExecute);
+    bindAction(acUltimo, &TFCadModelo::acUltimoExecute);
+
+    qryTabela.BeforeInsert = [this](db::Query&) { qryTabelaBeforeInsert(); };
+    qryTabela.BeforeEdit = [this](db::Query&) { qryTabelaBeforeEdit(); };
+    qryTabela.BeforePost = [this](db::Query&) { qryTabelaBeforePost(); };
+    qryTabela.AfterPost = [this](db::Query&) { qryTabelaAfterPost(); };
+    qryTabela.AfterInsert = [this](db::Query&) { qryTabelaAfterInsert(); };
+    qryTabela.AfterEdit = [this](db::Query&) { qryTabelaAfterEdit(); };
+    qryTabela.BeforeDelete = [this](db::Query&) { qryTabelaBeforeDelete(); };
+    qryTabela.AfterDelete = [this](db::Query&) { qryTabelaAfterDelete(); };
+    connect(&qryTabela, &db::Query::stateChanged, this,
+            [this] { runGuarded([this] { dsTabelaStateChange(); }); });
+}
+
+// ---- fields and inputs ----
+
+db::Field& TFCadModelo::field(const QString& name) {
+    if (!qryTabela.Prepared()) qryTabela.Prepare();
+    return qryTabela.FieldByName(name);
+}
+
+db::Field& TFCadModelo::keyField() {
+    if (!qryTabela.Prepared()) qryTabela.Prepare();
+    if (qryTabela.FieldCount() < 2) throw db::DbError("A consulta do cadastro não tem o campo chave.");
+    return qryTabela.Fields(1);
+}
+
+QString TFCadModelo::keyText() {
+    if (!qryTabela.Active() || qryTabela.FieldCount() < 2) return {};
+    return qryTabela.Fields(1).AsString();
+}
+
+bool TFCadModelo::isEditing() const {
+    return qryTabela.State() == db::DataSetState::Edit || qryTabela.State() == db::DataSetState::Insert;
+}
+
+ui::FieldLink* TFCadModelo::linkOf(QWidget* w) {
+    if (auto* e = qobject_cast<ui::DbEdit*>(w)) return &e->link();
+    if (auto* m = qobject_cast<ui::DbMemo*>(w)) return &m->link();
+    if (auto* c = qobject_cast<ui::DbCheckBox*>(w)) return &c->link();
+    if (auto* c = qobject_cast<ui::DbComboBox*>(w)) return &c->link();
+    if (auto* c = qobject_cast<ui::DbLookupCombo*>(w)) return &c->link();
+    if (auto* i = qobject_cast<ui::DbImage*>(w)) return &i->link();
+    return nullptr;
+}
+
+QWidget* TFCadModelo::inputOf(const QString& fieldName) const {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const ui::FieldLink* l = linkOf(w);
+        if (l && l->query() == &qryTabela && l->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+void TFCadModelo::LimpaEdit() {
+    for (QLineEdit* le : findChildren<QLineEdit*>()) {
+        if (qobject_cast<ui::DbEdit*>(le)) continue;
+        QWidget* p = le->parentWidget();
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) continue;
+        le->clear();
+    }
+}
+
+void TFCadModelo::commitRetaining() {
+    Modulo->Controla_Transacao(ibtTabela, 3);
+}
+
+// ---- showing and closing ----
+
+void TFCadModelo::FormShow() {
+    TFCadBasicoModelo::FormShow();
+    if (!qryTabela.SQL().trimmed().isEmpty()) qryTabela.Open();
+    if (qryTabela.State() == db::DataSetState::Insert) LimpaEdit();
+    PanelBtn2->setEnabled(true);
+    Chave_Salva = 0;
+    Ultima_Operacao.clear();
+    if (recordsHistory) Nome_Tela_Historico = windowTitle();
+    openRecord();
+}
+
+void TFCadModelo::openRecord() {
+    if (Qry_Navegacao) dsNavegacao = Qry_Navegacao;
+    if (qryTabela.SQL().trimmed().isEmpty()) return;
+    qryTabela.Close();
+    if (Inclusao) {
+        qryTabela.Open();
+        qryTabela.Append();
+        LimpaEdit();
+        return;
+    }
+    if (qryTabela.HasParam(keyParameter)) qryTabela.ParamByName(keyParameter).setValue(Cod_Registro);
+    qryTabela.Open();
+}
+
+bool TFCadModelo::FormCloseQuery() {
+    bool close = false;
+    runGuarded([&] {
+        if (!isEditing()) {
+            close = true;
+            return;
+        }
+        ui::Prompt p;
+        p.title = "Salvar Registro";
+        p.text = "Deseja Salvar as alterações?";
+        p.icon = ui::PromptIcon::Question;
+        p.buttons = {"Sim", "Não", "Cancelar"};
+        p.defaultButton = 0;
+        p.escapeButton = 2;
+        switch (ui::Prompter::current().ask(p).button) {
+        case 0:
+            qryTabela.Post(); // a refused post keeps the window open
+            close = true;
+            break;
+        case 1:
+            qryTabela.Cancel();
+            close = true;
+            break;
+        default:
+            break;
+        }
+    });
+    return close;
+}
+
+void TFCadModelo::FormClose() {
+    // The insertion's history row comes after the closing question, so a record saved by it has its key.
+    QString key;
+    runGuarded([&] {
+        key = keyText();
+        if (Ultima_Operacao == "I" && !key.isEmpty() && !Nome_Tela_Historico.isEmpty()) writeHistory("I");
+    });
+    Chave_Salva = 0;
+    runGuarded([&] {
+        if (!key.isEmpty()) Chave_Salva = keyField().Value();
+        qryTabela.Close();
+    });
+    TFCadBasicoModelo::FormClose();
+    Nome_Tela_Historico.clear();
+    Registro_Alterado = 1;
+}
+
+// ---- state and rights ----
+
+void TFCadModelo::dsTabelaStateChange() {
+    const db::DataSetState s = qryTabela.State();
+    const bool editing = s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+    const bool browsing = s == db::DataSetState::Browse;
+    acIncluir->setEnabled(!editing);
+    acEditar->setEnabled(browsing);
+    acExcluir->setEnabled(browsing && Perm_Exclui);
+    acSalvar->setEnabled(editing);
+    acCancelar->setEnabled(editing);
+}
+
+void TFCadModelo::qryTabelaBeforeInsert() {
+    if (Perm_Inclui) return;
+    Mensagem(kSemInclusao, 1);
+    db::Abort();
+}
+
+void TFCadModelo::qryTabelaBeforeEdit() {
+    if (Perm_Modifica) return;
+    Mensagem(kSemAlteracao, 1);
+    db::Abort();
+}
+
+// ---- record actions ----
+
+void TFCadModelo::startEditing() {
+    if (isEditing()) return;
+    if (!qryTabela.Active()) qryTabela.Open();
+    if (qryTabela.IsEmpty())
+        qryTabela.Append();
+    else
+        qryTabela.Edit();
+}
+
+void TFCadModelo::acIncluirExecute() {
+    if (!acIncluir->isEnabled()) return;
+    if (!qryTabela.Active()) qryTabela.Open();
+    qryTabela.Append();
+    LimpaEdit();
+    focusFirstField();
+    Registro_Alterado = 1;
+}
+
+void TFCadModelo::acEditarExecute() {
+    if (!acEditar->isEnabled()) return;
+    startEditing();
+    focusFirstField();
+}
+
+void TFCadModelo::focusFirstField() {
+    if (qryTabela.FieldCount() == 0) return;
+    if (QWidget* w = inputOf(qryTabela.Fields(0).FieldName())) w->setFocus();
+}
+
+void TFCadModelo::acExcluirExecute() {
+    if (Tipo_Grupo == "F") {
+        Mensagem("Usuário sem acesso a essa opção!", 1);
+        db::Abort();
+    }
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) {
+        Mensagem("Não há registros a serem excluídos!", 1);
+        db::Abort();
+    }
+    if (acExcluir->isEnabled()) {
+        ui::Prompt p;
+        p.title = " Confirmação";
+        p.text = "Confirma a exclusão?";
+        p.icon = ui::PromptIcon::Question;
+        p.buttons = {"Sim", "Não"};
+        p.defaultButton = 0;
+        p.escapeButton = 1;
+        if (ui::Prompter::current().ask(p).button == 0) {
+            try {
+                qryTabela.Delete();
+            } catch (const db::DbError& e) {
+                pendingDeleteKey_.reset();
+                QApplication::beep();
+                if (e.isForeignKeyViolation())
+                    Mensagem(kVinculado, 1);
+                else
+                    Mensagem(e.message(), 2);
+            }
+            commitRetaining();
+            Registro_Alterado = 1;
+        }
+    }
+    Chave_Salva = 0;
+}
+
+void TFCadModelo::rereadRecord() {
+    if (!isEditing()) return;
+    if (qryTabela.Modified())
+        qryTabela.Post();
+    else
+        qryTabela.Cancel();
+}
+
+void TFCadModelo::acSalvarExecute() {
+    commitRetaining();
+    rereadRecord();
+    commitRetaining();
+    if (acSalvar->isEnabled()) {
+        qryTabela.Post();
+        Registro_Alterado = 1;
+    }
+    Chave_Salva = keyText().isEmpty() ? QVariant(0) : keyField().Value();
+}
+
+void TFCadModelo::acCancelarExecute() {
+    if (!acCancelar->isEnabled()) return;
+    qryTabela.Cancel();
+    if (qryTabela.IsEmpty()) LimpaEdit();
+}
+
+void TFCadModelo::acFecharExecute() {
+    commitRetaining();
+    rereadRecord();
+    commitRetaining();
+    CloseForm();
+}
+
+void TFCadModelo::SpeedButton1Click() {
+    CloseForm();
+}
+
+// ---- navigation ----
+
+void TFCadModelo::moveNavigation(void (db::Query::*move)()) {
+    auto erro25 = [] {
+        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", 2);
+        db::Abort();
+    };
+    if (!dsNavegacao || !dsNavegacao->Active()) erro25();
+    // An edit in progress is finished first, never dropped by the move.
+    rereadRecord();
+    try {
+        (dsNavegacao->*move)();
+    } catch (const db::DbError&) {
+        erro25();
+    }
+    openNavigationRow();
+}
+
+void TFCadModelo::openNavigationRow() {
+    if (!dsNavegacao || !dsNavegacao->Active() || dsNavegacao->IsEmpty()) return;
+    const QString column = navigationKeyField.isEmpty() ? keyField().FieldName() : navigationKeyField;
+    db::Field* f = dsNavegacao->FindField(column);
+    if (!f) f = dsNavegacao->FindField("CODIGO");
+    if (!f) {
+        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", 2);
+        db::Abort();
+    }
+    const QVariant key = f->Value();
+    qryTabela.Close();
+    if (qryTabela.HasParam(keyParameter)) qryTabela.ParamByName(keyParameter).setValue(key);
+    qryTabela.Open();
+}
+
+void TFCadModelo::acPrimeiroExecute() {
+    moveNavigation(&db::Query::First);
+}
+void TFCadModelo::acAnteriorExecute() {
+    moveNavigation(&db::Query::Prior);
+}
+void TFCadModelo::acProximoExecute() {
+    moveNavigation(&db::Query::Next);
+}
+void TFCadModelo::acUltimoExecute() {
+    moveNavigation(&db::Query::Last);
+}
+
+// ---- posting and history ----
+
+void TFCadModelo::checkRequiredFields() {
+    for (int i = 0; i < qryTabela.FieldCount(); ++i) {
+        if (i == 1) continue; // the key is generated just before the post
+        db::Field& f = qryTabela.Fields(i);
+        if (!f.Required || !f.AsString().isEmpty()) continue;
+        const QString label = f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel;
+        Mensagem("O campo \"" + label + "\" é de preenchimento obrigatório!", 1);
+        if (QWidget* w = inputOf(f.FieldName())) w->setFocus();
+        db::Abort();
+    }
+}
+
+void TFCadModelo::generateKey() {
+    if (keyGenerator.isEmpty()) return;
+    db::Field& key = keyField();
+    if (key.IsNull() || key.AsInteger() == 0) key.setValue(Modulo->Gera_codigo(keyGenerator));
+}
+
+void TFCadModelo::qryTabelaBeforePost() {
+    commitRetaining();
+    checkRequiredFields();
+    generateKey();
+}
+
+void TFCadModelo::qryTabelaAfterPost() {
+    commitRetaining();
+    if (Ultima_Operacao == "E" && !Nome_Tela_Historico.isEmpty()) writeHistory("E");
+    if (Estado_Lista) Estado_Lista->Lista_Registro_Salvo = "S";
+}
+
+void TFCadModelo::qryTabelaAfterInsert() {
+    Ultima_Operacao = "I";
+    if (Estado_Lista) {
+        Estado_Lista->Lista_Refiltrar = "S";
+        Estado_Lista->Texto_Filtro_Geral.clear();
+    }
+}
+
+void TFCadModelo::qryTabelaAfterEdit() {
+    Ultima_Operacao = "E";
+}
+
+void TFCadModelo::qryTabelaBeforeDelete() {
+    // The deletion's history row is written once the database has accepted it.
+    pendingDeleteKey_.reset();
+    if (!Nome_Tela_Historico.isEmpty()) pendingDeleteKey_ = keyField().Value();
+}
+
+void TFCadModelo::qryTabelaAfterDelete() {
+    if (!pendingDeleteKey_) return;
+    const QVariant key = *pendingDeleteKey_;
+    pendingDeleteKey_.reset();
+    Grava_Historico_Cadastro("D", key);
+}
+
+void TFCadModelo::Grava_Historico_Cadastro(const QString& tipo, const QVariant& key) {
+    db::Transaction& t = Modulo->Transaction_acessos;
+    Modulo->Renova_Transacao(t);
+    {
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(Modulo->Up_Hist_Cadastro.InsertSQL);
+        q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
+        q.ParamByName("DATA_HORA").setAsDateTime(Clock::now());
+        q.ParamByName("TIPO").setAsString(tipo);
+        q.ParamByName("CODIGO_TELA").setAsInteger(key.toLongLong());
+        q.ParamByName("NOME_TELA").setAsString(Nome_Tela_Historico.left(50));
+        q.ExecSQL();
+    }
+    Modulo->Renova_Transacao(t);
+    Modulo->Controla_Transacao(t, 1);
+    Nome_Tela_Historico.clear();
+}
+
+// ---- keys ----
+
+bool TFCadModelo::beginEditOnTyping(QKeyEvent*) {
+    if (isEditing() || !qryTabela.Active()) return true;
+    ui::FieldLink* link = nullptr;
+    for (QWidget* w = keyTarget(); w && w != this && !link; w = w->parentWidget())
+        link = linkOf(w);
+    if (!link || link->query() != &qryTabela || link->ownReadOnly()) return true;
+    if (db::Field* f = link->field(); !f || f->ReadOnly) return true;
+    return runGuarded([this] { startEditing(); });
+}
+
+bool TFCadModelo::FormKeyPress(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste)) {
+        cleanClipboard();
+        return !beginEditOnTyping(e);
+    }
+    if (isTypedCharacter(e)) {
+        for (QChar c : e->text())
+            if (isRefusedCharacter(c)) {
+                Mensagem("Caracter não permitido!!!", 1);
+                return true;
+            }
+        if (!beginEditOnTyping(e)) return true;
+        return retypeUpperCase(e);
+    }
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->matches(QKeySequence::Cut))
+        return !beginEditOnTyping(e);
+    return false;
+}
+
+void TFCadModelo::FormContextPopup() {
+    cleanClipboard();
+}
+
+void TFCadModelo::contextMenuEvent(QContextMenuEvent* e) {
+    FormContextPopup();
+    e->accept();
+}
+
+bool TFCadModelo::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a bound check box or combo of a shown record starts editing it, as typing does.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this && !isEditing() && qryTabela.Active() &&
+            (qobject_cast<ui::DbCheckBox*>(w) || qobject_cast<QComboBox*>(w))) {
+            ui::FieldLink* link = linkOf(w);
+            if (link && link->query() == &qryTabela && !link->ownReadOnly() && link->field() &&
+                !link->field()->ReadOnly && !runGuarded([this] { startEditing(); }))
+                return true;
+        }
+    }
+    return TFCadBasicoModelo::eventFilter(watched, event);
+}

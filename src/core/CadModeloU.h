@@ -1,0 +1,158 @@
+#pragma once
+
+#include "CadBasicoModeloU.h"
+#include "ListaEstadoU.h"
+#include "Query.h"
+#include "UpdateSql.h"
+
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Field;
+}
+namespace ui {
+class FieldLink;
+// The bound inputs derived editors declare.
+class DbEdit;
+class DbMemo;
+class DbDateEdit;
+class DbCurrencyEdit;
+class DbIntegerEdit;
+class DbCheckBox;
+class DbComboBox;
+class DbLookupCombo;
+class DbImage;
+} // namespace ui
+
+// The record editor: one record of one table in bound inputs, with Novo, Editar, Salvar, Excluir and
+// Canc., navigation over the opener's list, the rights, the required-field check, the commit after each
+// post, the change history and the closing question.
+//
+// A derived editor declares in its constructor its caption, screen number (Tag), the SQL of qryTabela
+// (record key as the second field, its parameter :cod), upTabela, the key generator and its inputs
+// (FieldGrid on Panel2); it overrides only the handlers where it differs and calls the base handler from
+// them. The base FormShow opens the record (a new one with Inclusao, else :cod = Cod_Registro) and takes
+// the caption as the history's screen name (recordsHistory); a derived FormShow calls it, then prefills. The
+// base's query events are bound to the virtual qryTabela... handlers: override those, never assign the
+// Query's event members the base uses (BeforeInsert, BeforeEdit, BeforePost, AfterPost, AfterInsert,
+// AfterEdit, BeforeDelete, AfterDelete).
+//
+// Opener: createForm, write Inclusao or Cod_Registro, Qry_Navegacao, Estado_Lista and prefill fields,
+// Abre_Form(editor, 2), then read Chave_Salva.
+class TFCadModelo : public TFCadBasicoModelo {
+    Q_OBJECT
+public:
+    explicit TFCadModelo(QWidget* parent = nullptr);
+    ~TFCadModelo() override;
+
+    // Written by the opener.
+    bool Inclusao = false;                // open as a new record
+    QVariant Cod_Registro;                // key of the record to open
+    db::Query* Qry_Navegacao = nullptr;   // the rows the navigation buttons walk
+    TListaEstado* Estado_Lista = nullptr; // the opening list's flags; none for other openers
+    // Read by the opener: the key of the record on screen when the editor saved or closed, 0 for none.
+    QVariant Chave_Salva = 0;
+    // "I" or "E": the last insert or edit of this opening; empty when shown.
+    QString Ultima_Operacao;
+    // Screen name of the change history, set when shown; consumed by the first history row. Each editor
+    // keeps its own, so an editor opened from another never writes or clears the other's.
+    QString Nome_Tela_Historico;
+
+    db::Query qryTabela;
+    db::UpdateSql upTabela;
+    db::Query* dsNavegacao = nullptr;
+
+    QFrame* PanelBtn1 = nullptr; // navigation buttons
+    QToolButton* spPrim = nullptr;
+    QToolButton* spAnt = nullptr;
+    QToolButton* spProx = nullptr;
+    QToolButton* spUlt = nullptr;
+    QToolButton* spIncluir;
+    QToolButton* spEditar;
+    QToolButton* spSalvar;
+    QToolButton* spExcluir;
+    QToolButton* spCancelar;
+
+    virtual void acIncluirExecute();
+    virtual void acEditarExecute();
+    virtual void acExcluirExecute();
+    virtual void acSalvarExecute();
+    virtual void acCancelarExecute();
+    virtual void acPrimeiroExecute();
+    virtual void acAnteriorExecute();
+    virtual void acProximoExecute();
+    virtual void acUltimoExecute();
+    void acFecharExecute() override;
+    // Empties every plain (not bound) one-line input, such as the description beside a lookup key.
+    void LimpaEdit();
+    void SpeedButton1Click();
+
+    // The record key: the second field of qryTabela.
+    db::Field& keyField();
+    // The key as text; empty without an open query or a record.
+    QString keyText();
+
+protected:
+    // Child editors: no navigation panel.
+    TFCadModelo(bool navigation, QWidget* parent);
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool FormKeyPress(QKeyEvent* e) override;
+    virtual void FormContextPopup();
+    virtual void dsTabelaStateChange();
+
+    virtual void qryTabelaBeforeInsert();
+    virtual void qryTabelaBeforeEdit();
+    virtual void qryTabelaBeforePost();
+    virtual void qryTabelaAfterPost();
+    virtual void qryTabelaAfterInsert();
+    virtual void qryTabelaAfterEdit();
+    virtual void qryTabelaBeforeDelete();
+    virtual void qryTabelaAfterDelete();
+
+    // Opens the record of this showing: a new one with Inclusao, otherwise the row keyed Cod_Registro;
+    // navigation over Qry_Navegacao.
+    virtual void openRecord();
+    // Re-reads the record from the navigation row's key.
+    virtual void openNavigationRow();
+
+    // Settings of the derived editor.
+    QString keyGenerator;         // generator of new keys (taken just before posting a new record)
+    QString keyParameter = "cod"; // parameter of qryTabela that takes the key
+    QString navigationKeyField;   // column of the navigation rows holding the key (default: the key's name)
+    bool recordsHistory = true;   // the caption becomes the history's screen name when shown
+
+    // A field of qryTabela, preparing the query when needed (labels and required marks).
+    db::Field& field(const QString& name);
+    // The bound input of a field of qryTabela, if the window has one.
+    QWidget* inputOf(const QString& fieldName) const;
+
+    // Walks the fields: the first required, empty, non-key field stops the post with its label.
+    void checkRequiredFields();
+    void generateKey();
+    // Ends the edit as a re-read does: a changed record is posted, an unchanged edit is abandoned.
+    void rereadRecord();
+    void commitRetaining();
+    // Writes a change-history row ("I", "E", "D") for the key, then consumes the screen name.
+    void Grava_Historico_Cadastro(const QString& tipo, const QVariant& key);
+    void writeHistory(const QString& tipo) { Grava_Historico_Cadastro(tipo, keyText()); }
+    // Begins editing the shown record (a new one when there is none); a refusal aborts.
+    void startEditing();
+    // Typing into a bound input of a shown record starts editing it; false when that was refused.
+    bool beginEditOnTyping(QKeyEvent* e);
+    bool isEditing() const;
+    void focusFirstField();
+    static ui::FieldLink* linkOf(QWidget* w);
+
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build(bool navigation);
+    void moveNavigation(void (db::Query::*move)());
+
+    std::optional<QVariant> pendingDeleteKey_;
+};

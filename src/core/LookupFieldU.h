@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+class QLabel;
+class TForm;
+namespace db {
+class Query;
+}
+
+// A lookup field: a text box with "Pesquisa / Filtro" (F3), "Inclui novo registro / edita registro"
+// (F2 or Insert) and "Limpa o campo", storing the chosen key in a field of the owner's query and showing
+// the referenced row's description. A window gives it the search SQL, the columns and the editor to open.
+class TLookupField : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLookupField(QWidget* parent = nullptr);
+
+    // The key field of the owner's record (e.g. CHCLIENTE); the record is put into edit before a change.
+    void bind(db::Query* owner, const QString& keyField);
+
+    // Search: SQL with %1 where the LIKE pattern goes ("... WHERE C.NOME LIKE %1\rORDER BY C.NOME").
+    QString SqlPesquisa;
+    QString Colunas;         // "Codigo;Cliente"
+    QString CampoChave;      // key field of the search query ("CODIGO")
+    QString CampoLocalizar;  // field of the pick list's "Localizar:" box
+    QString TituloPesquisa;  // caption of the pick list
+    QString Rotulo;          // the field's label, used in the question when nothing is found
+    // Description shown for a key: one field of the referenced table.
+    QString TabelaDescricao, CampoDescricao, CampoChaveDescricao = "CODIGO";
+    // The referenced editor (registry class name); Prepara_Editor may prefill it before it is shown.
+    QString ClasseEditor;
+    std::function<void(TForm*)> Prepara_Editor;
+    // "Limpa o campo" clears only the text and keeps the key.
+    bool LimpaSoTexto = false;
+
+    QLineEdit* edLookup;
+    QToolButton* sbPesquisa;
+    QToolButton* sbNovo;
+    QToolButton* sbLimpa;
+    QLabel* lbDica;
+
+    void Pesquisar(bool fromEmptyField = false);
+    void IncluiEdita();
+    void Limpar();
+    QVariant Chave() const;
+    // Shows the description of the current key again.
+    void Atualiza();
+
+signals:
+    void chaveAlterada(const QVariant& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setChave(const QVariant& key);
+    bool putOwnerInEdit();
+    QPointer<db::Query> owner_;
+    QString keyField_;
+    QString lastSearched_;
+    bool updating_ = false;
+};

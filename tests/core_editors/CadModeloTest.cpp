@@ -1,0 +1,443 @@
+#include "CadExemploU.h"
+#include "DbCheckBox.h"
+#include "DbEdit.h"
+#include "EditorFixture.h"
+#include "GeralU.h"
+#include "ScreenNumberLabel.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+const QString kTela = "Cadastro de Exemplos";
+const QString kSalvar = "Deseja Salvar as alterações?";
+} // namespace
+
+class CadModeloTest : public EditorTest {
+protected:
+    TFCadExemplo* novo(TListaEstado* estado = nullptr) {
+        return open<TFCadExemplo>([estado](TFCadExemplo& f) {
+            f.Inclusao = true;
+            f.Estado_Lista = estado;
+        });
+    }
+    TFCadExemplo* editor(int codigo) {
+        return open<TFCadExemplo>([codigo](TFCadExemplo& f) { f.Cod_Registro = codigo; });
+    }
+};
+
+TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    EXPECT_EQ(f->spIncluir->text(), "Novo");
+    EXPECT_EQ(f->spIncluir->toolTip(), "Novo (Ctrl+N)");
+    EXPECT_EQ(f->spFechar->toolTip(), "Fechar Cadastro (Ctrl+F)");
+    EXPECT_EQ(f->acCancelar->text(), "Canc.");
+    EXPECT_EQ(f->acCancelar->toolTip(), "Cancelar (Ctrl+Z)");
+    EXPECT_EQ(f->acExcluir->shortcut(), QKeySequence("Ctrl+D"));
+    EXPECT_EQ(f->panel_tag->text(), " N. TELA: 900");
+    EXPECT_TRUE(f->panel_tag->isVisible());
+    EXPECT_TRUE(f->Panel_help->isVisible());
+
+    // Enabling by state: browsing, editing.
+    auto enabled = [f] {
+        return QList<bool>{f->acIncluir->isEnabled(), f->acEditar->isEnabled(), f->acExcluir->isEnabled(),
+                           f->acSalvar->isEnabled(), f->acCancelar->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+    EXPECT_TRUE(f->spExcluir->isEnabled());
+    ctrl(f->edNome, Qt::Key_E);
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false, true, true}));
+    EXPECT_FALSE(f->spIncluir->isEnabled());
+    EXPECT_EQ(f->focusWidget(), f->edNome); // the first field's input
+    ctrl(f->edNome, Qt::Key_Z);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+
+    // Without the delete right Excluir stays off, and Ctrl+D does nothing.
+    setRights(900, "X", "X", "X", "");
+    TFCadExemplo* semExclusao = editor(1);
+    EXPECT_FALSE(semExclusao->acExcluir->isEnabled());
+    ctrl(semExclusao->edNome, Qt::Key_D);
+    EXPECT_EQ(exemplos().size(), 1);
+
+    // Screen 0: every right, neither number nor help.
+    exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA = 900");
+    auto* zero = new TFCadExemplo;
+    zero->Tag = 0;
+    zero->setFreeOnClose(true);
+    zero->Create();
+    ASSERT_FALSE(zero->Refused());
+    EXPECT_TRUE(zero->Perm_Inclui && zero->Perm_Modifica && zero->Perm_Exclui);
+    zero->Cod_Registro = 1;
+    zero->show();
+    EXPECT_FALSE(zero->panel_tag->isVisible());
+    EXPECT_FALSE(zero->Panel_help->isVisible());
+}
+
+TEST_F(CadModeloTest, HelpOpensTheFileOrOffersTheDownload) {
+    TFCadExemplo* f = editor(1);
+    const QString pergunta =
+        "Ajuda (Help) do Sistema não instalado para baixar o help do VELKORA Clique em Sim";
+    prompter.expect(pergunta, "Não").expect(pergunta, "Sim");
+    QTest::mouseClick(f->sp_help, Qt::LeftButton);
+    EXPECT_TRUE(os.openedDocuments().isEmpty());
+    QTest::mouseClick(f->sp_help, Qt::LeftButton);
+    EXPECT_EQ(os.openedDocuments(), QStringList{Endereco_Ajuda});
+
+    QFile help(copy.folder() + "/ajuda_VELKORA.chm");
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    QTest::mouseClick(f->sp_help, Qt::LeftButton);
+    EXPECT_EQ(os.openedDocuments().last(), help.fileName());
+}
+
+TEST_F(CadModeloTest, OpenerCreatesShowsAndReadsTheSavedKey) {
+    TListaEstado estado{"", "", "CIDADE = 'X'"};
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadExemplo*>(w);
+        ASSERT_NE(f, nullptr);
+        type(f->edNome, "joão");
+        type(f->edCidade, "olinda");
+        ctrl(f->edCidade, Qt::Key_S);
+        EXPECT_EQ(f->Chave_Salva.toInt(), 101);
+        EXPECT_EQ(f->edCodigo->text(), "101");
+        ctrl(f->edCidade, Qt::Key_F);
+    });
+    auto* f = createForm<TFCadExemplo>();
+    QPointer<TFCadExemplo> guard(f);
+    f->Inclusao = true;
+    f->Estado_Lista = &estado;
+    EXPECT_EQ(Abre_Form(f, 2), f);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 101);
+    EXPECT_EQ(Registro_Alterado, 1);
+    EXPECT_EQ(estado.Lista_Refiltrar, "S");
+    EXPECT_EQ(estado.Lista_Registro_Salvo, "S");
+    EXPECT_EQ(estado.Texto_Filtro_Geral, "");
+    EXPECT_EQ(exemplos(), QStringList{"101|JOãO|OLINDA|"});
+    EXPECT_EQ(history(), QStringList{"I|101|" + kTela});
+    EXPECT_EQ(rows("select CH_COD_USUARIO, DATA_HORA from TBL_HIST_CADASTRO").value(0).section('|', 0, 0),
+              "1");
+    EXPECT_EQ(scalar("select DATA_HORA from TBL_HIST_CADASTRO").toDateTime(),
+              QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+}
+
+TEST_F(CadModeloTest, HistoryRowsOfOneOpening) {
+    // Inserted, saved, edited and saved again: one row, of kind "E".
+    TFCadExemplo* f = novo();
+    type(f->edNome, "ana");
+    type(f->edCidade, "natal");
+    ctrl(f->edNome, Qt::Key_S);
+    type(f->edObs, "x"); // typing starts editing
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    ctrl(f->edObs, Qt::Key_S);
+    ctrl(f->edObs, Qt::Key_F);
+    EXPECT_EQ(history(), QStringList{"E|101|" + kTela});
+    EXPECT_EQ(exemplos(), QStringList{"101|ANA|NATAL|X"});
+
+    // Opened on a record and closed untouched: no row, whatever the earlier editor did.
+    TFCadExemplo* g = editor(101);
+    ctrl(g->edNome, Qt::Key_F);
+    EXPECT_EQ(g->Chave_Salva.toInt(), 101);
+    EXPECT_EQ(history().size(), 1);
+
+    // An edit closed with Fechar is saved without a question.
+    TFCadExemplo* h = editor(101);
+    retype(h->edCidade, "olinda");
+    ctrl(h->edCidade, Qt::Key_F);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(exemplos(), QStringList{"101|ANA|OLINDA|X"});
+    EXPECT_EQ(history(), (QStringList{"E|101|" + kTela, "E|101|" + kTela}));
+}
+
+TEST_F(CadModeloTest, FecharAbandonsAnUntouchedInsertAndSavesATypedOne) {
+    TFCadExemplo* f = novo();
+    ctrl(f->edNome, Qt::Key_F);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+    EXPECT_TRUE(exemplos().isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(Registro_Alterado, 1);
+
+    TFCadExemplo* g = novo();
+    type(g->edNome, "bia");
+    type(g->edCidade, "crato");
+    ctrl(g->edNome, Qt::Key_F);
+    EXPECT_EQ(g->Chave_Salva.toInt(), 101);
+    EXPECT_EQ(exemplos(), QStringList{"101|BIA|CRATO|"});
+    EXPECT_EQ(history(), QStringList{"I|101|" + kTela});
+}
+
+TEST_F(CadModeloTest, ClosingQuestionAnswers) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    retype(f->edNome, "beto");
+
+    // Cancelar keeps the window open and the record in edit.
+    prompter.expect(kSalvar, "Cancelar");
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    EXPECT_EQ(prompter.titles.last(), "Salvar Registro");
+
+    // Não abandons the edit.
+    prompter.expect(kSalvar, "Não");
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Chave_Salva.toInt(), 1);
+    EXPECT_EQ(exemplos(), QStringList{"1|ANA|RECIFE|"});
+    EXPECT_TRUE(history().isEmpty());
+
+    // Sim saves it.
+    TFCadExemplo* g = editor(1);
+    retype(g->edNome, "beto");
+    prompter.expect(kSalvar, "Sim");
+    g->close();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(exemplos(), QStringList{"1|BETO|RECIFE|"});
+    EXPECT_EQ(history(), QStringList{"E|1|" + kTela});
+
+    // A new record saved through the question keeps its insertion row.
+    TFCadExemplo* h = novo();
+    type(h->edNome, "caio");
+    type(h->edCidade, "sousa");
+    prompter.expect(kSalvar, "Sim");
+    h->close();
+    EXPECT_EQ(h->Chave_Salva.toInt(), 101);
+    EXPECT_EQ(history(), (QStringList{"E|1|" + kTela, "I|101|" + kTela}));
+}
+
+TEST_F(CadModeloTest, RequiredFieldsAreReportedOneAtATimeByLabel) {
+    TFCadExemplo* f = novo();
+    type(f->edObs, "nada");
+    f->edObs->setFocus();
+    prompter.expect("O campo \"Nome\" é de preenchimento obrigatório!");
+    ctrl(f->edObs, Qt::Key_S);
+    EXPECT_EQ(prompter.shown.size(), 1); // only the first; the empty key is never reported
+    EXPECT_EQ(prompter.titles.last(), "Alerta");
+    EXPECT_EQ(f->focusWidget(), f->edNome);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+
+    type(f->edNome, "davi");
+    prompter.expect("O campo \"Cidade\" é de preenchimento obrigatório!");
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_TRUE(exemplos().isEmpty());
+
+    type(f->edCidade, "patos");
+    ctrl(f->edCidade, Qt::Key_S);
+    EXPECT_EQ(exemplos(), QStringList{"101|DAVI|PATOS|NADA"});
+}
+
+TEST_F(CadModeloTest, CancelAndNovo) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    f->edDescricao->setText("DESCRICAO DE APOIO");
+    retype(f->edNome, "zeca");
+    ctrl(f->edNome, Qt::Key_Z);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(f->edNome->text(), "ANA");
+    EXPECT_EQ(f->edDescricao->text(), "DESCRICAO DE APOIO");
+
+    ctrl(f->edNome, Qt::Key_N);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    EXPECT_EQ(f->edDescricao->text(), ""); // LimpaEdit
+    EXPECT_EQ(f->edNome->text(), "");
+    EXPECT_EQ(f->focusWidget(), f->edNome);
+    EXPECT_EQ(Registro_Alterado, 1);
+    ctrl(f->edNome, Qt::Key_Z);
+    EXPECT_EQ(f->edNome->text(), "ANA");
+    EXPECT_EQ(exemplos(), QStringList{"1|ANA|RECIFE|"});
+}
+
+TEST_F(CadModeloTest, ClickOnABoundCheckBoxStartsEditing) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    QTest::mouseClick(f->cbAtivo, Qt::LeftButton, {}, QPoint(6, f->cbAtivo->height() / 2));
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(rows("select ATIVO from TBL_EXEMPLO"), QStringList{"S"});
+}
+
+TEST_F(CadModeloTest, InsertAndModifyRightsAreCheckedOnEnteringTheState) {
+    addExemplo(1, "ANA");
+    setRights(900, "X", "", "", "X");
+    TFCadExemplo* f = editor(1);
+    prompter.expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+    type(f->edNome, "x");
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(f->edNome->text(), "ANA");
+
+    prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
+    ctrl(f->edNome, Qt::Key_N);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(Registro_Alterado, 0);
+
+    prompter.expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+    QTest::mouseClick(f->spEditar, Qt::LeftButton);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+
+    // Opened as a new record without the insert right.
+    prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
+    TFCadExemplo* g = novo();
+    EXPECT_EQ(g->qryTabela.State(), db::DataSetState::Browse);
+    ctrl(g->edNome, Qt::Key_F);
+    EXPECT_TRUE(exemplos().size() == 1);
+}
+
+TEST_F(CadModeloTest, DeletionConfirmed) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    prompter.expect("Confirma a exclusão?", "Não");
+    ctrl(f->edNome, Qt::Key_D);
+    EXPECT_EQ(prompter.titles.last(), " Confirmação");
+    EXPECT_EQ(exemplos().size(), 1);
+
+    prompter.expect("Confirma a exclusão?", "Sim");
+    ctrl(f->edNome, Qt::Key_D);
+    EXPECT_TRUE(exemplos().isEmpty());
+    EXPECT_EQ(history(), QStringList{"D|1|" + kTela});
+    EXPECT_EQ(Registro_Alterado, 1);
+    ctrl(f->edNome, Qt::Key_F);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+    EXPECT_EQ(history().size(), 1);
+}
+
+TEST_F(CadModeloTest, DeletionRefusedByAForeignKeyKeepsTheRecordAndWritesNoHistory) {
+    addExemplo(1, "ANA");
+    exec("INSERT INTO TBL_EXEMPLO_ITEM (CODIGO, CH_EXEMPLO, DESCRICAO) VALUES (1, 1, 'PECA')");
+    TFCadExemplo* f = editor(1);
+    prompter.expect("Confirma a exclusão?", "Sim")
+        .expect(
+            "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de "
+            "Dados.");
+    ctrl(f->edNome, Qt::Key_D);
+    EXPECT_EQ(f->edNome->text(), "ANA");
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+    EXPECT_EQ(exemplos().size(), 1);
+    EXPECT_TRUE(history().isEmpty());
+
+    // The record is still usable, and its later change gets the history row.
+    retype(f->edCidade, "caruaru");
+    ctrl(f->edCidade, Qt::Key_S);
+    EXPECT_EQ(exemplos(), QStringList{"1|ANA|CARUARU|"});
+    EXPECT_EQ(history(), QStringList{"E|1|" + kTela});
+}
+
+TEST_F(CadModeloTest, DeletionRefusals) {
+    addExemplo(1, "ANA");
+    struct Case {
+        QString tipoGrupo;
+        int registro; // 0: a key that shows no record
+        QString message;
+    };
+    const Case cases[] = {
+        {"F", 1, "Usuário sem acesso a essa opção!"},
+        {"F", 0, "Usuário sem acesso a essa opção!"},
+        {"A", 0, "Não há registros a serem excluídos!"},
+    };
+    for (const Case& c : cases) {
+        loginAs(1, 1, c.tipoGrupo, "ADMINISTRADOR");
+        TFCadExemplo* f = editor(c.registro);
+        prompter.expect(c.message);
+        ctrl(f->edNome, Qt::Key_D);
+        EXPECT_EQ(exemplos().size(), 1) << c.message.toStdString();
+        delete f;
+    }
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(CadModeloTest, NavigationWalksTheOpenersRows) {
+    addExemplo(1, "ANA");
+    addExemplo(2, "BETO");
+    addExemplo(3, "CAIO");
+    db::Transaction t(&Modulo->Conect);
+    db::Query lista(&Modulo->Conect, &t);
+    lista.setSQL("select CODIGO, NOME from TBL_EXEMPLO order by CODIGO");
+    lista.Open();
+    lista.Next();
+    TFCadExemplo* f = open<TFCadExemplo>([&](TFCadExemplo& e) {
+        e.Cod_Registro = 2;
+        e.Qry_Navegacao = &lista;
+    });
+    EXPECT_EQ(f->edNome->text(), "BETO");
+    const std::pair<QToolButton*, const char*> steps[] = {
+        {f->spProx, "CAIO"}, {f->spProx, "CAIO"}, {f->spPrim, "ANA"},
+        {f->spAnt, "ANA"},   {f->spUlt, "CAIO"},  {f->spAnt, "BETO"},
+    };
+    for (const auto& [button, nome] : steps) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(f->edNome->text(), nome) << button->objectName().toStdString();
+    }
+
+    // An edit in progress is saved, not dropped, by a move.
+    retype(f->edObs, "visto");
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    EXPECT_EQ(f->edNome->text(), "CAIO");
+    EXPECT_EQ(exemplos()[1], "2|BETO|RECIFE|VISTO");
+
+    // Without a navigation query: "Erro 25", nothing moves.
+    TFCadExemplo* g = editor(1);
+    prompter.expect("Comunique o \"Erro 25\" ao Suporte da KV4 Rarereve.");
+    QTest::mouseClick(g->spUlt, Qt::LeftButton);
+    EXPECT_EQ(prompter.titles.last(), "Erro");
+    EXPECT_EQ(g->edNome->text(), "ANA");
+}
+
+TEST_F(CadModeloTest, TypedCharacterRules) {
+    TFCadExemplo* f = novo();
+    type(f->edNome, "maçã");
+    EXPECT_EQ(f->edNome->text(), "MAçã");
+    for (const char* refused : {"'", "\"", "`", "\xC2\xB4"}) {
+        prompter.expect("Caracter não permitido!!!");
+        type(f->edNome, QString::fromUtf8(refused));
+        EXPECT_EQ(f->edNome->text(), "MAçã") << refused;
+    }
+    EXPECT_EQ(prompter.titles.last(), "Alerta");
+
+    // A paste arrives without the refused characters, in the case it had.
+    QGuiApplication::clipboard()->setText("d'Ávila \"rua\" `x´");
+    f->edObs->setFocus();
+    ctrl(f->edObs, Qt::Key_V);
+    EXPECT_EQ(f->edObs->text(), "dÁvila rua x");
+    EXPECT_EQ(f->qryTabela.FieldByName("OBS").AsString(), "dÁvila rua x");
+
+    // A context menu asked of the window itself cleans the clipboard too.
+    QGuiApplication::clipboard()->setText("it's");
+    auto* label = f->Panel2->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &menu);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "its");
+}
+
+TEST_F(CadModeloTest, SaveWritesOnlyWhatThisEditChanged) {
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    retype(f->edNome, "ana maria");
+
+    // Meanwhile another workstation changes the notes of the same record.
+    db::Database outra;
+    outra.Open(TModulo::connectParams(copy.mainPath()));
+    {
+        db::Transaction t(&outra);
+        db::Query q(&outra, &t);
+        q.setSQL("UPDATE TBL_EXEMPLO SET OBS = 'PAGO' WHERE CODIGO = 1");
+        q.ExecSQL();
+        t.Commit();
+    }
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(exemplos(), QStringList{"1|ANA MARIA|RECIFE|PAGO"});
+    EXPECT_EQ(f->edObs->text(), "PAGO"); // the saved record is read back
+
+    // A later save of another column keeps it as well.
+    retype(f->edCidade, "natal");
+    ctrl(f->edCidade, Qt::Key_F);
+    EXPECT_EQ(exemplos(), QStringList{"1|ANA MARIA|NATAL|PAGO"});
+}
