@@ -1,0 +1,587 @@
+#include "AtualizacaoU.h"
+#include "GeralU.h"
+#include "IniFile.h"
+#include "InicioU.h"
+#include "MainFixture.h"
+#include "PilhaTitulosU.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kRotinasSeguranca = "Será executado agora algumas rotinas de segurança do sistema";
+const QString kRotinasOk = "Rotinas executadas com sucesso!!! O Sistema será encerrado!!!";
+
+// Entries standing for the main menu: screens 900 and 901, a submenu and the support entries.
+struct TestMenu {
+    QAction* arquivo;
+    QAction* clientes;   // screen 900
+    QAction* veiculos;   // screen 901
+    QAction* relatorios; // submenu holding screen 900 only
+    QAction* relClientes;
+    QAction* ferramentas; // a separator and screen 900
+    QAction* ferramenta;
+    QAction* sql;
+    QAction* boleto;
+    QAction* backup;
+};
+
+TestMenu buildMenu(TFPrincipal* w) {
+    TestMenu m;
+    QMenu* arquivo = w->menuBar()->addMenu("&Arquivo");
+    m.arquivo = arquivo->menuAction();
+    m.clientes = arquivo->addAction("Clientes");
+    TFPrincipal::setTag(m.clientes, 900);
+    m.veiculos = arquivo->addAction("Veículos");
+    TFPrincipal::setTag(m.veiculos, 901);
+    arquivo->addSeparator();
+    QMenu* rel = arquivo->addMenu("Relatórios");
+    m.relatorios = rel->menuAction();
+    m.relClientes = rel->addAction("Rel. Clientes");
+    TFPrincipal::setTag(m.relClientes, 900);
+    QMenu* ferramentas = w->menuBar()->addMenu("&Ferramentas");
+    m.ferramentas = ferramentas->menuAction();
+    ferramentas->addSeparator();
+    m.ferramenta = ferramentas->addAction("Ferramenta");
+    TFPrincipal::setTag(m.ferramenta, 900);
+    m.sql = w->Sistema1->addAction("Execução de SQL");
+    m.boleto = w->Sistema1->addAction("Configura &Boleto");
+    m.backup = w->Sistema1->addAction("Backup Completo (Recomendável)");
+    return m;
+}
+
+// "visible/enabled" of an entry as "VE", "V-", "-E" or "--".
+QString state(const QAction* a) {
+    return QString(a->isVisible() ? "V" : "-") + (a->isEnabled() ? "E" : "-");
+}
+
+} // namespace
+
+class PrincipalTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        // Group 1 sees screen 900 and has a row without the view right on 901; group 2 sees 901 only.
+        exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA IN (900, 901)");
+        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA) VALUES (1, 900, 'X')");
+        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA) VALUES (1, 901, NULL)");
+        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA) VALUES (2, 901, 'X')");
+    }
+    void groupOption(int group, const QString& option, const QString& status) {
+        exec(QString("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) "
+                     "VALUES (%1, '%2', '%3', 0)")
+                 .arg(group)
+                 .arg(option, status));
+    }
+    QString ini(const QString& section, const QString& key) {
+        return IniFile(copy.file("Config.ini")).readString(section, key, "<nenhum>");
+    }
+};
+
+TEST_F(PrincipalTest, StartAsAnOrdinaryUser) {
+    auto w = create();
+    ASSERT_TRUE(w);
+    TestMenu m = buildMenu(w.get());
+    EXPECT_TRUE(Modulo->RxTimerList1.Active());
+    EXPECT_EQ(Pilha_Titulos, QStringList{"Principal"});
+    {
+        ModalScript script;
+        script.then(logsIn("JOAO", "SEGREDO"));
+        start(w.get());
+    }
+    EXPECT_TRUE(w->Sessao_Ativa());
+    EXPECT_EQ(w->Texto_Painel(1), "OFICINA MODELO");
+    EXPECT_EQ(Nome_Empresa, "OFICINA MODELO");
+    EXPECT_EQ(w->Texto_Painel(2), "JOÃO DA SILVA");
+    EXPECT_EQ(w->Texto_Painel(3), QLocale().toString(QDate(2026, 5, 4), QLocale::LongFormat));
+    EXPECT_TRUE(w->Texto_Painel(3).contains("maio de 2026")) << w->Texto_Painel(3).toStdString();
+    EXPECT_EQ(w->windowTitle(), "VELKORA (Desenvolvimento KV4 Rarereve) ");
+    EXPECT_EQ(w->lblTitulo->text(), "Principal");
+    EXPECT_EQ(w->Label1->text(), "VELKORA");
+    EXPECT_EQ(w->Lbtel->text(), "e-mail: suporte@velkora.com.br | fone: " + Telefone_Suporte);
+    EXPECT_EQ(w->Label4->text(), "Desenvolvimento: KV4 Rarereve");
+    EXPECT_EQ(w->LBNOME_SISTEMA->text(), Nome_Sistema);
+    EXPECT_TRUE(w->LBSOFT->text().startsWith("VELKORA Versão: 1.0.")) << w->LBSOFT->text().toStdString();
+    EXPECT_EQ(w->LBSOFT->text().size(), QString("VELKORA Versão: 1.0.ddmmyy").size());
+    EXPECT_FALSE(w->lb_desc_comp->isVisible()); // no DESC_COMP in Config.ini
+    EXPECT_FALSE(w->lbdesc_comp->isVisible());
+    EXPECT_FALSE(w->imgFoto->isVisible()); // img_fundo_principal missing
+    EXPECT_FALSE(w->Resumo_Aberto());      // status_resumo missing
+    // PERIODO 5.7 counts whole minutes
+    EXPECT_EQ(Modulo->AGENDA.Interval(), 5 * 60000);
+
+    // Disable mode: entries without the view right stay visible but greyed out.
+    EXPECT_EQ(state(m.clientes), "V-");
+    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_EQ(state(m.relatorios), "VE");
+    EXPECT_EQ(state(m.relClientes), "V-");
+    EXPECT_EQ(state(m.ferramenta), "V-");
+    EXPECT_EQ(state(m.sql), "--"); // disabled for ordinary users, then hidden as disabled
+    EXPECT_EQ(state(m.boleto), "--");
+    EXPECT_EQ(state(m.backup), "--");
+    EXPECT_EQ(state(w->Logoff1), "VE");
+    EXPECT_EQ(Posicao_Menu_Atalhos, "E");
+    EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::LeftToolBarArea);
+    EXPECT_EQ(Icones_Desktop, "S");
+    EXPECT_FALSE(w->Panel_icones->isHidden());
+
+    EXPECT_EQ(accessLog(), QStringList{"JOÃO DA SILVA|2|VELKORA|E"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_ACESSO WHERE DT_ACESSO = '2026-05-04 10:30:00'").toInt(), 1);
+
+    routinesDone();
+    w->FinalizarPrograma1->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Modulo->RxTimerList1.Active());
+    EXPECT_EQ(accessLog(), (QStringList{"JOÃO DA SILVA|2|VELKORA|E", "JOÃO DA SILVA|2|VELKORA|S"}));
+}
+
+TEST_F(PrincipalTest, GroupOptionsHideEntriesEmptyMenusToolbarAndIcons) {
+    groupOption(2, "menuoculto", "F");
+    groupOption(2, "menuesquerdo", "F");
+    groupOption(2, "menudesktop", "F");
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    {
+        ModalScript script;
+        script.then(logsIn("JOAO", "SEGREDO"));
+        start(w.get());
+    }
+    EXPECT_EQ(state(m.clientes), "--"); // a hidden entry cannot be chosen either
+    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_EQ(state(m.relClientes), "--");
+    EXPECT_FALSE(m.relatorios->isVisible()); // a submenu without a visible entry
+    EXPECT_TRUE(m.arquivo->isVisible());
+    EXPECT_FALSE(m.ferramentas->isVisible()); // only a separator left
+    EXPECT_EQ(state(m.sql), "--");
+    EXPECT_TRUE(w->Sistema1->menuAction()->isVisible());
+    EXPECT_EQ(Posicao_Menu_Atalhos, "S");
+    EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::TopToolBarArea);
+    EXPECT_EQ(Icones_Desktop, "N");
+    EXPECT_TRUE(w->Panel_icones->isHidden());
+    routinesDone();
+    w->close();
+}
+
+TEST_F(PrincipalTest, SupportLoginSeesItsEntriesAndWritesNoAccessRows) {
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    m.sql->setVisible(false);
+    m.sql->setEnabled(false);
+    {
+        ModalScript script;
+        script.then(logsIn("KQOW", "QM71540"));
+        start(w.get());
+    }
+    EXPECT_TRUE(Login_Suporte_Ativo);
+    EXPECT_EQ(w->Texto_Painel(2), "KQOW");
+    EXPECT_EQ(state(m.sql), "VE");
+    EXPECT_EQ(state(m.boleto), "VE");
+    EXPECT_EQ(state(m.backup), "VE");
+    // no group rights: group 0 has none, yet every entry stays as built
+    EXPECT_EQ(state(m.clientes), "VE");
+    EXPECT_EQ(state(m.ferramenta), "VE");
+    EXPECT_TRUE(w->ToolBar_Atalhos->isHidden());
+    EXPECT_TRUE(w->Panel_icones->isHidden());
+    EXPECT_TRUE(accessLog().isEmpty());
+    routinesDone();
+    w->close();
+    EXPECT_TRUE(accessLog().isEmpty());
+}
+
+TEST_F(PrincipalTest, UserNamedLikeTheSupportLoginGetsNoExtraRights) {
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    {
+        ModalScript script;
+        script.then(logsIn("KQOW2", "ABC"));
+        start(w.get());
+    }
+    EXPECT_EQ(Nome_Usuario, "KQOW");
+    EXPECT_FALSE(Login_Suporte_Ativo);
+    EXPECT_EQ(state(m.sql), "--");
+    EXPECT_EQ(state(m.clientes), "V-");
+    bool view = true, ins = true, mod = true, del = true, exists = true;
+    Verifica_Permissao(900, view, ins, mod, del, exists);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(accessLog(), QStringList{"KQOW|5|VELKORA|E"});
+    routinesDone();
+    w->close();
+    EXPECT_EQ(accessLog(), (QStringList{"KQOW|5|VELKORA|E", "KQOW|5|VELKORA|S"}));
+}
+
+TEST_F(PrincipalTest, StartWithoutLogin) {
+    writeConfig("LOGIN=Não\nDESC_COMP=BALCÃO 2\n");
+    auto w = create();
+    {
+        ModalScript script; // no login window
+        start(w.get());
+    }
+    EXPECT_EQ(Nome_Usuario, "NÃO DEFINIDO");
+    EXPECT_EQ(Tipo_Grupo, "F");
+    EXPECT_EQ(Cod_Usuario, 1);
+    EXPECT_EQ(Cod_Grupo, 88); // left as it was
+    EXPECT_EQ(w->Texto_Painel(2), "NÃO DEFINIDO");
+    EXPECT_EQ(w->lb_desc_comp->text(), "BALCÃO 2");
+    EXPECT_TRUE(w->lb_desc_comp->isVisible());
+    EXPECT_EQ(Modulo->AGENDA.Interval(), 10 * 60000); // user 1's setting
+    EXPECT_EQ(accessLog(), QStringList{"NÃO DEFINIDO|1|VELKORA|E"});
+    routinesDone();
+    w->close();
+    EXPECT_EQ(accessLog(), (QStringList{"NÃO DEFINIDO|1|VELKORA|E", "NÃO DEFINIDO|1|VELKORA|S"}));
+}
+
+TEST_F(PrincipalTest, CancelledLoginEndsTheProgramWithoutAccessRows) {
+    routinesDone();
+    auto w = create();
+    {
+        ModalScript script;
+        script.then(cancels());
+        start(w.get());
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->Sessao_Ativa());
+    EXPECT_EQ(w->Label1->text(), ""); // the rest of the start did not run
+    EXPECT_FALSE(Modulo->RxTimerList1.Active());
+    EXPECT_EQ(Cod_Usuario, 77);
+    EXPECT_TRUE(accessLog().isEmpty());
+}
+
+TEST_F(PrincipalTest, LogoffAndLoginAsAnotherUserSetsTheWindowUpForTheNewUser) {
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    EXPECT_EQ(state(m.clientes), "VE");
+    EXPECT_EQ(state(m.veiculos), "V-");
+    EXPECT_EQ(Modulo->AGENDA.Interval(), 10 * 60000);
+
+    FixedClock later(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* l = static_cast<TFLogin*>(d);
+            EXPECT_EQ(l->EditLogin->text(), "ADMINISTRADOR"); // LOGIN_INICIAL
+            typeLogin(l, "JOAO", "SEGREDO");
+        });
+        w->Logoff1->trigger();
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Texto_Painel(2), "JOÃO DA SILVA");
+    // the menus follow the new group; an entry the first group could not use is usable again
+    EXPECT_EQ(state(m.clientes), "V-");
+    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_EQ(Modulo->AGENDA.Interval(), 5 * 60000);
+    EXPECT_EQ(accessLog(), (QStringList{"ADMINISTRADOR|1|VELKORA|E", "ADMINISTRADOR|1|VELKORA|S",
+                                        "JOÃO DA SILVA|2|VELKORA|E"}));
+    EXPECT_EQ(rows("SELECT USUARIO FROM TBL_ACESSO WHERE DT_SAIDA = '2026-05-04 11:00:00' OR "
+                   "DT_ACESSO = '2026-05-04 11:00:00' ORDER BY COD_ACESSO"),
+              (QStringList{"ADMINISTRADOR", "JOÃO DA SILVA"}));
+
+    // A support login after an ordinary one sees the support entries and writes no rows.
+    {
+        ModalScript script;
+        script.then(logsIn("KQOW", "QM71540"));
+        w->Logoff1->trigger();
+    }
+    EXPECT_EQ(state(m.sql), "VE");
+    EXPECT_EQ(state(m.clientes), "VE");
+    EXPECT_EQ(accessLog().size(), 4); // only JOÃO's exit
+    EXPECT_EQ(accessLog().last(), QString("JOÃO DA SILVA|2|VELKORA|S"));
+
+    // Cancelling a logoff's login ends the program through the closing sequence.
+    routinesDone();
+    {
+        ModalScript script;
+        script.then(cancels());
+        w->Logoff1->trigger();
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(accessLog().size(), 4); // the support login leaves no exit row
+}
+
+TEST_F(PrincipalTest, WeeklyCloseFindsTheServerMachine) {
+    struct Case {
+        const char* what;
+        QString diversos;
+        QString path;
+        QString servidor;
+        bool server;
+        QString descComp; // DESC_COMP afterwards
+    };
+    const Case cases[] = {
+        {"drive C:", "", "C:\\VELKORA\\DATABASE\\VELKORA.GDB", "", true, "SERVIDOR"},
+        {"localhost", "", "localhost:C:\\VELKORA\\VELKORA.GDB", "", true, "SERVIDOR"},
+        {"other drive", "", "D:\\DADOS\\VELKORA.GDB", "", false, "<nenhum>"},
+        {"file on a named server", "", "/srv/velkora/VELKORA.gdb", "oficina", false, "<nenhum>"},
+        {"local file, embedded", "", "/home/oficina/VELKORA/VELKORA.gdb", "", true, "SERVIDOR"},
+        {"marked workstation", "DESC_COMP=CAIXA\n", "C:\\VELKORA\\VELKORA.GDB", "", false, "CAIXA"},
+        {"marked server", "DESC_COMP=servidor principal\n", "D:\\X.GDB", "", true, "servidor principal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConfig("LOGIN=Sim\n" + c.diversos, c.path);
+        Servidor_Banco = c.servidor;
+        setConfigItem("BACKUP_AUTO", QString());
+        JanelaRotina::aberturas.clear();
+        auto w = create();
+        prompter.expect(kRotinasSeguranca).expect(kRotinasOk);
+        {
+            ModalScript script;
+            if (c.server) script.then(closes("TFBackupGeral"));
+            script.then(closes("TFRotDiversa"));
+            w->close();
+        }
+        EXPECT_EQ(ini("DIVERSOS", "DESC_COMP"), c.descComp);
+        const QStringList expected =
+            c.server ? QStringList{"TFBackupGeral|S|", "TFRotDiversa|S|"} : QStringList{"TFRotDiversa||"};
+        EXPECT_EQ(JanelaRotina::aberturas, expected);
+        EXPECT_EQ(Rotina_Selecionada, "");
+        EXPECT_EQ(configItem("BACKUP_AUTO"), "04/05/2026");
+    }
+}
+
+TEST_F(PrincipalTest, WeeklyRoutinesRunOncePerSevenDays) {
+    struct Close {
+        QDate day;
+        bool routines;
+    };
+    const Close closes_[] = {{QDate(2026, 5, 4), true},   // BACKUP_AUTO missing: ten days ago
+                             {QDate(2026, 5, 4), false},  // the same day
+                             {QDate(2026, 5, 10), false}, // six days later
+                             {QDate(2026, 5, 11), true},  // seven days later
+                             {QDate(2026, 5, 12), false}};
+    writeConfig("LOGIN=Sim\nDESC_COMP=CAIXA\n");
+    setConfigItem("BACKUP_AUTO", QString());
+    for (const Close& c : closes_) {
+        SCOPED_TRACE(c.day.toString("dd/MM/yyyy").toStdString());
+        FixedClock day(QDateTime(c.day, QTime(18, 0)));
+        auto w = create();
+        JanelaRotina::aberturas.clear();
+        if (c.routines) prompter.expect(kRotinasSeguranca).expect(kRotinasOk);
+        {
+            ModalScript script;
+            if (c.routines) script.then(closes("TFRotDiversa"));
+            w->close();
+        }
+        EXPECT_EQ(JanelaRotina::aberturas.size(), c.routines ? 1 : 0);
+    }
+    EXPECT_EQ(configItem("BACKUP_AUTO"), "11/05/2026");
+}
+
+TEST_F(PrincipalTest, PendingUpdateRunsTheScriptsAndEndsWithoutShowingTheWindow) {
+    const QString scripts = copy.file("Scripts/");
+    QDir().mkpath(scripts);
+    ASSERT_EQ(Caminho_Scripts, scripts);
+    Caminho_Banco = copy.mainPath();
+    Conexao_Banco = copy.mainPath();
+    exec("DELETE FROM TBL_SCRIPTS");
+    exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-99.SQL', 99)");
+    exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-126.SQL', 126)");
+    for (int n : {125, 127, 128}) {
+        QFile f(scripts + QString("VELK-%1.SQL").arg(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("CREATE TABLE T%1 (A INTEGER);\n"
+                        "INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-%1.SQL', %1);\n")
+                    .arg(n)
+                    .toUtf8());
+    }
+
+    prompter.expect("Foram detectadas atualizações para o sistema.\rA atualização pode levar alguns minutos.")
+        .expect(
+            "Atualização concluída com sucesso.\rO sistema VELKORA será encerrado, favor reinicialize-o.");
+    std::unique_ptr<TFPrincipal> w;
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "TFBackupGeral");
+            EXPECT_FALSE(Modulo->RxTimerList1.Active());
+            d->reject();
+        });
+        w = create();
+    }
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(JanelaRotina::aberturas, QStringList{"TFBackupGeral||true"});
+    EXPECT_EQ(prompter.titles.first(), "Alerta");
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    EXPECT_FALSE(Modulo->RxTimerList1.Active());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFPrincipal*>(top), nullptr);
+
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_EQ(scalar("SELECT LIST(TRIM(RDB$RELATION_NAME)) FROM RDB$RELATIONS "
+                     "WHERE RDB$RELATION_NAME IN ('T125', 'T127', 'T128')")
+                  .toString(),
+              "T127");
+    EXPECT_EQ(Nivel_Aplicado(), 127);
+}
+
+TEST_F(PrincipalTest, PendingDataRoutinesRunAtStart) {
+    // One part line without inclusion date, whatever else the parts table asks of a row.
+    for (const QString& column :
+         rows("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TBL_PECA' "
+              "AND RDB$NULL_FLAG = 1 AND RDB$FIELD_NAME <> 'CODIGO'"))
+        exec("ALTER TABLE TBL_PECA ALTER " + column + " DROP NOT NULL");
+    for (const QString& trigger :
+         rows("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'TBL_PECA'"))
+        exec("ALTER TRIGGER " + trigger + " INACTIVE");
+    exec("INSERT INTO TBL_PECA (CODIGO, DT_INCLUSAO) VALUES (1, NULL)");
+    exec("DELETE FROM TBL_SCRIPS_EXECROTINAS WHERE CODIGO = 13");
+
+    auto w = create();
+    prompter.expect("Será executado agora algumas rotinas podendo levar vários minutos, favor não encerrar")
+        .expect("Rotinas executadas com sucesso!!!")
+        .expect("Será executado agora algumas rotinas podendo levar vários minutos e até horas");
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE")).then(closes("TFRotDiversa")).then([&](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "TFExecRotinas");
+            EXPECT_EQ(d->parentWidget(), w.get());
+            d->reject();
+        });
+        start(w.get());
+    }
+    EXPECT_EQ(JanelaRotina::aberturas, (QStringList{"TFRotDiversa|TBL_PECA|", "TFExecRotinas||"}));
+    EXPECT_EQ(Rotina_Selecionada, "");
+    EXPECT_EQ(accessLog().size(), 1); // the entry row comes before the routines
+    routinesDone();
+    w->close();
+}
+
+TEST_F(PrincipalTest, DesktopFollowsTheSettingsAndTheVisualScheme) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("UPDATE TBL_DADOS SET FOTO = :FOTO, AMPLIADO = 'S' WHERE CODIGO = 1");
+        q.ParamByName("FOTO").setAsBytes(png);
+        q.ExecSQL();
+        t.Commit();
+    }
+    setConfigItem("img_fundo_principal", "true");
+    setConfigItem("status_resumo", "true");
+    QFile dll(copy.file("sistema.dll"));
+    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+    dll.write("[DIVERSOS]\r\nEMP=1\r\n");
+    dll.close();
+
+    auto w = create();
+    EXPECT_TRUE(w->imgFoto->hasScaledContents());
+    EXPECT_EQ(w->imgFoto->pixmap().size(), QSize(40, 30));
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    EXPECT_FALSE(w->imgFoto->isHidden());
+    EXPECT_FALSE(w->Image1->isHidden());
+    EXPECT_TRUE(w->Resumo_Aberto());
+    EXPECT_FALSE(w->Panel4->isHidden());
+    EXPECT_TRUE(w->Panel_emp2->isHidden());
+    QTest::mouseClick(w->btnEscondeResumo, Qt::LeftButton);
+    EXPECT_FALSE(w->Resumo_Aberto());
+    routinesDone();
+    w->close();
+
+    // Scheme "2" and pictures switched off
+    setConfigItem("img_fundo_principal", "false");
+    ASSERT_TRUE(dll.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dll.write("[DIVERSOS]\r\nEMP=2\r\n");
+    dll.close();
+    exec("UPDATE TBL_DADOS SET AMPLIADO = 'N' WHERE CODIGO = 1");
+    w = create();
+    EXPECT_FALSE(w->imgFoto->hasScaledContents());
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    EXPECT_TRUE(w->imgFoto->isHidden());
+    EXPECT_TRUE(w->Image1->isHidden());
+    EXPECT_TRUE(w->Panel4->isHidden());
+    EXPECT_TRUE(w->Panel_calendario->isHidden());
+    EXPECT_FALSE(w->Resumo_Aberto());
+    EXPECT_FALSE(w->Panel_emp2->isHidden());
+    EXPECT_EQ(w->Panel_emp2->text(), "VELKORA (KV4 Rarereve)");
+    EXPECT_EQ(w->Panel_ico->palette().color(QPalette::Window), QColor(Qt::white));
+    w->close();
+}
+
+namespace {
+// A list window of the MDI area; `fica` refuses to close.
+class ListaTeste : public TForm {
+public:
+    explicit ListaTeste(bool fica = false) : fica_(fica) {}
+    bool IsMdiChild() const override { return true; }
+
+protected:
+    bool FormCloseQuery() override { return !fica_; }
+
+private:
+    bool fica_;
+};
+} // namespace
+
+TEST_F(PrincipalTest, FechaMDIsClosesTheListWindowsAndTheTitleFollowsThem) {
+    writeConfig("LOGIN=Não\n");
+    ModalScript script;
+    auto w = create();
+    start(w.get());
+    QPointer<TForm> a = Abre_Form(createForm<ListaTeste>(), 1);
+    QPointer<TForm> b = Abre_Form(createForm<ListaTeste>(true), 1);
+    QPointer<TForm> c = Abre_Form(createForm<ListaTeste>(), 1);
+    EXPECT_EQ(w->MdiArea->subWindowList().size(), 3);
+    Mostra_Titulo_Atual("Clientes");
+    EXPECT_EQ(w->lblTitulo->text(), "Clientes");
+    EXPECT_TRUE(w->pnPrincipal->isHidden());
+    w->FechaMDIs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_FALSE(b.isNull()); // it refused
+    EXPECT_TRUE(c.isNull());
+    Mostra_Ultimo_Titulo();
+    EXPECT_EQ(w->lblTitulo->text(), "Principal");
+    EXPECT_FALSE(w->pnPrincipal->isHidden());
+    delete b;
+    routinesDone();
+    w->close();
+}
+
+TEST_F(PrincipalTest, StartUpShowsTheLoginAndTheAdministratorReachesTheMainWindow) {
+    routinesDone();
+    modulo.reset();
+    Registra_Principal();
+    StartedSystem started;
+    {
+        ModalScript script;
+        started = Inicia_Sistema();
+        ASSERT_TRUE(started);
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        QCoreApplication::processEvents();
+    }
+    auto* w = qobject_cast<TFPrincipal*>(started.mainWindow.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(FormRegistry::mdiArea(), w->MdiArea);
+    EXPECT_EQ(Nome_Usuario, "ADMINISTRADOR");
+    EXPECT_EQ(w->Texto_Painel(2), "ADMINISTRADOR");
+    w->close();
+    EXPECT_EQ(accessLog(), (QStringList{"ADMINISTRADOR|1|VELKORA|E", "ADMINISTRADOR|1|VELKORA|S"}));
+    setMainWindowFactory(nullptr);
+    started = StartedSystem();
+}
