@@ -1,4 +1,6 @@
--- finance: holiday calendar (menu switched off, the holiday test reads TBL_FERIADO_DATA).
+-- finance: holiday calendar (menu switched off, the holiday test reads TBL_FERIADO_DATA),
+-- payment conditions, financial groups and chart of accounts, invoice types, financial accounts
+-- and movements.
 
 CREATE GENERATOR GEN_COD_FERIADO_ANO;
 CREATE GENERATOR GEN_COD_FERIADO_DATA;
@@ -15,6 +17,107 @@ CREATE TABLE TBL_FERIADO_DATA (
   DATA          DATE,
   DESCRICAO     VARCHAR(100),
   CONSTRAINT PK_TBL_FERIADO_DATA PRIMARY KEY (CODIGO)
+);
+
+CREATE GENERATOR COD_CONDPAG;
+CREATE GENERATOR COD_ITENS_CONDPAG;
+CREATE GENERATOR GEN_COD_GRUPO_RD;
+CREATE GENERATOR COD_CONTA;
+CREATE GENERATOR GEN_COD_TIPO_FATURA;
+CREATE GENERATOR COD_CONTAS_FIN;
+CREATE GENERATOR GEN_COD_MOVIMENTO;
+
+-- Payment conditions and their terms. Conditions 1 to 10 are system rows (1 at sight,
+-- 10 courtesy). TIPO: N none, A interest added, D discount.
+CREATE TABLE TBL_CONDPAG (
+  CODIGO     INTEGER NOT NULL,
+  DESCRICAO  VARCHAR(50) NOT NULL,
+  TIPO       CHAR(1),
+  CONSTRAINT PK_TBL_CONDPAG PRIMARY KEY (CODIGO)
+);
+
+-- PRAZO: days after billing; PERCENTUAL: share of the value.
+CREATE TABLE TBL_ITENS_CONDPAG (
+  CODIGO           INTEGER NOT NULL,
+  PRAZO            SMALLINT NOT NULL,
+  PERCENTUAL       NUMERIC(15,2) NOT NULL,
+  CHCONDPAG        INTEGER NOT NULL,
+  JUROS_PORC       NUMERIC(15,2),
+  JUROS_PORC_DESC  NUMERIC(15,2),
+  CONSTRAINT PK_TBL_ITENS_CONDPAG PRIMARY KEY (CODIGO)
+);
+
+-- Financial groups (TIPO: C revenue, D expense, I investment; TIPO_DESPESA: F fixed, V variable)
+-- and the chart of accounts (an entry's kind is its group's TIPO).
+CREATE TABLE TBL_GRUPO_RD (
+  COD_GRUPO_RD  INTEGER NOT NULL,
+  DESCRICAO     VARCHAR(30) NOT NULL,
+  TIPO          CHAR(1) NOT NULL,
+  TIPO_DESPESA  CHAR(1),
+  CONSTRAINT PK_TBL_GRUPO_RD PRIMARY KEY (COD_GRUPO_RD)
+);
+
+CREATE TABLE TBL_CONTAS (
+  COD_CONTA        INTEGER NOT NULL,
+  DESCRICAO        VARCHAR(30) NOT NULL,
+  CH_COD_GRUPO_RD  INTEGER NOT NULL,
+  CONSTRAINT PK_TBL_CONTAS PRIMARY KEY (COD_CONTA)
+);
+
+-- Invoice types.
+CREATE TABLE TBL_TIPO_FATURA (
+  COD_TIPO_FATURA  INTEGER NOT NULL,
+  DESCRICAO        VARCHAR(50) NOT NULL,
+  FATURA_ABRV      VARCHAR(10),
+  CONSTRAINT PK_TBL_TIPO_FATURA PRIMARY KEY (COD_TIPO_FATURA)
+);
+
+-- Financial accounts (banks, cash box). SALDO is kept from the account's settled live
+-- movements; that trigger comes with the movement items of this subsystem.
+CREATE TABLE TBL_CONTAS_FIN (
+  COD_CONTAS_FIN  INTEGER NOT NULL,
+  DESCRICAO       VARCHAR(50) NOT NULL,
+  OUTROS          VARCHAR(50),
+  NUM_AGENCIA     VARCHAR(15),
+  NUM_CONTA       VARCHAR(15),
+  SALDO           NUMERIC(15,2),
+  CONSTRAINT PK_TBL_CONTAS_FIN PRIMARY KEY (COD_CONTAS_FIN)
+);
+
+-- Financial movements, one row per installment. TIPO_DC: C receivable, D payable, I investment.
+-- CH_MOV_PARC1 is the group key (the first installment's COD_MOVIMENTO). The origin keys carry
+-- no foreign key. Soft delete: EXCLUSAO "S".
+-- VALOR_TOTAL is kept from the installment's items (TBL_ITENS_MOV), and every change refreshes
+-- the balance of the accounts involved; both come with the movement items of this subsystem.
+CREATE TABLE TBL_MOVIMENTO (
+  COD_MOVIMENTO            INTEGER NOT NULL,
+  NUM_DOC                  VARCHAR(30),
+  HISTORICO                VARCHAR(800),
+  TIPO_DC                  CHAR(1) NOT NULL,
+  PARCELA                  SMALLINT,
+  CH_MOV_PARC1             INTEGER,
+  DT_FATURAMENTO           DATE,
+  DT_VENCIMENTO            DATE,
+  DT_CADASTRO              DATE,
+  DT_BAIXA                 DATE,
+  BAIXA                    CHAR(1),
+  CUSTODIA                 CHAR(1),
+  DT_CUSTODIA              DATE,
+  CH_COD_CONTA_FIN         INTEGER,
+  CH_COD_CONTATO           INTEGER NOT NULL,
+  CH_COD_TIPO_FATURA       INTEGER NOT NULL,
+  CH_COD_USUARIO           INTEGER,
+  CH_COD_CONDPAG           INTEGER,
+  ORIGEM                   SMALLINT,
+  CH_ORIGEM                INTEGER,
+  ORIGEM_SEC               SMALLINT,
+  CH_ORIGEM_SEC            INTEGER,
+  TRANSFERENCIA            CHAR(1),
+  EXCLUSAO                 CHAR(1),
+  DT_EXCLUSAO              TIMESTAMP,
+  CH_COD_USUARIO_EXCLUSAO  INTEGER,
+  VALOR_TOTAL              NUMERIC(15,2),
+  CONSTRAINT PK_TBL_MOVIMENTO PRIMARY KEY (COD_MOVIMENTO)
 );
 
 COMMIT;

@@ -1,4 +1,5 @@
--- registries: contacts and their reference tables, vehicles, engines, agenda and requests.
+-- registries: contacts and their reference tables, vehicles, engines, agenda and requests,
+-- products, services, kits and the revision schedule.
 
 CREATE GENERATOR COD_CLI;
 CREATE GENERATOR COD_CATEGORIA;
@@ -219,6 +220,234 @@ CREATE TABLE TBL_PENDENCIA (
   REALIZADO_CONFIRMACAO  CHAR(1),
   RESPOSTA_DESC          VARCHAR(500),
   CONSTRAINT PK_TBL_PENDENCIA PRIMARY KEY (COD_PENDENCIA)
+);
+
+CREATE GENERATOR COD_PRODUTO;
+CREATE GENERATOR COD_GRUPO_PROD;
+CREATE GENERATOR COD_SUBGRUPO;
+CREATE GENERATOR COD_CATEGORIA_PROD;
+CREATE GENERATOR COD_UNIDADE;
+CREATE GENERATOR COD_UNIDADE_BASE;
+CREATE GENERATOR COD_SERVP;
+CREATE GENERATOR COD_GRUPO_SERV;
+CREATE GENERATOR COD_SUBGRUPO_SERV;
+CREATE GENERATOR GEN_COD_KIT;
+CREATE GENERATOR GEN_COD_KIT_PRODUTO;
+CREATE GENERATOR GEN_COD_KIT_SERVICO;
+CREATE GENERATOR GEN_COD_AGREVISAO;
+
+-- Product classification.
+CREATE TABLE TBL_GRUPO_PROD (
+  CODIGO     INTEGER NOT NULL,
+  DESCRICAO  VARCHAR(80),
+  CONSTRAINT PK_TBL_GRUPO_PROD PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_SUBGRUPO (
+  CODIGO       INTEGER NOT NULL,
+  DESCRICAO    VARCHAR(80),
+  CHGRUPOPROD  INTEGER,
+  CONSTRAINT PK_TBL_SUBGRUPO PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_CATEGORIA_PROD (
+  CODIGO     INTEGER NOT NULL,
+  DESCRICAO  VARCHAR(80) NOT NULL,
+  CONSTRAINT PK_TBL_CATEGORIA_PROD PRIMARY KEY (CODIGO)
+);
+
+-- Base units: which measures a measured product's line asks for.
+CREATE TABLE TBL_UNIDADE_BASE (
+  CODIGO               INTEGER NOT NULL,
+  DESCRICAO            VARCHAR(50) NOT NULL,
+  UTILIZA_COMPRIMENTO  CHAR(1) NOT NULL,
+  UTILIZA_LARGURA      CHAR(1) NOT NULL,
+  UTILIZA_ALTURA       CHAR(1) NOT NULL,
+  CONSTRAINT PK_TBL_UNIDADE_BASE PRIMARY KEY (CODIGO)
+);
+
+-- Units (QUANTIDADE, ESTOQUE and MULTIPLICATIVO are 1 on a new unit).
+CREATE TABLE TBL_UNIDADE (
+  CODIGO          INTEGER NOT NULL,
+  DESCRICAO       VARCHAR(80),
+  SIGLA           VARCHAR(5) NOT NULL,
+  QUANTIDADE      INTEGER,
+  ESTOQUE         VARCHAR(3),
+  MULTIPLICATIVO  NUMERIC(15,3),
+  CHUNIDADE_BASE  INTEGER,
+  PESOLIQUIDO     NUMERIC(15,2),
+  PESOBRUTO       NUMERIC(15,2),
+  CONSTRAINT PK_TBL_UNIDADE PRIMARY KEY (CODIGO)
+);
+
+-- Products. SITUACAO: A active, I inactive, U outdated.
+-- Kept by the database: CUSTO_REAL and, while CALCULO_AUTOMATICO is "S", PRECOATACADO and
+-- PRECOVENDA (product trigger, here). ESTFISICO, ULTCOMPRA, ULTVENDA, PRECOCOMPRA_MEDIO and the
+-- last-purchase ST values are refreshed by the triggers of the document line tables, which come
+-- with the service_orders and sales_purchases subsystems.
+CREATE TABLE TBL_PRODUTO (
+  CODIGO                          INTEGER NOT NULL,
+  -- identity and classification
+  REFERENCIA                      VARCHAR(20),
+  CODBARRA                        VARCHAR(14),
+  NOME                            VARCHAR(80) NOT NULL,
+  COMPLEMENTO                     VARCHAR(80),
+  MODELO                          VARCHAR(20),
+  SITUACAO                        CHAR(1),
+  CHGRUPOPROD                     INTEGER,
+  CHSUBGRUPO                      INTEGER,
+  CHCATEGORIA_PROD                INTEGER,
+  CHUNIDADE                       INTEGER NOT NULL,
+  CHUNIDADE_COMPRA                INTEGER,
+  -- stock and limits
+  ESTFISICO                       NUMERIC(15,2),
+  ESTMIN                          NUMERIC(15,2),
+  ESTMAX                          NUMERIC(15,2),
+  SALDO                           NUMERIC(15,2),
+  -- costs and prices
+  PRECOCOMPRA                     NUMERIC(15,2),
+  IPI_ENTRADA                     NUMERIC(15,2),
+  PORC_FRETE                      NUMERIC(15,2),
+  PORC_OUTRAS_DESP                NUMERIC(15,2),
+  CUSTO_REAL                      NUMERIC(15,2),
+  PRECOCOMPRA_MEDIO               NUMERIC(15,2),
+  CALCULO_AUTOMATICO              CHAR(1),
+  PORC_LUCRO_ATACADO              NUMERIC(15,2),
+  PRECOATACADO                    NUMERIC(15,2),
+  PORC_LUCRO_VAREJO               NUMERIC(15,2),
+  PRECOVENDA                      NUMERIC(15,2),
+  ULTCOMPRA                       DATE,
+  ULTVENDA                        DATE,
+  -- tax data
+  IPI_SAIDA                       NUMERIC(15,2),
+  CHCLASSIF_FISCAL_SAI            INTEGER,
+  CHCLASSIF_FISCAL_ENT            INTEGER,
+  ST_SAIDA                        CHAR(1),
+  CH_GRUPO_TRIB_PISCOFINS         INTEGER,
+  CH_GRUPO_TRIB_IPI               INTEGER,
+  SUJEITO_IPI                     CHAR(1),
+  CALCULO_IPI_POR_UNIDADE         CHAR(1),
+  ALIQUOTA_PIS_REAIS              NUMERIC(15,2),
+  ALIQUOTA_COFINS_REAIS           NUMERIC(15,2),
+  ALIQUOTA_IPI_REAIS              NUMERIC(15,2),
+  CHSITUACAO_TRIB                 INTEGER,
+  CH_GRUPOTRIB_ICMS_CRT02_03      INTEGER,
+  CH_GRUPOTRIB_ICMS_CRT02_03_ENT  INTEGER,
+  ICMS                            NUMERIC(15,2),
+  ICMS_INTERESTADUAL              NUMERIC(15,2),
+  VL_BASE_ST_ULTIMO_ITEM_COMPRA   NUMERIC(15,2),
+  VL_ICMS_ST_ULTIMO_ITEM_COMPRA   NUMERIC(15,2),
+  -- location and pictures
+  LOCAL                           VARCHAR(200),
+  SECAO                           VARCHAR(30),
+  PRATELEIRA                      VARCHAR(30),
+  OBS_LOCALIZACAO                 VARCHAR(300),
+  FOTO1                           BLOB SUB_TYPE BINARY,
+  FOTO2                           BLOB SUB_TYPE BINARY,
+  -- carried, shown by no window
+  PERCCOMISSAO                    NUMERIC(15,2),
+  VLCOMISSAO                      NUMERIC(15,2),
+  VA                              NUMERIC(15,2),
+  PESOLIQUIDO                     NUMERIC(15,2),
+  PESOBRUTO                       NUMERIC(15,2),
+  VOLUME                          NUMERIC(15,2),
+  CONSTRAINT PK_TBL_PRODUTO PRIMARY KEY (CODIGO)
+);
+
+-- Service groups and sub-groups (independent lists).
+CREATE TABLE TBL_GRUPO_SERV (
+  CODIGO     INTEGER NOT NULL,
+  DESCRICAO  VARCHAR(80) NOT NULL,
+  CONSTRAINT PK_TBL_GRUPO_SERV PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_SUBGRUPO_SERV (
+  CODIGO     INTEGER NOT NULL,
+  DESCRICAO  VARCHAR(80),
+  CONSTRAINT PK_TBL_SUBGRUPO_SERV PRIMARY KEY (CODIGO)
+);
+
+-- Service catalogue. CHMECANICO: default employee; PRECO: suggested price.
+CREATE TABLE TBL_SERVICOP (
+  CODIGO           INTEGER NOT NULL,
+  REFERENCIA       VARCHAR(20),
+  NOME             VARCHAR(80) NOT NULL,
+  PRECO            NUMERIC(15,2),
+  CHMECANICO       INTEGER,
+  PERC_COMISSAO    NUMERIC(15,2),
+  SITUACAO         CHAR(1) NOT NULL,
+  CHGRUPO_SERV     INTEGER,
+  CHSUBGRUPO_SERV  INTEGER,
+  CHUNIDADE        INTEGER,
+  CONSTRAINT PK_TBL_SERVICOP PRIMARY KEY (CODIGO)
+);
+
+-- Kits of products and services (TIPO: A both, P products, S services).
+-- The amounts are kept from the kit's lines.
+CREATE TABLE TBL_KIT (
+  CODIGO             INTEGER NOT NULL,
+  DESCRICAO          VARCHAR(100) NOT NULL,
+  TIPO               CHAR(1) NOT NULL,
+  ATIVO              CHAR(1),
+  TIPO_VAREJO_ATAC   CHAR(1),
+  DESCONTO_FINAL     NUMERIC(15,2),
+  VLPECA             NUMERIC(15,2),
+  VL_DESC_PECA       NUMERIC(15,2),
+  VLCOM_DESC_PROD    NUMERIC(15,2),
+  VL_FRETE           NUMERIC(15,2),
+  VL_SEGURO          NUMERIC(15,2),
+  VL_OUTRASDESPESAS  NUMERIC(15,2),
+  VLTOTAL_PROD       NUMERIC(15,2),
+  VLSERVICO          NUMERIC(15,2),
+  VL_DESC_SERV       NUMERIC(15,2),
+  VLCOM_DESC_SERV    NUMERIC(15,2),
+  VLTOTAL_SERV       NUMERIC(15,2),
+  VLTOTAL            NUMERIC(15,2),
+  CONSTRAINT PK_TBL_KIT PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_KIT_PROD (
+  CODIGO             INTEGER NOT NULL,
+  CH_COD_KIT         INTEGER NOT NULL,
+  CH_COD_PRODUTO     INTEGER NOT NULL,
+  QTD                NUMERIC(15,2),
+  VALOR_UNIT         NUMERIC(15,2),
+  VL_DESC            NUMERIC(15,2),
+  VL_FRETE           NUMERIC(15,2),
+  VL_SEGURO          NUMERIC(15,2),
+  VL_OUTRASDESPESAS  NUMERIC(15,2),
+  VLSEM_DESC         NUMERIC(15,2),
+  VLCOM_DESC         NUMERIC(15,2),
+  VLTOTAL            NUMERIC(15,2),
+  CONSTRAINT PK_TBL_KIT_PROD PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_KIT_SERV (
+  CODIGO       INTEGER NOT NULL,
+  CH_COD_KIT   INTEGER NOT NULL,
+  CH_COD_SERV  INTEGER NOT NULL,
+  QTD          NUMERIC(15,2),
+  VALOR_UNIT   NUMERIC(15,2),
+  VL_DESC      NUMERIC(15,2),
+  UN           VARCHAR(5),
+  VLSEM_DESC   NUMERIC(15,2),
+  VLCOM_DESC   NUMERIC(15,2),
+  VLTOTAL      NUMERIC(15,2),
+  CONSTRAINT PK_TBL_KIT_SERV PRIMARY KEY (CODIGO)
+);
+
+-- Vehicle revision schedule (key assigned by the database). DATA_RETORNO empty while pending.
+CREATE TABLE TBL_AGREVISAO (
+  CODIGO          INTEGER NOT NULL,
+  DATA_ABERTURA   DATE NOT NULL,
+  DATA_RETORNAR   DATE NOT NULL,
+  DATA_RETORNO    DATE,
+  DESCRICAO       VARCHAR(100) NOT NULL,
+  CHVEICULO       INTEGER NOT NULL,
+  CHUSUARIO       INTEGER,
+  CH_COD_OS       INTEGER,
+  CH_COD_CLIENTE  INTEGER,
+  CONSTRAINT PK_TBL_AGREVISAO PRIMARY KEY (CODIGO)
 );
 
 COMMIT;
