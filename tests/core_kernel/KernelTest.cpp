@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "TFormU.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -205,6 +206,26 @@ TEST_F(KernelTest, DataModuleConfigurationAndKeys) {
     const int b = Modulo->Gera_codigo("COD_CLI");
     EXPECT_EQ(b, a + 1);
     EXPECT_THROW(Modulo->Gera_codigo("COD_CLI,1) FROM RDB$DATABASE; --"), db::DbError);
+}
+
+TEST(EditSwitches, ReadOnlyColourAndTabOrder) {
+    QLineEdit edit;
+    QComboBox combo;
+    Desabilita_Edit(&edit);
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(192, 192, 192));
+    Habilita_Edit(&edit);
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(edit.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(Qt::white));
+    Desabilita_Combo(&combo);
+    EXPECT_FALSE(combo.isEnabled());
+    Habilita_Combo(&combo);
+    EXPECT_TRUE(combo.isEnabled());
+    Desabilita_DBEdit(&edit);
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(227, 227, 227));
 }
 
 #include "KernelTest.moc"
