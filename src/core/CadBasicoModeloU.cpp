@@ -23,15 +23,6 @@
 
 namespace {
 
-const QString kSemTela =
-    "Tela não gerada para este grupo de usuário, para gerar a tela acesse o menu \"Sistema - "
-    "Permissões Grupo de Usuários\" selecione o grupo de usuário desejado e clique em \"Gerar "
-    "Telas\" !";
-const QString kSemVisualizacao =
-    "Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário logar no sistema "
-    "como "
-    "administrador e acessar o menu \"Sistema - Permissões Grupo de Usuários\" selecione o grupo de usuário "
-    "desejado e libere o acesso a esta tela!";
 const QString kDicaNumeroTela =
     "Informativo do núm. ref. a esta tela para ajudar a localizar a tela em permissões "
     "de grupo de usuários.";
@@ -151,47 +142,6 @@ QToolButton* TFCadBasicoModelo::addToolButton(QFrame* panel, QAction* action, co
     return b;
 }
 
-bool TFCadBasicoModelo::runGuarded(const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const db::EAbort&) {
-    } catch (const db::DbError& e) {
-        Mensagem(e.message(), 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 2);
-    }
-    return false;
-}
-
-void TFCadBasicoModelo::checkScreenRights(TForm* form, bool& view, bool& insert, bool& modify, bool& remove,
-                                          bool& rowExists) {
-    view = insert = modify = remove = rowExists = false;
-    const bool read =
-        runGuarded([&] { Verifica_Permissao(form->Tag, view, insert, modify, remove, rowExists); });
-    if (!read) {
-        form->setRefused();
-        return;
-    }
-    if (view) return;
-    Mensagem(rowExists ? kSemVisualizacao : kSemTela, 1);
-    form->setRefused();
-}
-
-void TFCadBasicoModelo::showScreenHelp() {
-    OsServices& os = OsServices::current();
-    const QString file = os.programFolder() + "/ajuda_" + Nome_Sistema_Curto + ".chm";
-    if (QFileInfo::exists(file)) {
-        os.openDocument(file);
-        return;
-    }
-    if (Confirma(
-            "Ajuda (Help) do Sistema não instalado para baixar o help do " + Nome_Sistema_Curto +
-            " Clique em Sim\rCaso não deseje baixar clique em não. Obs: Deve estar conectado a internet para "
-            "baixar o instalador da Ajuda (Help).") != 7)
-        os.openDocument(Endereco_Ajuda);
-}
-
 bool TFCadBasicoModelo::isRefusedCharacter(QChar c) {
     return c == QChar('"') || c == QChar('\'') || c == QChar('`') || c == QChar(0x00B4);
 }
@@ -205,7 +155,7 @@ QString TFCadBasicoModelo::stripRefusedCharacters(const QString& text) {
 }
 
 void TFCadBasicoModelo::FormCreate() {
-    checkScreenRights(this, Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
     panel_tag_fundo->setScreenNumber(Tag);
 }
 

@@ -65,18 +65,9 @@ public:
     virtual void acFecharExecute();
     void sp_helpClick();
 
-    // The rights check every base window runs while being created: fills the five rights and, without the
-    // view right, says why and refuses the window.
-    static void checkScreenRights(TForm* form, bool& view, bool& insert, bool& modify, bool& remove,
-                                  bool& rowExists);
-    // The help of a screen, or the offer to download it when the help file is missing.
-    static void showScreenHelp();
     // Text without the characters that may not reach the database: " ' ` ´.
     static QString stripRefusedCharacters(const QString& text);
     static bool isRefusedCharacter(QChar c);
-    // Runs a handler that touches the database: a silent abort ends it quietly, any other failure is shown.
-    // False when it failed.
-    static bool runGuarded(const std::function<void()>& handler);
 
 protected:
     void FormCreate() override;

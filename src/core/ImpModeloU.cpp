@@ -16,16 +16,6 @@ namespace {
 
 const char* const kSelectDados = "Select * from tbl_Dados";
 
-const char* const kTelaNaoGerada =
-    "Tela não gerada para este grupo de usuário, para gerar a tela acesse o menu \"Sistema - Permissões "
-    "Grupo de "
-    "Usuários\" selecione o grupo de usuário desejado e clique em \"Gerar Telas\" !";
-const char* const kSemVisualizacao =
-    "Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário logar no sistema "
-    "como "
-    "administrador e acessar o menu \"Sistema - Permissões Grupo de Usuários\" selecione o grupo de usuário "
-    "desejado e libere o acesso a esta tela!";
-
 // The logo's box: 129 x 92 pixels of the screen the report was designed on (96 dpi).
 constexpr qreal kLogoWidth = 129 * 25.4 / 96;
 constexpr qreal kLogoHeight = 92 * 25.4 / 96;
@@ -162,20 +152,7 @@ void TFImpModelo::applyPaper(PageSetup& page, const QString& papel) {
 }
 
 void TFImpModelo::FormCreate() {
-    try {
-        Verifica_Permissao(Tag, Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
-    } catch (const std::exception& e) {
-        // Rights that cannot be read grant nothing.
-        Perm_Visualiza = Perm_Inclui = Perm_Modifica = Perm_Exclui = Perm_Existe = false;
-        Mensagem(errorText(e), 2);
-        setResult(QDialog::Rejected);
-        setRefused();
-        return;
-    }
-    if (Perm_Visualiza) return;
-    Mensagem(Perm_Existe ? kSemVisualizacao : kTelaNaoGerada, 1);
-    setResult(QDialog::Rejected);
-    setRefused();
+    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
 }
 
 void TFImpModelo::FormClose() {

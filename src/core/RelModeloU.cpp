@@ -77,9 +77,9 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     layout->addWidget(panel_tag_fundo);
 
     connect(spOk, &QPushButton::clicked, this,
-            [this] { TFCadBasicoModelo::runGuarded([this] { spOkClick(); }); });
+            [this] { TForm::runGuarded([this] { spOkClick(); }); });
     connect(spCancela, &QPushButton::clicked, this,
-            [this] { TFCadBasicoModelo::runGuarded([this] { spCancelaClick(); }); });
+            [this] { TForm::runGuarded([this] { spCancelaClick(); }); });
     connect(sp_help, &QToolButton::clicked, this, &TFRelModelo::sp_helpClick);
 }
 
@@ -88,7 +88,7 @@ TFRelModelo::~TFRelModelo() {
 }
 
 void TFRelModelo::FormCreate() {
-    TFCadBasicoModelo::checkScreenRights(this, Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui,
+    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui,
                                          Perm_Existe);
     panel_tag_fundo->setScreenNumber(Tag);
 }
@@ -109,17 +109,17 @@ void TFRelModelo::spCancelaClick() {
 }
 
 void TFRelModelo::sp_helpClick() {
-    TFCadBasicoModelo::showScreenHelp();
+    showScreenHelp();
 }
 
 void TFRelModelo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) TFCadBasicoModelo::runGuarded([this] { FormShow(); });
+    if (!e->spontaneous()) TForm::runGuarded([this] { FormShow(); });
 }
 
 bool TFRelModelo::FormKeyPreview(QKeyEvent* e) {
     bool consumed = true;
-    TFCadBasicoModelo::runGuarded([&] { consumed = FormKeyDown(e); });
+    TForm::runGuarded([&] { consumed = FormKeyDown(e); });
     return consumed;
 }
 

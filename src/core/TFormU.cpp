@@ -1,10 +1,15 @@
 #include "TFormU.h"
 
+#include "DbError.h"
 #include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "OsServices.h"
 #include "ModalRunner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -87,16 +92,78 @@ void TForm::setKeyPreview(bool on) {
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (keyPreview_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        // Only keys meant for this window's own controls (not a message box it opened).
-        if (w->window() == this && (w == this || isAncestorOf(w))) {
-            // An ignored key travels up to the parents: preview it once.
+        // Only keys meant for this window's own controls (not a message box it opened); a window inside the
+        // main window's MDI area shares its top-level window.
+        if ((w == this || isAncestorOf(w)) && w->window() == window()) {
+            // An ignored key travels up to the parents: preview it once, at the control.
             auto* k = static_cast<QKeyEvent*>(event);
-            const bool seen = k == lastKey_ && k->timestamp() == lastKeyTime_ && k->key() == lastKeyCode_;
-            lastKey_ = k;
-            lastKeyTime_ = k->timestamp();
-            lastKeyCode_ = k->key();
-            if (!seen && FormKeyPreview(k)) return true;
+            const bool seen = k == lastKey_ && k->timestamp() == lastKeyTime_ && k->key() == lastKeyCode_ &&
+                              lastKeyTarget_ && w != lastKeyTarget_ && w->isAncestorOf(lastKeyTarget_);
+            if (!seen) {
+                lastKey_ = k;
+                lastKeyTime_ = k->timestamp();
+                lastKeyCode_ = k->key();
+                lastKeyTarget_ = w;
+                keyTarget_ = w;
+                const bool consumed = FormKeyPreview(k);
+                keyTarget_ = nullptr;
+                if (consumed) return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+const QString kSemTela =
+    "Tela não gerada para este grupo de usuário, para gerar a tela acesse o menu \"Sistema - "
+    "Permissões Grupo de Usuários\" selecione o grupo de usuário desejado e clique em \"Gerar "
+    "Telas\" !";
+const QString kSemVisualizacao =
+    "Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário logar no sistema "
+    "como administrador e acessar o menu \"Sistema - Permissões Grupo de Usuários\" selecione o grupo de "
+    "usuário desejado e libere o acesso a esta tela!";
+
+} // namespace
+
+bool TForm::runGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const db::EAbort&) {
+    } catch (const db::DbError& e) {
+        Mensagem(e.message(), 2);
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), 2);
+    }
+    return false;
+}
+
+void TForm::checkScreenRights(bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists) {
+    view = insert = modify = remove = rowExists = false;
+    // Rights that cannot be read grant nothing.
+    if (!runGuarded([&] { Verifica_Permissao(Tag, view, insert, modify, remove, rowExists); })) {
+        view = insert = modify = remove = rowExists = false;
+        setResult(QDialog::Rejected);
+        setRefused();
+        return;
+    }
+    if (view) return;
+    Mensagem(rowExists ? kSemVisualizacao : kSemTela, 1);
+    setResult(QDialog::Rejected);
+    setRefused();
+}
+
+void TForm::showScreenHelp() {
+    OsServices& os = OsServices::current();
+    const QString file = os.programFolder() + "/ajuda_" + Nome_Sistema_Curto + ".chm";
+    if (QFileInfo::exists(file)) {
+        os.openDocument(file);
+        return;
+    }
+    if (Confirma("Ajuda (Help) do Sistema não instalado para baixar o help do " + Nome_Sistema_Curto +
+                 " Clique em Sim\rCaso não deseje baixar clique em não. Obs: Deve estar conectado a internet para "
+                 "baixar o instalador da Ajuda (Help).") != 7)
+        os.openDocument(Endereco_Ajuda);
 }

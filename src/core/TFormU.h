@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QMdiSubWindow;
 class QKeyEvent;
@@ -41,6 +42,14 @@ public:
 
     void done(int r) override;
 
+    // Runs a handler, showing a database or other error and swallowing the silent abort; false on failure.
+    static bool runGuarded(const std::function<void()>& handler);
+    // The current group's rights for this window's screen; without the view right the user is told why
+    // and the window is refused.
+    void checkScreenRights(bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists);
+    // The help of the screens: the help file, or the offer to download it.
+    static void showScreenHelp();
+
     // Key events of the window's controls reach FormKeyPreview before the control (key preview).
     void setKeyPreview(bool on);
     bool KeyPreview() const { return keyPreview_; }
@@ -48,6 +57,8 @@ public:
 protected:
     // Return true to consume the key (the control then never sees it).
     virtual bool FormKeyPreview(QKeyEvent*) { return false; }
+    // The control the key being previewed was meant for.
+    QWidget* KeyTarget() const { return keyTarget_; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void FormCreate() {}
     virtual void FormShow() {}
@@ -68,6 +79,8 @@ private:
     const QEvent* lastKey_ = nullptr;
     quint64 lastKeyTime_ = 0;
     int lastKeyCode_ = 0;
+    QPointer<QWidget> lastKeyTarget_;
+    QPointer<QWidget> keyTarget_;
     bool refused_ = false;
     bool modal_ = false;
     bool closing_ = false;

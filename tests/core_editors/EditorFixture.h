@@ -64,22 +64,6 @@ protected:
                  .arg(nome, cidade));
     }
 
-    // Rows of a query, columns joined by "|", NULL as empty.
-    QStringList rows(const QString& sql) {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL(sql);
-        q.Open();
-        QStringList out;
-        while (!q.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << q.Fields(i).AsString();
-            out << cols.join('|');
-            q.Next();
-        }
-        return out;
-    }
     QStringList exemplos() {
         return rows("select CODIGO, NOME, CIDADE, OBS from TBL_EXEMPLO order by CODIGO");
     }

@@ -139,21 +139,6 @@ protected:
         };
     }
 
-    // Rows of a query, columns joined by "|", NULL as empty.
-    QStringList rows(const QString& sql) {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL(sql);
-        q.Open();
-        QStringList out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << q.Fields(i).AsString();
-            out << cols.join('|');
-        }
-        return out;
-    }
     // Access log as "USUARIO|CH_COD_USUARIO|SISTEMA|E or S".
     QStringList accessLog() {
         return rows("SELECT USUARIO, CH_COD_USUARIO, SISTEMA, "

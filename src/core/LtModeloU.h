@@ -1,0 +1,247 @@
+#pragma once
+
+#include "ListaEstadoU.h"
+#include "Query.h"
+#include "TFormU.h"
+#include "Transaction.h"
+#include "UpdateSql.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QToolButton>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TFCadModelo;
+namespace ui {
+class DbGrid;
+class ScreenNumberLabel;
+} // namespace ui
+
+// The list window: the rows of one query in a read-only grid inside the main window, with Novo, Editar and
+// Excluir, paging through FIRST/SKIP, the simple field filter and the user's default filter, ordering by a
+// clicked column title, the record counters, the user's page size, the rights, the keys and the title
+// stack.
+//
+// A derived list declares in its constructor its caption, screen number (Tag), the SQL of qryPrincipal in
+// the list shape (see ListQueryRewriter), its fields (defineField: label, searchable kind, width), the key
+// field, and shows Panel_Ferramentas to get paging and filters; it overrides createEditor to open its
+// record editor, and FormShow only to set Filtro_Fixo before calling the base.
+class TFLtModelo : public TForm {
+    Q_OBJECT
+public:
+    enum class SortOrder { Ascending, Descending };
+
+    explicit TFLtModelo(QWidget* parent = nullptr);
+    ~TFLtModelo() override;
+
+    bool IsMdiChild() const override { return true; }
+
+    // Rights of the current group for the screen, read at creation.
+    bool Perm_Visualiza = false;
+    bool Perm_Inclui = false;
+    bool Perm_Modifica = false;
+    bool Perm_Exclui = false;
+    bool Perm_Existe = false;
+
+    int Coluna_Ordem = 0; // grid column the list was last ordered by
+    SortOrder Tipo_Ordem = SortOrder::Ascending;
+    QString Filtro_Fixo; // the derived list's fixed condition
+
+    // This list's refresh flags and general filter; the editors it opens write here, never into another
+    // list's.
+    TListaEstado Estado;
+    // Paging: rows skipped before the page (:sprox_linhas), rows per page (:sqtd_linhas), rows on the page,
+    // and the total of the last count.
+    int Lista_Inicio_Pagina = 0;
+    int Lista_Tamanho_Pagina = 100;
+    int Lista_Linhas_Pagina = 0;
+    int Lista_Total_Registros = 0;
+
+    db::Transaction ibtPrincipal;
+    db::Query qryPrincipal;
+    db::UpdateSql upPrincipal; // derived lists that delete rows write its DeleteSQL
+    db::Query qrycontaprincipal;
+    db::Query qry_grid_qtdlinhas;
+    db::UpdateSql up_grid_qtdlinhas;
+
+    ui::DbGrid* Grid1;
+    QLabel* informativo_incluir; // notice over an empty grid; a click acts as Novo
+
+    // Toolbar
+    QFrame* Panel1;
+    QToolButton* Btn_Primeiro;
+    QToolButton* Btn_Anterior;
+    QToolButton* Btn_Proximo;
+    QToolButton* Btn_Ultimo;
+    QToolButton* spIncluir;
+    QToolButton* spEditar;
+    QToolButton* spExcluir;
+    QToolButton* spLocalizar;
+    QToolButton* sp_rel_excel;
+    QToolButton* spbtn_listarel;
+    QToolButton* spImprime;
+    QLabel* lbRegistros;
+    QFrame* Panel_num_tela;
+    ui::ScreenNumberLabel* Rx_num_tela;
+    QFrame* panel_hab_grid;
+    QToolButton* sp_hab_grid;
+    QToolButton* sp_salvar_grid;
+    QToolButton* sp_help;
+    QToolButton* Btn_Sair;
+
+    // Filter toolbar (hidden in the base)
+    QFrame* Panel_Ferramentas;
+    QComboBox* cbCampo;
+    QComboBox* cbTabela; // hidden: SQL column of each entry of cbCampo
+    QComboBox* cbTipo;   // hidden: kind of each entry of cbCampo
+    QFrame* pnString;
+    QLineEdit* edValorString;
+    QFrame* pnNumero;
+    QLineEdit* edValorInteiro;
+    QFrame* pnData;
+    QLineEdit* edDataInicio;
+    QLineEdit* edDataFim;
+    QFrame* pnBotoes;
+    QToolButton* sbExecutar;
+    QToolButton* sbSalvar;
+
+    // Paging strip (shown with the filter toolbar)
+    QFrame* panel_nav_registros;
+    QToolButton* sp_filtrorapido;
+    QToolButton* sp_primeiro;
+    QToolButton* sp_anterior;
+    QLineEdit* Edit_qtd_reg;
+    QToolButton* sp_visualiza;
+    QToolButton* sp_proximo;
+    QToolButton* sp_ultimo;
+    QLabel* Label_reg;
+    QLabel* lb_registro_desc;
+    QLabel* lb_inicio_registros;
+    QLabel* lb_fim_registros;
+    QLabel* lb_total_registros;
+    QToolButton* spFiltrar;
+
+    // Active quick or general filter
+    QFrame* pn_filtrorapido;
+    QLineEdit* lb_recebe_sqlfiltro;
+    QToolButton* sp_limparfiltro;
+
+    QFrame* Panel_Utilitarios; // the derived list's own option buttons
+
+    // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on).
+    virtual void spIncluirClick();
+    virtual void spEditarClick();
+    virtual void spExcluirClick();
+    void informativo_incluirClick();
+    void Btn_PrimeiroClick();
+    void Btn_AnteriorClick();
+    void Btn_ProximoClick();
+    void Btn_UltimoClick();
+    void Btn_SairClick();
+    void sp_helpClick();
+    void cbCampoClick();
+    void sbExecutarClick();
+    void sbSalvarClick();
+    void Carrega_Filtro_Simples();
+    void NovoWhere_SQL(const QString& condition);
+    void NovoOrderBy_SQL(const QString& column, SortOrder order);
+    QString Ret_Origem(const QString& origin) const;
+    void Grid1TitleClick(int column);
+    void sp_primeiroClick();
+    void sp_anteriorClick();
+    void sp_proximoClick();
+    void sp_ultimoClick();
+    void sp_visualizaClick();
+    void sp_limparfiltroClick();
+    // The quick filter, general filter and locate dialogs; nothing here.
+    virtual void sp_filtrorapidoClick() {}
+    virtual void spFiltrarClick() {}
+    virtual void spLocalizarClick() {}
+
+    // After an editor returns: re-reads the list when Registro_Alterado is 1 and moves to the row keyed
+    // `key` (when above 0).
+    void Atualiza_QPrincipal(const QVariant& key);
+
+    // The origin "TABLE.COLUMN" of a field (or the one defineField gave it).
+    QString fieldOrigin(const db::Field& field) const;
+    // True when the filter toolbar (and with it the paging) is in use.
+    bool hasFilterToolbar() const;
+
+    // Lists alive now.
+    static int openLists();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+    bool FormKeyPreview(QKeyEvent* e) override;
+    // Insert, Enter, Delete, F11, F12 and Ctrl+F; true consumes the key.
+    virtual bool FormKeyDown(QKeyEvent* e);
+    // Typed characters: digits only in the page size, letters a to z upper-cased.
+    virtual bool FormKeyPress(QKeyEvent* e);
+    virtual void FormActivate();
+
+    virtual void qryPrincipalAfterOpen();
+    virtual void qryPrincipalBeforeDelete();
+    virtual void qryPrincipalAfterDelete();
+    // Inserting or editing the list's own rows needs the insert or modify right.
+    virtual void qryPrincipalBeforeInsert();
+    virtual void qryPrincipalBeforeEdit();
+
+    // The derived list's record editor, created with createForm; nullptr when the list opens none.
+    virtual TFCadModelo* createEditor() { return nullptr; }
+    // Opens the editor modally as a new record or on the current row, then refreshes the list.
+    void openEditor(bool inclusao);
+
+    // A field of qryPrincipal (preparing the query when needed).
+    db::Field& field(const QString& name);
+    // Declares a field: its label, searchable kind (0 none, 1 text, 2 whole number, 3 date), width in
+    // characters (0 keeps the default) and, for a computed column, its origin.
+    void defineField(const QString& name, const QString& label, int searchKind = 0, int width = 0,
+                     const QString& origin = {});
+    // The field the editors are opened on and Atualiza_QPrincipal moves to.
+    QString keyFieldName = QStringLiteral("CODIGO");
+
+    // Closes and opens qryPrincipal again (what option buttons of a derived list do after changing
+    // Filtro_Fixo); the pending refresh, if any, runs the filter.
+    void reopen();
+
+    // The group's button right for a button name (Verifica_Permissao_Item); false after telling the user.
+    bool Permissao_Botao(const QString& buttonName, int screen = 0);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
+
+private:
+    void build();
+    QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                            void (TFLtModelo::*handler)());
+    // Runs the simple filter; false when it stopped before reopening the list.
+    bool runSimpleFilter();
+    void pageMove(int start);
+    void setPagingParams();
+    void countRows(const QString& sql);
+    void updateCounters();
+    void showCounters(int first, int last);
+    void clearFlags();
+    // Runs a rewrite and reopening; a failure shows the SQL error and reopens the previous statement.
+    void reopenWith(const QString& previous, const std::function<void()>& reopen);
+    void reopenAfterSqlError(const QString& previousSql);
+    // Closing qryPrincipal before it is opened again, without the grid seeing it empty in between.
+    void closeForReopen();
+    // Tells the grid the list is closed (after a reopening that failed).
+    void showClosed();
+    int currentKind() const;
+    QWidget* keyTarget() const;
+    bool isValueInput(const QWidget* w) const;
+    void savePageSize();
+
+    QHash<QString, QString> origins_;
+
+    bool shown_ = false;
+    bool titlePushed_ = false;
+};
