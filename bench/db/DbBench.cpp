@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
+#include <unistd.h>
+#include <string>
 #include <firebird/Interface.h>
 
 using namespace Firebird;
@@ -43,9 +46,9 @@ const QString& fetchDatabase() {
 const char* kSelect = "SELECT ID, NOME, VALOR, DATA, QTD FROM T";
 
 void BM_FetchOurLayer(benchmark::State& state) {
+    (void)fetchDatabase();
     db::Database d;
     d.Open(params("fetch.fdb"));
-    (void)fetchDatabase();
     for (auto _ : state) {
         db::Transaction t(&d);
         db::Query q(&d, &t);
@@ -68,7 +71,14 @@ void BM_FetchBareClient(benchmark::State& state) {
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     IAttachment* att = db::fb::provider()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     for (auto _ : state) {
-        ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        IXpbBuilder* tpb = db::fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        // the same isolation our transactions start with
+        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_wait);
+        ITransaction* tra = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        tpb->dispose();
         IStatement* stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = stmt->getOutputMetadata(&st);
         std::vector<unsigned char> buf(meta->getMessageLength(&st));
@@ -158,4 +168,32 @@ BENCHMARK(BM_FetchOurLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InsertBareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InsertOurLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints each of our figures beside the bare one, as a ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* work : {"Fetch", "Insert"}) {
+        const auto ours = reporter.times.find(std::string("BM_") + work + "OurLayer");
+        const auto bare = reporter.times.find(std::string("BM_") + work + "BareClient");
+        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+            std::printf("%s: our layer / bare client = %.2fx\n", work, ours->second / bare->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

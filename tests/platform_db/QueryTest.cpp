@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "RowStore.h"
 #include "UpdateSql.h"
 
 #include <cmath>
@@ -170,6 +171,37 @@ TEST_F(QueryTest, NavigationFollowsEofAndBofRules) {
     EXPECT_TRUE(empty.Bof());
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_TRUE(empty.FieldByName("CODIGO").IsNull());
+}
+
+TEST_F(QueryTest, RowsSpanningManyChunksSurviveReopenWithReusedMemory) {
+    exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20000) DO BEGIN "
+         "INSERT INTO TIPOS (CODIGO, NOME, VALOR) VALUES (:I, 'NOME ' || :I, :I * 0.01); I = I + 1; END END");
+    Transaction t(&db);
+    {
+        Query q(&db, &t);
+        q.setSQL("SELECT CODIGO, NOME, VALOR FROM TIPOS ORDER BY CODIGO");
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 20000);
+        for (int r : {0, 4095, 4096, 12345, 19999}) {
+            EXPECT_EQ(q.valueAt(r, 0).toInt(), r + 1);
+            EXPECT_EQ(q.valueAt(r, 1).toString(), QString("NOME %1").arg(r + 1));
+        }
+    }
+    const size_t pooled = RowStore::pooledChunks();
+    EXPECT_GE(pooled, 4u); // the closed query's memory is kept for the next one
+
+    // A narrower row in the same memory: nothing of the earlier rows shows through.
+    Query q(&db, &t);
+    q.setSQL("SELECT CODIGO, SIGLA FROM TIPOS WHERE CODIGO > 10000 ORDER BY CODIGO DESC");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 10000);
+    EXPECT_LT(RowStore::pooledChunks(), pooled);
+    EXPECT_EQ(q.valueAt(0, 0).toInt(), 20000);
+    EXPECT_EQ(q.valueAt(9999, 0).toInt(), 10001);
+    EXPECT_TRUE(q.FieldByName("SIGLA").IsNull());
+    q.Last();
+    EXPECT_TRUE(q.FieldByName("SIGLA").IsNull());
+    EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 10001);
 }
 
 class UpdateTest : public QueryTest {

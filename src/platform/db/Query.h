@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Field.h"
 #include "Param.h"
+#include "RowStore.h"
 #include "SqlText.h"
 
 #include <QHash>
@@ -175,32 +176,6 @@ private:
     std::vector<int> blobField_; // per field: slot in the blob store, or -1
     unsigned msgLen_ = 0;
 
-    // Fetched rows as the client library delivered them, in chunks that never move.
-    class RowStore {
-    public:
-        void reset(unsigned rowLen) {
-            chunks_.clear();
-            rowLen_ = rowLen ? rowLen : 1;
-            shift_ = 0;
-            while ((size_t(2) << shift_) * rowLen_ <= (size_t(1) << 20)) ++shift_;
-            mask_ = (size_t(1) << shift_) - 1;
-            count_ = 0;
-        }
-        char* next() {
-            const size_t c = count_ >> shift_;
-            if (c == chunks_.size()) chunks_.push_back(std::unique_ptr<char[]>(new char[(mask_ + 1) * rowLen_]));
-            return chunks_[c].get() + (count_ & mask_) * rowLen_;
-        }
-        void commit() { ++count_; }
-        const char* row(size_t i) const { return chunks_[i >> shift_].get() + (i & mask_) * rowLen_; }
-        char* row(size_t i) { return chunks_[i >> shift_].get() + (i & mask_) * rowLen_; }
-        size_t size() const { return count_; }
-        void clear() { reset(unsigned(rowLen_)); }
-
-    private:
-        std::vector<std::unique_ptr<char[]>> chunks_;
-        size_t rowLen_ = 1, shift_ = 0, mask_ = 0, count_ = 0;
-    };
     RowStore arena_;
     std::vector<QByteArray> blobs_;
     std::vector<Row> rows_;
