@@ -178,12 +178,6 @@ void TFCadBasicoModelo::sp_helpClick() {
     showScreenHelp();
 }
 
-void TFCadBasicoModelo::showEvent(QShowEvent* e) {
-    // TForm's handler, with the show handler inside the guard.
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) runGuarded([this] { FormShow(); });
-}
-
 bool TFCadBasicoModelo::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) runGuarded([this] { FormActivate(); });
     if (e->type() == QEvent::StatusTip) {

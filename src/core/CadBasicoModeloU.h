@@ -94,7 +94,6 @@ protected:
 
     QHBoxLayout* toolbarLayout() const { return toolbar_; }
 
-    void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

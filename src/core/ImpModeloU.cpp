@@ -25,12 +25,6 @@ QFont arial(int points, bool bold = false) {
     return QFont(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const ReportError*>(&e)) return r->message();
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 QString fieldText(db::Query& q, const char* field) {
     db::Field* f = q.FindField(field);
     return f ? f->AsString() : QString();
@@ -161,7 +155,7 @@ void TFImpModelo::FormClose() {
         Modulo->Controla_Transacao(ibtPrincipal, 1);
         Modulo->Controla_Transacao(ibtPrincipal, 5);
     } catch (const std::exception& e) {
-        Mensagem(errorText(e), 2);
+        Mensagem(QString::fromUtf8(e.what()), 2);
     }
 }
 
@@ -179,7 +173,7 @@ void TFImpModelo::RunPreview() {
         preview->CloseForm();
         return;
     } catch (const std::exception& e) {
-        Mensagem(errorText(e), 2);
+        Mensagem(QString::fromUtf8(e.what()), 2);
         // An unfinished report is not shown as if it were whole.
         if (preview) preview->CloseForm();
         return;

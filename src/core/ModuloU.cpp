@@ -269,8 +269,7 @@ void TModulo::timedCheckFailed(const std::exception& e) {
         } catch (const std::exception&) {
         }
     }
-    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    Mensagem(dbError ? dbError->message() : QString::fromUtf8(e.what()), 2);
+    Mensagem(QString::fromUtf8(e.what()), 2);
 }
 
 void TModulo::AGENDATimer() {

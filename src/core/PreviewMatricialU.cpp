@@ -1,6 +1,7 @@
 #include "PreviewMatricialU.h"
 
 #include "Cp1252.h"
+#include "FlatToolButton.h"
 #include "GeralU.h"
 #include "ImpMatricialU.h"
 #include "ModalRunner.h"
@@ -55,20 +56,6 @@ bool systemPrintDialog(QWidget* parent, TFPreviewMatricial::PrintChoice& choice)
     return true;
 }
 
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text, const QString& tip,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(tip);
-    if (icon != QStyle::SP_CustomBase) {
-        b->setIcon(parent->style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    b->setAutoRaise(true);
-    return b;
-}
-
 } // namespace
 
 TFPreviewMatricial::TFPreviewMatricial(QWidget* parent) : TForm(parent) {
@@ -96,20 +83,20 @@ void TFPreviewMatricial::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
 
     SpeedButton1 =
-        toolButton(this, "SpeedButton1", QStringLiteral("Ajustar"), QStringLiteral("Tamanho normal"));
-    Btn_ZoomOut = toolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir"));
-    Btn_ZoomIn = toolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar"));
-    Btn_Config = toolButton(this, "Btn_Config", QStringLiteral("Configurar"),
+        ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"), QStringLiteral("Tamanho normal"));
+    Btn_ZoomOut = ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir"));
+    Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar"));
+    Btn_Config = ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
                             QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
-    Btn_Salva = toolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar"),
+    Btn_Salva = ui::flatToolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar"),
                            QStyle::SP_DialogSaveButton);
-    Btn_Primeira = toolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
+    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
                               QStyle::SP_MediaSkipBackward);
-    Btn_Anterior = toolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
+    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
                               QStyle::SP_MediaSeekBackward);
-    Btn_Proxima = toolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
+    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
                              QStyle::SP_MediaSeekForward);
-    Btn_Ultima = toolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
+    Btn_Ultima = ui::flatToolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
                             QStyle::SP_MediaSkipForward);
     Edit_Pagina = new QLineEdit(this);
     Edit_Pagina->setObjectName("Edit_Pagina");
@@ -121,7 +108,7 @@ void TFPreviewMatricial::FormCreate() {
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(48);
     }
-    Btn_Imprimir = toolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
+    Btn_Imprimir = ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
     Btn_Imprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Btn_Imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 

@@ -1,5 +1,6 @@
 #include "PreviewU.h"
 
+#include "FlatToolButton.h"
 #include "GeralU.h"
 #include "GlobaisRelatorioU.h"
 #include "GlobaisU.h"
@@ -78,27 +79,6 @@ bool systemPrintDialog(QWidget* parent, QPrinter& printer) {
     return ui::execModal(&dialog) == QDialog::Accepted;
 }
 
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text, const QString& tip,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(tip);
-    if (icon != QStyle::SP_CustomBase) {
-        b->setIcon(parent->style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    b->setAutoRaise(true);
-    return b;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const velk::report::ReportError*>(&e)) return r->message();
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
-    if (const auto* w = dynamic_cast<const IniFile::WriteError*>(&e)) return w->message();
-    return QString::fromUtf8(e.what());
-}
-
 // A plain message box, titled with the program's name.
 void plainMessage(const QString& text) {
     ui::Prompt p;
@@ -156,23 +136,23 @@ void TFPreview::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
     setKeyPreview(true);
 
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("Ajustar"),
+    SpeedButton1 = ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"),
                               QStringLiteral("Página inteira"), QStyle::SP_TitleBarNormalButton);
-    Btn_ZoomOut = toolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
-    Btn_ZoomIn = toolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));
-    Btn_Zoom100 = toolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
-    Btn_Config = toolButton(this, "Btn_Config", QStringLiteral("Configurar"),
+    Btn_ZoomOut = ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
+    Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));
+    Btn_Zoom100 = ui::flatToolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
+    Btn_Config = ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
                             QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
-    Btn_Abre = toolButton(this, "Btn_Abre", QStringLiteral("Abrir"), QStringLiteral("Abrir relatório salvo"),
+    Btn_Abre = ui::flatToolButton(this, "Btn_Abre", QStringLiteral("Abrir"), QStringLiteral("Abrir relatório salvo"),
                           QStyle::SP_DialogOpenButton);
-    Btn_Salva = toolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar / Exportar"),
+    Btn_Salva = ui::flatToolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar / Exportar"),
                            QStyle::SP_DialogSaveButton);
     spvuvazuvuze =
-        toolButton(this, "spvuvazuvuze", QStringLiteral("Envia E-mail"), QStringLiteral("Envia E-mail"));
+        ui::flatToolButton(this, "spvuvazuvuze", QStringLiteral("Envia E-mail"), QStringLiteral("Envia E-mail"));
     spvuvazuvuze->setVisible(false);
-    Btn_Primeira = toolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
+    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
                               QStyle::SP_MediaSkipBackward);
-    Btn_Anterior = toolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
+    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
                               QStyle::SP_MediaSeekBackward);
     Edit_Pagina = new QLineEdit(this);
     Edit_Pagina->setObjectName("Edit_Pagina");
@@ -184,19 +164,19 @@ void TFPreview::FormCreate() {
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(48);
     }
-    Btn_Proxima = toolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
+    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
                              QStyle::SP_MediaSeekForward);
-    Btn_Ultima = toolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
+    Btn_Ultima = ui::flatToolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
                             QStyle::SP_MediaSkipForward);
-    sb_gera_bordero = toolButton(this, "sb_gera_bordero", QStringLiteral("Gera Bordero PDF"),
+    sb_gera_bordero = ui::flatToolButton(this, "sb_gera_bordero", QStringLiteral("Gera Bordero PDF"),
                                  QStringLiteral("Gera Bordero PDF"));
     sb_gera_bordero->setToolButtonStyle(Qt::ToolButtonTextOnly);
     sb_gera_bordero->setVisible(false);
-    sb_gera_boleto = toolButton(this, "sb_gera_boleto", QStringLiteral("Gera Boleto PDF"),
+    sb_gera_boleto = ui::flatToolButton(this, "sb_gera_boleto", QStringLiteral("Gera Boleto PDF"),
                                 QStringLiteral("Gera Boleto PDF"));
     sb_gera_boleto->setToolButtonStyle(Qt::ToolButtonTextOnly);
     sb_gera_boleto->setVisible(false);
-    Btn_Imprimir = toolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
+    Btn_Imprimir = ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
     Btn_Imprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Btn_Imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -325,15 +305,6 @@ void TFPreview::setImpresso() {
     g_lastPrinted = true;
 }
 
-void TFPreview::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const db::EAbort&) {
-    } catch (const std::exception& e) {
-        Mensagem(errorText(e), 2);
-    }
-}
-
 void TFPreview::exportReport(ExportFormat format, const QString& path) {
     velk::report::exportPages(*outputPages(), format, path);
     setImpresso();
@@ -387,7 +358,7 @@ void TFPreview::Btn_ConfigClick() {
     QPrinter& p = printer();
     const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
     if (!accepted || !report_) return;
-    guarded([&] {
+    runGuarded([&] {
         // The report takes the paper of the printer chosen; it prints on it from now on.
         const QPageLayout layout = p.pageLayout();
         const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
@@ -400,7 +371,7 @@ void TFPreview::Btn_ConfigClick() {
 void TFPreview::Btn_AbreClick() {
     const QString path = g_openChooser ? g_openChooser(this) : systemOpenDialog(this);
     if (path.isEmpty()) return;
-    guarded([&] {
+    runGuarded([&] {
         auto loaded = std::make_shared<PageList>(PageList::load(path));
         pages_ = std::move(loaded);
         fromFile_ = true;
@@ -412,7 +383,7 @@ void TFPreview::Btn_SalvaClick() {
     const QStringList types = saveFileTypes();
     const SaveChoice choice = g_saveChooser ? g_saveChooser(this, types) : systemSaveDialog(this, types);
     if (choice.path.isEmpty()) return;
-    guarded([&] {
+    runGuarded([&] {
         if (choice.type <= 0 || choice.type >= types.size()) {
             if (!pages_ || pages_->isEmpty())
                 throw velk::report::ReportError(QStringLiteral("O relatório não tem páginas."));
@@ -430,25 +401,25 @@ void TFPreview::Btn_ImprimirClick() {
     const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
     // A cancelled dialog prints nothing.
     if (!accepted) return;
-    guarded([&] {
+    runGuarded([&] {
         velk::report::printPages(*outputPages(), p);
         setImpresso();
     });
 }
 
 void TFPreview::sb_gera_borderoClick() {
-    guarded([&] {
+    runGuarded([&] {
         exportReport(ExportFormat::Pdf, Arquivo_PDF + "Rel_" + Tipo_Relatorio_Bordero + "_" +
                                             QString::number(Cod_Bordero) + ".pdf");
     });
 }
 
 void TFPreview::sb_gera_boletoClick() {
-    guarded([&] { exportReport(ExportFormat::Pdf, Arquivo_PDF); });
+    runGuarded([&] { exportReport(ExportFormat::Pdf, Arquivo_PDF); });
 }
 
 void TFPreview::spvuvazuvuzeClick() {
-    guarded([&] { Envia_Email_Externo(); });
+    runGuarded([&] { Envia_Email_Externo(); });
 }
 
 void TFPreview::Envia_Email_Externo() {

@@ -127,7 +127,6 @@ private:
     QPrinter& printer();
     void setImpresso();
     // Runs a button's work; an error is shown and leaves the window as it was.
-    void guarded(const std::function<void()>& work);
 
     QPointer<velk::report::Report> report_;
     QMetaObject::Connection pageConnection_;

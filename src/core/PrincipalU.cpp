@@ -107,19 +107,6 @@ const QStringList kItensEdicao = {"ConversoOramentoemOS1",
 const int kLarguraPainel[] = {280, 250, 120};
 const int kRecuoTexto[] = {20, 18, 20};
 
-// Runs one step of the start or close; a database error is shown and the sequence goes on.
-template <class F> void protegido(F&& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        Mensagem(e.message(), 2);
-    } catch (const IniFile::WriteError& e) {
-        Mensagem(e.message(), 2);
-    } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 2);
-    }
-}
-
 // The window the lists show their titles in.
 QPointer<TFPrincipal>& principalAtual() {
     static QPointer<TFPrincipal> p;
@@ -533,20 +520,20 @@ void TFPrincipal::FormShow() {
     }
     if (fechado_) return;
     Inicia_Sessao();
-    protegido([&] { Atualiza_StatusBar(); });
+    TForm::runGuarded([&] { Atualiza_StatusBar(); });
 
     Textos_Fixos();
-    protegido([] { Modulo->Verifica_Aniversariantes(); });
+    TForm::runGuarded([] { Modulo->Verifica_Aniversariantes(); });
     if (fechado_) return;
-    protegido([&] { Configura_Agenda(); });
+    TForm::runGuarded([&] { Configura_Agenda(); });
     if (fechado_) return;
-    protegido([&] {
+    TForm::runGuarded([&] {
         const bool fundo = Modulo->Le_Config("img_fundo_principal", "false") == "true";
         imgFoto->setVisible(fundo);
         Image1->setVisible(fundo);
     });
-    protegido([&] { Mostra_Resumo(Modulo->Le_Config("status_resumo", "false") == "true"); });
-    protegido([&] { Configura_Menus(); });
+    TForm::runGuarded([&] { Mostra_Resumo(Modulo->Le_Config("status_resumo", "false") == "true"); });
+    TForm::runGuarded([&] { Configura_Menus(); });
 
     // Captions with the worker term.
     const std::pair<const char*, QString> legendas[] = {
@@ -571,11 +558,11 @@ void TFPrincipal::FormShow() {
     splash_->show();
     splash_->repaint();
 
-    protegido([] { Modulo->Renova_Transacao(Modulo->Transaction_menu); });
+    TForm::runGuarded([] { Modulo->Renova_Transacao(Modulo->Transaction_menu); });
     Grava_Acesso(sessao_, true);
-    protegido([&] { Rotina_Pecas(); });
+    TForm::runGuarded([&] { Rotina_Pecas(); });
     if (fechado_) return;
-    protegido([&] { Rotinas_Unicas(); });
+    TForm::runGuarded([&] { Rotinas_Unicas(); });
     if (fechado_) return;
     Versao();
     if (splash_) splash_->close();
@@ -861,9 +848,9 @@ void TFPrincipal::Logoff1Click() {
     // The old user leaves and the new one enters: the window is set up again for the new one.
     Grava_Acesso(sessao_, false);
     Inicia_Sessao();
-    protegido([&] { Atualiza_StatusBar(); });
-    protegido([&] { Configura_Agenda(); });
-    protegido([&] { Configura_Menus(); });
+    TForm::runGuarded([&] { Atualiza_StatusBar(); });
+    TForm::runGuarded([&] { Configura_Agenda(); });
+    TForm::runGuarded([&] { Configura_Menus(); });
     Grava_Acesso(sessao_, true);
 }
 
@@ -887,7 +874,7 @@ void TFPrincipal::FormClose() {
     // No timed question may come up while the program closes.
     Modulo->RxTimerList1.setActive(false);
     if (splash_) splash_->close();
-    if (!encerramentoExterno_) protegido([&] { Rotinas_Seguranca(); });
+    if (!encerramentoExterno_) TForm::runGuarded([&] { Rotinas_Seguranca(); });
 
     TFSplash splash;
     splash.Label2->setText("Aguarde enquanto o " + Nome_Sistema_Curto +
@@ -913,7 +900,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     QString computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
     if (computador == "ERROR") {
         if (bancoNesteComputador(Le_Ini("DATABASE", "PATH", ""))) {
-            protegido([] { Grava_Ini("DIVERSOS", "DESC_COMP", "SERVIDOR"); });
+            TForm::runGuarded([] { Grava_Ini("DIVERSOS", "DESC_COMP", "SERVIDOR"); });
             computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
         }
     }

@@ -112,11 +112,6 @@ void TFRelModelo::sp_helpClick() {
     showScreenHelp();
 }
 
-void TFRelModelo::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) TForm::runGuarded([this] { FormShow(); });
-}
-
 bool TFRelModelo::FormKeyPreview(QKeyEvent* e) {
     bool consumed = true;
     TForm::runGuarded([&] { consumed = FormKeyDown(e); });

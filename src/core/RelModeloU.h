@@ -60,5 +60,4 @@ protected:
     // add their keys and call this one. True consumes the key.
     virtual bool FormKeyDown(QKeyEvent* e);
 
-    void showEvent(QShowEvent* e) override;
 };

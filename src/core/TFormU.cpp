@@ -70,7 +70,7 @@ void TForm::done(int r) {
 
 void TForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous()) runGuarded([this] { FormShow(); });
 }
 
 void TForm::closeEvent(QCloseEvent* e) {
@@ -132,9 +132,8 @@ bool TForm::runGuarded(const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const db::EAbort&) {
-    } catch (const db::DbError& e) {
-        Mensagem(e.message(), 2);
     } catch (const std::exception& e) {
+        // every error of ours carries its text in what()
         Mensagem(QString::fromUtf8(e.what()), 2);
     }
     return false;

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "DbError.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "ModalScript.h"
@@ -43,6 +44,13 @@ public:
 
 protected:
     void FormClose() override { Chave_Salva = edNome->text().toInt(); }
+};
+
+// A window whose show handler fails on a database statement.
+class TFFalhaAoMostrar : public TForm {
+    Q_OBJECT
+protected:
+    void FormShow() override { throw db::DbError("Tabela TBL_INEXISTENTE desconhecida"); }
 };
 
 } // namespace
@@ -102,6 +110,17 @@ TEST_F(KernelTest, WindowRefusedByItsRightsIsNeverShown) {
     // The support login sees every screen.
     loginAs(1, 0, "A", Login_Suporte, true);
     EXPECT_NE(Abre_Form("TFLtExemplo", 1), nullptr);
+}
+
+TEST_F(KernelTest, ErrorInAShowHandlerIsShownAndTheWindowStaysUsable) {
+    prompter.expect("Tabela TBL_INEXISTENTE desconhecida");
+    auto* f = createForm<TFFalhaAoMostrar>();
+    QPointer<TFFalhaAoMostrar> guard(f);
+    Abre_Form(f, 1);
+    EXPECT_EQ(prompter.titles, QStringList{"Erro"});
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(f->isVisible());
+    f->close();
 }
 
 TEST_F(KernelTest, ModalWindowResultIsReadAfterTheCall) {

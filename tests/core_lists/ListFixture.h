@@ -82,17 +82,6 @@ protected:
         CoreTest::TearDown();
     }
 
-    // Rights of group 1 on a screen: "X" or empty for view, insert, modify, delete.
-    void setRights(int screen, const QString& v, const QString& i, const QString& m, const QString& d) {
-        exec(QString("DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = %1").arg(screen));
-        auto mark = [](const QString& x) { return x.isEmpty() ? QString("NULL") : "'" + x + "'"; };
-        exec(
-            QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
-                    "VALUES (1, %1, %2, %3, %4, %5)")
-                .arg(screen)
-                .arg(mark(v), mark(i), mark(m), mark(d)));
-    }
-
     // Creates the list and opens it in the MDI area as the main menu does; nullptr when refused.
     template <class T = TFLtExemplo, class... A> T* openList(A&&... args) {
         T* f = createForm<T>(std::forward<A>(args)...);

@@ -31,10 +31,7 @@ protected:
         exec("INSERT INTO TESTE_MARCA VALUES (2, 'COFAP')");
         exec("INSERT INTO TESTE_MARCA VALUES (3, 'MONROE')");
         exec("INSERT INTO TESTE_MARCA VALUES (4, 'NAKATA')");
-        for (int screen : {910, 911})
-            exec(QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
-                         "VALUES (1, %1, 'X', 'X', 'X', 'X')")
-                     .arg(screen));
+        for (int screen : {910, 911}) setRights(screen, "X", "X", "X", "X");
         FormRegistry::add<TFCadMarcaTeste>(910);
         FormRegistry::add<TFCadVeiculoTeste>(911);
         Pesquisa_Campo_Vazio = false;

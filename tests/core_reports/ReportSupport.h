@@ -10,6 +10,7 @@
 #include "PageList.h"
 #include "PreviewU.h"
 #include "QtPrinters.h"
+#include "ReportPages.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -239,39 +240,6 @@ protected:
 
     ReportDialogs dialogs;
 };
-
-// Where a text was drawn.
-struct TextAt {
-    int page;
-    QRectF rect;
-    QString text;
-    std::optional<double> number;
-};
-
-inline std::vector<TextAt> allTexts(const velk::report::PageList& pages) {
-    std::vector<TextAt> result;
-    for (int p = 0; p < pages.pageCount(); ++p)
-        for (const auto& item : pages.page(p).items)
-            if (item.kind == velk::report::DisplayItem::Kind::Text)
-                result.push_back(TextAt{p, item.rect, item.text, item.number});
-    return result;
-}
-
-inline std::vector<TextAt> textsEqual(const velk::report::PageList& pages, const QString& text) {
-    std::vector<TextAt> result;
-    for (const TextAt& at : allTexts(pages))
-        if (at.text == text) result.push_back(at);
-    return result;
-}
-
-inline QString runProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 inline QByteArray fileHead(const QString& path, int bytes) {
     QFile file(path);

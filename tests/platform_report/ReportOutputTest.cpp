@@ -24,18 +24,9 @@ using namespace velk::report;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int pdfPageCount(const QString& path) {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runProgram(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -74,7 +65,7 @@ TEST_F(ReportOutputTest, PdfKeepsEveryPageAndItsTextCanBeExtracted) {
     EXPECT_EQ(head(path, 5), QByteArray("%PDF-"));
     EXPECT_EQ(pdfPageCount(path), 3);
     const QString text =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const QString& expected : {QStringLiteral("Relatório de Vendas"), QStringLiteral("Pág.: 1/3"),
                                     QStringLiteral("Pág.: 3/3"), QStringLiteral("Borracharia Bom Jesus"),
                                     QStringLiteral("Total geral"), QStringLiteral("Data: 05/03/2024")})
@@ -188,13 +179,13 @@ TEST_F(ReportOutputTest, SpreadsheetHasOneRowPerTextLineAndNumbersAsNumbers) {
     size_t lines = 0;
     for (int p = 0; p < pages->pageCount(); ++p)
         lines += collectTextLines(pages->page(p)).size();
-    const QString sheet = run(QStringLiteral("unzip"),
+    const QString sheet = runProgram(QStringLiteral("unzip"),
                               {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_EQ(static_cast<size_t>(sheet.count(QStringLiteral("<row "))), lines);
     // The first detail row: date text, description text, and the value 1000 as a number.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1000</v>"))) << sheet.left(3000).toStdString();
     const QString strings =
-        run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+        runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
     EXPECT_TRUE(strings.contains(QStringLiteral("Relatório de Vendas")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Serviço 0")));
     EXPECT_FALSE(strings.contains(QStringLiteral("1.000,00")));
@@ -241,7 +232,7 @@ TEST_F(ReportOutputTest, PrinterGetsItsPageRangeAndCopies) {
     const int expected = printer.supportsMultipleCopies() ? 2 : 4;
     EXPECT_EQ(sheets, expected);
     EXPECT_EQ(pdfPageCount(path), expected);
-    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    const QString text = runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_FALSE(text.contains(QStringLiteral("Pág.: 1/3")));
     EXPECT_TRUE(text.contains(QStringLiteral("Pág.: 2/3")));
 

@@ -49,6 +49,17 @@ protected:
         q.ExecSQL();
         t.Commit();
     }
+    // Rights of group 1 on a screen: "X" or empty for view, insert, modify, delete.
+    void setRights(int screen, const QString& v, const QString& i, const QString& m, const QString& d) {
+        exec(QString("DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = %1").arg(screen));
+        auto mark = [](const QString& x) { return x.isEmpty() ? QString("NULL") : "'" + x + "'"; };
+        exec(
+            QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+                    "VALUES (1, %1, %2, %3, %4, %5)")
+                .arg(screen)
+                .arg(mark(v), mark(i), mark(m), mark(d)));
+    }
+
     // The first column of the first row, read on a fresh transaction.
     QVariant scalar(const QString& sql) {
         db::Transaction t(&Modulo->Conect);

@@ -61,49 +61,25 @@ void drain(fb::Status& st, IService* svc, const std::function<void(const QString
 } // namespace
 
 void Services::Backup(const QString& database, const QString& backupFile) {
-    fb::guarded([&] {
-        fb::Status st;
-        IService* svc = attachService(st, params_);
-        fb::Releaser<IService> guard{svc};
-        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            start->insertTag(&st, isc_action_svc_backup);
-            start->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
-            start->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-            start->insertTag(&st, isc_spb_verbose);
-            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-        } catch (...) {
-            start->dispose();
-            throw;
-        }
-        start->dispose();
-        drain(st, svc, OnLine);
-        svc->detach(&st);
-        guard.p = nullptr;
+    run([&](void* b, void* s) {
+        auto* start = static_cast<IXpbBuilder*>(b);
+        auto* st = static_cast<ThrowStatusWrapper*>(s);
+        start->insertTag(st, isc_action_svc_backup);
+        start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+        start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+        start->insertTag(st, isc_spb_verbose);
     });
 }
 
 void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
-    fb::guarded([&] {
-        fb::Status st;
-        IService* svc = attachService(st, params_);
-        fb::Releaser<IService> guard{svc};
-        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            start->insertTag(&st, isc_action_svc_restore);
-            start->insertString(&st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-            start->insertString(&st, isc_spb_dbname, database.toUtf8().constData());
-            start->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-            start->insertTag(&st, isc_spb_verbose);
-            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-        } catch (...) {
-            start->dispose();
-            throw;
-        }
-        start->dispose();
-        drain(st, svc, OnLine);
-        svc->detach(&st);
-        guard.p = nullptr;
+    run([&](void* b, void* s) {
+        auto* start = static_cast<IXpbBuilder*>(b);
+        auto* st = static_cast<ThrowStatusWrapper*>(s);
+        start->insertTag(st, isc_action_svc_restore);
+        start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+        start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+        start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+        start->insertTag(st, isc_spb_verbose);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "AggregateItem.h"
 
-#include "DisplayFormat.h"
 #include "PrintContext.h"
 
 namespace velk::report {
@@ -52,12 +51,7 @@ QVariant AggregateItem::result() const {
 
 TextItem::Content AggregateItem::content(const PrintContext& context) const {
     const QVariant value = result();
-    Content content{DisplayFormat::format(value, displayFormat_, context.locale()), {}, {}, {}};
-    if (DisplayFormat::isNumeric(value)) {
-        content.number = value.toDouble();
-        content.numberFormat = displayFormat_;
-    }
-    return content;
+    return formatted(value, displayFormat_, context);
 }
 
 } // namespace velk::report

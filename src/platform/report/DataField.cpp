@@ -1,6 +1,5 @@
 #include "DataField.h"
 
-#include "DisplayFormat.h"
 #include "PrintContext.h"
 
 namespace velk::report {
@@ -11,12 +10,7 @@ DataField::DataField(const QRectF& geometryMm, const QString& fieldName, const Q
 TextItem::Content DataField::content(const PrintContext& context) const {
     if (fieldName_.isEmpty()) return {};
     const QVariant value = context.value(fieldName_);
-    Content result{DisplayFormat::format(value, displayFormat_, context.locale()), {}, {}, {}};
-    if (DisplayFormat::isNumeric(value)) {
-        result.number = value.toDouble();
-        result.numberFormat = displayFormat_;
-    }
-    return result;
+    return formatted(value, displayFormat_, context);
 }
 
 } // namespace velk::report

@@ -1,6 +1,5 @@
 #include "ExpressionItem.h"
 
-#include "DisplayFormat.h"
 #include "PrintContext.h"
 
 namespace velk::report {
@@ -11,12 +10,7 @@ ExpressionItem::ExpressionItem(const QRectF& geometryMm, Expression expression, 
 TextItem::Content ExpressionItem::content(const PrintContext& context) const {
     if (!expression_) return {};
     const QVariant value = expression_(context);
-    Content result{DisplayFormat::format(value, displayFormat_, context.locale()), {}, {}, {}};
-    if (DisplayFormat::isNumeric(value)) {
-        result.number = value.toDouble();
-        result.numberFormat = displayFormat_;
-    }
-    return result;
+    return formatted(value, displayFormat_, context);
 }
 
 } // namespace velk::report

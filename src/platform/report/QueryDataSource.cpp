@@ -1,6 +1,5 @@
 #include "QueryDataSource.h"
 
-#include "DisplayFormat.h"
 #include "PrintContext.h"
 #include "ReportError.h"
 
@@ -61,12 +60,7 @@ QueryDataField::QueryDataField(const QRectF& geometryMm, db::Query* query, const
 
 TextItem::Content QueryDataField::content(const PrintContext& context) const {
     const QVariant value = queryFieldValue(query_, fieldName_);
-    Content result{DisplayFormat::format(value, displayFormat_, context.locale()), {}, {}, {}};
-    if (DisplayFormat::isNumeric(value)) {
-        result.number = value.toDouble();
-        result.numberFormat = displayFormat_;
-    }
-    return result;
+    return formatted(value, displayFormat_, context);
 }
 
 QueryImageField::QueryImageField(const QRectF& geometryMm, db::Query* query, const QString& fieldName,

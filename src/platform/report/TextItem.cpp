@@ -1,6 +1,8 @@
 #include "TextItem.h"
 
+#include "DisplayFormat.h"
 #include "LayoutUnits.h"
+#include "PrintContext.h"
 
 #include <QFontMetricsF>
 
@@ -10,6 +12,16 @@ TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
 
 void TextItem::setAngle(int degrees) {
     angle_ = ((degrees % 360) + 360) % 360;
+}
+
+TextItem::Content TextItem::formatted(const QVariant& value, const QString& displayFormat,
+                                     const PrintContext& context) {
+    Content result{DisplayFormat::format(value, displayFormat, context.locale()), {}, {}, {}};
+    if (DisplayFormat::isNumeric(value)) {
+        result.number = value.toDouble();
+        result.numberFormat = displayFormat;
+    }
+    return result;
 }
 
 void TextItem::prepare(const PrintContext& context) {

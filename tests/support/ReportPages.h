@@ -1,0 +1,52 @@
+#pragma once
+// What a generated report drew, read back by the tests, and the command-line readers of its files.
+#include "PageList.h"
+
+#include <QProcess>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Where a text was drawn.
+struct TextAt {
+    int page;
+    QRectF rect;
+    QString text;
+    std::optional<double> number;
+};
+
+inline std::vector<TextAt> allTexts(const velk::report::PageList& pages) {
+    std::vector<TextAt> result;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const auto& item : pages.page(p).items)
+            if (item.kind == velk::report::DisplayItem::Kind::Text)
+                result.push_back(TextAt{p, item.rect, item.text, item.number});
+    return result;
+}
+
+inline std::vector<TextAt> textsEqual(const velk::report::PageList& pages, const QString& text) {
+    std::vector<TextAt> result;
+    for (const TextAt& at : allTexts(pages))
+        if (at.text == text) result.push_back(at);
+    return result;
+}
+
+inline std::vector<TextAt> textsOnPage(const velk::report::PageList& pages, int page) {
+    std::vector<TextAt> result;
+    for (const TextAt& at : allTexts(pages))
+        if (at.page == page) result.push_back(at);
+    return result;
+}
+
+// Standard output of a program (pdfinfo, pdftotext, unzip), or a marked failure text.
+inline QString runProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
