@@ -3,6 +3,7 @@
 source "$(cd "$(dirname "$0")" && pwd)/scripts/common.sh"
 install_missing
 ensure_locale
+check_format
 build_all
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"

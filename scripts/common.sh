@@ -4,13 +4,18 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# The compiler cache hits across clones in other folders, precompiled headers included.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-charts-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   zlib1g-dev libjpeg-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils unzip fonts-dejavu-core locales
+  poppler-utils unzip fonts-dejavu-core locales clang-format
 )
 
 install_missing() {
@@ -40,6 +45,20 @@ ensure_locale() {
       locale-gen >/dev/null 2>&1 || true
     fi
   fi
+}
+
+check_format() {
+  # The tree keeps the project's .clang-format; a file off it fails the run.
+  local files
+  if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files=$(cd "$ROOT" && git ls-files '*.cpp' '*.h')
+  else
+    files=$(cd "$ROOT" && find src tests tools bench -name '*.cpp' -o -name '*.h')
+  fi
+  (cd "$ROOT" && echo "$files" | xargs clang-format --dry-run --Werror) || {
+    echo "Arquivos fora do formato do projeto: rode clang-format -i neles." >&2
+    return 1
+  }
 }
 
 build_all() {

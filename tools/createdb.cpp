@@ -16,7 +16,8 @@ const char* kOwner = "OJLVGQ";
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Cria o banco de dados principal e o banco de CEPs a partir de database/.");
+    parser.setApplicationDescription(
+        "Cria o banco de dados principal e o banco de CEPs a partir de database/.");
     parser.addHelpOption();
     parser.addOption({"main", "Arquivo do banco principal a criar.", "arquivo"});
     parser.addOption({"cep", "Arquivo do banco de CEPs a criar.", "arquivo"});

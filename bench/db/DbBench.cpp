@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <unistd.h>
-#include <string>
 #include <firebird/Interface.h>
+#include <map>
+#include <string>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -34,11 +34,13 @@ const QString& fetchDatabase() {
     if (!path.isEmpty()) return path;
     db::Database d;
     d.Create(params("fetch.fdb"));
-    d.ExecuteImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(15,2), "
-                       "DATA DATE, QTD INTEGER)");
-    d.ExecuteImmediate("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
-                       "INSERT INTO T VALUES (:I, 'NOME DO CLIENTE ' || :I, :I * 1.25, DATE '2026-01-01' + MOD(:I, 365), "
-                       "MOD(:I, 17)); I = I + 1; END END");
+    d.ExecuteImmediate(
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(15,2), "
+        "DATA DATE, QTD INTEGER)");
+    d.ExecuteImmediate(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
+        "INSERT INTO T VALUES (:I, 'NOME DO CLIENTE ' || :I, :I * 1.25, DATE '2026-01-01' + MOD(:I, 365), "
+        "MOD(:I, 17)); I = I + 1; END END");
     path = params("fetch.fdb").database;
     return path;
 }
@@ -57,7 +59,8 @@ void BM_FetchOurLayer(benchmark::State& state) {
         qint64 sum = 0;
         // read one column of every row, as a grid or report would read what it shows
         const int id = q.FieldByName("ID").Index();
-        for (int r = 0; r < q.RecordCount(); ++r) sum += q.valueAt(r, id).toLongLong();
+        for (int r = 0; r < q.RecordCount(); ++r)
+            sum += q.valueAt(r, id).toLongLong();
         benchmark::DoNotOptimize(sum);
         if (q.RecordCount() != 100000) state.SkipWithError("wrong count");
     }
@@ -69,7 +72,8 @@ void BM_FetchBareClient(benchmark::State& state) {
     IXpbBuilder* dpb = db::fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    IAttachment* att = db::fb::provider()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    IAttachment* att = db::fb::provider()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
+                                                          dpb->getBuffer(&st));
     for (auto _ : state) {
         IXpbBuilder* tpb = db::fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         // the same isolation our transactions start with
@@ -105,7 +109,8 @@ void BM_FetchBareClient(benchmark::State& state) {
 void BM_InsertOurLayer(benchmark::State& state) {
     db::Database d;
     d.Create(params("ins_ours.fdb"));
-    d.ExecuteImmediate("CREATE TABLE I (ID INTEGER, NOME VARCHAR(40), VALOR NUMERIC(15,2), DATA DATE, QTD INTEGER)");
+    d.ExecuteImmediate(
+        "CREATE TABLE I (ID INTEGER, NOME VARCHAR(40), VALOR NUMERIC(15,2), DATA DATE, QTD INTEGER)");
     int base = 0;
     for (auto _ : state) {
         db::Transaction t(&d);
@@ -127,7 +132,8 @@ void BM_InsertOurLayer(benchmark::State& state) {
 void BM_InsertBareClient(benchmark::State& state) {
     db::Database d;
     d.Create(params("ins_bare.fdb"));
-    d.ExecuteImmediate("CREATE TABLE I (ID INTEGER, NOME VARCHAR(40), VALOR NUMERIC(15,2), DATA DATE, QTD INTEGER)");
+    d.ExecuteImmediate(
+        "CREATE TABLE I (ID INTEGER, NOME VARCHAR(40), VALOR NUMERIC(15,2), DATA DATE, QTD INTEGER)");
     IAttachment* att = d.handle();
     ThrowStatusWrapper st(db::fb::master()->getStatus());
     int base = 0;
@@ -177,7 +183,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };

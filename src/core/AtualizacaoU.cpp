@@ -49,7 +49,9 @@ public:
     QPlainTextEdit* log;
 };
 
-QString word(const QStringList& words, int i) { return i < words.size() ? words[i] : QString(); }
+QString word(const QStringList& words, int i) {
+    return i < words.size() ? words[i] : QString();
+}
 
 QString objectText(const QStringList& w, bool triggerTable) {
     const QString kind = word(w, 1).toUpper();
@@ -59,11 +61,14 @@ QString objectText(const QStringList& w, bool triggerTable) {
     if (kind == "GENERATOR") return " gerador " + word(w, 2);
     if (kind == "EXCEPTION") return " exceção " + word(w, 2);
     if (kind == "PROCEDURE") return " procedimento " + word(w, 2);
-    if (kind == "TRIGGER") return " gatilho " + word(w, 2) + (triggerTable ? " para tabela " + word(w, 4) : QString());
+    if (kind == "TRIGGER")
+        return " gatilho " + word(w, 2) + (triggerTable ? " para tabela " + word(w, 4) : QString());
     return {};
 }
 
-void beep() { QApplication::beep(); }
+void beep() {
+    QApplication::beep();
+}
 
 } // namespace
 
@@ -83,7 +88,8 @@ int Nivel_Aplicado() {
     q.setSQL("select arquivo as script from tbl_scripts");
     q.Open();
     int highest = 0;
-    for (q.First(); !q.Eof(); q.Next()) highest = std::max(highest, Numero_Script(q.FieldByName("SCRIPT").AsString()));
+    for (q.First(); !q.Eof(); q.Next())
+        highest = std::max(highest, Numero_Script(q.FieldByName("SCRIPT").AsString()));
     q.Close();
     return highest;
 }
@@ -101,7 +107,8 @@ bool Verifica_Scripts() {
         const QString upper = fi.fileName().toUpper();
         if (!upper.startsWith(prefix) || !upper.endsWith(".SQL")) continue;
         const int n = Numero_Script(fi.fileName());
-        if (n > 0 && applied < n && n <= level) pending << QString("%1").arg(n, 4, 10, QChar('0')) + fi.fileName();
+        if (n > 0 && applied < n && n <= level)
+            pending << QString("%1").arg(n, 4, 10, QChar('0')) + fi.fileName();
     }
     pending.sort();
     Lista_Scripts = pending;
@@ -128,15 +135,20 @@ QString Linha_Progresso(const QString& line, bool* hasLine) {
         return "* Desconectando do banco de dados.";
     }
     const QString kind = word(w, 1).toUpper();
-    if (first == "CREATE" && QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+    if (first == "CREATE" &&
+        QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(
+            kind)) {
         *hasLine = true;
         return "Criando " + objectText(w, true);
     }
-    if (first == "DROP" && QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+    if (first == "DROP" &&
+        QStringList{"DATABASE", "TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(
+            kind)) {
         *hasLine = true;
         return "Apagando " + objectText(w, false);
     }
-    if (first == "ALTER" && QStringList{"TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
+    if (first == "ALTER" &&
+        QStringList{"TABLE", "DOMAIN", "GENERATOR", "TRIGGER", "EXCEPTION", "PROCEDURE"}.contains(kind)) {
         *hasLine = true;
         return "Alterando " + objectText(w, false);
     }
@@ -150,8 +162,8 @@ QString Copia_Banco() {
     const QDateTime now = Clock::now();
     const QString folder = OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
     QDir().mkpath(folder);
-    const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") + "_" +
-                           now.time().toString("hhmmss") + ".gdb";
+    const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") +
+                           "_" + now.time().toString("hhmmss") + ".gdb";
     if (QFileInfo::exists(target)) return {};
 
     // The copy is taken with the file locked for backup, so it is consistent while others write.
@@ -178,19 +190,23 @@ ResultadoAtualizacao Atualiza_Sistema() {
     if (Lista_Scripts.isEmpty()) {
         beep();
         beep();
-        Mensagem("Atenção a versão do " + Nome_Sistema_Curto + " exige uma atualização do sistema, porém, \r" +
-                     "os arquivos necessários não foram encontrados.\r\rPor favor, entre em contato com o suporte, por:\r" +
+        Mensagem("Atenção a versão do " + Nome_Sistema_Curto +
+                     " exige uma atualização do sistema, porém, \r" +
+                     "os arquivos necessários não foram encontrados.\r\rPor favor, entre em contato com o "
+                     "suporte, por:\r" +
                      "E-mail: " + Email_Desenv + " ",
-                 2);
+                 MessageKind::Erro);
         Modulo->DB_Atualiza.Close();
         return ResultadoAtualizacao::SemArquivos;
     }
     if (Modulo->DB_Atualiza.UserNames().size() >= 2) {
         beep();
         beep();
-        Mensagem("Para executar a atualização é necessário que o " + Nome_Sistema_Curto + " esteja fechado.\r" +
-                     "Caso esteja trabalhando em rede, os demais usuários deverão fechá-lo.\r\nPor favor, reinicialize-o.",
-                 2);
+        Mensagem("Para executar a atualização é necessário que o " + Nome_Sistema_Curto +
+                     " esteja fechado.\r" +
+                     "Caso esteja trabalhando em rede, os demais usuários deverão fechá-lo.\r\nPor favor, "
+                     "reinicialize-o.",
+                 MessageKind::Erro);
         Modulo->DB_Atualiza.Close();
         return ResultadoAtualizacao::UsuariosConectados;
     }
@@ -205,14 +221,17 @@ ResultadoAtualizacao Atualiza_Sistema() {
     for (const QString& entry : std::as_const(Lista_Scripts)) {
         const QString file = entry.mid(4);
         progress->step(done, int(Lista_Scripts.size()), file);
-        QString text = "SET SQL DIALECT 3;\nconnect '" + Conexao_Banco + "' user 'OJLVGQ' password 'lindentor';\n";
+        QString text =
+            "SET SQL DIALECT 3;\nconnect '" + Conexao_Banco + "' user 'OJLVGQ' password 'lindentor';\n";
         QFile f(QDir(Caminho_Scripts).filePath(QFileInfo(QDir(Caminho_Scripts).filePath(file)).fileName()));
         // The entry holds the upper-cased name: find the file as it is spelled on disk.
         for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
             if (fi.fileName().toUpper() == file.toUpper()) f.setFileName(fi.absoluteFilePath());
         bool failed = false;
         if (!f.open(QIODevice::ReadOnly)) {
-            Log_Atualizacao << "" << "*** Erro na linha: 0 ***" << "Arquivo não encontrado: " + file << "";
+            Log_Atualizacao << ""
+                            << "*** Erro na linha: 0 ***"
+                            << "Arquivo não encontrado: " + file << "";
             ++Qtd_Erros_Script;
             failed = true;
         } else {
@@ -229,7 +248,8 @@ ResultadoAtualizacao Atualiza_Sistema() {
                 }
             };
             script.OnError = [&](const db::ScriptError& e) {
-                Log_Atualizacao << "" << QString("*** Erro na linha: %1 ***").arg(e.endLine) << "FAILED - " + e.message << "";
+                Log_Atualizacao << "" << QString("*** Erro na linha: %1 ***").arg(e.endLine)
+                                << "FAILED - " + e.message << "";
                 ++Qtd_Erros_Script;
                 failed = true;
                 return true;
@@ -237,7 +257,9 @@ ResultadoAtualizacao Atualiza_Sistema() {
             try {
                 script.Execute(text);
             } catch (const db::DbError& e) {
-                Log_Atualizacao << "" << "*** Erro na linha: 0 ***" << "FAILED - " + e.message() << "";
+                Log_Atualizacao << ""
+                                << "*** Erro na linha: 0 ***"
+                                << "FAILED - " + e.message() << "";
                 ++Qtd_Erros_Script;
                 failed = true;
             }
@@ -246,13 +268,15 @@ ResultadoAtualizacao Atualiza_Sistema() {
             QFile log(QDir(Caminho_Scripts).filePath("Erros.log"));
             if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 QTextStream out(&log);
-                for (const QString& l : std::as_const(Log_Atualizacao)) out << l << "\r\n";
+                for (const QString& l : std::as_const(Log_Atualizacao))
+                    out << l << "\r\n";
             }
             progress->close();
-            Mensagem("Houve erro na atualização!!\rO arquivo: " + Caminho_Scripts + "ERROS.LOG está sendo gravado.\r" +
-                         "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
+            Mensagem("Houve erro na atualização!!\rO arquivo: " + Caminho_Scripts +
+                         "ERROS.LOG está sendo gravado.\r" + "Favor enviar email para: " + Email_Desenv +
+                         " e anexar o arquivo acima.\r" +
                          "Assim que o email for recebido entraremos em contato com a solução do problema.",
-                     2);
+                     MessageKind::Erro);
             QApplication::restoreOverrideCursor();
             if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
             return ResultadoAtualizacao::Erro;
@@ -262,6 +286,8 @@ ResultadoAtualizacao Atualiza_Sistema() {
     }
     QApplication::restoreOverrideCursor();
     progress->close();
-    Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto + " será encerrado, favor reinicialize-o.", 1);
+    Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto +
+                 " será encerrado, favor reinicialize-o.",
+             MessageKind::Alerta);
     return ResultadoAtualizacao::Concluida;
 }

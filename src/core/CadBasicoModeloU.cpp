@@ -166,8 +166,7 @@ void TFCadBasicoModelo::FormShow() {
 }
 
 void TFCadBasicoModelo::FormClose() {
-    runGuarded([this] { Modulo->Controla_Transacao(ibtTabela, 1); });
-    Nome_Tela_Historico.clear();
+    runGuarded([this] { Modulo->Controla_Transacao(ibtTabela, TransactionAction::Commit); });
 }
 
 void TFCadBasicoModelo::acFecharExecute() {

@@ -154,7 +154,7 @@ void TFCadModelo::LimpaEdit() {
 }
 
 void TFCadModelo::commitRetaining() {
-    Modulo->Controla_Transacao(ibtTabela, 3);
+    Modulo->Controla_Transacao(ibtTabela, TransactionAction::CommitRetaining);
 }
 
 // ---- showing and closing ----
@@ -246,13 +246,13 @@ void TFCadModelo::dsTabelaStateChange() {
 
 void TFCadModelo::qryTabelaBeforeInsert() {
     if (Perm_Inclui) return;
-    Mensagem(kSemInclusao, 1);
+    Mensagem(kSemInclusao, MessageKind::Alerta);
     db::Abort();
 }
 
 void TFCadModelo::qryTabelaBeforeEdit() {
     if (Perm_Modifica) return;
-    Mensagem(kSemAlteracao, 1);
+    Mensagem(kSemAlteracao, MessageKind::Alerta);
     db::Abort();
 }
 
@@ -289,11 +289,11 @@ void TFCadModelo::focusFirstField() {
 
 void TFCadModelo::acExcluirExecute() {
     if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", 1);
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
         db::Abort();
     }
     if (!qryTabela.Active() || qryTabela.IsEmpty()) {
-        Mensagem("Não há registros a serem excluídos!", 1);
+        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
     if (acExcluir->isEnabled()) {
@@ -311,9 +311,9 @@ void TFCadModelo::acExcluirExecute() {
                 pendingDeleteKey_.reset();
                 QApplication::beep();
                 if (e.isForeignKeyViolation())
-                    Mensagem(kVinculado, 1);
+                    Mensagem(kVinculado, MessageKind::Alerta);
                 else
-                    Mensagem(e.message(), 2);
+                    Mensagem(e.message(), MessageKind::Erro);
             }
             commitRetaining();
             Registro_Alterado = 1;
@@ -362,7 +362,7 @@ void TFCadModelo::SpeedButton1Click() {
 
 void TFCadModelo::moveNavigation(void (db::Query::*move)()) {
     auto erro25 = [] {
-        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", 2);
+        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", MessageKind::Erro);
         db::Abort();
     };
     if (!dsNavegacao || !dsNavegacao->Active()) erro25();
@@ -382,7 +382,7 @@ void TFCadModelo::openNavigationRow() {
     db::Field* f = dsNavegacao->FindField(column);
     if (!f) f = dsNavegacao->FindField("CODIGO");
     if (!f) {
-        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", 2);
+        Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", MessageKind::Erro);
         db::Abort();
     }
     const QVariant key = f->Value();
@@ -412,7 +412,7 @@ void TFCadModelo::checkRequiredFields() {
         db::Field& f = qryTabela.Fields(i);
         if (!f.Required || !f.AsString().isEmpty()) continue;
         const QString label = f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel;
-        Mensagem("O campo \"" + label + "\" é de preenchimento obrigatório!", 1);
+        Mensagem("O campo \"" + label + "\" é de preenchimento obrigatório!", MessageKind::Alerta);
         if (QWidget* w = inputOf(f.FieldName())) w->setFocus();
         db::Abort();
     }
@@ -475,7 +475,7 @@ void TFCadModelo::Grava_Historico_Cadastro(const QString& tipo, const QVariant& 
         q.ExecSQL();
     }
     Modulo->Renova_Transacao(t);
-    Modulo->Controla_Transacao(t, 1);
+    Modulo->Controla_Transacao(t, TransactionAction::Commit);
     Nome_Tela_Historico.clear();
 }
 
@@ -499,7 +499,7 @@ bool TFCadModelo::FormKeyPress(QKeyEvent* e) {
     if (isTypedCharacter(e)) {
         for (QChar c : e->text())
             if (isRefusedCharacter(c)) {
-                Mensagem("Caracter não permitido!!!", 1);
+                Mensagem("Caracter não permitido!!!", MessageKind::Alerta);
                 return true;
             }
         if (!beginEditOnTyping(e)) return true;

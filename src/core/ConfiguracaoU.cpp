@@ -81,7 +81,7 @@ bool Le_Arquivo_Config(const QString& file) {
         } catch (const IniFile::WriteError& e) {
             // A file left with part of its keys would be taken as complete at the next start.
             QFile::remove(file);
-            Mensagem(e.message(), 2);
+            Mensagem(e.message(), MessageKind::Erro);
             return false;
         }
     }
@@ -118,12 +118,12 @@ bool Le_Configuracao(const QString& file) {
                 Nome_Sistema_Curto +
                 ", caso após esta ativação apresente o mesmo problema entrar em contato com a " +
                 Empresa_Desenv + " através do email " + Email_Desenv + "!",
-            1);
+            MessageKind::Alerta);
         if (!Executa_Aguarda("reinicia_firebird"))
             Mensagem("Não foi possível iniciar o programa \"reinicia_firebird\" (verifique se ele está na "
                      "pasta do " +
                          Nome_Sistema_Curto + ").",
-                     2);
+                     MessageKind::Erro);
         return false;
     }
 
@@ -133,7 +133,7 @@ bool Le_Configuracao(const QString& file) {
         Mensagem("Banco de Dados do Sistema " + Nome_Sistema_Curto +
                      " não localizado! Entre em contato com o email " + Email_Desenv +
                      " para agendamento de um suporte!",
-                 1);
+                 MessageKind::Alerta);
         return false;
     }
 
@@ -141,7 +141,7 @@ bool Le_Configuracao(const QString& file) {
     try {
         Modulo->ConectCEP.Open(TModulo::connectParams(Caminho_CEP));
     } catch (const std::exception&) {
-        Mensagem("Banco de Dados de \"CEP's\" não localizado!", 1);
+        Mensagem("Banco de Dados de \"CEP's\" não localizado!", MessageKind::Alerta);
     }
     return true;
 }
@@ -172,23 +172,24 @@ bool Executa_Aguarda(const QString& program) {
 int Verifica_Formato_Data(const QDate& date) {
     const QString texto = RegionalDateFormat::format(date);
     if (texto.size() >= 6 && texto.at(2) == '/' && texto.at(5) == '/') return 0;
-    const int resposta = Confirma("Formato de Data Inválida.\r \rAltere o formato de data do seu computador, "
-                                  "é necessário que esteja \rcom o "
-                                  "seguinte formato: dd/MM/aaaa ex.: (24/01/2007).\r \rAltere o formato de "
-                                  "data acessando o menu do windows "
-                                  "em:\r\"menu iniciar - painel de controle - opções regionais e de "
-                                  "idioma\"\rem opções regionais e de idioma "
-                                  "selecione a aba \"opções regionais\"\re clique em \"Personalizar\" em "
-                                  "personalizar escolha a aba \"data\" "
-                                  "\rno campo \"formato de data abreviada\" selecione a opção "
-                                  "dd/MM/aaaa,\rcaso seu windows seja uma versão em "
-                                  "inglês selecione a opção dd/MM/yyyy.\r \rCaso queira fazer a alteração no "
-                                  "formato da data posteriormente "
-                                  "clique em não mas\ralguns recursos do sistema poderão não funcionar de "
-                                  "forma correta (Relatórios e campos "
-                                  "que contenha datas\rnão irão funcionar).\rFormato e data atual: " +
-                                  texto + ".");
-    return resposta == 7 ? 2 : 1;
+    const Answer resposta =
+        Confirma("Formato de Data Inválida.\r \rAltere o formato de data do seu computador, "
+                 "é necessário que esteja \rcom o "
+                 "seguinte formato: dd/MM/aaaa ex.: (24/01/2007).\r \rAltere o formato de "
+                 "data acessando o menu do windows "
+                 "em:\r\"menu iniciar - painel de controle - opções regionais e de "
+                 "idioma\"\rem opções regionais e de idioma "
+                 "selecione a aba \"opções regionais\"\re clique em \"Personalizar\" em "
+                 "personalizar escolha a aba \"data\" "
+                 "\rno campo \"formato de data abreviada\" selecione a opção "
+                 "dd/MM/aaaa,\rcaso seu windows seja uma versão em "
+                 "inglês selecione a opção dd/MM/yyyy.\r \rCaso queira fazer a alteração no "
+                 "formato da data posteriormente "
+                 "clique em não mas\ralguns recursos do sistema poderão não funcionar de "
+                 "forma correta (Relatórios e campos "
+                 "que contenha datas\rnão irão funcionar).\rFormato e data atual: " +
+                 texto + ".");
+    return resposta == Answer::Nao ? 2 : 1;
 }
 
 QString Le_conf_sistema(const QString& section, const QString& key, const QString& defaultValue) {

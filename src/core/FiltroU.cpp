@@ -72,7 +72,8 @@ void TFFiltro::setColumns(const QStringList& names) {
     }
     DBGrid1->setColumns(cols);
     DBGrid1->applyColumnWidths();
-    for (int i = 0; i + 1 < int(cols.size()); ++i) DBGrid1->setColumnWidth(i, int(DBGrid1->columnWidth(i) * 0.7));
+    for (int i = 0; i + 1 < int(cols.size()); ++i)
+        DBGrid1->setColumnWidth(i, int(DBGrid1->columnWidth(i) * 0.7));
 }
 
 void TFFiltro::setLookupField(const QString& fieldName) {
@@ -92,7 +93,9 @@ void TFFiltro::fillLookup() {
     lcLocalizar->setEditText(QString());
 }
 
-void TFFiltro::FormShow() { lcLocalizar->setFocus(); }
+void TFFiltro::FormShow() {
+    lcLocalizar->setFocus();
+}
 
 void TFFiltro::spOkClick() {
     Resultado_Pesquisa = qryFiltro.FieldByName(keyField).Value();
@@ -114,7 +117,8 @@ bool TFFiltro::FormKeyPreview(QKeyEvent* e) {
         return true;
     }
     const QString typed = e->text();
-    if (typed.size() == 1 && typed[0].isPrint() && qryFiltro.Active() && DBGrid1->queryModel()->columnCount() > 0) {
+    if (typed.size() == 1 && typed[0].isPrint() && qryFiltro.Active() &&
+        DBGrid1->queryModel()->columnCount() > 0) {
         db::Field* first = DBGrid1->queryModel()->field(0);
         if (first) {
             for (int r = 0; r < qryFiltro.RecordCount(); ++r) {

@@ -33,7 +33,9 @@ void FormRegistry::add(const QString& className, int screenNumber, Factory facto
     entries().insert(className, Entry{screenNumber, std::move(factory)});
 }
 
-bool FormRegistry::has(const QString& className) { return entries().contains(className); }
+bool FormRegistry::has(const QString& className) {
+    return entries().contains(className);
+}
 
 QString FormRegistry::classForScreen(int screenNumber) {
     for (auto it = entries().cbegin(); it != entries().cend(); ++it)
@@ -41,7 +43,9 @@ QString FormRegistry::classForScreen(int screenNumber) {
     return {};
 }
 
-int FormRegistry::screenOf(const QString& className) { return entries().value(className).screen; }
+int FormRegistry::screenOf(const QString& className) {
+    return entries().value(className).screen;
+}
 
 TForm* FormRegistry::create(const QString& className) {
     auto it = entries().find(className);
@@ -52,7 +56,9 @@ TForm* FormRegistry::create(const QString& className) {
     return f;
 }
 
-QList<TForm*> FormRegistry::liveForms() { return live(); }
+QList<TForm*> FormRegistry::liveForms() {
+    return live();
+}
 
 TForm* FormRegistry::findLive(const QString& className) {
     const QByteArray name = className.toLatin1();
@@ -61,10 +67,18 @@ TForm* FormRegistry::findLive(const QString& className) {
     return nullptr;
 }
 
-void FormRegistry::setMdiArea(QMdiArea* a) { area() = a; }
+void FormRegistry::setMdiArea(QMdiArea* a) {
+    area() = a;
+}
 
-QMdiArea* FormRegistry::mdiArea() { return area(); }
+QMdiArea* FormRegistry::mdiArea() {
+    return area();
+}
 
-void FormRegistry::formCreated(TForm* f) { live().append(f); }
+void FormRegistry::formCreated(TForm* f) {
+    live().append(f);
+}
 
-void FormRegistry::formDestroyed(TForm* f) { live().removeAll(f); }
+void FormRegistry::formDestroyed(TForm* f) {
+    live().removeAll(f);
+}

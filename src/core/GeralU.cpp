@@ -16,19 +16,19 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 
-void Mensagem(const QString& text, int kind) {
+void Mensagem(const QString& text, MessageKind kind) {
     ui::Prompt p;
     p.text = text;
     switch (kind) {
-    case 0:
+    case MessageKind::Informacao:
         p.title = "Informação";
         p.icon = ui::PromptIcon::Information;
         break;
-    case 1:
+    case MessageKind::Alerta:
         p.title = "Alerta";
         p.icon = ui::PromptIcon::Warning;
         break;
-    case 2:
+    case MessageKind::Erro:
         p.title = "Erro";
         p.icon = ui::PromptIcon::Error;
         break;
@@ -43,7 +43,7 @@ void Mensagem(const QString& text, int kind) {
     ui::Prompter::current().ask(p);
 }
 
-int Confirma(const QString& text) {
+Answer Confirma(const QString& text) {
     ui::Prompt p;
     p.title = "Confirmação";
     p.text = text;
@@ -52,9 +52,9 @@ int Confirma(const QString& text) {
     p.defaultButton = 0;
     p.escapeButton = 1;
     const int b = ui::Prompter::current().ask(p).button;
-    if (b == 0) return 6;
-    if (b == 1) return 7;
-    return 2;
+    if (b == 0) return Answer::Sim;
+    if (b == 1) return Answer::Nao;
+    return Answer::Fechado;
 }
 
 namespace {
@@ -139,8 +139,10 @@ TForm* Abre_Form(const QString& className, int mode) {
 QString Monta_Like(const QString& text) {
     QString pattern = text;
     pattern.replace('\'', "''");
-    if (pattern.contains('*')) pattern.replace('*', '%');
-    else pattern += '%';
+    if (pattern.contains('*'))
+        pattern.replace('*', '%');
+    else
+        pattern += '%';
     return '\'' + pattern + '\'';
 }
 
@@ -149,7 +151,8 @@ bool Nome_SQL_Valido(const QString& name) {
     return valid.match(name).hasMatch();
 }
 
-QString Busca_Descricao(const QString& table, const QString& field, const QString& keyField, const QVariant& value) {
+QString Busca_Descricao(const QString& table, const QString& field, const QString& keyField,
+                        const QVariant& value) {
     if (!Nome_SQL_Valido(table) || !Nome_SQL_Valido(field) || !Nome_SQL_Valido(keyField))
         throw db::DbError("Nome de tabela ou campo inválido.");
     db::Query& q = Modulo->qryDescricaoCampo;
@@ -160,7 +163,8 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
     if (!v.isValid() || v.toString().isEmpty()) v = 0;
     // A value the caller quoted for the SQL text is unquoted here.
     QString s = v.toString();
-    if (s.size() >= 2 && s.startsWith('\'') && s.endsWith('\'')) v = s.mid(1, s.size() - 2).replace("''", "'");
+    if (s.size() >= 2 && s.startsWith('\'') && s.endsWith('\''))
+        v = s.mid(1, s.size() - 2).replace("''", "'");
     q.ParamByName("VALOR").setValue(v);
     QString result;
     try {
@@ -203,7 +207,8 @@ bool Verifica_Permissao_Item(int screen, int group, const QString& componentName
     bool refused = false;
     if (!q.IsEmpty()) {
         const QString status = q.FieldByName("STATUS").AsString();
-        refused = !(status.startsWith('T', Qt::CaseInsensitive) || status.startsWith('Y', Qt::CaseInsensitive));
+        refused =
+            !(status.startsWith('T', Qt::CaseInsensitive) || status.startsWith('Y', Qt::CaseInsensitive));
     }
     q.Close();
     return refused;
@@ -213,11 +218,16 @@ namespace {
 
 void setEditable(QWidget* w, bool editable, const QColor& offColour) {
     if (!w) return;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(!editable);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setReadOnly(!editable);
-    else if (auto* t2 = qobject_cast<QTextEdit*>(w)) t2->setReadOnly(!editable);
-    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->setReadOnly(!editable);
-    else w->setEnabled(editable);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(!editable);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setReadOnly(!editable);
+    else if (auto* t2 = qobject_cast<QTextEdit*>(w))
+        t2->setReadOnly(!editable);
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+        s->setReadOnly(!editable);
+    else
+        w->setEnabled(editable);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, editable ? QColor(Qt::white) : offColour);
     w->setPalette(pal);
@@ -229,10 +239,18 @@ const QColor kLight3D(227, 227, 227);
 
 } // namespace
 
-void Habilita_Edit(QWidget* w) { setEditable(w, true, kSilver); }
-void Desabilita_Edit(QWidget* w) { setEditable(w, false, kSilver); }
-void Habilita_MaskEdit(QWidget* w) { setEditable(w, true, kSilver); }
-void Desabilita_MaskEdit(QWidget* w) { setEditable(w, false, kSilver); }
+void Habilita_Edit(QWidget* w) {
+    setEditable(w, true, kSilver);
+}
+void Desabilita_Edit(QWidget* w) {
+    setEditable(w, false, kSilver);
+}
+void Habilita_MaskEdit(QWidget* w) {
+    setEditable(w, true, kSilver);
+}
+void Desabilita_MaskEdit(QWidget* w) {
+    setEditable(w, false, kSilver);
+}
 void Habilita_Combo(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(true);
     setEditable(w, true, kSilver);
@@ -241,5 +259,9 @@ void Desabilita_Combo(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(false);
     setEditable(w, false, kSilver);
 }
-void Habilita_DBEdit(QWidget* w) { setEditable(w, true, kLight3D); }
-void Desabilita_DBEdit(QWidget* w) { setEditable(w, false, kLight3D); }
+void Habilita_DBEdit(QWidget* w) {
+    setEditable(w, true, kLight3D);
+}
+void Desabilita_DBEdit(QWidget* w) {
+    setEditable(w, false, kLight3D);
+}

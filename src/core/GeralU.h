@@ -6,10 +6,13 @@
 class TForm;
 class QWidget;
 
-// Messages: kind 0 "Informação", 1 "Alerta", 2 "Erro".
-void Mensagem(const QString& text, int kind);
-// "Sim" 6, "Não" 7, closed from the title bar 2.
-int Confirma(const QString& text);
+// Message kinds with the program's values.
+enum class MessageKind { Informacao = 0, Alerta = 1, Erro = 2 };
+// Confirma's answers with the program's values: closed from the title bar counts apart.
+enum class Answer { Fechado = 2, Sim = 6, Nao = 7 };
+
+void Mensagem(const QString& text, MessageKind kind);
+Answer Confirma(const QString& text);
 
 // Opens or reuses a window: mode 1 modeless (lists inside the main window), 2 modal, 3 report preview.
 // Returns the window shown (nullptr when refused or unknown).
@@ -31,8 +34,8 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
 void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists);
 // True when the button is refused to the group.
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName);
-inline const QString Msg_Nao_Autorizado =
-    "Usuário não autorizado a executar este procedimento (verifique suas permissões em Grupos de usuários)!!!";
+inline const QString Msg_Nao_Autorizado = "Usuário não autorizado a executar este procedimento (verifique "
+                                          "suas permissões em Grupos de usuários)!!!";
 
 void Habilita_Edit(QWidget* w);
 void Desabilita_Edit(QWidget* w);

@@ -56,5 +56,3 @@ inline QString Tipo_Contato;
 
 // Editors and lists: 1 when the last editor changed something (the list re-reads only then).
 inline int Registro_Alterado = 0;
-// The screen name an editor sets to have its change recorded; consumed by the history row.
-inline QString Nome_Tela_Historico;

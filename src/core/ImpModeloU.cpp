@@ -152,10 +152,10 @@ void TFImpModelo::FormCreate() {
 void TFImpModelo::FormClose() {
     if (!Modulo) return;
     try {
-        Modulo->Controla_Transacao(ibtPrincipal, 1);
-        Modulo->Controla_Transacao(ibtPrincipal, 5);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::RollbackClose);
     } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 2);
+        Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
     }
 }
 
@@ -173,7 +173,7 @@ void TFImpModelo::RunPreview() {
         preview->CloseForm();
         return;
     } catch (const std::exception& e) {
-        Mensagem(QString::fromUtf8(e.what()), 2);
+        Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
         // An unfinished report is not shown as if it were whole.
         if (preview) preview->CloseForm();
         return;
@@ -198,7 +198,7 @@ void TFImpModelo::QrPreview() {
 
 void TFImpModelo::QrBeforePrint() {
     // A new transaction, so the report reads what was committed last.
-    if (Modulo) Modulo->Controla_Transacao(ibtPrincipal, 5);
+    if (Modulo) Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::RollbackClose);
     qryDados.Close();
     qryDados.Open();
     Rodape_Relatorio = Modulo ? Modulo->Le_Config(QStringLiteral("TEXTO_RODAPE"), QString()) : QString();

@@ -193,7 +193,7 @@ void TFLogin::BitBtn1Click() {
     const QString login = EditLogin->text();
     const QString senha = EditSenha->text();
     if (login.isEmpty() || senha.isEmpty()) {
-        Mensagem(MSG_DADOS_INCOMPLETOS, 0);
+        Mensagem(MSG_DADOS_INCOMPLETOS, MessageKind::Informacao);
         return;
     }
 
@@ -230,7 +230,7 @@ void TFLogin::BitBtn1Click() {
     } catch (const db::DbError& e) {
         QrySenha.Close();
         if (ibtPrincipal.InTransaction()) ibtPrincipal.Rollback();
-        Mensagem(e.message(), 2);
+        Mensagem(e.message(), MessageKind::Erro);
         return;
     }
 
@@ -238,7 +238,7 @@ void TFLogin::BitBtn1Click() {
     const bool confere = encontrado && Senha_Digest(senha) == senhaGravada.trimmed().toLower() &&
                          ativo.trimmed().toUpper() != "N";
     if (!confere) {
-        Mensagem(MSG_SENHA_INCORRETA, 0);
+        Mensagem(MSG_SENHA_INCORRETA, MessageKind::Informacao);
         return;
     }
     Nome_Usuario = nome;

@@ -34,7 +34,8 @@ TLookupField::TLookupField(QWidget* parent) : QWidget(parent) {
     sbLimpa->setObjectName("sbLimpa");
     sbLimpa->setArrowType(Qt::LeftArrow);
     sbLimpa->setToolTip("Limpa o campo");
-    for (QToolButton* b : {sbPesquisa, sbNovo, sbLimpa}) b->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* b : {sbPesquisa, sbNovo, sbLimpa})
+        b->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(edLookup, 1);
     layout->addWidget(sbLimpa);
     layout->addWidget(sbPesquisa);
@@ -44,7 +45,8 @@ TLookupField::TLookupField(QWidget* parent) : QWidget(parent) {
     lbDica->hide();
 
     edLookup->installEventFilter(this);
-    connect(sbPesquisa, &QToolButton::clicked, this, [this] { Pesquisar(edLookup->text().trimmed().isEmpty()); });
+    connect(sbPesquisa, &QToolButton::clicked, this,
+            [this] { Pesquisar(edLookup->text().trimmed().isEmpty()); });
     connect(sbNovo, &QToolButton::clicked, this, &TLookupField::IncluiEdita);
     connect(sbLimpa, &QToolButton::clicked, this, &TLookupField::Limpar);
 }
@@ -107,16 +109,18 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         fromEmptyField = true;
     }
     if (fromEmptyField) Pesquisa_Campo_Vazio = true;
-    const QVariant result =
-        Pesquisa_Registro(SqlPesquisa.arg(Monta_Like(text)), Colunas, CampoChave, CampoLocalizar, TituloPesquisa);
+    const QVariant result = Pesquisa_Registro(SqlPesquisa.arg(Monta_Like(text)), Colunas, CampoChave,
+                                              CampoLocalizar, TituloPesquisa);
     if (result.toString() != "0") {
         setChave(result);
         return;
     }
     const QString L = Rotulo;
     if (Confirma(L + " não encontrado(a)! Para incluir um(a) novo(a) " + L + " clique em sim !!!\r" +
-                 "Caso deseje selecionar um(a) " + L + " já cadastrado(a) clique em não e clique no botão filtro "
-                 "(seta para baixo) ao lado do campo " + L + " !!!") == 6) {
+                 "Caso deseje selecionar um(a) " + L +
+                 " já cadastrado(a) clique em não e clique no botão filtro "
+                 "(seta para baixo) ao lado do campo " +
+                 L + " !!!") == Answer::Sim) {
         IncluiEdita();
     } else {
         edLookup->clear();
@@ -172,7 +176,8 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             // Typing puts the record into edit.
             if (!k->text().isEmpty() && k->text()[0].isPrint()) putOwnerInEdit();
         } else if (event->type() == QEvent::FocusIn) {
-            const QPoint p = mapTo(lbDica->parentWidget(), QPoint(width() - lbDica->sizeHint().width(), -lbDica->sizeHint().height()));
+            const QPoint p = mapTo(lbDica->parentWidget(), QPoint(width() - lbDica->sizeHint().width(),
+                                                                  -lbDica->sizeHint().height()));
             lbDica->move(p);
             lbDica->raise();
             lbDica->show();

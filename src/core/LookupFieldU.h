@@ -25,11 +25,11 @@ public:
 
     // Search: SQL with %1 where the LIKE pattern goes ("... WHERE C.NOME LIKE %1\rORDER BY C.NOME").
     QString SqlPesquisa;
-    QString Colunas;         // "Codigo;Cliente"
-    QString CampoChave;      // key field of the search query ("CODIGO")
-    QString CampoLocalizar;  // field of the pick list's "Localizar:" box
-    QString TituloPesquisa;  // caption of the pick list
-    QString Rotulo;          // the field's label, used in the question when nothing is found
+    QString Colunas;        // "Codigo;Cliente"
+    QString CampoChave;     // key field of the search query ("CODIGO")
+    QString CampoLocalizar; // field of the pick list's "Localizar:" box
+    QString TituloPesquisa; // caption of the pick list
+    QString Rotulo;         // the field's label, used in the question when nothing is found
     // Description shown for a key: one field of the referenced table.
     QString TabelaDescricao, CampoDescricao, CampoChaveDescricao = "CODIGO";
     // The referenced editor (registry class name); Prepara_Editor may prefill it before it is shown.

@@ -439,15 +439,14 @@ bool TFLtModelo::hasFilterToolbar() const {
 
 bool TFLtModelo::Permissao_Botao(const QString& buttonName, int screen) {
     if (!Verifica_Permissao_Item(screen, Cod_Grupo, buttonName)) return true;
-    Mensagem(Msg_Nao_Autorizado, 1);
+    Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
     return false;
 }
 
 // ---- creation, showing, closing ----
 
 void TFLtModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui,
-                                         Perm_Existe);
+    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
     if (Refused()) return;
 
     Pilha_Titulos.append(windowTitle());
@@ -502,7 +501,7 @@ void TFLtModelo::FormShow() {
         const bool filtros = hasFilterToolbar();
         if (filtros) {
             if (!ListQueryRewriter::beginsWithSelect(qryPrincipal.SQL())) {
-                Mensagem(kErroSql, 2);
+                Mensagem(kErroSql, MessageKind::Erro);
                 db::Abort();
             }
             qryPrincipal.setSQL(ListQueryRewriter::paged(qryPrincipal.SQL()));
@@ -540,7 +539,7 @@ void TFLtModelo::FormShow() {
             cbTipo->addItem(QStringLiteral("4"));
             Carrega_Filtro_Simples();
             Grid1->setFocus();
-            Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, 1);
+            Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
         } else {
             panel_nav_registros->hide();
             spFiltrar->hide();
@@ -564,8 +563,8 @@ void TFLtModelo::FormClose() {
         Mostra_Ultimo_Titulo();
     }
     runGuarded([this] {
-        Modulo->Controla_Transacao(ibtPrincipal, 1);
-        Modulo->Controla_Transacao(ibtPrincipal, 5);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::RollbackClose);
     });
 }
 
@@ -667,7 +666,7 @@ bool TFLtModelo::runSimpleFilter() {
         const std::optional<QDate> s = dateOf(edDataInicio);
         const std::optional<QDate> e = dateOf(edDataFim);
         if (!s || !e) {
-            Mensagem(QStringLiteral("Data inválida!"), 1);
+            Mensagem(QStringLiteral("Data inválida!"), MessageKind::Alerta);
             (!s ? edDataInicio : edDataFim)->setFocus();
             return false;
         }
@@ -680,7 +679,7 @@ bool TFLtModelo::runSimpleFilter() {
     try {
         condition = ListQueryRewriter::fieldCondition(kind, cbTabela->currentText(), text, start, end);
     } catch (const FilterValueError& e) {
-        Mensagem(e.message(), 1);
+        Mensagem(e.message(), MessageKind::Alerta);
         edValorInteiro->setFocus();
         return false;
     }
@@ -757,7 +756,7 @@ void TFLtModelo::reopenWith(const QString& previous, const std::function<void()>
         showClosed();
         // The flags go too, so the reopening does not ask for the same failing run again.
         clearFlags();
-        Mensagem(kErroSql, 2);
+        Mensagem(kErroSql, MessageKind::Erro);
         reopenAfterSqlError(previous);
     }
 }
@@ -806,7 +805,7 @@ void TFLtModelo::sp_limparfiltroClick() {
 // ---- default simple filter ----
 
 void TFLtModelo::Carrega_Filtro_Simples() {
-    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, 1);
+    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     db::Query& q = Modulo->qryFiltroSimples;
     q.Close();
     q.ParamByName("cod_usuario").setAsInteger(Cod_Usuario);
@@ -864,25 +863,25 @@ void TFLtModelo::sbSalvarClick() {
         bool ok = v1.isEmpty();
         if (!ok) v1.toLongLong(&ok);
         if (!ok) {
-            Mensagem("O valor \"" + v1 + "\" não é um número inteiro válido!", 1);
+            Mensagem("O valor \"" + v1 + "\" não é um número inteiro válido!", MessageKind::Alerta);
             db::Abort();
         }
     } else if (kind == ListQueryRewriter::Date) {
         const std::optional<QDate> s = dateOf(edDataInicio);
         const std::optional<QDate> e = dateOf(edDataFim);
         if (!s || !e) {
-            Mensagem(QStringLiteral("Data inválida!"), 1);
+            Mensagem(QStringLiteral("Data inválida!"), MessageKind::Alerta);
             db::Abort();
         }
         v1 = s->isValid() ? edDataInicio->text() : QString();
         v2 = e->isValid() ? edDataFim->text() : QString();
     }
     if (v1.size() > 30) {
-        Mensagem(kValorLongo, 1);
+        Mensagem(kValorLongo, MessageKind::Alerta);
         db::Abort();
     }
 
-    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, 1);
+    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     db::Query& q = Modulo->qryFiltroSimples;
     q.Close();
     q.ParamByName("cod_usuario").setAsInteger(Cod_Usuario);
@@ -908,9 +907,9 @@ void TFLtModelo::sbSalvarClick() {
         q.Cancel();
         throw;
     }
-    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, 3);
+    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::CommitRetaining);
     q.Close();
-    Mensagem(QStringLiteral("Filtro salvo com sucesso!"), 0);
+    Mensagem(QStringLiteral("Filtro salvo com sucesso!"), MessageKind::Informacao);
 }
 
 // ---- ordering ----
@@ -977,7 +976,7 @@ void TFLtModelo::sp_visualizaClick() {
     bool ok = false;
     const int size = text.toInt(&ok);
     if (!ok || size < 1) {
-        Mensagem(kPaginaInvalida, 1);
+        Mensagem(kPaginaInvalida, MessageKind::Alerta);
         Edit_qtd_reg->setText(QString::number(Lista_Tamanho_Pagina));
         db::Abort();
     }
@@ -1008,7 +1007,7 @@ void TFLtModelo::savePageSize() {
         q.Cancel();
         throw;
     }
-    Modulo->Controla_Transacao(ibtPrincipal, 3);
+    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
     q.Close();
 }
 
@@ -1020,7 +1019,7 @@ void TFLtModelo::spIncluirClick() {
 
 void TFLtModelo::spEditarClick() {
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
-        Mensagem(QStringLiteral("Não há registros a serem alterados!"), 0);
+        Mensagem(QStringLiteral("Não há registros a serem alterados!"), MessageKind::Informacao);
         db::Abort();
     }
     openEditor(false);
@@ -1051,26 +1050,27 @@ void TFLtModelo::Atualiza_QPrincipal(const QVariant& key) {
 
 void TFLtModelo::spExcluirClick() {
     if (Tipo_Grupo == "F") {
-        Mensagem(QStringLiteral("Usuário sem acesso a essa opção!"), 1);
+        Mensagem(QStringLiteral("Usuário sem acesso a essa opção!"), MessageKind::Alerta);
         db::Abort();
     }
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
-        Mensagem(QStringLiteral("Não há registros a serem excluídos!"), 1);
+        Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();
     }
-    if (Confirma(QStringLiteral("Tem certeza que deseja excluir?")) != 6) db::Abort();
+    if (Confirma(QStringLiteral("Tem certeza que deseja excluir?")) != Answer::Sim) db::Abort();
     try {
         qryPrincipal.Delete();
     } catch (const db::EAbort&) {
-        Modulo->Controla_Transacao(ibtPrincipal, 3);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
         throw;
     } catch (const db::DbError& e) {
         QApplication::beep();
-        Modulo->Controla_Transacao(ibtPrincipal, 3);
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(), e.isForeignKeyViolation() ? 1 : 2);
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
+        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
+                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
         return;
     }
-    Modulo->Controla_Transacao(ibtPrincipal, 3);
+    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
     Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
     lb_total_registros->setText(QString::number(Lista_Total_Registros));
     updateCounters();
@@ -1078,23 +1078,23 @@ void TFLtModelo::spExcluirClick() {
 
 void TFLtModelo::qryPrincipalBeforeDelete() {
     if (Perm_Exclui) return;
-    Mensagem(kSemExclusao, 1);
+    Mensagem(kSemExclusao, MessageKind::Alerta);
     db::Abort();
 }
 
 void TFLtModelo::qryPrincipalAfterDelete() {
-    Modulo->Controla_Transacao(Modulo->Transaction, 3);
+    Modulo->Controla_Transacao(Modulo->Transaction, TransactionAction::CommitRetaining);
 }
 
 void TFLtModelo::qryPrincipalBeforeInsert() {
     if (Perm_Inclui) return;
-    Mensagem(kSemInclusao, 1);
+    Mensagem(kSemInclusao, MessageKind::Alerta);
     db::Abort();
 }
 
 void TFLtModelo::qryPrincipalBeforeEdit() {
     if (Perm_Modifica) return;
-    Mensagem(kSemAlteracao, 1);
+    Mensagem(kSemAlteracao, MessageKind::Alerta);
     db::Abort();
 }
 
@@ -1161,7 +1161,7 @@ bool TFLtModelo::FormKeyPress(QKeyEvent* e) {
     if (target == Edit_qtd_reg) {
         const QChar c = e->text().at(0);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return false;
-        Mensagem(QStringLiteral("Campo do tipo numérico!"), 1);
+        Mensagem(QStringLiteral("Campo do tipo numérico!"), MessageKind::Alerta);
         return true;
     }
     QString text = e->text();

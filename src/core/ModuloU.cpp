@@ -213,25 +213,23 @@ bool TModulo::Grava_Config(const QString& item, const QString& value) {
     return true;
 }
 
-void TModulo::Controla_Transacao(db::Transaction& t, int code) {
+void TModulo::Controla_Transacao(db::Transaction& t, TransactionAction action) {
     if (!t.InTransaction()) return;
-    switch (code) {
-    case 1:
+    switch (action) {
+    case TransactionAction::Commit:
         t.Commit();
         break;
-    case 2:
+    case TransactionAction::Rollback:
         t.Rollback();
         break;
-    case 3:
+    case TransactionAction::CommitRetaining:
         t.CommitRetaining();
         break;
-    case 4:
+    case TransactionAction::RollbackRetaining:
         t.RollbackRetaining();
         break;
-    case 5:
+    case TransactionAction::RollbackClose:
         t.Rollback();
-        break;
-    default:
         break;
     }
 }
@@ -269,7 +267,7 @@ void TModulo::timedCheckFailed(const std::exception& e) {
         } catch (const std::exception&) {
         }
     }
-    Mensagem(QString::fromUtf8(e.what()), 2);
+    Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
 }
 
 void TModulo::AGENDATimer() {
@@ -298,7 +296,8 @@ void TModulo::AGENDATimer() {
             const bool pendentes = !QAux.IsEmpty();
             QAux.Close();
 
-            if (pendentes && Confirma("Você possui compromissos pendentes! Deseja visualiza-los?") == 6 &&
+            if (pendentes &&
+                Confirma("Você possui compromissos pendentes! Deseja visualiza-los?") == Answer::Sim &&
                 FormRegistry::has("TFLtAgenda")) {
                 TForm* lista = FormRegistry::create("TFLtAgenda");
                 if (lista && !lista->Refused() && agendaListSetup) {
@@ -339,7 +338,7 @@ void TModulo::runRequestCheck(const RequestCheck& check) {
         q.Close();
 
         if (!chaves.isEmpty()) {
-            if (Confirma(check.question) == 6 && FormRegistry::has(check.listClass)) {
+            if (Confirma(check.question) == Answer::Sim && FormRegistry::has(check.listClass)) {
                 TForm* lista = FormRegistry::create(check.listClass);
                 if (lista && !lista->Refused() && requestListSetup)
                     requestListSetup(lista, check.listSql, agora);
@@ -389,6 +388,6 @@ void TModulo::Verifica_Aniversariantes() {
     QAux.Close();
 
     if (!encontrou) return;
-    Mensagem("Você possui clientes que fazem aniversário nos próximos dias!", 0);
+    Mensagem("Você possui clientes que fazem aniversário nos próximos dias!", MessageKind::Informacao);
     if (FormRegistry::has("TFLtAniversarios")) Abre_Form("TFLtAniversarios", 1);
 }

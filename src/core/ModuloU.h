@@ -13,6 +13,15 @@
 
 #include <functional>
 
+// Controla_Transacao's actions with the program's values.
+enum class TransactionAction {
+    Commit = 1,
+    Rollback = 2,
+    CommitRetaining = 3,
+    RollbackRetaining = 4,
+    RollbackClose = 5
+};
+
 class TForm;
 
 // The data module: the connections, the transactions shared between windows, the scratch and lookup
@@ -96,7 +105,7 @@ public:
     int Gera_codigo(const QString& generator);
     QString Le_Config(const QString& item, const QString& defaultValue);
     bool Grava_Config(const QString& item, const QString& value);
-    void Controla_Transacao(db::Transaction& transaction, int code);
+    void Controla_Transacao(db::Transaction& transaction, TransactionAction action);
     // Commits, starts again and commits keeping it open, so rows committed elsewhere are seen.
     void Renova_Transacao(db::Transaction& transaction);
 

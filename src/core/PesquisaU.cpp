@@ -15,14 +15,15 @@ QVariant Pesquisa_Registro(const QString& sql, const QString& columns, const QSt
         form->qryFiltro.Open();
         const int rows = form->qryFiltro.RecordCount();
         if (rows == 0) {
-            Mensagem("Nenhum registro localizado!!!", 1);
+            Mensagem("Nenhum registro localizado!!!", MessageKind::Alerta);
             result = 0;
             Resultado_Pesquisa = 0;
         } else if (rows == 1) {
             if (!Pesquisa_Campo_Vazio)
-                Mensagem("Registro já selecionado, para selecionar outro registro limpe o atual clicando no botão "
-                         "limpar (seta esquerda) e depois clique no botão pesquisar (seta para baixo)!!!",
-                         1);
+                Mensagem(
+                    "Registro já selecionado, para selecionar outro registro limpe o atual clicando no botão "
+                    "limpar (seta esquerda) e depois clique no botão pesquisar (seta para baixo)!!!",
+                    MessageKind::Alerta);
             result = form->qryFiltro.FieldByName(keyField).Value();
             Resultado_Pesquisa = result;
         } else {

@@ -86,18 +86,19 @@ void TFPreviewMatricial::FormCreate() {
         ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"), QStringLiteral("Tamanho normal"));
     Btn_ZoomOut = ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir"));
     Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar"));
-    Btn_Config = ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
-                            QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
+    Btn_Config =
+        ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
+                           QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
     Btn_Salva = ui::flatToolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar"),
-                           QStyle::SP_DialogSaveButton);
-    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
-                              QStyle::SP_MediaSkipBackward);
-    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
-                              QStyle::SP_MediaSeekBackward);
-    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
-                             QStyle::SP_MediaSeekForward);
+                                   QStyle::SP_DialogSaveButton);
+    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"),
+                                      QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
+    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"),
+                                      QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"),
+                                     QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
     Btn_Ultima = ui::flatToolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
-                            QStyle::SP_MediaSkipForward);
+                                    QStyle::SP_MediaSkipForward);
     Edit_Pagina = new QLineEdit(this);
     Edit_Pagina->setObjectName("Edit_Pagina");
     Edit_PaginaTotal = new QLineEdit(this);
@@ -108,7 +109,8 @@ void TFPreviewMatricial::FormCreate() {
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(48);
     }
-    Btn_Imprimir = ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
+    Btn_Imprimir =
+        ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
     Btn_Imprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Btn_Imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -168,7 +170,7 @@ void TFPreviewMatricial::FormShow() {
     if (!file.open(QIODevice::ReadOnly)) {
         Mensagem("Não foi possível abrir o arquivo de impressão \"" + QDir::toNativeSeparators(pageFile) +
                      "\":\r" + file.errorString(),
-                 2);
+                 MessageKind::Erro);
     } else {
         displayLines_ = Retira_Codigos_Impressora(pageFileLines(file.readAll()));
         Memo->setPlainText(displayLines_.join('\n'));
@@ -249,7 +251,7 @@ void TFPreviewMatricial::Btn_SalvaClick() {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Mensagem("Não foi possível salvar o arquivo \"" + QDir::toNativeSeparators(path) + "\":\r" +
                      file.errorString(),
-                 2);
+                 MessageKind::Erro);
         return;
     }
     setImpresso();
@@ -265,7 +267,7 @@ void TFPreviewMatricial::Btn_ImprimirClick() {
     if (!file.open(QIODevice::ReadOnly)) {
         Mensagem("Não foi possível ler o arquivo de impressão \"" + QDir::toNativeSeparators(pageFile) +
                      "\":\r" + file.errorString(),
-                 2);
+                 MessageKind::Erro);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -280,7 +282,7 @@ void TFPreviewMatricial::Btn_ImprimirClick() {
             if (choice.copies > 1)
                 text +=
                     QStringLiteral("\rCópias enviadas à impressora: %1 de %2.").arg(sent).arg(choice.copies);
-            Mensagem(text, 2);
+            Mensagem(text, MessageKind::Erro);
             break;
         }
         ++sent;

@@ -137,23 +137,26 @@ void TFPreview::FormCreate() {
     setKeyPreview(true);
 
     SpeedButton1 = ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"),
-                              QStringLiteral("Página inteira"), QStyle::SP_TitleBarNormalButton);
-    Btn_ZoomOut = ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
+                                      QStringLiteral("Página inteira"), QStyle::SP_TitleBarNormalButton);
+    Btn_ZoomOut =
+        ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
     Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));
-    Btn_Zoom100 = ui::flatToolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
-    Btn_Config = ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
-                            QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
-    Btn_Abre = ui::flatToolButton(this, "Btn_Abre", QStringLiteral("Abrir"), QStringLiteral("Abrir relatório salvo"),
-                          QStyle::SP_DialogOpenButton);
-    Btn_Salva = ui::flatToolButton(this, "Btn_Salva", QStringLiteral("Salvar"), QStringLiteral("Salvar / Exportar"),
-                           QStyle::SP_DialogSaveButton);
-    spvuvazuvuze =
-        ui::flatToolButton(this, "spvuvazuvuze", QStringLiteral("Envia E-mail"), QStringLiteral("Envia E-mail"));
+    Btn_Zoom100 =
+        ui::flatToolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
+    Btn_Config =
+        ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
+                           QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);
+    Btn_Abre = ui::flatToolButton(this, "Btn_Abre", QStringLiteral("Abrir"),
+                                  QStringLiteral("Abrir relatório salvo"), QStyle::SP_DialogOpenButton);
+    Btn_Salva = ui::flatToolButton(this, "Btn_Salva", QStringLiteral("Salvar"),
+                                   QStringLiteral("Salvar / Exportar"), QStyle::SP_DialogSaveButton);
+    spvuvazuvuze = ui::flatToolButton(this, "spvuvazuvuze", QStringLiteral("Envia E-mail"),
+                                      QStringLiteral("Envia E-mail"));
     spvuvazuvuze->setVisible(false);
-    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"), QStringLiteral("Primeira página"),
-                              QStyle::SP_MediaSkipBackward);
-    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"), QStringLiteral("Página anterior"),
-                              QStyle::SP_MediaSeekBackward);
+    Btn_Primeira = ui::flatToolButton(this, "Btn_Primeira", QStringLiteral("|<"),
+                                      QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
+    Btn_Anterior = ui::flatToolButton(this, "Btn_Anterior", QStringLiteral("<"),
+                                      QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
     Edit_Pagina = new QLineEdit(this);
     Edit_Pagina->setObjectName("Edit_Pagina");
     Edit_PaginaTotal = new QLineEdit(this);
@@ -164,19 +167,20 @@ void TFPreview::FormCreate() {
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(48);
     }
-    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"), QStringLiteral("Próxima página"),
-                             QStyle::SP_MediaSeekForward);
+    Btn_Proxima = ui::flatToolButton(this, "Btn_Proxima", QStringLiteral(">"),
+                                     QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
     Btn_Ultima = ui::flatToolButton(this, "Btn_Ultima", QStringLiteral(">|"), QStringLiteral("Última página"),
-                            QStyle::SP_MediaSkipForward);
+                                    QStyle::SP_MediaSkipForward);
     sb_gera_bordero = ui::flatToolButton(this, "sb_gera_bordero", QStringLiteral("Gera Bordero PDF"),
-                                 QStringLiteral("Gera Bordero PDF"));
+                                         QStringLiteral("Gera Bordero PDF"));
     sb_gera_bordero->setToolButtonStyle(Qt::ToolButtonTextOnly);
     sb_gera_bordero->setVisible(false);
     sb_gera_boleto = ui::flatToolButton(this, "sb_gera_boleto", QStringLiteral("Gera Boleto PDF"),
-                                QStringLiteral("Gera Boleto PDF"));
+                                        QStringLiteral("Gera Boleto PDF"));
     sb_gera_boleto->setToolButtonStyle(Qt::ToolButtonTextOnly);
     sb_gera_boleto->setVisible(false);
-    Btn_Imprimir = ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
+    Btn_Imprimir =
+        ui::flatToolButton(this, "Btn_Imprimir", QStringLiteral(" &Imprimir"), QStringLiteral("Imprimir"));
     Btn_Imprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Btn_Imprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 

@@ -432,7 +432,7 @@ void TFPrincipal::FormCreate() {
     Modulo->RxTimerList1.setActive(false);
 
     if (Verifica_Scripts()) {
-        Mensagem(MSG_ATUALIZACAO, 1);
+        Mensagem(MSG_ATUALIZACAO, MessageKind::Alerta);
         // The backup window makes its backup by itself and closes.
         if (TForm* backup = FormRegistry::create("TFBackupGeral")) {
             backup->setProperty("Backup_Automatico", true);
@@ -741,7 +741,7 @@ void TFPrincipal::Grava_Acesso(const Sessao& sessao, bool entrada) {
             } catch (const db::DbError&) {
             }
         }
-        Mensagem(e.message(), 2);
+        Mensagem(e.message(), MessageKind::Erro);
     }
 }
 
@@ -754,11 +754,11 @@ void TFPrincipal::Rotina_Pecas() {
     qry_exec_rotinas.Close();
     if (pendentes <= 0) return;
     if (splash_) splash_->hide();
-    Mensagem(MSG_ROTINAS_PECA, 0);
+    Mensagem(MSG_ROTINAS_PECA, MessageKind::Informacao);
     Rotina_Selecionada = "TBL_PECA";
     Abre_Form("TFRotDiversa", 2);
     Rotina_Selecionada.clear();
-    Mensagem(MSG_ROTINAS_OK, 0);
+    Mensagem(MSG_ROTINAS_OK, MessageKind::Informacao);
 }
 
 void TFPrincipal::Rotinas_Unicas() {
@@ -770,7 +770,7 @@ void TFPrincipal::Rotinas_Unicas() {
     qry_scripts_execrotinas.Close();
     if (feitas) return;
     if (splash_) splash_->hide();
-    Mensagem(MSG_ROTINAS_UNICAS, 0);
+    Mensagem(MSG_ROTINAS_UNICAS, MessageKind::Informacao);
     if (TForm* f = FormRegistry::create("TFExecRotinas")) {
         f->setParent(this, f->windowFlags() | Qt::Dialog);
         Abre_Form(f, 2);
@@ -896,7 +896,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     const QDate data = QDate::fromString(ultima.trimmed(), RegionalDateFormat::shortFormat());
     if (data.isValid() && Clock::now() < QDateTime(data.addDays(7), QTime(0, 0))) return;
 
-    Mensagem(MSG_ROTINAS_SEGURANCA, 0);
+    Mensagem(MSG_ROTINAS_SEGURANCA, MessageKind::Informacao);
     QString computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
     if (computador == "ERROR") {
         if (bancoNesteComputador(Le_Ini("DATABASE", "PATH", ""))) {
@@ -914,7 +914,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     if (FormRegistry::has("TFRotDiversa")) Abre_Form("TFRotDiversa", 2);
     Rotina_Selecionada.clear();
     Modulo->Grava_Config("BACKUP_AUTO", RegionalDateFormat::format(Clock::today()));
-    Mensagem(MSG_ROTINAS_OK_ENCERRA, 0);
+    Mensagem(MSG_ROTINAS_OK_ENCERRA, MessageKind::Informacao);
 }
 
 void TFPrincipal::Encerra_Externo() {
@@ -937,7 +937,7 @@ std::unique_ptr<QWidget> Cria_Principal() {
     try {
         principal->FormCreate();
     } catch (const db::DbError& e) {
-        Mensagem(e.message(), 2);
+        Mensagem(e.message(), MessageKind::Erro);
         return nullptr;
     }
     if (principal->Sistema_Atualizado) return nullptr;

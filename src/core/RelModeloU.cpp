@@ -76,8 +76,7 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     panel_tag_fundo->addWidget(StatusBar1);
     layout->addWidget(panel_tag_fundo);
 
-    connect(spOk, &QPushButton::clicked, this,
-            [this] { TForm::runGuarded([this] { spOkClick(); }); });
+    connect(spOk, &QPushButton::clicked, this, [this] { TForm::runGuarded([this] { spOkClick(); }); });
     connect(spCancela, &QPushButton::clicked, this,
             [this] { TForm::runGuarded([this] { spCancelaClick(); }); });
     connect(sp_help, &QToolButton::clicked, this, &TFRelModelo::sp_helpClick);
@@ -88,14 +87,13 @@ TFRelModelo::~TFRelModelo() {
 }
 
 void TFRelModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui,
-                                         Perm_Existe);
+    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
     panel_tag_fundo->setScreenNumber(Tag);
 }
 
 void TFRelModelo::FormShow() {
     // A transaction left open by an earlier showing is rolled back.
-    Modulo->Controla_Transacao(ibtPrincipal, 5);
+    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::RollbackClose);
     Panel_help->setVisible(Ajuda_Visivel != "N" && Tag > 0);
     panel_tag_fundo->setScreenNumber(Tag);
 }

@@ -59,5 +59,4 @@ protected:
     // Enter presses "OK" (not while a barcode input has the focus), Esc presses "Cancela"; derived dialogs
     // add their keys and call this one. True consumes the key.
     virtual bool FormKeyDown(QKeyEvent* e);
-
 };

@@ -4,8 +4,8 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-#include "OsServices.h"
 #include "ModalRunner.h"
+#include "OsServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,9 +13,13 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
-TForm::TForm(QWidget* parent) : QDialog(parent) { FormRegistry::formCreated(this); }
+TForm::TForm(QWidget* parent) : QDialog(parent) {
+    FormRegistry::formCreated(this);
+}
 
-TForm::~TForm() { FormRegistry::formDestroyed(this); }
+TForm::~TForm() {
+    FormRegistry::formDestroyed(this);
+}
 
 void TForm::Create() {
     if (created_) return;
@@ -23,7 +27,9 @@ void TForm::Create() {
     FormCreate();
 }
 
-QMdiSubWindow* TForm::mdiSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* TForm::mdiSubWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 int TForm::ShowModal() {
     modal_ = true;
@@ -36,8 +42,10 @@ int TForm::ShowModal() {
 
 void TForm::release() {
     if (!freeOnClose_) return;
-    if (modal_) releasePending_ = true;
-    else deleteLater();
+    if (modal_)
+        releasePending_ = true;
+    else
+        deleteLater();
 }
 
 bool TForm::CloseForm() {
@@ -85,8 +93,10 @@ void TForm::closeEvent(QCloseEvent* e) {
 void TForm::setKeyPreview(bool on) {
     if (on == keyPreview_) return;
     keyPreview_ = on;
-    if (on) qApp->installEventFilter(this);
-    else qApp->removeEventFilter(this);
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -134,7 +144,7 @@ bool TForm::runGuarded(const std::function<void()>& handler) {
     } catch (const db::EAbort&) {
     } catch (const std::exception& e) {
         // every error of ours carries its text in what()
-        Mensagem(QString::fromUtf8(e.what()), 2);
+        Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
     }
     return false;
 }
@@ -149,7 +159,7 @@ void TForm::checkScreenRights(bool& view, bool& insert, bool& modify, bool& remo
         return;
     }
     if (view) return;
-    Mensagem(rowExists ? kSemVisualizacao : kSemTela, 1);
+    Mensagem(rowExists ? kSemVisualizacao : kSemTela, MessageKind::Alerta);
     setResult(QDialog::Rejected);
     setRefused();
 }
@@ -161,8 +171,9 @@ void TForm::showScreenHelp() {
         os.openDocument(file);
         return;
     }
-    if (Confirma("Ajuda (Help) do Sistema não instalado para baixar o help do " + Nome_Sistema_Curto +
-                 " Clique em Sim\rCaso não deseje baixar clique em não. Obs: Deve estar conectado a internet para "
-                 "baixar o instalador da Ajuda (Help).") != 7)
+    if (Confirma(
+            "Ajuda (Help) do Sistema não instalado para baixar o help do " + Nome_Sistema_Curto +
+            " Clique em Sim\rCaso não deseje baixar clique em não. Obs: Deve estar conectado a internet para "
+            "baixar o instalador da Ajuda (Help).") != Answer::Nao)
         os.openDocument(Endereco_Ajuda);
 }

@@ -63,10 +63,12 @@ protected:
         FormRegistry::add<TFCadExemplo>(501);
         FormRegistry::setMdiArea(&area);
         TFLtExemplo::created = 0;
-        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI) VALUES (1, 500, 'X', 'X')");
+        exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI) VALUES (1, 500, 'X', "
+             "'X')");
     }
     void TearDown() override {
-        for (QMdiSubWindow* s : area.subWindowList()) s->close();
+        for (QMdiSubWindow* s : area.subWindowList())
+            s->close();
         FormRegistry::setMdiArea(nullptr);
         CoreTest::TearDown();
     }
@@ -74,12 +76,16 @@ protected:
 };
 
 TEST_F(KernelTest, MessagesHaveTheirTitlesAndAnswers) {
-    prompter.expect("Gravado!").expect("Cuidado").expect("Falhou").expect("Apagar?", "Sim").expect("Apagar?", "Não");
-    Mensagem("Gravado!", 0);
-    Mensagem("Cuidado", 1);
-    Mensagem("Falhou", 2);
-    EXPECT_EQ(Confirma("Apagar?"), 6);
-    EXPECT_EQ(Confirma("Apagar?"), 7);
+    prompter.expect("Gravado!")
+        .expect("Cuidado")
+        .expect("Falhou")
+        .expect("Apagar?", "Sim")
+        .expect("Apagar?", "Não");
+    Mensagem("Gravado!", MessageKind::Informacao);
+    Mensagem("Cuidado", MessageKind::Alerta);
+    Mensagem("Falhou", MessageKind::Erro);
+    EXPECT_EQ(static_cast<int>(Confirma("Apagar?")), 6);
+    EXPECT_EQ(static_cast<int>(Confirma("Apagar?")), 7);
     EXPECT_EQ(prompter.titles, (QStringList{"Informação", "Alerta", "Erro", "Confirmação", "Confirmação"}));
 }
 
@@ -158,10 +164,11 @@ TEST_F(KernelTest, ModelessWindowTurnedModal) {
 
 TEST(MontaLike, PatternsAndQuotes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"FORD", "'FORD%'"}, {"*FORD*", "'%FORD%'"}, {"", "'%'"}, {"A*B", "'A%B'"}, {"D'AVILA", "'D''AVILA%'"},
-        {"x' OR '1'='1", "'x'' OR ''1''=''1%'"},
+        {"FORD", "'FORD%'"}, {"*FORD*", "'%FORD%'"},     {"", "'%'"},
+        {"A*B", "'A%B'"},    {"D'AVILA", "'D''AVILA%'"}, {"x' OR '1'='1", "'x'' OR ''1''=''1%'"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(Monta_Like(in), QString(out)) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Monta_Like(in), QString(out)) << in;
 }
 
 TEST_F(KernelTest, RightsTables) {
@@ -169,9 +176,12 @@ TEST_F(KernelTest, RightsTables) {
     exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
          "VALUES (2, 700, 'X', NULL, 'X', NULL)");
     exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA) VALUES (2, 701)");
-    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spExcluir', 700, 'F')");
-    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spNovo', 700, 'T')");
-    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spEditar', 700, 'y')");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spExcluir', "
+         "700, 'F')");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spNovo', 700, "
+         "'T')");
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS) VALUES (2, 'spEditar', 700, "
+         "'y')");
 
     struct Case {
         int screen;

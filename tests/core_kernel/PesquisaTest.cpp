@@ -14,31 +14,37 @@ protected:
         CoreTest::SetUp();
         exec("CREATE TABLE TESTE_MARCA (CODIGO INTEGER, NOME VARCHAR(30), NUM INTEGER)");
         const char* rows[] = {"(1, 'Bosch', 5)", "(2, 'bico', 7)", "(3, 'Cofap', 70)", "(0, 'ZERO', 0)"};
-        for (const char* r : rows) exec(QString("INSERT INTO TESTE_MARCA VALUES %1").arg(r));
+        for (const char* r : rows)
+            exec(QString("INSERT INTO TESTE_MARCA VALUES %1").arg(r));
         Pesquisa_Campo_Vazio = false;
     }
     static QString sql(const QString& where) {
-        return "Select M.CODIGO AS Codigo, M.NOME AS Marca, M.NUM AS Num\rFROM TESTE_MARCA M\rWHERE " + where +
-               "\rORDER BY M.CODIGO";
+        return "Select M.CODIGO AS Codigo, M.NOME AS Marca, M.NUM AS Num\rFROM TESTE_MARCA M\rWHERE " +
+               where + "\rORDER BY M.CODIGO";
     }
 };
 
 TEST_F(PesquisaTest, NoRowOneRowAndSilentMode) {
     prompter.expect("Nenhum registro localizado!!!");
-    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME LIKE 'X%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 0);
+    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME LIKE 'X%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(),
+              0);
     EXPECT_EQ(Resultado_Pesquisa.toInt(), 0);
 
     prompter.expect("Registro já selecionado, para selecionar outro registro limpe o atual");
-    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
+    EXPECT_EQ(
+        Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
 
     Pesquisa_Campo_Vazio = true; // silent for one search
-    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
+    EXPECT_EQ(
+        Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
     EXPECT_FALSE(Pesquisa_Campo_Vazio);
     prompter.expect("Registro já selecionado");
-    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
+    EXPECT_EQ(
+        Pesquisa_Registro(sql("M.NOME LIKE 'Cof%'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
 
     prompter.expect("Registro já selecionado");
-    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME = 'ZERO'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 0);
+    EXPECT_EQ(Pesquisa_Registro(sql("M.NOME = 'ZERO'"), "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(),
+              0);
 }
 
 TEST_F(PesquisaTest, PickListTakesTheRowByEnterDoubleClickOrCancelsByEsc) {

@@ -147,7 +147,6 @@ protected:
     }
     static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
 
-
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
     QStringList titulos; // texts the main window was asked to show

@@ -26,7 +26,8 @@ public:
         salvar = new QPushButton("Salvar", this);
         excluir = new QPushButton("Excluir", this);
         auto* l = new QVBoxLayout(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{edNome, grid, novo, salvar, excluir}) l->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{edNome, grid, novo, salvar, excluir})
+            l->addWidget(w);
         connect(novo, &QPushButton::clicked, this, [this] {
             query.Append();
             query.FieldByName("CODIGO").setAsInteger(Modulo->Gera_codigo("GEN_TESTE_PECA"));
@@ -38,7 +39,7 @@ public:
             tr.CommitRetaining();
         });
         connect(excluir, &QPushButton::clicked, this, [this] {
-            if (Confirma("Confirma a exclusão?") != 6) return;
+            if (Confirma("Confirma a exclusão?") != Answer::Sim) return;
             query.Delete();
             tr.CommitRetaining();
         });
@@ -55,7 +56,8 @@ public:
 } // namespace
 
 TEST_F(CoreTest, DemoWindowInsertsEditsAndDeletesByKeyInput) {
-    Modulo->Conect.ExecuteImmediate("CREATE TABLE TESTE_PECA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    Modulo->Conect.ExecuteImmediate(
+        "CREATE TABLE TESTE_PECA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
     Modulo->Conect.ExecuteImmediate("CREATE GENERATOR GEN_TESTE_PECA");
     DemoWindow w;
     w.show();
@@ -70,7 +72,8 @@ TEST_F(CoreTest, DemoWindowInsertsEditsAndDeletesByKeyInput) {
               QString("FILTRO DE OLEO,PASTILHA"));
 
     // Pick the first row in the grid and change its name.
-    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.grid->model()->index(0, 1)).center());
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {},
+                      w.grid->visualRect(w.grid->model()->index(0, 1)).center());
     EXPECT_EQ(w.edNome->text(), QString("FILTRO DE OLEO"));
     w.query.Edit();
     w.edNome->selectAll();

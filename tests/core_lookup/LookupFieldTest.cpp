@@ -21,9 +21,11 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         db::Database& c = Modulo->Conect;
-        c.ExecuteImmediate("CREATE TABLE TESTE_MARCA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
-        c.ExecuteImmediate("CREATE TABLE TESTE_VEICULO (CODIGO INTEGER NOT NULL PRIMARY KEY, PLACA VARCHAR(8), "
-                           "CHMARCA INTEGER REFERENCES TESTE_MARCA (CODIGO))");
+        c.ExecuteImmediate(
+            "CREATE TABLE TESTE_MARCA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+        c.ExecuteImmediate(
+            "CREATE TABLE TESTE_VEICULO (CODIGO INTEGER NOT NULL PRIMARY KEY, PLACA VARCHAR(8), "
+            "CHMARCA INTEGER REFERENCES TESTE_MARCA (CODIGO))");
         c.ExecuteImmediate("CREATE GENERATOR GEN_COD_TESTE_MARCA");
         c.ExecuteImmediate("CREATE GENERATOR GEN_COD_TESTE_VEICULO");
         c.ExecuteImmediate("SET GENERATOR GEN_COD_TESTE_MARCA TO 10");
@@ -31,13 +33,15 @@ protected:
         exec("INSERT INTO TESTE_MARCA VALUES (2, 'COFAP')");
         exec("INSERT INTO TESTE_MARCA VALUES (3, 'MONROE')");
         exec("INSERT INTO TESTE_MARCA VALUES (4, 'NAKATA')");
-        for (int screen : {910, 911}) setRights(screen, "X", "X", "X", "X");
+        for (int screen : {910, 911})
+            setRights(screen, "X", "X", "X", "X");
         FormRegistry::add<TFCadMarcaTeste>(910);
         FormRegistry::add<TFCadVeiculoTeste>(911);
         Pesquisa_Campo_Vazio = false;
     }
     void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms()) delete f;
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
         CoreTest::TearDown();
     }
     // Opens the vehicle editor on a new record and runs `work` inside it; the editor is closed with

@@ -4,7 +4,8 @@
 
 namespace {
 const char* const SQL_MARCA = "select M.NOME, M.CODIGO from TESTE_MARCA M\nwhere M.CODIGO = :cod";
-const char* const SQL_VEICULO = "select V.PLACA, V.CODIGO, V.CHMARCA from TESTE_VEICULO V\nwhere V.CODIGO = :cod";
+const char* const SQL_VEICULO =
+    "select V.PLACA, V.CODIGO, V.CHMARCA from TESTE_VEICULO V\nwhere V.CODIGO = :cod";
 const char* const SQL_PESQUISA_MARCA = "Select M.CODIGO AS Codigo, M.NOME AS Marca\rFROM TESTE_MARCA M\r"
                                        "WHERE M.NOME LIKE %1\rORDER BY M.NOME";
 } // namespace

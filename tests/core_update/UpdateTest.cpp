@@ -43,10 +43,11 @@ protected:
 };
 
 TEST(ScriptNumbers, FromFileNames) {
-    const std::pair<const char*, int> cases[] = {{"VELK-127.SQL", 127}, {"velk-0127.sql", 127}, {" VELK-5.SQL ", 5},
-                                                  {"VELK-12A.SQL", 0},  {"VELKX.SQL", 0},       {"VELK-.SQL", 0},
-                                                  {"VELK--1.SQL", 0},   {"VELK-1.2.SQL", 0}};
-    for (const auto& [name, n] : cases) EXPECT_EQ(Numero_Script(name), n) << name;
+    const std::pair<const char*, int> cases[] = {
+        {"VELK-127.SQL", 127}, {"velk-0127.sql", 127}, {" VELK-5.SQL ", 5}, {"VELK-12A.SQL", 0},
+        {"VELKX.SQL", 0},      {"VELK-.SQL", 0},       {"VELK--1.SQL", 0},  {"VELK-1.2.SQL", 0}};
+    for (const auto& [name, n] : cases)
+        EXPECT_EQ(Numero_Script(name), n) << name;
 }
 
 TEST(ScriptProgress, LinesOfTheLog) {
@@ -87,7 +88,10 @@ TEST_F(UpdateTest, OnlyScriptsAboveTheAppliedLevelAndUpToTheProgramsRun) {
     EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
     EXPECT_FALSE(Modulo->Conect.Connected());
     EXPECT_EQ(fresh("SELECT A FROM T127").toInt(), 7);
-    EXPECT_EQ(fresh("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('T125','T128','T12A','TX')").toInt(), 0);
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('T125','T128','T12A','TX')")
+            .toInt(),
+        0);
     EXPECT_TRUE(Log_Atualizacao.contains("Rodando o script: velk-127.sql"));
     EXPECT_TRUE(Log_Atualizacao.contains("* Setando Dialeto para SQL em 3."));
     EXPECT_TRUE(Log_Atualizacao.contains("Criando  tabela T127"));
@@ -102,7 +106,8 @@ TEST_F(UpdateTest, FailingStatementIsLoggedAndTheRestOfItsScriptRuns) {
     exec("DELETE FROM TBL_SCRIPTS WHERE ARQUIVO = 'VELK-126.SQL'");
     exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-125.SQL', 125)");
     write("VELK-126.SQL", "CREATE TABLE T1 (A INTEGER);\nINSERT INTO NAO_EXISTE VALUES (1);\n"
-                          "CREATE TABLE T2 (A INTEGER);\n" + record(126));
+                          "CREATE TABLE T2 (A INTEGER);\n" +
+                              record(126));
     write("VELK-127.SQL", "CREATE TABLE T3 (A INTEGER);\n" + record(127));
     ASSERT_TRUE(Verifica_Scripts());
     EXPECT_EQ(Lista_Scripts.size(), 2);

@@ -44,14 +44,31 @@ protected:
 };
 
 TEST_F(SchemaTest, EveryCoreTableExists) {
-    const char* tables[] = {"TBL_CONFIG",          "TBL_SCRIPTS",        "TBL_ACESSO",        "TBL_HIST_CADASTRO",
-                            "TBL_PERMISSAO",       "TBL_GRUPO_PERMISSAO", "TBL_USUARIO",       "TBL_GRUPO",
-                            "TBL_DADOS",           "TBL_FILTRO_SIMPLES", "TBL_GRID_QTDLINHAS", "TBL_GRID_COLUNAS",
-                            "TBL_TEMP_NFE",        "TBL_FERIADO_DATA",   "TBL_CONFIG_AGENDA", "TBL_CONFIG_EMAIL",
-                            "TBL_SCRIPS_EXECROTINAS", "TBL_HABILITA_BOTOESMENU", "TBL_AGENDA", "TBL_PENDENCIA",
+    const char* tables[] = {"TBL_CONFIG",
+                            "TBL_SCRIPTS",
+                            "TBL_ACESSO",
+                            "TBL_HIST_CADASTRO",
+                            "TBL_PERMISSAO",
+                            "TBL_GRUPO_PERMISSAO",
+                            "TBL_USUARIO",
+                            "TBL_GRUPO",
+                            "TBL_DADOS",
+                            "TBL_FILTRO_SIMPLES",
+                            "TBL_GRID_QTDLINHAS",
+                            "TBL_GRID_COLUNAS",
+                            "TBL_TEMP_NFE",
+                            "TBL_FERIADO_DATA",
+                            "TBL_CONFIG_AGENDA",
+                            "TBL_CONFIG_EMAIL",
+                            "TBL_SCRIPS_EXECROTINAS",
+                            "TBL_HABILITA_BOTOESMENU",
+                            "TBL_AGENDA",
+                            "TBL_PENDENCIA",
                             "TBL_CLIENTE"};
     for (const char* t : tables)
-        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'").arg(t)), 1) << t;
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'").arg(t)),
+                  1)
+            << t;
 }
 
 TEST_F(SchemaTest, SeededRowsLetANewDatabaseStart) {
@@ -111,9 +128,13 @@ TEST_F(SchemaTest, EveryTableTheWindowsReadExists) {
         "TBL_SITUACAO_TRIB", "TBL_NATUREZA_OP", "TBL_NF_ORIGEM_MERCADORIA", "TBL_NF_GRUPOTRIB_ICMS",
         "TBL_NF_GRUPOTRIB_IPI", "TBL_NF_GRUPOTRIB_PISCOFINS"};
     for (const char* t : tables)
-        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'").arg(t)), 1) << t;
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'").arg(t)),
+                  1)
+            << t;
     for (const char* p : {"CONTA_ESTOQUE", "HIST_PRODUTO", "HIST_SERVICO", "CALCULA_OS", "CALCULA_ORCAMENTO"})
-        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1'").arg(p)), 1) << p;
+        EXPECT_EQ(
+            count(QString("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1'").arg(p)), 1)
+            << p;
 }
 
 TEST_F(SchemaTest, FinanceSystemRowsMatchTheConfiguredDefaults) {
@@ -128,9 +149,10 @@ TEST_F(SchemaTest, FinanceSystemRowsMatchTheConfiguredDefaults) {
     EXPECT_EQ(text("SELECT F.DESCRICAO FROM TBL_CONFIG C JOIN TBL_CONTAS_FIN F "
                    "ON F.COD_CONTAS_FIN = CAST(C.VALOR_CONFIG AS INTEGER) WHERE C.ITEM_CONFIG = 'BANCO_PD'"),
               QString("CAIXA"));
-    EXPECT_EQ(text("SELECT T.DESCRICAO FROM TBL_CONFIG C JOIN TBL_TIPO_FATURA T "
-                   "ON T.COD_TIPO_FATURA = CAST(C.VALOR_CONFIG AS INTEGER) WHERE C.ITEM_CONFIG = 'TIPO_FAT_PD'"),
-              QString("DINHEIRO"));
+    EXPECT_EQ(
+        text("SELECT T.DESCRICAO FROM TBL_CONFIG C JOIN TBL_TIPO_FATURA T "
+             "ON T.COD_TIPO_FATURA = CAST(C.VALOR_CONFIG AS INTEGER) WHERE C.ITEM_CONFIG = 'TIPO_FAT_PD'"),
+        QString("DINHEIRO"));
     struct Entry {
         const char* item;
         const char* name;
@@ -150,12 +172,15 @@ TEST_F(SchemaTest, FinanceSystemRowsMatchTheConfiguredDefaults) {
     }
     // The transfer finds its entry once in an expense group and once in a revenue group.
     for (const char* kind : {"D", "C"})
-        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM TBL_CONTAS K JOIN TBL_GRUPO_RD G ON G.COD_GRUPO_RD = "
-                                "K.CH_COD_GRUPO_RD WHERE K.DESCRICAO = 'TRANSF. ENTRE CONTAS-BANCO' AND G.TIPO = '%1'")
-                          .arg(kind)),
-                  1)
+        EXPECT_EQ(
+            count(QString(
+                      "SELECT COUNT(*) FROM TBL_CONTAS K JOIN TBL_GRUPO_RD G ON G.COD_GRUPO_RD = "
+                      "K.CH_COD_GRUPO_RD WHERE K.DESCRICAO = 'TRANSF. ENTRE CONTAS-BANCO' AND G.TIPO = '%1'")
+                      .arg(kind)),
+            1)
             << kind;
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_TIPO_FATURA WHERE DESCRICAO = 'TRANSF. ENTRE CONTAS-BANCO'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_TIPO_FATURA WHERE DESCRICAO = 'TRANSF. ENTRE CONTAS-BANCO'"),
+              1);
 }
 
 TEST_F(SchemaTest, ReferenceRowsAreSeededAndGeneratorsStandPastThem) {
@@ -168,11 +193,13 @@ TEST_F(SchemaTest, ReferenceRowsAreSeededAndGeneratorsStandPastThem) {
     EXPECT_EQ(count("SELECT COUNT(DISTINCT NUMERO) FROM TBL_NF_ORIGEM_MERCADORIA"), 9);
     // Every tax has its codes; the transport natures the NF-e editor offers are there and active.
     for (const char* tax : {"ICMS", "ICMS_CSOSN", "IPI", "PIS", "COFINS"})
-        EXPECT_GE(count(QString("SELECT COUNT(*) FROM TBL_SITUACAO_TRIB WHERE IMP_TRIBUTACAO = '%1'").arg(tax)), 10)
+        EXPECT_GE(
+            count(QString("SELECT COUNT(*) FROM TBL_SITUACAO_TRIB WHERE IMP_TRIBUTACAO = '%1'").arg(tax)), 10)
             << tax;
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_NATUREZA_OP WHERE ATIVO = 'A' AND (CFOP BETWEEN '5350' AND '5357' "
-                    "OR CFOP BETWEEN '6350' AND '6357' OR CFOP = '7358')"),
-              17);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM TBL_NATUREZA_OP WHERE ATIVO = 'A' AND (CFOP BETWEEN '5350' AND '5357' "
+              "OR CFOP BETWEEN '6350' AND '6357' OR CFOP = '7358')"),
+        17);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_NATUREZA_OP WHERE TIPO <> CASE SUBSTRING(CFOP FROM 1 FOR 1) "
                     "WHEN '1' THEN 'EDE' WHEN '2' THEN 'EFE' WHEN '3' THEN 'EEX' WHEN '5' THEN 'SDE' "
                     "WHEN '6' THEN 'SFE' ELSE 'SEX' END"),
@@ -215,37 +242,45 @@ class SchemaDocumentsTest : public SchemaTest {
 protected:
     void SetUp() override {
         SchemaTest::SetUp();
-        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (1, 'JOAO', 'JOAO', 1)");
-        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (2, 'AUTOPECAS', 'AP', 2)");
+        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (1, 'JOAO', 'JOAO', "
+             "1)");
+        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (2, 'AUTOPECAS', "
+             "'AP', 2)");
         exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'ABC-1234', 1)");
-        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOCOMPRA, IPI_ENTRADA, PORC_FRETE, "
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOCOMPRA, IPI_ENTRADA, "
+             "PORC_FRETE, "
              "PORC_OUTRAS_DESP) VALUES (1, 'FILTRO DE OLEO', 'F-10', 1, 10, 5, 2.5, 1)");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO, PRECO) "
              "VALUES (1, 'TROCA DE OLEO', 'S-1', 'A', 40)");
     }
     void order(int key, const char* dataIn, const char* cancelled = "N") {
-        exec(QString("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, DATAIN, PERC_ISS, CANCELADA) "
-                     "VALUES (%1, 1, 1, 1, '%2', 5, '%3')")
+        exec(QString(
+                 "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, DATAIN, PERC_ISS, CANCELADA) "
+                 "VALUES (%1, 1, 1, 1, '%2', 5, '%3')")
                  .arg(key)
                  .arg(dataIn, cancelled));
     }
     void sale(int key, int tipo, const char* data, const char* cancelled = "N") {
-        exec(QString("INSERT INTO TBL_VENDA (CODIGO, TIPO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG, "
-                     "CANCELADA) VALUES (%1, %2, '%3', '%3', 1, 1, 2, '%4')")
-                 .arg(key)
-                 .arg(tipo)
-                 .arg(data, cancelled));
+        exec(
+            QString(
+                "INSERT INTO TBL_VENDA (CODIGO, TIPO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG, "
+                "CANCELADA) VALUES (%1, %2, '%3', '%3', 1, 1, 2, '%4')")
+                .arg(key)
+                .arg(tipo)
+                .arg(data, cancelled));
     }
     void purchase(int key, const char* kind, const char* tipo, const char* data) {
-        exec(QString("INSERT INTO TBL_COMPRA (CODIGO, TIPO_COMPRA_NFENTRADA, TIPO, NUM_NF, DATA, CHFORNECEDOR, "
-                     "CHCONDPAG) VALUES (%1, '%2', '%3', 'NF-000000012345', '%4', 2, 1)")
+        exec(QString(
+                 "INSERT INTO TBL_COMPRA (CODIGO, TIPO_COMPRA_NFENTRADA, TIPO, NUM_NF, DATA, CHFORNECEDOR, "
+                 "CHCONDPAG) VALUES (%1, '%2', '%3', 'NF-000000012345', '%4', 2, 1)")
                  .arg(key)
                  .arg(kind, tipo, data));
     }
 };
 
 TEST_F(SchemaDocumentsTest, DatabaseAssignedKeysAndDefaultsFillThemselves) {
-    exec("INSERT INTO TBL_AGREVISAO (DATA_ABERTURA, DATA_RETORNAR, DESCRICAO, CHVEICULO, CHUSUARIO, CH_COD_CLIENTE) "
+    exec("INSERT INTO TBL_AGREVISAO (DATA_ABERTURA, DATA_RETORNAR, DESCRICAO, CHVEICULO, CHUSUARIO, "
+         "CH_COD_CLIENTE) "
          "VALUES ('2024-01-10', '2024-07-10', 'REVISAO 10.000 KM', 1, 0, 0)");
     exec("INSERT INTO TBL_CARGO (DESCRICAO) VALUES ('MECANICO')");
     exec("INSERT INTO TBL_CONFBOLETO (PADRAO, CH_BANCOBOLETO, DESCRICAO, JUROS, MULTA, CEDENTE, ACEITE) "
@@ -264,7 +299,8 @@ TEST_F(SchemaDocumentsTest, DatabaseAssignedKeysAndDefaultsFillThemselves) {
     EXPECT_EQ(count("SELECT CODIGO FROM TBL_CONDPAG WHERE DESCRICAO = '45 DIAS'"), 11);
 
     // A movement inserted bare (as the transfer does) is live, open and its own group.
-    exec("INSERT INTO TBL_MOVIMENTO (TIPO_DC, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_CONTA_FIN, CH_COD_CONDPAG) "
+    exec("INSERT INTO TBL_MOVIMENTO (TIPO_DC, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_CONTA_FIN, "
+         "CH_COD_CONDPAG) "
          "VALUES ('D', 1, 1, 0, 0)");
     Query m(&database, &tr);
     m.setSQL("SELECT * FROM TBL_MOVIMENTO");
@@ -281,7 +317,9 @@ TEST_F(SchemaDocumentsTest, DatabaseAssignedKeysAndDefaultsFillThemselves) {
     // An order is open, not cancelled and dated at registration; part lines always carry DT_INCLUSAO.
     order(1, "2024-03-10");
     exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 1, 20)");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_OS WHERE PAG = 'N' AND CANCELADA = 'N' AND DT_CADASTRO IS NOT NULL"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM TBL_OS WHERE PAG = 'N' AND CANCELADA = 'N' AND DT_CADASTRO IS NOT NULL"),
+        1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_PECA WHERE DT_INCLUSAO IS NULL"), 0);
 }
 
@@ -294,11 +332,11 @@ TEST_F(SchemaDocumentsTest, ReferencedRowsCannotBeDeleted) {
          "VALUES ('C', 1, 2, 1)");
     exec("UPDATE TBL_PRODUTO SET CHSITUACAO_TRIB = 1 WHERE CODIGO = 1");
     const char* deletes[] = {
-        "DELETE FROM TBL_CONDPAG WHERE CODIGO = 2",        // used by the sale
-        "DELETE FROM TBL_PRODUTO WHERE CODIGO = 1",        // on a sale line
-        "DELETE FROM TBL_VENDA WHERE CODIGO = 1",          // has lines
-        "DELETE FROM TBL_SERVICOP WHERE CODIGO = 1",       // on an order line
-        "DELETE FROM TBL_VEICULO WHERE CODIGO = 1",        // has an order
+        "DELETE FROM TBL_CONDPAG WHERE CODIGO = 2",            // used by the sale
+        "DELETE FROM TBL_PRODUTO WHERE CODIGO = 1",            // on a sale line
+        "DELETE FROM TBL_VENDA WHERE CODIGO = 1",              // has lines
+        "DELETE FROM TBL_SERVICOP WHERE CODIGO = 1",           // on an order line
+        "DELETE FROM TBL_VEICULO WHERE CODIGO = 1",            // has an order
         "DELETE FROM TBL_CONTAS_FIN WHERE COD_CONTAS_FIN = 1", // settles a movement
         "DELETE FROM TBL_TIPO_FATURA WHERE COD_TIPO_FATURA = 2",
         "DELETE FROM TBL_CLIENTE WHERE CODIGO = 1",
@@ -349,7 +387,8 @@ TEST_F(SchemaDocumentsTest, LineAmountsAndDocumentTotalsAreKept) {
     EXPECT_DOUBLE_EQ(p.FieldByName("VLTOTALCUSTO").AsCurrency(), 32.55);
 
     // The order follows every line change.
-    exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC) VALUES (1, 1, 1, 1, 40, 4)");
+    exec(
+        "INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC) VALUES (1, 1, 1, 1, 40, 4)");
     EXPECT_DOUBLE_EQ(amount("SELECT VLTOTAL FROM TBL_OS WHERE CODIGO = 1"), 85.83);
     exec("UPDATE TBL_PECA SET QTD = 1 WHERE CODIGO = 1");
     EXPECT_DOUBLE_EQ(amount("SELECT VLTOTAL_PROD FROM TBL_OS WHERE CODIGO = 1"), 17.27);
@@ -377,12 +416,15 @@ TEST_F(SchemaDocumentsTest, LineAmountsAndDocumentTotalsAreKept) {
     EXPECT_DOUBLE_EQ(amount("SELECT TOTAL_NF FROM TBL_COMPRA WHERE CODIGO = 1"), 111.0);
     exec("UPDATE TBL_COMPRA SET INC_PIS_COFINS_TOTAL = 'S' WHERE CODIGO = 1");
     EXPECT_DOUBLE_EQ(amount("SELECT TOTAL_NF FROM TBL_COMPRA WHERE CODIGO = 1"), 114.0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_ITENS_COMPRA WHERE CH_CFOP IS NULL AND CHSITUACAO_TRIB IS NULL"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM TBL_ITENS_COMPRA WHERE CH_CFOP IS NULL AND CHSITUACAO_TRIB IS NULL"), 1);
 
     // Slip: worth its items; left without items it keeps the last value.
-    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, PADRAO, CH_BANCOBOLETO, DESCRICAO, JUROS, MULTA, CEDENTE, ACEITE) "
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, PADRAO, CH_BANCOBOLETO, DESCRICAO, JUROS, MULTA, CEDENTE, "
+         "ACEITE) "
          "VALUES (1, 'S', 1, 'CONTA BB', 0, 0, 'OFICINA', 'N')");
-    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, PORC_JURO, "
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, "
          "CHCONFBOLETO) VALUES (1, 1, 1, '2024-01-10', '2024-02-10', 0, 2, 1, 1)");
     exec("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (1, 10, 30)");
     exec("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (1, 11, 20.5)");
@@ -410,7 +452,8 @@ TEST_F(SchemaDocumentsTest, StockAndHistoriesCountOnlyLiveDocuments) {
     order(2, "2025-01-15"); // later order, outside the history period
     exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (2, 1, 1, 25)");
     exec("INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, QTD, PRECO) VALUES (2, 1, 2, 40)");
-    exec("INSERT INTO TBL_ORCAMENTO (CODIGO, DATA, CHCLIENTE, CHVEICULO, CHCONDPAG) VALUES (1, '2024-04-02', 1, 1, 1)");
+    exec("INSERT INTO TBL_ORCAMENTO (CODIGO, DATA, CHCLIENTE, CHVEICULO, CHCONDPAG) VALUES (1, '2024-04-02', "
+         "1, 1, 1)");
     exec("INSERT INTO TBL_PECA_OR (CHORCAMENTO, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 9, 25)");
 
     EXPECT_DOUBLE_EQ(amount("SELECT ESTOQUE_REAL FROM CONTA_ESTOQUE(1)"), 10 + 1 - 3 - 2 - 1);

@@ -27,10 +27,12 @@ protected:
 TEST_F(QueryTest, EveryTypeRoundTripsIncludingNull) {
     Transaction t(&db);
     Query ins(&db, &t);
-    ins.setSQL("INSERT INTO TIPOS VALUES (:CODIGO, :PEQ, :GRANDE, :VALOR, :MEDIDA, :REAL_, :DATA, :HORA, :MOMENTO, "
-               ":SIGLA, :NOME, :MEMO, :FOTO, :BYTES, :ATIVO)");
+    ins.setSQL(
+        "INSERT INTO TIPOS VALUES (:CODIGO, :PEQ, :GRANDE, :VALOR, :MEDIDA, :REAL_, :DATA, :HORA, :MOMENTO, "
+        ":SIGLA, :NOME, :MEMO, :FOTO, :BYTES, :ATIVO)");
     QByteArray picture;
-    for (int i = 0; i < 100000; ++i) picture.append(char(i % 256));
+    for (int i = 0; i < 100000; ++i)
+        picture.append(char(i % 256));
     const QByteArray scrambled("\x00\x81\xFF\x27\x22", 5);
     ins.ParamByName("CODIGO").setAsInteger(1);
     ins.ParamByName("PEQ").setAsInteger(-32768);
@@ -50,7 +52,8 @@ TEST_F(QueryTest, EveryTypeRoundTripsIncludingNull) {
     ins.ExecSQL();
     EXPECT_EQ(ins.RowsAffected(), 1);
     // Row 2: every column but the key NULL.
-    for (const QString& n : ins.ParamNames()) ins.ParamByName(n).Clear();
+    for (const QString& n : ins.ParamNames())
+        ins.ParamByName(n).Clear();
     ins.ParamByName("CODIGO").setAsInteger(2);
     ins.ExecSQL();
     t.Commit();
@@ -104,7 +107,8 @@ TEST_F(QueryTest, NumericKeepsCentsExactlyAndRefusesOverflow) {
     Query q(&db, &t);
     q.setSQL("SELECT CAST(VALOR * 100 AS BIGINT) AS CENTS FROM TIPOS ORDER BY CODIGO");
     q.Open();
-    for (int i = 0; i < 5; ++i, q.Next()) EXPECT_EQ(q.FieldByName("CENTS").AsLargeInt(), cents[i]) << i;
+    for (int i = 0; i < 5; ++i, q.Next())
+        EXPECT_EQ(q.FieldByName("CENTS").AsLargeInt(), cents[i]) << i;
 
     ins.ParamByName("C").setAsInteger(9);
     ins.ParamByName("V").Clear();
@@ -141,14 +145,16 @@ TEST_F(QueryTest, RepeatedAndQuotedParametersBindByName) {
 
 TEST_F(QueryTest, NavigationFollowsEofAndBofRules) {
     Transaction t(&db);
-    for (int i = 1; i <= 3; ++i) exec(QString("INSERT INTO TIPOS (CODIGO, NOME) VALUES (%1, 'N%1')").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        exec(QString("INSERT INTO TIPOS (CODIGO, NOME) VALUES (%1, 'N%1')").arg(i));
     Query q(&db, &t);
     q.setSQL("SELECT CODIGO, NOME FROM TIPOS ORDER BY CODIGO");
     q.Open();
     EXPECT_TRUE(q.Bof());
     EXPECT_FALSE(q.Eof());
     QStringList seen;
-    for (q.First(); !q.Eof(); q.Next()) seen << q.FieldByName("NOME").AsString();
+    for (q.First(); !q.Eof(); q.Next())
+        seen << q.FieldByName("NOME").AsString();
     EXPECT_EQ(seen, (QStringList{"N1", "N2", "N3"}));
     EXPECT_EQ(q.RecNo(), 3); // stays on the last row
     q.Prior();

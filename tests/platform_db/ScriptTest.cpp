@@ -1,5 +1,5 @@
-#include "DbFixture.h"
 #include "Script.h"
+#include "DbFixture.h"
 #include "Services.h"
 #include "StoredProc.h"
 
@@ -34,23 +34,24 @@ TEST_F(ScriptTest, CreatesProcedureAndTriggerWithSetTerm) {
     const QString path = tmp.file("VELK-1.sql");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QString("SET SQL DIALECT 3;\n"
-                    "CONNECT '%1' USER 'SYSDBA' PASSWORD 'masterkey';\n"
-                    "CREATE GENERATOR GEN_COD_ITEM;\n"
-                    "CREATE TABLE ITEM (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), DOBRO INTEGER);\n"
-                    "SET TERM ^ ;\n"
-                    "CREATE TRIGGER ITEM_BI FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS\n"
-                    "BEGIN\n"
-                    "  IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN NEW.CODIGO = GEN_ID(GEN_COD_ITEM, 1);\n"
-                    "  NEW.DOBRO = NEW.CODIGO * 2;\n"
-                    "END^\n"
-                    "CREATE PROCEDURE SOMA (A INTEGER, B INTEGER) RETURNS (TOTAL INTEGER) AS\n"
-                    "BEGIN\n  TOTAL = A + B;\n  SUSPEND;\nEND^\n"
-                    "SET TERM ; ^\n"
-                    "INSERT INTO ITEM (NOME) VALUES ('AÇÃO');\n"
-                    "COMMIT WORK;\n")
-                .arg(params.database)
-                .toUtf8());
+    f.write(
+        QString("SET SQL DIALECT 3;\n"
+                "CONNECT '%1' USER 'SYSDBA' PASSWORD 'masterkey';\n"
+                "CREATE GENERATOR GEN_COD_ITEM;\n"
+                "CREATE TABLE ITEM (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), DOBRO INTEGER);\n"
+                "SET TERM ^ ;\n"
+                "CREATE TRIGGER ITEM_BI FOR ITEM ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                "BEGIN\n"
+                "  IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN NEW.CODIGO = GEN_ID(GEN_COD_ITEM, 1);\n"
+                "  NEW.DOBRO = NEW.CODIGO * 2;\n"
+                "END^\n"
+                "CREATE PROCEDURE SOMA (A INTEGER, B INTEGER) RETURNS (TOTAL INTEGER) AS\n"
+                "BEGIN\n  TOTAL = A + B;\n  SUSPEND;\nEND^\n"
+                "SET TERM ; ^\n"
+                "INSERT INTO ITEM (NOME) VALUES ('AÇÃO');\n"
+                "COMMIT WORK;\n")
+            .arg(params.database)
+            .toUtf8());
     f.close();
 
     Script script(&db);

@@ -16,8 +16,11 @@ TEST(SqlText, ParamsAreFoundOutsideLiteralsAndComments) {
         {"select ':no' from t where a = :yes", "select ':no' from t where a = ?", {"YES"}},
         {"select 'it''s :no' from t where a=:p1", "select 'it''s :no' from t where a=?", {"P1"}},
         {"select \"A:B\" from t -- :c\nwhere x = :d", "select \"A:B\" from t -- :c\nwhere x = ?", {"D"}},
-        {"select /* :c */ 1 from t where x=:OLD_CODIGO", "select /* :c */ 1 from t where x=?", {"OLD_CODIGO"}},
-        {"select first :sqtd_linhas skip :sprox_linhas a from t", "select first ? skip ? a from t",
+        {"select /* :c */ 1 from t where x=:OLD_CODIGO",
+         "select /* :c */ 1 from t where x=?",
+         {"OLD_CODIGO"}},
+        {"select first :sqtd_linhas skip :sprox_linhas a from t",
+         "select first ? skip ? a from t",
          {"SQTD_LINHAS", "SPROX_LINHAS"}},
         {"select cast('10:30' as time) from t", "select cast('10:30' as time) from t", {}},
     };

@@ -1,8 +1,8 @@
 #include "SalesReport.h"
 
 #include "DisplayFormat.h"
-#include "ImageItem.h"
 #include "ExpressionItem.h"
+#include "ImageItem.h"
 #include "ReportError.h"
 #include "ReportRecord.h"
 #include "RichTextItem.h"
@@ -356,17 +356,21 @@ TEST(ReportItems, RotatedLabelAndRichTextReachThePage) {
 
 TEST(ReportItems, RunningTotalKeepsGoingWhileGroupTotalsRestart) {
     MemoryDataSource rows({"G", "V"});
-    for (const auto& [group, value] : std::vector<std::pair<QString, int>>{{"a", 1}, {"a", 2}, {"b", 4}, {"b", 8}})
+    for (const auto& [group, value] :
+         std::vector<std::pair<QString, int>>{{"a", 1}, {"a", 2}, {"b", 4}, {"b", 8}})
         rows.addRow({group, value});
     Report report;
     report.setDataSource(&rows);
     ReportGroup& group = report.addGroup(QStringLiteral("G"));
-    auto& groupMax = group.setFooter(5).add<AggregateItem>(QRectF(0, 0, 20, 5), Aggregate::Maximum, QStringLiteral("V"));
+    auto& groupMax =
+        group.setFooter(5).add<AggregateItem>(QRectF(0, 0, 20, 5), Aggregate::Maximum, QStringLiteral("V"));
     groupMax.setName("max");
     Band& detail = report.addBand(BandKind::Detail, 5);
     auto& running = detail.add<AggregateItem>(QRectF(0, 0, 20, 5), Aggregate::Sum, QStringLiteral("V"));
     running.setResetAfterPrint(false);
-    detail.add<AggregateItem>(QRectF(30, 0, 20, 5), Aggregate::Average, QStringLiteral("V"), QStringLiteral("0.00"))
+    detail
+        .add<AggregateItem>(QRectF(30, 0, 20, 5), Aggregate::Average, QStringLiteral("V"),
+                            QStringLiteral("0.00"))
         .setResetAfterPrint(false);
 
     const auto pages = report.generate();
@@ -404,8 +408,7 @@ TEST(ReportItems, PicturesComeFromFieldBytesOrFiles) {
     const auto pages = report.generate();
     std::vector<DisplayItem> images;
     for (const auto& item : pages->page(0).items)
-        if (item.kind == DisplayItem::Kind::Image)
-            images.push_back(item);
+        if (item.kind == DisplayItem::Kind::Image) images.push_back(item);
     // Row 1: the field's picture stretched and the file's centred; row 2: no field picture.
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].rect, QRectF(10, 10, 30, 30));

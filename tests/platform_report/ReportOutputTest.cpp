@@ -25,8 +25,8 @@ using namespace velk::report;
 namespace {
 
 int pdfPageCount(const QString& path) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runProgram(QStringLiteral("pdfinfo"), {path}));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(runProgram(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -179,13 +179,13 @@ TEST_F(ReportOutputTest, SpreadsheetHasOneRowPerTextLineAndNumbersAsNumbers) {
     size_t lines = 0;
     for (int p = 0; p < pages->pageCount(); ++p)
         lines += collectTextLines(pages->page(p)).size();
-    const QString sheet = runProgram(QStringLiteral("unzip"),
-                              {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString sheet = runProgram(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_EQ(static_cast<size_t>(sheet.count(QStringLiteral("<row "))), lines);
     // The first detail row: date text, description text, and the value 1000 as a number.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1000</v>"))) << sheet.left(3000).toStdString();
-    const QString strings =
-        runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    const QString strings = runProgram(QStringLiteral("unzip"),
+                                       {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
     EXPECT_TRUE(strings.contains(QStringLiteral("Relatório de Vendas")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Serviço 0")));
     EXPECT_FALSE(strings.contains(QStringLiteral("1.000,00")));

@@ -5,8 +5,8 @@
 #include "Label.h"
 #include "MemoryDataSource.h"
 #include "PageList.h"
-#include "ReportPages.h"
 #include "Report.h"
+#include "ReportPages.h"
 #include "ShapeItem.h"
 #include "SystemDataItem.h"
 
@@ -106,4 +106,3 @@ struct SalesReport {
         pageSum.setAlignment(Qt::AlignRight);
     }
 };
-

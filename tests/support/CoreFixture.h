@@ -78,7 +78,8 @@ protected:
         QStringList out;
         while (!q.Eof()) {
             QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i) cols << q.Fields(i).AsString();
+            for (int i = 0; i < q.FieldCount(); ++i)
+                cols << q.Fields(i).AsString();
             out << cols.join('|');
             q.Next();
         }

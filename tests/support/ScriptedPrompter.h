@@ -13,7 +13,8 @@ public:
     ScriptedPrompter() { previous_ = ui::Prompter::install(this); }
     ~ScriptedPrompter() override {
         ui::Prompter::install(previous_);
-        EXPECT_TRUE(expected_.empty()) << "expected questions not asked, first: " << expected_.front().text.toStdString();
+        EXPECT_TRUE(expected_.empty())
+            << "expected questions not asked, first: " << expected_.front().text.toStdString();
     }
 
     // The next prompt must contain `text`; it is answered with the button captioned `button`
@@ -34,8 +35,8 @@ public:
         }
         const Step s = expected_.front();
         expected_.pop_front();
-        EXPECT_TRUE(p.text.contains(s.text)) << "expected \"" << s.text.toStdString() << "\" but got \""
-                                             << p.text.toStdString() << "\"";
+        EXPECT_TRUE(p.text.contains(s.text))
+            << "expected \"" << s.text.toStdString() << "\" but got \"" << p.text.toStdString() << "\"";
         a.button = int(p.buttons.indexOf(s.button));
         if (p.input) {
             a.button = s.button == "OK" ? 0 : 1;

@@ -29,8 +29,10 @@ public:
 
 private:
     static void copy(const QString& from, const QString& to) {
-        if (!QFile::copy(from, to)) throw std::runtime_error("template database missing: " + from.toStdString());
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        if (!QFile::copy(from, to))
+            throw std::runtime_error("template database missing: " + from.toStdString());
+        QFile::setPermissions(to,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     }
 
     TempDir tmp_;

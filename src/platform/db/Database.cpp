@@ -18,7 +18,8 @@ Database::~Database() {
     } catch (...) {
     }
     const auto open = transactions_;
-    for (Transaction* t : open) t->databaseGone();
+    for (Transaction* t : open)
+        t->databaseGone();
 }
 
 namespace {
@@ -77,7 +78,8 @@ void Database::Close() {
     if (!attachment_) return;
     // End open transactions first; what was not committed is rolled back.
     const auto open = transactions_;
-    for (Transaction* t : open) t->closeForDatabase();
+    for (Transaction* t : open)
+        t->closeForDatabase();
     fb::guarded([&] {
         fb::Status st;
         try {
@@ -94,7 +96,8 @@ void Database::Close() {
 void Database::Drop() {
     if (!attachment_) return;
     const auto open = transactions_;
-    for (Transaction* t : open) t->closeForDatabase();
+    for (Transaction* t : open)
+        t->closeForDatabase();
     fb::guarded([&] {
         fb::Status st;
         attachment_->dropDatabase(&st);
@@ -122,10 +125,12 @@ QString Database::ServerVersion() {
 QStringList Database::UserNames() {
     Transaction t(this);
     Query q(this, &t);
-    q.setSQL("SELECT MON$USER AS U FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 ORDER BY MON$ATTACHMENT_ID");
+    q.setSQL(
+        "SELECT MON$USER AS U FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 ORDER BY MON$ATTACHMENT_ID");
     q.Open();
     QStringList names;
-    for (q.First(); !q.Eof(); q.Next()) names << q.FieldByName("U").AsString().trimmed();
+    for (q.First(); !q.Eof(); q.Next())
+        names << q.FieldByName("U").AsString().trimmed();
     return names;
 }
 
@@ -145,8 +150,8 @@ void Database::ExecuteImmediate(const QString& sql) {
     fb::guarded([&] {
         fb::Status st;
         const QByteArray text = sql.toUtf8();
-        attachment_->execute(&st, t.handle(), 0, text.constData(), unsigned(params_.dialect), nullptr, nullptr,
-                             nullptr, nullptr);
+        attachment_->execute(&st, t.handle(), 0, text.constData(), unsigned(params_.dialect), nullptr,
+                             nullptr, nullptr, nullptr);
     });
     t.Commit();
 }

@@ -13,7 +13,7 @@ namespace db {
 class Transaction;
 
 struct ConnectParams {
-    QString database;              // a local file (embedded engine) or "host:path" (server)
+    QString database; // a local file (embedded engine) or "host:path" (server)
     QString user = "SYSDBA";
     QString password = "masterkey";
     QString role;

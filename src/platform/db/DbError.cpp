@@ -14,12 +14,20 @@ DbError::DbError(const QString& message, int sqlCode, long gdsCode, const QStrin
     : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode),
       sqlState_(sqlState) {}
 
-bool DbError::isForeignKeyViolation() const { return gdsCode_ == kForeignKey || sqlCode_ == -530; }
+bool DbError::isForeignKeyViolation() const {
+    return gdsCode_ == kForeignKey || sqlCode_ == -530;
+}
 
-bool DbError::isUniqueViolation() const { return gdsCode_ == kUniqueKey || gdsCode_ == kNoDuplicates; }
+bool DbError::isUniqueViolation() const {
+    return gdsCode_ == kUniqueKey || gdsCode_ == kNoDuplicates;
+}
 
-bool DbError::isUpdateConflict() const { return gdsCode_ == kDeadlock || gdsCode_ == kUpdateConflict; }
+bool DbError::isUpdateConflict() const {
+    return gdsCode_ == kDeadlock || gdsCode_ == kUpdateConflict;
+}
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
 } // namespace db

@@ -9,7 +9,9 @@
 
 namespace db {
 
-QVariant Field::Value() const { return query_->currentValue(index_); }
+QVariant Field::Value() const {
+    return query_->currentValue(index_);
+}
 
 QVariant Field::OldValue() const {
     if (query_->State() == DataSetState::Edit) return query_->oldBuf_[size_t(index_)];
@@ -35,7 +37,9 @@ bool Field::isText() const {
     return type_ == FieldType::Char || type_ == FieldType::VarChar || type_ == FieldType::TextBlob;
 }
 
-QString Field::AsString() const { return convert::toString(Value(), type_, scale_); }
+QString Field::AsString() const {
+    return convert::toString(Value(), type_, scale_);
+}
 
 int Field::AsInteger() const {
     const QVariant v = Value();
@@ -55,7 +59,9 @@ double Field::AsFloat() const {
     return convert::toDouble(v, name_);
 }
 
-double Field::AsCurrency() const { return std::round(AsFloat() * 10000.0) / 10000.0; }
+double Field::AsCurrency() const {
+    return std::round(AsFloat() * 10000.0) / 10000.0;
+}
 
 QDate Field::AsDate() const {
     const QVariant v = Value();
@@ -126,10 +132,14 @@ QString formatValue(const QVariant& v, const QString& format, FieldType type, in
     if (!v.isValid()) return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(QString(format).replace("mm", "MM").replace("DD", "dd").replace("YYYY", "yyyy"));
+        return v.toDate().toString(
+            QString(format).replace("mm", "MM").replace("DD", "dd").replace("YYYY", "yyyy"));
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(
-            QString(format).replace("mm", "MM").replace("nn", "mm").replace("DD", "dd").replace("YYYY", "yyyy"));
+        return v.toDateTime().toString(QString(format)
+                                           .replace("mm", "MM")
+                                           .replace("nn", "mm")
+                                           .replace("DD", "dd")
+                                           .replace("YYYY", "yyyy"));
     case QMetaType::QTime:
         return v.toTime().toString(QString(format).replace("nn", "mm"));
     case QMetaType::Double:

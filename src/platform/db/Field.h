@@ -20,7 +20,7 @@ public:
     const QString& FieldName() const { return name_; }
     FieldType DataType() const { return type_; }
     int Scale() const { return scale_; }
-    int Size() const { return size_; }         // characters of a text column
+    int Size() const { return size_; }                  // characters of a text column
     const QString& Origin() const { return relation_; } // table of the column, when it has one
     const QString& OriginField() const { return originField_; }
     int Index() const { return index_; }

@@ -4,15 +4,16 @@
 
 #include <QRegularExpression>
 #include <charconv>
-#include <string>
 #include <cmath>
+#include <string>
 
 namespace db::convert {
 
 namespace {
 
 [[noreturn]] void bad(const QVariant& v, const QString& name, const char* what) {
-    throw DbError(QString("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), name));
+    throw DbError(
+        QString("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), name));
 }
 
 QString normaliseNumberText(QString s) {
@@ -31,7 +32,10 @@ QString numberText(double value) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof(buf), value);
     QString s = QString::fromLatin1(buf, int(res.ptr - buf));
-    if (s.contains('e') || s.contains('E')) s = QString::number(value, 'f', 10).remove(QRegularExpression("0+$")).remove(QRegularExpression("\\.$"));
+    if (s.contains('e') || s.contains('E'))
+        s = QString::number(value, 'f', 10)
+                .remove(QRegularExpression("0+$"))
+                .remove(QRegularExpression("\\.$"));
     s.replace('.', ',');
     return s;
 }
@@ -61,7 +65,8 @@ qint64 scaleDecimal(double value, int decimals) {
     const int keep = exp + 1 + decimals;
     if (keep < 0) return 0;
     qint64 whole = 0;
-    for (int i = 0; i < keep; ++i) whole = whole * 10 + (i < int(digits.size()) ? digits[size_t(i)] - '0' : 0);
+    for (int i = 0; i < keep; ++i)
+        whole = whole * 10 + (i < int(digits.size()) ? digits[size_t(i)] - '0' : 0);
     if (keep < int(digits.size()) && digits[size_t(keep)] >= '5') ++whole;
     return neg ? -whole : whole;
 }
@@ -71,7 +76,8 @@ QString scaledText(qint64 value, int scale) {
     const bool neg = value < 0;
     QString digits = QString::number(neg ? -(value) : value);
     const int dec = -scale;
-    while (digits.size() <= dec) digits.prepend('0');
+    while (digits.size() <= dec)
+        digits.prepend('0');
     QString s = digits.left(digits.size() - dec) + ',' + digits.right(dec);
     return neg ? '-' + s : s;
 }
@@ -163,7 +169,8 @@ QDateTime toDateTime(const QVariant& v, const QString& name) {
         return QDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
-        for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss"}) {
+        for (const char* f :
+             {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss"}) {
             const QDateTime d = QDateTime::fromString(s, f);
             if (d.isValid()) return d;
         }
@@ -225,8 +232,8 @@ QString toString(const QVariant& v, FieldType type, int scale) {
     switch (v.typeId()) {
     case QMetaType::Double: {
         const double d = v.toDouble();
-        if (scale < 0 && (type == FieldType::Numeric || type == FieldType::SmallInt || type == FieldType::Integer ||
-                          type == FieldType::BigInt)) {
+        if (scale < 0 && (type == FieldType::Numeric || type == FieldType::SmallInt ||
+                          type == FieldType::Integer || type == FieldType::BigInt)) {
             // Shortest text of the exact decimal value
             const double p = std::pow(10.0, -scale);
             const double scaled = std::round(d * p);

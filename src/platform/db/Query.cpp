@@ -16,10 +16,18 @@ namespace {
 
 constexpr int kDateJulianBase = 2400001; // ISC_DATE 0 is 17 Nov 1858
 
-QDate decodeIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kDateJulianBase); }
-ISC_DATE encodeIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kDateJulianBase); }
-QTime decodeIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
-ISC_TIME encodeIscTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QDate decodeIscDate(ISC_DATE d) {
+    return QDate::fromJulianDay(qint64(d) + kDateJulianBase);
+}
+ISC_DATE encodeIscDate(const QDate& d) {
+    return ISC_DATE(d.toJulianDay() - kDateJulianBase);
+}
+QTime decodeIscTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+ISC_TIME encodeIscTime(const QTime& t) {
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 FieldType fieldTypeOf(unsigned sqlType, int subType, int scale, unsigned charSet) {
     switch (sqlType) {
@@ -54,7 +62,8 @@ FieldType fieldTypeOf(unsigned sqlType, int subType, int scale, unsigned charSet
 }
 
 double pow10(int n) {
-    static const double table[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    static const double table[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     return (n >= 0 && n <= 18) ? table[n] : std::pow(10.0, n);
 }
 
@@ -107,8 +116,9 @@ QByteArray textBytes(const QVariant& v) {
 }
 
 // Writes one input value at its place in a message buffer; `text` holds the bytes of a text value.
-void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, unsigned offset, unsigned nullOffset,
-                unsigned char* buf, const QVariant& value, const QByteArray& text, const QString& name) {
+void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, unsigned offset,
+                unsigned nullOffset, unsigned char* buf, const QVariant& value, const QByteArray& text,
+                const QString& name) {
     short* nullFlag = reinterpret_cast<short*>(buf + nullOffset);
     if (!value.isValid() || value.isNull()) {
         *nullFlag = -1;
@@ -130,7 +140,8 @@ void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, u
     }
     case SQL_LONG: {
         const qint64 v = scaled();
-        if (v < INT32_MIN || v > INT32_MAX) throw DbError("Valor fora do intervalo para o parâmetro " + name + ".");
+        if (v < INT32_MIN || v > INT32_MAX)
+            throw DbError("Valor fora do intervalo para o parâmetro " + name + ".");
         const ISC_LONG s = ISC_LONG(v);
         std::memcpy(p, &s, sizeof s);
         break;
@@ -194,7 +205,9 @@ void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, u
 
 namespace {
 
-bool isTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL; }
+bool isTextType(unsigned type) {
+    return type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL;
+}
 
 } // namespace
 
@@ -225,7 +238,9 @@ public:
         static const QVariant none;
         texts_.resize(count);
         bool fits = meta_ != nullptr;
-        auto valueAt = [&](unsigned i) -> const QVariant& { return i < values.size() && values[i] ? *values[i] : none; };
+        auto valueAt = [&](unsigned i) -> const QVariant& {
+            return i < values.size() && values[i] ? *values[i] : none;
+        };
         for (unsigned i = 0; i < count; ++i) {
             if (isTextType(stmtTypes_[i])) {
                 const QVariant& v = valueAt(i);
@@ -237,8 +252,9 @@ public:
         if (!fits) rebuild(st, stmtMeta);
         std::fill(buffer_.begin(), buffer_.end(), 0);
         for (unsigned i = 0; i < count; ++i)
-            writeInput(att, tra, types_[i], scales_[i], offsets_[i], nullOffsets_[i], buffer_.data(), valueAt(i),
-                       texts_[i], i < unsigned(order.size()) ? order[int(i)] : QString::number(i + 1));
+            writeInput(att, tra, types_[i], scales_[i], offsets_[i], nullOffsets_[i], buffer_.data(),
+                       valueAt(i), texts_[i],
+                       i < unsigned(order.size()) ? order[int(i)] : QString::number(i + 1));
         return meta_;
     }
     unsigned char* data() { return buffer_.data(); }
@@ -291,7 +307,8 @@ private:
 };
 
 Query::Query(Database* database, Transaction* transaction, QObject* parent)
-    : QObject(parent), database_(database), transaction_(transaction), binder_(std::make_unique<InputBinder>()) {}
+    : QObject(parent), database_(database), transaction_(transaction),
+      binder_(std::make_unique<InputBinder>()) {}
 
 Query::~Query() {
     if (transaction_) transaction_->detach(this);
@@ -325,10 +342,13 @@ void Query::setSQL(const QString& sql) {
     }
     params_ = std::move(kept);
     paramSlots_.clear();
-    for (const QString& n : parsed_.paramOrder) paramSlots_.push_back(int(parsed_.uniqueNames.indexOf(n)));
+    for (const QString& n : parsed_.paramOrder)
+        paramSlots_.push_back(int(parsed_.uniqueNames.indexOf(n)));
 }
 
-void Query::SQLAdd(const QString& line) { setSQL(sql_.isEmpty() ? line : sql_ + "\n" + line); }
+void Query::SQLAdd(const QString& line) {
+    setSQL(sql_.isEmpty() ? line : sql_ + "\n" + line);
+}
 
 Param& Query::ParamByName(const QString& name) {
     for (Param& p : params_)
@@ -345,11 +365,14 @@ const Param* Query::findParam(const QString& name) const {
 std::vector<const QVariant*> Query::paramValues() const {
     std::vector<const QVariant*> out;
     out.reserve(paramSlots_.size());
-    for (int slot : paramSlots_) out.push_back(&params_[size_t(slot)].Value());
+    for (int slot : paramSlots_)
+        out.push_back(&params_[size_t(slot)].Value());
     return out;
 }
 
-bool Query::HasParam(const QString& name) const { return findParam(name) != nullptr; }
+bool Query::HasParam(const QString& name) const {
+    return findParam(name) != nullptr;
+}
 
 void Query::releaseStatement() {
     if (binder_) binder_->reset();
@@ -367,7 +390,9 @@ void Query::releaseStatement() {
     }
 }
 
-void Query::Prepare() { ensurePrepared(); }
+void Query::Prepare() {
+    ensurePrepared();
+}
 
 void Query::Unprepare() {
     closeInternal(true);
@@ -444,8 +469,6 @@ void Query::buildFields() {
     });
 }
 
-
-
 void Query::Open() {
     if (Active()) return;
     fire(BeforeOpen);
@@ -471,13 +494,13 @@ void Query::fetchAll() {
     arena_.clear();
     blobs_.clear();
     bool hasBlobs = false;
-    for (unsigned t : sqlTypes_) hasBlobs |= (t == SQL_BLOB);
+    for (unsigned t : sqlTypes_)
+        hasBlobs |= (t == SQL_BLOB);
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder,
-                                             paramValues());
+        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder, paramValues());
         if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
             arena_.reset(msgLen_);
             char* out = arena_.next();
@@ -530,7 +553,8 @@ void Query::fetchAll() {
             throw;
         }
         rows_.resize(n);
-        for (size_t i = 0; i < n; ++i) rows_[i].raw = int(i);
+        for (size_t i = 0; i < n; ++i)
+            rows_[i].raw = int(i);
     });
 }
 
@@ -546,8 +570,7 @@ void Query::ExecSQL() {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder,
-                                             paramValues());
+        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder, paramValues());
         const bool hasOutput = !fields_.empty();
         std::vector<char> outBuf(hasOutput ? msgLen_ : 0);
         stmt_->execute(&st, tra, in, in ? binder_->data() : nullptr, hasOutput ? outMeta_ : nullptr,
@@ -572,7 +595,9 @@ void Query::ExecSQL() {
     }
 }
 
-void Query::Close() { closeInternal(true); }
+void Query::Close() {
+    closeInternal(true);
+}
 
 int Query::RowsAffected() const {
     if (rowsAffected_ >= 0 || !stmt_) return std::max(rowsAffected_, 0);
@@ -680,8 +705,10 @@ void Query::Prior() {
 }
 
 void Query::MoveBy(int distance) {
-    for (; distance > 0 && !eof_; --distance) Next();
-    for (; distance < 0 && !bof_; ++distance) Prior();
+    for (; distance > 0 && !eof_; --distance)
+        Next();
+    for (; distance < 0 && !bof_; ++distance)
+        Prior();
 }
 
 void Query::setRecNo(int recNo) {
@@ -699,7 +726,8 @@ bool Query::Locate(const QString& fieldList, const QVariantList& values, int opt
     const QStringList names = fieldList.split(';', Qt::SkipEmptyParts);
     if (names.size() != values.size()) throw DbError("Locate: número de campos e valores diferente.");
     std::vector<int> idx;
-    for (const QString& n : names) idx.push_back(FieldByName(n.trimmed()).Index());
+    for (const QString& n : names)
+        idx.push_back(FieldByName(n.trimmed()).Index());
     const bool ci = options & int(LocateOption::CaseInsensitive);
     const bool partial = options & int(LocateOption::PartialKey);
     for (int r = 0; r < int(rows_.size()); ++r) {
@@ -729,8 +757,10 @@ bool Query::Locate(const QString& fieldList, const QVariantList& values, int opt
                     all = false;
                     continue;
                 }
-                if (v.typeId() == QMetaType::Double) all = std::abs(v.toDouble() - w.toDouble()) < 1e-9;
-                else all = v == w;
+                if (v.typeId() == QMetaType::Double)
+                    all = std::abs(v.toDouble() - w.toDouble()) < 1e-9;
+                else
+                    all = v == w;
             }
         }
         if (all) {
@@ -753,7 +783,8 @@ Field& Query::FieldByName(const QString& name) {
 }
 
 Field* Query::FindField(const QString& name) {
-    if (!stmt_ && !sql_.trimmed().isEmpty() && database_ && database_->Connected() && transaction_) ensurePrepared();
+    if (!stmt_ && !sql_.trimmed().isEmpty() && database_ && database_->Connected() && transaction_)
+        ensurePrepared();
     auto it = fieldIndex_.find(name.toUpper());
     if (it == fieldIndex_.end()) return nullptr;
     return fields_[size_t(it.value())].get();
@@ -761,7 +792,8 @@ Field* Query::FindField(const QString& name) {
 
 QStringList Query::FieldNames() const {
     QStringList out;
-    for (const auto& f : fields_) out << f->name_;
+    for (const auto& f : fields_)
+        out << f->name_;
     return out;
 }
 
@@ -822,7 +854,8 @@ QVariant Query::decodeRaw(int raw, int f) const {
             len = int(outMeta_->getLength(&st, unsigned(f)));
         });
         if (fld.type_ == FieldType::Octets) return QByteArray(p, len);
-        while (len > 0 && p[len - 1] == ' ') --len;
+        while (len > 0 && p[len - 1] == ' ')
+            --len;
         return QString::fromUtf8(p, len);
     }
     case SQL_VARYING: {
@@ -866,7 +899,8 @@ QVariant Query::valueAt(int row, int f) const {
 std::vector<QVariant> Query::currentRowValues() const {
     std::vector<QVariant> out(fields_.size());
     if (cur_ >= 0 && cur_ < int(rows_.size()))
-        for (size_t i = 0; i < fields_.size(); ++i) out[i] = rowValue(rows_[size_t(cur_)], int(i));
+        for (size_t i = 0; i < fields_.size(); ++i)
+            out[i] = rowValue(rows_[size_t(cur_)], int(i));
     return out;
 }
 
@@ -1045,9 +1079,11 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         IMessageMetadata* in = stmt->getInputMetadata(&st);
         fb::Releaser<IMessageMetadata> inGuard{in};
         std::vector<QVariant> values;
-        for (const QString& n : parsed.paramOrder) values.push_back(valueOf(n));
+        for (const QString& n : parsed.paramOrder)
+            values.push_back(valueOf(n));
         std::vector<const QVariant*> pointers;
-        for (const QVariant& v : values) pointers.push_back(&v);
+        for (const QVariant& v : values)
+            pointers.push_back(&v);
         InputBinder binder;
         IMessageMetadata* msg = binder.bind(st, att, tra, in, parsed.paramOrder, pointers);
         stmt->execute(&st, tra, msg, msg ? binder.data() : nullptr, nullptr, nullptr);

@@ -36,7 +36,8 @@ class Query : public QObject {
 public:
     using Event = std::function<void(Query&)>;
 
-    explicit Query(Database* database = nullptr, Transaction* transaction = nullptr, QObject* parent = nullptr);
+    explicit Query(Database* database = nullptr, Transaction* transaction = nullptr,
+                   QObject* parent = nullptr);
     ~Query() override;
 
     void setDatabase(Database* d);
@@ -121,15 +122,15 @@ public:
     void databaseClosing();
 
 signals:
-    void stateChanged();             // Inactive/Browse/Edit/Insert changed
-    void rowsReset();                // opened, closed, row inserted or deleted, refreshed
-    void currentChanged();           // moved to another row
+    void stateChanged();               // Inactive/Browse/Edit/Insert changed
+    void rowsReset();                  // opened, closed, row inserted or deleted, refreshed
+    void currentChanged();             // moved to another row
     void fieldChanged(int fieldIndex); // a field's value changed on the current row
 
 private:
     friend class Field;
     struct Row {
-        int raw = -1;                                // row in the fetch buffer
+        int raw = -1;                                  // row in the fetch buffer
         std::shared_ptr<std::vector<QVariant>> values; // when the row was written by this query
     };
 

@@ -47,7 +47,9 @@ void giveChunk(char* c) {
 
 } // namespace
 
-RowStore::~RowStore() { release(); }
+RowStore::~RowStore() {
+    release();
+}
 
 void RowStore::release() {
     for (char* c : chunks_) {
@@ -63,7 +65,8 @@ void RowStore::reset(unsigned rowLen) {
     release();
     rowLen_ = rowLen ? rowLen : 1;
     shift_ = 0;
-    while ((size_t(2) << shift_) * rowLen_ <= kChunkBytes) ++shift_;
+    while ((size_t(2) << shift_) * rowLen_ <= kChunkBytes)
+        ++shift_;
     mask_ = (size_t(1) << shift_) - 1;
     chunkBytes_ = rowLen_ > kChunkBytes ? rowLen_ : kChunkBytes;
     count_ = 0;

@@ -10,8 +10,8 @@
 namespace db {
 
 QStringList SchemaBuilder::defaultFolders() {
-    return {"core",    "registries", "service_orders", "sales_purchases",  "finance",
-            "fiscal",  "billing",    "staff",          "users_maintenance"};
+    return {"core",   "registries", "service_orders", "sales_purchases",  "finance",
+            "fiscal", "billing",    "staff",          "users_maintenance"};
 }
 
 QStringList SchemaBuilder::stages() {

@@ -20,7 +20,8 @@ std::vector<ScriptStatement> Script::Split(const QString& text) {
     int line = 1;
     int startLine = 0;
     const int n = int(text.size());
-    static const QRegularExpression setTerm(R"(^\s*SET\s+TERM\s+(\S+)\s*$)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression setTerm(R"(^\s*SET\s+TERM\s+(\S+)\s*$)",
+                                            QRegularExpression::CaseInsensitiveOption);
     auto flush = [&]() {
         const QString stmt = current.trimmed();
         current.clear();
@@ -114,14 +115,19 @@ void Script::connect(const QString& statement) {
 
 int Script::Execute(const QString& text) {
     static const QRegularExpression setTerm(R"(^SET\s+TERM\s)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dialect(R"(^SET\s+SQL\s+DIALECT\s+(\d+)$)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dialect(R"(^SET\s+SQL\s+DIALECT\s+(\d+)$)",
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression setNames(R"(^SET\s+NAMES\s)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression autoDdl(R"(^SET\s+AUTODDL\s+(ON|OFF)$)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression commit(R"(^COMMIT(\s+WORK)?$)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression rollback(R"(^ROLLBACK(\s+WORK)?$)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression autoDdl(R"(^SET\s+AUTODDL\s+(ON|OFF)$)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(R"(^COMMIT(\s+WORK)?$)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollback(R"(^ROLLBACK(\s+WORK)?$)",
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression connectRe(R"(^CONNECT\s)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ddl(R"(^(CREATE|ALTER|DROP|RECREATE|DECLARE|GRANT|REVOKE|COMMENT|SET\s+GENERATOR|SET\s+STATISTICS)\b)",
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(
+        R"(^(CREATE|ALTER|DROP|RECREATE|DECLARE|GRANT|REVOKE|COMMENT|SET\s+GENERATOR|SET\s+STATISTICS)\b)",
+        QRegularExpression::CaseInsensitiveOption);
 
     bool autoCommitDdl = true;
     int failures = 0;
@@ -133,8 +139,10 @@ int Script::Execute(const QString& text) {
     };
     auto finish = [&](bool ok) {
         if (tr && tr->InTransaction()) {
-            if (ok) tr->Commit();
-            else tr->Rollback();
+            if (ok)
+                tr->Commit();
+            else
+                tr->Rollback();
         }
     };
 
@@ -182,8 +190,8 @@ int Script::Execute(const QString& text) {
             fb::guarded([&] {
                 fb::Status st;
                 const QByteArray sql = stmt.toUtf8();
-                database_->handle()->execute(&st, t.handle(), 0, sql.constData(), 3, nullptr, nullptr, nullptr,
-                                             nullptr);
+                database_->handle()->execute(&st, t.handle(), 0, sql.constData(), 3, nullptr, nullptr,
+                                             nullptr, nullptr);
             });
             if (autoCommitDdl && ddl.match(simple).hasMatch()) t.Commit();
         } catch (const DbError& e) {

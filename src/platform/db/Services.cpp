@@ -18,7 +18,8 @@ IService* attachService(fb::Status& st, const ServiceParams& p) {
     try {
         spb->insertString(&st, isc_spb_user_name, p.user.toUtf8().constData());
         if (!p.password.isEmpty()) spb->insertString(&st, isc_spb_password, p.password.toUtf8().constData());
-        const QByteArray name = (p.server.isEmpty() ? QString("service_mgr") : p.server + ":service_mgr").toUtf8();
+        const QByteArray name =
+            (p.server.isEmpty() ? QString("service_mgr") : p.server + ":service_mgr").toUtf8();
         svc = fb::provider()->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st),
                                                    spb->getBuffer(&st));
     } catch (...) {

@@ -4,8 +4,12 @@ namespace db {
 
 namespace {
 
-bool isNameStart(QChar c) { return c.isLetter() || c == '_'; }
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == '_';
+}
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
 } // namespace
 
@@ -43,7 +47,8 @@ ParsedSql parseParams(const QString& sql) {
             i = j;
         } else if (c == ':' && i + 1 < n && isNameStart(sql[i + 1])) {
             int j = i + 1;
-            while (j < n && isNameChar(sql[j])) ++j;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
             const QString name = sql.mid(i + 1, j - i - 1).toUpper();
             out.paramOrder << name;
             if (!out.uniqueNames.contains(name)) out.uniqueNames << name;

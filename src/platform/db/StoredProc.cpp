@@ -25,27 +25,31 @@ QStringList StoredProc::InputNames() {
     q.ParamByName("P").setAsString(name_);
     q.Open();
     inputs_.clear();
-    for (q.First(); !q.Eof(); q.Next()) inputs_ << q.FieldByName("N").AsString();
+    for (q.First(); !q.Eof(); q.Next())
+        inputs_ << q.FieldByName("N").AsString();
     described_ = true;
     return inputs_;
 }
 
 Param& StoredProc::ParamByName(const QString& name) {
     const QStringList in = InputNames();
-    if (!in.contains(name.toUpper())) throw DbError("Parâmetro " + name + " não encontrado em " + name_ + ".");
+    if (!in.contains(name.toUpper()))
+        throw DbError("Parâmetro " + name + " não encontrado em " + name_ + ".");
     prepareText(false);
     return query_.ParamByName(name);
 }
 
 void StoredProc::prepareText(bool selectable) {
     QStringList ps;
-    for (const QString& n : InputNames()) ps << ":" + n;
+    for (const QString& n : InputNames())
+        ps << ":" + n;
     const QString args = ps.isEmpty() ? QString() : "(" + ps.join(", ") + ")";
     const QString sql = selectable ? "SELECT * FROM " + name_ + args : "EXECUTE PROCEDURE " + name_ + args;
     if (query_.SQL() != sql) {
         // keep the values already given
         QHash<QString, QVariant> kept;
-        for (const QString& n : query_.ParamNames()) kept.insert(n, query_.ParamByName(n).Value());
+        for (const QString& n : query_.ParamNames())
+            kept.insert(n, query_.ParamByName(n).Value());
         query_.setSQL(sql);
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (query_.HasParam(it.key())) query_.ParamByName(it.key()).setValue(it.value());

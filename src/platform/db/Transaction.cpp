@@ -16,7 +16,8 @@ Transaction::Transaction(Database* database, Isolation isolation, QObject* paren
 }
 
 Transaction::~Transaction() {
-    for (Query* q : queries_) q->transactionGone();
+    for (Query* q : queries_)
+        q->transactionGone();
     queries_.clear();
     if (handle_) {
         try {
@@ -54,7 +55,8 @@ void Transaction::StartTransaction() {
         }
         tpb->insertTag(&st, wait_ ? isc_tpb_wait : isc_tpb_nowait);
         try {
-            handle_ = database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            handle_ =
+                database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         } catch (...) {
             tpb->dispose();
             throw;
@@ -110,16 +112,20 @@ void Transaction::attach(Query* q) {
     if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
 }
 
-void Transaction::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+void Transaction::detach(Query* q) {
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
+}
 
 void Transaction::closeQueries() {
     const auto open = queries_;
-    for (Query* q : open) q->transactionEnding();
+    for (Query* q : open)
+        q->transactionEnding();
 }
 
 void Transaction::closeForDatabase() {
     const auto open = queries_;
-    for (Query* q : open) q->databaseClosing();
+    for (Query* q : open)
+        q->databaseClosing();
     if (handle_) {
         try {
             fb::Status st;

@@ -21,9 +21,12 @@ QStringList splitTopLevel(const QString& text) {
             if (c == quote) quote = QChar();
             continue;
         }
-        if (c == '\'' || c == '"') quote = c;
-        else if (c == '(') ++depth;
-        else if (c == ')') --depth;
+        if (c == '\'' || c == '"')
+            quote = c;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
         else if (c == ',' && depth == 0) {
             parts << text.mid(start, i - start);
             start = i + 1;
@@ -42,7 +45,8 @@ QString UpdateSql::restrictAssignments(const QString& sql, const QStringList& ch
     const auto m = re.match(sql);
     if (!m.hasMatch()) return sql;
     QStringList changedUpper;
-    for (const QString& c : changed) changedUpper << c.toUpper();
+    for (const QString& c : changed)
+        changedUpper << c.toUpper();
     QStringList kept;
     for (const QString& assignment : splitTopLevel(m.captured(2))) {
         const ParsedSql p = parseParams(assignment);
@@ -55,7 +59,8 @@ QString UpdateSql::restrictAssignments(const QString& sql, const QStringList& ch
         if (!hasField || anyChanged) kept << assignment.trimmed();
     }
     bool onlyConstants = true;
-    for (const QString& a : kept) onlyConstants &= parseParams(a).paramOrder.isEmpty();
+    for (const QString& a : kept)
+        onlyConstants &= parseParams(a).paramOrder.isEmpty();
     if (kept.isEmpty() || onlyConstants) return {};
     return m.captured(1) + kept.join(",\n  ") + m.captured(3);
 }
@@ -72,7 +77,8 @@ QStringList UpdateSql::writableFields(Query& q) const {
 
 QString UpdateSql::keyCondition() const {
     QStringList parts;
-    for (const QString& k : keys_) parts << k + " = :OLD_" + k;
+    for (const QString& k : keys_)
+        parts << k + " = :OLD_" + k;
     return parts.join(" AND ");
 }
 
@@ -112,10 +118,12 @@ QString UpdateSql::refreshStatement(Query& q) const {
     if (!RefreshSQL.isEmpty()) return RefreshSQL;
     if (table_.isEmpty()) return {};
     QStringList cols;
-    for (const QString& f : writableFields(q)) cols << q.FieldByName(f).OriginField() + " AS " + f;
+    for (const QString& f : writableFields(q))
+        cols << q.FieldByName(f).OriginField() + " AS " + f;
     if (cols.isEmpty()) return {};
     QStringList parts;
-    for (const QString& k : keys_) parts << k + " = :" + k;
+    for (const QString& k : keys_)
+        parts << k + " = :" + k;
     return "SELECT " + cols.join(", ") + " FROM " + table_ + " WHERE " + parts.join(" AND ");
 }
 

@@ -15,7 +15,7 @@ void TextItem::setAngle(int degrees) {
 }
 
 TextItem::Content TextItem::formatted(const QVariant& value, const QString& displayFormat,
-                                     const PrintContext& context) {
+                                      const PrintContext& context) {
     Content result{DisplayFormat::format(value, displayFormat, context.locale()), {}, {}, {}};
     if (DisplayFormat::isNumeric(value)) {
         result.number = value.toDouble();

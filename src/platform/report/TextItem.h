@@ -47,7 +47,8 @@ protected:
 
     virtual Content content(const PrintContext& context) const = 0;
     // A value shown through a display format; numbers keep their value for the exports.
-    static Content formatted(const QVariant& value, const QString& displayFormat, const PrintContext& context);
+    static Content formatted(const QVariant& value, const QString& displayFormat,
+                             const PrintContext& context);
     void paintContent(const QRectF& rect, ItemSink& sink) const override;
     int textFlags() const;
 

@@ -17,15 +17,25 @@ void pushModalDriver(ModalDriver driver) {
     g_drivers.push_back(std::move(driver));
 }
 
-void clearModalDrivers() { g_drivers.clear(); }
+void clearModalDrivers() {
+    g_drivers.clear();
+}
 
-int pendingModalDrivers() { return int(g_drivers.size()); }
+int pendingModalDrivers() {
+    return int(g_drivers.size());
+}
 
-void setUnexpectedModalHandler(std::function<void(QDialog*)> handler) { g_unexpected = std::move(handler); }
+void setUnexpectedModalHandler(std::function<void(QDialog*)> handler) {
+    g_unexpected = std::move(handler);
+}
 
-bool modalDriversActive() { return g_active; }
+bool modalDriversActive() {
+    return g_active;
+}
 
-void setModalDriversActive(bool active) { g_active = active; }
+void setModalDriversActive(bool active) {
+    g_active = active;
+}
 
 int execModal(QDialog* window) {
     if (g_active) {
@@ -37,8 +47,10 @@ int execModal(QDialog* window) {
         QPointer<QDialog> w(window);
         QTimer::singleShot(0, window, [w, driver]() {
             if (!w) return;
-            if (driver) driver(w);
-            else if (g_unexpected) g_unexpected(w);
+            if (driver)
+                driver(w);
+            else if (g_unexpected)
+                g_unexpected(w);
             // A driver that left the window open: close it as Esc would.
             if (w && w->isVisible()) w->reject();
         });

@@ -27,7 +27,8 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& p) {
     QWidget* parent = QApplication::activeWindow();
     if (p.input) {
         bool ok = false;
-        const QString text = QInputDialog::getText(parent, p.title, p.text, QLineEdit::Normal, p.inputValue, &ok);
+        const QString text =
+            QInputDialog::getText(parent, p.title, p.text, QLineEdit::Normal, p.inputValue, &ok);
         answer.button = ok ? 0 : 1;
         answer.text = ok ? text : QString();
         return answer;
@@ -52,7 +53,8 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& p) {
         break;
     }
     QList<QAbstractButton*> buttons;
-    for (const QString& caption : p.buttons) buttons << box.addButton(caption, QMessageBox::ActionRole);
+    for (const QString& caption : p.buttons)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
     if (p.defaultButton >= 0 && p.defaultButton < buttons.size())
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[p.defaultButton]));
     if (p.escapeButton >= 0 && p.escapeButton < buttons.size()) box.setEscapeButton(buttons[p.escapeButton]);
