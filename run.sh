@@ -7,10 +7,13 @@ build_all
 
 DATA_DIR="$HOME/VELKORA/DataBase"
 # The names Config.ini gets by default when the program creates it.
-if [ ! -f "$DATA_DIR/VELKORA.gdb" ]; then
+# Each database is built under a temporary name and renamed when whole, so a file here is complete.
+create_args=()
+[ -f "$DATA_DIR/VELKORA.gdb" ] || create_args+=(--main "$DATA_DIR/VELKORA.gdb")
+[ -f "$DATA_DIR/CEPS.GDB" ] || create_args+=(--cep "$DATA_DIR/CEPS.GDB")
+if [ ${#create_args[@]} -gt 0 ]; then
   mkdir -p "$DATA_DIR"
-  "$BUILD_DIR/tools/velkora-createdb" --main "$DATA_DIR/VELKORA.gdb" --cep "$DATA_DIR/CEPS.GDB" \
-    --schema "$ROOT/database"
+  "$BUILD_DIR/tools/velkora-createdb" "${create_args[@]}" --schema "$ROOT/database"
 fi
 
 if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then

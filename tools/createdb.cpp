@@ -5,12 +5,29 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 namespace {
 // The user the program connects as; the databases belong to it.
 const char* kOwner = "OJLVGQ";
+
+// Builds into a temporary file beside the target and gives it the target's name only when complete,
+// so an interrupted creation (Ctrl+C, kill) never leaves a half-built database under that name.
+void createWhole(const QString& path, const QString& schema, const QStringList& folders,
+                 const std::function<void(const QString&)>& progress) {
+    if (QFileInfo::exists(path)) throw db::DbError("O arquivo " + path + " já existe.");
+    const QString partial = path + ".criando";
+    // left by a creation that was interrupted
+    QFile::remove(partial);
+    db::SchemaBuilder::create(partial, schema, folders, progress, kOwner);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw db::DbError("Não foi possível dar o nome " + path + " ao banco criado.");
+    }
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,20 +49,22 @@ int main(int argc, char** argv) {
     }
     const bool quiet = parser.isSet("quiet");
     auto progress = [quiet](const QString& f) {
-        if (!quiet) std::printf("  %s\n", qPrintable(f));
+        if (quiet) return;
+        std::printf("  %s\n", qPrintable(f));
+        std::fflush(stdout);
     };
     try {
         if (parser.isSet("main")) {
             const QString path = QFileInfo(parser.value("main")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            db::SchemaBuilder::create(path, schema, db::SchemaBuilder::defaultFolders(), progress, kOwner);
+            createWhole(path, schema, db::SchemaBuilder::defaultFolders(), progress);
         }
         if (parser.isSet("cep")) {
             const QString path = QFileInfo(parser.value("cep")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            db::SchemaBuilder::create(path, schema, {"cep"}, progress, kOwner);
+            createWhole(path, schema, {"cep"}, progress);
         }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Erro: %s\n", qPrintable(e.message()));

@@ -1,13 +1,16 @@
 #include "AtualizacaoU.h"
 
 #include "Clock.h"
+#include "Cp1252.h"
 #include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "OsServices.h"
+#include "Query.h"
 #include "Script.h"
 #include "Services.h"
+#include "Transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +19,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStringDecoder>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <memory>
@@ -72,6 +77,60 @@ void beep() {
 
 } // namespace
 
+namespace {
+
+// Records the script being run (empty: none) on an attachment of its own, committed at once.
+void marcaScript(const QString& file) {
+    db::Database d;
+    d.Open(TModulo::connectParams(Conexao_Banco));
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    if (file.isEmpty()) {
+        q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    } else {
+        q.setSQL("UPDATE OR INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES (:ITEM, :VALOR) "
+                 "MATCHING (ITEM_CONFIG)");
+        q.ParamByName("VALOR").setAsString(file);
+    }
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.ExecSQL();
+    t.Commit();
+    d.Close();
+}
+
+// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
+// TBL_SCRIPTS are taken back.
+void desfazScriptInterrompido() {
+    db::Database& d = Modulo->Conect;
+    // While another attachment exists the script may still be running there.
+    if (d.OtherAttachmentCount() > 0) return;
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.Open();
+    if (q.IsEmpty()) return;
+    const int number = Numero_Script(q.Fields(0).AsString());
+    q.Close();
+    QStringList recorded;
+    q.setSQL("SELECT ARQUIVO FROM TBL_SCRIPTS");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        if (number > 0 && Numero_Script(q.Fields(0).AsString()) == number) recorded << q.Fields(0).AsString();
+    q.Close();
+    q.setSQL("DELETE FROM TBL_SCRIPTS WHERE ARQUIVO = :ARQUIVO");
+    for (const QString& name : std::as_const(recorded)) {
+        q.ParamByName("ARQUIVO").setAsString(name);
+        q.ExecSQL();
+    }
+    q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.ExecSQL();
+    t.Commit();
+}
+
+} // namespace
+
 int Numero_Script(const QString& fileName) {
     const QString name = fileName.trimmed().toUpper();
     if (name.size() < 10) return 0;
@@ -96,6 +155,7 @@ int Nivel_Aplicado() {
 
 bool Verifica_Scripts() {
     const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    desfazScriptInterrompido();
     const int applied = Nivel_Aplicado();
     const int level = Numero_Script(Arquivo_Nivel_Script);
     if (applied >= level) return false;
@@ -155,29 +215,115 @@ QString Linha_Progresso(const QString& line, bool* hasLine) {
     return QString();
 }
 
+namespace {
+
+const QString kSufixoParcial = ".parcial";
+
+// True when the server name is this machine ("localhost", its own name or address, with or without
+// a port).
+bool servidorNesteComputador(const QString& server) {
+    QString host = server.trimmed().toLower();
+    host = host.section('/', 0, 0);
+    if (host.startsWith('[')) host = host.mid(1).section(']', 0, 0);
+    return host == "localhost" || host == "127.0.0.1" || host == "::1" ||
+           host == QSysInfo::machineHostName().toLower();
+}
+
+int estadoCopia(db::Database& d) {
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL("select MON$BACKUP_STATE from MON$DATABASE");
+    q.Open();
+    const int state = q.Fields(0).AsInteger();
+    q.Close();
+    t.Commit();
+    return state;
+}
+
+// Files a copy left behind when it was interrupted: never taken for a copy.
+void removeSobras(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(
+             {"bkp_*" + kSufixoParcial, "bkp_*" + kSufixoParcial + ".nbk", "bkp_*.gdb.nbk"}, QDir::Files))
+        QFile::remove(dir.filePath(name));
+}
+
+} // namespace
+
+bool Encerra_Modo_Copia(const QString& connection) {
+    db::Database d;
+    d.Open(TModulo::connectParams(connection));
+    const bool locked = estadoCopia(d) != 0;
+    // The pages written meanwhile are merged back into the database file.
+    if (locked) d.ExecuteImmediate("ALTER DATABASE END BACKUP");
+    d.Close();
+    return locked;
+}
+
 QString Copia_Banco() {
-    if (!Servidor_Banco.trimmed().isEmpty()) return {}; // the file is on the server
     const QString source = Caminho_Banco;
-    if (!QFileInfo::exists(source)) return {};
+    const QString server = Servidor_Banco.trimmed();
+    if (!server.isEmpty() && !servidorNesteComputador(server))
+        throw db::DbError("O banco de dados está no servidor \"" + server +
+                          "\": a cópia do arquivo do banco só pode ser feita no próprio servidor.");
+    if (server.isEmpty() && !QFileInfo(source).isFile())
+        throw db::DbError("O arquivo do banco de dados " + source + " não foi encontrado.");
+    const QString connection = server.isEmpty() ? source : server + ":" + source;
+
     const QDateTime now = Clock::now();
     const QString folder = OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder)) throw db::DbError("Não foi possível criar a pasta " + folder + ".");
     const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") +
                            "_" + now.time().toString("hhmmss") + ".gdb";
     if (QFileInfo::exists(target)) return {};
 
-    // The copy is taken with the file locked for backup, so it is consistent while others write.
+    // A copy interrupted earlier (a kill, a power cut) left the database locked for backup.
+    removeSobras(folder);
+    Encerra_Modo_Copia(connection);
+
+    // The copy is taken with the file locked for backup, so it is consistent while others write; it
+    // gets its name only when whole.
+    const QString partial = target + kSufixoParcial;
     try {
         db::ServiceParams p;
         const db::ConnectParams c = TModulo::connectParams(source);
+        p.server = server;
         p.user = c.user;
         p.password = c.password;
-        db::Services(p).PhysicalCopy(source, target);
-    } catch (const db::DbError&) {
-        QFile::remove(target);
-        return {};
+        db::Services(p).PhysicalCopy(source, partial);
+        if (!QFile::rename(partial, target))
+            throw db::DbError("Não foi possível dar o nome " + target + " à cópia.");
+    } catch (const db::DbError& e) {
+        QFile::remove(partial);
+        QFile::remove(partial + ".nbk");
+        try {
+            Encerra_Modo_Copia(connection);
+        } catch (const db::DbError&) {
+        }
+        throw db::DbError("Não foi possível fazer a cópia do banco de dados " + source + " em " + target +
+                              ":\r" + e.message(),
+                          e.sqlCode(), e.gdsCode(), e.sqlState());
     }
     return target;
+}
+
+bool Copia_Banco_Com_Aviso() {
+    try {
+        Copia_Banco();
+        return true;
+    } catch (const db::DbError& e) {
+        Mensagem(e.message(), MessageKind::Erro);
+        return false;
+    }
+}
+
+QString Le_Texto_Script(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) return QString::fromUtf8(bytes.mid(bom.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return cp1252::decode(bytes);
 }
 
 ResultadoAtualizacao Atualiza_Sistema() {
@@ -211,7 +357,18 @@ ResultadoAtualizacao Atualiza_Sistema() {
         return ResultadoAtualizacao::UsuariosConectados;
     }
 
-    Copia_Banco();
+    // The update starts only with a copy of the database as it was.
+    try {
+        Copia_Banco();
+    } catch (const db::DbError& e) {
+        Modulo->DB_Atualiza.Close();
+        Mensagem("A atualização do sistema não foi iniciada: não foi possível fazer a cópia de segurança do "
+                 "banco de dados.\r\r" +
+                     e.message() + "\r\rO banco de dados não foi alterado. Corrija o problema e abra o " +
+                     Nome_Sistema_Curto + " novamente.",
+                 MessageKind::Erro);
+        return ResultadoAtualizacao::SemCopia;
+    }
     Modulo->DB_Atualiza.Close();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto progress = std::make_unique<ProgressoAtualizacao>();
@@ -221,8 +378,8 @@ ResultadoAtualizacao Atualiza_Sistema() {
     for (const QString& entry : std::as_const(Lista_Scripts)) {
         const QString file = entry.mid(4);
         progress->step(done, int(Lista_Scripts.size()), file);
-        QString text =
-            "SET SQL DIALECT 3;\nconnect '" + Conexao_Banco + "' user 'OJLVGQ' password 'lindentor';\n";
+        QString text = "SET SQL DIALECT 3;\nconnect '" + QString(Conexao_Banco).replace('\'', "''") +
+                       "' user 'OJLVGQ' password 'lindentor';\n";
         QFile f(QDir(Caminho_Scripts).filePath(QFileInfo(QDir(Caminho_Scripts).filePath(file)).fileName()));
         // The entry holds the upper-cased name: find the file as it is spelled on disk.
         for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
@@ -235,9 +392,11 @@ ResultadoAtualizacao Atualiza_Sistema() {
             ++Qtd_Erros_Script;
             failed = true;
         } else {
-            text += QString::fromUtf8(f.readAll());
+            text += Le_Texto_Script(f.readAll());
             f.close();
             Log_Atualizacao << "Rodando o script: " + file;
+            // Until the script has run to its end, its own TBL_SCRIPTS row does not count.
+            marcaScript(file);
             db::Script script(&Modulo->DB_Atualiza);
             script.OnLine = [&](const QString& line, int) {
                 bool has = false;
@@ -256,6 +415,7 @@ ResultadoAtualizacao Atualiza_Sistema() {
             };
             try {
                 script.Execute(text);
+                marcaScript({});
             } catch (const db::DbError& e) {
                 Log_Atualizacao << ""
                                 << "*** Erro na linha: 0 ***"

@@ -18,7 +18,7 @@ int Nivel_Aplicado();
 // True when the database is below the program's level; then Lista_Scripts holds the files to run.
 bool Verifica_Scripts();
 
-enum class ResultadoAtualizacao { SemArquivos, UsuariosConectados, Erro, Concluida };
+enum class ResultadoAtualizacao { SemArquivos, UsuariosConectados, SemCopia, Erro, Concluida };
 // Runs the pending scripts; the program ends afterwards whatever the outcome.
 ResultadoAtualizacao Atualiza_Sistema();
 
@@ -26,5 +26,18 @@ ResultadoAtualizacao Atualiza_Sistema();
 QString Linha_Progresso(const QString& line, bool* hasLine);
 
 // A dated copy of the database file, made while the database is locked for backup so the copy is
-// consistent; never overwrites an existing file. Returns the copy's path, empty when none was made.
+// consistent; never overwrites an existing file. Returns the copy's path, empty when a copy of that
+// name already exists. Throws db::DbError with the reason when the copy cannot be made; the database
+// is then left out of backup mode and no partial file stays behind.
 QString Copia_Banco();
+// Copia_Banco, telling the user why when the copy cannot be made; false then.
+bool Copia_Banco_Com_Aviso();
+
+// Ends the backup mode a failed or interrupted copy left the database in; true when it was so.
+bool Encerra_Modo_Copia(const QString& connection);
+
+// The text of a script file: UTF-8 when it is valid UTF-8, otherwise Windows-1252.
+QString Le_Texto_Script(const QByteArray& bytes);
+
+// Name of the TBL_CONFIG item that holds the script being run until it has run to its end.
+inline const QString kScriptEmExecucao = "SCRIPT_EM_EXECUCAO";

@@ -1,5 +1,6 @@
 #include "ConfiguracaoU.h"
 
+#include "AtualizacaoU.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "IniFile.h"
@@ -60,6 +61,13 @@ void criaArquivo(IniFile& ini) {
     ini.writeString("DIVERSOS", "LOGIN", "Sim");
     ini.writeString("DIVERSOS", "LEMB_ANIV", "N");
     ini.writeString("DIVERSOS", "DIAS_ANTEC", "15");
+}
+
+// A text read from a damaged file, with its control characters shown as "?".
+QString textoVisivel(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar(0xFFFD)) c = u'?';
+    return text;
 }
 
 const QStringList kProcessosFirebird = {"fbserver", "firebird", "fb_smp_server", "fb_inet_server"};
@@ -130,11 +138,23 @@ bool Le_Configuracao(const QString& file) {
     try {
         Modulo->Conect.Open(TModulo::connectParams(Conexao_Banco));
     } catch (const std::exception&) {
+        // Where the name came from and what was tried, so a damaged Config.ini can be found.
         Mensagem("Banco de Dados do Sistema " + Nome_Sistema_Curto +
                      " não localizado! Entre em contato com o email " + Email_Desenv +
-                     " para agendamento de um suporte!",
+                     " para agendamento de um suporte!\r\rArquivo de configuração: " + textoVisivel(file) +
+                     "\rBanco de dados procurado: " + textoVisivel(Conexao_Banco),
                  MessageKind::Alerta);
         return false;
+    }
+
+    // A copy interrupted earlier left the database locked for backup; the engine of this program owns
+    // the file, so no copy can be running now.
+    if (Servidor_Banco.isEmpty()) {
+        try {
+            Encerra_Modo_Copia(Conexao_Banco);
+        } catch (const std::exception&) {
+            // The next copy tries again and reports why it cannot be made.
+        }
     }
 
     Modulo->ConectCEP.Close();

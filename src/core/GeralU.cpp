@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <stdexcept>
 
 void Mensagem(const QString& text, MessageKind kind) {
     ui::Prompt p;
@@ -147,7 +148,8 @@ QString Monta_Like(const QString& text) {
 }
 
 bool Nome_SQL_Valido(const QString& name) {
-    static const QRegularExpression valid(R"(^[A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?$)");
+    // \z: "$" would also accept a name followed by a line break.
+    static const QRegularExpression valid(R"(\A[A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?\z)");
     return valid.match(name).hasMatch();
 }
 
@@ -171,8 +173,16 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
         q.Open();
         if (!q.IsEmpty()) result = q.Fields(0).AsString();
     } catch (const db::DbError& e) {
-        // A value of the wrong kind for the key matches no row.
-        if (e.sqlCode() != -413) throw;
+        // A value the key cannot hold (a text for a number, too long, out of range) matches no row:
+        // refused by the engine (-413 conversion, -802 truncation or overflow) or when it was bound
+        // (no engine code).
+        const bool valorImpossivel =
+            e.sqlCode() == -413 || e.sqlCode() == -802 || (e.sqlCode() == 0 && e.gdsCode() == 0);
+        q.Close();
+        if (!valorImpossivel) throw;
+    } catch (const std::logic_error&) {
+        // number conversions (std::invalid_argument, std::out_of_range)
+        q.Close();
     }
     q.Close();
     return result;

@@ -859,7 +859,7 @@ void TFPrincipal::FinalizarPrograma1Click() {
 }
 
 void TFPrincipal::btn_copiabancoClick() {
-    Copia_Banco();
+    Copia_Banco_Com_Aviso();
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* e) {
@@ -904,15 +904,18 @@ void TFPrincipal::Rotinas_Seguranca() {
             computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
         }
     }
+    bool copiaFeita = true;
     if (computador.left(8) == "SERVIDOR") {
         Rotina_Selecionada = "S";
         if (FormRegistry::has("TFBackupGeral"))
             Abre_Form("TFBackupGeral", 2);
         else
-            Copia_Banco();
+            copiaFeita = Copia_Banco_Com_Aviso();
     }
     if (FormRegistry::has("TFRotDiversa")) Abre_Form("TFRotDiversa", 2);
     Rotina_Selecionada.clear();
+    // Without the copy the routines are due again at the next close.
+    if (!copiaFeita) return;
     Modulo->Grava_Config("BACKUP_AUTO", RegionalDateFormat::format(Clock::today()));
     Mensagem(MSG_ROTINAS_OK_ENCERRA, MessageKind::Informacao);
 }

@@ -89,12 +89,13 @@ int Script::ExecuteFile(const QString& path) {
 
 void Script::connect(const QString& statement) {
     static const QRegularExpression re(
-        R"re(^CONNECT\s+(?:'([^']*)'|"([^"]*)"|(\S+))(?:\s+USER\s+(?:'([^']*)'|(\S+)))?(?:\s+PASSWORD\s+(?:'([^']*)'|(\S+)))?(?:\s+ROLE\s+(?:'([^']*)'|(\S+)))?\s*$)re",
+        R"re(^CONNECT\s+(?:'((?:[^']|'')*)'|"([^"]*)"|(\S+))(?:\s+USER\s+(?:'((?:[^']|'')*)'|(\S+)))?(?:\s+PASSWORD\s+(?:'((?:[^']|'')*)'|(\S+)))?(?:\s+ROLE\s+(?:'((?:[^']|'')*)'|(\S+)))?\s*$)re",
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(statement.simplified());
     if (!m.hasMatch()) throw DbError("Comando CONNECT inválido.");
     auto pick = [&](int a, int b, int c = -1) {
-        QString v = m.captured(a);
+        // Single-quoted: a doubled quote stands for one.
+        QString v = m.captured(a).replace("''", "'");
         if (v.isEmpty()) v = m.captured(b);
         if (v.isEmpty() && c > 0) v = m.captured(c);
         return v;

@@ -1,0 +1,272 @@
+#include "AtualizacaoU.h"
+#include "CoreFixture.h"
+#include "Cp1252.h"
+#include "FixedClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+struct ChildEnd {
+    bool killed = false;
+    QString output;
+};
+
+// Runs the helper that is killed mid-way; the database must not be attached here meanwhile.
+ChildEnd runChild(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(VELK_UPDATE_CHILD, args);
+    if (!p.waitForFinished(120000)) p.kill();
+    return {p.exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p.readAll())};
+}
+
+// One value read on an attachment of its own.
+QVariant readFresh(const QString& database, const QString& sql) {
+    db::Database d;
+    d.Open(TModulo::connectParams(database));
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+}
+
+int backupState(const QString& database) {
+    return readFresh(database, "SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt();
+}
+
+} // namespace
+
+class CopyTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        Caminho_Banco = copy.mainPath();
+        Conexao_Banco = copy.mainPath();
+        Servidor_Banco.clear();
+        copies = copy.folder() + "/VELKORA/database";
+    }
+    void releaseDatabase() {
+        Modulo->Conect.Close();
+        Modulo->ConectCEP.Close();
+    }
+    QStringList copiesFolder() const {
+        return QDir(copies).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    QString copies;
+};
+
+TEST_F(CopyTest, CopyKilledMidWayIsFollowedByACopyThatSucceeds) {
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('ANTES_DO_CORTE', 'S')");
+    releaseDatabase();
+    const ChildEnd end = runChild({"copy", copy.mainPath(), copy.folder()});
+    ASSERT_TRUE(end.killed) << end.output.toStdString();
+    // what the kill leaves: the database locked for backup, its writes going to a .delta file
+    ASSERT_EQ(backupState(copy.mainPath()), 1);
+    EXPECT_TRUE(QFile::exists(copy.mainPath() + ".delta"));
+
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('DEPOIS_DO_CORTE', 'S')");
+    const QString path = Copia_Banco();
+    ASSERT_FALSE(path.isEmpty());
+
+    EXPECT_EQ(backupState(copy.mainPath()), 0);
+    EXPECT_FALSE(QFile::exists(copy.mainPath() + ".delta"));
+    // the piece of the killed copy is gone; only the whole copy is left
+    EXPECT_EQ(copiesFolder(), QStringList{QFileInfo(path).fileName()});
+    const QString both =
+        "SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG IN ('ANTES_DO_CORTE', 'DEPOIS_DO_CORTE')";
+    EXPECT_EQ(readFresh(path, both).toInt(), 2);
+    EXPECT_EQ(scalar(both).toInt(), 2);
+    EXPECT_FALSE(Encerra_Modo_Copia(copy.mainPath()));
+}
+
+TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
+    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
+    const QString target = copies + "/bkp_VELKORAuso12-12-2026_090507.gdb";
+    // a folder in the way of the backup file, then of the restored file
+    for (const QString& blocked : {target + ".parcial.nbk", target + ".parcial"}) {
+        SCOPED_TRACE(blocked.toStdString());
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        try {
+            Copia_Banco();
+            ADD_FAILURE() << "the copy was reported as made";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("Não foi possível fazer a cópia do banco de dados " +
+                                               copy.mainPath() + " em " + target))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(copiesFolder(), QStringList{QFileInfo(blocked).fileName()});
+        EXPECT_EQ(backupState(copy.mainPath()), 0);
+        QDir(blocked).removeRecursively();
+    }
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('DEPOIS_DA_FALHA', 'S')");
+    EXPECT_FALSE(Copia_Banco().isEmpty());
+}
+
+TEST_F(CopyTest, CopyOfADatabaseOnAnotherServerIsRefused) {
+    Servidor_Banco = "servidor-da-oficina";
+    try {
+        Copia_Banco();
+        ADD_FAILURE() << "the copy was reported as made";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("servidor-da-oficina")) << e.message().toStdString();
+    }
+    prompter.expect("só pode ser feita no próprio servidor");
+    EXPECT_FALSE(Copia_Banco_Com_Aviso());
+}
+
+// Pending scripts and the update run, applied level 126.
+class ScriptRunTest : public CopyTest {
+protected:
+    void SetUp() override {
+        CopyTest::SetUp();
+        scripts = copy.file("Scripts/");
+        QDir().mkpath(scripts);
+        Caminho_Scripts = scripts;
+        Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+        exec("DELETE FROM TBL_SCRIPTS");
+        exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-126.SQL', 126)");
+    }
+    void writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile f(scripts + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void write(const QString& name, const QString& text) { writeBytes(name, text.toUtf8()); }
+    // The row a script writes for itself; written again when the script is run again.
+    static QString record(int n) {
+        return QString("UPDATE OR INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-%1.SQL', %1) "
+                       "MATCHING (ARQUIVO);\n")
+            .arg(n);
+    }
+    QVariant fresh(const QString& sql) { return readFresh(Conexao_Banco, sql); }
+    bool tableExists(const QString& table) {
+        return fresh("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + table + "'")
+                   .toInt() == 1;
+    }
+    QString scripts;
+};
+
+TEST_F(ScriptRunTest, UpdateKilledMidScriptRunsItAgainAtTheNextStart) {
+    write("VELK-127.SQL",
+          "RECREATE TABLE T1 (A INTEGER);\n" + record(127) +
+              "RECREATE TABLE T2 (A INTEGER);\n"
+              "SET TERM ^ ;\n"
+              "EXECUTE BLOCK AS BEGIN\n"
+              "  WHILE (EXISTS(SELECT 1 FROM TBL_CONFIG WHERE ITEM_CONFIG = 'ESPERA')) DO BEGIN END\n"
+              "END^\n"
+              "SET TERM ; ^\n"
+              "RECREATE TABLE T3 (A INTEGER);\n");
+    // the script waits here while this row exists: the child is killed inside it
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('ESPERA', 'S')");
+    releaseDatabase();
+    const ChildEnd end = runChild({"update", copy.mainPath(), copy.folder(), scripts, "T2"});
+    ASSERT_TRUE(end.killed) << end.output.toStdString();
+    // the script's own row was written before the kill
+    ASSERT_EQ(fresh("SELECT COUNT(*) FROM TBL_SCRIPTS WHERE NR_SCRIPT = 127").toInt(), 1);
+    EXPECT_FALSE(tableExists("T3"));
+
+    // the next start
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'ESPERA'");
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_TRUE(tableExists("T3"));
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_FALSE(Verifica_Scripts());
+}
+
+TEST_F(ScriptRunTest, ScriptThatRanToItsEndStaysAppliedDespiteAFailingStatement) {
+    write("VELK-127.SQL", "CREATE TABLE T1 (A INTEGER);\nINSERT INTO NAO_EXISTE VALUES (1);\n" + record(127));
+    ASSERT_TRUE(Verifica_Scripts());
+    prompter.expect("Houve erro na atualização!!");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Erro);
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_FALSE(Verifica_Scripts());
+    EXPECT_EQ(Nivel_Aplicado(), 127);
+}
+
+TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {
+    const QString accented = "Manutenção “Elétrica” – peças € 10";
+    exec("DELETE FROM TBL_SCRIPTS");
+    exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-125.SQL', 125)");
+    auto insert = [&](const QString& item) {
+        return "INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('" + item + "', '" + accented +
+               "');\n";
+    };
+    writeBytes("VELK-126.SQL", cp1252::encode(insert("ANSI") + record(126)));
+    writeBytes("VELK-127.SQL", (insert("UTF8") + record(127)).toUtf8());
+    ASSERT_TRUE(Verifica_Scripts());
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_EQ(fresh("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = 'ANSI'").toString(), accented);
+    EXPECT_EQ(fresh("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = 'UTF8'").toString(), accented);
+
+    EXPECT_EQ(Le_Texto_Script("\xEF\xBB\xBF"
+                              "a\xC3\xA7"),
+              QString("aç"));
+    EXPECT_EQ(Le_Texto_Script("a\xE7\x80"), QString("aç€"));
+}
+
+TEST_F(ScriptRunTest, DatabaseInAFolderNamedWithAnApostrophe) {
+    const QString folder = copy.folder() + "/Oficina d'Ávila";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString moved = folder + "/VELKORA.FDB";
+    releaseDatabase();
+    ASSERT_TRUE(QFile::rename(copy.mainPath(), moved));
+    Caminho_Banco = moved;
+    Conexao_Banco = moved;
+    Modulo->Conect.Open(TModulo::connectParams(moved));
+
+    write("VELK-127.SQL", "CREATE TABLE T127 (A INTEGER);\n" + record(127));
+    ASSERT_TRUE(Verifica_Scripts());
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida)
+        << Log_Atualizacao.join('\n').toStdString();
+    EXPECT_TRUE(tableExists("T127"));
+    EXPECT_TRUE(
+        Log_Atualizacao.contains("* Conectando ao banco de dados: \"'" + folder.section(' ', 0, 0) + "\""))
+        << Log_Atualizacao.join('\n').toStdString();
+    // the copy made before the update
+    EXPECT_EQ(QDir(copies).entryList({"bkp_*.gdb"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ScriptRunTest, PendingScriptsRunInNumericOrderAcrossADigitBoundary) {
+    exec("DELETE FROM TBL_SCRIPTS");
+    exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-98.SQL', 98)");
+    // each script needs the one before it
+    write("VELK-100.SQL", "INSERT INTO T_ORDEM VALUES (100);\n" + record(100));
+    write("VELK-99.SQL", "CREATE TABLE T_ORDEM (N INTEGER);\n" + record(99));
+    write("VELK-0101.SQL", "INSERT INTO T_ORDEM SELECT MAX(N) + 1 FROM T_ORDEM;\n" + record(101));
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, (QStringList{"0099VELK-99.SQL", "0100VELK-100.SQL", "0101VELK-0101.SQL"}));
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_EQ(fresh("SELECT MAX(N) FROM T_ORDEM").toInt(), 101);
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_EQ(Nivel_Aplicado(), 101);
+}
+
+TEST_F(ScriptRunTest, UpdateDoesNotStartWithoutItsCopy) {
+    write("VELK-127.SQL", "CREATE TABLE T127 (A INTEGER);\n" + record(127));
+    ASSERT_TRUE(Verifica_Scripts());
+    // the database file is on another machine: no copy can be made here
+    Servidor_Banco = "servidor-da-oficina";
+    prompter.expect("A atualização do sistema não foi iniciada: não foi possível fazer a cópia de segurança "
+                    "do banco de dados.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::SemCopia);
+    EXPECT_FALSE(tableExists("T127"));
+    EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 126);
+    EXPECT_FALSE(QFile::exists(scripts + "Erros.log"));
+}
