@@ -112,6 +112,7 @@ bool Le_Arquivo_Config(const QString& file) {
 
 bool Le_Configuracao(const QString& file) {
     if (!Modulo) throw std::logic_error("Le_Configuracao: o módulo de dados não foi criado.");
+    const bool existia = QFileInfo::exists(file);
     if (!Le_Arquivo_Config(file)) return false;
 
     Modulo->Conect.Close();
@@ -138,12 +139,14 @@ bool Le_Configuracao(const QString& file) {
     try {
         Modulo->Conect.Open(TModulo::connectParams(Conexao_Banco));
     } catch (const std::exception&) {
+        QString texto = "Banco de Dados do Sistema " + Nome_Sistema_Curto +
+                        " não localizado! Entre em contato com o email " + Email_Desenv +
+                        " para agendamento de um suporte!";
         // Where the name came from and what was tried, so a damaged Config.ini can be found.
-        Mensagem("Banco de Dados do Sistema " + Nome_Sistema_Curto +
-                     " não localizado! Entre em contato com o email " + Email_Desenv +
-                     " para agendamento de um suporte!\r\rArquivo de configuração: " + textoVisivel(file) +
-                     "\rBanco de dados procurado: " + textoVisivel(Conexao_Banco),
-                 MessageKind::Alerta);
+        if (existia)
+            texto += "\r\rArquivo de configuração: " + textoVisivel(file) +
+                     "\rBanco de dados procurado: " + textoVisivel(Conexao_Banco);
+        Mensagem(texto, MessageKind::Alerta);
         return false;
     }
 

@@ -153,6 +153,25 @@ bool Nome_SQL_Valido(const QString& name) {
     return valid.match(name).hasMatch();
 }
 
+namespace {
+
+// Declared length in characters of a text column of a table; 0 when unknown or not text.
+int comprimentoTexto(const QString& table, const QString& column) {
+    if (table.contains('.')) return 0;
+    db::Query m(&Modulo->Conect, &Modulo->ibtDescricaoCampo);
+    m.setSQL("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+             "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = :TABELA AND "
+             "R.RDB$FIELD_NAME = :CAMPO AND F.RDB$FIELD_TYPE IN (14, 37)");
+    m.ParamByName("TABELA").setAsString(table.toUpper());
+    m.ParamByName("CAMPO").setAsString(column.toUpper());
+    m.Open();
+    const int length = m.IsEmpty() ? 0 : m.Fields(0).AsInteger();
+    m.Close();
+    return length;
+}
+
+} // namespace
+
 QString Busca_Descricao(const QString& table, const QString& field, const QString& keyField,
                         const QVariant& value) {
     if (!Nome_SQL_Valido(table) || !Nome_SQL_Valido(field) || !Nome_SQL_Valido(keyField))
@@ -167,6 +186,14 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
     QString s = v.toString();
     if (s.size() >= 2 && s.startsWith('\'') && s.endsWith('\''))
         v = s.mid(1, s.size() - 2).replace("''", "'");
+    // A text longer than the key (trailing blanks aside) can match no row; bound, it would be cut.
+    if (v.typeId() == QMetaType::QString) {
+        QString text = v.toString();
+        while (text.endsWith(' '))
+            text.chop(1);
+        const int length = comprimentoTexto(table, keyField);
+        if (length > 0 && text.size() > length) return QString();
+    }
     q.ParamByName("VALOR").setValue(v);
     QString result;
     try {
@@ -174,10 +201,10 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
         if (!q.IsEmpty()) result = q.Fields(0).AsString();
     } catch (const db::DbError& e) {
         // A value the key cannot hold (a text for a number, too long, out of range) matches no row:
-        // refused by the engine (-413 conversion, -802 truncation or overflow) or when it was bound
-        // (no engine code).
-        const bool valorImpossivel =
-            e.sqlCode() == -413 || e.sqlCode() == -802 || (e.sqlCode() == 0 && e.gdsCode() == 0);
+        // refused by the engine (-413 conversion, -802 and -303 truncation or overflow) or when it was
+        // bound (no engine code).
+        const bool valorImpossivel = e.sqlCode() == -413 || e.sqlCode() == -802 || e.sqlCode() == -303 ||
+                                     (e.sqlCode() == 0 && e.gdsCode() == 0);
         q.Close();
         if (!valorImpossivel) throw;
     } catch (const std::logic_error&) {
