@@ -13,9 +13,14 @@ namespace {
 const QString kSchema = VELK_SOURCE_DIR "/database";
 
 int userTables(const QString& database) {
+    // Attaching writes the header: the shared template is counted on a copy.
+    TempDir tmp;
+    const QString copy = tmp.file("contagem.fdb");
+    if (!QFile::copy(database, copy)) return -1;
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     db::Database d;
     db::ConnectParams p;
-    p.database = database;
+    p.database = copy;
     p.user = "OJLVGQ";
     d.Open(p);
     db::Transaction t(&d);
