@@ -174,6 +174,8 @@ TEST_F(RangeTest, NumbersThatDoNotFitAreRefusedNotStoredAsOthers) {
             EXPECT_TRUE(e.message().contains("fora do intervalo")) << e.message().toStdString();
         }
     }
+    for (const QString& n : ins.ParamNames())
+        ins.ParamByName(n).Clear();
     ins.ParamByName("G").setValue("9223372036854775807");
     ins.ParamByName("V").setValue("9999999999999,99");
     ins.ExecSQL();
@@ -210,7 +212,7 @@ TEST_F(RangeTest, LongTextsAreBoundWholeOrRefusedNeverCut) {
     ins.ParamByName("M").setAsString(big);
     ins.ExecSQL();
     ins.setSQL("INSERT INTO N (ID, T) VALUES (2, :T)");
-    ins.ParamByName("T").setAsString(big.left(14000)); // 70 000 bytes would wrap a 16-bit length
+    ins.ParamByName("T").setAsString(big.left(50000)); // 70 000 bytes would wrap a 16-bit length
     try {
         ins.ExecSQL();
         FAIL() << "a text longer than a parameter can carry was accepted";

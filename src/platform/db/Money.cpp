@@ -33,7 +33,7 @@ constexpr qint64 kPow10[] = {1,
                              1000000000000000000};
 
 [[noreturn]] void outOfRange() {
-    throw DbError(QString::fromUtf8("Valor fora do intervalo permitido."));
+    throw DbError(QString::fromUtf8("Valor fora do intervalo permitido."), 0, 0, DbError::kOutOfRangeState);
 }
 
 qint64 narrow(Wide v) {
