@@ -70,7 +70,7 @@ void BM_FetchBareClient(benchmark::State& state) {
     const QByteArray path = fetchDatabase().toUtf8();
     ThrowStatusWrapper st(db::fb::master()->getStatus());
     IXpbBuilder* dpb = db::fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&st, isc_dpb_user_name, db::DefaultLogin::user);
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     IAttachment* att = db::fb::provider()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
                                                           dpb->getBuffer(&st));

@@ -235,6 +235,11 @@ double RoundN(double value, int decimals) {
     return roundDecimal(value, decimals);
 }
 
+db::Money RoundN(db::Money value, int decimals) {
+    if (decimals < -12 || decimals > 12) throw std::range_error("RoundN: Value must be in -12..12");
+    return value.rounded(decimals);
+}
+
 QChar filterAmountKey(const QString& text, QChar key, QChar decimalSeparator) {
     if (key == QChar(8) || key == QChar(13)) return key;
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDate>
@@ -31,6 +33,8 @@ RoutineNoticeHandler setRoutineNoticeHandler(RoutineNoticeHandler handler);
 // Rounds the decimal value of `value` to `decimals` places (-12..12; negative rounds to tens,
 // hundreds...), halves away from zero. Throws std::range_error outside -12..12.
 double RoundN(double value, int decimals);
+// The same on an exact amount (decimals -12..12; more than the amount's four change nothing).
+db::Money RoundN(db::Money value, int decimals);
 
 // The decision of the amount key filter: the key to deliver, or a null QChar for no key.
 // `text` is the edit's text with its selection already removed; Backspace is QChar(8), Enter QChar(13).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Login.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,8 @@ class Transaction;
 
 struct ConnectParams {
     QString database; // a local file (embedded engine) or "host:path" (server)
-    QString user = "SYSDBA";
-    QString password = "masterkey";
+    QString user = DefaultLogin::user;
+    QString password = DefaultLogin::password;
     QString role;
     QString charset = "UTF8";
     int dialect = 3;

@@ -19,6 +19,13 @@ public:
     bool isForeignKeyViolation() const;
     bool isUniqueViolation() const;
     bool isUpdateConflict() const;
+    // A number that does not fit its column or parameter (SQLSTATE 22003).
+    bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
+    // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000).
+    bool isRecordGone() const { return sqlState_ == kNoRowState; }
+
+    static constexpr const char* kOutOfRangeState = "22003";
+    static constexpr const char* kNoRowState = "02000";
 
 private:
     QString message_;

@@ -10,13 +10,23 @@
 namespace db {
 
 QVariant Field::Value() const {
-    return query_->currentValue(index_);
+    return convert::shownValue(query_->currentValue(index_));
 }
 
 QVariant Field::OldValue() const {
-    if (query_->State() == DataSetState::Edit) return query_->oldBuf_[size_t(index_)];
+    if (query_->State() == DataSetState::Edit) return convert::shownValue(query_->oldBuf_[size_t(index_)]);
     if (query_->State() == DataSetState::Insert) return {};
     return Value();
+}
+
+Money Field::AsMoney() const {
+    const QVariant v = query_->currentValue(index_);
+    if (!v.isValid()) return {};
+    return convert::toMoney(v, name_);
+}
+
+void Field::setAsMoney(Money v) {
+    setValue(QVariant::fromValue(v));
 }
 
 bool Field::isNumeric() const {
@@ -93,7 +103,7 @@ bool Field::AsBoolean() const {
 }
 
 QString Field::DisplayText() const {
-    const QVariant v = Value();
+    const QVariant v = query_->currentValue(index_);
     if (DisplayFormat.isEmpty()) return convert::toString(v, type_, scale_);
     return formatValue(v, DisplayFormat, type_, scale_);
 }
@@ -126,10 +136,31 @@ QString formatNumber(double value, const QString& format) {
     return prefix + (negative ? "-" : "") + text + suffix;
 }
 
+// The same masks over an exact amount, rounded half away from zero on its decimal value.
+QString formatMoney(Money value, const QString& format) {
+    const int first = int(format.indexOf(QRegularExpression("[#0]")));
+    const int last = int(format.lastIndexOf(QRegularExpression("[#0]")));
+    if (first < 0) return format;
+    const QString core = format.mid(first, last - first + 1);
+    const int dot = int(core.indexOf('.'));
+    const int decimals = dot < 0 ? 0 : int(core.size()) - dot - 1;
+    QString text = value.toString(std::min(decimals, 18));
+    const bool negative = text.startsWith('-');
+    if (negative) text.remove(0, 1);
+    const qsizetype comma = text.indexOf(',');
+    QString whole = comma < 0 ? text : text.left(comma);
+    const QString fraction = comma < 0 ? QString() : text.mid(comma);
+    if (core.contains(',') && (dot < 0 || core.indexOf(',') < dot))
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, '.');
+    return format.left(first) + (negative ? "-" : "") + whole + fraction + format.mid(last + 1);
+}
+
 } // namespace
 
 QString formatValue(const QVariant& v, const QString& format, FieldType type, int scale) {
     if (!v.isValid()) return {};
+    if (v.metaType() == QMetaType::fromType<Money>()) return formatMoney(v.value<Money>(), format);
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate().toString(
@@ -143,6 +174,11 @@ QString formatValue(const QVariant& v, const QString& format, FieldType type, in
     case QMetaType::QTime:
         return v.toTime().toString(QString(format).replace("nn", "mm"));
     case QMetaType::Double:
+        // An amount shown as a double is formatted on its decimal value.
+        if (type == FieldType::Numeric && isMoneyScale(scale) && std::isfinite(v.toDouble()) &&
+            std::fabs(v.toDouble()) < 1e14)
+            return formatMoney(Money::fromDouble(v.toDouble()), format);
+        return formatNumber(v.toDouble(), format);
     case QMetaType::LongLong:
     case QMetaType::Int:
         return formatNumber(v.toDouble(), format);

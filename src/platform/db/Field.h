@@ -44,6 +44,8 @@ public:
     qint64 AsLargeInt() const;
     double AsFloat() const;
     double AsCurrency() const; // rounded to 4 decimals, as a currency value
+    // The exact amount (a NUMERIC column without a binary double; other numbers by their decimal text).
+    Money AsMoney() const;
     QDate AsDate() const;
     QTime AsTime() const;
     QDateTime AsDateTime() const;
@@ -57,6 +59,7 @@ public:
     void setAsInteger(qint64 v) { setValue(v); }
     void setAsFloat(double v) { setValue(v); }
     void setAsCurrency(double v) { setValue(v); }
+    void setAsMoney(Money v);
     void setAsDate(const QDate& v) { setValue(v); }
     void setAsTime(const QTime& v) { setValue(v); }
     void setAsDateTime(const QDateTime& v) { setValue(v); }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -15,6 +16,18 @@ namespace {
     throw DbError(
         QString("'%1' não é %2 válido para o campo %3.").arg(v.toString(), QString::fromUtf8(what), name));
 }
+
+[[noreturn]] void outOfRange(const QString& name) {
+    throw DbError(QString::fromUtf8("Valor fora do intervalo para o campo %1.").arg(name), 0, 0,
+                  DbError::kOutOfRangeState);
+}
+
+bool isMoney(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<Money>();
+}
+
+// Largest magnitude a double may have to become a 64-bit whole number.
+constexpr double kInt64Limit = 9.2233720368547748e18;
 
 QString normaliseNumberText(QString s) {
     s = s.trimmed();
@@ -40,7 +53,15 @@ QString numberText(double value) {
     return s;
 }
 
+QVariant shownValue(const QVariant& v) {
+    if (isMoney(v)) return v.value<Money>().toDouble();
+    return v;
+}
+
 qint64 scaleDecimal(double value, int decimals) {
+    if (!std::isfinite(value) || std::fabs(value) * std::pow(10.0, decimals) >= kInt64Limit)
+        throw DbError(QString::fromUtf8("Valor fora do intervalo permitido."), 0, 0,
+                      DbError::kOutOfRangeState);
     // Fast path: far from a half, the binary value rounds the same way as its decimal text.
     if (decimals >= 0 && decimals <= 9) {
         static const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -57,7 +78,8 @@ qint64 scaleDecimal(double value, int decimals) {
     const bool neg = s[0] == '-';
     if (neg) s.erase(0, 1);
     const size_t e = s.find('e');
-    int exp = std::stoi(s.substr(e + 1));
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
     std::string digits;
     for (size_t i = 0; i < e; ++i)
         if (s[i] != '.') digits += s[i];
@@ -83,18 +105,28 @@ QString scaledText(qint64 value, int scale) {
 }
 
 qint64 toInt64(const QVariant& v, const QString& name) {
+    if (isMoney(v)) return v.value<Money>().scaledTo(0);
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return qint64(std::llround(v.toDouble()));
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= kInt64Limit) outOfRange(name);
+        return qint64(std::llround(d));
+    }
     case QMetaType::QString: {
         bool ok = false;
         const QString s = v.toString().trimmed();
         qint64 r = s.toLongLong(&ok);
         if (ok) return r;
+        const QString digits = s.startsWith('-') || s.startsWith('+') ? s.mid(1) : s;
+        if (!digits.isEmpty() &&
+            std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+            outOfRange(name); // a whole number beyond 64 bits
         const double d = normaliseNumberText(s).toDouble(&ok);
+        if (ok && !std::isfinite(d)) outOfRange(name);
+        if (ok && std::fabs(d) >= kInt64Limit) outOfRange(name);
         if (ok && d == std::floor(d)) return qint64(d);
         bad(v, name, "um valor inteiro");
     }
@@ -108,16 +140,45 @@ qint64 toInt64(const QVariant& v, const QString& name) {
 }
 
 double toDouble(const QVariant& v, const QString& name) {
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = normaliseNumberText(v.toString()).toDouble(&ok);
-        if (!ok) bad(v, name, "um valor numérico");
-        return d;
-    }
+    if (isMoney(v)) return v.value<Money>().toDouble();
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d =
+        v.typeId() == QMetaType::QString ? normaliseNumberText(v.toString()).toDouble(&ok) : v.toDouble(&ok);
     if (!ok) bad(v, name, "um valor numérico");
+    if (!std::isfinite(d)) outOfRange(name);
     return d;
+}
+
+Money toMoney(const QVariant& v, const QString& name) {
+    if (isMoney(v)) return v.value<Money>();
+    try {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            if (const auto m = Money::parse(v.toString())) return *m;
+            return Money::fromDouble(toDouble(v, name));
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            return Money::fromInt(v.toLongLong());
+        default:
+            return Money::fromDouble(toDouble(v, name));
+        }
+    } catch (const DbError& e) {
+        if (e.isOutOfRange()) outOfRange(name);
+        throw;
+    }
+}
+
+qint64 toScaled(const QVariant& v, int decimals, const QString& name) {
+    try {
+        if (decimals <= Money::kDecimals || isMoney(v)) return toMoney(v, name).scaledTo(decimals);
+        return scaleDecimal(toDouble(v, name), decimals);
+    } catch (const DbError& e) {
+        if (e.isOutOfRange()) outOfRange(name);
+        throw;
+    }
 }
 
 QDate toDate(const QVariant& v, const QString& name) {
@@ -195,9 +256,10 @@ QVariant toFieldValue(const QVariant& v, FieldType type, int scale, const QStrin
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt:
+    case FieldType::Numeric:
+        if (isMoneyScale(scale)) return QVariant::fromValue(toMoney(v, name).rounded(-scale));
         if (scale < 0) return toDouble(v, name);
         return toInt64(v, name);
-    case FieldType::Numeric:
     case FieldType::Float:
     case FieldType::Double:
         return toDouble(v, name);
@@ -219,6 +281,7 @@ QVariant toFieldValue(const QVariant& v, FieldType type, int scale, const QStrin
         if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
         if (v.typeId() == QMetaType::Double) return numberText(v.toDouble());
+        if (isMoney(v)) return v.value<Money>().toString();
         if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
         return v.toString();
     case FieldType::Unknown:
@@ -229,6 +292,7 @@ QVariant toFieldValue(const QVariant& v, FieldType type, int scale, const QStrin
 
 QString toString(const QVariant& v, FieldType type, int scale) {
     if (!v.isValid() || v.isNull()) return {};
+    if (isMoney(v)) return v.value<Money>().toString();
     switch (v.typeId()) {
     case QMetaType::Double: {
         const double d = v.toDouble();

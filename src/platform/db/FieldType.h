@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -24,15 +26,24 @@ enum class FieldType {
     Boolean,
 };
 
-// Values are held as: qint64 (whole numbers), double (numeric and floating), QDate, QTime, QDateTime,
-// QString (texts), QByteArray (bytes), bool; an invalid QVariant is NULL.
+// Values are held as: qint64 (whole numbers), Money (NUMERIC of up to four decimals), double (other
+// numeric and floating), QDate, QTime, QDateTime, QString (texts), QByteArray (bytes), bool; an invalid
+// QVariant is NULL.
 namespace convert {
+
+// The value as a field shows it (Field::Value, grids): Money as double, for display and old callers.
+QVariant shownValue(const QVariant& v);
 
 // The value in the form a field of the type holds; throws DbError when it cannot be converted.
 QVariant toFieldValue(const QVariant& v, FieldType type, int scale, const QString& fieldName);
 
 QString toString(const QVariant& v, FieldType type, int scale);
+// Out-of-range values (BIGINT overflow, infinity, NaN) throw a DbError with isOutOfRange().
 qint64 toInt64(const QVariant& v, const QString& name);
+// The value as ten-thousandths, exactly from a Money or a decimal text, from a double's shortest text.
+Money toMoney(const QVariant& v, const QString& name);
+// The value times 10^decimals, rounded half away from zero (a NUMERIC parameter of that scale).
+qint64 toScaled(const QVariant& v, int decimals, const QString& name);
 double toDouble(const QVariant& v, const QString& name);
 QDate toDate(const QVariant& v, const QString& name);
 QTime toTime(const QVariant& v, const QString& name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -20,6 +22,8 @@ public:
     void setAsInteger(qint64 v) { value_ = v; }
     void setAsFloat(double v) { value_ = v; }
     void setAsCurrency(double v) { value_ = v; }
+    // Bound exactly to a NUMERIC parameter.
+    void setAsMoney(Money v) { value_ = QVariant::fromValue(v); }
     void setAsDate(const QDate& v) { value_ = v.isValid() ? QVariant(v) : QVariant(); }
     void setAsTime(const QTime& v) { value_ = v.isValid() ? QVariant(v) : QVariant(); }
     void setAsDateTime(const QDateTime& v) { value_ = v.isValid() ? QVariant(v) : QVariant(); }

@@ -2,6 +2,10 @@
 
 #include "Database.h"
 #include "FbApi.h"
+#include "InputBinder.h"
+#include "MessageCodec.h"
+#include "Money.h"
+#include "Statement.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
 
@@ -12,299 +16,7 @@ namespace db {
 
 using namespace Firebird;
 
-namespace {
-
-constexpr int kDateJulianBase = 2400001; // ISC_DATE 0 is 17 Nov 1858
-
-QDate decodeIscDate(ISC_DATE d) {
-    return QDate::fromJulianDay(qint64(d) + kDateJulianBase);
-}
-ISC_DATE encodeIscDate(const QDate& d) {
-    return ISC_DATE(d.toJulianDay() - kDateJulianBase);
-}
-QTime decodeIscTime(ISC_TIME t) {
-    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
-}
-ISC_TIME encodeIscTime(const QTime& t) {
-    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
-}
-
-FieldType fieldTypeOf(unsigned sqlType, int subType, int scale, unsigned charSet) {
-    switch (sqlType) {
-    case SQL_SHORT:
-        return scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
-    case SQL_LONG:
-        return scale < 0 ? FieldType::Numeric : FieldType::Integer;
-    case SQL_INT64:
-        return scale < 0 ? FieldType::Numeric : FieldType::BigInt;
-    case SQL_FLOAT:
-        return FieldType::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return FieldType::Double;
-    case SQL_TYPE_DATE:
-        return FieldType::Date;
-    case SQL_TYPE_TIME:
-        return FieldType::Time;
-    case SQL_TIMESTAMP:
-        return FieldType::Timestamp;
-    case SQL_TEXT:
-        return charSet == 1 ? FieldType::Octets : FieldType::Char;
-    case SQL_VARYING:
-        return charSet == 1 ? FieldType::Octets : FieldType::VarChar;
-    case SQL_BLOB:
-        return subType == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
-    case SQL_BOOLEAN:
-        return FieldType::Boolean;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-double pow10(int n) {
-    static const double table[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    return (n >= 0 && n <= 18) ? table[n] : std::pow(10.0, n);
-}
-
-QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
-    fb::Status st;
-    IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
-    QByteArray out;
-    char buf[32768];
-    for (;;) {
-        unsigned got = 0;
-        const int r = blob->getSegment(&st, sizeof(buf), buf, &got);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
-            out.append(buf, int(got));
-            continue;
-        }
-        break;
-    }
-    blob->close(&st);
-    return out;
-}
-
-ISC_QUAD writeBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) {
-    fb::Status st;
-    ISC_QUAD id;
-    IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
-    for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
-        const qsizetype n = std::min<qsizetype>(32768, data.size() - pos);
-        blob->putSegment(&st, unsigned(n), data.constData() + pos);
-    }
-    blob->close(&st);
-    return id;
-}
-
-QByteArray textBytes(const QVariant& v) {
-    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString("yyyy-MM-dd").toUtf8();
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toUtf8();
-    case QMetaType::QTime:
-        return v.toTime().toString("hh:mm:ss.zzz").toUtf8();
-    case QMetaType::Double:
-        return QByteArray::number(v.toDouble(), 'g', 17);
-    case QMetaType::Bool:
-        return v.toBool() ? "TRUE" : "FALSE";
-    default:
-        return v.toString().toUtf8();
-    }
-}
-
-// Writes one input value at its place in a message buffer; `text` holds the bytes of a text value.
-void writeInput(IAttachment* att, ITransaction* tra, unsigned type, int scale, unsigned offset,
-                unsigned nullOffset, unsigned char* buf, const QVariant& value, const QByteArray& text,
-                const QString& name) {
-    short* nullFlag = reinterpret_cast<short*>(buf + nullOffset);
-    if (!value.isValid() || value.isNull()) {
-        *nullFlag = -1;
-        return;
-    }
-    *nullFlag = 0;
-    unsigned char* p = buf + offset;
-    auto scaled = [&]() -> qint64 {
-        if (scale < 0) return convert::scaleDecimal(convert::toDouble(value, name), -scale);
-        return convert::toInt64(value, name);
-    };
-    switch (type) {
-    case SQL_SHORT: {
-        const qint64 v = scaled();
-        if (v < -32768 || v > 32767) throw DbError("Valor fora do intervalo para o parâmetro " + name + ".");
-        const ISC_SHORT s = ISC_SHORT(v);
-        std::memcpy(p, &s, sizeof s);
-        break;
-    }
-    case SQL_LONG: {
-        const qint64 v = scaled();
-        if (v < INT32_MIN || v > INT32_MAX)
-            throw DbError("Valor fora do intervalo para o parâmetro " + name + ".");
-        const ISC_LONG s = ISC_LONG(v);
-        std::memcpy(p, &s, sizeof s);
-        break;
-    }
-    case SQL_INT64: {
-        const ISC_INT64 s = scaled();
-        std::memcpy(p, &s, sizeof s);
-        break;
-    }
-    case SQL_FLOAT: {
-        const float f = float(convert::toDouble(value, name));
-        std::memcpy(p, &f, sizeof f);
-        break;
-    }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double d = convert::toDouble(value, name);
-        std::memcpy(p, &d, sizeof d);
-        break;
-    }
-    case SQL_TYPE_DATE: {
-        const ISC_DATE d = encodeIscDate(convert::toDate(value, name));
-        std::memcpy(p, &d, sizeof d);
-        break;
-    }
-    case SQL_TYPE_TIME: {
-        const ISC_TIME t = encodeIscTime(convert::toTime(value, name));
-        std::memcpy(p, &t, sizeof t);
-        break;
-    }
-    case SQL_TIMESTAMP: {
-        const QDateTime dt = convert::toDateTime(value, name);
-        ISC_TIMESTAMP ts;
-        ts.timestamp_date = encodeIscDate(dt.date());
-        ts.timestamp_time = encodeIscTime(dt.time());
-        std::memcpy(p, &ts, sizeof ts);
-        break;
-    }
-    case SQL_BOOLEAN: {
-        const unsigned char b = convert::toBool(value) ? 1 : 0;
-        *p = b;
-        break;
-    }
-    case SQL_BLOB: {
-        const ISC_QUAD id = writeBlob(att, tra, textBytes(value));
-        std::memcpy(p, &id, sizeof id);
-        break;
-    }
-    case SQL_VARYING: {
-        const ISC_USHORT len = ISC_USHORT(text.size());
-        std::memcpy(p, &len, sizeof len);
-        std::memcpy(p + sizeof len, text.constData(), size_t(text.size()));
-        break;
-    }
-    default:
-        throw DbError("Tipo de parâmetro não suportado: " + name + ".");
-    }
-}
-
-} // namespace
-
-namespace {
-
-bool isTextType(unsigned type) {
-    return type == SQL_TEXT || type == SQL_VARYING || type == SQL_NULL;
-}
-
-} // namespace
-
-// The input message of a statement: text parameters travel as VARCHAR of the length they need. The layout
-// is kept between executions and rebuilt only when a text no longer fits.
-class InputBinder {
-public:
-    ~InputBinder() { reset(); }
-    void reset() {
-        if (meta_) meta_->release();
-        meta_ = nullptr;
-        stmtTypes_.clear();
-    }
-    IMessageMetadata* bind(fb::Status& st, IAttachment* att, ITransaction* tra, IMessageMetadata* stmtMeta,
-                           const QStringList& order, const std::vector<const QVariant*>& values) {
-        if (stmtTypes_.empty()) {
-            const unsigned count = stmtMeta->getCount(&st);
-            stmtTypes_.resize(count);
-            stmtLens_.resize(count);
-            for (unsigned i = 0; i < count; ++i) {
-                stmtTypes_[i] = stmtMeta->getType(&st, i) & ~1u;
-                stmtLens_[i] = stmtMeta->getLength(&st, i);
-            }
-            lens_.assign(count, 0);
-        }
-        const unsigned count = unsigned(stmtTypes_.size());
-        if (count == 0) return nullptr;
-        static const QVariant none;
-        texts_.resize(count);
-        bool fits = meta_ != nullptr;
-        auto valueAt = [&](unsigned i) -> const QVariant& {
-            return i < values.size() && values[i] ? *values[i] : none;
-        };
-        for (unsigned i = 0; i < count; ++i) {
-            if (isTextType(stmtTypes_[i])) {
-                const QVariant& v = valueAt(i);
-                const bool null = !v.isValid() || v.isNull();
-                texts_[i] = null ? QByteArray() : textBytes(v);
-                if (unsigned(texts_[i].size()) > lens_[i]) fits = false;
-            }
-        }
-        if (!fits) rebuild(st, stmtMeta);
-        std::fill(buffer_.begin(), buffer_.end(), 0);
-        for (unsigned i = 0; i < count; ++i)
-            writeInput(att, tra, types_[i], scales_[i], offsets_[i], nullOffsets_[i], buffer_.data(),
-                       valueAt(i), texts_[i],
-                       i < unsigned(order.size()) ? order[int(i)] : QString::number(i + 1));
-        return meta_;
-    }
-    unsigned char* data() { return buffer_.data(); }
-
-private:
-    void rebuild(fb::Status& st, IMessageMetadata* stmtMeta) {
-        const unsigned count = unsigned(stmtTypes_.size());
-        IMetadataBuilder* b = stmtMeta->getBuilder(&st);
-        IMessageMetadata* meta = nullptr;
-        try {
-            for (unsigned i = 0; i < count; ++i) {
-                const unsigned type = stmtTypes_[i];
-                if (isTextType(type)) {
-                    const unsigned need = std::max<unsigned>(1, unsigned(texts_[i].size()));
-                    unsigned len = std::max({need, lens_[i], type == SQL_NULL ? 1u : stmtLens_[i]});
-                    b->setType(&st, i, SQL_VARYING | 1u);
-                    if (type == SQL_NULL) b->setCharSet(&st, i, 4);
-                    b->setLength(&st, i, len);
-                    lens_[i] = len;
-                } else {
-                    b->setType(&st, i, type | 1u);
-                }
-            }
-            meta = b->getMetadata(&st);
-        } catch (...) {
-            b->release();
-            throw;
-        }
-        b->release();
-        if (meta_) meta_->release();
-        meta_ = meta;
-        types_.resize(count);
-        scales_.resize(count);
-        offsets_.resize(count);
-        nullOffsets_.resize(count);
-        for (unsigned i = 0; i < count; ++i) {
-            types_[i] = meta_->getType(&st, i) & ~1u;
-            scales_[i] = meta_->getScale(&st, i);
-            offsets_[i] = meta_->getOffset(&st, i);
-            nullOffsets_[i] = meta_->getNullOffset(&st, i);
-        }
-        buffer_.assign(meta_->getMessageLength(&st), 0);
-    }
-
-    IMessageMetadata* meta_ = nullptr;
-    std::vector<unsigned> stmtTypes_, stmtLens_, lens_, types_, offsets_, nullOffsets_;
-    std::vector<int> scales_;
-    std::vector<QByteArray> texts_;
-    std::vector<unsigned char> buffer_;
-};
+using convert::shownValue;
 
 Query::Query(Database* database, Transaction* transaction, QObject* parent)
     : QObject(parent), database_(database), transaction_(transaction),
@@ -376,18 +88,7 @@ bool Query::HasParam(const QString& name) const {
 
 void Query::releaseStatement() {
     if (binder_) binder_->reset();
-    if (outMeta_) outMeta_->release();
-    if (inMeta_) inMeta_->release();
-    outMeta_ = inMeta_ = nullptr;
-    if (stmt_) {
-        try {
-            fb::Status st;
-            stmt_->free(&st);
-        } catch (...) {
-            stmt_->release();
-        }
-        stmt_ = nullptr;
-    }
+    stmt_.reset();
 }
 
 void Query::Prepare() {
@@ -406,29 +107,20 @@ void Query::ensurePrepared() {
     if (sql_.trimmed().isEmpty()) throw DbError("Comando SQL vazio.");
     transaction_->ensureStarted();
     transaction_->attach(this);
-    fb::guarded([&] {
-        fb::Status st;
-        const QByteArray text = parsed_.sql.toUtf8();
-        stmt_ = database_->handle()->prepare(&st, transaction_->handle(), 0, text.constData(), 3,
-                                             IStatement::PREPARE_PREFETCH_METADATA);
-        stmtType_ = stmt_->getType(&st);
-        inMeta_ = stmt_->getInputMetadata(&st);
-        outMeta_ = stmt_->getOutputMetadata(&st);
-    });
+    stmt_ = std::make_unique<Statement>(database_->handle(), transaction_->handle(), parsed_.sql.toUtf8(),
+                                        IStatement::PREPARE_PREFETCH_METADATA);
     buildFields();
 }
 
 void Query::buildFields() {
     fb::guarded([&] {
         fb::Status st;
+        IMessageMetadata* outMeta_ = stmt_->output();
         const unsigned count = outMeta_->getCount(&st);
         std::vector<std::unique_ptr<Field>> old = std::move(fields_);
         fields_.clear();
         fieldIndex_.clear();
-        offsets_.assign(count, 0);
-        nullOffsets_.assign(count, 0);
-        sqlTypes_.assign(count, 0);
-        blobField_.assign(count, -1);
+        columns_.assign(count, codec::Column{});
         for (unsigned i = 0; i < count; ++i) {
             QString name = QString::fromUtf8(outMeta_->getAlias(&st, i)).trimmed();
             if (name.isEmpty()) name = QString::fromUtf8(outMeta_->getField(&st, i)).trimmed();
@@ -449,7 +141,7 @@ void Query::buildFields() {
             const int sub = outMeta_->getSubType(&st, i);
             const int scale = outMeta_->getScale(&st, i);
             const unsigned cs = outMeta_->getCharSet(&st, i);
-            f->type_ = fieldTypeOf(type, sub, scale, cs);
+            f->type_ = codec::fieldTypeOf(type, sub, scale, cs);
             f->scale_ = scale;
             const unsigned len = outMeta_->getLength(&st, i);
             f->size_ = (type == SQL_TEXT || type == SQL_VARYING) ? int(cs == 4 ? len / 4 : len) : int(len);
@@ -458,9 +150,13 @@ void Query::buildFields() {
                 f->Required = !outMeta_->isNullable(&st, i);
                 if (f->isNumeric()) f->Alignment = Qt::AlignRight;
             }
-            offsets_[i] = outMeta_->getOffset(&st, i);
-            nullOffsets_[i] = outMeta_->getNullOffset(&st, i);
-            sqlTypes_[i] = type;
+            codec::Column& c = columns_[i];
+            c.sqlType = type;
+            c.type = f->type_;
+            c.scale = scale;
+            c.offset = outMeta_->getOffset(&st, i);
+            c.nullOffset = outMeta_->getNullOffset(&st, i);
+            c.length = len;
             fieldIndex_.insert(upper, int(i));
             fields_.push_back(std::move(f));
         }
@@ -473,8 +169,7 @@ void Query::Open() {
     if (Active()) return;
     fire(BeforeOpen);
     ensurePrepared();
-    if (stmtType_ != isc_info_sql_stmt_select && stmtType_ != isc_info_sql_stmt_select_for_upd &&
-        stmtType_ != isc_info_sql_stmt_exec_procedure)
+    if (!stmt_->isSelect() && stmt_->type() != isc_info_sql_stmt_exec_procedure)
         throw DbError("O comando não retorna registros.");
     transaction_->ensureStarted();
     fetchAll();
@@ -494,56 +189,32 @@ void Query::fetchAll() {
     arena_.clear();
     blobs_.clear();
     bool hasBlobs = false;
-    for (unsigned t : sqlTypes_)
-        hasBlobs |= (t == SQL_BLOB);
+    for (const codec::Column& c : columns_)
+        hasBlobs |= (c.sqlType == SQL_BLOB);
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder, paramValues());
-        if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
+        IMessageMetadata* in = binder_->bind(st, att, tra, stmt_->input(), parsed_.paramOrder, paramValues());
+        if (stmt_->type() == isc_info_sql_stmt_exec_procedure) {
             arena_.reset(msgLen_);
             char* out = arena_.next();
             std::memset(out, 0, msgLen_);
-            stmt_->execute(&st, tra, in, in ? binder_->data() : nullptr, outMeta_, out);
+            stmt_->handle()->execute(&st, tra, in, in ? binder_->data() : nullptr, stmt_->output(), out);
             arena_.commit();
-            if (hasBlobs) {
-                for (size_t f = 0; f < sqlTypes_.size(); ++f) {
-                    if (sqlTypes_[f] != SQL_BLOB) continue;
-                    char* row = arena_.row(0);
-                    short nul;
-                    std::memcpy(&nul, row + nullOffsets_[f], sizeof nul);
-                    if (nul) continue;
-                    ISC_QUAD id;
-                    std::memcpy(&id, row + offsets_[f], sizeof id);
-                    blobs_.push_back(readBlob(att, tra, id));
-                    const qint64 slot = qint64(blobs_.size() - 1);
-                    std::memcpy(row + offsets_[f], &slot, sizeof slot);
-                }
-            }
+            if (hasBlobs) codec::loadBlobs(att, tra, arena_.row(0), columns_, blobs_);
             rows_.push_back(Row{0, nullptr});
             return;
         }
-        IResultSet* rs = stmt_->openCursor(&st, tra, in, in ? binder_->data() : nullptr, outMeta_, 0);
+        IResultSet* rs =
+            stmt_->handle()->openCursor(&st, tra, in, in ? binder_->data() : nullptr, stmt_->output(), 0);
         size_t n = 0;
         arena_.reset(msgLen_);
         try {
             for (;;) {
                 char* row = arena_.next();
                 if (rs->fetchNext(&st, row) != IStatus::RESULT_OK) break;
-                if (hasBlobs) {
-                    for (size_t f = 0; f < sqlTypes_.size(); ++f) {
-                        if (sqlTypes_[f] != SQL_BLOB) continue;
-                        short nul;
-                        std::memcpy(&nul, row + nullOffsets_[f], sizeof nul);
-                        if (nul) continue;
-                        ISC_QUAD id;
-                        std::memcpy(&id, row + offsets_[f], sizeof id);
-                        blobs_.push_back(readBlob(att, tra, id));
-                        const qint64 slot = qint64(blobs_.size() - 1);
-                        std::memcpy(row + offsets_[f], &slot, sizeof slot);
-                    }
-                }
+                if (hasBlobs) codec::loadBlobs(att, tra, row, columns_, blobs_);
                 arena_.commit();
                 ++n;
             }
@@ -562,7 +233,7 @@ void Query::ExecSQL() {
     if (Active()) closeInternal(true);
     ensurePrepared();
     transaction_->ensureStarted();
-    if (stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd) {
+    if (stmt_->isSelect()) {
         Open();
         return;
     }
@@ -570,11 +241,11 @@ void Query::ExecSQL() {
         fb::Status st;
         IAttachment* att = database_->handle();
         ITransaction* tra = transaction_->handle();
-        IMessageMetadata* in = binder_->bind(st, att, tra, inMeta_, parsed_.paramOrder, paramValues());
+        IMessageMetadata* in = binder_->bind(st, att, tra, stmt_->input(), parsed_.paramOrder, paramValues());
         const bool hasOutput = !fields_.empty();
         std::vector<char> outBuf(hasOutput ? msgLen_ : 0);
-        stmt_->execute(&st, tra, in, in ? binder_->data() : nullptr, hasOutput ? outMeta_ : nullptr,
-                       hasOutput ? outBuf.data() : nullptr);
+        stmt_->handle()->execute(&st, tra, in, in ? binder_->data() : nullptr,
+                                 hasOutput ? stmt_->output() : nullptr, hasOutput ? outBuf.data() : nullptr);
         rowsAffected_ = -1; // asked of the statement when wanted
         if (hasOutput) {
             // Output of EXECUTE PROCEDURE / RETURNING stays readable through the fields.
@@ -601,10 +272,7 @@ void Query::Close() {
 
 int Query::RowsAffected() const {
     if (rowsAffected_ >= 0 || !stmt_) return std::max(rowsAffected_, 0);
-    return fb::guarded([&] {
-        fb::Status st;
-        return int(stmt_->getAffectedRecords(&st));
-    });
+    return int(stmt_->affectedRecords());
 }
 
 void Query::closeInternal(bool /*keepFields*/) {
@@ -798,84 +466,7 @@ QStringList Query::FieldNames() const {
 }
 
 QVariant Query::decodeRaw(int raw, int f) const {
-    const char* row = arena_.row(size_t(raw));
-    short nul;
-    std::memcpy(&nul, row + nullOffsets_[size_t(f)], sizeof nul);
-    if (nul) return {};
-    const char* p = row + offsets_[size_t(f)];
-    const Field& fld = *fields_[size_t(f)];
-    switch (sqlTypes_[size_t(f)]) {
-    case SQL_SHORT: {
-        ISC_SHORT v;
-        std::memcpy(&v, p, sizeof v);
-        return fld.scale_ < 0 ? QVariant(double(v) / pow10(-fld.scale_)) : QVariant(qint64(v));
-    }
-    case SQL_LONG: {
-        ISC_LONG v;
-        std::memcpy(&v, p, sizeof v);
-        return fld.scale_ < 0 ? QVariant(double(v) / pow10(-fld.scale_)) : QVariant(qint64(v));
-    }
-    case SQL_INT64: {
-        ISC_INT64 v;
-        std::memcpy(&v, p, sizeof v);
-        return fld.scale_ < 0 ? QVariant(double(v) / pow10(-fld.scale_)) : QVariant(qint64(v));
-    }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, sizeof v);
-        return double(v);
-    }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE v;
-        std::memcpy(&v, p, sizeof v);
-        return decodeIscDate(v);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME v;
-        std::memcpy(&v, p, sizeof v);
-        return decodeIscTime(v);
-    }
-    case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP v;
-        std::memcpy(&v, p, sizeof v);
-        return QDateTime(decodeIscDate(v.timestamp_date), decodeIscTime(v.timestamp_time));
-    }
-    case SQL_TEXT: {
-        // CHAR: the buffer is padded with blanks to its byte length.
-        int len = 0;
-        fb::guarded([&] {
-            fb::Status st;
-            len = int(outMeta_->getLength(&st, unsigned(f)));
-        });
-        if (fld.type_ == FieldType::Octets) return QByteArray(p, len);
-        while (len > 0 && p[len - 1] == ' ')
-            --len;
-        return QString::fromUtf8(p, len);
-    }
-    case SQL_VARYING: {
-        ISC_USHORT len;
-        std::memcpy(&len, p, sizeof len);
-        if (fld.type_ == FieldType::Octets) return QByteArray(p + sizeof len, len);
-        return QString::fromUtf8(p + sizeof len, len);
-    }
-    case SQL_BLOB: {
-        qint64 slot;
-        std::memcpy(&slot, p, sizeof slot);
-        const QByteArray& b = blobs_[size_t(slot)];
-        if (fld.type_ == FieldType::TextBlob) return QString::fromUtf8(b);
-        return b;
-    }
-    case SQL_BOOLEAN:
-        return bool(*p);
-    default:
-        return {};
-    }
+    return codec::readColumn(arena_.row(size_t(raw)), columns_[size_t(f)], blobs_);
 }
 
 QVariant Query::rowValue(const Row& r, int f) const {
@@ -892,8 +483,8 @@ QVariant Query::currentValue(int f) const {
 
 QVariant Query::valueAt(int row, int f) const {
     if (row < 0 || row >= int(rows_.size())) return {};
-    if (row == cur_ && state_ == DataSetState::Edit) return editBuf_[size_t(f)];
-    return rowValue(rows_[size_t(row)], f);
+    if (row == cur_ && state_ == DataSetState::Edit) return shownValue(editBuf_[size_t(f)]);
+    return shownValue(rowValue(rows_[size_t(row)], f));
 }
 
 std::vector<QVariant> Query::currentRowValues() const {
@@ -991,7 +582,7 @@ void Query::Post() {
     const QStringList changed = ChangedFields();
     if (update_) {
         if (inserting) {
-            executeUpdate(update_->insertStatement(*this), editBuf_, oldBuf_);
+            executeUpdate(update_->insertStatement(*this), editBuf_, oldBuf_, &editBuf_);
         } else if (!changed.isEmpty()) {
             const QString sql = update_->modifyStatement(*this, changed);
             if (!sql.isEmpty()) executeUpdate(sql, editBuf_, oldBuf_);
@@ -1055,7 +646,7 @@ void Query::Delete() {
 }
 
 void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
-                          const std::vector<QVariant>& oldValues) {
+                          const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned) {
     if (sql.trimmed().isEmpty()) throw DbError("Comando de atualização não definido.");
     const ParsedSql parsed = parseParams(sql);
     transaction_->ensureStarted();
@@ -1069,26 +660,66 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         if (const Param* p = findParam(name)) return p->Value();
         throw DbError("Parâmetro " + name + " sem campo correspondente.");
     };
+    std::vector<QVariant> values;
+    for (const QString& n : parsed.paramOrder)
+        values.push_back(valueOf(n));
+    std::vector<const QVariant*> pointers;
+    for (const QVariant& v : values)
+        pointers.push_back(&v);
+    IAttachment* att = database_->handle();
+    ITransaction* tra = transaction_->handle();
+    Statement stmt(att, tra, parsed.sql.toUtf8(), 0);
+    std::vector<codec::Column> out;
+    std::vector<QString> outNames;
     fb::guarded([&] {
         fb::Status st;
-        IAttachment* att = database_->handle();
-        ITransaction* tra = transaction_->handle();
-        const QByteArray text = parsed.sql.toUtf8();
-        IStatement* stmt = att->prepare(&st, tra, 0, text.constData(), 3, 0);
-        fb::Releaser<IStatement> guard{stmt};
-        IMessageMetadata* in = stmt->getInputMetadata(&st);
-        fb::Releaser<IMessageMetadata> inGuard{in};
-        std::vector<QVariant> values;
-        for (const QString& n : parsed.paramOrder)
-            values.push_back(valueOf(n));
-        std::vector<const QVariant*> pointers;
-        for (const QVariant& v : values)
-            pointers.push_back(&v);
+        IMessageMetadata* outMeta = stmt.output();
+        const unsigned count = outMeta->getCount(&st);
+        for (unsigned i = 0; i < count; ++i) {
+            codec::Column c;
+            c.sqlType = outMeta->getType(&st, i) & ~1u;
+            c.scale = outMeta->getScale(&st, i);
+            c.type = codec::fieldTypeOf(c.sqlType, outMeta->getSubType(&st, i), c.scale,
+                                        outMeta->getCharSet(&st, i));
+            c.offset = outMeta->getOffset(&st, i);
+            c.nullOffset = outMeta->getNullOffset(&st, i);
+            c.length = outMeta->getLength(&st, i);
+            out.push_back(c);
+            QString name = QString::fromUtf8(outMeta->getAlias(&st, i)).trimmed();
+            if (name.isEmpty()) name = QString::fromUtf8(outMeta->getField(&st, i)).trimmed();
+            outNames.push_back(name.toUpper());
+        }
+        std::vector<char> outBuf(out.empty() ? 0 : outMeta->getMessageLength(&st));
         InputBinder binder;
-        IMessageMetadata* msg = binder.bind(st, att, tra, in, parsed.paramOrder, pointers);
-        stmt->execute(&st, tra, msg, msg ? binder.data() : nullptr, nullptr, nullptr);
-        stmt->free(&st);
-        guard.p = nullptr;
+        IMessageMetadata* msg = binder.bind(st, att, tra, stmt.input(), parsed.paramOrder, pointers);
+        stmt.handle()->execute(&st, tra, msg, msg ? binder.data() : nullptr, out.empty() ? nullptr : outMeta,
+                               out.empty() ? nullptr : outBuf.data());
+        // A row changed or deleted meanwhile by someone else is not saved over in silence.
+        const unsigned kind = stmt.type();
+        if ((kind == isc_info_sql_stmt_update || kind == isc_info_sql_stmt_delete) &&
+            stmt.affectedRecords() == 0)
+            throw DbError(QString::fromUtf8("Registro alterado ou excluído por outro usuário!"), 0, 0,
+                          DbError::kNoRowState);
+        if (!returned || out.empty()) return;
+        std::vector<QByteArray> blobs;
+        codec::loadBlobs(att, tra, outBuf.data(), out, blobs);
+        for (size_t i = 0; i < out.size(); ++i) {
+            auto it = fieldIndex_.find(outNames[i]);
+            if (it == fieldIndex_.end()) {
+                // RETURNING names the table's column; the dataset may call it by an alias.
+                for (const auto& f : fields_)
+                    if (f->originField_.compare(outNames[i], Qt::CaseInsensitive) == 0 &&
+                        f->relation_.compare(update_ ? update_->table() : QString(), Qt::CaseInsensitive) ==
+                            0) {
+                        it = fieldIndex_.find(f->name_.toUpper());
+                        break;
+                    }
+            }
+            if (it == fieldIndex_.end()) continue;
+            const Field& f = *fields_[size_t(it.value())];
+            (*returned)[size_t(it.value())] = convert::toFieldValue(
+                codec::readColumn(outBuf.data(), out[i], blobs), f.type_, f.scale_, f.name_);
+        }
     });
 }
 
@@ -1106,7 +737,7 @@ void Query::refreshRow(const QString& sql, std::vector<QVariant>& values) {
     if (q.IsEmpty()) return;
     for (int i = 0; i < q.FieldCount(); ++i) {
         auto it = fieldIndex_.find(q.Fields(i).FieldName().toUpper());
-        if (it != fieldIndex_.end()) values[size_t(it.value())] = q.Fields(i).Value();
+        if (it != fieldIndex_.end()) values[size_t(it.value())] = q.currentValue(i);
     }
 }
 

@@ -13,15 +13,14 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird {
-class IStatement;
-class IMessageMetadata;
-} // namespace Firebird
-
 namespace db {
 
 class Database;
 class InputBinder;
+class Statement;
+namespace codec {
+struct Column;
+}
 class Transaction;
 class UpdateSql;
 
@@ -57,7 +56,7 @@ public:
 
     void Prepare();
     void Unprepare();
-    bool Prepared() const { return stmt_ != nullptr; }
+    bool Prepared() const { return bool(stmt_); }
 
     void Open();
     void Close();
@@ -138,8 +137,10 @@ private:
     void releaseStatement();
     void buildFields();
     void fetchAll();
+    // Runs a statement of the UpdateSql; an update or delete must touch a row. Columns the statement
+    // returns (RETURNING) are written into `returned`.
     void executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
-                       const std::vector<QVariant>& oldValues);
+                       const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned = nullptr);
     void refreshRow(const QString& sql, std::vector<QVariant>& values);
     QVariant decodeRaw(int raw, int field) const;
     QVariant currentValue(int field) const;
@@ -166,15 +167,10 @@ private:
     std::vector<const QVariant*> paramValues() const;
 
     std::unique_ptr<InputBinder> binder_;
-    Firebird::IStatement* stmt_ = nullptr;
-    Firebird::IMessageMetadata* outMeta_ = nullptr;
-    Firebird::IMessageMetadata* inMeta_ = nullptr;
-    unsigned stmtType_ = 0;
+    std::unique_ptr<Statement> stmt_;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;
-    std::vector<unsigned> offsets_, nullOffsets_;
-    std::vector<unsigned> sqlTypes_;
-    std::vector<int> blobField_; // per field: slot in the blob store, or -1
+    std::vector<codec::Column> columns_;
     unsigned msgLen_ = 0;
 
     RowStore arena_;

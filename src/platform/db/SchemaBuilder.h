@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Login.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,7 +20,7 @@ public:
     static void create(const QString& databasePath, const QString& schemaDir,
                        const QStringList& folders = defaultFolders(),
                        const std::function<void(const QString& file)>& progress = {},
-                       const QString& owner = "SYSDBA");
+                       const QString& owner = DefaultLogin::user);
 };
 
 } // namespace db

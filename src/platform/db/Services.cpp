@@ -4,6 +4,7 @@
 #include "FbApi.h"
 
 #include <QFile>
+#include <QStringList>
 #include <ibase.h>
 
 namespace db {
@@ -73,18 +74,60 @@ void Services::Backup(const QString& database, const QString& backupFile) {
 }
 
 void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
-    run([&](void* b, void* s) {
-        auto* start = static_cast<IXpbBuilder*>(b);
-        auto* st = static_cast<ThrowStatusWrapper*>(s);
-        start->insertTag(st, isc_action_svc_restore);
-        start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-        start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
-        start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-        start->insertTag(st, isc_spb_verbose);
-    });
+    // On this machine the restore goes to a temporary file that takes the name only when whole.
+    const bool local = params_.server.isEmpty();
+    if (local && !replace && QFile::exists(database))
+        throw DbError(QString::fromUtf8("O banco de dados %1 já existe.").arg(database));
+    const QString target = local ? database + ".restoring" : database;
+    if (local) QFile::remove(target);
+    QStringList errors;
+    bool finished = false;
+    const auto onLine = OnLine;
+    auto watch = [&](const QString& line) {
+        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
+        if (line.contains("finishing, closing, and going home")) finished = true;
+        if (onLine) onLine(line);
+    };
+    try {
+        run(
+            [&](void* b, void* s) {
+                auto* start = static_cast<IXpbBuilder*>(b);
+                auto* st = static_cast<ThrowStatusWrapper*>(s);
+                start->insertTag(st, isc_action_svc_restore);
+                start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+                start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
+                start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+                start->insertTag(st, isc_spb_verbose);
+            },
+            watch);
+    } catch (const DbError& e) {
+        if (local) QFile::remove(target);
+        throw DbError(QString::fromUtf8("Falha na restauração do backup %1: %2").arg(backupFile, e.message()),
+                      e.sqlCode(), e.gdsCode(), e.sqlState());
+    }
+    if (!errors.isEmpty() || !finished) {
+        if (local) QFile::remove(target);
+        const QString why = errors.isEmpty() ? QString::fromUtf8("o backup está incompleto ou danificado.")
+                                             : errors.join('\n');
+        throw DbError(QString::fromUtf8("Falha na restauração do backup %1: %2").arg(backupFile, why));
+    }
+    if (!local) return;
+    if (QFile::exists(database) && !QFile::remove(database)) {
+        QFile::remove(target);
+        throw DbError(QString::fromUtf8("Não foi possível substituir o banco de dados %1.").arg(database));
+    }
+    if (!QFile::rename(target, database)) {
+        QFile::remove(target);
+        throw DbError(QString::fromUtf8("Não foi possível gravar o banco de dados %1.").arg(database));
+    }
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill) {
+    run(fill, OnLine);
+}
+
+void Services::run(const std::function<void(void*, void*)>& fill,
+                   const std::function<void(const QString&)>& onLine) {
     fb::guarded([&] {
         fb::Status st;
         IService* svc = attachService(st, params_);
@@ -98,7 +141,7 @@ void Services::run(const std::function<void(void*, void*)>& fill) {
             throw;
         }
         start->dispose();
-        drain(st, svc, OnLine);
+        drain(st, svc, onLine);
         svc->detach(&st);
         guard.p = nullptr;
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Login.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,8 +9,8 @@ namespace db {
 
 struct ServiceParams {
     QString server; // empty: the embedded engine on this machine
-    QString user = "SYSDBA";
-    QString password = "masterkey";
+    QString user = DefaultLogin::user;
+    QString password = DefaultLogin::password;
 };
 
 // Backup and restore through the Firebird services manager; verbose lines go to the callback.
@@ -19,7 +21,8 @@ public:
     std::function<void(const QString& line)> OnLine;
 
     void Backup(const QString& database, const QString& backupFile);
-    // Restores into a new file; with replace, an existing database file is overwritten.
+    // Restores into a new file; with replace, an existing database file is overwritten. A backup that
+    // does not restore to its end (gbak's ERROR lines, no closing line) throws and leaves no file behind.
     void Restore(const QString& backupFile, const QString& database, bool replace = false);
 
     // A physical copy of the database file made while it is locked for backup (nbackup level 0), then
@@ -28,6 +31,8 @@ public:
 
 private:
     void run(const std::function<void(void* startBuilder, void* status)>& fill);
+    void run(const std::function<void(void* startBuilder, void* status)>& fill,
+             const std::function<void(const QString& line)>& onLine);
 
     ServiceParams params_;
 };

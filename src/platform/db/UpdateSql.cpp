@@ -104,7 +104,10 @@ QString UpdateSql::insertStatement(Query& q) const {
         vals << ":" + f;
     }
     if (cols.isEmpty()) throw DbError("Nenhum campo preenchido para incluir.");
-    return "INSERT INTO " + table_ + " (" + cols.join(", ") + ") VALUES (" + vals.join(", ") + ")";
+    QString sql = "INSERT INTO " + table_ + " (" + cols.join(", ") + ") VALUES (" + vals.join(", ") + ")";
+    // The key comes back as stored, so a key the database assigns reaches the record.
+    if (!keys_.isEmpty()) sql += " RETURNING " + keys_.join(", ");
+    return sql;
 }
 
 QString UpdateSql::deleteStatement(Query& q) const {

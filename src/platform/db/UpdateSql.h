@@ -25,6 +25,7 @@ public:
 
     // The update that writes only the changed fields; empty when none of its assignments changed.
     QString modifyStatement(Query& q, const QStringList& changed) const;
+    // The generated insert returns the key fields (RETURNING), written back into the record.
     QString insertStatement(Query& q) const;
     QString deleteStatement(Query& q) const;
     QString refreshStatement(Query& q) const;

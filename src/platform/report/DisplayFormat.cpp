@@ -1,5 +1,7 @@
 #include "DisplayFormat.h"
 
+#include "Money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
@@ -188,6 +190,7 @@ QString DisplayFormat::formatNumber(double value, const QString& mask, const QLo
 }
 
 bool DisplayFormat::isNumeric(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<db::Money>()) return true; // exact amounts
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:

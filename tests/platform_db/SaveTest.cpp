@@ -1,0 +1,396 @@
+#include "DbFixture.h"
+#include "Money.h"
+#include "Services.h"
+#include "UpdateSql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+using namespace db;
+
+namespace {
+
+Money money(const char* text) {
+    return *Money::parse(text);
+}
+
+} // namespace
+
+// ---- amounts ----
+
+class MoneyColumnTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        exec("CREATE TABLE VALORES (ID INTEGER NOT NULL PRIMARY KEY, DOIS NUMERIC(15,2), QUATRO "
+             "NUMERIC(15,4))");
+    }
+};
+
+TEST_F(MoneyColumnTest, NumericColumnsRoundTripExactly) {
+    Transaction t(&db);
+    Query ins(&db, &t);
+    ins.setSQL("INSERT INTO VALORES (ID, DOIS, QUATRO) VALUES (:ID, :DOIS, :QUATRO)");
+    struct Case {
+        const char* given;
+        const char* two;
+        const char* four;
+    } const cases[] = {
+        {"0,285", "0,29", "0,285"},
+        {"1,005", "1,01", "1,005"},
+        {"1,255", "1,26", "1,255"},
+        {"-1,005", "-1,01", "-1,005"},
+        {"2,34567", "2,35", "2,3457"},
+        {"0,00005", "0", "0,0001"},
+        {"9999999999999,99", "9999999999999,99", "9999999999999,99"},
+    };
+    int id = 0;
+    // The same amount given as Money, as text and as the double nearest to it.
+    for (const Case& c : cases) {
+        ins.ParamByName("ID").setAsInteger(++id);
+        ins.ParamByName("DOIS").setAsMoney(money(c.given));
+        ins.ParamByName("QUATRO").setAsMoney(money(c.given));
+        ins.ExecSQL();
+        ins.ParamByName("ID").setAsInteger(++id);
+        ins.ParamByName("DOIS").setAsString(c.given);
+        ins.ParamByName("QUATRO").setAsString(c.given);
+        ins.ExecSQL();
+        ins.ParamByName("ID").setAsInteger(++id);
+        ins.ParamByName("DOIS").setAsFloat(money(c.given).toDouble());
+        ins.ParamByName("QUATRO").setAsCurrency(money(c.given).toDouble());
+        ins.ExecSQL();
+    }
+    Query q(&db, &t);
+    q.setSQL("SELECT ID, DOIS, QUATRO, CAST(DOIS * 100 AS BIGINT) AS CENTAVOS FROM VALORES ORDER BY ID");
+    q.Open();
+    for (const Case& c : cases)
+        for (int way = 0; way < 3; ++way) {
+            EXPECT_EQ(q.FieldByName("DOIS").AsMoney(), money(c.two)) << c.given << " way " << way;
+            EXPECT_EQ(q.FieldByName("QUATRO").AsMoney(), money(c.four)) << c.given << " way " << way;
+            EXPECT_EQ(q.FieldByName("DOIS").AsString(), QString(c.two)) << c.given;
+            EXPECT_EQ(q.FieldByName("CENTAVOS").AsLargeInt(), money(c.two).scaledTo(2)) << c.given;
+            q.Next();
+        }
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(MoneyColumnTest, TenSumsOfOneTenthAreExactlyOne) {
+    Transaction t(&db);
+    Query q(&db, &t);
+    UpdateSql up("VALORES", {"ID"});
+    q.setUpdateObject(&up);
+    q.setSQL("SELECT ID, DOIS, QUATRO FROM VALORES");
+    q.Open();
+    q.Append();
+    q.FieldByName("ID").setAsInteger(1);
+    q.FieldByName("DOIS").setAsMoney(Money());
+    q.FieldByName("QUATRO").setAsMoney(Money());
+    q.Post();
+    for (int i = 0; i < 10; ++i) {
+        q.Edit();
+        q.FieldByName("DOIS").setAsMoney(q.FieldByName("DOIS").AsMoney() + money("0,1"));
+        q.FieldByName("QUATRO").setAsMoney(q.FieldByName("QUATRO").AsMoney() + money("0,1"));
+        q.Post();
+    }
+    EXPECT_EQ(q.FieldByName("DOIS").AsMoney(), Money::fromInt(1));
+    t.Commit();
+
+    Transaction t2(&db);
+    Query check(&db, &t2);
+    check.setSQL("SELECT DOIS, QUATRO, IIF(DOIS = 1, 'S', 'N') AS IGUAL FROM VALORES");
+    check.Open();
+    EXPECT_EQ(check.FieldByName("DOIS").AsMoney(), Money::fromInt(1));
+    EXPECT_EQ(check.FieldByName("QUATRO").AsMoney(), Money::fromInt(1));
+    EXPECT_EQ(check.FieldByName("IGUAL").AsString(), QString("S"));
+    EXPECT_EQ(check.FieldByName("DOIS").Value(), QVariant(1.0)); // shown as a number
+}
+
+TEST_F(MoneyColumnTest, AnAmountFieldTakesTheFieldsDecimalsAndFormatsExactly) {
+    exec("INSERT INTO VALORES (ID, DOIS, QUATRO) VALUES (1, 0, 0.285)");
+    Transaction t(&db);
+    Query q(&db, &t);
+    q.setSQL("SELECT ID, DOIS, QUATRO FROM VALORES");
+    q.Open();
+    Field& quatro = q.FieldByName("QUATRO");
+    quatro.DisplayFormat = "#,##0.00";
+    EXPECT_EQ(quatro.DisplayText(), QString("0,29"));
+    // Grids and edits format the shown double the same way.
+    EXPECT_EQ(formatValue(quatro.Value(), "#,##0.00", FieldType::Numeric, -4), QString("0,29"));
+    EXPECT_EQ(formatValue(QVariant(1234.005), "#,##0.00", FieldType::Numeric, -3), QString("1.234,01"));
+    UpdateSql up("VALORES", {"ID"});
+    q.setUpdateObject(&up);
+    q.Edit();
+    q.FieldByName("DOIS").setAsString("1.234.567,895");
+    EXPECT_EQ(q.FieldByName("DOIS").AsMoney(), money("1234567,9"));
+    q.FieldByName("DOIS").DisplayFormat = "R$ #,##0.00";
+    EXPECT_EQ(q.FieldByName("DOIS").DisplayText(), QString("R$ 1.234.567,90"));
+    q.FieldByName("DOIS").setAsMoney(money("-0,004"));
+    EXPECT_EQ(q.FieldByName("DOIS").DisplayText(), QString("R$ 0,00"));
+}
+
+// ---- numbers out of range ----
+
+class RangeTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        exec("CREATE TABLE N (ID INTEGER NOT NULL PRIMARY KEY, G BIGINT, I INTEGER, V NUMERIC(15,2), "
+             "D DOUBLE PRECISION, T VARCHAR(100), M BLOB SUB_TYPE TEXT)");
+    }
+};
+
+TEST_F(RangeTest, NumbersThatDoNotFitAreRefusedNotStoredAsOthers) {
+    Transaction t(&db);
+    Query ins(&db, &t);
+    ins.setSQL("INSERT INTO N (ID, G, I, V, D) VALUES (1, :G, :I, :V, :D)");
+    struct Case {
+        const char* param;
+        QVariant value;
+    } const cases[] = {
+        {"G", "99999999999999999999"},
+        {"G", "-99999999999999999999"},
+        {"G", 1e19},
+        {"G", "inf"},
+        {"G", "nan"},
+        {"I", "3000000000"},
+        {"I", 1e10},
+        {"V", "1e300"},
+        {"V", 1e17},
+        {"V", "inf"},
+        {"V", std::numeric_limits<double>::infinity()},
+        {"D", "inf"},
+        {"D", std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        for (const QString& n : ins.ParamNames())
+            ins.ParamByName(n).Clear();
+        ins.ParamByName(c.param).setValue(c.value);
+        try {
+            ins.ExecSQL();
+            ADD_FAILURE() << c.param << " = " << c.value.toString().toStdString() << " was stored";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isOutOfRange()) << c.param << " " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("fora do intervalo")) << e.message().toStdString();
+        }
+    }
+    for (const QString& n : ins.ParamNames())
+        ins.ParamByName(n).Clear();
+    ins.ParamByName("G").setValue("9223372036854775807");
+    ins.ParamByName("V").setValue("9999999999999,99");
+    ins.ExecSQL();
+    Query q(&db, &t);
+    q.setSQL("SELECT G, V FROM N");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("G").AsLargeInt(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(q.FieldByName("V").AsMoney(), money("9999999999999,99"));
+}
+
+TEST_F(RangeTest, AFieldRefusesAnOutOfRangeValueWhenItIsSet) {
+    exec("INSERT INTO N (ID) VALUES (1)");
+    Transaction t(&db);
+    Query q(&db, &t);
+    q.setSQL("SELECT ID, G, V FROM N");
+    UpdateSql up("N", {"ID"});
+    q.setUpdateObject(&up);
+    q.Open();
+    q.Edit();
+    for (const char* text : {"inf", "nan", "1e300", "99999999999999999999"}) {
+        EXPECT_THROW(q.FieldByName("G").setAsString(text), DbError) << text;
+        EXPECT_THROW(q.FieldByName("V").setAsString(text), DbError) << text;
+    }
+    EXPECT_TRUE(q.FieldByName("G").IsNull());
+    EXPECT_TRUE(q.FieldByName("V").IsNull());
+}
+
+TEST_F(RangeTest, LongTextsAreBoundWholeOrRefusedNeverCut) {
+    Transaction t(&db);
+    Query ins(&db, &t);
+    const QString big = QString("ação ").repeated(20000); // 120 000 bytes
+    ins.setSQL("INSERT INTO N (ID, M) VALUES (1, :M)");
+    ins.ParamByName("M").setAsString(big);
+    ins.ExecSQL();
+    ins.setSQL("INSERT INTO N (ID, T) VALUES (2, :T)");
+    ins.ParamByName("T").setAsString(big.left(50000)); // 70 000 bytes would wrap a 16-bit length
+    try {
+        ins.ExecSQL();
+        FAIL() << "a text longer than a parameter can carry was accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("Texto longo demais")) << e.message().toStdString();
+    }
+    ins.setSQL("SELECT COUNT(*) FROM N WHERE T = :T");
+    ins.ParamByName("T").setAsString(QString(40000, 'x'));
+    EXPECT_THROW(ins.Open(), DbError);
+
+    Query q(&db, &t);
+    q.setSQL("SELECT ID, M FROM N ORDER BY ID");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("M").AsString(), big);
+}
+
+// ---- saves that touch no row, keys the database assigns ----
+
+class SaveTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        exec("CREATE TABLE CLIENTE (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
+        exec("CREATE GENERATOR GEN_CLIENTE");
+        exec("SET GENERATOR GEN_CLIENTE TO 41");
+        exec("CREATE TRIGGER CLIENTE_BI FOR CLIENTE BEFORE INSERT AS BEGIN "
+             "IF (NEW.CODIGO IS NULL) THEN NEW.CODIGO = GEN_ID(GEN_CLIENTE, 1); END");
+        exec("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, 'PRIMEIRO')");
+        exec("INSERT INTO CLIENTE (CODIGO, NOME) VALUES (2, 'SEGUNDO')");
+    }
+
+    // Another workstation: its own attachment, committing at once.
+    void otherWorkstation(const QString& sql) {
+        Database other;
+        other.Open(params);
+        Transaction t(&other);
+        Query q(&other, &t);
+        q.setSQL(sql);
+        q.ExecSQL();
+        t.Commit();
+    }
+
+    int count(const QString& where) {
+        Transaction t(&db);
+        Query q(&db, &t);
+        q.setSQL("SELECT COUNT(*) AS N FROM CLIENTE WHERE " + where);
+        q.Open();
+        return q.FieldByName("N").AsInteger();
+    }
+};
+
+TEST_F(SaveTest, SavingARowAnotherWorkstationDeletedOrRekeyedIsAnError) {
+    UpdateSql generated("CLIENTE", {"CODIGO"});
+    UpdateSql written;
+    written.ModifySQL = "update CLIENTE set NOME = :NOME where CODIGO = :OLD_CODIGO";
+    written.DeleteSQL = "delete from CLIENTE where CODIGO = :OLD_CODIGO";
+    for (UpdateSql* up : {&generated, &written}) {
+        exec("UPDATE OR INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, 'PRIMEIRO')");
+        exec("UPDATE OR INSERT INTO CLIENTE (CODIGO, NOME) VALUES (2, 'SEGUNDO')");
+        Transaction t(&db);
+        Query q(&db, &t);
+        q.setUpdateObject(up);
+        q.setSQL("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO");
+        q.Open();
+        q.Edit();
+        q.FieldByName("NOME").setAsString("ALTERADO AQUI");
+        otherWorkstation("DELETE FROM CLIENTE WHERE CODIGO = 1");
+        try {
+            q.Post();
+            ADD_FAILURE() << "a save over a deleted row was reported as done";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isRecordGone());
+            EXPECT_EQ(e.message(), QString("Registro alterado ou excluído por outro usuário!"));
+        }
+        EXPECT_EQ(q.State(), DataSetState::Edit); // nothing taken as saved; the typed text stays
+        EXPECT_EQ(q.FieldByName("NOME").AsString(), QString("ALTERADO AQUI"));
+        q.Cancel();
+
+        q.Next();
+        otherWorkstation("UPDATE CLIENTE SET CODIGO = 20 WHERE CODIGO = 2");
+        EXPECT_THROW(q.Delete(), DbError);
+        EXPECT_EQ(q.RecordCount(), 2);
+        t.Commit();
+        EXPECT_EQ(count("NOME = 'ALTERADO AQUI'"), 0);
+        EXPECT_EQ(count("CODIGO = 20"), 1);
+        exec("DELETE FROM CLIENTE");
+    }
+}
+
+TEST_F(SaveTest, AKeyTheDatabaseAssignsIsReadBackIntoTheRecord) {
+    Transaction t(&db);
+    Query q(&db, &t);
+    UpdateSql up("CLIENTE", {"CODIGO"});
+    q.setUpdateObject(&up);
+    q.setSQL("SELECT C.CODIGO, C.NOME FROM CLIENTE C ORDER BY C.CODIGO");
+    q.Open();
+    q.Append();
+    q.FieldByName("NOME").setAsString("NOVO");
+    q.Post();
+    EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 42);
+    // The record now names the row: it can be changed and deleted.
+    q.Edit();
+    q.FieldByName("NOME").setAsString("NOVO ALTERADO");
+    q.Post();
+    t.CommitRetaining();
+    EXPECT_EQ(count("CODIGO = 42 AND NOME = 'NOVO ALTERADO'"), 1);
+    // A key typed by the user is kept as typed.
+    q.Append();
+    q.FieldByName("CODIGO").setAsInteger(7);
+    q.FieldByName("NOME").setAsString("SETE");
+    q.Post();
+    EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 7);
+    q.Locate("CODIGO", 42);
+    q.Delete();
+    t.Commit();
+    EXPECT_EQ(count("CODIGO = 42"), 0);
+    EXPECT_EQ(count("CODIGO = 7"), 1);
+}
+
+TEST_F(SaveTest, AWrittenInsertReturningTheKeyFillsTheRecordToo) {
+    Transaction t(&db);
+    Query q(&db, &t);
+    UpdateSql up;
+    up.InsertSQL = "insert into CLIENTE (NOME) values (:NOME) returning CODIGO";
+    q.setUpdateObject(&up);
+    q.setSQL("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO");
+    q.Open();
+    q.Append();
+    q.FieldByName("NOME").setAsString("OUTRO");
+    q.Post();
+    EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 42);
+}
+
+// ---- restore ----
+
+TEST_F(DbTest, ARestoreOfACutBackupFailsAndLeavesNoFile) {
+    exec("CREATE TABLE B (K INTEGER, NOME VARCHAR(30))");
+    for (int i = 0; i < 30; ++i)
+        exec(QString("CREATE TABLE T%1 (K INTEGER, NOME VARCHAR(200))").arg(i));
+    {
+        Transaction t(&db);
+        Query ins(&db, &t);
+        ins.setSQL("INSERT INTO T29 VALUES (:K, :N)");
+        for (int i = 0; i < 2000; ++i) {
+            ins.ParamByName("K").setAsInteger(i);
+            ins.ParamByName("N").setAsString(QString("NOME %1").arg(i).repeated(10));
+            ins.ExecSQL();
+        }
+        t.Commit();
+    }
+    Services svc;
+    const QString gbk = tmp.file("copia.gbk");
+    svc.Backup(params.database, gbk);
+    const QString cut = tmp.file("cortado.gbk");
+    {
+        QFile in(gbk);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 2));
+    }
+    const QString restored = tmp.file("restaurado.fdb");
+    QStringList lines;
+    svc.OnLine = [&](const QString& l) { lines << l; };
+    try {
+        svc.Restore(cut, restored);
+        FAIL() << "a cut backup restored without an error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Falha na restauração do backup")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(QFile::exists(restored));
+    EXPECT_EQ(QDir(tmp.path()).entryList({"restaurado*"}, QDir::Files), QStringList());
+
+    // The whole backup still restores, also over an existing file.
+    svc.Restore(gbk, restored);
+    svc.Restore(gbk, restored, true);
+    EXPECT_TRUE(QFileInfo(restored).size() > 0);
+    EXPECT_EQ(QDir(tmp.path()).entryList({"restaurado*"}, QDir::Files), QStringList{"restaurado.fdb"});
+}
