@@ -3,17 +3,22 @@
 #include "DbIntegerEdit.h"
 #include "FieldGrid.h"
 
-namespace {
-const char* const SQL_TABELA = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
-                               "where E.CODIGO = :cod";
-} // namespace
+const EditorSpec& TFCadLtExemplo::Spec() {
+    static const EditorSpec spec{.caption = "Cadastro de Exemplos da Lista",
+                                 .screen = 951,
+                                 .select = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
+                                           "where E.CODIGO = :cod",
+                                 .table = "TBL_LT_EXEMPLO",
+                                 .generator = "GEN_LT_EXEMPLO"};
+    return spec;
+}
 
 TFCadLtExemplo::TFCadLtExemplo() {
-    setWindowTitle("Cadastro de Exemplos da Lista");
-    Tag = 951;
-    qryTabela.setSQL(SQL_TABELA);
-    upTabela.setTable("TBL_LT_EXEMPLO", {"CODIGO"});
-    keyGenerator = "GEN_LT_EXEMPLO";
+    setWindowTitle(Spec().caption);
+    Tag = Spec().screen;
+    qryTabela.setSQL(Spec().select);
+    upTabela.setTable(Spec().table, {Spec().key});
+    keyGenerator = Spec().generator;
 
     FieldGrid grid(Panel2, &qryTabela);
     edNome = grid.field("Nome:", "NOME");

@@ -57,6 +57,7 @@ protected:
         exec("UPDATE TBL_LT_EXEMPLO SET NOME = 'D''AVILA' WHERE CODIGO = 7");
         for (int screen : {950, 951, 952})
             setRights(screen, "X", "X", "X", "X");
+        FormRegistry::add<TFCadLtExemplo>();
         Registro_Alterado = 0;
 
         Pilha_Titulos = QStringList{"Principal"};
