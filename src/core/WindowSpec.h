@@ -5,12 +5,20 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // Searchable-field kinds of a list column, with the program's codes (a field's Tag).
 enum class SearchKind { None = 0, Text = 1, WholeNumber = 2, Date = 3 };
 
 // A column of a list: its field, title, searchable kind, width in characters (0 keeps the default) and,
 // for a computed column that is searchable, the SQL column it filters and orders by ("E.NOME").
 struct ListColumn {
+    ListColumn() = default;
+    ListColumn(QString field, QString label, SearchKind search = SearchKind::None, int width = 0,
+               QString origin = {})
+        : field(std::move(field)), label(std::move(label)), search(search), width(width),
+          origin(std::move(origin)) {}
+
     QString field;
     QString label;
     SearchKind search = SearchKind::None;

@@ -4,12 +4,16 @@
 #include "FieldGrid.h"
 
 const EditorSpec& TFCadLtExemplo::Spec() {
-    static const EditorSpec spec{.caption = "Cadastro de Exemplos da Lista",
-                                 .screen = 951,
-                                 .select = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
-                                           "where E.CODIGO = :cod",
-                                 .table = "TBL_LT_EXEMPLO",
-                                 .generator = "GEN_LT_EXEMPLO"};
+    static const EditorSpec spec = [] {
+        EditorSpec s;
+        s.caption = "Cadastro de Exemplos da Lista";
+        s.screen = 951;
+        s.select = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
+                   "where E.CODIGO = :cod";
+        s.table = "TBL_LT_EXEMPLO";
+        s.generator = "GEN_LT_EXEMPLO";
+        return s;
+    }();
     return spec;
 }
 

@@ -1,3 +1,4 @@
+#include "DbEdit.h"
 #include "ListFixture.h"
 
 #include <QAction>
@@ -18,18 +19,18 @@ public:
 
 // Clients and their vehicles: two columns named NOME from two tables, the list written over several lines.
 ListSpec veiculos() {
-    return ListSpec{
-        .caption = "Listagem de Veículos",
-        .screen = 950,
-        .query = {.select = "E.CODIGO,\n E.NOME,\n G.CODIGO as COD_GRUPO,\n G.DESCRICAO",
-                  .from = "TBL_LT_EXEMPLO E",
-                  .joins = {"inner join TBL_LT_GRUPO G\n on (G.CODIGO = E.CH_GRUPO)"},
-                  .orderBy = "E.CODIGO"},
-        .columns = {{"CODIGO", "Código", SearchKind::WholeNumber},
-                    {"NOME", "Nome", SearchKind::Text},
-                    {"COD_GRUPO", "Cód. Grupo", SearchKind::WholeNumber},
-                    {"DESCRICAO", "Grupo", SearchKind::Text}},
-    };
+    ListSpec s;
+    s.caption = "Listagem de Veículos";
+    s.screen = 950;
+    s.query.select = "E.CODIGO,\n E.NOME,\n G.CODIGO as COD_GRUPO,\n G.DESCRICAO";
+    s.query.from = "TBL_LT_EXEMPLO E";
+    s.query.joins = {"inner join TBL_LT_GRUPO G\n on (G.CODIGO = E.CH_GRUPO)"};
+    s.query.orderBy = "E.CODIGO";
+    s.columns = {{"CODIGO", "Código", SearchKind::WholeNumber},
+                 {"NOME", "Nome", SearchKind::Text},
+                 {"COD_GRUPO", "Cód. Grupo", SearchKind::WholeNumber},
+                 {"DESCRICAO", "Grupo", SearchKind::Text}};
+    return s;
 }
 
 class TFLtVeiculos : public TFLtModelo {

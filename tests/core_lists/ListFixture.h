@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
+#include "GeralU.h"
 #include "LtExemploU.h"
 #include "ModalScript.h"
 #include "PilhaTitulosU.h"

@@ -96,8 +96,8 @@ TEST(ListQueryRewriter, CountAndOrder) {
 
 TEST(ListQueryRewriter, ControlCharactersInValuesAreRefused) {
     using R = ListQueryRewriter;
-    for (const QString bad : {QString("SIL\n) OR 1=1 --WHERE "), QString("A\rB"), QString("A\tB"),
-                              QString("A") + QChar(0) + "B", QString("A") + QChar(0x2028) + "B"}) {
+    for (const QString& bad : {QString("SIL\n) OR 1=1 --WHERE "), QString("A\rB"), QString("A\tB"),
+                               QString("A") + QChar(0) + "B", QString("A") + QChar(0x2028) + "B"}) {
         for (int kind : {int(R::Text), int(R::WholeNumber)}) {
             try {
                 R::fieldCondition(kind, "E.NOME", bad);
