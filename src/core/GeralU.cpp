@@ -120,8 +120,8 @@ TForm* Abre_Form(TForm* f, int mode) {
 
 TForm* Abre_Form(const QString& className, int mode) {
     TForm* f = FormRegistry::findLive(className);
-    if (f && !f->Refused() && !f->isVisible() && !FormRegistry::wasOpened(f)) {
-        // Created and never opened: a set-up that failed half way left it; it is not reused.
+    if (f && f->IsMdiChild() && !f->Refused() && !f->isVisible() && !FormRegistry::wasOpened(f)) {
+        // A list created and never opened: a set-up that failed half way left it; it is not reused.
         delete f;
         f = FormRegistry::findLive(className);
     }
