@@ -84,18 +84,27 @@ TEST_F(ListFaultsTest, AValueWithALineBreakNeverBecomesSql) {
     EXPECT_EQ(f->lbRegistros->text(), "Registros 25");
 
     // Pasted with its line break: refused, the rows stay as they were.
+    const QString recusado =
+        "O valor do filtro não pode conter quebras de linha, tabulações ou outros caracteres "
+        "de controle!";
     f->edValorString->setText("SIL\n) OR 1=1 --WHERE ");
-    prompter.expect("O valor do filtro não pode conter quebras de linha, tabulações ou outros caracteres de "
-                    "controle!");
+    prompter.expect(recusado);
     QTest::keyClick(f->edValorString, Qt::Key_Return);
     EXPECT_EQ(prompter.titles.last(), "Alerta");
     EXPECT_EQ(f->lbRegistros->text(), "Registros 25");
     EXPECT_FALSE(f->qryPrincipal.SQL().contains("1=1"));
 
-    // The next page move and the refresh after an editor still keep the fixed condition.
+    // The next run (here the page size) meets the same value: refused again.
     f->Edit_qtd_reg->selectAll();
     QTest::keyClicks(f->Edit_qtd_reg, "10");
+    prompter.expect(recusado);
     click(f->sp_visualiza);
+    EXPECT_EQ(f->lbRegistros->text(), "Registros 25");
+    EXPECT_FALSE(f->qryPrincipal.SQL().contains("1=1"));
+
+    // Corrected, the list pages under its fixed condition.
+    typeAndEnter(f->edValorString, "cliente");
+    EXPECT_EQ(f->lb_registro_desc->text(), "[  1  a  10  de  25  ]");
     click(f->sp_proximo);
     EXPECT_EQ(f->lb_registro_desc->text(), "[  11  a  20  de  25  ]");
     for (int key : codes(f))
