@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,6 +61,21 @@ TFFiltro::TFFiltro() : ibtFiltro(&Modulo->Conect), qryFiltro(&Modulo->Conect, &i
     connect(lcLocalizar, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index >= 0) qryFiltro.setRecNo(index + 1);
     });
+    connect(lcLocalizar->lineEdit(), &QLineEdit::textEdited, this, &TFFiltro::locate);
+}
+
+void TFFiltro::locate(const QString& text) {
+    if (text.isEmpty() || !qryFiltro.Active()) return;
+    db::Field* f = qryFiltro.FindField(lookupField_);
+    if (!f) return;
+    for (int r = 0; r < qryFiltro.RecordCount(); ++r) {
+        const QString value =
+            db::convert::toString(qryFiltro.valueAt(r, f->Index()), f->DataType(), f->Scale());
+        if (value.startsWith(text, Qt::CaseInsensitive)) {
+            qryFiltro.setRecNo(r + 1);
+            return;
+        }
+    }
 }
 
 void TFFiltro::setColumns(const QStringList& names) {

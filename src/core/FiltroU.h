@@ -34,6 +34,9 @@ public:
 
     void spOkClick();
     void spCancelaClick();
+    // "Localizar:": the first row whose lookup field begins with the text (any case) becomes current, so
+    // Enter confirms the row located.
+    void locate(const QString& text);
 
 protected:
     void FormShow() override;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMdiArea>
+#include <QSet>
 
 namespace {
 
@@ -20,6 +21,11 @@ QHash<QString, Entry>& entries() {
 QList<TForm*>& live() {
     static QList<TForm*> l;
     return l;
+}
+
+QSet<const TForm*>& opened() {
+    static QSet<const TForm*> o;
+    return o;
 }
 
 QPointer<QMdiArea>& area() {
@@ -56,6 +62,18 @@ TForm* FormRegistry::create(const QString& className) {
     return f;
 }
 
+TForm* FormRegistry::create(const QString& className, const std::function<void(TForm*)>& prepare) {
+    TForm* f = create(className);
+    if (!f || f->Refused() || !prepare) return f;
+    try {
+        prepare(f);
+    } catch (...) {
+        delete f;
+        throw;
+    }
+    return f;
+}
+
 QList<TForm*> FormRegistry::liveForms() {
     return live();
 }
@@ -81,4 +99,13 @@ void FormRegistry::formCreated(TForm* f) {
 
 void FormRegistry::formDestroyed(TForm* f) {
     live().removeAll(f);
+    opened().remove(f);
+}
+
+void FormRegistry::markOpened(TForm* f) {
+    if (f) opened().insert(f);
+}
+
+bool FormRegistry::wasOpened(const TForm* f) {
+    return opened().contains(f);
 }

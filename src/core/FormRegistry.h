@@ -18,11 +18,18 @@ public:
     template <class T> static void add(int screenNumber) {
         add(T::staticMetaObject.className(), screenNumber, [] { return static_cast<TForm*>(new T()); });
     }
+    // A window that declares its spec (a static Spec() with its screen) registers under that screen.
+    template <class T>
+    requires requires { T::Spec().screen; }
+    static void add() { add<T>(T::Spec().screen); }
     static bool has(const QString& className);
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);
     // Constructs a window of the class and runs its creation handler; nullptr when not registered.
     static TForm* create(const QString& className);
+    // The same, then `prepare` (a caller's set-up of the window before it is opened). A window whose
+    // set-up throws is discarded and the error goes on: no later opening finds it half set up.
+    static TForm* create(const QString& className, const std::function<void(TForm*)>& prepare);
 
     // Windows alive now (created and not yet destroyed), oldest first.
     static QList<TForm*> liveForms();
@@ -36,4 +43,9 @@ public:
     // Called by TForm.
     static void formCreated(TForm* f);
     static void formDestroyed(TForm* f);
+
+    // Abre_Form marks the windows it opened; a live window never opened nor shown is a leftover of a
+    // set-up that did not finish.
+    static void markOpened(TForm* f);
+    static bool wasOpened(const TForm* f);
 };

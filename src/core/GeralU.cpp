@@ -87,6 +87,7 @@ TForm* Abre_Form(TForm* f, int mode) {
         f->deleteLater();
         return nullptr;
     }
+    FormRegistry::markOpened(f);
     switch (mode) {
     case 1:
         showModeless(f);
@@ -120,6 +121,11 @@ TForm* Abre_Form(TForm* f, int mode) {
 
 TForm* Abre_Form(const QString& className, int mode) {
     TForm* f = FormRegistry::findLive(className);
+    if (f && f->IsMdiChild() && !f->Refused() && !f->isVisible() && !FormRegistry::wasOpened(f)) {
+        // A list created and never opened: a set-up that failed half way left it; it is not reused.
+        delete f;
+        f = FormRegistry::findLive(className);
+    }
     if (f && !f->Refused() && mode == 1) {
         QMdiSubWindow* sub = f->mdiSubWindow();
         QWidget* w = sub ? static_cast<QWidget*>(sub) : f;

@@ -44,8 +44,20 @@ QString ListQueryRewriter::paged(const QString& sql) {
     return QLatin1String(PagingPrefix) + text.mid(6);
 }
 
+bool ListQueryRewriter::hasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return true;
+    return false;
+}
+
 std::optional<QString> ListQueryRewriter::fieldCondition(int kind, const QString& column, const QString& text,
                                                          const QDate& start, const QDate& end) {
+    if ((kind == Text || kind == WholeNumber) && hasControlCharacter(text))
+        throw FilterValueError(
+            QStringLiteral("O valor do filtro não pode conter quebras de linha, tabulações "
+                           "ou outros caracteres de controle!"));
     switch (kind) {
     case Text:
         if (text.isEmpty()) return std::nullopt;
@@ -130,11 +142,38 @@ QString ListQueryRewriter::newOrderBy(const QString& sql, const QString& column,
     return joined(ls);
 }
 
+QString ListQueryRewriter::aliasedColumn(const QString& origin, const QString& tables,
+                                         const QString& columns) {
+    const int dot = int(origin.indexOf(QLatin1Char('.')));
+    if (dot <= 2) return {};
+    const QString table = origin.left(dot);
+    const QString column = origin.mid(dot + 1);
+    if (column.isEmpty() || !Nome_SQL_Valido(table) || !Nome_SQL_Valido(column)) return {};
+    static const QStringList notAliases = {"on",   "where", "inner", "left",  "right",  "full",
+                                           "join", "order", "cross", "outer", "natural"};
+    const QRegularExpression named("\\b(?:from|join)\\s+" + QRegularExpression::escape(table) +
+                                       "(?![A-Za-z0-9_$])(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_$]*))?",
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (auto it = named.globalMatch(tables); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString alias = m.captured(1);
+        if (alias.isEmpty() || notAliases.contains(alias.toLower())) alias = table;
+        const QRegularExpression selected("(?<![A-Za-z0-9_$.])" + QRegularExpression::escape(alias) +
+                                              "\\s*\\.\\s*" + QRegularExpression::escape(column) +
+                                              "(?![A-Za-z0-9_$])",
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (selected.match(columns).hasMatch()) return alias + "." + column;
+    }
+    return {};
+}
+
 QString ListQueryRewriter::sqlColumn(const QString& origin, const QString& sql) {
     const int dot = int(origin.indexOf(QLatin1Char('.')));
     if (dot <= 2) return origin;
     const QString column = origin.mid(dot + 1);
     if (column.isEmpty()) return origin;
+    const QString aliased = aliasedColumn(origin, sql, sql);
+    if (!aliased.isEmpty()) return aliased;
     // The first occurrence of the column as a whole name.
     for (qsizetype pos = sql.indexOf(column, 0, Qt::CaseInsensitive); pos >= 0;
          pos = sql.indexOf(column, pos + 1, Qt::CaseInsensitive)) {

@@ -43,7 +43,8 @@ public:
     //  WholeNumber: column = number (a text that is not a whole number throws FilterValueError);
     //  Date: column >= 'mm/dd/yyyy' and column <= 'mm/dd/yyyy'; with one date empty, the other bound alone;
     //  All: an empty condition.
-    // nullopt when there is nothing to filter by (the value is empty) and the run stops.
+    // nullopt when there is nothing to filter by (the value is empty) and the run stops. A value holding a
+    // control character throws FilterValueError.
     static std::optional<QString> fieldCondition(int kind, const QString& column, const QString& text,
                                                  const QDate& start = {}, const QDate& end = {});
 
@@ -62,5 +63,13 @@ public:
     // The SQL column of a field whose origin is "TABLE.COLUMN" in the statement: an origin with an alias of
     // one or two characters (or no dot) is the column itself; otherwise the alias the statement gives the
     // column (the text before ".COLUMN" back to a blank, comma or parenthesis) and COLUMN, or COLUMN alone.
+    // A column of the same table selected under its alias first ("C.NOME, V.NOME": TBL_VEICULO.NOME is
+    // V.NOME).
     static QString sqlColumn(const QString& origin, const QString& sql);
+    // alias.COLUMN for an origin "TABLE.COLUMN" when `tables` (the FROM clause and joins) gives TABLE an
+    // alias (or names it alone) and `columns` selects alias.COLUMN; empty otherwise.
+    static QString aliasedColumn(const QString& origin, const QString& tables, const QString& columns);
+
+    // True when a filter value holds a control character (a line break, a tab, ...).
+    static bool hasControlCharacter(const QString& text);
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ListStatement.h"
 #include "ListaEstadoU.h"
 #include "Query.h"
 #include "TFormU.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
+#include "WindowSpec.h"
 
 #include <QFrame>
 #include <QHash>
@@ -26,16 +28,17 @@ class ScreenNumberLabel;
 // clicked column title, the record counters, the user's page size, the rights, the keys and the title
 // stack.
 //
-// A derived list declares in its constructor its caption, screen number (Tag), the SQL of qryPrincipal in
-// the list shape (see ListQueryRewriter), its fields (defineField: label, searchable kind, width), the key
-// field, and shows Panel_Ferramentas to get paging and filters; it overrides createEditor to open its
-// record editor, and FormShow only to set Filtro_Fixo before calling the base.
+// A derived list passes its ListSpec (caption, screen number, query parts, columns, key, delete statement,
+// editor class, filter bar) to the base constructor, and overrides FormShow only to set Filtro_Fixo before
+// calling the base. (A list may instead set the SQL text of qryPrincipal and call defineField; its text is
+// read into parts once, when the list is shown.) The statement is assembled from its parts for every run.
 class TFLtModelo : public TForm {
     Q_OBJECT
 public:
     enum class SortOrder { Ascending, Descending };
 
     explicit TFLtModelo(QWidget* parent = nullptr);
+    explicit TFLtModelo(const ListSpec& spec, QWidget* parent = nullptr);
     ~TFLtModelo() override;
 
     bool IsMdiChild() const override { return true; }
@@ -192,15 +195,17 @@ protected:
     virtual void qryPrincipalBeforeInsert();
     virtual void qryPrincipalBeforeEdit();
 
-    // The derived list's record editor, created with createForm; nullptr when the list opens none.
-    virtual TFCadModelo* createEditor() { return nullptr; }
+    // The derived list's record editor; by default the spec's editor class through the form registry,
+    // nullptr when the list opens none.
+    virtual TFCadModelo* createEditor();
     // Opens the editor modally as a new record or on the current row, then refreshes the list.
     void openEditor(bool inclusao);
 
     // A field of qryPrincipal (preparing the query when needed).
     db::Field& field(const QString& name);
     // Declares a field: its label, searchable kind (0 none, 1 text, 2 whole number, 3 date), width in
-    // characters (0 keeps the default) and, for a computed column, its origin.
+    // characters (0 keeps the default) and, for a computed column, its origin. A searchable column without a
+    // table and without an origin throws std::logic_error: the list could not filter or order by it.
     void defineField(const QString& name, const QString& label, int searchKind = 0, int width = 0,
                      const QString& origin = {});
     // The field the editors are opened on and Atualiza_QPrincipal moves to.
@@ -216,7 +221,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* e) override;
 
+    // The statement the list runs (its parts, paging, last filter and order).
+    const ListStatement& statement() const { return statement_; }
+
 private:
+    // The filter inputs as the user left them at a run.
+    struct FilterInputs {
+        int campo = -1;
+        QString texto, inteiro, dataInicio, dataFim, geral, rotulo;
+        bool painel = false;
+    };
+
+    void applySpec(const ListSpec& spec);
     void build();
     QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
                             void (TFLtModelo::*handler)());
@@ -224,13 +240,17 @@ private:
     bool runSimpleFilter();
     void pageMove(int start);
     void setPagingParams();
-    void countRows(const QString& sql);
     void updateCounters();
     void showCounters(int first, int last);
     void clearFlags();
-    // Runs a rewrite and reopening; a failure shows the SQL error and reopens the previous statement.
-    void reopenWith(const QString& previous, const std::function<void()>& reopen);
-    void reopenAfterSqlError(const QString& previousSql);
+    // The statement's parts, read from the SQL text of qryPrincipal when the list set none.
+    void ensureStatement();
+    // Opens the list with a new statement (counting first when asked); a failure shows the SQL error and
+    // goes back to the last run that worked, with its filter inputs, under the current fixed condition.
+    void runStatement(const ListStatement& next, bool count);
+    void openStatement(const ListStatement& s, bool count);
+    FilterInputs filterInputs() const;
+    void restoreFilterInputs(const FilterInputs& inputs);
     // Closing qryPrincipal before it is opened again, without the grid seeing it empty in between.
     void closeForReopen();
     // Tells the grid the list is closed (after a reopening that failed).
@@ -241,6 +261,11 @@ private:
     void savePageSize();
 
     QHash<QString, QString> origins_;
+    ListStatement statement_;
+    QString specText_; // the text of the spec's query parts, while qryPrincipal still holds it
+    QString editorClass_;
+    ListStatement lastGood_;
+    FilterInputs lastGoodInputs_;
 
     bool shown_ = false;
     bool titlePushed_ = false;

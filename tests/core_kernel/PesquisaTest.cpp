@@ -5,6 +5,7 @@
 #include "PesquisaU.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,4 +96,26 @@ TEST_F(PesquisaTest, TypedCharacterJumpsByTheFirstColumn) {
     });
     EXPECT_EQ(Pesquisa_Registro(sql("M.CODIGO > 0"), "Marca;Codigo", "CODIGO", "MARCA", "Marcas").toInt(), 3);
     EXPECT_EQ(Pesquisa_Registro(sql("M.CODIGO > 0"), "Num;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 2);
+}
+
+TEST_F(PesquisaTest, LocateMovesToTheFirstMatchAndEnterTakesIt) {
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFFiltro*>(w);
+        ASSERT_NE(f, nullptr);
+        QTest::keyClicks(f->lcLocalizar->lineEdit(), "Cof");
+        EXPECT_EQ(f->qryFiltro.FieldByName("CODIGO").AsInteger(), 3);
+        QTest::keyClick(f->lcLocalizar->lineEdit(), Qt::Key_Return);
+    });
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFFiltro*>(w);
+        QTest::keyClicks(f->lcLocalizar->lineEdit(), "BI"); // any case
+        EXPECT_EQ(f->qryFiltro.FieldByName("CODIGO").AsInteger(), 2);
+        QTest::keyClicks(f->lcLocalizar->lineEdit(), "x"); // no match: stays
+        EXPECT_EQ(f->qryFiltro.FieldByName("CODIGO").AsInteger(), 2);
+        QTest::keyClick(f->lcLocalizar->lineEdit(), Qt::Key_Return);
+    });
+    const QString all = sql("M.CODIGO > 0");
+    EXPECT_EQ(Pesquisa_Registro(all, "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 3);
+    EXPECT_EQ(Pesquisa_Registro(all, "Codigo;Marca", "CODIGO", "MARCA", "Marcas").toInt(), 2);
 }

@@ -3,17 +3,26 @@
 #include "DbIntegerEdit.h"
 #include "FieldGrid.h"
 
-namespace {
-const char* const SQL_TABELA = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
-                               "where E.CODIGO = :cod";
-} // namespace
+const EditorSpec& TFCadLtExemplo::Spec() {
+    static const EditorSpec spec = [] {
+        EditorSpec s;
+        s.caption = "Cadastro de Exemplos da Lista";
+        s.screen = 951;
+        s.select = "select E.NOME, E.CODIGO, E.QTD, E.CIDADE from TBL_LT_EXEMPLO E\n"
+                   "where E.CODIGO = :cod";
+        s.table = "TBL_LT_EXEMPLO";
+        s.generator = "GEN_LT_EXEMPLO";
+        return s;
+    }();
+    return spec;
+}
 
 TFCadLtExemplo::TFCadLtExemplo() {
-    setWindowTitle("Cadastro de Exemplos da Lista");
-    Tag = 951;
-    qryTabela.setSQL(SQL_TABELA);
-    upTabela.setTable("TBL_LT_EXEMPLO", {"CODIGO"});
-    keyGenerator = "GEN_LT_EXEMPLO";
+    setWindowTitle(Spec().caption);
+    Tag = Spec().screen;
+    qryTabela.setSQL(Spec().select);
+    upTabela.setTable(Spec().table, {Spec().key});
+    keyGenerator = Spec().generator;
 
     FieldGrid grid(Panel2, &qryTabela);
     edNome = grid.field("Nome:", "NOME");

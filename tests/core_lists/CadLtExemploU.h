@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadModeloU.h"
+#include "WindowSpec.h"
 
 namespace ui {
 class DbEdit;
@@ -11,6 +12,7 @@ class DbIntegerEdit;
 class TFCadLtExemplo : public TFCadModelo {
     Q_OBJECT
 public:
+    static const EditorSpec& Spec();
     TFCadLtExemplo();
 
     ui::DbEdit* edNome;

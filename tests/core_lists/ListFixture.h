@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
+#include "GeralU.h"
 #include "LtExemploU.h"
 #include "ModalScript.h"
 #include "PilhaTitulosU.h"
@@ -57,6 +58,7 @@ protected:
         exec("UPDATE TBL_LT_EXEMPLO SET NOME = 'D''AVILA' WHERE CODIGO = 7");
         for (int screen : {950, 951, 952})
             setRights(screen, "X", "X", "X", "X");
+        FormRegistry::add<TFCadLtExemplo>();
         Registro_Alterado = 0;
 
         Pilha_Titulos = QStringList{"Principal"};

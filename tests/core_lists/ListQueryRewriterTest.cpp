@@ -94,6 +94,23 @@ TEST(ListQueryRewriter, CountAndOrder) {
               "select A.X\nfrom T A\nORDER BY A.X asc");
 }
 
+TEST(ListQueryRewriter, ControlCharactersInValuesAreRefused) {
+    using R = ListQueryRewriter;
+    for (const QString& bad : {QString("SIL\n) OR 1=1 --WHERE "), QString("A\rB"), QString("A\tB"),
+                               QString("A") + QChar(0) + "B", QString("A") + QChar(0x2028) + "B"}) {
+        for (int kind : {int(R::Text), int(R::WholeNumber)}) {
+            try {
+                R::fieldCondition(kind, "E.NOME", bad);
+                ADD_FAILURE() << "accepted " << show(bad);
+            } catch (const FilterValueError& e) {
+                EXPECT_EQ(e.message(),
+                          "O valor do filtro não pode conter quebras de linha, tabulações ou outros "
+                          "caracteres de controle!");
+            }
+        }
+    }
+}
+
 TEST(ListQueryRewriter, FieldConditionTable) {
     using R = ListQueryRewriter;
     struct Case {
@@ -150,6 +167,15 @@ TEST(ListQueryRewriter, SqlColumnTable) {
         {"TBL_X.CODIGO", "select A.CH_CODIGO, CODIGO\nfrom TBL_X", "CODIGO"},
         {"TBL_OS.VLTOTAL", "select O.CODIGO, coalesce(O.VLTOTAL, 0) as TOTAL\nfrom TBL_OS O", "O.VLTOTAL"},
         {"TBL_OS.OBS", "select O.CODIGO\nfrom TBL_OS O", "OBS"},
+        // By the table's alias, not the first column of that name.
+        {"TBL_VEICULO.NOME",
+         "select C.NOME, V.NOME\nfrom TBL_CLIENTE C\ninner join TBL_VEICULO V on (V.CH_CLIENTE = C.CODIGO)",
+         "V.NOME"},
+        {"TBL_CLIENTE.NOME",
+         "select C.NOME, V.NOME\nfrom TBL_CLIENTE C\ninner join TBL_VEICULO V on (V.CH_CLIENTE = C.CODIGO)",
+         "C.NOME"},
+        {"TBL_VEICULO.NOME",
+         "select C.NOME, V.NOME\nfrom TBL_CLIENTE as C\nleft join TBL_VEICULO as V on (1 = 1)", "V.NOME"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListQueryRewriter::sqlColumn(c.origin, c.sql), c.expected)

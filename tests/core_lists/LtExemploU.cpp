@@ -1,37 +1,44 @@
 #include "LtExemploU.h"
 
-#include "CadLtExemploU.h"
-
-#include <QFrame>
-
 namespace {
-const char* const SQL_PRINCIPAL = "select E.CODIGO, E.NOME, E.QTD, E.DATA, E.CIDADE, G.DESCRICAO as GRUPO\n"
-                                  "from TBL_LT_EXEMPLO E\n"
-                                  "left join TBL_LT_GRUPO G on (G.CODIGO = E.CH_GRUPO)\n"
-                                  "where E.QTD < 5\n"
-                                  "order by E.CODIGO";
-const char* const SQL_EXCLUI = "delete from TBL_LT_EXEMPLO\nwhere CODIGO = :OLD_CODIGO";
+
+ListSpec variant(int screen, const QString& caption, bool filtros) {
+    ListSpec s = TFLtExemplo::Spec();
+    s.screen = screen;
+    s.caption = caption;
+    s.filterBar = filtros;
+    return s;
+}
+
 } // namespace
 
-TFLtExemplo::TFLtExemplo(int screen, const QString& caption, bool filtros) {
-    setWindowTitle(caption);
-    Tag = screen;
-    qryPrincipal.setSQL(SQL_PRINCIPAL);
-    upPrincipal.DeleteSQL = SQL_EXCLUI;
-    defineField("CODIGO", "Código", 2, 8);
-    defineField("NOME", "Nome", 1, 30);
-    defineField("QTD", "Qtd.", 2, 6);
-    defineField("DATA", "Data", 3, 10);
-    defineField("CIDADE", "Cidade", 0, 20);
-    defineField("GRUPO", "Grupo", 1, 12);
-    if (filtros) Panel_Ferramentas->show();
+const ListSpec& TFLtExemplo::Spec() {
+    static const ListSpec spec = [] {
+        ListSpec s;
+        s.caption = "Listagem de Exemplos";
+        s.screen = 950;
+        s.query.select = "E.CODIGO, E.NOME, E.QTD, E.DATA, E.CIDADE, G.DESCRICAO as GRUPO";
+        s.query.from = "TBL_LT_EXEMPLO E";
+        s.query.joins = {"left join TBL_LT_GRUPO G on (G.CODIGO = E.CH_GRUPO)"};
+        s.query.where = "E.QTD < 5";
+        s.query.orderBy = "E.CODIGO";
+        s.table = "TBL_LT_EXEMPLO";
+        s.generator = "GEN_LT_EXEMPLO";
+        s.columns = {
+            {"CODIGO", "Código", SearchKind::WholeNumber, 8}, {"NOME", "Nome", SearchKind::Text, 30},
+            {"QTD", "Qtd.", SearchKind::WholeNumber, 6},      {"DATA", "Data", SearchKind::Date, 10},
+            {"CIDADE", "Cidade", SearchKind::None, 20},       {"GRUPO", "Grupo", SearchKind::Text, 12}};
+        s.deleteSql = "delete from TBL_LT_EXEMPLO\nwhere CODIGO = :OLD_CODIGO";
+        s.editorClass = "TFCadLtExemplo";
+        return s;
+    }();
+    return spec;
 }
+
+TFLtExemplo::TFLtExemplo(int screen, const QString& caption, bool filtros)
+    : TFLtModelo(variant(screen, caption, filtros)) {}
 
 void TFLtExemplo::FormShow() {
     Filtro_Fixo = fixo;
     TFLtModelo::FormShow();
-}
-
-TFCadModelo* TFLtExemplo::createEditor() {
-    return createForm<TFCadLtExemplo>();
 }

@@ -2,11 +2,12 @@
 
 #include "LtModeloU.h"
 
-// The example list over the scratch table TBL_LT_EXEMPLO, written as the program's lists are: its SQL, its
-// fields, its editor. With `filtros` false it keeps the base's hidden filter toolbar (no paging).
+// The example list over the scratch table TBL_LT_EXEMPLO, written as the program's lists are: its spec.
+// With `filtros` false it keeps the base's hidden filter toolbar (no paging).
 class TFLtExemplo : public TFLtModelo {
     Q_OBJECT
 public:
+    static const ListSpec& Spec();
     explicit TFLtExemplo(int screen = 950, const QString& caption = "Listagem de Exemplos",
                          bool filtros = true);
 
@@ -15,7 +16,6 @@ public:
 
 protected:
     void FormShow() override;
-    TFCadModelo* createEditor() override;
     void sp_filtrorapidoClick() override { ++quickFilterClicks; }
 };
 

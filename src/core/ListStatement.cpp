@@ -1,0 +1,59 @@
+#include "ListStatement.h"
+
+#include "Query.h"
+
+QStringList ListStatement::fromLines() const {
+    QStringList lines;
+    lines << "from " + ListQuery::oneLine(query.from);
+    for (const QString& j : query.joins)
+        lines << ListQuery::oneLine(j);
+    if (!filter) {
+        if (!query.where.trimmed().isEmpty()) lines << "where " + ListQuery::oneLine(query.where);
+        return lines;
+    }
+    const QString f = filter->fixed.trimmed();
+    const QString k = filter->field.trimmed();
+    bool whereAdded = true;
+    if (!f.isEmpty() && !k.isEmpty())
+        lines << "where " + f + " and ( " + k + " )";
+    else if (!f.isEmpty())
+        lines << "where " + f;
+    else if (!k.isEmpty())
+        lines << "where " + k + " ";
+    else
+        whereAdded = false;
+    if (!filter->general.trimmed().isEmpty())
+        lines << (whereAdded ? " and (" + filter->general + ")" : "where (" + filter->general + " )");
+    return lines;
+}
+
+QString ListStatement::text() const {
+    const QString columns = ListQuery::oneLine(query.select);
+    QStringList lines;
+    lines << (paged ? QLatin1String(PagingPrefix) + " " + columns : "select " + columns);
+    lines << fromLines();
+    if (!orderColumn.isEmpty())
+        lines << "ORDER BY " + orderColumn + (descending ? " desc" : " asc");
+    else if (!query.orderBy.trimmed().isEmpty())
+        lines << "order by " + ListQuery::oneLine(query.orderBy);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ListStatement::countText(const QString& column) const {
+    QStringList lines;
+    lines << "SELECT COUNT(" + (column.trimmed().isEmpty() ? QStringLiteral("*") : column) +
+                 ") as conta_qtd ";
+    lines << fromLines();
+    return lines.join(QLatin1Char('\n'));
+}
+
+int ListStatement::count(db::Query& counter, db::Query& list, const QString& column) const {
+    counter.Close();
+    counter.setSQL(countText(column));
+    for (const QString& name : counter.ParamNames())
+        if (list.HasParam(name)) counter.ParamByName(name).setValue(list.ParamByName(name).Value());
+    counter.Open();
+    const int total = counter.IsEmpty() ? 0 : counter.Fields(0).AsInteger();
+    counter.Close();
+    return total;
+}

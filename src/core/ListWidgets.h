@@ -1,0 +1,60 @@
+#pragma once
+
+#include "QueryTableModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+// The list's grid model and counter text, shared by the list window's sources.
+namespace list_widgets {
+
+inline const QColor kCorOrdem(0xE2, 0xEE, 0xFA);       // $FAEEE2
+inline const QColor kCorPesquisavel(0xC0, 0xDC, 0xC0); // $C0DCC0
+
+// The grid's model: the ordered column painted, searchable titles marked.
+class ListGridModel : public ui::QueryTableModel {
+public:
+    using QueryTableModel::QueryTableModel;
+
+    int orderColumn() const { return orderColumn_; }
+    void setOrderColumn(int column) {
+        orderColumn_ = column;
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::BackgroundRole && index.isValid() && index.column() == orderColumn_) return kCorOrdem;
+        return QueryTableModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        // Row titles hold only the current-row mark: their size is fixed, never measured row by row.
+        if (orientation == Qt::Vertical && role == Qt::SizeHintRole && rowTitleSize.isValid())
+            return rowTitleSize;
+        if (orientation == Qt::Horizontal && (role == Qt::BackgroundRole || role == Qt::FontRole)) {
+            const db::Field* f = field(section);
+            if (f && f->Tag > 0) {
+                if (role == Qt::BackgroundRole) return kCorPesquisavel;
+                QFont font;
+                font.setUnderline(true);
+                return font;
+            }
+        }
+        return QueryTableModel::headerData(section, orientation, role);
+    }
+
+    QSize rowTitleSize;
+
+private:
+    int orderColumn_ = -1;
+};
+
+inline QString counterText(int first, int last, int total) {
+    return "[  " + QString::number(first) + "  a  " + QString::number(last) + "  de  " +
+           QString::number(total) + "  ]";
+}
+
+} // namespace list_widgets
