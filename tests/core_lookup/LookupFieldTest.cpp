@@ -263,7 +263,7 @@ TEST_F(LookupFieldTest, ADatabaseErrorInTheSearchIsShownAndTheEditorKeepsItsReco
 }
 
 TEST_F(LookupFieldTest, ANewRecordShowsTheDescriptionOfItsDefaultKey) {
-    exec("INSERT INTO TESTE_VEICULO VALUES (1, 'XYZ9876', 4)");
+    exec("INSERT INTO TESTE_VEICULO VALUES (50, 'XYZ9876', 4)");
     ModalScript modal;
     modal.then([](QDialog* w) {
         auto* f = qobject_cast<TFCadVeiculoPadraoTeste*>(w);
