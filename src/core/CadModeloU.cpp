@@ -1,13 +1,9 @@
 #include "CadModeloU.h"
 
+#include "BoundWidget.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
-#include "DbComboBox.h"
-#include "DbEdit.h"
 #include "DbError.h"
-#include "DbImage.h"
-#include "DbLookupCombo.h"
-#include "DbMemo.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -93,8 +89,16 @@ void TFCadModelo::build(bool navigation) {
 
     qryTabela.BeforeInsert = [this](db::Query&) { qryTabelaBeforeInsert(); };
     qryTabela.BeforeEdit = [this](db::Query&) { qryTabelaBeforeEdit(); };
-    qryTabela.BeforePost = [this](db::Query&) { qryTabelaBeforePost(); };
-    qryTabela.AfterPost = [this](db::Query&) { qryTabelaAfterPost(); };
+    qryTabela.BeforePost = [this](db::Query& q) {
+        postingInsert_ = q.State() == db::DataSetState::Insert;
+        qryTabelaBeforePost();
+    };
+    qryTabela.AfterPost = [this](db::Query&) {
+        // The insertion's history row carries this key, whatever record is on screen at closing.
+        if (postingInsert_) insertedKey_ = keyField().Value();
+        postingInsert_ = false;
+        qryTabelaAfterPost();
+    };
     qryTabela.AfterInsert = [this](db::Query&) { qryTabelaAfterInsert(); };
     qryTabela.AfterEdit = [this](db::Query&) { qryTabelaAfterEdit(); };
     qryTabela.BeforeDelete = [this](db::Query&) { qryTabelaBeforeDelete(); };
@@ -126,31 +130,53 @@ bool TFCadModelo::isEditing() const {
 }
 
 ui::FieldLink* TFCadModelo::linkOf(QWidget* w) {
-    if (auto* e = qobject_cast<ui::DbEdit*>(w)) return &e->link();
-    if (auto* m = qobject_cast<ui::DbMemo*>(w)) return &m->link();
-    if (auto* c = qobject_cast<ui::DbCheckBox*>(w)) return &c->link();
-    if (auto* c = qobject_cast<ui::DbComboBox*>(w)) return &c->link();
-    if (auto* c = qobject_cast<ui::DbLookupCombo*>(w)) return &c->link();
-    if (auto* i = qobject_cast<ui::DbImage*>(w)) return &i->link();
-    return nullptr;
+    ui::BoundWidget* b = ui::BoundWidget::of(w);
+    return b ? &b->link() : nullptr;
 }
 
-QWidget* TFCadModelo::inputOf(const QString& fieldName) const {
+ui::BoundWidget* TFCadModelo::inputOf(const QString& fieldName) const {
     for (QWidget* w : findChildren<QWidget*>()) {
-        const ui::FieldLink* l = linkOf(w);
-        if (l && l->query() == &qryTabela && l->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return w;
+        ui::BoundWidget* b = ui::BoundWidget::of(w);
+        if (b && b->isBoundTo(&qryTabela, fieldName)) return b;
     }
     return nullptr;
 }
 
 void TFCadModelo::LimpaEdit() {
+    auto insideBoundInput = [this](QWidget* w) {
+        for (; w && w != this; w = w->parentWidget())
+            if (ui::BoundWidget::of(w)) return true;
+        return false;
+    };
     for (QLineEdit* le : findChildren<QLineEdit*>()) {
-        if (qobject_cast<ui::DbEdit*>(le)) continue;
+        if (insideBoundInput(le)) continue;
         QWidget* p = le->parentWidget();
         if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) continue;
         le->clear();
     }
+    // A lookup shows the description of a key the record already holds (a default set on insert).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (ui::BoundWidget* b = ui::BoundWidget::of(w); b && b->link().query() == &qryTabela) b->showField();
+}
+
+void TFCadModelo::FormCreate() {
+    TFCadBasicoModelo::FormCreate();
+    if (Refused()) return;
+    if (!runGuarded([this] { checkDeclaredKey(); })) {
+        setResult(QDialog::Rejected);
+        setRefused();
+    }
+}
+
+void TFCadModelo::checkDeclaredKey() {
+    if (keyChecked_ || upTabela.keyFields().isEmpty() || qryTabela.SQL().trimmed().isEmpty()) return;
+    keyChecked_ = true;
+    const QString declared = upTabela.keyFields().first();
+    const QString record = keyField().FieldName();
+    if (declared.compare(record, Qt::CaseInsensitive) != 0)
+        throw db::DbError(
+            QString("A chave declarada do cadastro (%1) não é o segundo campo da sua consulta (%2).")
+                .arg(declared, record));
 }
 
 void TFCadModelo::commitRetaining() {
@@ -166,6 +192,7 @@ void TFCadModelo::FormShow() {
     PanelBtn2->setEnabled(true);
     Chave_Salva = 0;
     Ultima_Operacao.clear();
+    insertedKey_.clear();
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
     openRecord();
 }
@@ -219,7 +246,9 @@ void TFCadModelo::FormClose() {
     QString key;
     runGuarded([&] {
         key = keyText();
-        if (Ultima_Operacao == "I" && !key.isEmpty() && !Nome_Tela_Historico.isEmpty()) writeHistory("I");
+        const bool inserted = insertedKey_.isValid() && !insertedKey_.toString().isEmpty();
+        if (Ultima_Operacao == "I" && inserted && !Nome_Tela_Historico.isEmpty())
+            Grava_Historico_Cadastro("I", insertedKey_);
     });
     Chave_Salva = 0;
     runGuarded([&] {
@@ -284,7 +313,7 @@ void TFCadModelo::acEditarExecute() {
 
 void TFCadModelo::focusFirstField() {
     if (qryTabela.FieldCount() == 0) return;
-    if (QWidget* w = inputOf(qryTabela.Fields(0).FieldName())) w->setFocus();
+    if (ui::BoundWidget* b = inputOf(qryTabela.Fields(0).FieldName())) b->focusInput();
 }
 
 void TFCadModelo::acExcluirExecute() {
@@ -378,9 +407,9 @@ void TFCadModelo::moveNavigation(void (db::Query::*move)()) {
 
 void TFCadModelo::openNavigationRow() {
     if (!dsNavegacao || !dsNavegacao->Active() || dsNavegacao->IsEmpty()) return;
+    // The opener names the column of its rows that holds this editor's key; there is no guessing.
     const QString column = navigationKeyField.isEmpty() ? keyField().FieldName() : navigationKeyField;
     db::Field* f = dsNavegacao->FindField(column);
-    if (!f) f = dsNavegacao->FindField("CODIGO");
     if (!f) {
         Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", MessageKind::Erro);
         db::Abort();
@@ -413,7 +442,7 @@ void TFCadModelo::checkRequiredFields() {
         if (!f.Required || !f.AsString().isEmpty()) continue;
         const QString label = f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel;
         Mensagem("O campo \"" + label + "\" é de preenchimento obrigatório!", MessageKind::Alerta);
-        if (QWidget* w = inputOf(f.FieldName())) w->setFocus();
+        if (ui::BoundWidget* b = inputOf(f.FieldName())) b->focusInput();
         db::Abort();
     }
 }

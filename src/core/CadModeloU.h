@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadBasicoModeloU.h"
+#include "EditorRequest.h"
 #include "ListaEstadoU.h"
 #include "Query.h"
 #include "UpdateSql.h"
@@ -8,10 +9,13 @@
 #include <QVariant>
 #include <optional>
 
+Q_DECLARE_METATYPE(TListaEstado*)
+
 namespace db {
 class Field;
 }
 namespace ui {
+class BoundWidget;
 class FieldLink;
 // The bound inputs derived editors declare.
 class DbEdit;
@@ -38,10 +42,18 @@ class DbImage;
 // Query's event members the base uses (BeforeInsert, BeforeEdit, BeforePost, AfterPost, AfterInsert,
 // AfterEdit, BeforeDelete, AfterDelete).
 //
-// Opener: createForm, write Inclusao or Cod_Registro, Qry_Navegacao, Estado_Lista and prefill fields,
-// Abre_Form(editor, 2), then read Chave_Salva.
+// Opener: an EditorRequest (EditorRequest.h) writes Inclusao or Cod_Registro, Qry_Navegacao with the key
+// column of its rows, Estado_Lista and prefill fields, shows the editor modally and reads Chave_Salva.
+// The opener's fields are Qt properties, so an opener that has only the form registry sets them too.
 class TFCadModelo : public TFCadBasicoModelo {
     Q_OBJECT
+    Q_PROPERTY(bool Inclusao MEMBER Inclusao)
+    Q_PROPERTY(QVariant Cod_Registro MEMBER Cod_Registro)
+    Q_PROPERTY(db::Query* Qry_Navegacao MEMBER Qry_Navegacao)
+    Q_PROPERTY(TListaEstado* Estado_Lista MEMBER Estado_Lista)
+    Q_PROPERTY(QString navigationKeyField MEMBER navigationKeyField)
+    Q_PROPERTY(QVariant Chave_Salva MEMBER Chave_Salva)
+    Q_PROPERTY(QString Ultima_Operacao MEMBER Ultima_Operacao)
 public:
     explicit TFCadModelo(QWidget* parent = nullptr);
     ~TFCadModelo() override;
@@ -84,7 +96,8 @@ public:
     virtual void acProximoExecute();
     virtual void acUltimoExecute();
     void acFecharExecute() override;
-    // Empties every plain (not bound) one-line input, such as the description beside a lookup key.
+    // Empties every plain (not bound) one-line input, such as the description beside a lookup key; bound
+    // inputs (lookup fields included) show their field again.
     void LimpaEdit();
     void SpeedButton1Click();
 
@@ -97,6 +110,7 @@ protected:
     // Child editors: no navigation panel.
     TFCadModelo(bool navigation, QWidget* parent);
 
+    void FormCreate() override;
     void FormShow() override;
     bool FormCloseQuery() override;
     void FormClose() override;
@@ -128,7 +142,7 @@ protected:
     // A field of qryTabela, preparing the query when needed (labels and required marks).
     db::Field& field(const QString& name);
     // The bound input of a field of qryTabela, if the window has one.
-    QWidget* inputOf(const QString& fieldName) const;
+    ui::BoundWidget* inputOf(const QString& fieldName) const;
 
     // Walks the fields: the first required, empty, non-key field stops the post with its label.
     void checkRequiredFields();
@@ -145,6 +159,7 @@ protected:
     bool beginEditOnTyping(QKeyEvent* e);
     bool isEditing() const;
     void focusFirstField();
+    // The link of a bound input (nullptr for any other widget).
     static ui::FieldLink* linkOf(QWidget* w);
 
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -153,6 +168,11 @@ protected:
 private:
     void build(bool navigation);
     void moveNavigation(void (db::Query::*move)());
+    // The key of qryTabela must be the first key of upTabela; checked once, when first opened.
+    void checkDeclaredKey();
 
     std::optional<QVariant> pendingDeleteKey_;
+    QVariant insertedKey_; // the key of the last record this opening inserted
+    bool postingInsert_ = false;
+    bool keyChecked_ = false;
 };

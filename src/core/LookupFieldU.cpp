@@ -1,15 +1,17 @@
 #include "LookupFieldU.h"
 
-#include "CadModeloU.h"
 #include "DbError.h"
+#include "EditorRequest.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "PesquisaU.h"
 #include "Query.h"
+#include "TFormU.h"
 #include "Transaction.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,28 +48,33 @@ TLookupField::TLookupField(QWidget* parent) : QWidget(parent) {
 
     edLookup->installEventFilter(this);
     connect(sbPesquisa, &QToolButton::clicked, this,
-            [this] { Pesquisar(edLookup->text().trimmed().isEmpty()); });
-    connect(sbNovo, &QToolButton::clicked, this, &TLookupField::IncluiEdita);
-    connect(sbLimpa, &QToolButton::clicked, this, &TLookupField::Limpar);
+            [this] { guarded([this] { Pesquisar(edLookup->text().trimmed().isEmpty()); }); });
+    connect(sbNovo, &QToolButton::clicked, this, [this] { guarded([this] { IncluiEdita(); }); });
+    connect(sbLimpa, &QToolButton::clicked, this, [this] { guarded([this] { Limpar(); }); });
+    connect(&link(), &ui::FieldLink::refreshNeeded, this, [this] { guarded([this] { followKey(); }); });
 }
 
-void TLookupField::bind(db::Query* owner, const QString& keyField) {
-    if (owner_) disconnect(owner_, nullptr, this, nullptr);
-    owner_ = owner;
-    keyField_ = keyField;
-    if (!owner) return;
-    connect(owner, &db::Query::currentChanged, this, &TLookupField::Atualiza);
-    connect(owner, &db::Query::rowsReset, this, &TLookupField::Atualiza);
-    connect(owner, &db::Query::fieldChanged, this, [this](int f) {
-        if (owner_ && owner_->FindField(keyField_) && owner_->FindField(keyField_)->Index() == f) Atualiza();
-    });
-    Atualiza();
+void TLookupField::guarded(const std::function<void()>& handler) {
+    TForm::runGuarded(handler);
+}
+
+QWidget* TLookupField::focusTarget() {
+    return edLookup;
 }
 
 QVariant TLookupField::Chave() const {
-    if (!owner_ || !owner_->Active()) return {};
-    db::Field* f = owner_->FindField(keyField_);
-    return f ? f->Value() : QVariant();
+    return link().value();
+}
+
+void TLookupField::followKey() {
+    if (updating_) return;
+    const QVariant key = Chave();
+    // While the record is edited, only a new key is shown: the text being typed stays.
+    const db::Query* q = owner();
+    const bool editing =
+        q && (q->State() == db::DataSetState::Edit || q->State() == db::DataSetState::Insert);
+    if (editing && keyShown_ && key == shownKey_) return;
+    Atualiza();
 }
 
 void TLookupField::Atualiza() {
@@ -78,30 +85,40 @@ void TLookupField::Atualiza() {
         text = Busca_Descricao(TabelaDescricao, CampoDescricao, CampoChaveDescricao, key);
     edLookup->setText(text);
     lastSearched_ = text;
+    shownKey_ = key;
+    keyShown_ = !TabelaDescricao.isEmpty();
 }
 
 bool TLookupField::putOwnerInEdit() {
-    if (!owner_ || !owner_->Active()) return false;
-    if (owner_->State() == db::DataSetState::Browse) {
+    db::Query* q = owner();
+    if (!q || !q->Active()) return false;
+    if (q->State() == db::DataSetState::Browse) {
         try {
-            owner_->Edit();
+            q->Edit();
         } catch (const db::EAbort&) {
             return false;
         }
     }
-    return owner_->State() == db::DataSetState::Edit || owner_->State() == db::DataSetState::Insert;
+    return q->State() == db::DataSetState::Edit || q->State() == db::DataSetState::Insert;
 }
 
 void TLookupField::setChave(const QVariant& key) {
     if (!putOwnerInEdit()) return;
     updating_ = true;
-    owner_->FieldByName(keyField_).setValue(key);
+    try {
+        owner()->FieldByName(link().fieldName()).setValue(key);
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
     updating_ = false;
     Atualiza();
     emit chaveAlterada(key);
 }
 
 void TLookupField::Pesquisar(bool fromEmptyField) {
+    // One search at a time: the pick list taking the focus is no leaving of the field.
+    if (searching_) return;
     if (!putOwnerInEdit()) return;
     QString text = edLookup->text().trimmed();
     if (text.isEmpty()) {
@@ -109,8 +126,16 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         fromEmptyField = true;
     }
     if (fromEmptyField) Pesquisa_Campo_Vazio = true;
-    const QVariant result = Pesquisa_Registro(SqlPesquisa.arg(Monta_Like(text)), Colunas, CampoChave,
-                                              CampoLocalizar, TituloPesquisa);
+    QVariant result;
+    searching_ = true;
+    try {
+        result = Pesquisa_Registro(SqlPesquisa.arg(Monta_Like(text)), Colunas, CampoChave, CampoLocalizar,
+                                   TituloPesquisa);
+    } catch (...) {
+        searching_ = false;
+        throw;
+    }
+    searching_ = false;
     if (result.toString() != "0") {
         setChave(result);
         return;
@@ -131,27 +156,19 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
 }
 
 void TLookupField::IncluiEdita() {
-    if (ClasseEditor.isEmpty() || !owner_) return;
-    TForm* form = FormRegistry::create(ClasseEditor);
-    auto* editor = qobject_cast<TFCadModelo*>(form);
-    if (!editor) {
-        if (form) form->deleteLater();
-        return;
-    }
+    if (ClasseEditor.isEmpty() || !owner()) return;
     const QVariant key = Chave();
-    const bool empty = !key.isValid() || key.toString().isEmpty() || key.toString() == "0";
-    editor->Inclusao = empty;
-    if (!empty) editor->Cod_Registro = key;
-    editor->Qry_Navegacao = &editor->qryTabela;
-    editor->PanelBtn1->hide();
-    if (Prepara_Editor) Prepara_Editor(editor);
-    QPointer<TFCadModelo> guard(editor);
-    Abre_Form(editor, 2);
-    if (!guard) return;
-    const QVariant saved = editor->Chave_Salva;
-    if (owner_ && owner_->transaction() && owner_->transaction()->InTransaction())
-        owner_->transaction()->CommitRetaining();
-    setChave(saved.toInt() > 0 ? saved : QVariant());
+    EditorRequest request;
+    request.inclusao = !key.isValid() || key.toString().isEmpty() || key.toString() == "0";
+    request.key = key;
+    request.navigateOwnRecord = true;
+    request.showNavigation = false;
+    request.prepare = Prepara_Editor;
+    const EditorResult result = request.open(ClasseEditor);
+    if (!result.shown) return;
+    db::Query* q = owner();
+    if (q && q->transaction() && q->transaction()->InTransaction()) q->transaction()->CommitRetaining();
+    setChave(result.savedKey.toInt() > 0 ? result.savedKey : QVariant());
 }
 
 void TLookupField::Limpar() {
@@ -166,15 +183,15 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_F3) {
                 edLookup->clear();
-                Pesquisar(true);
+                guarded([this] { Pesquisar(true); });
                 return true;
             }
             if (k->key() == Qt::Key_F2 || (k->key() == Qt::Key_Insert && sbNovo->isVisible())) {
-                IncluiEdita();
+                guarded([this] { IncluiEdita(); });
                 return true;
             }
             // Typing puts the record into edit.
-            if (!k->text().isEmpty() && k->text()[0].isPrint()) putOwnerInEdit();
+            if (!k->text().isEmpty() && k->text()[0].isPrint()) guarded([this] { putOwnerInEdit(); });
         } else if (event->type() == QEvent::FocusIn) {
             const QPoint p = mapTo(lbDica->parentWidget(), QPoint(width() - lbDica->sizeHint().width(),
                                                                   -lbDica->sizeHint().height()));
@@ -183,12 +200,22 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             lbDica->show();
         } else if (event->type() == QEvent::FocusOut) {
             lbDica->hide();
+            // Another window (the pick list, a message) taking the focus is no leaving of the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
             const QString text = edLookup->text().trimmed();
             if (!text.isEmpty() && text != lastSearched_) {
                 // A single match is taken without the notice.
-                Pesquisa_Campo_Vazio = true;
-                Pesquisar(false);
-                Pesquisa_Campo_Vazio = false;
+                guarded([this] {
+                    Pesquisa_Campo_Vazio = true;
+                    try {
+                        Pesquisar(false);
+                    } catch (...) {
+                        Pesquisa_Campo_Vazio = false;
+                        throw;
+                    }
+                    Pesquisa_Campo_Vazio = false;
+                });
             }
         }
     }

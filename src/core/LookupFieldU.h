@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoundWidget.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -15,13 +17,13 @@ class Query;
 // A lookup field: a text box with "Pesquisa / Filtro" (F3), "Inclui novo registro / edita registro"
 // (F2 or Insert) and "Limpa o campo", storing the chosen key in a field of the owner's query and showing
 // the referenced row's description. A window gives it the search SQL, the columns and the editor to open.
-class TLookupField : public QWidget {
+// It is bound (bind) to the key field of the owner's record (e.g. CHCLIENTE); the record is put into edit
+// before a change. Its buttons and keys reach the database under the window base's guard: an error is
+// shown and the owner's record stays as it was.
+class TLookupField : public QWidget, public ui::BoundWidget {
     Q_OBJECT
 public:
     explicit TLookupField(QWidget* parent = nullptr);
-
-    // The key field of the owner's record (e.g. CHCLIENTE); the record is put into edit before a change.
-    void bind(db::Query* owner, const QString& keyField);
 
     // Search: SQL with %1 where the LIKE pattern goes ("... WHERE C.NOME LIKE %1\rORDER BY C.NOME").
     QString SqlPesquisa;
@@ -56,12 +58,21 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* focusTarget() override;
+    void reshow() override { Atualiza(); }
 
 private:
+    // Follows the owner's record: the description is read again only when the key changed.
+    void followKey();
     void setChave(const QVariant& key);
     bool putOwnerInEdit();
-    QPointer<db::Query> owner_;
-    QString keyField_;
+    db::Query* owner() const { return link().query(); }
+    // Runs a handler that may reach the database as a window's handler runs.
+    static void guarded(const std::function<void()>& handler);
+
     QString lastSearched_;
+    QVariant shownKey_;
+    bool keyShown_ = false;
     bool updating_ = false;
+    bool searching_ = false;
 };

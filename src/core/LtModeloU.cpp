@@ -374,20 +374,15 @@ void TFLtModelo::spEditarClick() {
 }
 
 void TFLtModelo::openEditor(bool inclusao) {
-    TFCadModelo* editor = createEditor();
-    if (!editor) return;
-    if (editor->Refused()) {
-        Abre_Form(editor, 2); // discards it
-        return;
-    }
-    editor->Inclusao = inclusao;
-    if (!inclusao) editor->Cod_Registro = qryPrincipal.FieldByName(keyFieldName).Value();
-    editor->Qry_Navegacao = &qryPrincipal;
-    editor->Estado_Lista = &Estado;
-    Registro_Alterado = 0;
-    if (!Abre_Form(editor, 2)) return;
-    // The editor is released once this handler returns.
-    Atualiza_QPrincipal(editor->Chave_Salva);
+    EditorRequest request;
+    request.inclusao = inclusao;
+    if (!inclusao) request.key = qryPrincipal.FieldByName(keyFieldName).Value();
+    request.navigationRows = &qryPrincipal;
+    request.navigationKeyColumn = keyFieldName;
+    request.listState = &Estado;
+    const EditorResult result = request.open(createEditor());
+    if (!result.shown) return;
+    Atualiza_QPrincipal(result.savedKey);
 }
 
 void TFLtModelo::Atualiza_QPrincipal(const QVariant& key) {

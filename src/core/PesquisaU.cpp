@@ -32,8 +32,10 @@ QVariant Pesquisa_Registro(const QString& sql, const QString& columns, const QSt
             form->keyField = keyField;
             Resultado_Pesquisa = keyField;
             form->setWindowTitle(Nome_Sistema_Curto + " - " + caption);
-            form->ShowModal();
-            result = Resultado_Pesquisa;
+            // Closed any way but OK (Cancela, Esc, the window's close button): nothing chosen.
+            const bool chosen = form->ShowModal() == QDialog::Accepted;
+            result = chosen ? Resultado_Pesquisa : QVariant(0);
+            Resultado_Pesquisa = result;
         }
     } catch (...) {
         Pesquisa_Campo_Vazio = false;

@@ -80,6 +80,16 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     connect(spCancela, &QPushButton::clicked, this,
             [this] { TForm::runGuarded([this] { spCancelaClick(); }); });
     connect(sp_help, &QToolButton::clicked, this, &TFRelModelo::sp_helpClick);
+    qryPrincipal.AfterPost = [this](db::Query&) { qryPrincipalAfterPost(); };
+    qryPrincipal.AfterDelete = [this](db::Query&) { qryPrincipalAfterDelete(); };
+}
+
+void TFRelModelo::qryPrincipalAfterPost() {
+    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
+}
+
+void TFRelModelo::qryPrincipalAfterDelete() {
+    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
 }
 
 TFRelModelo::~TFRelModelo() {

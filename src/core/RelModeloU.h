@@ -19,7 +19,8 @@ inline int Campo_Barras_Ativo = 0;
 // The report dialog: the base of the windows with a screen number but no record of their own (report
 // parameters, line editors, routine windows). The derived dialog puts its inputs on Panel1 and overrides
 // spOkClick; Enter presses "OK" and Esc "Cancela". qryPrincipal, on its own snapshot transaction, is
-// what the derived dialog fills and its print forms read.
+// what the derived dialog fills and its print forms read; its query events AfterPost and AfterDelete are
+// bound to the virtual handlers below (override those, never assign the events).
 class TFRelModelo : public TForm {
     Q_OBJECT
 public:
@@ -52,6 +53,12 @@ public:
     void sp_helpClick();
 
 protected:
+    // After each post and deletion of qryPrincipal: commit keeping the transaction open, as the record
+    // editor does, so a line editor's work is never lost when the window closes. Derived dialogs that
+    // add their own call these first.
+    virtual void qryPrincipalAfterPost();
+    virtual void qryPrincipalAfterDelete();
+
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;

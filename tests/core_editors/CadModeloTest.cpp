@@ -2,6 +2,8 @@
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "EditorFixture.h"
+#include "EditorRequest.h"
+#include "FieldGrid.h"
 #include "GeralU.h"
 #include "ScreenNumberLabel.h"
 
@@ -12,9 +14,34 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 const QString kTela = "Cadastro de Exemplos";
 const QString kSalvar = "Deseja Salvar as alterações?";
+
+// An editor over a table whose key the database assigns (a trigger over a generator): no generator here.
+class TFCadAutoExemplo : public TFCadModelo {
+public:
+    TFCadAutoExemplo() {
+        setWindowTitle("Cadastro Automático");
+        Tag = 900;
+        qryTabela.setSQL("select A.NOME, A.CODIGO from TBL_EXEMPLO_AUTO A\nwhere A.CODIGO = :cod");
+        upTabela.setTable("TBL_EXEMPLO_AUTO", {"CODIGO"});
+        FieldGrid grid(Panel2, &qryTabela);
+        edNome = grid.field("Nome:", "NOME");
+        edCodigo = grid.beside("Código:", "CODIGO");
+        edCodigo->link().setReadOnly(true);
+    }
+    ui::DbEdit* edNome;
+    ui::DbEdit* edCodigo;
+};
+
+// Declares as its key a column that is not the second field of its query.
+class TFCadChaveTrocada : public TFCadExemplo {
+public:
+    TFCadChaveTrocada() { upTabela.setTable("TBL_EXEMPLO", {"NOME"}); }
+};
 } // namespace
 
 class CadModeloTest : public EditorTest {
@@ -440,4 +467,208 @@ TEST_F(CadModeloTest, SaveWritesOnlyWhatThisEditChanged) {
     retype(f->edCidade, "natal");
     ctrl(f->edCidade, Qt::Key_F);
     EXPECT_EQ(exemplos(), QStringList{"1|ANA MARIA|NATAL|PAGO"});
+}
+
+TEST_F(CadModeloTest, TheInsertionRowCarriesTheKeyOfTheRecordInserted) {
+    addExemplo(1, "ANA");
+    addExemplo(2, "BETO");
+    db::Transaction t(&Modulo->Conect);
+    db::Query lista(&Modulo->Conect, &t);
+    lista.setSQL("select CODIGO, NOME from TBL_EXEMPLO order by CODIGO");
+    lista.Open();
+    TFCadExemplo* f = open<TFCadExemplo>([&](TFCadExemplo& e) {
+        e.Inclusao = true;
+        e.Qry_Navegacao = &lista;
+    });
+    type(f->edNome, "caio");
+    type(f->edCidade, "natal");
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 101);
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    EXPECT_EQ(f->edNome->text(), "BETO");
+    ctrl(f->edNome, Qt::Key_F);
+    EXPECT_EQ(history(), QStringList{"I|101|" + kTela});
+    EXPECT_EQ(f->Chave_Salva.toInt(), 2); // the record on screen at closing
+
+    // Novo abandoned with Canc.: nothing was inserted, so no insertion row for the record shown.
+    TFCadExemplo* g = editor(1);
+    ctrl(g->edNome, Qt::Key_N);
+    ctrl(g->edNome, Qt::Key_Z);
+    EXPECT_EQ(g->edNome->text(), "ANA");
+    ctrl(g->edNome, Qt::Key_F);
+    EXPECT_EQ(history(), QStringList{"I|101|" + kTela});
+}
+
+TEST_F(CadModeloTest, ASaveTheDatabaseRefusesKeepsTheWindowOpenInEditWithTheTypedValues) {
+    exec("ALTER TABLE TBL_EXEMPLO ADD CONSTRAINT UQ_EXEMPLO_NOME UNIQUE (NOME)");
+    addExemplo(1, "ANA");
+    addExemplo(2, "BETO");
+    enum class Way { Salvar, Fechar, Sim };
+    struct Case {
+        const char* name;
+        bool lock; // another workstation holds an uncommitted change of the row; else a unique key
+        Way way;
+    };
+    const Case cases[] = {
+        {"unique, Salvar", false, Way::Salvar}, {"unique, Fechar", false, Way::Fechar},
+        {"unique, Sim", false, Way::Sim},       {"lock, Salvar", true, Way::Salvar},
+        {"lock, Fechar", true, Way::Fechar},    {"lock, Sim", true, Way::Sim},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Database outra;
+        std::unique_ptr<db::Transaction> pendente;
+        TFCadExemplo* f = editor(1);
+        QLineEdit* typed = c.lock ? static_cast<QLineEdit*>(f->edCidade) : f->edNome;
+        if (c.lock) {
+            outra.Open(TModulo::connectParams(copy.mainPath()));
+            pendente = std::make_unique<db::Transaction>(&outra);
+            db::Query q(&outra, pendente.get());
+            q.setSQL("UPDATE TBL_EXEMPLO SET OBS = 'OUTRA' WHERE CODIGO = 1");
+            q.ExecSQL();
+            retype(f->edCidade, "olinda");
+        } else {
+            retype(f->edNome, "beto");
+        }
+        if (c.way == Way::Sim) prompter.expect(kSalvar, "Sim");
+        prompter.expect(c.lock ? "conflict" : "UQ_EXEMPLO_NOME");
+        switch (c.way) {
+        case Way::Salvar:
+            ctrl(typed, Qt::Key_S);
+            break;
+        case Way::Fechar:
+            ctrl(typed, Qt::Key_F);
+            break;
+        case Way::Sim:
+            f->close();
+            break;
+        }
+        EXPECT_EQ(prompter.titles.last(), "Erro");
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+        EXPECT_EQ(typed->text(), c.lock ? "OLINDA" : "BETO");
+        EXPECT_EQ(rows("select NOME, CIDADE from TBL_EXEMPLO where CODIGO = 1"), QStringList{"ANA|RECIFE"});
+        if (pendente) pendente->Rollback();
+        ctrl(typed, Qt::Key_Z);
+        delete f;
+    }
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(CadModeloTest, AKeyTheDatabaseAssignsIsHandedBackAndRecorded) {
+    Modulo->Conect.ExecuteImmediate(
+        "CREATE TABLE TBL_EXEMPLO_AUTO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40) NOT NULL)");
+    Modulo->Conect.ExecuteImmediate("CREATE GENERATOR GEN_EXEMPLO_AUTO");
+    Modulo->Conect.ExecuteImmediate("SET GENERATOR GEN_EXEMPLO_AUTO TO 700");
+    Modulo->Conect.ExecuteImmediate(
+        "CREATE TRIGGER TBL_EXEMPLO_AUTO_BI FOR TBL_EXEMPLO_AUTO BEFORE INSERT AS "
+        "BEGIN IF (NEW.CODIGO IS NULL) THEN NEW.CODIGO = GEN_ID(GEN_EXEMPLO_AUTO, 1); "
+        "END");
+    TFCadAutoExemplo* f = open<TFCadAutoExemplo>([](TFCadAutoExemplo& e) { e.Inclusao = true; });
+    type(f->edNome, "eva");
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 701);
+    EXPECT_EQ(f->edCodigo->text(), "701");
+    ctrl(f->edNome, Qt::Key_F);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 701);
+    EXPECT_EQ(rows("select CODIGO, NOME from TBL_EXEMPLO_AUTO"), QStringList{"701|EVA"});
+    EXPECT_EQ(history(), QStringList{"I|701|Cadastro Automático"});
+}
+
+TEST_F(CadModeloTest, TheDeclaredKeyMustBeTheSecondFieldOfTheQuery) {
+    prompter.expect("A chave declarada do cadastro (NOME) não é o segundo campo da sua consulta (CODIGO).");
+    auto* f = createForm<TFCadChaveTrocada>();
+    EXPECT_TRUE(f->Refused());
+    EXPECT_EQ(prompter.titles.last(), "Erro");
+    delete f;
+}
+
+class EditorOpenerTest : public CadModeloTest {
+protected:
+    void SetUp() override {
+        CadModeloTest::SetUp();
+        FormRegistry::add<TFCadExemplo>(900);
+        addExemplo(1, "ANA");
+        addExemplo(2, "BETO");
+        addExemplo(3, "CAIO");
+    }
+};
+
+TEST_F(EditorOpenerTest, AnOpenerWithOnlyTheRegistrySetsAndReadsTheFieldsAsProperties) {
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        EXPECT_EQ(w->property("Inclusao").toBool(), true);
+        auto* nome = w->findChild<ui::DbEdit*>("NOME");
+        auto* cidade = w->findChild<ui::DbEdit*>("CIDADE");
+        ASSERT_TRUE(nome && cidade);
+        type(nome, "davi");
+        type(cidade, "patos");
+        ctrl(nome, Qt::Key_F);
+    });
+    TForm* f = FormRegistry::create("TFCadExemplo");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->setProperty("Inclusao", true));
+    Abre_Form(f, 2);
+    EXPECT_EQ(f->property("Chave_Salva").toInt(), 101);
+    EXPECT_EQ(f->property("Ultima_Operacao").toString(), "I");
+    EXPECT_EQ(exemplos().last(), "101|DAVI|PATOS|");
+}
+
+TEST_F(EditorOpenerTest, ARequestOpensTheEditorAndNavigatesByTheKeyColumnItNames) {
+    db::Transaction t(&Modulo->Conect);
+    db::Query lista(&Modulo->Conect, &t);
+    // CODIGO here is not the editor's key: the rows carry it under CHAVE.
+    lista.setSQL("select E.CODIGO as CHAVE, 9 as CODIGO, E.NOME from TBL_EXEMPLO E order by E.CODIGO");
+    lista.Open();
+    TListaEstado estado;
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadExemplo*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->edNome->text(), "ANA");
+        EXPECT_FALSE(f->PanelBtn1->isHidden());
+        QTest::mouseClick(f->spProx, Qt::LeftButton);
+        EXPECT_EQ(f->edNome->text(), "BETO");
+        retype(f->edObs, "visto");
+        ctrl(f->edObs, Qt::Key_F);
+    });
+    EditorRequest request;
+    request.key = 1;
+    request.navigationRows = &lista;
+    request.navigationKeyColumn = "CHAVE";
+    request.listState = &estado;
+    const EditorResult result = request.open("TFCadExemplo");
+    EXPECT_TRUE(result.shown);
+    EXPECT_EQ(result.savedKey.toInt(), 2);
+    EXPECT_TRUE(result.changed);
+    EXPECT_EQ(estado.Lista_Registro_Salvo, "S");
+    EXPECT_EQ(exemplos()[1], "2|BETO|RECIFE|VISTO");
+
+    // Rows without the editor's key column, and none named: "Erro 25", never another column.
+    db::Query semChave(&Modulo->Conect, &t);
+    semChave.setSQL("select E.CODIGO as CHAVE, E.NOME from TBL_EXEMPLO E order by E.CODIGO");
+    semChave.Open();
+    prompter.expect("Comunique o \"Erro 25\"");
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadExemplo*>(w);
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->spProx, Qt::LeftButton);
+        EXPECT_EQ(f->edNome->text(), "ANA");
+        ctrl(f->edNome, Qt::Key_F);
+    });
+    EditorRequest semColuna;
+    semColuna.key = 1;
+    semColuna.navigationRows = &semChave;
+    semColuna.showNavigation = true;
+    EXPECT_EQ(semColuna.open("TFCadExemplo").savedKey.toInt(), 1);
+}
+
+TEST_F(EditorOpenerTest, ARefusedEditorIsNotShown) {
+    setRights(900, "", "", "", "");
+    prompter.expect("Usuário sem acesso de \"Visualização\" desta tela");
+    EditorRequest request;
+    request.inclusao = true;
+    const EditorResult result = request.open("TFCadExemplo");
+    EXPECT_FALSE(result.shown);
+    EXPECT_EQ(result.savedKey.toInt(), 0);
 }

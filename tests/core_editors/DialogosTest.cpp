@@ -22,6 +22,25 @@ public:
     void acExcluirExecute() override {}
 };
 
+// A line editor on the report dialog: OK adds a line through qryPrincipal and closes.
+class TFRelLinhaExemplo : public TFRelModelo {
+public:
+    TFRelLinhaExemplo() : upLinha("TBL_EXEMPLO", {"CODIGO"}) {
+        Tag = 901;
+        qryPrincipal.setSQL("select CODIGO, NOME, CIDADE from TBL_EXEMPLO where CODIGO = 0");
+        qryPrincipal.setUpdateObject(&upLinha);
+    }
+    void spOkClick() override {
+        qryPrincipal.Open();
+        qryPrincipal.Append();
+        qryPrincipal.FieldByName("CODIGO").setAsInteger(7);
+        qryPrincipal.FieldByName("NOME").setAsString("LINHA");
+        qryPrincipal.Post();
+        CloseForm();
+    }
+    db::UpdateSql upLinha;
+};
+
 // A child editor that records its changes in the history.
 class TFCadItemHistorico : public TFCadItemExemplo {
 public:
@@ -189,6 +208,24 @@ TEST_F(DialogosTest, ReportDialogEnterIsOkUnlessABarcodeInputHasTheFocus) {
     Abre_Form(f, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);
+}
+
+TEST_F(DialogosTest, ReportDialogCommitsEachPostSoALineEditorKeepsItsWork) {
+    ModalScript modal;
+    modal.then([this](QDialog* w) {
+        auto* f = static_cast<TFRelLinhaExemplo*>(w);
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f);
+        QTest::keyClick(f, Qt::Key_Return); // OK
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(exemplos(), QStringList{"7|LINHA||"}); // seen by another transaction at once
+    });
+    auto* f = createForm<TFRelLinhaExemplo>();
+    QPointer<TFRelLinhaExemplo> guard(f);
+    Abre_Form(f, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(exemplos(), QStringList{"7|LINHA||"});
 }
 
 TEST_F(DialogosTest, BasicDialogKeysAndClosing) {

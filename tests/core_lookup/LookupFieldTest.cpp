@@ -182,3 +182,136 @@ TEST_F(LookupFieldTest, F2EditsTheCurrentRecordAndClearEmptiesTextAndKey) {
     EXPECT_TRUE(scalar("SELECT CHMARCA FROM TESTE_VEICULO WHERE CODIGO = 1").isNull());
     EXPECT_EQ(scalar("SELECT NOME FROM TESTE_MARCA WHERE CODIGO = 2").toString(), QString("COFAP SA"));
 }
+
+TEST_F(LookupFieldTest, ClosingThePickListWithItsCloseButtonIsACancel) {
+    exec("INSERT INTO TESTE_VEICULO VALUES (1, 'XYZ9876', 2)");
+    ModalScript modal;
+    prompter.expect("Marca não encontrado(a)!", "Não");
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadVeiculoTeste*>(w);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        f->lkMarca->edLookup->setFocus();
+        QTest::keyClick(f->lkMarca->edLookup, Qt::Key_F3);
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString());
+        EXPECT_TRUE(f->qryTabela.FieldByName("CHMARCA").IsNull());
+        EXPECT_EQ(Resultado_Pesquisa.toString(), QString("0"));
+        QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+    });
+    modal.then([](QDialog* w) {
+        auto* p = qobject_cast<TFFiltro*>(w);
+        ASSERT_NE(p, nullptr);
+        p->close(); // the window's own close button
+    });
+    auto* f = createForm<TFCadVeiculoTeste>();
+    f->Cod_Registro = 1;
+    Abre_Form(f, 2);
+    EXPECT_TRUE(scalar("SELECT CHMARCA FROM TESTE_VEICULO WHERE CODIGO = 1").isNull());
+}
+
+TEST_F(LookupFieldTest, OneClickOnTheSearchButtonOpensThePickListOnce) {
+    ModalScript modal;
+    inNewVehicle(modal, [](TFCadVeiculoTeste* f) {
+        f->lkMarca->edLookup->setFocus();
+        QTest::keyClicks(f->lkMarca->edLookup, "*O*");
+        QTest::mouseClick(f->lkMarca->sbPesquisa, Qt::LeftButton);
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString("MONROE"));
+        f->edPlaca->setFocus(); // leaving the field after the choice searches nothing more
+    });
+    modal.then([](QDialog* w) {
+        auto* p = qobject_cast<TFFiltro*>(w);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->qryFiltro.RecordCount(), 3); // BOSCH, COFAP, MONROE
+        p->qryFiltro.Last();
+        p->spOk->click();
+    });
+    openNewVehicle(); // a second pick list would be an unexpected modal window
+    EXPECT_EQ(savedBrand(), 3);
+}
+
+TEST_F(LookupFieldTest, ADatabaseErrorInTheSearchIsShownAndTheEditorKeepsItsRecord) {
+    const std::function<void(TFCadVeiculoTeste*)> ways[] = {
+        [](TFCadVeiculoTeste* f) { QTest::keyClick(f->lkMarca->edLookup, Qt::Key_F3); },
+        [](TFCadVeiculoTeste* f) { QTest::mouseClick(f->lkMarca->sbPesquisa, Qt::LeftButton); },
+        [](TFCadVeiculoTeste* f) {
+            QTest::keyClicks(f->lkMarca->edLookup, "BOS");
+            f->edPlaca->setFocus(); // leaving the field searches it
+        },
+    };
+    int way = 0;
+    for (const auto& search : ways) {
+        SCOPED_TRACE(way++);
+        ModalScript modal;
+        prompter.expect("NOME_ERRADO");
+        inNewVehicle(modal, [&search, this](TFCadVeiculoTeste* f) {
+            f->lkMarca->SqlPesquisa =
+                "Select M.CODIGO AS Codigo, M.NOME_ERRADO AS Marca\rFROM TESTE_MARCA M\r"
+                "WHERE M.NOME LIKE %1";
+            f->lkMarca->edLookup->setFocus();
+            search(f);
+            EXPECT_EQ(prompter.titles.last(), "Erro");
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+            EXPECT_EQ(f->edPlaca->text(), QString("ABC1234"));
+            EXPECT_TRUE(f->qryTabela.FieldByName("CHMARCA").IsNull());
+            f->lkMarca->edLookup->clear();
+        });
+        openNewVehicle();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TESTE_VEICULO WHERE PLACA = 'ABC1234'").toInt(), 1);
+        exec("DELETE FROM TESTE_VEICULO");
+    }
+}
+
+TEST_F(LookupFieldTest, ANewRecordShowsTheDescriptionOfItsDefaultKey) {
+    exec("INSERT INTO TESTE_VEICULO VALUES (50, 'XYZ9876', 4)");
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadVeiculoPadraoTeste*>(w);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString("COFAP")); // opened as a new record
+        QTest::keyClicks(f->edPlaca, "abc1234");
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+
+        f->marcaPadrao = 3;
+        QTest::keyClick(f, Qt::Key_N, Qt::ControlModifier); // Novo
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString("MONROE"));
+        QTest::keyClicks(f->edPlaca, "def5678");
+        QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+    });
+    auto* f = createForm<TFCadVeiculoPadraoTeste>();
+    f->Inclusao = true;
+    Abre_Form(f, 2);
+    EXPECT_EQ(rows("SELECT PLACA, CHMARCA FROM TESTE_VEICULO ORDER BY PLACA"),
+              (QStringList{"ABC1234|2", "DEF5678|3", "XYZ9876|4"}));
+}
+
+TEST_F(LookupFieldTest, TheLookupTakesTheFirstFocusAndTheRequiredFieldFocus) {
+    exec("INSERT INTO TESTE_VEICULO VALUES (1, 'XYZ9876', 4)");
+    ModalScript modal;
+    prompter.expect("O campo \"Marca\" é de preenchimento obrigatório!");
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFCadMarcaPrimeiroTeste*>(w);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString("NAKATA"));
+        f->edPlaca->setFocus();
+        QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier); // Editar
+        EXPECT_EQ(f->focusWidget(), f->lkMarca->edLookup);
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+
+        QTest::keyClick(f, Qt::Key_N, Qt::ControlModifier); // Novo
+        EXPECT_EQ(f->focusWidget(), f->lkMarca->edLookup);
+        EXPECT_EQ(f->lkMarca->edLookup->text(), QString());
+        QTest::keyClicks(f->edPlaca, "abc1234");
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(f->focusWidget(), f->lkMarca->edLookup);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+    });
+    auto* f = createForm<TFCadMarcaPrimeiroTeste>();
+    f->Cod_Registro = 1;
+    Abre_Form(f, 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TESTE_VEICULO").toInt(), 1);
+}

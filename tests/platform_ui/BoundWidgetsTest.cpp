@@ -485,3 +485,33 @@ TEST_F(BoundWidgetsTest, PlainEditOnANumberRefusesTextWhenLeft) {
     EXPECT_TRUE(notices.texts[0].contains("12x")) << notices.texts[0].toStdString();
     EXPECT_EQ(edQuantidade->text(), QString("12"));
 }
+
+TEST_F(BoundWidgetsTest, EveryInputOffersTheCommonBoundInterface) {
+    showWindow();
+    const std::pair<QWidget*, const char*> inputs[] = {
+        {edDescricao, "DESCRICAO"}, {dbObs, "OBS"},       {edValor, "VALOR"},
+        {edData, "DT_CADASTRO"},    {edQtd, "QTD"},       {cbAtivo, "ATIVO"},
+        {cbTipo, "TIPO"},           {cbGrupo, "CHGRUPO"}, {dbFoto, "FOTO"},
+    };
+    for (const auto& [widget, fieldName] : inputs) {
+        SCOPED_TRACE(fieldName);
+        ui::BoundWidget* b = ui::BoundWidget::of(widget);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isBoundTo(query.get(), QString(fieldName).toLower()));
+        EXPECT_FALSE(b->isBoundTo(groups.get(), fieldName));
+        EXPECT_FALSE(b->isBoundTo(query.get(), "CODIGO"));
+        ASSERT_NE(b->field(), nullptr);
+        EXPECT_EQ(b->field()->FieldName(), fieldName);
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            b->focusInput();
+            EXPECT_TRUE(widget->hasFocus());
+        }
+    }
+    auto* plain = new QLineEdit(&window);
+    EXPECT_EQ(ui::BoundWidget::of(plain), nullptr);
+
+    // Showing the field again drops what the input shows instead.
+    edDescricao->setText("OUTRA COISA");
+    ui::BoundWidget::of(edDescricao)->showField();
+    EXPECT_EQ(edDescricao->text(), "FILTRO DE OLEO");
+}

@@ -8,19 +8,15 @@ namespace ui {
 DbCheckBox::DbCheckBox(QWidget* parent) : DbCheckBox(QString(), parent) {}
 
 DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbCheckBox::showValue);
-    connect(&link_, &FieldLink::changed, this, &DbCheckBox::changed);
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbCheckBox::showValue);
+    connect(&link(), &FieldLink::changed, this, &DbCheckBox::changed);
     connect(this, &QAbstractButton::clicked, this, &DbCheckBox::onClicked);
 }
 
-void DbCheckBox::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
-}
-
 void DbCheckBox::showValue() {
-    const db::Field* f = link_.field();
+    const db::Field* f = link().field();
     Qt::CheckState state = Qt::Unchecked;
-    if (f && link_.query()->Active()) {
+    if (f && link().query()->Active()) {
         const QVariant v = f->Value();
         if (!v.isValid()) {
             state = Qt::PartiallyChecked;
@@ -40,18 +36,18 @@ void DbCheckBox::showValue() {
 }
 
 void DbCheckBox::nextCheckState() {
-    if (link_.readOnly()) return;
+    if (link().readOnly()) return;
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void DbCheckBox::onClicked() {
-    if (link_.isFilling() || link_.readOnly()) return;
+    if (link().isFilling() || link().readOnly()) return;
     const bool on = checkState() == Qt::Checked;
-    const db::Field* f = link_.field();
+    const db::Field* f = link().field();
     const QVariant value = f && f->DataType() == db::FieldType::Boolean
                                ? QVariant(on)
                                : QVariant(on ? valueChecked_ : valueUnchecked_);
-    if (!link_.write(value)) link_.refresh();
+    if (!link().write(value)) link().refresh();
 }
 
 } // namespace ui

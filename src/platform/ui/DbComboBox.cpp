@@ -9,14 +9,10 @@ namespace ui {
 
 DbComboBox::DbComboBox(QWidget* parent) : GuardedComboBox(parent) {
     setReadOnly(true);
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbComboBox::showValue);
-    connect(&link_, &FieldLink::readOnlyChanged, this, &DbComboBox::setReadOnly);
-    connect(&link_, &FieldLink::changed, this, &DbComboBox::changed);
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbComboBox::showValue);
+    connect(&link(), &FieldLink::readOnlyChanged, this, &DbComboBox::setReadOnly);
+    connect(&link(), &FieldLink::changed, this, &DbComboBox::changed);
     connect(this, &QComboBox::activated, this, &DbComboBox::onActivated);
-}
-
-void DbComboBox::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
 }
 
 void DbComboBox::setChoices(const QStringList& items, const QStringList& values) {
@@ -26,7 +22,7 @@ void DbComboBox::setChoices(const QStringList& items, const QStringList& values)
         addItems(items);
         values_ = values;
     }
-    link_.refresh();
+    link().refresh();
 }
 
 QString DbComboBox::valueOf(int index) const {
@@ -35,11 +31,11 @@ QString DbComboBox::valueOf(int index) const {
 }
 
 void DbComboBox::showValue() {
-    setReadOnly(link_.readOnly());
+    setReadOnly(link().readOnly());
     if (lineEdit())
         connect(lineEdit(), &QLineEdit::textEdited, this, &DbComboBox::onTextEdited, Qt::UniqueConnection);
-    const db::Field* f = link_.field();
-    const QString value = f && link_.query()->Active() ? f->AsString() : QString();
+    const db::Field* f = link().field();
+    const QString value = f && link().query()->Active() ? f->AsString() : QString();
     int found = -1;
     if (!value.isEmpty())
         for (int i = 0; i < count(); ++i)
@@ -55,16 +51,16 @@ void DbComboBox::showValue() {
 }
 
 void DbComboBox::onActivated(int index) {
-    if (link_.isFilling() || isReadOnly()) return;
+    if (link().isFilling() || isReadOnly()) return;
     const QString v = valueOf(index);
-    if (!link_.write(v.isEmpty() ? QVariant() : QVariant(v))) link_.refresh();
+    if (!link().write(v.isEmpty() ? QVariant() : QVariant(v))) link().refresh();
 }
 
 void DbComboBox::onTextEdited(const QString& text) {
-    if (link_.isFilling() || isReadOnly()) return;
+    if (link().isFilling() || isReadOnly()) return;
     const int index = findText(text);
     const QString v = index >= 0 ? valueOf(index) : text;
-    link_.write(v.isEmpty() ? QVariant() : QVariant(v));
+    link().write(v.isEmpty() ? QVariant() : QVariant(v));
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 #include "GuardedComboBox.h"
 
 #include <QStringList>
@@ -9,14 +9,10 @@ namespace ui {
 
 // Combo of fixed choices bound to a field: the items shown and, when given, the values stored in their
 // place (otherwise the item text itself is stored). An editable combo also stores a typed text.
-class DbComboBox : public GuardedComboBox {
+class DbComboBox : public GuardedComboBox, public BoundWidget {
     Q_OBJECT
 public:
     explicit DbComboBox(QWidget* parent = nullptr);
-
-    void bind(db::Query* query, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    const FieldLink& link() const { return link_; }
 
     // values parallel to items; empty to store the item texts.
     void setChoices(const QStringList& items, const QStringList& values = {});
@@ -32,7 +28,6 @@ private:
     void onActivated(int index);
     void onTextEdited(const QString& text);
 
-    FieldLink link_;
     QStringList values_;
 };
 

@@ -10,18 +10,14 @@ namespace ui {
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbEdit::showValue);
-    connect(&link_, &FieldLink::readOnlyChanged, this, [this](bool ro) {
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbEdit::showValue);
+    connect(&link(), &FieldLink::readOnlyChanged, this, [this](bool ro) {
         setReadOnly(ro);
-        link_.refresh();
+        link().refresh();
     });
-    connect(&link_, &FieldLink::changed, this, &DbEdit::changed);
+    connect(&link(), &FieldLink::changed, this, &DbEdit::changed);
     connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
     connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
-}
-
-void DbEdit::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
 }
 
 void DbEdit::setCharCase(CharCase charCase) {
@@ -29,14 +25,14 @@ void DbEdit::setCharCase(CharCase charCase) {
 }
 
 QString DbEdit::textForDisplay() const {
-    const db::Field* f = link_.field();
-    if (!f || !link_.query()->Active()) return {};
+    const db::Field* f = link().field();
+    if (!f || !link().query()->Active()) return {};
     return f->DisplayText();
 }
 
 QString DbEdit::textForEditing() const {
-    const db::Field* f = link_.field();
-    if (!f || !link_.query()->Active()) return {};
+    const db::Field* f = link().field();
+    if (!f || !link().query()->Active()) return {};
     return f->AsString();
 }
 
@@ -50,7 +46,7 @@ QString DbEdit::invalidTextMessage() const {
 }
 
 void DbEdit::applyFieldSettings() {
-    const db::Field* f = link_.field();
+    const db::Field* f = link().field();
     const bool text = f && (f->DataType() == db::FieldType::Char || f->DataType() == db::FieldType::VarChar);
     // Setting it again would reset the text, dropping the user's selection.
     const int length = text && f->Size() > 0 ? f->Size() : 32767;
@@ -70,7 +66,7 @@ void DbEdit::showValue() {
 }
 
 void DbEdit::onTextEdited(const QString& edited) {
-    if (link_.isFilling() || isReadOnly()) return;
+    if (link().isFilling() || isReadOnly()) return;
     if (charCase_ == CharCase::Upper) {
         const QString upper = edited.toUpper();
         if (upper != edited) {
@@ -86,7 +82,7 @@ void DbEdit::onTextEdited(const QString& edited) {
         return;
     }
     QString error;
-    if (link_.write(*value, &error)) {
+    if (link().write(*value, &error)) {
         pending_ = false;
     } else {
         pending_ = true;
@@ -98,12 +94,12 @@ void DbEdit::onEditingFinished() {
     if (!pending_ || isReadOnly()) return;
     pending_ = false;
     FieldLink::warnLater(pendingError_);
-    link_.refresh();
+    link().refresh();
 }
 
 void DbEdit::focusInEvent(QFocusEvent* event) {
     // The edit text first, so that the base can select it on Tab.
-    if (!isReadOnly() && !pending_) link_.refresh();
+    if (!isReadOnly() && !pending_) link().refresh();
     QLineEdit::focusInEvent(event);
 }
 
@@ -112,7 +108,7 @@ void DbEdit::focusOutEvent(QFocusEvent* event) {
     // A popup or another window taking the focus is no leaving of the input.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     onEditingFinished();
-    link_.refresh();
+    link().refresh();
 }
 
 void DbEdit::mouseReleaseEvent(QMouseEvent* event) {

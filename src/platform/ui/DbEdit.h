@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QLineEdit>
 #include <optional>
@@ -12,17 +12,12 @@ namespace ui {
 // otherwise. An empty input writes NULL.
 //
 // Derived inputs (date, amount, whole number) fill the hooks below.
-class DbEdit : public QLineEdit {
+class DbEdit : public QLineEdit, public BoundWidget {
     Q_OBJECT
 public:
     enum class CharCase { Normal, Upper };
 
     explicit DbEdit(QWidget* parent = nullptr);
-
-    void bind(db::Query* query, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    const FieldLink& link() const { return link_; }
-    db::Field* field() const { return link_.field(); }
 
     void setCharCase(CharCase charCase);
     CharCase charCase() const { return charCase_; }
@@ -59,7 +54,6 @@ private:
     void onTextEdited(const QString& text);
     void onEditingFinished();
 
-    FieldLink link_;
     CharCase charCase_ = CharCase::Normal;
     bool selectAllOnEntry_ = false;
     bool pending_ = false; // the text shown does not make a value and was not written

@@ -11,17 +11,13 @@ namespace ui {
 DbImage::DbImage(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(16, 16);
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbImage::showValue);
-    connect(&link_, &FieldLink::changed, this, &DbImage::changed);
-}
-
-void DbImage::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbImage::showValue);
+    connect(&link(), &FieldLink::changed, this, &DbImage::changed);
 }
 
 void DbImage::showValue() {
-    const QVariant v = link_.value();
-    const QByteArray bytes = v.isValid() ? link_.field()->AsBytes() : QByteArray();
+    const QVariant v = link().value();
+    const QByteArray bytes = v.isValid() ? link().field()->AsBytes() : QByteArray();
     if (bytes == shownBytes_) return;
     shownBytes_ = bytes;
     picture_ = QPixmap();
@@ -43,19 +39,19 @@ void DbImage::resizeEvent(QResizeEvent* event) {
 }
 
 bool DbImage::loadFromFile(const QString& path) {
-    if (link_.readOnly()) return false;
+    if (link().readOnly()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     if (QImage::fromData(bytes).isNull()) return false;
-    if (!link_.write(bytes)) return false;
+    if (!link().write(bytes)) return false;
     showValue();
     return true;
 }
 
 bool DbImage::clearImage() {
-    if (link_.readOnly()) return false;
-    if (!link_.write(QVariant())) return false;
+    if (link().readOnly()) return false;
+    if (!link().write(QVariant())) return false;
     showValue();
     return true;
 }

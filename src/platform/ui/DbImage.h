@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,14 +9,10 @@ namespace ui {
 
 // Picture of a blob field (BMP, JPEG, PNG bytes), scaled into the label keeping its proportions. The
 // file's bytes are stored as they are.
-class DbImage : public QLabel {
+class DbImage : public QLabel, public BoundWidget {
     Q_OBJECT
 public:
     explicit DbImage(QWidget* parent = nullptr);
-
-    void bind(db::Query* query, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    const FieldLink& link() const { return link_; }
 
     // Stores a picture file in the field; false (nothing written) while read-only or when the file is
     // missing or not a picture.
@@ -36,7 +32,6 @@ private:
     void showValue();
     void showScaled();
 
-    FieldLink link_;
     QPixmap picture_;
     QByteArray shownBytes_;
 };

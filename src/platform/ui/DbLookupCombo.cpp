@@ -26,14 +26,10 @@ bool sameKey(const QVariant& a, const QVariant& b) {
 
 DbLookupCombo::DbLookupCombo(QWidget* parent) : GuardedComboBox(parent) {
     setReadOnly(true);
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbLookupCombo::showValue);
-    connect(&link_, &FieldLink::readOnlyChanged, this, &DbLookupCombo::setReadOnly);
-    connect(&link_, &FieldLink::changed, this, &DbLookupCombo::changed);
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbLookupCombo::showValue);
+    connect(&link(), &FieldLink::readOnlyChanged, this, &DbLookupCombo::setReadOnly);
+    connect(&link(), &FieldLink::changed, this, &DbLookupCombo::changed);
     connect(this, &QComboBox::activated, this, &DbLookupCombo::onActivated);
-}
-
-void DbLookupCombo::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
 }
 
 void DbLookupCombo::setListSource(db::Query* list, const QString& keyField, const QString& displayField) {
@@ -63,7 +59,7 @@ void DbLookupCombo::reloadList() {
             }
         }
     }
-    link_.refresh();
+    link().refresh();
 }
 
 QVariant DbLookupCombo::currentKey() const {
@@ -71,7 +67,7 @@ QVariant DbLookupCombo::currentKey() const {
 }
 
 void DbLookupCombo::showValue() {
-    const QVariant value = link_.value();
+    const QVariant value = link().value();
     int found = -1;
     for (int i = 0; i < count() && value.isValid(); ++i)
         if (sameKey(itemData(i), value)) {
@@ -82,8 +78,8 @@ void DbLookupCombo::showValue() {
 }
 
 void DbLookupCombo::onActivated(int index) {
-    if (link_.isFilling() || isReadOnly()) return;
-    if (!link_.write(index >= 0 ? itemData(index) : QVariant())) link_.refresh();
+    if (link().isFilling() || isReadOnly()) return;
+    if (!link().write(index >= 0 ? itemData(index) : QVariant())) link().refresh();
 }
 
 } // namespace ui

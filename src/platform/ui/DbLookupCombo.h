@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 #include "GuardedComboBox.h"
 
 #include <QPointer>
@@ -9,14 +9,10 @@ namespace ui {
 
 // Combo fed by a list query: shows the list's display field and writes the chosen row's key field into
 // the bound field. The list is read again whenever the list query is reopened; choosing does not move it.
-class DbLookupCombo : public GuardedComboBox {
+class DbLookupCombo : public GuardedComboBox, public BoundWidget {
     Q_OBJECT
 public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
-
-    void bind(db::Query* query, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    const FieldLink& link() const { return link_; }
 
     void setListSource(db::Query* list, const QString& keyField, const QString& displayField);
     db::Query* listQuery() const { return list_; }
@@ -31,7 +27,6 @@ private:
     void showValue();
     void onActivated(int index);
 
-    FieldLink link_;
     QPointer<db::Query> list_;
     QString keyField_;
     QString displayField_;

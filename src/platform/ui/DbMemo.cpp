@@ -10,32 +10,28 @@ namespace ui {
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
-    connect(&link_, &FieldLink::refreshNeeded, this, &DbMemo::showValue);
-    connect(&link_, &FieldLink::readOnlyChanged, this, [this](bool ro) { setReadOnly(ro); });
-    connect(&link_, &FieldLink::changed, this, &DbMemo::changed);
+    connect(&link(), &FieldLink::refreshNeeded, this, &DbMemo::showValue);
+    connect(&link(), &FieldLink::readOnlyChanged, this, [this](bool ro) { setReadOnly(ro); });
+    connect(&link(), &FieldLink::changed, this, &DbMemo::changed);
     connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::onTextChanged);
-}
-
-void DbMemo::bind(db::Query* query, const QString& fieldName) {
-    link_.bind(query, fieldName);
 }
 
 int DbMemo::maxLength() const {
     if (maxLength_ > 0) return maxLength_;
-    const db::Field* f = link_.field();
+    const db::Field* f = link().field();
     if (f && (f->DataType() == db::FieldType::VarChar || f->DataType() == db::FieldType::Char))
         return f->Size();
     return 0;
 }
 
 void DbMemo::showValue() {
-    const db::Field* f = link_.field();
-    const QString t = f && link_.query()->Active() ? f->AsString() : QString();
+    const db::Field* f = link().field();
+    const QString t = f && link().query()->Active() ? f->AsString() : QString();
     if (t != toPlainText()) setPlainText(t);
 }
 
 void DbMemo::onTextChanged() {
-    if (link_.isFilling() || isReadOnly()) return;
+    if (link().isFilling() || isReadOnly()) return;
     QString t = toPlainText();
     const int limit = maxLength();
     if (limit > 0 && t.size() > limit) {
@@ -52,7 +48,7 @@ void DbMemo::onTextChanged() {
         c.setPosition(pos);
         setTextCursor(c);
     }
-    link_.write(t.isEmpty() ? QVariant() : QVariant(t));
+    link().write(t.isEmpty() ? QVariant() : QVariant(t));
 }
 
 } // namespace ui

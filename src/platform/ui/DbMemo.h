@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "BoundWidget.h"
 
 #include <QPlainTextEdit>
 
@@ -8,14 +8,11 @@ namespace ui {
 
 // Multi-line text input bound to a text field; each user edit is written at once (an empty text writes
 // NULL). A VARCHAR field limits the length.
-class DbMemo : public QPlainTextEdit {
+class DbMemo : public QPlainTextEdit, public BoundWidget {
     Q_OBJECT
 public:
     explicit DbMemo(QWidget* parent = nullptr);
 
-    void bind(db::Query* query, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    const FieldLink& link() const { return link_; }
     // Characters accepted; 0 takes the field's size (no limit for a text blob).
     void setMaxLength(int maxLength) { maxLength_ = maxLength; }
     int maxLength() const;
@@ -27,7 +24,6 @@ private:
     void showValue();
     void onTextChanged();
 
-    FieldLink link_;
     int maxLength_ = 0;
 };
 
