@@ -9,7 +9,7 @@
 // The menu set-up over a menu bar of its own: no database, no main window.
 namespace {
 
-// "visible/enabled" of an entry as "VE", "V-", "-E" or "--".
+// "visible/enabled" of an entry as "VE", "V-" or "--" (a hidden entry is disabled too).
 QString state(const QAction* a) {
     return QString(a->isVisible() ? "V" : "-") + (a->isEnabled() ? "E" : "-");
 }
@@ -89,9 +89,9 @@ TEST_F(PrincipalMenuRightsTest, HideModeHidesEntriesAndMenusLeftWithoutOne) {
     };
     const Case cases[] = {
         {"all rights", {{900, true}, {901, true}, {902, true}}, "VE", "VE", "VE", "VE", "VE"},
-        {"only 901", {{901, true}}, "-E", "VE", "-E", "VE", "-E"},
-        {"only 900", {{900, true}, {901, false}}, "VE", "-E", "VE", "VE", "-E"},
-        {"none", {}, "-E", "-E", "-E", "-E", "-E"},
+        {"only 901", {{901, true}}, "--", "VE", "--", "VE", "--"},
+        {"only 900", {{900, true}, {901, false}}, "VE", "--", "VE", "VE", "--"},
+        {"none", {}, "--", "--", "--", "--", "--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,14 +111,14 @@ TEST_F(PrincipalMenuRightsTest, EachLoginStartsFromTheMenuAsBuilt) {
     rights.startFromBuiltState();
     rights.restrictOrdinaryUser();
     rights.applyScreenRights({}, true);
-    EXPECT_EQ(state(clientes), "-E");
+    EXPECT_EQ(state(clientes), "--");
     EXPECT_EQ(state(boleto), "--");
 
     rights.startFromBuiltState();
     EXPECT_EQ(state(clientes), "VE");
     EXPECT_EQ(state(boleto), "VE");
     EXPECT_EQ(state(ajustes), "VE");
-    EXPECT_EQ(state(sql), "-E"); // as built
+    EXPECT_EQ(state(sql), "--"); // as built
     EXPECT_EQ(state(cadastrosMenu), "VE");
 }
 
