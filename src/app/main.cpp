@@ -6,8 +6,5 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Registra_Principal();
-    StartedSystem sistema = Inicia_Sistema();
-    if (!sistema) return 0;
-    Encerra_Com_Sinais(sistema.mainWindow.get());
-    return app.exec();
+    return Executa_Sistema();
 }

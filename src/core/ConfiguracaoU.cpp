@@ -7,9 +7,11 @@
 #include "ModuloU.h"
 #include "OsServices.h"
 #include "RegionalDateFormat.h"
+#include "TerminationSignal.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <memory>
 #include <stdexcept>
@@ -36,6 +38,15 @@ QString pastaSistema() {
 
 QString caminhoCepPadrao() {
     return pastaSistema() + "DataBase/CEPS.GDB";
+}
+
+// SERVIDOR names this machine: its own name or a loopback address, with or without a port ("host/3051").
+bool servidorNesteComputador(const QString& servidor) {
+    const QString host = servidor.trimmed().section('/', 0, 0).toLower();
+    if (host.isEmpty()) return false;
+    if (host == "localhost" || host == "::1" || host.startsWith("127.")) return true;
+    const QString maquina = QSysInfo::machineHostName().toLower();
+    return !maquina.isEmpty() && (host == maquina || host.section('.', 0, 0) == maquina.section('.', 0, 0));
 }
 
 // An integer key; a text that is not an integer reads as the default.
@@ -117,8 +128,9 @@ bool Le_Configuracao(const QString& file) {
 
     Modulo->Conect.Close();
 
-    // Without a server the embedded engine opens the file: no server process is needed.
-    if (!Servidor_Banco.isEmpty() && !Firebird_Ativo()) {
+    // Without a server the embedded engine opens the file: no server process is needed. A server on
+    // another machine is checked by the connection below.
+    if (servidorNesteComputador(Servidor_Banco) && !Firebird_Ativo()) {
         Mensagem(
             "Verificamos que o Firebird não esta ativo, clique em ok e será aberto uma nova janela "
             "(verifique se "
@@ -128,6 +140,7 @@ bool Le_Configuracao(const QString& file) {
                 ", caso após esta ativação apresente o mesmo problema entrar em contato com a " +
                 Empresa_Desenv + " através do email " + Email_Desenv + "!",
             MessageKind::Alerta);
+        if (TerminationSignal::requested()) return false;
         if (!Executa_Aguarda("reinicia_firebird"))
             Mensagem("Não foi possível iniciar o programa \"reinicia_firebird\" (verifique se ele está na "
                      "pasta do " +

@@ -6,10 +6,14 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "SplashU.h"
+#include "TerminationSignal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 
 namespace {
 
@@ -57,11 +61,47 @@ StartedSystem Inicia_Sistema() {
     started.modulo = std::make_unique<TModulo>();
     Modulo = started.modulo.get();
 
-    if (!Le_Configuracao(Arquivo_Config)) return started;
-    if (Verifica_Formato_Data(Clock::today()) == 1) return started;
+    // A termination signal during a start-up message ends the start there.
+    if (!Le_Configuracao(Arquivo_Config) || TerminationSignal::requested()) return started;
+    if (Verifica_Formato_Data(Clock::today()) == 1 || TerminationSignal::requested()) return started;
 
     started.mainWindow = mainWindowFactory() ? mainWindowFactory()() : plainMainWindow();
     splash.reset();
+    if (TerminationSignal::requested()) {
+        started.mainWindow.reset();
+        return started;
+    }
     if (started.mainWindow) started.mainWindow->show();
     return started;
+}
+
+void Fecha_Janelas_Modais() {
+    for (int i = 0; i < 64; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+        if (QApplication::activeModalWidget() == modal) modal->hide();
+    }
+}
+
+int Executa_Sistema() {
+    TerminationSignal termination;
+    QPointer<QWidget> janela;
+    QObject::connect(&termination, &TerminationSignal::received, &termination, [&janela] {
+        // Every event loop ends, so no message or window left open can hold the program.
+        QCoreApplication::exit(0);
+        if (!janela) {
+            Fecha_Janelas_Modais();
+            return;
+        }
+        // The main window leaves its modal windows and closes as its own close does.
+        if (!QMetaObject::invokeMethod(janela.data(), "Encerra_Externo")) {
+            Fecha_Janelas_Modais();
+            janela->close();
+        }
+    });
+    StartedSystem sistema = Inicia_Sistema();
+    if (!sistema) return 0;
+    janela = sistema.mainWindow.get();
+    return QApplication::exec();
 }

@@ -27,3 +27,11 @@ void setMainWindowFactory(MainWindowFactory factory);
 // The start-up: splash, Config.ini, data module and connections, date format check, main window
 // (shown). The caller runs the event loop when the result holds a main window.
 StartedSystem Inicia_Sistema();
+
+// Leaves every modal window open (message, login, dialog) as Esc would.
+void Fecha_Janelas_Modais();
+
+// The program: the start-up, then the event loop until the main window closes. SIGTERM or SIGINT ends it
+// at any point: during a start-up message or the login window nothing more starts; once the main window
+// runs it closes as its own close does.
+int Executa_Sistema();

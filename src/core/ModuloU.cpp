@@ -87,6 +87,8 @@ struct TModulo::RequestCheck {
 };
 
 TModulo::TModulo(QObject* parent) : QObject(parent) {
+    // Off until someone logs in.
+    RxTimerList1.setActive(false);
     qryConfig.setSQL("select * from TBL_CONFIG\nwhere ITEM_CONFIG = :ITEM");
     upConfig.InsertSQL =
         "insert into TBL_CONFIG (VALOR_CONFIG, ITEM_CONFIG) values (:VALOR_CONFIG, :ITEM_CONFIG)";

@@ -73,8 +73,8 @@ public:
     db::Query QryPendencia{&Conect, &Transaction_timer};
     db::Query QryPendencia_Retorno{&Conect, &Transaction_timer};
 
-    // Timed checks, on the user-interface thread. The list is on from the start; the main window switches
-    // it off while it starts and on again after the login.
+    // Timed checks, on the user-interface thread, as the logged-in user. The list is off from the start;
+    // the main window switches it on after a successful login and off at a logoff and at its close.
     TimerList RxTimerList1;
     TimedEvent AGENDA{&RxTimerList1, 30000, [this] { AGENDATimer(); }};
     TimedEvent SOLICITACAO{&RxTimerList1, 60000, [this] { SOLICITACAOTimer(); }};

@@ -1,12 +1,13 @@
 #pragma once
 
-// The main window's title stack (Pilha_Titulos, kept in PrincipalU.h: "Principal" at the bottom, the caption
-// of each open list above it) and the hook through which the lists show a title.
-#include "PrincipalU.h"
-
+// The main window's title stack and the hook through which the lists show a title.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+// The window-title stack: list windows push and pop their captions; "Principal" at the bottom.
+inline QStringList Pilha_Titulos{QStringLiteral("Principal")};
 
 // Set by the main window: shows a text in its title label (lblTitulo), its panel pnPrincipal only while the
 // text is "Principal". Without a main window nothing is shown.

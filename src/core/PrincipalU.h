@@ -16,13 +16,12 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class PrincipalMenuRights;
 class TFSplash;
 namespace ui {
 class GradientHeader;
 }
 
-// The window-title stack: list windows push and pop their captions; "Principal" at the bottom.
-inline QStringList Pilha_Titulos{QStringLiteral("Principal")};
 // The company name as last shown in the status bar.
 inline QString Nome_Empresa;
 // Menu options of the group, kept for the shortcut toolbar ("E" left, "S" top) and desktop icons ("S"/"N").
@@ -95,7 +94,7 @@ public:
 
     // Ends the program at an outside request (a signal): modal windows are left, the weekly routines and
     // their questions are skipped, the exit row is written.
-    void Encerra_Externo();
+    Q_INVOKABLE void Encerra_Externo();
 
     // Menu entries carry their screen number as the property "Tag"; 0 is none.
     static int Tag(const QAction* action);
@@ -119,6 +118,7 @@ private:
     };
 
     void FormClose();
+    void Monta_Desktop();
     bool Efetua_Login();
     void Inicia_Sessao();
     void Textos_Fixos();
@@ -137,16 +137,13 @@ private:
     void Mostra_Resumo(bool aberto);
     void Grava_Acesso(const Sessao& sessao, bool entrada);
     QList<QAction*> Itens_Com_Titulo(const QString& caption) const;
+    // A list window is the active sub-window.
+    bool Lista_Ativa() const;
+    void Atualiza_Atalho_Finalizar();
 
     Sessao sessao_;
     QList<PainelStatus*> StatusBar1;
-    struct EstadoItem {
-        QPointer<QAction> item;
-        bool visivel;
-        bool habilitado;
-    };
-    QList<EstadoItem> estadoInicialMenu_;
-    bool menuGuardado_ = false;
+    std::unique_ptr<PrincipalMenuRights> menuRights_;
     QPointer<TFSplash> splash_;
     bool mostrado_ = false;
     bool iniciado_ = false;
@@ -158,5 +155,3 @@ private:
 std::unique_ptr<QWidget> Cria_Principal();
 // Makes TFPrincipal the main window of the start-up.
 void Registra_Principal();
-// SIGTERM and SIGINT end the program through the main window (Encerra_Externo).
-void Encerra_Com_Sinais(QWidget* mainWindow);

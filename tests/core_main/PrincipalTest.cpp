@@ -2,6 +2,7 @@
 #include "GeralU.h"
 #include "IniFile.h"
 #include "InicioU.h"
+#include "LtModeloU.h"
 #include "MainFixture.h"
 #include "PilhaTitulosU.h"
 
@@ -12,8 +13,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -90,13 +94,14 @@ TEST_F(PrincipalTest, StartAsAnOrdinaryUser) {
     auto w = create();
     ASSERT_TRUE(w);
     TestMenu m = buildMenu(w.get());
-    EXPECT_TRUE(Modulo->RxTimerList1.Active());
+    EXPECT_FALSE(Modulo->RxTimerList1.Active()); // nobody logged in yet
     EXPECT_EQ(Pilha_Titulos, QStringList{"Principal"});
     {
         ModalScript script;
         script.then(logsIn("JOAO", "SEGREDO"));
         start(w.get());
     }
+    EXPECT_TRUE(Modulo->RxTimerList1.Active());
     EXPECT_TRUE(w->Sessao_Ativa());
     EXPECT_EQ(w->Texto_Painel(1), "OFICINA MODELO");
     EXPECT_EQ(Nome_Empresa, "OFICINA MODELO");
@@ -220,6 +225,7 @@ TEST_F(PrincipalTest, UserNamedLikeTheSupportLoginGetsNoExtraRights) {
 TEST_F(PrincipalTest, StartWithoutLogin) {
     writeConfig("LOGIN=Não\nDESC_COMP=BALCÃO 2\n");
     auto w = create();
+    TestMenu m = buildMenu(w.get());
     {
         ModalScript script; // no login window
         start(w.get());
@@ -227,7 +233,13 @@ TEST_F(PrincipalTest, StartWithoutLogin) {
     EXPECT_EQ(Nome_Usuario, "NÃO DEFINIDO");
     EXPECT_EQ(Tipo_Grupo, "F");
     EXPECT_EQ(Cod_Usuario, 1);
-    EXPECT_EQ(Cod_Grupo, 88); // left as it was
+    EXPECT_EQ(Cod_Grupo, 1); // user 1's group: its screens open
+    EXPECT_EQ(state(m.clientes), "VE");
+    EXPECT_EQ(state(m.veiculos), "V-");
+    bool view = false, ins = false, mod = false, del = false, exists = false;
+    Verifica_Permissao(900, view, ins, mod, del, exists);
+    EXPECT_TRUE(view);
+    EXPECT_TRUE(Modulo->RxTimerList1.Active());
     EXPECT_EQ(w->Texto_Painel(2), "NÃO DEFINIDO");
     EXPECT_EQ(w->lb_desc_comp->text(), "BALCÃO 2");
     EXPECT_TRUE(w->lb_desc_comp->isVisible());
@@ -584,4 +596,183 @@ TEST_F(PrincipalTest, StartUpShowsTheLoginAndTheAdministratorReachesTheMainWindo
     EXPECT_EQ(accessLog(), (QStringList{"ADMINISTRADOR|1|VELKORA|E", "ADMINISTRADOR|1|VELKORA|S"}));
     setMainWindowFactory(nullptr);
     started = StartedSystem();
+}
+
+TEST_F(PrincipalTest, TimedChecksRunOnlyWhileSomeoneIsLoggedIn) {
+    auto w = create();
+    auto stopped = [] {
+        return !Modulo->RxTimerList1.Active() && !Modulo->AGENDA.Running() &&
+               !Modulo->SOLICITACAO.Running() && !Modulo->SOLICITACAO_REALIZADA.Running();
+    };
+    EXPECT_TRUE(stopped());
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            EXPECT_TRUE(stopped()) << "checks running at the login window";
+            typeLogin(static_cast<TFLogin*>(d), "JOAO", "SEGREDO");
+        });
+        start(w.get());
+    }
+    // As the user who logged in.
+    EXPECT_EQ(Cod_Usuario, 2);
+    EXPECT_TRUE(Modulo->SOLICITACAO.Running());
+    EXPECT_TRUE(Modulo->SOLICITACAO_REALIZADA.Running());
+    EXPECT_TRUE(Modulo->AGENDA.Running());
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            EXPECT_TRUE(stopped()) << "checks running at the logoff's login window";
+            typeLogin(static_cast<TFLogin*>(d), "ADMINISTRADOR", "TORVE");
+        });
+        w->Logoff1->trigger();
+    }
+    EXPECT_EQ(Cod_Usuario, 1);
+    EXPECT_TRUE(Modulo->SOLICITACAO.Running());
+    routinesDone();
+    w->close();
+    EXPECT_TRUE(stopped());
+}
+
+TEST_F(PrincipalTest, OrdinaryLoginAfterASupportLogoffHasOnlyItsOwnRights) {
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    {
+        ModalScript script;
+        script.then(logsIn("KQOW", "QM71540"));
+        start(w.get());
+    }
+    ASSERT_TRUE(Login_Suporte_Ativo);
+    ASSERT_EQ(state(m.sql), "VE");
+    {
+        ModalScript script;
+        script.then(logsIn("JOAO", "SEGREDO"));
+        w->Logoff1->trigger();
+    }
+    EXPECT_FALSE(Login_Suporte_Ativo);
+    EXPECT_EQ(Cod_Grupo, 2);
+    EXPECT_EQ(Tipo_Grupo, "F");
+    EXPECT_EQ(state(m.sql), "--");
+    EXPECT_EQ(state(m.boleto), "--");
+    EXPECT_EQ(state(m.backup), "--");
+    EXPECT_EQ(state(m.clientes), "V-");
+    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_FALSE(w->Panel_icones->isHidden());
+    bool view = true, ins = true, mod = true, del = true, exists = true;
+    Verifica_Permissao(900, view, ins, mod, del, exists);
+    EXPECT_FALSE(view);
+    EXPECT_FALSE(ins);
+    EXPECT_EQ(accessLog(), QStringList{"JOÃO DA SILVA|2|VELKORA|E"});
+    routinesDone();
+    w->close();
+    EXPECT_EQ(accessLog(), (QStringList{"JOÃO DA SILVA|2|VELKORA|E", "JOÃO DA SILVA|2|VELKORA|S"}));
+}
+
+namespace {
+// A list of the groups; Ctrl+F is its own key there.
+class ListaGrupos : public TFLtModelo {
+public:
+    ListaGrupos() {
+        setWindowTitle("Grupos");
+        Tag = 900;
+        qryPrincipal.setSQL("select G.CODIGO, G.DESCRICAO\nfrom TBL_GRUPO G\norder by G.CODIGO");
+        defineField("CODIGO", "Código", 2, 8);
+        defineField("DESCRICAO", "Descrição", 1, 30);
+    }
+};
+} // namespace
+
+TEST_F(PrincipalTest, CtrlFInAListClosesTheListAndLeavesTheProgramRunning) {
+    auto w = create();
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    ASSERT_FALSE(lista.isNull());
+    ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
+    ASSERT_EQ(w->MdiArea->activeSubWindow(), w->MdiArea->subWindowList().first());
+
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && lista->isAncestorOf(foco) ? foco : lista.data(), Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->isVisible()) << "Ctrl+F in a list ended the program";
+    EXPECT_TRUE(w->MdiArea->subWindowList().isEmpty()) << "the list stayed open";
+    EXPECT_EQ(accessLog(), QStringList{"ADMINISTRADOR|1|VELKORA|E"});
+
+    // Without a list, Ctrl+F is "Finalizar Programa".
+    routinesDone();
+    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(accessLog().size(), 2);
+}
+
+TEST_F(PrincipalTest, FinalizarProgramaFromTheMenuEndsTheProgramWhileAListIsOpen) {
+    auto w = create();
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    ASSERT_FALSE(lista.isNull());
+    routinesDone();
+    w->FinalizarPrograma1->trigger();
+    EXPECT_FALSE(w->isVisible());
+}
+
+namespace {
+// The data module again after the program ended, to read what it left in the database.
+void reconnect(std::unique_ptr<TModulo>& modulo, const TestDatabase& copy) {
+    modulo = std::make_unique<TModulo>();
+    Modulo = modulo.get();
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+}
+} // namespace
+
+TEST_F(PrincipalTest, TerminationSignalAtTheLoginWindowEndsTheProgram) {
+    setConfigItem("BACKUP_AUTO", QString()); // a close through the weekly routines would ask
+    modulo.reset();
+    Registra_Principal();
+    int rc = -1;
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            ASSERT_NE(qobject_cast<TFLogin*>(d), nullptr);
+            QPointer<QDialog> login(d);
+            ::raise(SIGTERM);
+            EXPECT_TRUE(QTest::qWaitFor([login] { return !login || !login->isVisible(); }));
+        });
+        rc = Executa_Sistema();
+    }
+    setMainWindowFactory(nullptr);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Modulo, nullptr);
+    EXPECT_EQ(Cod_Usuario, 77); // nobody logged in
+    reconnect(modulo, copy);
+    EXPECT_TRUE(accessLog().isEmpty());
+    EXPECT_EQ(configItem("BACKUP_AUTO"), "");
+}
+
+TEST_F(PrincipalTest, TerminationSignalAfterTheLoginClosesAsTheWindowsCloseDoes) {
+    routinesDone();
+    modulo.reset();
+    Registra_Principal();
+    int rc = -1;
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            typeLogin(static_cast<TFLogin*>(d), "JOAO", "SEGREDO");
+            // Delivered once the main window waits for the user.
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        });
+        rc = Executa_Sistema();
+    }
+    setMainWindowFactory(nullptr);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Modulo, nullptr);
+    reconnect(modulo, copy);
+    EXPECT_EQ(accessLog(), (QStringList{"JOÃO DA SILVA|2|VELKORA|E", "JOÃO DA SILVA|2|VELKORA|S"}));
 }

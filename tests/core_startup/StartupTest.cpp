@@ -11,6 +11,7 @@
 #include "RegionalDateFormat.h"
 #include "ScriptedPrompter.h"
 #include "SplashU.h"
+#include "TerminationSignal.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSysInfo>
+#include <QTest>
+
+#include <csignal>
 
 #include <memory>
 
@@ -180,7 +185,7 @@ TEST_F(StartupTest, MissingPostalCodeDatabaseWarnsAndGoesOn) {
 }
 
 TEST_F(StartupTest, FirebirdNotRunningStartsTheRestartProgramAndEnds) {
-    writeConfig("SERVIDOR=srv01\n");
+    writeConfig("SERVIDOR=localhost\n");
     os.setProcessNames({"bash", "FBSERVER", "fbguard"});
     prompter.expect(kMsgFirebird);
     EXPECT_FALSE(Le_Configuracao(config()));
@@ -193,7 +198,7 @@ TEST_F(StartupTest, FirebirdNotRunningStartsTheRestartProgramAndEnds) {
 }
 
 TEST_F(StartupTest, MissingRestartProgramIsReported) {
-    writeConfig("SERVIDOR=srv01\n");
+    writeConfig("SERVIDOR=localhost\n");
     os.setMissingProgram("reinicia_firebird");
     prompter.expect(kMsgFirebird).expect("Não foi possível iniciar o programa \"reinicia_firebird\"");
     EXPECT_FALSE(Le_Configuracao(config()));
@@ -334,4 +339,75 @@ TEST_F(StartupTest, ConfigThatCannotBeCreatedEndsTheStartWithoutAPartialFile) {
     EXPECT_EQ(prompter.titles, QStringList{"Erro"});
     EXPECT_FALSE(QFile::exists(copy.file("sem-pasta/Config.ini")));
     EXPECT_FALSE(Modulo->Conect.Connected());
+}
+
+TEST_F(StartupTest, FirebirdProcessIsLookedForOnlyWhenTheServerIsThisMachine) {
+    os.setProcessNames({"bash", "Xorg"});
+    struct Case {
+        QString servidor;
+        bool processChecked;
+    };
+    const Case cases[] = {{"localhost", true},           {"LOCALHOST/3050", true},
+                          {"127.0.0.1", true},           {QSysInfo::machineHostName(), true},
+                          {"srv-remoto.invalid", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.servidor.toStdString());
+        writeConfig("SERVIDOR=" + c.servidor + "\n");
+        const qsizetype started = os.startedPrograms().size();
+        // A server elsewhere is checked by attaching to it; the embedded engine needs no server.
+        if (c.processChecked)
+            prompter.expect(kMsgFirebird);
+        else if (!c.servidor.isEmpty())
+            prompter.expect(kMsgBancoNaoLocalizado);
+        EXPECT_EQ(Le_Configuracao(config()), c.servidor.isEmpty());
+        EXPECT_EQ(os.startedPrograms().size(), started + (c.processChecked ? 1 : 0));
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+}
+
+namespace {
+// Raises SIGTERM while the message holding `during` is shown, as a desktop logout would, and answers it
+// once the program has seen the signal.
+class SignalingPrompter : public ScriptedPrompter {
+public:
+    explicit SignalingPrompter(QString during) : during_(std::move(during)) {}
+    ui::PromptAnswer ask(const ui::Prompt& p) override {
+        ui::PromptAnswer a = ScriptedPrompter::ask(p);
+        if (p.text.contains(during_)) {
+            ::raise(SIGTERM);
+            EXPECT_TRUE(QTest::qWaitFor([] { return TerminationSignal::requested(); }));
+        }
+        return a;
+    }
+
+private:
+    QString during_;
+};
+} // namespace
+
+TEST_F(StartupTest, TerminationSignalDuringAStartUpMessageEndsTheProgram) {
+    modulo.reset();
+    RegionalDateFormat::setOverride("yyyy-MM-dd"); // the date question would come next
+    struct Case {
+        const char* what;
+        QString database, cep, message;
+    };
+    const Case cases[] = {
+        {"postal-code database missing", {}, copy.file("nao-existe/CEPS.GDB"), kMsgCep},
+        {"Firebird not running", "SERVIDOR=localhost\n", {}, kMsgFirebird},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConfig(c.database, {}, c.cep);
+        SignalingPrompter signaling(c.message);
+        signaling.expect(c.message);
+        EXPECT_EQ(Executa_Sistema(), 0);
+        // Nothing after the message: no question, no restart program, no main window.
+        EXPECT_EQ(signaling.shown, QStringList{c.message});
+        EXPECT_TRUE(os.startedPrograms().isEmpty());
+        EXPECT_EQ(Modulo, nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<QMainWindow*>(w), nullptr);
+        EXPECT_FALSE(TerminationSignal::requested());
+    }
 }
