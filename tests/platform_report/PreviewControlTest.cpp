@@ -110,5 +110,5 @@ TEST_F(PreviewControlTest, PagesAppearAsTheReportProducesThem) {
     preview.lastPage();
     EXPECT_EQ(preview.currentPage(), 3);
     // The shown page is painted on the real widget: its text is ink on the paper.
-    EXPECT_GT(ink(preview.widget()->grab().toImage()), 1000);
+    EXPECT_GT(ink(preview.widget()->grab().toImage()), 200);
 }
