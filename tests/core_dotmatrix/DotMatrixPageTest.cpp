@@ -5,6 +5,7 @@
 #include "ModalScript.h"
 #include "PreviewMatricialU.h"
 #include "QtPrinters.h"
+#include "ScopedState.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -53,6 +54,11 @@ protected:
     }
 
     bool printed = false;
+    // The print-line state is put back after the test.
+    ScopedValue<int> savedWidth{Largura_Linha_Impressao};
+    ScopedValue<int> savedPageLines{Linhas_Pagina_Impressao};
+    ScopedValue<int> savedLine{Linha_Atual_Impressao};
+    ScopedValue<QString> savedText{Texto_Linha_Impressao};
 };
 
 } // namespace

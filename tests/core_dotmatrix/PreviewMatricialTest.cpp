@@ -5,6 +5,7 @@
 #include "PreviewMatricialU.h"
 #include "QtPrinters.h"
 #include "RecordingOs.h"
+#include "ScopedState.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 
@@ -71,6 +72,8 @@ protected:
         return page;
     }
 
+    ScopedValue<int> savedPageLines{Linhas_Pagina_Impressao};
+    ScopedValue<int> savedWidth{Largura_Linha_Impressao};
     TempDir dir;
     RecordingOs os;
     OsServices* previousOs = nullptr;

@@ -238,8 +238,16 @@ TEST_F(DialogosTest, BasicDialogKeysAndClosing) {
     EXPECT_EQ(f->focusWidget(), f->edSegundo);
     QTest::keyClick(f->edSegundo, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible()); // closed only through Fechar
+    // Work the dialog did on its transaction is committed when it closes, not rolled back.
     f->ibtTabela.StartTransaction();
+    {
+        db::Query q(&Modulo->Conect, &f->ibtTabela);
+        q.setSQL("INSERT INTO TBL_EXEMPLO (CODIGO, NOME) VALUES (7, 'ASSOCIADO')");
+        q.ExecSQL();
+    }
+    EXPECT_EQ(exemplos(), QStringList{}) << "not yet visible to other transactions";
     ctrl(f->edSegundo, Qt::Key_F);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->ibtTabela.InTransaction());
+    EXPECT_EQ(exemplos(), QStringList{"7|ASSOCIADO||"});
 }

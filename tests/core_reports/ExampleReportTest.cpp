@@ -16,12 +16,6 @@ namespace {
 
 const QString kFooter = QStringLiteral("Obrigado pela preferência");
 
-int pdfPageCount(const QString& path) {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(runProgram(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 QString pdfText(const QString& path) {
     return runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }

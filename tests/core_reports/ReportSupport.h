@@ -11,6 +11,7 @@
 #include "PreviewU.h"
 #include "QtPrinters.h"
 #include "ReportPages.h"
+#include "ScopedState.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -239,6 +240,15 @@ protected:
     }
 
     ReportDialogs dialogs;
+    // The report globals a test writes are put back after it.
+    ScopedValue<QString> savedNp{Impressao_NP};
+    ScopedValue<QString> savedNumber{Numero_Relatorio};
+    ScopedValue<QString> savedSubject{Assunto_Relatorio};
+    ScopedValue<QString> savedEmail{Email_Relatorio};
+    ScopedValue<QString> savedCustomer{Cliente_Relatorio};
+    ScopedValue<QString> savedPdf{Arquivo_PDF};
+    ScopedValue<QString> savedBorderoType{Tipo_Relatorio_Bordero};
+    ScopedValue<int> savedBordero{Cod_Bordero};
 };
 
 inline QByteArray fileHead(const QString& path, int bytes) {

@@ -3,8 +3,14 @@
 #include "NoticeRecorder.h"
 #include "RegionalDateFormat.h"
 #include "RotinasU.h"
+#include "ScopedState.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 #include <set>
 #include <stdexcept>
@@ -77,15 +83,31 @@ TEST(TextoPChar, GivesAZeroTerminatedBuffer) {
     EXPECT_STREQ(buffer.constData(), "abc");
 }
 
+TEST(TextoPChar, AccentsKeepTheBytesAStartedProgramReadsUnderAnyLocale) {
+    // The buffer goes to the command line of another program, which Qt writes in UTF-8 on Linux.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const ScopeExit restore([previous] { std::setlocale(LC_ALL, previous.c_str()); });
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    const QString text = QString::fromUtf8("Ação São João");
+    const QByteArray buffer = Texto_PChar(text);
+    EXPECT_EQ(buffer, QByteArray("A\xC3\xA7\xC3\xA3o S\xC3\xA3o Jo\xC3\xA3o"));
+    EXPECT_EQ(buffer, QFile::encodeName(text));
+    EXPECT_EQ(buffer.constData()[buffer.size()], '\0');
+}
+
 TEST(DataSQL, WritesMonthFirst) {
     EXPECT_EQ(Data_SQL(QDate(2024, 3, 5)), "03/05/2024");
     EXPECT_EQ(Data_SQL(QDate(1999, 12, 31)), "12/31/1999");
     EXPECT_EQ(Data_SQL(QDate()), "12/30/1899");
 }
 
-TEST(VersaoArquivo, IsTheProgramVersion) {
-    EXPECT_EQ(Versao_Arquivo("VELKORA.exe"), "1.0.0.0");
-    EXPECT_EQ(Versao_Arquivo("VELKORA.exe").left(3), "1.0");
+TEST(VersaoArquivo, IsTheVersionTheProgramIsBuiltWith) {
+    // The build's version with its missing parts as zeros: "1.0.0" is "1.0.0.0".
+    QStringList parts = QString::fromLatin1(VELK_PROJECT_VERSION).split(u'.');
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    EXPECT_EQ(Versao_Arquivo("VELKORA.exe"), parts.join(u'.'));
+    EXPECT_EQ(Versao_Arquivo("VELKORA.exe").left(3), parts[0] + u'.' + parts[1]);
 }
 
 // ---- Dates and times ----
@@ -217,15 +239,13 @@ TEST(EhFeriado, AsksTheHolidayLookup) {
     EXPECT_TRUE(Eh_Feriado(QDate(2024, 12, 25), lookup));
     EXPECT_FALSE(Eh_Feriado(QDate(2024, 12, 24), lookup));
 
-    const HolidayLookup previous = setHolidayLookup(lookup);
+    const ScopedInstall<HolidayLookup> installed(setHolidayLookup, lookup);
     EXPECT_TRUE(Eh_Feriado(QDate(2025, 1, 1)));
     EXPECT_FALSE(Eh_Feriado(QDate(2025, 1, 2)));
-    setHolidayLookup(previous);
 }
 
 TEST(EhFeriado, WithoutALookupIsAnError) {
-    const HolidayLookup previous = setHolidayLookup({});
+    const ScopedInstall<HolidayLookup> none(setHolidayLookup, HolidayLookup{});
     EXPECT_THROW(Eh_Feriado(QDate(2024, 12, 25)), std::logic_error);
     EXPECT_THROW(Eh_Feriado(QDate(2024, 12, 25), HolidayLookup{}), std::logic_error);
-    setHolidayLookup(previous);
 }

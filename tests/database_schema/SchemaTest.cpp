@@ -85,6 +85,8 @@ TEST_F(SchemaTest, SeededRowsLetANewDatabaseStart) {
              "WHERE U.LOGIN = 'ADMINISTRADOR'");
     u.Open();
     ASSERT_EQ(u.RecordCount(), 1);
+    // The first 30 hex digits of the MD5 of "TORVE", the first-access password.
+    EXPECT_EQ(u.FieldByName("SENHA").AsString(), QString("ef5d6ed1d144a0d4f768c00c962b0e"));
     EXPECT_EQ(u.FieldByName("SENHA").AsString(), Senha_Digest("TORVE"));
     EXPECT_EQ(u.FieldByName("TIPO").AsString(), QString("A"));
 }

@@ -210,7 +210,7 @@ TEST_F(QueryTest, RowsSpanningManyChunksSurviveReopenWithReusedMemory) {
     EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 10001);
 }
 
-class UpdateTest : public QueryTest {
+class UpdateSqlTest : public QueryTest {
 protected:
     void SetUp() override {
         QueryTest::SetUp();
@@ -218,7 +218,7 @@ protected:
     }
 };
 
-TEST_F(UpdateTest, PostWritesThroughWrittenOutStatementsAndOnlyChangedColumns) {
+TEST_F(UpdateSqlTest, PostWritesThroughWrittenOutStatementsAndOnlyChangedColumns) {
     Transaction t(&db);
     Query q(&db, &t);
     UpdateSql up;
@@ -267,7 +267,7 @@ TEST_F(UpdateTest, PostWritesThroughWrittenOutStatementsAndOnlyChangedColumns) {
     EXPECT_EQ(check.RecordCount(), 1);
 }
 
-TEST_F(UpdateTest, GeneratedStatementsFromTableAndKey) {
+TEST_F(UpdateSqlTest, GeneratedStatementsFromTableAndKey) {
     Transaction t(&db);
     Query q(&db, &t);
     UpdateSql up("TIPOS", {"CODIGO"});
@@ -297,7 +297,7 @@ TEST_F(UpdateTest, GeneratedStatementsFromTableAndKey) {
     EXPECT_TRUE(check.FieldByName("VALOR").IsNull());
 }
 
-TEST_F(UpdateTest, EventsCancelAndAbort) {
+TEST_F(UpdateSqlTest, EventsCancelAndAbort) {
     Transaction t(&db);
     Query q(&db, &t);
     UpdateSql up("TIPOS", {"CODIGO"});
@@ -333,7 +333,7 @@ TEST_F(UpdateTest, EventsCancelAndAbort) {
     EXPECT_THROW(q.FieldByName("NOME").setAsString("FORA DE EDICAO"), DbError);
 }
 
-TEST_F(UpdateTest, RestrictAssignmentsKeepsChangedOnes) {
+TEST_F(UpdateSqlTest, RestrictAssignmentsKeepsChangedOnes) {
     const QString sql = "update T set A = :A, B = coalesce(:B, 0), C = CURRENT_DATE, D = :D where K = :OLD_K";
     EXPECT_EQ(UpdateSql::restrictAssignments(sql, {"B"}),
               QString("update T set B = coalesce(:B, 0),\n  C = CURRENT_DATE where K = :OLD_K"));

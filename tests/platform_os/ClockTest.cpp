@@ -17,9 +17,24 @@ protected:
     }
 };
 
+// The clock read between two readings of the system clock, and still advancing with it.
+void expectSystemTime() {
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime first = Clock::now();
+    const QDate day = Clock::today();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_LE(before, first);
+    EXPECT_LE(first, after);
+    EXPECT_TRUE(day == before.date() || day == after.date()) << day.toString(Qt::ISODate).toStdString();
+    // A frozen reading of "now" would stay behind the system clock.
+    while (QDateTime::currentDateTime() <= after) {
+    }
+    EXPECT_GT(Clock::now(), after);
+}
+
 TEST_F(ClockTest, FollowsTheSystemClockUntilFixed) {
     EXPECT_FALSE(Clock::isFixed());
-    EXPECT_LE(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())), 2);
+    expectSystemTime();
 
     const QDateTime moment(QDate(2024, 1, 5), QTime(23, 59, 30));
     Clock::setFixed(moment);
@@ -30,7 +45,7 @@ TEST_F(ClockTest, FollowsTheSystemClockUntilFixed) {
 
     Clock::reset();
     EXPECT_FALSE(Clock::isFixed());
-    EXPECT_EQ(Clock::today(), QDate::currentDate());
+    expectSystemTime();
 }
 
 TEST_F(ClockTest, FixedClockPutsBackWhatWasThere) {

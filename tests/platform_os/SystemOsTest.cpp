@@ -1,13 +1,13 @@
 #include "SystemOs.h"
 #include "QtPrinters.h"
+#include "ScopedState.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,14 +29,34 @@ void writeScript(const QString& path, const QByteArray& body) {
                         QFileDevice::ExeOther);
 }
 
-bool waitForFile(const QString& path) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        if (timer.elapsed() > 10000) return false;
-        QThread::msleep(20);
+// A shell script that waits until the test creates the file "portao" in its working folder (ten
+// seconds at most), then succeeds; without the file it fails.
+const QString kUntilGateOpens = QStringLiteral(
+    "i=0; while [ ! -e portao ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; [ -e portao ]");
+
+void openGate(const QTemporaryDir& dir) {
+    QFile gate(dir.filePath("portao"));
+    ASSERT_TRUE(gate.open(QIODevice::WriteOnly));
+}
+
+// The services of this machine with the program's folder elsewhere, so a test never writes beside the
+// test binary that other runs share.
+class SystemOsIn : public SystemOs {
+public:
+    explicit SystemOsIn(const QString& folder) : folder_(folder) {}
+    QString programFolder() override { return folder_; }
+
+private:
+    QString folder_;
+};
+
+// The first executable of that name on PATH, walked by hand.
+QString firstOnPath(const QString& name) {
+    for (const QString& folder : QString::fromLocal8Bit(qgetenv("PATH")).split(u':', Qt::SkipEmptyParts)) {
+        const QFileInfo candidate(QDir(folder).filePath(name));
+        if (candidate.isFile() && candidate.isExecutable()) return candidate.absoluteFilePath();
     }
-    return true;
+    return {};
 }
 
 TEST(SystemOsTest, ProcessListHoldsThisProgramsFullName) {
@@ -71,31 +91,55 @@ TEST(SystemOsTest, StartAndWaitReturnsTheExitCode) {
 }
 
 TEST(SystemOsTest, StartAndWaitKeepsTheEventLoopRunning) {
-    bool fired = false;
-    QTimer::singleShot(50, [&] { fired = true; });
-    EXPECT_EQ(SystemOs().startAndWait("sleep", {"0.5"}), 0);
-    EXPECT_TRUE(fired);
+    QTemporaryDir dir;
+    // The child ends well only when a timer of this program, run while it waits, opens the gate.
+    QTimer::singleShot(0, [&] { openGate(dir); });
+    EXPECT_EQ(SystemOs().startAndWait("sh", {"-c", kUntilGateOpens}, dir.path()), 0);
 }
 
 TEST(SystemOsTest, BareNamesAreFoundBesideTheProgramFirst) {
-    SystemOs os;
-    const QString beside = QDir(os.programFolder()).filePath("velk_os_test_sibling");
-    writeScript(beside, "exit 5\n");
-    EXPECT_EQ(os.resolveProgram("velk_os_test_sibling"), beside);
-    EXPECT_EQ(os.startAndWait("velk_os_test_sibling"), 5);
-    QFile::remove(beside);
-    EXPECT_EQ(os.resolveProgram("sh"), "/usr/bin/sh");
+    QTemporaryDir program;
+    QTemporaryDir onPath;
+    writeScript(program.filePath("velk_irmao"), "exit 5\n");
+    writeScript(onPath.filePath("velk_irmao"), "exit 6\n");
+    writeScript(onPath.filePath("velk_so_no_path"), "exit 7\n");
+    {
+        QFile notRunnable(program.filePath("velk_so_no_path"));
+        ASSERT_TRUE(notRunnable.open(QIODevice::WriteOnly));
+        notRunnable.write("exit 8\n");
+    }
+    const ScopedEnv path("PATH", QFile::encodeName(onPath.path()) + ':' + qgetenv("PATH"));
+
+    SystemOsIn os(program.path());
+    EXPECT_EQ(os.resolveProgram("velk_irmao"), program.filePath("velk_irmao"));
+    EXPECT_EQ(os.startAndWait("velk_irmao"), 5);
+    // A file beside the program that cannot run is passed over.
+    EXPECT_EQ(os.resolveProgram("velk_so_no_path"), onPath.filePath("velk_so_no_path"));
+    EXPECT_EQ(os.startAndWait("velk_so_no_path"), 7);
+    EXPECT_EQ(os.resolveProgram("velk_em_lugar_nenhum"), QString());
+    EXPECT_EQ(os.resolveProgram(onPath.filePath("velk_irmao")), onPath.filePath("velk_irmao"));
+
+    // Whichever sh this machine has first on its PATH.
+    const QString sh = firstOnPath("sh");
+    ASSERT_FALSE(sh.isEmpty());
+    EXPECT_EQ(os.resolveProgram("sh"), sh);
+
+    // The real program folder is the one holding this test program.
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    EXPECT_EQ(QFileInfo(SystemOs().resolveProgram(self.fileName())), self);
 }
 
 TEST(SystemOsTest, StartDetachedDoesNotWait) {
     QTemporaryDir dir;
     SystemOs os;
-    const OsServices::Outcome started =
-        os.startDetached("sh", {"-c", "sleep 0.2; echo \"$0\" > feito.txt", "GerarNota"}, dir.path());
+    const OsServices::Outcome started = os.startDetached(
+        "sh", {"-c", kUntilGateOpens + " && echo \"$0\" > feito.txt", "GerarNota"}, dir.path());
     EXPECT_TRUE(started) << started.error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("feito.txt")));
-    ASSERT_TRUE(waitForFile(dir.filePath("feito.txt")));
-    EXPECT_EQ(readBytes(dir.filePath("feito.txt")), "GerarNota\n");
+    // Had it waited, the child would have given up on the gate and never written its file.
+    openGate(dir);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("feito.txt")) == "GerarNota\n"; }, 15000))
+        << readBytes(dir.filePath("feito.txt")).toStdString();
 
     const OsServices::Outcome missing = os.startDetached("kv4nfe_nao_instalado");
     EXPECT_FALSE(missing);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using velk::report::DisplayFormat;
 
 namespace {
@@ -17,8 +20,10 @@ struct FormatCase {
     const char* expected;
 };
 
+// The value with its type, since one mask and one text can belong to several cases.
 void PrintTo(const FormatCase& c, std::ostream* out) {
-    *out << c.mask << " gives " << c.expected;
+    *out << (c.value.isValid() ? c.value.typeName() : "null") << ' ' << c.value.toString().toStdString()
+         << " as \"" << c.mask << "\" gives \"" << c.expected << '"';
 }
 
 class DisplayFormatCases : public ::testing::TestWithParam<FormatCase> {};
@@ -32,21 +37,40 @@ TEST_P(DisplayFormatCases, FormatsAsTheUserReadsIt) {
               QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, DisplayFormatCases,
-    ::testing::Values(
-        FormatCase{1234.56, "#,##0.00", "1.234,56"}, FormatCase{-1234.5, "#,##0.00", "-1.234,50"},
-        FormatCase{1234567.891, "#,###,##0.00", "1.234.567,89"}, FormatCase{0.0, "#,##0.00", "0,00"},
-        FormatCase{1.005, "#,##0.00", "1,01"}, FormatCase{0.285, "0.00", "0,29"},
-        FormatCase{1.255, "#0.00", "1,26"}, FormatCase{-0.001, "#,##0.00", "0,00"},
-        FormatCase{999.995, "#,##0.00", "1.000,00"}, FormatCase{0.5, "#.00", ",50"},
-        FormatCase{12.5, "0.0#", "12,5"}, FormatCase{7, "000", "007"},
-        FormatCase{qlonglong(1500000), "#,##0", "1.500.000"}, FormatCase{1234.5, "", "1234,5"},
-        FormatCase{42, "", "42"}, FormatCase{-5.0, "'R$ '#,##0.00", "-R$ 5,00"},
-        FormatCase{-5.0, "#,##0.00;(#,##0.00)", "(5,00)"}, FormatCase{0.0, "#,##0.00;-#;'zero'", "zero"},
-        FormatCase{QDate(2024, 2, 9), "dd/MM/yyyy", "09/02/2024"},
-        FormatCase{QDate(2024, 2, 9), "", "09/02/2024"},
-        FormatCase{QDateTime(QDate(2024, 2, 9), QTime(8, 5, 3)), "", "09/02/2024 08:05:03"},
-        FormatCase{QDateTime(QDate(2024, 2, 9), QTime(0, 0)), "", "09/02/2024"},
-        FormatCase{QVariant(), "#,##0.00", ""}, FormatCase{QString("ABC"), "#,##0.00", "ABC"},
-        FormatCase{QByteArray("Peça"), "", "Peça"}));
+namespace {
+const FormatCase kCases[] = {
+    FormatCase{1234.56, "#,##0.00", "1.234,56"},
+    FormatCase{-1234.5, "#,##0.00", "-1.234,50"},
+    FormatCase{1234567.891, "#,###,##0.00", "1.234.567,89"},
+    FormatCase{0.0, "#,##0.00", "0,00"},
+    FormatCase{1.005, "#,##0.00", "1,01"},
+    FormatCase{0.285, "0.00", "0,29"},
+    FormatCase{1.255, "#0.00", "1,26"},
+    FormatCase{-0.001, "#,##0.00", "0,00"},
+    FormatCase{999.995, "#,##0.00", "1.000,00"},
+    FormatCase{0.5, "#.00", ",50"},
+    FormatCase{12.5, "0.0#", "12,5"},
+    FormatCase{7, "000", "007"},
+    FormatCase{qlonglong(1500000), "#,##0", "1.500.000"},
+    FormatCase{1234.5, "", "1234,5"},
+    FormatCase{42, "", "42"},
+    FormatCase{-5.0, "'R$ '#,##0.00", "-R$ 5,00"},
+    FormatCase{-5.0, "#,##0.00;(#,##0.00)", "(5,00)"},
+    FormatCase{0.0, "#,##0.00;-#;'zero'", "zero"},
+    FormatCase{QDate(2024, 2, 9), "dd/MM/yyyy", "09/02/2024"},
+    FormatCase{QDate(2024, 2, 9), "", "09/02/2024"},
+    FormatCase{QDateTime(QDate(2024, 2, 9), QTime(8, 5, 3)), "", "09/02/2024 08:05:03"},
+    FormatCase{QDateTime(QDate(2024, 2, 9), QTime(0, 0)), "", "09/02/2024"},
+    FormatCase{QVariant(), "#,##0.00", ""},
+    FormatCase{QString("ABC"), "#,##0.00", "ABC"},
+    FormatCase{QByteArray("Peça"), "", "Peça"}};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Masks, DisplayFormatCases, ::testing::ValuesIn(kCases));
+
+// A failure names its case: no two cases print alike.
+TEST(DisplayFormatCaseNames, AreDistinct) {
+    std::set<std::string> names;
+    for (const FormatCase& c : kCases)
+        EXPECT_TRUE(names.insert(::testing::PrintToString(c)).second) << ::testing::PrintToString(c);
+}

@@ -14,6 +14,15 @@ using namespace velk::report;
 
 namespace {
 
+// Dark pixels, every second one in each direction.
+int ink(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
 class PreviewControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,7 +109,6 @@ TEST_F(PreviewControlTest, PagesAppearAsTheReportProducesThem) {
     EXPECT_EQ(preview.currentPage(), 1);
     preview.lastPage();
     EXPECT_EQ(preview.currentPage(), 3);
-    // Painting the shown page works on the real widget.
-    const QImage grabbed = preview.grab().toImage();
-    EXPECT_FALSE(grabbed.isNull());
+    // The shown page is painted on the real widget: its text is ink on the paper.
+    EXPECT_GT(ink(preview.widget()->grab().toImage()), 200);
 }

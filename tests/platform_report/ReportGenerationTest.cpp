@@ -25,6 +25,9 @@ QString money(double value) {
                                        QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
+// The fixed sales of SalesReport, worked out by hand: row n is worth 1000 + n * 10.25.
+const QString kTotal = QStringLiteral("204.437,50");
+
 class SalesReportTest : public ::testing::Test {
 protected:
     SalesReport sales;
@@ -79,7 +82,7 @@ TEST_F(SalesReportTest, HeadersAndFootersFrameEveryPageAndSummaryEndsTheLastOne)
             !at.text.startsWith("Pág") && at.rect.top() < SalesReport::kPageFooterTop &&
             at.rect.top() > summary[0].rect.top())
             ADD_FAILURE() << "printed below the summary: " << at.text.toStdString();
-    const auto total = textsEqual(*pages, money(sales.expectedTotal));
+    const auto total = textsEqual(*pages, kTotal);
     ASSERT_EQ(total.size(), 1u);
     EXPECT_EQ(total[0].page, count - 1);
 }
@@ -87,7 +90,16 @@ TEST_F(SalesReportTest, HeadersAndFootersFrameEveryPageAndSummaryEndsTheLastOne)
 TEST_F(SalesReportTest, GroupFootersCarryTheGroupsSumCountAndName) {
     const auto pages = sales.report.generate();
     const auto texts = allTexts(*pages);
-    for (const auto& [customer, sum] : sales.expectedSums) {
+    const struct {
+        QString customer;
+        QString count;
+        QString sum;
+    } groups[] = {{QStringLiteral("Auto Peças Silva"), "40", "47.995,00"},
+                  {QStringLiteral("Borracharia Bom Jesus"), "60", "102.742,50"},
+                  {QStringLiteral("Centro Automotivo"), "25", "53.700,00"}};
+    ASSERT_EQ(sales.expectedSums.size(), std::size(groups));
+    for (const auto& group : groups) {
+        const QString& customer = group.customer;
         SCOPED_TRACE(customer.toStdString());
         // The footer line: name (from the group's last row), count and sum side by side.
         auto footerName = std::find_if(texts.begin(), texts.end(), [&](const TextAt& at) {
@@ -104,8 +116,8 @@ TEST_F(SalesReportTest, GroupFootersCarryTheGroupsSumCountAndName) {
                 if (at.rect.left() == 80) count = at.text;
                 if (at.rect.left() == 160) sumText = at.text;
             }
-        EXPECT_EQ(count, QString::number(sales.expectedCounts[customer]));
-        EXPECT_EQ(sumText, money(sum));
+        EXPECT_EQ(count, group.count);
+        EXPECT_EQ(sumText, group.sum);
     }
 }
 
@@ -132,7 +144,7 @@ TEST_F(SalesReportTest, EachGenerationStartsOverAndRunsItsEvents) {
     EXPECT_EQ(sales.beforeGenerateCalls, 2);
     EXPECT_EQ(sales.afterGenerateCalls, 2);
     ASSERT_EQ(first->pageCount(), second->pageCount());
-    EXPECT_EQ(textsEqual(*second, money(sales.expectedTotal)).size(), 1u);
+    EXPECT_EQ(textsEqual(*second, kTotal).size(), 1u);
     for (int p = 0; p < first->pageCount(); ++p) {
         const auto a = textsOnPage(*first, p);
         const auto b = textsOnPage(*second, p);
@@ -151,9 +163,9 @@ TEST_F(SalesReportTest, BandHiddenByItsCallbackIsNotDrawnNorCounted) {
     const auto pages = sales.report.generate();
     EXPECT_TRUE(textsEqual(*pages, QStringLiteral("Serviço 3")).empty());
     EXPECT_EQ(textsEqual(*pages, QStringLiteral("Serviço 4")).size(), 1u);
-    const double hidden = 1000.0 + 3 * 10.25;
-    EXPECT_EQ(textsEqual(*pages, money(sales.expectedTotal - hidden)).size(), 1u);
-    EXPECT_EQ(textsEqual(*pages, QString::number(sales.expectedCounts["Auto Peças Silva"] - 1)).size(), 1u);
+    // Without row 3 (1.030,75): the total and the first customer's count.
+    EXPECT_EQ(textsEqual(*pages, QStringLiteral("203.406,75")).size(), 1u);
+    EXPECT_EQ(textsEqual(*pages, QStringLiteral("39")).size(), 1u);
 }
 
 TEST_F(SalesReportTest, CallbackChangesACaptionAndDisabledBandsLeaveNoTrace) {

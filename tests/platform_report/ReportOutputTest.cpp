@@ -24,12 +24,6 @@ using namespace velk::report;
 
 namespace {
 
-int pdfPageCount(const QString& path) {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(runProgram(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 QByteArray head(const QString& path, int bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -71,9 +65,7 @@ TEST_F(ReportOutputTest, PdfKeepsEveryPageAndItsTextCanBeExtracted) {
                                     QStringLiteral("Total geral"), QStringLiteral("Data: 05/03/2024")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.left(2000).toStdString();
-    const QString total = DisplayFormat::formatNumber(sales.expectedTotal, QStringLiteral("#,##0.00"),
-                                                      QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EXPECT_TRUE(text.contains(total)) << total.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("204.437,50")));
 }
 
 TEST_F(ReportOutputTest, RenderedPageIsKeptForAPersonToLookAt) {
@@ -181,6 +173,9 @@ TEST_F(ReportOutputTest, SpreadsheetHasOneRowPerTextLineAndNumbersAsNumbers) {
         lines += collectTextLines(pages->page(p)).size();
     const QString sheet = runProgram(
         QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    // 125 sales, 3 group headers and 3 footers, the title and the summary, and on each of the 3 pages
+    // its page header, column header and page footer.
+    EXPECT_EQ(sheet.count(QStringLiteral("<row ")), 142);
     EXPECT_EQ(static_cast<size_t>(sheet.count(QStringLiteral("<row "))), lines);
     // The first detail row: date text, description text, and the value 1000 as a number.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1000</v>"))) << sheet.left(3000).toStdString();

@@ -7,6 +7,7 @@
 #include "DbIntegerEdit.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
+#include "FixedClock.h"
 #include "UiFixture.h"
 
 #include "Clock.h"
@@ -314,6 +315,7 @@ TEST_F(BoundWidgetsTest, DateEditWritesDatesAndNullAndRefusesAnIncompleteDate) {
     EXPECT_TRUE(query->FieldByName("DT_CADASTRO").IsNull());
     QTest::keyClicks(edData, "6");
     EXPECT_TRUE(query->FieldByName("DT_CADASTRO").IsNull());
+    notices.expect("Data inválida!");
     edQtd->setFocus();
     processEvents();
     EXPECT_EQ(notices.texts, QStringList{"Data inválida!"});
@@ -321,15 +323,16 @@ TEST_F(BoundWidgetsTest, DateEditWritesDatesAndNullAndRefusesAnIncompleteDate) {
     EXPECT_EQ(edData->displayText(), QString("__/__/____"));
 
     // The calendar starts on today when the field is empty; Enter takes its date.
-    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-    edData->setFocus();
-    QTest::keyClick(edData, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_NE(edData->calendar(), nullptr);
-    auto* days = edData->calendar()->findChild<QAbstractItemView*>();
-    ASSERT_NE(days, nullptr);
-    QTest::keyClick(days, Qt::Key_Right);
-    QTest::keyClick(days, Qt::Key_Return);
-    Clock::reset();
+    {
+        const FixedClock today(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        edData->setFocus();
+        QTest::keyClick(edData, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_NE(edData->calendar(), nullptr);
+        auto* days = edData->calendar()->findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+    }
     EXPECT_EQ(edData->calendar(), nullptr);
     EXPECT_EQ(query->FieldByName("DT_CADASTRO").AsDate(), QDate(2026, 3, 11));
     EXPECT_EQ(edData->text(), QString("11/03/2026"));
@@ -479,6 +482,7 @@ TEST_F(BoundWidgetsTest, PlainEditOnANumberRefusesTextWhenLeft) {
     EXPECT_EQ(query->FieldByName("QTD").AsInteger(), 12);
     QTest::keyClicks(edQuantidade, "x");
     EXPECT_EQ(query->FieldByName("QTD").AsInteger(), 12);
+    notices.expect("12x");
     edQtd->setFocus();
     processEvents();
     ASSERT_EQ(notices.texts.size(), 1);

@@ -172,6 +172,7 @@ TEST_F(DbGridTest, ARefusedPostKeepsTheRowAndShowsTheMessage) {
     };
     query->Edit();
     query->FieldByName("DESCRICAO").Clear();
+    notices.expect("Descrição obrigatória.");
     clickRow(2);
     processEvents();
     EXPECT_EQ(query->State(), DataSetState::Edit);

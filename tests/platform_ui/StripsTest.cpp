@@ -1,5 +1,6 @@
 #include "BottomStrip.h"
 #include "GradientHeader.h"
+#include "ScopedState.h"
 #include "ScreenNumberLabel.h"
 
 #include <QApplication>
@@ -35,12 +36,17 @@ TEST(StripsTest, GradientRunsFromLeftToRightUnderTheCaption) {
             if (near(image.pixelColor(x, row), Qt::yellow)) ++yellow;
     EXPECT_GT(yellow, 5);
 
-    // New strips take the scheme's colours.
-    ui::GradientHeader::setDefaultColors(Qt::darkGreen, Qt::black, Qt::white);
+    // New strips take the scheme's colours; the defaults are put back whatever happens here.
+    const ui::GradientHeader before("X");
+    const ScopeExit restore(
+        [start = before.startColor(), end = before.endColor(), text = before.textColor()] {
+            ui::GradientHeader::setDefaultColors(start, end, text);
+        });
+    ui::GradientHeader::setDefaultColors(Qt::darkGreen, Qt::black, Qt::red);
     ui::GradientHeader other("X");
     EXPECT_EQ(other.startColor(), QColor(Qt::darkGreen));
     EXPECT_EQ(other.endColor(), QColor(Qt::black));
-    ui::GradientHeader::setDefaultColors(QColor(0, 0, 128), Qt::white, Qt::white);
+    EXPECT_EQ(other.textColor(), QColor(Qt::red));
 }
 
 TEST(StripsTest, ScreenNumberAndBottomStrip) {

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "QtPrinters.h"
 #include "Query.h"
+#include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
@@ -14,16 +15,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Records every notice instead of showing it; answers with the first button.
-class NoticeLog : public ui::Prompter {
+// Records every notice instead of showing it. A notice the test did not expect (`expect`) fails it.
+class NoticeLog : public ScriptedPrompter {
 public:
-    ui::PromptAnswer ask(const ui::Prompt& prompt) override {
-        texts << prompt.text;
-        titles << prompt.title;
-        return {0, {}};
-    }
-    QStringList texts;
-    QStringList titles;
+    QStringList& texts = shown;
 };
 
 // A fresh database per test with a parts table and a groups table, a parts query that can write, and a
@@ -54,11 +49,8 @@ protected:
         query = std::make_unique<db::Query>(&db, transaction.get());
         query->setUpdateObject(&update);
         query->setSQL(kPartsSql);
-        previousPrompter = ui::Prompter::install(&notices);
         window.resize(640, 480);
     }
-
-    void TearDown() override { ui::Prompter::install(previousPrompter); }
 
     // Shows the window and makes it the active one, so clicks and focus work as for a user.
     void showWindow() {
@@ -95,6 +87,5 @@ protected:
     std::unique_ptr<db::Transaction> transaction;
     std::unique_ptr<db::Query> query;
     NoticeLog notices;
-    ui::Prompter* previousPrompter = nullptr;
     QWidget window;
 };

@@ -2,7 +2,9 @@
 
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "QtPrinters.h"
 #include "RecordingOs.h"
+#include "ScopedState.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -32,7 +34,6 @@ protected:
         modulo.reset();
         Modulo = nullptr;
         OsServices::install(previousOs);
-        Login_Suporte_Ativo = false;
     }
     static void loginAs(int user, int group, const QString& type, const QString& name, bool support = false) {
         Cod_Usuario = user;
@@ -86,6 +87,12 @@ protected:
         return out;
     }
 
+    // The login state a test sets is put back after it, however it ends.
+    ScopedValue<int> savedUser{Cod_Usuario};
+    ScopedValue<int> savedGroup{Cod_Grupo};
+    ScopedValue<QString> savedGroupType{Tipo_Grupo};
+    ScopedValue<QString> savedUserName{Nome_Usuario};
+    ScopedValue<bool> savedSupport{Login_Suporte_Ativo};
     TestDatabase copy;
     RecordingOs os;
     OsServices* previousOs = nullptr;
