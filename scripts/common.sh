@@ -61,14 +61,11 @@ check_format() {
   }
 }
 
-# Extra configure options for a fresh build folder, e.g. VELK_CMAKE_ARGS="-DVELK_UNITY_BUILD=ON".
-read -r -a VELK_CMAKE_ARGS <<<"${VELK_CMAKE_ARGS:-}"
-
 build_all() {
   local jobs stats_log
   jobs="$(nproc)"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VELK_CMAKE_ARGS[@]}"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
   # This build's own cache figures, apart from other builds sharing the cache.
   stats_log="$BUILD_DIR/ccache-stats.log"
@@ -80,16 +77,16 @@ build_all() {
 print_cache_stats() {
   command -v ccache >/dev/null || return 0
   CCACHE_STATSLOG="$1" ccache --show-log-stats --verbose 2>/dev/null | awk '
-    /^ *Hits:/ { hits = $2; total = $4 }
-    /^ *Misses:/ { misses = $2 }
-    /Uncacheable:/ { uncacheable = $2 }
-    /^ *Direct:/ && !direct { direct = $2 }
-    /^ *Preprocessed:/ && !pre { pre = $2 }
+    /^ *Hits:/ && !seen_hits++ { hits = $2; total = $4 }
+    /^ *Misses:/ && !seen_misses++ { misses = $2 }
+    /^ *Direct:/ && !seen_direct++ { direct = $2 }
+    /^ *Preprocessed:/ && !seen_pre++ { pre = $2 }
+    /^ *Uncacheable/ && !seen_unc++ { for (i = 2; i <= NF; i++) if ($i ~ /^[0-9]+$/) { uncacheable = $i; break } }
     END {
       if (total == "" || total == 0) { print "Cache do compilador: nenhuma compilação."; exit }
-      printf "Cache do compilador: %d acertos de %d compilações (%.1f %%; direto %d, pré-processado %d), %d falhas", \
+      printf "Cache do compilador: acertos %d de %d (%.1f %%; diretos %d, pré-processados %d), falhas %d", \
         hits, total, 100 * hits / total, direct, pre, misses
-      if (uncacheable) printf ", %d sem cache", uncacheable
+      if (uncacheable) printf ", sem cache %d", uncacheable
       print "."
     }'
 }
