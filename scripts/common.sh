@@ -76,6 +76,10 @@ build_all() {
 
 print_cache_stats() {
   command -v ccache >/dev/null || return 0
+  if [ "$(ccache --get-config disable 2>/dev/null)" = "true" ]; then
+    echo "Cache do compilador desativado (ccache: disable = true)."
+    return 0
+  fi
   CCACHE_STATSLOG="$1" ccache --show-log-stats --verbose 2>/dev/null | awk '
     /^ *Hits:/ && !seen_hits++ { hits = $2; total = $4 }
     /^ *Misses:/ && !seen_misses++ { misses = $2 }
