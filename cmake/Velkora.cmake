@@ -18,14 +18,26 @@ function(velk_test name)
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # Folders relative to the test's own folder (its working directory, see TestMain.cpp): absolute
+  # ones would differ per clone and miss the compiler cache.
+  file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH binary_dir ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR})
+  foreach(dir source_dir binary_dir)
+    string(REGEX REPLACE "/$" "" ${dir} "${${dir}}")
+    if(${dir} STREQUAL "")
+      set(${dir} .)
+    endif()
+  endforeach()
   target_compile_definitions(${name} PRIVATE
-    VELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELK_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    VELK_TEMPLATE_DIR="${PROJECT_BINARY_DIR}/test-data")
+    VELK_SOURCE_DIR="${source_dir}" VELK_BINARY_DIR="${binary_dir}"
+    VELK_TEMPLATE_DIR="${binary_dir}/test-data")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(TARGET velk_test_template)
     add_dependencies(${name} velk_test_template)
   endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtWidgets/QWidget>)
   gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)

@@ -62,10 +62,35 @@ check_format() {
 }
 
 build_all() {
-  local jobs
+  local jobs stats_log
   jobs="$(nproc)"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD_DIR" -j "$jobs" "$@"
+  # This build's own cache figures, apart from other builds sharing the cache.
+  stats_log="$BUILD_DIR/ccache-stats.log"
+  : >"$stats_log"
+  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$jobs" "$@"
+  print_cache_stats "$stats_log"
+}
+
+print_cache_stats() {
+  command -v ccache >/dev/null || return 0
+  if [ "$(ccache --get-config disable 2>/dev/null)" = "true" ]; then
+    echo "Cache do compilador desativado (ccache: disable = true)."
+    return 0
+  fi
+  CCACHE_STATSLOG="$1" ccache --show-log-stats --verbose 2>/dev/null | awk '
+    /^ *Hits:/ && !seen_hits++ { hits = $2; total = $4 }
+    /^ *Misses:/ && !seen_misses++ { misses = $2 }
+    /^ *Direct:/ && !seen_direct++ { direct = $2 }
+    /^ *Preprocessed:/ && !seen_pre++ { pre = $2 }
+    /^ *Uncacheable/ && !seen_unc++ { for (i = 2; i <= NF; i++) if ($i ~ /^[0-9]+$/) { uncacheable = $i; break } }
+    END {
+      if (total == "" || total == 0) { print "Cache do compilador: nenhuma compilação."; exit }
+      printf "Cache do compilador: acertos %d de %d (%.1f %%; diretos %d, pré-processados %d), falhas %d", \
+        hits, total, 100 * hits / total, direct, pre, misses
+      if (uncacheable) printf ", sem cache %d", uncacheable
+      print "."
+    }'
 }
