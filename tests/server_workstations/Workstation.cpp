@@ -2,9 +2,10 @@
 // the server and a record editor, worked with real key and mouse input through commands read line by
 // line from stdin. Messages the program shows are printed as "MSG <text>"; every reply ends with "END".
 //
-//   velk_workstation <host:path> <user code>
+//   velk_workstation <host:path or local file>
 #include "CadRegistroU.h"
 #include "ConfiguracaoU.h"
+#include "DbEdit.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "Prompter.h"
@@ -16,10 +17,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
