@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
         std::cerr << "uso: velk_workstation <servidor:caminho>\n";
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::unique_ptr<Workstation> ws;
     try {
