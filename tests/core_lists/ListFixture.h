@@ -23,11 +23,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 // The test database with the scratch table TBL_LT_EXEMPLO of 250 rows (CODIGO 1..250; NOME "CLIENTE 001" ...,
 // "SILVA 50" for every fiftieth row and "D'AVILA" for row 7; QTD = CODIGO mod 10; DATA from 01/01/2026 one
 // day a row; CH_GRUPO = CODIGO mod 3 + 1 over the groups AZUL, VERDE, ROXO), its child table TBL_LT_ITEM (a
