@@ -46,7 +46,7 @@ awk -F'\t' -v count="$count" -v per_target="$per_target" '
       }
     }
     close("sort -rn | head -n " count)
-    printf "%10.2f  total of %d compile steps (seconds of compiler time, all jobs)\n", total / 1000, n
+    printf "%10.2f  total of %d compile steps (seconds per step, summed over parallel jobs)\n", total / 1000, n
     if (per_target) {
       print ""
       for (t in tsum) printf "%10.2f  %s\n", tsum[t] / 1000, t | "sort -rn"

@@ -66,7 +66,7 @@ TEST_F(ServerWorkstationsTest, GeneratorKeysOfTwoWorkstationsInsertingAtOnce) {
 }
 
 TEST_F(ServerWorkstationsTest, KilledWorkstationReleasesItsLocks) {
-    exec("INSERT INTO TBL_REGISTRO (CODIGO, NOME, CIDADE) VALUES (1, 'ANA', 'RECIFE')");
+    exec("INSERT INTO TBL_REGISTRO (CODIGO, NOME, CIDADE) VALUES (900, 'ANA', 'RECIFE')");
     auto killed = workstation();
     auto other = workstation();
 
@@ -75,13 +75,13 @@ TEST_F(ServerWorkstationsTest, KilledWorkstationReleasesItsLocks) {
     ASSERT_EQ(WS::last(before, "KEYS").split(',').size(), 3) << before.join('\n').toStdString();
 
     // Killed in the middle of a save: the row is written, not yet committed.
-    killed->run("open 1");
+    killed->run("open 900");
     killed->run("type NOME PERDIDO");
     killed->run("hold");
     ASSERT_TRUE(killed->run("save").contains("HELD"));
 
     // The row is locked while the workstation lives: the other's save is refused and its values kept.
-    other->run("open 1");
+    other->run("open 900");
     other->run("type NOME BEATRIZ");
     const QStringList refused = other->run("save");
     EXPECT_EQ(WS::with(refused, "MSG").size(), 1) << refused.join('\n').toStdString();
@@ -99,7 +99,8 @@ TEST_F(ServerWorkstationsTest, KilledWorkstationReleasesItsLocks) {
         QTest::qWait(250);
     } while (timer.elapsed() < 60000);
     EXPECT_EQ(WS::last(retry, "STATE"), "browse") << retry.join('\n').toStdString();
-    EXPECT_EQ(rows("select NOME, CIDADE from TBL_REGISTRO where CODIGO = 1"), QStringList{"BEATRIZ|RECIFE"});
+    EXPECT_EQ(rows("select NOME, CIDADE from TBL_REGISTRO where CODIGO = 900"),
+              QStringList{"BEATRIZ|RECIFE"});
     EXPECT_EQ(rows("select NOME from TBL_REGISTRO where NOME starting 'SALVO' order by NOME"),
               (QStringList{"SALVO-1", "SALVO-2", "SALVO-3"}));
 }
