@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "ServerFixture.h"
 
 #include "GlobaisU.h"
@@ -162,9 +163,14 @@ TEST_F(ServerWorkstationsTest, ProcessCheckOnlyWhereTheServerRuns) {
 
     // A workstation: no local process asked for; the attach to the named server is what fails.
     r = w->run("startup servidor-oficina.invalid bash");
-    EXPECT_EQ(WS::with(r, "MSG"),
-              QStringList{"Banco de Dados do Sistema VELKORA não localizado! Entre em contato com o email " +
-                          Email_Desenv + " para agendamento de um suporte!"});
+    // The message names the configuration file and the database tried after the fixed text.
+    const QStringList msgs = WS::with(r, "MSG");
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_TRUE(
+        msgs[0].startsWith("Banco de Dados do Sistema VELKORA não localizado! Entre em contato com o email " +
+                           Email_Desenv + " para agendamento de um suporte!"))
+        << msgs[0].toStdString();
+    EXPECT_TRUE(msgs[0].contains("servidor-oficina.invalid:")) << msgs[0].toStdString();
     EXPECT_EQ(WS::with(r, "STARTED"), QStringList());
     EXPECT_EQ(WS::last(r, "STARTUP"), "ended 0");
 }

@@ -36,6 +36,23 @@ QStringList splitTopLevel(const QString& text) {
     return parts;
 }
 
+bool comparesExactly(FieldType t) {
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+    case FieldType::Numeric:
+    case FieldType::Date:
+    case FieldType::Char:
+    case FieldType::VarChar:
+    case FieldType::Octets:
+    case FieldType::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString UpdateSql::restrictAssignments(const QString& sql, const QStringList& changed) {
@@ -85,12 +102,21 @@ QString UpdateSql::keyCondition() const {
 QString UpdateSql::modifyStatement(Query& q, const QStringList& changed) const {
     if (!ModifySQL.isEmpty()) return restrictAssignments(ModifySQL, changed);
     if (table_.isEmpty()) throw DbError("Comando de alteração não definido.");
-    QStringList sets;
+    QStringList sets, unchangedSince;
     const QStringList writable = writableFields(q);
-    for (const QString& c : changed)
-        if (writable.contains(c, Qt::CaseInsensitive)) sets << q.FieldByName(c).OriginField() + " = :" + c;
+    for (const QString& c : changed) {
+        if (!writable.contains(c, Qt::CaseInsensitive)) continue;
+        Field& f = q.FieldByName(c);
+        sets << f.OriginField() + " = :" + c;
+        // A column another workstation changed since it was read is not saved over: the update then
+        // touches no row and the save is refused. Only types that come back exactly as stored.
+        if (comparesExactly(f.DataType()))
+            unchangedSince << f.OriginField() + " IS NOT DISTINCT FROM :OLD_" + c;
+    }
     if (sets.isEmpty()) return {};
-    return "UPDATE " + table_ + " SET " + sets.join(", ") + " WHERE " + keyCondition();
+    QString where = keyCondition();
+    if (!unchangedSince.isEmpty()) where += " AND " + unchangedSince.join(" AND ");
+    return "UPDATE " + table_ + " SET " + sets.join(", ") + " WHERE " + where;
 }
 
 QString UpdateSql::insertStatement(Query& q) const {
