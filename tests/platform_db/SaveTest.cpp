@@ -303,6 +303,45 @@ TEST_F(SaveTest, SavingARowAnotherWorkstationDeletedOrRekeyedIsAnError) {
     }
 }
 
+// Two workstations read the same record: the second save of a column the first changed meanwhile is
+// refused, while a save of another column goes through without undoing the first one's change.
+TEST_F(SaveTest, ASaveOverAColumnChangedMeanwhileIsRefusedAndOtherColumnsAreKept) {
+    UpdateSql generated("CLIENTE", {"CODIGO"});
+    exec("UPDATE OR INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, 'PRIMEIRO')");
+    Transaction t(&db);
+    Query q(&db, &t);
+    q.setUpdateObject(&generated);
+    q.setSQL("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO");
+    q.Open();
+    otherWorkstation("UPDATE CLIENTE SET NOME = 'DA OUTRA' WHERE CODIGO = 1");
+    q.Edit();
+    q.FieldByName("NOME").setAsString("DESTA");
+    try {
+        q.Post();
+        ADD_FAILURE() << "a save over another workstation's change was reported as done";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isRecordGone());
+    }
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), QString("DESTA"));
+    q.Cancel();
+    t.Commit();
+    EXPECT_EQ(count("NOME = 'DA OUTRA'"), 1);
+
+    // Read again: the save now starts from what is stored and goes through.
+    Transaction t2(&db);
+    Query q2(&db, &t2);
+    q2.setUpdateObject(&generated);
+    q2.setSQL("SELECT CODIGO, NOME FROM CLIENTE ORDER BY CODIGO");
+    q2.Open();
+    q2.Edit();
+    q2.FieldByName("NOME").setAsString("DESTA");
+    q2.Post();
+    t2.Commit();
+    EXPECT_EQ(count("NOME = 'DESTA'"), 1);
+    exec("DELETE FROM CLIENTE");
+}
+
 TEST_F(SaveTest, AKeyTheDatabaseAssignsIsReadBackIntoTheRecord) {
     Transaction t(&db);
     Query q(&db, &t);
