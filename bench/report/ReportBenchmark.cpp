@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 

@@ -270,8 +270,8 @@ QString Copia_Banco() {
         throw db::DbError("O arquivo do banco de dados " + source + " não foi encontrado.");
     const QString connection = server.isEmpty() ? source : server + ":" + source;
 
-    const QDateTime now = Clock::now();
-    const QString folder = OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
+    const QDateTime now = os::Clock::now();
+    const QString folder = os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
     if (!QDir().mkpath(folder)) throw db::DbError("Não foi possível criar a pasta " + folder + ".");
     const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") +
                            "_" + now.time().toString("hhmmss") + ".gdb";
@@ -323,7 +323,7 @@ QString Le_Texto_Script(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
-    return cp1252::decode(bytes);
+    return os::cp1252::decode(bytes);
 }
 
 ResultadoAtualizacao Atualiza_Sistema() {

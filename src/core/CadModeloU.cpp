@@ -497,7 +497,7 @@ void TFCadModelo::Grava_Historico_Cadastro(const QString& tipo, const QVariant& 
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(Modulo->Up_Hist_Cadastro.InsertSQL);
         q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
-        q.ParamByName("DATA_HORA").setAsDateTime(Clock::now());
+        q.ParamByName("DATA_HORA").setAsDateTime(os::Clock::now());
         q.ParamByName("TIPO").setAsString(tipo);
         q.ParamByName("CODIGO_TELA").setAsInteger(key.toLongLong());
         q.ParamByName("NOME_TELA").setAsString(Nome_Tela_Historico.left(50));

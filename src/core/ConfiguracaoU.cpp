@@ -19,21 +19,22 @@
 namespace {
 
 // The one Config.ini object of the run.
-std::unique_ptr<IniFile>& configFile() {
-    static std::unique_ptr<IniFile> file;
+std::unique_ptr<os::IniFile>& configFile() {
+    static std::unique_ptr<os::IniFile> file;
     return file;
 }
 
-IniFile& openConfigFile() {
+os::IniFile& openConfigFile() {
     auto& file = configFile();
     if (!file)
-        file = std::make_unique<IniFile>(Arquivo_Config.isEmpty() ? Arquivo_Config_Padrao() : Arquivo_Config);
+        file = std::make_unique<os::IniFile>(Arquivo_Config.isEmpty() ? Arquivo_Config_Padrao()
+                                                                      : Arquivo_Config);
     return *file;
 }
 
 // The program's folder under the user's home folder, with a final separator.
 QString pastaSistema() {
-    return OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/";
+    return os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/";
 }
 
 QString caminhoCepPadrao() {
@@ -50,13 +51,13 @@ bool servidorNesteComputador(const QString& servidor) {
 }
 
 // An integer key; a text that is not an integer reads as the default.
-int leInteiro(const IniFile& ini, const QString& section, const QString& key, int defaultValue) {
+int leInteiro(const os::IniFile& ini, const QString& section, const QString& key, int defaultValue) {
     bool ok = false;
     const int value = ini.readString(section, key, QString::number(defaultValue)).trimmed().toInt(&ok);
     return ok ? value : defaultValue;
 }
 
-void criaArquivo(IniFile& ini) {
+void criaArquivo(os::IniFile& ini) {
     const QString pasta = pastaSistema();
     ini.writeString("DATABASE", "PATH", pasta + "DataBase/" + Nome_Sistema_Curto + ".gdb");
     ini.writeString("DATABASE", "PATH_CEP", caminhoCepPadrao());
@@ -86,18 +87,18 @@ const QStringList kProcessosFirebird = {"fbserver", "firebird", "fb_smp_server",
 } // namespace
 
 QString Arquivo_Config_Padrao() {
-    return OsServices::current().programFolder() + "/Config.ini";
+    return os::OsServices::current().programFolder() + "/Config.ini";
 }
 
 bool Le_Arquivo_Config(const QString& file) {
     Arquivo_Config = file;
-    configFile() = std::make_unique<IniFile>(file);
-    IniFile& ini = *configFile();
+    configFile() = std::make_unique<os::IniFile>(file);
+    os::IniFile& ini = *configFile();
 
     if (!QFileInfo::exists(file)) {
         try {
             criaArquivo(ini);
-        } catch (const IniFile::WriteError& e) {
+        } catch (const os::IniFile::WriteError& e) {
             // A file left with part of its keys would be taken as complete at the next start.
             QFile::remove(file);
             Mensagem(e.message(), MessageKind::Erro);
@@ -140,7 +141,7 @@ bool Le_Configuracao(const QString& file) {
                 ", caso após esta ativação apresente o mesmo problema entrar em contato com a " +
                 Empresa_Desenv + " através do email " + Email_Desenv + "!",
             MessageKind::Alerta);
-        if (TerminationSignal::requested()) return false;
+        if (os::TerminationSignal::requested()) return false;
         if (!Executa_Aguarda("reinicia_firebird"))
             Mensagem("Não foi possível iniciar o programa \"reinicia_firebird\" (verifique se ele está na "
                      "pasta do " +
@@ -195,18 +196,18 @@ QString connectionName(const QString& server, const QString& path) {
 }
 
 bool Firebird_Ativo() {
-    for (const QString& name : OsServices::current().processNames())
+    for (const QString& name : os::OsServices::current().processNames())
         for (const QString& firebird : kProcessosFirebird)
             if (name.contains(firebird, Qt::CaseSensitive)) return true;
     return false;
 }
 
 bool Executa_Aguarda(const QString& program) {
-    return OsServices::current().startAndWait(program).has_value();
+    return os::OsServices::current().startAndWait(program).has_value();
 }
 
 int Verifica_Formato_Data(const QDate& date) {
-    const QString texto = RegionalDateFormat::format(date);
+    const QString texto = os::RegionalDateFormat::format(date);
     if (texto.size() >= 6 && texto.at(2) == '/' && texto.at(5) == '/') return 0;
     const Answer resposta =
         Confirma("Formato de Data Inválida.\r \rAltere o formato de data do seu computador, "
@@ -229,6 +230,6 @@ int Verifica_Formato_Data(const QDate& date) {
 }
 
 QString Le_conf_sistema(const QString& section, const QString& key, const QString& defaultValue) {
-    return IniFile(OsServices::current().programFolder() + "/sistema.dll")
+    return os::IniFile(os::OsServices::current().programFolder() + "/sistema.dll")
         .readString(section, key, defaultValue);
 }

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 
+namespace os {
 class IniFile;
+}
 
 // Local configuration: Config.ini beside the program (database location, printing, login, reminders)
 // and sistema.dll (the visual scheme), the Firebird check and the database connections of the start-up.

@@ -75,7 +75,7 @@ void PrintPageFile::open(const QString& path) {
 void PrintPageFile::write(const QString& text) {
     if (!file_.isOpen())
         throw PrintFileError(QStringLiteral("O arquivo de impressão não está aberto para gravação."));
-    const QByteArray bytes = cp1252::encode(text);
+    const QByteArray bytes = os::cp1252::encode(text);
     if (file_.write(bytes) != bytes.size())
         throw PrintFileError(QStringLiteral("Não foi possível gravar o arquivo de impressão \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString()));
@@ -172,7 +172,7 @@ QStringList Retira_Codigos_Impressora(const QStringList& lines) {
 }
 
 QStringList pageFileLines(const QByteArray& bytes) {
-    const QString text = cp1252::decode(bytes);
+    const QString text = os::cp1252::decode(bytes);
     QStringList lines;
     int from = 0;
     while (from < text.size()) {
@@ -205,7 +205,7 @@ int pageFirstLine(int page, int linesPerPage) {
 // ---- Page file routines --------------------------------------------------------------------------
 
 QString printFilePath() {
-    return OsServices::current().tempFolder() + QStringLiteral("/Temp_Imp.txt");
+    return os::OsServices::current().tempFolder() + QStringLiteral("/Temp_Imp.txt");
 }
 
 void Abre_Arquivo_Impressao() {

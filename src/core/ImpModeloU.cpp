@@ -10,7 +10,7 @@
 
 #include <QGuiApplication>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 

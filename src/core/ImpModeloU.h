@@ -31,23 +31,23 @@ public:
     explicit TFImpModelo(QWidget* parent = nullptr);
     ~TFImpModelo() override;
 
-    velk::report::Report Qr;
+    report::Report Qr;
 
-    velk::report::Band* TitleBand1 = nullptr;
-    velk::report::QueryImageField* QRXDBImage1 = nullptr; // LOGOTIPO
-    velk::report::QueryDataField* qr_nomemp = nullptr;    // RAZAOSOCIAL
-    velk::report::Label* qr_dadosemp_1 = nullptr;
-    velk::report::Label* qr_dadosemp_2 = nullptr;
-    velk::report::Label* qr_dadosemp_3 = nullptr;
-    velk::report::Label* lbTitulo = nullptr;
-    velk::report::SystemDataItem* QRSysData1 = nullptr; // "Data: "
-    velk::report::SystemDataItem* QRSysData2 = nullptr; // "Hora: "
-    velk::report::SystemDataItem* QRSysData3 = nullptr; // "Pág.: "
-    velk::report::Label* lbEmpresa = nullptr;           // never printed
+    report::Band* TitleBand1 = nullptr;
+    report::QueryImageField* QRXDBImage1 = nullptr; // LOGOTIPO
+    report::QueryDataField* qr_nomemp = nullptr;    // RAZAOSOCIAL
+    report::Label* qr_dadosemp_1 = nullptr;
+    report::Label* qr_dadosemp_2 = nullptr;
+    report::Label* qr_dadosemp_3 = nullptr;
+    report::Label* lbTitulo = nullptr;
+    report::SystemDataItem* QRSysData1 = nullptr; // "Data: "
+    report::SystemDataItem* QRSysData2 = nullptr; // "Hora: "
+    report::SystemDataItem* QRSysData3 = nullptr; // "Pág.: "
+    report::Label* lbEmpresa = nullptr;           // never printed
 
-    velk::report::Band* PageFooterBand1 = nullptr;
-    velk::report::ShapeItem* QRXShape5 = nullptr;
-    velk::report::Label* lbRodape = nullptr;
+    report::Band* PageFooterBand1 = nullptr;
+    report::ShapeItem* QRXShape5 = nullptr;
+    report::Label* lbRodape = nullptr;
 
     db::Transaction ibtPrincipal;
     db::Query qryDados;
@@ -75,7 +75,7 @@ public:
     static std::array<QString, 3> companyLines(const CompanyData& data);
     // The paper of the Config.ini text: "A4", "Carta" (Letter 216 x 279 mm) or "Ofício" (Legal code,
     // 216 x 329 mm), first match wins; any other text leaves the page as designed.
-    static void applyPaper(velk::report::PageSetup& page, const QString& papel);
+    static void applyPaper(report::PageSetup& page, const QString& papel);
 
 protected:
     // The rights check: a refused form shows why and is marked refused (never previewed).
@@ -90,9 +90,9 @@ protected:
     // Derived reports open their queries here, after the base.
     virtual void QrBeforePrint();
     // The company lines; derived reports set lbTitulo here, after the base.
-    virtual void TitleBand1BeforePrint(velk::report::Band& band, bool& printBand);
+    virtual void TitleBand1BeforePrint(report::Band& band, bool& printBand);
     // The footer line and text across the band.
-    virtual void PageFooterBand1BeforePrint(velk::report::Band& band, bool& printBand);
+    virtual void PageFooterBand1BeforePrint(report::Band& band, bool& printBand);
     virtual void QrAfterPrint();
     virtual void qryDadosAfterOpen() {}
 

@@ -62,12 +62,12 @@ StartedSystem Inicia_Sistema() {
     Modulo = started.modulo.get();
 
     // A termination signal during a start-up message ends the start there.
-    if (!Le_Configuracao(Arquivo_Config) || TerminationSignal::requested()) return started;
-    if (Verifica_Formato_Data(Clock::today()) == 1 || TerminationSignal::requested()) return started;
+    if (!Le_Configuracao(Arquivo_Config) || os::TerminationSignal::requested()) return started;
+    if (Verifica_Formato_Data(os::Clock::today()) == 1 || os::TerminationSignal::requested()) return started;
 
     started.mainWindow = mainWindowFactory() ? mainWindowFactory()() : plainMainWindow();
     splash.reset();
-    if (TerminationSignal::requested()) {
+    if (os::TerminationSignal::requested()) {
         started.mainWindow.reset();
         return started;
     }
@@ -85,9 +85,9 @@ void Fecha_Janelas_Modais() {
 }
 
 int Executa_Sistema() {
-    TerminationSignal termination;
+    os::TerminationSignal termination;
     QPointer<QWidget> janela;
-    QObject::connect(&termination, &TerminationSignal::received, &termination, [&janela] {
+    QObject::connect(&termination, &os::TerminationSignal::received, &termination, [&janela] {
         // Every event loop ends, so no message or window left open can hold the program.
         QCoreApplication::exit(0);
         if (!janela) {

@@ -251,11 +251,11 @@ void TFLogin::BitBtn1Click() {
 
 void TFLogin::sbt_siteClick() {
     const QString site = Site_Desenv.contains("://") ? Site_Desenv : "http://" + Site_Desenv;
-    OsServices::current().openDocument(site);
+    os::OsServices::current().openDocument(site);
 }
 
 void TFLogin::sbt_mailClick() {
-    OsServices::current().openDocument("mailto:" + Email_Desenv);
+    os::OsServices::current().openDocument("mailto:" + Email_Desenv);
 }
 
 void TFLogin::Sbt_helpClick() {

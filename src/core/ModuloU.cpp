@@ -289,7 +289,7 @@ void TModulo::AGENDATimer() {
 
         if (ativar) {
             Renova_Transacao(Transaction_timer);
-            const QDateTime limite = agendaAlarmLimit(Clock::now(), periodo);
+            const QDateTime limite = agendaAlarmLimit(os::Clock::now(), periodo);
             QAux.Close();
             QAux.setSQL(SQL_AGENDA_ALARME);
             QAux.ParamByName("LOG").setAsInteger(Cod_Usuario);
@@ -326,7 +326,7 @@ void TModulo::runRequestCheck(const RequestCheck& check) {
     }
     try {
         Renova_Transacao(Transaction_timer);
-        const QDateTime agora = Clock::now();
+        const QDateTime agora = os::Clock::now();
         db::Query& q = check.query;
         q.Close();
         q.setSQL(check.condition);
@@ -377,7 +377,7 @@ void TModulo::SOLICITACAO_REALIZADATimer() {
 
 void TModulo::Verifica_Aniversariantes() {
     if (Lembrete_Aniversario != "S") return;
-    const QDate hoje = Clock::today();
+    const QDate hoje = os::Clock::today();
     QDate fim = hoje.addDays(Dias_Antecedencia);
     if (fim.year() > hoje.year()) fim = QDate(fim.year(), 12, 31);
 

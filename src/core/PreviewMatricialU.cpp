@@ -245,7 +245,7 @@ void TFPreviewMatricial::Btn_SalvaClick() {
 
     QByteArray bytes;
     for (const QString& line : std::as_const(displayLines_))
-        bytes += cp1252::encode(line) + "\r\n";
+        bytes += os::cp1252::encode(line) + "\r\n";
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -275,7 +275,7 @@ void TFPreviewMatricial::Btn_ImprimirClick() {
 
     int sent = 0;
     for (int copy = 0; copy < choice.copies; ++copy) {
-        const OsServices::Outcome outcome = OsServices::current().printRaw(choice.printer, bytes);
+        const os::OsServices::Outcome outcome = os::OsServices::current().printRaw(choice.printer, bytes);
         if (!outcome) {
             QString text =
                 outcome.error.isEmpty() ? QStringLiteral("Não foi possível imprimir.") : outcome.error;

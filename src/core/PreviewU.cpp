@@ -27,8 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using velk::report::ExportFormat;
-using velk::report::PageList;
+using report::ExportFormat;
+using report::PageList;
 
 namespace {
 
@@ -206,7 +206,7 @@ void TFPreview::FormCreate() {
     bar->addStretch(1);
     bar->addWidget(Btn_Imprimir);
 
-    QRPreview1 = new velk::report::PreviewControl(this);
+    QRPreview1 = new report::PreviewControl(this);
     QRPreview1->setObjectName("QRPreview1");
 
     auto* layout = new QVBoxLayout(this);
@@ -215,9 +215,9 @@ void TFPreview::FormCreate() {
     layout->addLayout(bar);
     layout->addWidget(QRPreview1, 1);
 
-    connect(QRPreview1, &velk::report::PreviewControl::pagesAvailable, this,
+    connect(QRPreview1, &report::PreviewControl::pagesAvailable, this,
             [this](int count) { Edit_PaginaTotal->setText(QString::number(count)); });
-    connect(QRPreview1, &velk::report::PreviewControl::pageShown, this,
+    connect(QRPreview1, &report::PreviewControl::pageShown, this,
             [this](int page) { Edit_Pagina->setText(QString::number(qMax(1, page))); });
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TFPreview::SpeedButton1Click);
@@ -266,12 +266,12 @@ bool TFPreview::FormKeyPreview(QKeyEvent* event) {
     return false;
 }
 
-void TFPreview::attachReport(velk::report::Report* report) {
+void TFPreview::attachReport(report::Report* report) {
     detachReport();
     report_ = report;
     if (report)
-        pageConnection_ = connect(report, &velk::report::Report::pageAvailable, QRPreview1,
-                                  &velk::report::PreviewControl::refreshPageCount);
+        pageConnection_ = connect(report, &report::Report::pageAvailable, QRPreview1,
+                                  &report::PreviewControl::refreshPageCount);
 }
 
 void TFPreview::detachReport() {
@@ -280,7 +280,7 @@ void TFPreview::detachReport() {
     report_ = nullptr;
 }
 
-velk::report::Report* TFPreview::report() const {
+report::Report* TFPreview::report() const {
     return report_;
 }
 
@@ -300,7 +300,7 @@ void TFPreview::generate() {
 
 std::shared_ptr<const PageList> TFPreview::outputPages() {
     if (fromFile_ && pages_) return pages_;
-    if (!report_) throw velk::report::ReportError(QStringLiteral("Não há relatório para imprimir."));
+    if (!report_) throw report::ReportError(QStringLiteral("Não há relatório para imprimir."));
     return report_->generate();
 }
 
@@ -310,7 +310,7 @@ void TFPreview::setImpresso() {
 }
 
 void TFPreview::exportReport(ExportFormat format, const QString& path) {
-    velk::report::exportPages(*outputPages(), format, path);
+    report::exportPages(*outputPages(), format, path);
     setImpresso();
 }
 
@@ -318,7 +318,7 @@ QPrinter& TFPreview::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (report_) {
-            const velk::report::PageSetup& setup = report_->pageSetup();
+            const report::PageSetup& setup = report_->pageSetup();
             printer_->setPageOrientation(setup.orientation());
             printer_->setCopyCount(setup.copies());
         }
@@ -366,7 +366,7 @@ void TFPreview::Btn_ConfigClick() {
         // The report takes the paper of the printer chosen; it prints on it from now on.
         const QPageLayout layout = p.pageLayout();
         const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
-        velk::report::PageSetup& setup = report_->pageSetup();
+        report::PageSetup& setup = report_->pageSetup();
         setup.setPaperSize(size.width(), size.height());
         setup.setOrientation(layout.orientation());
     });
@@ -390,13 +390,13 @@ void TFPreview::Btn_SalvaClick() {
     runGuarded([&] {
         if (choice.type <= 0 || choice.type >= types.size()) {
             if (!pages_ || pages_->isEmpty())
-                throw velk::report::ReportError(QStringLiteral("O relatório não tem páginas."));
+                throw report::ReportError(QStringLiteral("O relatório não tem páginas."));
             // The pages as shown; saving is not printing.
             pages_->save(nameWithExtension(choice.path, QStringLiteral("QRP")));
             return;
         }
         const ExportFormat format = exportFormatOf(choice.type);
-        exportReport(format, nameWithExtension(choice.path, velk::report::exportExtension(format)));
+        exportReport(format, nameWithExtension(choice.path, report::exportExtension(format)));
     });
 }
 
@@ -406,7 +406,7 @@ void TFPreview::Btn_ImprimirClick() {
     // A cancelled dialog prints nothing.
     if (!accepted) return;
     runGuarded([&] {
-        velk::report::printPages(*outputPages(), p);
+        report::printPages(*outputPages(), p);
         setImpresso();
     });
 }
@@ -427,13 +427,13 @@ void TFPreview::spvuvazuvuzeClick() {
 }
 
 void TFPreview::Envia_Email_Externo() {
-    const QString folder = OsServices::current().programFolder() + "/temp";
+    const QString folder = os::OsServices::current().programFolder() + "/temp";
     if (!QDir().mkpath(folder))
-        throw velk::report::ReportError("Não foi possível criar a pasta \"" +
-                                        QDir::toNativeSeparators(folder) + "\".");
+        throw report::ReportError("Não foi possível criar a pasta \"" + QDir::toNativeSeparators(folder) +
+                                  "\".");
     exportReport(ExportFormat::Pdf, folder + "/anexo.pdf");
 
-    if (!Modulo) throw velk::report::ReportError(QStringLiteral("Sem conexão com o banco de dados."));
+    if (!Modulo) throw report::ReportError(QStringLiteral("Sem conexão com o banco de dados."));
     qrytempnfe.Close();
     qrytempnfe.setDatabase(&Modulo->Conect);
     qrytempnfe.setTransaction(&Modulo->Transaction);
@@ -442,7 +442,7 @@ void TFPreview::Envia_Email_Externo() {
     qrytempnfe.setUpdateObject(&uptempnfe);
     qrytempnfe.Open();
     if (qrytempnfe.IsEmpty())
-        throw velk::report::ReportError(
+        throw report::ReportError(
             QStringLiteral("Registro de solicitação (TBL_TEMP_NFE, código 1) não encontrado."));
     qrytempnfe.Edit();
     qrytempnfe.FieldByName("MENU_ACESSO").setAsString("email_relatorios");
@@ -465,7 +465,7 @@ void TFPreview::Envia_Email_Externo() {
     Modulo->Transaction.CommitRetaining();
     qrytempnfe.Close();
 
-    if (!OsServices::current().startDetached(kEmailSender, {kSenderToken}))
+    if (!os::OsServices::current().startDetached(kEmailSender, {kSenderToken}))
         plainMessage(QStringLiteral("Erro ao executar o programa."));
 
     Numero_Relatorio.clear();

@@ -16,11 +16,11 @@ class QLineEdit;
 class QPrinter;
 class QToolButton;
 
-namespace velk::report {
+namespace report {
 class PageList;
 class PreviewControl;
 class Report;
-} // namespace velk::report
+} // namespace report
 
 // Preview of a banded report: zoom, paging, print setup and printing, saving the pages (".QRP"),
 // opening saved pages, exports (PDF, HTML, RTF, Excel, text, JPEG) and the report e-mail request.
@@ -32,14 +32,14 @@ public:
     ~TFPreview() override;
 
     // The report whose pages are shown, printed and exported.
-    void attachReport(velk::report::Report* report);
+    void attachReport(report::Report* report);
     void detachReport();
-    velk::report::Report* report() const;
+    report::Report* report() const;
     // Generates the report into the preview control; its pages appear as they are finished. Throws
     // the generation's error, leaving the pages finished so far.
     void generate();
     // The pages shown: generated, or opened from a file; null once the window was closed.
-    std::shared_ptr<const velk::report::PageList> pages() const { return pages_; }
+    std::shared_ptr<const report::PageList> pages() const { return pages_; }
 
     // True once the report was printed or exported from this window.
     bool Impresso = false;
@@ -65,7 +65,7 @@ public:
     // File types of the save dialog: the saved-report format (".QRP") first, then the exports.
     static QStringList saveFileTypes();
     // The export of a file type after the first.
-    static velk::report::ExportFormat exportFormatOf(int type);
+    static report::ExportFormat exportFormatOf(int type);
     // The name with "." and the extension appended when its file name (not its folder) has no ".".
     static QString nameWithExtension(const QString& path, const QString& extension);
 
@@ -73,7 +73,7 @@ public:
     // TBL_TEMP_NFE and the e-mail sender started; the four report e-mail values are emptied.
     void Envia_Email_Externo();
 
-    velk::report::PreviewControl* QRPreview1 = nullptr;
+    report::PreviewControl* QRPreview1 = nullptr;
     QToolButton* SpeedButton1 = nullptr; // fit page
     QToolButton* Btn_ZoomOut = nullptr;
     QToolButton* Btn_ZoomIn = nullptr;
@@ -121,16 +121,16 @@ private slots:
 
 private:
     // The pages to print or export: the report generated again, or the pages opened from a file.
-    std::shared_ptr<const velk::report::PageList> outputPages();
+    std::shared_ptr<const report::PageList> outputPages();
     // Exports the report; sets Impresso once the file is written.
-    void exportReport(velk::report::ExportFormat format, const QString& path);
+    void exportReport(report::ExportFormat format, const QString& path);
     QPrinter& printer();
     void setImpresso();
     // Runs a button's work; an error is shown and leaves the window as it was.
 
-    QPointer<velk::report::Report> report_;
+    QPointer<report::Report> report_;
     QMetaObject::Connection pageConnection_;
-    std::shared_ptr<velk::report::PageList> pages_;
+    std::shared_ptr<report::PageList> pages_;
     bool fromFile_ = false;
     std::unique_ptr<QPrinter> printer_;
 };

@@ -347,7 +347,7 @@ QString TFPrincipal::Texto_Painel(int panel) const {
     case 2:
         return Nome_Usuario;
     case 3:
-        return QLocale().toString(Clock::today(), QLocale::LongFormat);
+        return QLocale().toString(os::Clock::today(), QLocale::LongFormat);
     default:
         return {};
     }

@@ -146,7 +146,7 @@ void TFPrincipal::FormCreate() {
     if (Verifica_Scripts()) {
         Mensagem(MSG_ATUALIZACAO, MessageKind::Alerta);
         // Ended from outside while the notice was shown: nothing is started.
-        if (TerminationSignal::requested()) {
+        if (os::TerminationSignal::requested()) {
             Sistema_Atualizado = true;
             return;
         }
@@ -292,7 +292,7 @@ void TFPrincipal::Grava_Acesso(const Sessao& sessao, bool entrada) {
         q.ParamByName("CH_COD_USUARIO").setAsInteger(sessao.codigo);
         q.ParamByName("USUARIO").setAsString(sessao.nome);
         q.ParamByName("SISTEMA").setAsString(Nome_Sistema_Curto);
-        q.ParamByName(entrada ? "DT_ACESSO" : "DT_SAIDA").setAsDateTime(Clock::now());
+        q.ParamByName(entrada ? "DT_ACESSO" : "DT_SAIDA").setAsDateTime(os::Clock::now());
         q.ExecSQL();
         t.Commit();
     } catch (const db::DbError& e) {
@@ -403,12 +403,12 @@ void TFPrincipal::FormClose() {
 void TFPrincipal::Rotinas_Seguranca() {
     QString ultima = Modulo->Le_Config("BACKUP_AUTO", "");
     if (ultima.trimmed().isEmpty()) {
-        ultima = RegionalDateFormat::format(Clock::today().addDays(-10));
+        ultima = os::RegionalDateFormat::format(os::Clock::today().addDays(-10));
         Modulo->Grava_Config("BACKUP_AUTO", ultima);
     }
     // A date that cannot be read counts as due.
-    const QDate data = QDate::fromString(ultima.trimmed(), RegionalDateFormat::shortFormat());
-    if (data.isValid() && Clock::now() < QDateTime(data.addDays(7), QTime(0, 0))) return;
+    const QDate data = QDate::fromString(ultima.trimmed(), os::RegionalDateFormat::shortFormat());
+    if (data.isValid() && os::Clock::now() < QDateTime(data.addDays(7), QTime(0, 0))) return;
 
     Mensagem(MSG_ROTINAS_SEGURANCA, MessageKind::Informacao);
     QString computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
@@ -430,7 +430,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     Rotina_Selecionada.clear();
     // Without the copy the routines are due again at the next close.
     if (!copiaFeita) return;
-    Modulo->Grava_Config("BACKUP_AUTO", RegionalDateFormat::format(Clock::today()));
+    Modulo->Grava_Config("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
     Mensagem(MSG_ROTINAS_OK_ENCERRA, MessageKind::Informacao);
 }
 

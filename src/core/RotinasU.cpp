@@ -197,7 +197,7 @@ QString inWords(double amount, bool currency) {
 QString scramble(const QString& text, quint16 startKey, quint16 multiplier, quint16 increment, bool forward) {
     if (text.size() > 255)
         throw std::length_error("O texto a criptografar deve ter no máximo 255 caracteres.");
-    const QByteArray in = cp1252::encode(text);
+    const QByteArray in = os::cp1252::encode(text);
     QByteArray out(in.size(), '\0');
     quint16 key = startKey;
     for (qsizetype i = 0; i < in.size(); ++i) {
@@ -207,7 +207,7 @@ QString scramble(const QString& text, quint16 startKey, quint16 multiplier, quin
         const quint8 scrambled = forward ? outByte : inByte;
         key = static_cast<quint16>((key + scrambled) * multiplier + increment);
     }
-    return cp1252::decode(out);
+    return os::cp1252::decode(out);
 }
 
 QTime parseTimeOfDay(const QString& text) {
@@ -363,7 +363,7 @@ QString Descriptografa(const QString& text, quint16 startKey, quint16 multiplier
 
 QString Senha_Digest(const QString& password) {
     const QByteArray digest =
-        QCryptographicHash::hash(cp1252::encode(trimBlanks(password)), QCryptographicHash::Md5).toHex();
+        QCryptographicHash::hash(os::cp1252::encode(trimBlanks(password)), QCryptographicHash::Md5).toHex();
     return QString::fromLatin1(digest.left(30)).toLower();
 }
 
@@ -490,7 +490,7 @@ QString Converte_Formato_Data(const QString& date, const QString& sourceFormat, 
     const QString dmy = QStringLiteral("DD/MM/AAAA");
     const QString mdy = QStringLiteral("MM/DD/AAAA");
     const QString ymd = QStringLiteral("AAAA/MM/DD");
-    const QString today = RegionalDateFormat::today();
+    const QString today = os::RegionalDateFormat::today();
 
     QString day, month, year;
     if (sourceFormat == dmy) {

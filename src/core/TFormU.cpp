@@ -165,7 +165,7 @@ void TForm::checkScreenRights(bool& view, bool& insert, bool& modify, bool& remo
 }
 
 void TForm::showScreenHelp() {
-    OsServices& os = OsServices::current();
+    os::OsServices& os = os::OsServices::current();
     const QString file = os.programFolder() + "/ajuda_" + Nome_Sistema_Curto + ".chm";
     if (QFileInfo::exists(file)) {
         os.openDocument(file);

@@ -27,14 +27,14 @@ const QByteArray ESC = "\x1b";
 class PreviewMatricialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousOs = OsServices::install(&os);
+        previousOs = os::OsServices::install(&os);
         os.setTempFolder(dir.path());
         Linhas_Pagina_Impressao = 3;
         Largura_Linha_Impressao = 96;
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OsServices::install(previousOs);
+        os::OsServices::install(previousOs);
     }
 
     void writePage(const QByteArray& bytes) {
@@ -75,8 +75,8 @@ protected:
     ScopedValue<int> savedPageLines{Linhas_Pagina_Impressao};
     ScopedValue<int> savedWidth{Largura_Linha_Impressao};
     TempDir dir;
-    RecordingOs os;
-    OsServices* previousOs = nullptr;
+    os::RecordingOs os;
+    os::OsServices* previousOs = nullptr;
     ScriptedPrompter prompter;
     PreviewDialogs dialogs;
 };

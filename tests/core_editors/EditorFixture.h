@@ -35,7 +35,7 @@ protected:
         c.ExecuteImmediate("SET GENERATOR GEN_COD_EXEMPLO_ITEM TO 500");
         for (int screen : {900, 901, 902, 903})
             setRights(screen, "X", "X", "X", "X");
-        Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
+        os::Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
         Registro_Alterado = 0;
         Campo_Barras_Ativo = 0;
         QGuiApplication::clipboard()->clear();
@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         for (TForm* f : FormRegistry::liveForms())
             delete f;
-        Clock::reset();
+        os::Clock::reset();
         CoreTest::TearDown();
     }
 

@@ -39,7 +39,7 @@ class MainTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        RegionalDateFormat::setOverride("dd/MM/yyyy");
+        os::RegionalDateFormat::setOverride("dd/MM/yyyy");
         for (const char* name : {"TFBackupGeral", "TFRotDiversa", "TFExecRotinas"})
             FormRegistry::add(name, 0, [name] { return static_cast<TForm*>(new JanelaRotina(name)); });
         JanelaRotina::aberturas.clear();
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RegionalDateFormat::reset();
+        os::RegionalDateFormat::reset();
         Servidor_Banco.clear();
         CoreTest::TearDown();
     }
@@ -157,5 +157,5 @@ protected:
     // The weekly routines done today, so closing asks nothing.
     void routinesDone() { setConfigItem("BACKUP_AUTO", "04/05/2026"); }
 
-    FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(10, 30))};
+    os::FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(10, 30))};
 };

@@ -86,7 +86,7 @@ protected:
                  .arg(option, status));
     }
     QString ini(const QString& section, const QString& key) {
-        return IniFile(copy.file("Config.ini")).readString(section, key, "<nenhum>");
+        return os::IniFile(copy.file("Config.ini")).readString(section, key, "<nenhum>");
     }
 };
 
@@ -278,7 +278,7 @@ TEST_F(PrincipalTest, LogoffAndLoginAsAnotherUserSetsTheWindowUpForTheNewUser) {
     EXPECT_EQ(state(m.veiculos), "V-");
     EXPECT_EQ(Modulo->AGENDA.Interval(), 10 * 60000);
 
-    FixedClock later(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
+    os::FixedClock later(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
     {
         ModalScript script;
         script.then([](QDialog* d) {
@@ -377,7 +377,7 @@ TEST_F(PrincipalTest, WeeklyRoutinesRunOncePerSevenDays) {
     setConfigItem("BACKUP_AUTO", QString());
     for (const Close& c : closes_) {
         SCOPED_TRACE(c.day.toString("dd/MM/yyyy").toStdString());
-        FixedClock day(QDateTime(c.day, QTime(18, 0)));
+        os::FixedClock day(QDateTime(c.day, QTime(18, 0)));
         auto w = create();
         JanelaRotina::aberturas.clear();
         if (c.routines) prompter.expect(kRotinasSeguranca).expect(kRotinasOk);

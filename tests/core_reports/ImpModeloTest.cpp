@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(ImpModeloTest, PaperComesFromConfigIni) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.papel ? c.papel : "(no key)");
         QFile::remove(config);
-        IniFile ini(config);
+        os::IniFile ini(config);
         ini.writeString("DATABASE", "PATH", copy.mainPath());
         if (c.papel) ini.writeString("IMPRESSAO", "PAPEL", QString::fromUtf8(c.papel));
         ASSERT_TRUE(Le_Arquivo_Config(config));

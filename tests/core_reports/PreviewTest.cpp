@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 

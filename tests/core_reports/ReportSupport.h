@@ -32,7 +32,7 @@
 class TFImpVendasTeste : public TFImpModelo {
 public:
     explicit TFImpVendasTeste(int screen = 0) {
-        using namespace velk::report;
+        using namespace report;
         Tag = screen;
         Qr.setTitle(QStringLiteral("Vendas por Cliente"));
         Qr.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0)); });
@@ -73,7 +73,7 @@ public:
     }
 
     db::Query qryVendas{&Modulo->Conect, &ibtPrincipal};
-    velk::report::QueryDataSource dsVendas{&qryVendas};
+    report::QueryDataSource dsVendas{&qryVendas};
 
     int beforePrintCalls = 0;
     bool showBorderoButton = false;
@@ -90,7 +90,7 @@ protected:
         if (showBorderoButton && FPreview) FPreview->sb_gera_bordero->setVisible(true);
         qryVendas.Open();
     }
-    void TitleBand1BeforePrint(velk::report::Band& band, bool& print) override {
+    void TitleBand1BeforePrint(report::Band& band, bool& print) override {
         TFImpModelo::TitleBand1BeforePrint(band, print);
         lbTitulo->setCaption(QStringLiteral("Vendas por Cliente"));
     }

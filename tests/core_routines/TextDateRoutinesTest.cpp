@@ -21,7 +21,7 @@ TEST(Criptografa, KnownOutputs) {
     // key 1000 = 0x03E8: 'A' ^ 0x03 = 'B'; key = (1000 + 0x42) * 3 + 7 = 0x0C85: 'B' ^ 0x0C = 'N'.
     EXPECT_EQ(Criptografa("AB", 1000, 3, 7), "BN");
     // key 0xC1A5: 'S' (0x53) ^ 0xC1 = 0x92; the key wraps at 16 bits from there on.
-    EXPECT_EQ(cp1252::encode(Criptografa(QString::fromUtf8("Sénha€"), 0xC1A5, 52845, 22719)),
+    EXPECT_EQ(os::cp1252::encode(Criptografa(QString::fromUtf8("Sénha€"), 0xC1A5, 52845, 22719)),
               QByteArray::fromHex("92a5f0099639"));
     EXPECT_EQ(Criptografa("", 1, 2, 3), "");
 }
@@ -29,7 +29,7 @@ TEST(Criptografa, KnownOutputs) {
 TEST(Criptografa, DescriptografaRestoresTheText) {
     QString everyByte;
     for (int b = 1; b < 256; ++b)
-        everyByte += cp1252::charOf(static_cast<unsigned char>(b));
+        everyByte += os::cp1252::charOf(static_cast<unsigned char>(b));
     const QString texts[] = {"senha", QString::fromUtf8("Ação é € „x”"), everyByte, QString(255, 'z')};
     const quint16 params[][3] = {{0, 0, 0}, {1000, 3, 7}, {0xC1A5, 52845, 22719}, {65535, 65535, 65535}};
     for (const QString& text : texts) {
@@ -37,7 +37,7 @@ TEST(Criptografa, DescriptografaRestoresTheText) {
             const QString scrambled = Criptografa(text, p[0], p[1], p[2]);
             EXPECT_EQ(scrambled.size(), text.size());
             // Every character must survive the trip to the stored bytes.
-            EXPECT_EQ(cp1252::decode(cp1252::encode(scrambled)), scrambled);
+            EXPECT_EQ(os::cp1252::decode(os::cp1252::encode(scrambled)), scrambled);
             EXPECT_EQ(Descriptografa(scrambled, p[0], p[1], p[2]), text) << p[0];
         }
     }
@@ -208,10 +208,10 @@ TEST(ConverteFormatoData, RearrangesByPosition) {
 }
 
 TEST(ConverteFormatoData, AnotherFormatTellsAndGivesToday) {
-    FixedClock clock(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
     struct DateFormat {
-        DateFormat() { RegionalDateFormat::setOverride("dd/MM/yyyy"); }
-        ~DateFormat() { RegionalDateFormat::reset(); }
+        DateFormat() { os::RegionalDateFormat::setOverride("dd/MM/yyyy"); }
+        ~DateFormat() { os::RegionalDateFormat::reset(); }
     } dateFormat;
     const QString today = "05/06/2024";
     {

@@ -51,8 +51,8 @@ protected:
     }
 
     TestDatabase copy;
-    RecordingOs os;
-    OsServicesOverride useOs{os};
+    os::RecordingOs os;
+    os::OsServicesOverride useOs{os};
     ScriptedPrompter prompter;
     std::unique_ptr<TModulo> modulo;
 };

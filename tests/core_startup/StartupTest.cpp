@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         modulo.reset();
         Modulo = nullptr;
-        RegionalDateFormat::reset();
+        os::RegionalDateFormat::reset();
     }
 
     QString home() const { return copy.file("home"); }
@@ -77,8 +77,8 @@ protected:
     }
 
     TestDatabase copy;
-    RecordingOs os;
-    OsServicesOverride useOs{os};
+    os::RecordingOs os;
+    os::OsServicesOverride useOs{os};
     ScriptedPrompter prompter;
     std::unique_ptr<TModulo> modulo;
 };
@@ -90,7 +90,7 @@ TEST_F(StartupTest, MissingConfigIsCreatedWithItsKeysInOrderAndDefaults) {
     EXPECT_EQ(prompter.titles, QStringList{"Alerta"});
 
     const QString pasta = home() + "/VELKORA/";
-    IniFile ini(config());
+    os::IniFile ini(config());
     ASSERT_EQ(ini.sections(), (QStringList{"DATABASE", "IMPRESSAO", "DIVERSOS"}));
     using Values = QList<std::pair<QString, QString>>;
     EXPECT_EQ(ini.sectionValues("DATABASE"), (Values{{"PATH", pasta + "DataBase/VELKORA.gdb"},
@@ -219,7 +219,7 @@ TEST_F(StartupTest, FirebirdProcessSearchIsCaseSensitive) {
 }
 
 TEST_F(StartupTest, DateFormatCheck) {
-    FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 0)));
     struct Case {
         QString format;
         QString answer; // empty: no question
@@ -229,10 +229,10 @@ TEST_F(StartupTest, DateFormatCheck) {
     for (const Case& c :
          {Case{"dd/MM/yyyy", {}, 0, {}}, Case{"dd/MM/yy", {}, 0, {}}, Case{"d/M/yyyy", "Sim", 1, "5/1/2024"},
           Case{"yyyy-MM-dd", "Não", 2, "2024-01-05"}, Case{"d/M/yyyy", "Não", 2, "5/1/2024"}}) {
-        RegionalDateFormat::setOverride(c.format);
+        os::RegionalDateFormat::setOverride(c.format);
         prompter.shown.clear();
         if (!c.answer.isEmpty()) prompter.expect("Formato de Data Inválida.", c.answer);
-        EXPECT_EQ(Verifica_Formato_Data(Clock::today()), c.expected) << c.format.toStdString();
+        EXPECT_EQ(Verifica_Formato_Data(os::Clock::today()), c.expected) << c.format.toStdString();
         if (c.answer.isEmpty()) {
             EXPECT_TRUE(prompter.shown.isEmpty()) << c.format.toStdString();
         } else {
@@ -255,8 +255,8 @@ TEST_F(StartupTest, IniKeysAreReadAndWrittenThroughTheOpenedFile) {
     EXPECT_EQ(Le_Ini("DIVERSOS", "DESC_COMP", "X"), "X");
     Grava_Ini("DIVERSOS", "DESC_COMP", "SERVIDOR");
     EXPECT_EQ(Le_Ini("DIVERSOS", "DESC_COMP", "X"), "SERVIDOR");
-    EXPECT_EQ(IniFile(config()).readString("DIVERSOS", "DESC_COMP", ""), "SERVIDOR");
-    EXPECT_EQ(IniFile(config()).keys("DIVERSOS").last(), "DESC_COMP");
+    EXPECT_EQ(os::IniFile(config()).readString("DIVERSOS", "DESC_COMP", ""), "SERVIDOR");
+    EXPECT_EQ(os::IniFile(config()).keys("DIVERSOS").last(), "DESC_COMP");
 }
 
 TEST_F(StartupTest, SplashShowsCodeVersionAndTheSchemeOfSistemaDll) {
@@ -298,7 +298,7 @@ bool splashAlive() {
 TEST_F(StartupTest, StartUpOpensTheMainWindow) {
     modulo.reset();
     writeConfig();
-    RegionalDateFormat::setOverride("dd/MM/yyyy");
+    os::RegionalDateFormat::setOverride("dd/MM/yyyy");
     StartedSystem started = Inicia_Sistema();
     ASSERT_TRUE(started);
     EXPECT_EQ(Arquivo_Config, copy.folder() + "/Config.ini");
@@ -317,7 +317,7 @@ TEST_F(StartupTest, StartUpOpensTheMainWindow) {
 TEST_F(StartupTest, StartUpEndsWithoutMainWindowWhenTheDateFormatIsRefused) {
     modulo.reset();
     writeConfig();
-    RegionalDateFormat::setOverride("yyyy-MM-dd");
+    os::RegionalDateFormat::setOverride("yyyy-MM-dd");
     prompter.expect("Formato de Data Inválida.", "Sim");
     StartedSystem started = Inicia_Sistema();
     EXPECT_FALSE(started);
@@ -375,7 +375,7 @@ public:
         ui::PromptAnswer a = ScriptedPrompter::ask(p);
         if (p.text.contains(during_)) {
             ::raise(SIGTERM);
-            EXPECT_TRUE(QTest::qWaitFor([] { return TerminationSignal::requested(); }));
+            EXPECT_TRUE(QTest::qWaitFor([] { return os::TerminationSignal::requested(); }));
         }
         return a;
     }
@@ -387,7 +387,7 @@ private:
 
 TEST_F(StartupTest, TerminationSignalDuringAStartUpMessageEndsTheProgram) {
     modulo.reset();
-    RegionalDateFormat::setOverride("yyyy-MM-dd"); // the date question would come next
+    os::RegionalDateFormat::setOverride("yyyy-MM-dd"); // the date question would come next
     struct Case {
         const char* what;
         QString database, cep, message;
@@ -408,6 +408,6 @@ TEST_F(StartupTest, TerminationSignalDuringAStartUpMessageEndsTheProgram) {
         EXPECT_EQ(Modulo, nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<QMainWindow*>(w), nullptr);
-        EXPECT_FALSE(TerminationSignal::requested());
+        EXPECT_FALSE(os::TerminationSignal::requested());
     }
 }

@@ -131,7 +131,7 @@ TEST_F(TimedChecksTest, AgendaAsksOnlyForAlarmsBeforeTheLimit) {
         SCOPED_TRACE(c.periodo);
         exec("DELETE FROM TBL_AGENDA");
         agendaSetting(c.periodo);
-        FixedClock clock(c.now);
+        os::FixedClock clock(c.now);
         appointment(c.outside);
         appointment(c.inside, 1, "S"); // done
         appointment(c.inside, 2);      // another user's
@@ -153,7 +153,7 @@ TEST_F(TimedChecksTest, AgendaAsksOnlyForAlarmsBeforeTheLimit) {
 }
 
 TEST_F(TimedChecksTest, AgendaWithoutActiveSettingAsksNothing) {
-    FixedClock clock(QDateTime(QDate(2024, 1, 1), QTime(10, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 1, 1), QTime(10, 0)));
     appointment(QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
     Modulo->AGENDATimer(); // no setting at all
     agendaSetting(30, "N");
@@ -163,7 +163,7 @@ TEST_F(TimedChecksTest, AgendaWithoutActiveSettingAsksNothing) {
 }
 
 TEST_F(TimedChecksTest, AgendaOpensTheListWithItsFixedFilter) {
-    FixedClock clock(QDateTime(QDate(2024, 1, 1), QTime(23, 50, 15)));
+    os::FixedClock clock(QDateTime(QDate(2024, 1, 1), QTime(23, 50, 15)));
     agendaSetting(30);
     appointment(QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
     QString filter;
@@ -186,19 +186,19 @@ TEST_F(TimedChecksTest, FutureRequestIsNotAnnouncedUntilItsAlarm) {
     const QDateTime now(QDate(2024, 3, 1), QTime(14, 0));
     const int key = request(now.addSecs(3600), 2, 1);
     {
-        FixedClock clock(now);
+        os::FixedClock clock(now);
         Modulo->SOLICITACAOTimer();
         EXPECT_TRUE(prompter.shown.isEmpty());
         EXPECT_EQ(column(key, "RECEBIDO"), "N");
     }
-    FixedClock later(now.addSecs(3601));
+    os::FixedClock later(now.addSecs(3601));
     prompter.expect(kRecebe, "Não");
     Modulo->SOLICITACAOTimer();
     EXPECT_EQ(column(key, "RECEBIDO"), "S");
 }
 
 TEST_F(TimedChecksTest, AnsweringNoMarksTheRequestsAndCommitsThem) {
-    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     const QDateTime past(QDate(2024, 3, 1), QTime(9, 0));
     const int mine1 = request(past, 2, 1);
     const int mine2 = request(past, 1, 1);
@@ -219,7 +219,7 @@ TEST_F(TimedChecksTest, AnsweringNoMarksTheRequestsAndCommitsThem) {
 
 TEST_F(TimedChecksTest, AnsweringYesOpensTheRequestListAndMarksTheRows) {
     const QDateTime now(QDate(2024, 3, 1), QTime(14, 0));
-    FixedClock clock(now);
+    os::FixedClock clock(now);
     const int key = request(now.addSecs(-60), 2, 1);
     QString sql;
     QDateTime data;
@@ -243,7 +243,7 @@ TEST_F(TimedChecksTest, AnsweringYesOpensTheRequestListAndMarksTheRows) {
 }
 
 TEST_F(TimedChecksTest, CarriedOutRequestsAreConfirmedAlsoWithoutTheirList) {
-    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     const QDateTime past(QDate(2024, 3, 1), QTime(9, 0));
     const int done = request(past, 1, 2, "S");
     const int open = request(past, 1, 2, "N");
@@ -260,7 +260,7 @@ TEST_F(TimedChecksTest, CarriedOutRequestsAreConfirmedAlsoWithoutTheirList) {
 }
 
 TEST_F(TimedChecksTest, ErrorInACheckIsShownAndLeavesItsEventOff) {
-    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     const int key = request(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 2, 1);
     TModulo::requestListSetup = [](TForm*, const QString&, const QDateTime&) {
         throw db::DbError("Falha na lista");
@@ -279,7 +279,7 @@ TEST_F(TimedChecksTest, TimersFireOnTheirOwnAndFollowTheList) {
     EXPECT_EQ(Modulo->SOLICITACAO_REALIZADA.Interval(), 60000);
     EXPECT_FALSE(Modulo->SOLICITACAO.Running()) << "the list is off";
 
-    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     const int key = request(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 2, 1);
     Modulo->SOLICITACAO.setInterval(20);
     Modulo->RxTimerList1.setActive(true);
@@ -344,7 +344,7 @@ TEST_F(BirthdayTest, CoversWholeMonthsUpToTheEndDate) {
         SCOPED_TRACE(c.today.toString().toStdString() + " mês " + std::to_string(c.month));
         exec("DELETE FROM TBL_CLIENTE");
         contact(10, c.month, 1);
-        FixedClock clock(QDateTime(c.today, QTime(9, 0)));
+        os::FixedClock clock(QDateTime(c.today, QTime(9, 0)));
         Lembrete_Aniversario = "S";
         Dias_Antecedencia = c.dias;
         prompter.shown.clear();
@@ -358,7 +358,7 @@ TEST_F(BirthdayTest, CoversWholeMonthsUpToTheEndDate) {
 
 TEST_F(BirthdayTest, DoesNothingUnlessTheReminderIsOn) {
     contact(10, 12, 25);
-    FixedClock clock(QDateTime(QDate(2024, 12, 20), QTime(9, 0)));
+    os::FixedClock clock(QDateTime(QDate(2024, 12, 20), QTime(9, 0)));
     Lembrete_Aniversario = "N";
     Modulo->Verifica_Aniversariantes();
     EXPECT_TRUE(prompter.shown.isEmpty());

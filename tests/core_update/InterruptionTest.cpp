@@ -86,7 +86,7 @@ TEST_F(CopyTest, CopyKilledMidWayIsFollowedByACopyThatSucceeds) {
 }
 
 TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
-    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
+    os::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
     const QString target = copies + "/bkp_VELKORAuso12-12-2026_090507.gdb";
     // a folder in the way of the backup file, then of the restored file
     for (const QString& blocked : {target + ".parcial.nbk", target + ".parcial"}) {
@@ -205,7 +205,7 @@ TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {
         return "INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('" + item + "', '" + accented +
                "');\n";
     };
-    writeBytes("VELK-126.SQL", cp1252::encode(insert("ANSI") + record(126)));
+    writeBytes("VELK-126.SQL", os::cp1252::encode(insert("ANSI") + record(126)));
     writeBytes("VELK-127.SQL", (insert("UTF8") + record(127)).toUtf8());
     ASSERT_TRUE(Verifica_Scripts());
     prompter.expect("Atualização concluída com sucesso.");

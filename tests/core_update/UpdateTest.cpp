@@ -147,7 +147,7 @@ TEST_F(UpdateTest, MissingFilesAreReported) {
 }
 
 TEST_F(UpdateTest, DatedCopyIsConsistentAndNeverOverwritten) {
-    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
+    os::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('ANTES_DA_COPIA', 'S')");
     const QString path = Copia_Banco();
     ASSERT_FALSE(path.isEmpty());

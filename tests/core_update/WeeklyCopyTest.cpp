@@ -34,7 +34,7 @@ class WeeklyCopyTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        RegionalDateFormat::setOverride("dd/MM/yyyy");
+        os::RegionalDateFormat::setOverride("dd/MM/yyyy");
         FormRegistry::add("TFRotDiversa", 0, [] { return static_cast<TForm*>(new RotinasStandIn); });
         QFile f(copy.file("Config.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         Servidor_Banco.clear();
-        RegionalDateFormat::reset();
+        os::RegionalDateFormat::reset();
         CoreTest::TearDown();
     }
     void closeMainWindow() {
@@ -62,7 +62,7 @@ protected:
     QString lastWeekly() {
         return scalar("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = 'BACKUP_AUTO'").toString();
     }
-    FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(10, 30))};
+    os::FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(10, 30))};
 };
 
 TEST_F(WeeklyCopyTest, FailedCopyIsReportedInsteadOfSuccessAndTheRoutinesAreDueAgain) {

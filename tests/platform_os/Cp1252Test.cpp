@@ -50,13 +50,13 @@ TEST(Cp1252Test, PublishedMappingsOutsideLatin1BothWays) {
     for (const Mapping& m : kPublished) {
         SCOPED_TRACE(m.name);
         const QChar c(m.unicode);
-        EXPECT_EQ(cp1252::byteOf(c), m.byte);
-        EXPECT_EQ(cp1252::charOf(m.byte), c);
-        EXPECT_EQ(cp1252::encode(QString(c)), QByteArray(1, char(m.byte)));
-        EXPECT_EQ(cp1252::decode(QByteArray(1, char(m.byte))), QString(c));
+        EXPECT_EQ(os::cp1252::byteOf(c), m.byte);
+        EXPECT_EQ(os::cp1252::charOf(m.byte), c);
+        EXPECT_EQ(os::cp1252::encode(QString(c)), QByteArray(1, char(m.byte)));
+        EXPECT_EQ(os::cp1252::decode(QByteArray(1, char(m.byte))), QString(c));
     }
     // All at once, in a text such as a workshop writes.
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("“Peça” – 5 € … ‘ok’")),
+    EXPECT_EQ(os::cp1252::encode(QString::fromUtf8("“Peça” – 5 € … ‘ok’")),
               QByteArray("\x93Pe\xE7"
                          "a\x94 \x96 5 \x80 \x85 \x91ok\x92"));
 }
@@ -64,24 +64,24 @@ TEST(Cp1252Test, PublishedMappingsOutsideLatin1BothWays) {
 TEST(Cp1252Test, Latin1BytesAreTheirOwnCharacters) {
     for (int b = 0; b < 256; ++b) {
         if (b >= 0x80 && b <= 0x9F) continue;
-        EXPECT_EQ(cp1252::byteOf(QChar(char16_t(b))), b) << b;
-        EXPECT_EQ(cp1252::charOf(static_cast<unsigned char>(b)), QChar(char16_t(b))) << b;
+        EXPECT_EQ(os::cp1252::byteOf(QChar(char16_t(b))), b) << b;
+        EXPECT_EQ(os::cp1252::charOf(static_cast<unsigned char>(b)), QChar(char16_t(b))) << b;
     }
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("Ação Ñ ÿ")), QByteArray("A\xE7\xE3o \xD1 \xFF"));
-    EXPECT_EQ(cp1252::decode(QByteArray("\xC9 \xAA\xBA")), QString::fromUtf8("É ªº"));
+    EXPECT_EQ(os::cp1252::encode(QString::fromUtf8("Ação Ñ ÿ")), QByteArray("A\xE7\xE3o \xD1 \xFF"));
+    EXPECT_EQ(os::cp1252::decode(QByteArray("\xC9 \xAA\xBA")), QString::fromUtf8("É ªº"));
 }
 
 TEST(Cp1252Test, UndefinedBytesAndCharactersWithoutAByte) {
     for (unsigned char b : kUndefined) {
-        EXPECT_EQ(cp1252::charOf(b), QChar(char16_t(b))) << int(b);
-        EXPECT_EQ(cp1252::byteOf(QChar(char16_t(b))), b) << int(b);
+        EXPECT_EQ(os::cp1252::charOf(b), QChar(char16_t(b))) << int(b);
+        EXPECT_EQ(os::cp1252::byteOf(QChar(char16_t(b))), b) << int(b);
     }
     // C1 controls whose byte the table gives to another character have no byte of their own.
     for (const Mapping& m : kPublished)
-        EXPECT_EQ(cp1252::byteOf(QChar(char16_t(m.byte))), -1) << int(m.byte);
+        EXPECT_EQ(os::cp1252::byteOf(QChar(char16_t(m.byte))), -1) << int(m.byte);
     for (char16_t u : {u'\u0100', u'\u20AD', u'\u4E2D', u'\u2212', u'\uFFFD'})
-        EXPECT_EQ(cp1252::byteOf(QChar(u)), -1) << int(u);
-    EXPECT_EQ(cp1252::encode(QString::fromUtf8("a\u0080b\u4E2Dc\u0100")), QByteArray("a?b?c?"));
+        EXPECT_EQ(os::cp1252::byteOf(QChar(u)), -1) << int(u);
+    EXPECT_EQ(os::cp1252::encode(QString::fromUtf8("a\u0080b\u4E2Dc\u0100")), QByteArray("a?b?c?"));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(IniFileTest, ReadsWindowsFileWithoutRegardToCase) {
     };
     for (const QByteArray& bytes : {kConfig, QByteArray(kConfig).replace("\r\n", "\n")}) {
         writeBytes(path, bytes);
-        const IniFile ini(path);
+        const os::IniFile ini(path);
         for (const Lookup& c : cases)
             EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("ERROR")), c.expected)
                 << c.section << "/" << c.key << (bytes.contains('\r') ? " CRLF" : " LF");
@@ -82,7 +82,7 @@ TEST_F(IniFileTest, ReadsWindowsFileWithoutRegardToCase) {
 }
 
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreatedByReading) {
-    const IniFile ini(path);
+    const os::IniFile ini(path);
     EXPECT_FALSE(ini.exists());
     EXPECT_EQ(ini.readString("DATABASE", "PATH", "ERROR"), "ERROR");
     EXPECT_TRUE(ini.sections().isEmpty());
@@ -91,7 +91,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreatedByReading) {
 
 TEST_F(IniFileTest, ListsSectionsAndKeysInFileOrder) {
     writeBytes(path, kConfig);
-    const IniFile ini(path);
+    const os::IniFile ini(path);
     EXPECT_EQ(ini.sections(), QStringList({"DATABASE", "Diversos", "IMPRESSAO"}));
     EXPECT_EQ(ini.keys("diversos"), QStringList({"LOGIN", "LOGIN_INICIAL", "DIAS_ANTEC"}));
     EXPECT_EQ(ini.keys("DATABASE"), QStringList({"PATH", "SERVIDOR", "Backup"}));
@@ -108,7 +108,7 @@ TEST_F(IniFileTest, ListsSectionsAndKeysInFileOrder) {
 
 TEST_F(IniFileTest, ChangingOneValueKeepsEveryOtherByte) {
     writeBytes(path, kConfig);
-    IniFile ini(path);
+    os::IniFile ini(path);
     ini.writeString("diversos", "login", "Sim");
     QByteArray expected = kConfig;
     expected.replace("LOGIN=N\xE3o\r\n", "LOGIN=Sim\r\n");
@@ -120,7 +120,7 @@ TEST_F(IniFileTest, ChangingOneValueKeepsEveryOtherByte) {
 
 TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEndOfTheFile) {
     writeBytes(path, kConfig);
-    IniFile ini(path);
+    os::IniFile ini(path);
     ini.writeString("DATABASE", "PATH_CEP", "C:\\VELKORA\\DataBase\\CEPS.GDB");
     ini.writeString("IMPRESSAO", "ORC_NEGRITO", "0");
     ini.writeString("EXTRA", "A", "1");
@@ -134,7 +134,7 @@ TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEndOfTheFi
 }
 
 TEST_F(IniFileTest, NewFileIsWrittenInWindows1252WithCrLf) {
-    IniFile ini(path);
+    os::IniFile ini(path);
     ini.writeString("DATABASE", "PATH", "C:\\VELKORA\\DataBase\\VELKORA.gdb");
     ini.writeString("DATABASE", "SERVIDOR", "");
     ini.writeString("DIVERSOS", "LOGIN", "Não");
@@ -148,7 +148,7 @@ TEST_F(IniFileTest, NewFileIsWrittenInWindows1252WithCrLf) {
 
 TEST_F(IniFileTest, DeleteKeyRemovesOnlyThatLine) {
     writeBytes(path, kConfig);
-    IniFile ini(path);
+    os::IniFile ini(path);
     ini.deleteKey("database", "servidor");
     QByteArray expected = kConfig;
     expected.replace("SERVIDOR=\r\n", "");
@@ -159,14 +159,14 @@ TEST_F(IniFileTest, DeleteKeyRemovesOnlyThatLine) {
     ini.deleteKey("NAO_EXISTE", "PATH");
     EXPECT_EQ(readBytes(path), expected);
 
-    IniFile missing(dir.filePath("outro.ini"));
+    os::IniFile missing(dir.filePath("outro.ini"));
     missing.deleteKey("A", "B");
     EXPECT_FALSE(missing.exists());
 }
 
 TEST_F(IniFileTest, EveryCallSeesTheFileAsItIsOnDisk) {
-    IniFile first(path);
-    IniFile second(path);
+    os::IniFile first(path);
+    os::IniFile second(path);
     first.writeString("DIVERSOS", "LEMB_ANIV", "N");
     EXPECT_EQ(second.readString("DIVERSOS", "LEMB_ANIV", "?"), "N");
     second.writeString("DIVERSOS", "LEMB_ANIV", "S");
@@ -180,7 +180,7 @@ TEST_F(IniFileTest, WriteReplacesTheFileWholeThroughRename) {
     struct stat oldStat {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &oldStat), 0);
 
-    IniFile(path).writeString("DIVERSOS", "LOGIN", "Sim");
+    os::IniFile(path).writeString("DIVERSOS", "LOGIN", "Sim");
 
     // A reader of the old file still sees all of it: the new text went to another file that replaced it.
     EXPECT_EQ(before.readAll(), kConfig);
@@ -192,7 +192,7 @@ TEST_F(IniFileTest, WriteReplacesTheFileWholeThroughRename) {
 
 TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheFileAsItWas) {
     writeBytes(path, kConfig);
-    IniFile ini(path);
+    os::IniFile ini(path);
     const struct {
         const char* section;
         const char* key;
@@ -205,30 +205,31 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheFileAsItWas) {
         {"DIV]ERSOS", "LOGIN", QStringLiteral("1")},
     };
     for (const auto& c : invalid) {
-        EXPECT_THROW(ini.writeString(c.section, c.key, c.value), IniFile::WriteError) << c.section << c.key;
+        EXPECT_THROW(ini.writeString(c.section, c.key, c.value), os::IniFile::WriteError)
+            << c.section << c.key;
         EXPECT_EQ(readBytes(path), kConfig);
     }
 
-    IniFile noFolder(dir.filePath("falta/Config.ini"));
+    os::IniFile noFolder(dir.filePath("falta/Config.ini"));
     try {
         noFolder.writeString("A", "B", "C");
         FAIL() << "no error";
-    } catch (const IniFile::WriteError& e) {
+    } catch (const os::IniFile::WriteError& e) {
         EXPECT_TRUE(e.message().contains("falta/Config.ini")) << e.what();
     }
 
     // Something that exists but cannot be read is never overwritten.
     const QString folderPath = dir.filePath("pasta.ini");
     ASSERT_TRUE(QDir().mkdir(folderPath));
-    IniFile unreadable(folderPath);
-    EXPECT_THROW(unreadable.writeString("A", "B", "C"), IniFile::WriteError);
-    EXPECT_THROW(unreadable.deleteKey("A", "B"), IniFile::WriteError);
+    os::IniFile unreadable(folderPath);
+    EXPECT_THROW(unreadable.writeString("A", "B", "C"), os::IniFile::WriteError);
+    EXPECT_THROW(unreadable.deleteKey("A", "B"), os::IniFile::WriteError);
     EXPECT_TRUE(QFileInfo(folderPath).isDir());
 }
 
 TEST_F(IniFileTest, TextWindows1252CannotHoldSwitchesTheFileToUtf8) {
     writeBytes(path, kConfig);
-    IniFile ini(path);
+    os::IniFile ini(path);
     const QString home = QStringLiteral("/home/łukasz/VELKORA/DataBase/VELKORA.gdb");
     ini.writeString("DATABASE", "PATH", home);
     const QByteArray bytes = readBytes(path);
@@ -241,7 +242,7 @@ TEST_F(IniFileTest, TextWindows1252CannotHoldSwitchesTheFileToUtf8) {
 TEST_F(IniFileTest, Utf8FileEditedElsewhereIsReadAndKeptInUtf8) {
     const QByteArray utf8 = QStringLiteral("[DIVERSOS]\nLOGIN=Não\nDESC_COMP=Balcão\n").toUtf8();
     writeBytes(path, utf8);
-    IniFile ini(path);
+    os::IniFile ini(path);
     EXPECT_EQ(ini.readString("DIVERSOS", "LOGIN", ""), "Não");
     ini.writeString("DIVERSOS", "LEMB_ANIV", "S");
     EXPECT_EQ(readBytes(path),

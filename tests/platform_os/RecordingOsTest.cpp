@@ -12,33 +12,33 @@
 namespace {
 
 TEST(OsServicesTest, OverrideInstallsAndPutsBackInOrder) {
-    EXPECT_NE(dynamic_cast<SystemOs*>(&OsServices::current()), nullptr);
-    RecordingOs outer;
+    EXPECT_NE(dynamic_cast<os::SystemOs*>(&os::OsServices::current()), nullptr);
+    os::RecordingOs outer;
     {
-        OsServicesOverride first(outer);
-        EXPECT_EQ(&OsServices::current(), &outer);
-        RecordingOs inner;
+        os::OsServicesOverride first(outer);
+        EXPECT_EQ(&os::OsServices::current(), &outer);
+        os::RecordingOs inner;
         {
-            OsServicesOverride second(inner);
-            EXPECT_EQ(&OsServices::current(), &inner);
+            os::OsServicesOverride second(inner);
+            EXPECT_EQ(&os::OsServices::current(), &inner);
         }
-        EXPECT_EQ(&OsServices::current(), &outer);
+        EXPECT_EQ(&os::OsServices::current(), &outer);
     }
-    EXPECT_NE(dynamic_cast<SystemOs*>(&OsServices::current()), nullptr);
+    EXPECT_NE(dynamic_cast<os::SystemOs*>(&os::OsServices::current()), nullptr);
 }
 
 TEST(RecordingOsTest, RecordsProgramsAndAnswersAsConfigured) {
-    RecordingOs os;
-    OsServicesOverride installed(os);
+    os::RecordingOs os;
+    os::OsServicesOverride installed(os);
     os.setExitCode("reinicia_firebird", 3);
     os.setMissingProgram("atualizando");
     os.setDefaultExitCode(0);
 
-    OsServices& current = OsServices::current();
+    os::OsServices& current = os::OsServices::current();
     EXPECT_TRUE(current.startDetached("/opt/velkora/kv4nfe", {"GerarNota"}, "/opt/velkora"));
     EXPECT_EQ(current.startAndWait("/opt/velkora/reinicia_firebird"), 3); // matched by file name
     EXPECT_EQ(current.startAndWait("outro"), 0);
-    const OsServices::Outcome missing = current.startDetached("atualizando");
+    const os::OsServices::Outcome missing = current.startDetached("atualizando");
     EXPECT_FALSE(missing);
     EXPECT_TRUE(missing.error.contains("atualizando"));
     EXPECT_EQ(current.startAndWait("atualizando"), std::nullopt);
@@ -57,7 +57,7 @@ TEST(RecordingOsTest, RecordsProgramsAndAnswersAsConfigured) {
 }
 
 TEST(RecordingOsTest, RecordsPrintJobsDocumentsAndWindows) {
-    RecordingOs os;
+    os::RecordingOs os;
     os.setPrinterNames({"EPSON_LX300", "PDF"});
     os.setProcessNames({"systemd", "fbserver"});
     os.setWindowTitles({"NF-e KV4 sistemas"});
@@ -73,7 +73,7 @@ TEST(RecordingOsTest, RecordsPrintJobsDocumentsAndWindows) {
     EXPECT_EQ(os.printJobs()[1].data, page);
 
     os.setPrintError("sem papel");
-    const OsServices::Outcome failed = os.printRaw("PDF", "x");
+    const os::OsServices::Outcome failed = os.printRaw("PDF", "x");
     EXPECT_FALSE(failed);
     EXPECT_EQ(failed.error, "sem papel");
     EXPECT_EQ(os.printJobs().size(), 3);
@@ -95,7 +95,7 @@ TEST(RecordingOsTest, RecordsPrintJobsDocumentsAndWindows) {
 
 TEST(RecordingOsTest, FoldersAreSettableAndCopiesReallyHappen) {
     QTemporaryDir dir;
-    RecordingOs os;
+    os::RecordingOs os;
     os.setHomeFolder(dir.path());
     os.setProgramFolder(dir.filePath("bin"));
     EXPECT_EQ(os.homeFolder(), dir.path());

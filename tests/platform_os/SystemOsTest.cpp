@@ -41,7 +41,7 @@ void openGate(const QTemporaryDir& dir) {
 
 // The services of this machine with the program's folder elsewhere, so a test never writes beside the
 // test binary that other runs share.
-class SystemOsIn : public SystemOs {
+class SystemOsIn : public os::SystemOs {
 public:
     explicit SystemOsIn(const QString& folder) : folder_(folder) {}
     QString programFolder() override { return folder_; }
@@ -62,7 +62,7 @@ QString firstOnPath(const QString& name) {
 TEST(SystemOsTest, ProcessListHoldsThisProgramsFullName) {
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     ASSERT_GT(self.size(), 15); // longer than the kernel's short process name
-    const QStringList names = SystemOs().processNames();
+    const QStringList names = os::SystemOs().processNames();
     EXPECT_TRUE(names.contains(self)) << names.join(' ').toStdString();
     EXPECT_FALSE(names.contains(self.toUpper()));
 }
@@ -81,7 +81,7 @@ TEST(SystemOsTest, StartAndWaitReturnsTheExitCode) {
         {"programa_que_nao_existe", {}, std::nullopt},
         {"/bin/nao/existe", {}, std::nullopt},
     };
-    SystemOs os;
+    os::SystemOs os;
     for (const auto& c : cases)
         EXPECT_EQ(os.startAndWait(c.program, c.arguments), c.expected) << c.program;
 
@@ -94,7 +94,7 @@ TEST(SystemOsTest, StartAndWaitKeepsTheEventLoopRunning) {
     QTemporaryDir dir;
     // The child ends well only when a timer of this program, run while it waits, opens the gate.
     QTimer::singleShot(0, [&] { openGate(dir); });
-    EXPECT_EQ(SystemOs().startAndWait("sh", {"-c", kUntilGateOpens}, dir.path()), 0);
+    EXPECT_EQ(os::SystemOs().startAndWait("sh", {"-c", kUntilGateOpens}, dir.path()), 0);
 }
 
 TEST(SystemOsTest, BareNamesAreFoundBesideTheProgramFirst) {
@@ -126,13 +126,13 @@ TEST(SystemOsTest, BareNamesAreFoundBesideTheProgramFirst) {
 
     // The real program folder is the one holding this test program.
     const QFileInfo self(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(QFileInfo(SystemOs().resolveProgram(self.fileName())), self);
+    EXPECT_EQ(QFileInfo(os::SystemOs().resolveProgram(self.fileName())), self);
 }
 
 TEST(SystemOsTest, StartDetachedDoesNotWait) {
     QTemporaryDir dir;
-    SystemOs os;
-    const OsServices::Outcome started = os.startDetached(
+    os::SystemOs os;
+    const os::OsServices::Outcome started = os.startDetached(
         "sh", {"-c", kUntilGateOpens + " && echo \"$0\" > feito.txt", "GerarNota"}, dir.path());
     EXPECT_TRUE(started) << started.error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("feito.txt")));
@@ -141,7 +141,7 @@ TEST(SystemOsTest, StartDetachedDoesNotWait) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("feito.txt")) == "GerarNota\n"; }, 15000))
         << readBytes(dir.filePath("feito.txt")).toStdString();
 
-    const OsServices::Outcome missing = os.startDetached("kv4nfe_nao_instalado");
+    const os::OsServices::Outcome missing = os.startDetached("kv4nfe_nao_instalado");
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error, "O programa \"kv4nfe_nao_instalado\" não foi encontrado.");
 }
@@ -173,9 +173,9 @@ TEST_F(RawPrintTest, EachCopyIsOneRawJobWithTheBytesUnchanged) {
                     27);
     page += QByteArray(300000, 'x'); // more than a pipe holds at once
 
-    SystemOs os;
+    os::SystemOs os;
     for (int copy = 0; copy < 2; ++copy) {
-        const OsServices::Outcome printed = os.printRaw("EPSON_LX300", page);
+        const os::OsServices::Outcome printed = os.printRaw("EPSON_LX300", page);
         EXPECT_TRUE(printed) << printed.error.toStdString();
     }
     EXPECT_EQ(readBytes(dir.filePath("args.txt")), "-d EPSON_LX300 -o raw\n-d EPSON_LX300 -o raw\n");
@@ -187,7 +187,7 @@ TEST_F(RawPrintTest, EachCopyIsOneRawJobWithTheBytesUnchanged) {
 
 TEST_F(RawPrintTest, RefusedJobReportsTheSpoolersMessage) {
     installLp("cat > /dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
-    const OsServices::Outcome printed = SystemOs().printRaw("SUMIU", "x");
+    const os::OsServices::Outcome printed = os::SystemOs().printRaw("SUMIU", "x");
     EXPECT_FALSE(printed);
     EXPECT_EQ(printed.error,
               "Não foi possível imprimir na impressora \"SUMIU\": lp: The printer or class does not exist.");
@@ -195,7 +195,7 @@ TEST_F(RawPrintTest, RefusedJobReportsTheSpoolersMessage) {
 
 TEST_F(RawPrintTest, MissingLpIsReported) {
     qputenv("PATH", QFile::encodeName(dir.path()));
-    const OsServices::Outcome printed = SystemOs().printRaw("EPSON_LX300", "x");
+    const os::OsServices::Outcome printed = os::SystemOs().printRaw("EPSON_LX300", "x");
     EXPECT_FALSE(printed);
     EXPECT_TRUE(printed.error.contains("\"lp\"")) << printed.error.toStdString();
 }
@@ -212,7 +212,7 @@ TEST(SystemOsTest, CopyFileIsWholeOrNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);
     }
-    SystemOs os;
+    os::SystemOs os;
     EXPECT_TRUE(os.copyFile(from, to));
     EXPECT_TRUE(readBytes(to) == data);
 
@@ -221,7 +221,7 @@ TEST(SystemOsTest, CopyFileIsWholeOrNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("antigo");
     }
-    const OsServices::Outcome refused = os.copyFile(from, to, false);
+    const os::OsServices::Outcome refused = os.copyFile(from, to, false);
     EXPECT_FALSE(refused);
     EXPECT_EQ(readBytes(to), "antigo");
     EXPECT_TRUE(os.copyFile(from, to, true));
@@ -237,7 +237,7 @@ TEST(SystemOsTest, CopyFileIsWholeOrNothing) {
 
 TEST(SystemOsTest, UnreachableThingsAnswerNo) {
     QTemporaryDir dir;
-    SystemOs os;
+    os::SystemOs os;
     EXPECT_FALSE(os.openDocument(dir.filePath("ajuda_VELKORA.chm")));
     EXPECT_FALSE(os.openDocument("file://" + dir.filePath("falta.pdf")));
     EXPECT_FALSE(os.openDocument(""));

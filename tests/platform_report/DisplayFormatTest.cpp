@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-using velk::report::DisplayFormat;
+using report::DisplayFormat;
 
 namespace {
 

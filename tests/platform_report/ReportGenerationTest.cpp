@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velk::report;
+using namespace report;
 
 namespace {
 

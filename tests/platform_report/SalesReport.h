@@ -20,8 +20,8 @@
 struct SalesReport {
     static constexpr qreal kPageFooterTop = 297 - 10 - 8;
 
-    velk::report::MemoryDataSource rows{{"CLIENTE", "DATA", "DESCRICAO", "VALOR"}};
-    velk::report::Report report;
+    report::MemoryDataSource rows{{"CLIENTE", "DATA", "DESCRICAO", "VALOR"}};
+    report::Report report;
     std::map<QString, double> expectedSums;
     std::map<QString, int> expectedCounts;
     double expectedTotal = 0;
@@ -33,7 +33,7 @@ struct SalesReport {
                              {"Auto Peças Silva", 40},
                              {"Borracharia Bom Jesus", 60},
                              {"Centro Automotivo", 25}}) {
-        using namespace velk::report;
+        using namespace report;
         int n = 0;
         for (const auto& [customer, count] : rowsPerCustomer)
             for (int i = 0; i < count; ++i, ++n) {

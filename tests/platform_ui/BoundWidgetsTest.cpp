@@ -324,7 +324,7 @@ TEST_F(BoundWidgetsTest, DateEditWritesDatesAndNullAndRefusesAnIncompleteDate) {
 
     // The calendar starts on today when the field is empty; Enter takes its date.
     {
-        const FixedClock today(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        const os::FixedClock today(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         edData->setFocus();
         QTest::keyClick(edData, Qt::Key_Down, Qt::AltModifier);
         ASSERT_NE(edData->calendar(), nullptr);

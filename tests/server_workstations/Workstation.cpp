@@ -81,7 +81,7 @@ QString stateName(db::DataSetState s) {
 class Workstation {
 public:
     explicit Workstation(const QString& connection) : connection_(connection) {
-        OsServices::install(&os_);
+        os::OsServices::install(&os_);
         os_.setProgramFolder(folder_.path());
         os_.setTempFolder(folder_.path());
         os_.setHomeFolder(folder_.path());
@@ -158,7 +158,7 @@ private:
         os_.clearRecords();
         const bool goesOn = Le_Configuracao(file);
         out(QString("STARTUP %1 %2").arg(goesOn ? "on" : "ended").arg(Modulo->Conect.Connected() ? 1 : 0));
-        for (const RecordingOs::StartedProgram& p : os_.startedPrograms())
+        for (const os::RecordingOs::StartedProgram& p : os_.startedPrograms())
             out("STARTED " + p.program);
     }
 
@@ -201,7 +201,7 @@ private:
 
     QString connection_;
     QTemporaryDir folder_;
-    RecordingOs os_;
+    os::RecordingOs os_;
     LinePrompter prompter_;
     std::unique_ptr<TModulo> modulo_;
     QPointer<TFCadRegistro> editor_;

@@ -17,7 +17,7 @@
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousOs = OsServices::install(&os);
+        previousOs = os::OsServices::install(&os);
         os.setProgramFolder(copy.folder());
         os.setTempFolder(copy.folder());
         os.setHomeFolder(copy.folder());
@@ -33,7 +33,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         modulo.reset();
         Modulo = nullptr;
-        OsServices::install(previousOs);
+        os::OsServices::install(previousOs);
     }
     static void loginAs(int user, int group, const QString& type, const QString& name, bool support = false) {
         Cod_Usuario = user;
@@ -94,8 +94,8 @@ protected:
     ScopedValue<QString> savedUserName{Nome_Usuario};
     ScopedValue<bool> savedSupport{Login_Suporte_Ativo};
     TestDatabase copy;
-    RecordingOs os;
-    OsServices* previousOs = nullptr;
+    os::RecordingOs os;
+    os::OsServices* previousOs = nullptr;
     ScriptedPrompter prompter;
     std::unique_ptr<TModulo> modulo;
 };

@@ -19,23 +19,23 @@ struct TextAt {
     std::optional<double> number;
 };
 
-inline std::vector<TextAt> allTexts(const velk::report::PageList& pages) {
+inline std::vector<TextAt> allTexts(const report::PageList& pages) {
     std::vector<TextAt> result;
     for (int p = 0; p < pages.pageCount(); ++p)
         for (const auto& item : pages.page(p).items)
-            if (item.kind == velk::report::DisplayItem::Kind::Text)
+            if (item.kind == report::DisplayItem::Kind::Text)
                 result.push_back(TextAt{p, item.rect, item.text, item.number});
     return result;
 }
 
-inline std::vector<TextAt> textsEqual(const velk::report::PageList& pages, const QString& text) {
+inline std::vector<TextAt> textsEqual(const report::PageList& pages, const QString& text) {
     std::vector<TextAt> result;
     for (const TextAt& at : allTexts(pages))
         if (at.text == text) result.push_back(at);
     return result;
 }
 
-inline std::vector<TextAt> textsOnPage(const velk::report::PageList& pages, int page) {
+inline std::vector<TextAt> textsOnPage(const report::PageList& pages, int page) {
     std::vector<TextAt> result;
     for (const TextAt& at : allTexts(pages))
         if (at.page == page) result.push_back(at);

@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+namespace os {
+
 namespace {
 
 QMutex mutex;
@@ -36,3 +38,5 @@ bool Clock::isFixed() {
     QMutexLocker lock(&mutex);
     return fixed.isValid();
 }
+
+} // namespace os

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+namespace os {
+
 // The one source of "today" and "now". Runs on the system clock unless a test fixes it.
 class Clock {
 public:
@@ -17,3 +19,5 @@ public:
     static void reset();
     static bool isFixed();
 };
+
+} // namespace os

@@ -1,5 +1,7 @@
 #include "Cp1252.h"
 
+namespace os {
+
 namespace cp1252 {
 namespace {
 
@@ -43,3 +45,5 @@ QString decode(const QByteArray& bytes) {
 }
 
 } // namespace cp1252
+
+} // namespace os

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace os {
+
 // Windows-1252 codec: the byte encoding of files and digests that other programs read back exactly.
 namespace cp1252 {
 
@@ -15,3 +17,5 @@ int byteOf(QChar c);
 QChar charOf(unsigned char byte);
 
 } // namespace cp1252
+
+} // namespace os

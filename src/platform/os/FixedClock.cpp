@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 
+namespace os {
+
 FixedClock::FixedClock(const QDateTime& moment) : wasFixed_(Clock::isFixed()), previous_(Clock::now()) {
     Clock::setFixed(moment);
 }
@@ -12,3 +14,5 @@ FixedClock::~FixedClock() {
     else
         Clock::reset();
 }
+
+} // namespace os

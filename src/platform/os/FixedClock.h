@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace os {
+
 // Fixes the clock for the life of the object, then puts back what was there before.
 class FixedClock {
 public:
@@ -14,3 +16,5 @@ private:
     bool wasFixed_;
     QDateTime previous_;
 };
+
+} // namespace os

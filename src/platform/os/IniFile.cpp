@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+namespace os {
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -257,3 +259,5 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     content.lines.removeAt(i);
     save(content);
 }
+
+} // namespace os

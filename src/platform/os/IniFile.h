@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace os {
+
 // An ini file read and written the Windows way: sections and keys found without regard to case, the
 // first of duplicates wins, values trimmed and stripped of one pair of enclosing quotes, every other
 // line (comments, blank lines, text outside sections) kept as it was when the file is rewritten.
@@ -65,3 +67,5 @@ private:
 
     QString path_;
 };
+
+} // namespace os

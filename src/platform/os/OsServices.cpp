@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace os {
+
 namespace {
 
 std::atomic<OsServices*> installed{nullptr};
@@ -24,3 +26,5 @@ OsServices* OsServices::install(OsServices* services) {
     OsServices* previous = installed.exchange(services);
     return previous ? previous : &systemServices();
 }
+
+} // namespace os

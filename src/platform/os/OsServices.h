@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace os {
+
 // Everything the program asks of the operating system beyond files it reads and writes itself:
 // starting other programs, opening documents, the process list, other programs' windows, printers and
 // the standard folders. The program reaches it through current(); tests install a RecordingOs.
@@ -61,3 +63,5 @@ public:
     virtual Outcome printRaw(const QString& printer, const QByteArray& data) = 0;
     virtual QStringList printerNames() = 0;
 };
+
+} // namespace os

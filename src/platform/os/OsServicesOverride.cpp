@@ -2,8 +2,12 @@
 
 #include "OsServices.h"
 
+namespace os {
+
 OsServicesOverride::OsServicesOverride(OsServices& services) : previous_(OsServices::install(&services)) {}
 
 OsServicesOverride::~OsServicesOverride() {
     OsServices::install(previous_);
 }
+
+} // namespace os

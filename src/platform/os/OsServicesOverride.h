@@ -1,5 +1,7 @@
 #pragma once
 
+namespace os {
+
 class OsServices;
 
 // Installs the given services (usually a RecordingOs) for the life of the object, then puts back the
@@ -14,3 +16,5 @@ public:
 private:
     OsServices* previous_;
 };
+
+} // namespace os

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace os {
+
 RecordingOs::RecordingOs() {
     SystemOs system;
     tempFolder_ = system.tempFolder();
@@ -92,3 +94,5 @@ void RecordingOs::clearRecords() {
     copied_.clear();
     closedWindows_.clear();
 }
+
+} // namespace os

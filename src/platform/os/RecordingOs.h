@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QList>
 
+namespace os {
+
 // Stand-in for tests: records what the program asked for and answers as configured, touching nothing
 // outside the test except the files it is asked to copy.
 class RecordingOs : public OsServices {
@@ -89,3 +91,5 @@ private:
     QString programFolder_;
     QString homeFolder_;
 };
+
+} // namespace os

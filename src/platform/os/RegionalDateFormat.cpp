@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+namespace os {
+
 namespace {
 
 QMutex mutex;
@@ -37,3 +39,5 @@ void RegionalDateFormat::setOverride(const QString& format) {
 void RegionalDateFormat::reset() {
     setOverride(QString());
 }
+
+} // namespace os

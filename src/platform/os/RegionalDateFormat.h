@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace os {
+
 // The short date format of the system's regional settings, which the program writes and reads dates
 // with. Tests may set another format in its place.
 class RegionalDateFormat {
@@ -18,3 +20,5 @@ public:
     // Back to the system's format.
     static void reset();
 };
+
+} // namespace os

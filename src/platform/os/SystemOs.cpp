@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+namespace os {
+
 namespace {
 
 constexpr int kPrintTimeoutMs = 120000;
@@ -223,3 +225,5 @@ OsServices::Outcome SystemOs::printRaw(const QString& printer, const QByteArray&
 QStringList SystemOs::printerNames() {
     return QPrinterInfo::availablePrinterNames();
 }
+
+} // namespace os

@@ -2,6 +2,8 @@
 
 #include "OsServices.h"
 
+namespace os {
+
 // The services of the machine the program runs on.
 class SystemOs : public OsServices {
 public:
@@ -23,3 +25,5 @@ public:
     // The executable that a start of this program runs, or empty when there is none.
     QString resolveProgram(const QString& program);
 };
+
+} // namespace os

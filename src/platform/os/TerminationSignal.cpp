@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace os {
+
 namespace {
 
 const int kSignals[] = {SIGTERM, SIGINT};
@@ -65,3 +67,5 @@ void TerminationSignal::deliver() {
     g_requested = true;
     emit received(int(c));
 }
+
+} // namespace os

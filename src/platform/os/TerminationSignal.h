@@ -4,6 +4,8 @@
 
 class QSocketNotifier;
 
+namespace os {
+
 // SIGTERM and SIGINT (a desktop logout, a shutdown, Ctrl+C) delivered as the Qt signal `received` on the
 // user-interface thread, through a socket pair the handler writes one byte into. One instance at a time;
 // the previous dispositions come back when it is destroyed.
@@ -26,3 +28,5 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace os

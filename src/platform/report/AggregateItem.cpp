@@ -2,7 +2,7 @@
 
 #include "PrintContext.h"
 
-namespace velk::report {
+namespace report {
 
 AggregateItem::AggregateItem(const QRectF& geometryMm, Aggregate aggregate, const QString& fieldName,
                              const QString& displayFormat)
@@ -54,4 +54,4 @@ TextItem::Content AggregateItem::content(const PrintContext& context) const {
     return formatted(value, displayFormat_, context);
 }
 
-} // namespace velk::report
+} // namespace report

@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-namespace velk::report {
+namespace report {
 
 class Band;
 
@@ -55,4 +55,4 @@ private:
     QVariant maximum_;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -1,6 +1,6 @@
 #include "Band.h"
 
-namespace velk::report {
+namespace report {
 
 Band::Band(BandKind kind, qreal heightMm) : kind_(kind), height_(qMax<qreal>(0, heightMm)) {}
 
@@ -10,4 +10,4 @@ ReportItem* Band::item(const QString& name) const {
     return nullptr;
 }
 
-} // namespace velk::report
+} // namespace report

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 enum class BandKind {
     Title,
@@ -71,4 +71,4 @@ private:
     std::vector<std::unique_ptr<ReportItem>> items_;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -2,7 +2,7 @@
 
 #include "PrintContext.h"
 
-namespace velk::report {
+namespace report {
 
 DataField::DataField(const QRectF& geometryMm, const QString& fieldName, const QString& displayFormat)
     : TextItem(geometryMm), fieldName_(fieldName), displayFormat_(displayFormat) {}
@@ -13,4 +13,4 @@ TextItem::Content DataField::content(const PrintContext& context) const {
     return formatted(value, displayFormat_, context);
 }
 
-} // namespace velk::report
+} // namespace report

@@ -2,7 +2,7 @@
 
 #include "TextItem.h"
 
-namespace velk::report {
+namespace report {
 
 // The value of a field of the band's row, shown through a display format.
 class DataField : public TextItem {
@@ -22,4 +22,4 @@ private:
     QString displayFormat_;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 struct NumberSection {
@@ -236,4 +236,4 @@ QString DisplayFormat::format(const QVariant& value, const QString& mask, const 
     }
 }
 
-} // namespace velk::report
+} // namespace report

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace velk::report {
+namespace report {
 
 // Display formats of report fields. Numbers take masks such as "#,##0.00" (sections
 // "positive;negative;zero", '0' a digit always shown, '#' a digit shown when needed, ',' grouping,
@@ -20,4 +20,4 @@ public:
     static void roundDecimal(double value, int decimals, QString& integerDigits, QString& fractionDigits);
 };
 
-} // namespace velk::report
+} // namespace report

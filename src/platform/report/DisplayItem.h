@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace velk::report {
+namespace report {
 
 // One drawing operation of a generated page. Positions are millimetres from the paper's top-left
 // corner.
@@ -37,4 +37,4 @@ struct DisplayItem {
     QString numberFormat;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 QString mm(qreal value) {
@@ -203,4 +203,4 @@ void exportHtml(const PageList& pages, const QString& path) {
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
 }
 
-} // namespace velk::report
+} // namespace report

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 int twips(qreal mm) {
@@ -127,4 +127,4 @@ void exportRtf(const PageList& pages, const QString& path) {
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
 }
 
-} // namespace velk::report
+} // namespace report

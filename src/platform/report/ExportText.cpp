@@ -5,7 +5,7 @@
 
 #include <QSaveFile>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 // Width of one column and height of one line of the text page, in millimetres.
@@ -57,4 +57,4 @@ void exportText(const PageList& pages, const QString& path) {
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
 }
 
-} // namespace velk::report
+} // namespace report

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 // Lefts closer than this share a column.
@@ -128,4 +128,4 @@ void exportXlsx(const PageList& pages, const QString& path) {
     temporary.setAutoRemove(false);
 }
 
-} // namespace velk::report
+} // namespace report

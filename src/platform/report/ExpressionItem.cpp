@@ -2,7 +2,7 @@
 
 #include "PrintContext.h"
 
-namespace velk::report {
+namespace report {
 
 ExpressionItem::ExpressionItem(const QRectF& geometryMm, Expression expression, const QString& displayFormat)
     : TextItem(geometryMm), expression_(std::move(expression)), displayFormat_(displayFormat) {}
@@ -13,4 +13,4 @@ TextItem::Content ExpressionItem::content(const PrintContext& context) const {
     return formatted(value, displayFormat_, context);
 }
 
-} // namespace velk::report
+} // namespace report

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace velk::report {
+namespace report {
 
 // A value computed by the report's code each time the band prints.
 class ExpressionItem : public TextItem {
@@ -27,4 +27,4 @@ private:
     QString displayFormat_;
 };
 
-} // namespace velk::report
+} // namespace report

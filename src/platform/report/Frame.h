@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace velk::report {
+namespace report {
 
 // Borders drawn on chosen sides of an item or band; width in points.
 struct Frame {
@@ -17,4 +17,4 @@ struct Frame {
     bool any() const { return left || top || right || bottom; }
 };
 
-} // namespace velk::report
+} // namespace report

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 
-namespace velk::report {
+namespace report {
 
 ImageItem::ImageItem(const QRectF& geometryMm, ImageFit fit) : ReportItem(geometryMm), fit_(fit) {}
 
@@ -87,4 +87,4 @@ void ImageItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     sink.add(std::move(item));
 }
 
-} // namespace velk::report
+} // namespace report

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QImage>
 
-namespace velk::report {
+namespace report {
 
 enum class ImageFit { Stretch, Center };
 
@@ -37,4 +37,4 @@ private:
     QDateTime fileStamp_;
 };
 
-} // namespace velk::report
+} // namespace report

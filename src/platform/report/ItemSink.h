@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace velk::report {
+namespace report {
 
 // Receives what the items of a band draw on the page being generated.
 class ItemSink {
@@ -17,4 +17,4 @@ public:
     virtual void addPageText(DisplayItem item, PageText text) = 0;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -1,6 +1,6 @@
 #include "Label.h"
 
-namespace velk::report {
+namespace report {
 
 Label::Label(const QRectF& geometryMm, const QString& caption) : TextItem(geometryMm), caption_(caption) {}
 
@@ -8,4 +8,4 @@ TextItem::Content Label::content(const PrintContext&) const {
     return Content{caption_, {}, {}, {}};
 }
 
-} // namespace velk::report
+} // namespace report

@@ -2,7 +2,7 @@
 
 #include "TextItem.h"
 
-namespace velk::report {
+namespace report {
 
 // A fixed caption, which a band's before-print callback may change.
 class Label : public TextItem {
@@ -19,4 +19,4 @@ private:
     QString caption_;
 };
 
-} // namespace velk::report
+} // namespace report

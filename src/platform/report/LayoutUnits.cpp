@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTextDocument>
 
-namespace velk::report::units {
+namespace report::units {
 
 qreal pointSizeOf(const QFont& design) {
     const qreal points = design.pointSizeF();
@@ -39,4 +39,4 @@ void setUpDocument(QTextDocument& document, const QString& html, const QFont& de
     document.setTextWidth(widthMm * kPerMm);
 }
 
-} // namespace velk::report::units
+} // namespace report::units

@@ -6,7 +6,7 @@
 class QPaintDevice;
 class QTextDocument;
 
-namespace velk::report::units {
+namespace report::units {
 
 // Pages are kept in millimetres; they are drawn and measured in hundredths of a millimetre, so
 // that fonts get pixel sizes large enough for exact metrics on any device.
@@ -26,4 +26,4 @@ QPaintDevice* drawingDevice();
 // A rich-text document laid out in drawing units for a box `widthMm` wide.
 void setUpDocument(QTextDocument& document, const QString& html, const QFont& design, qreal widthMm);
 
-} // namespace velk::report::units
+} // namespace report::units

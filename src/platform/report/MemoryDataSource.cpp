@@ -2,7 +2,7 @@
 
 #include "ReportError.h"
 
-namespace velk::report {
+namespace report {
 
 MemoryDataSource::MemoryDataSource(const QStringList& fields) : fields_(fields) {
     for (int i = 0; i < fields_.size(); ++i) {
@@ -50,4 +50,4 @@ std::optional<int> MemoryDataSource::recordCount() const {
     return rowCount();
 }
 
-} // namespace velk::report
+} // namespace report

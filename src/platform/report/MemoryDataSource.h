@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 // Rows kept in memory: work tables of a print and tests.
 class MemoryDataSource : public ReportDataSource {
@@ -32,4 +32,4 @@ private:
     int position_ = 0;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
@@ -124,4 +124,4 @@ PageList PageList::load(const QString& path) {
     return list;
 }
 
-} // namespace velk::report
+} // namespace report

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 // The pages of a generated report. They are drawn, printed, exported, saved to a file of our own
 // format (".QRP") and loaded back.
@@ -35,4 +35,4 @@ private:
     std::vector<ReportPage> pages_;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 using units::kPerMm;
@@ -133,4 +133,4 @@ QPageLayout PageRenderer::pageLayout(const ReportPage& page) {
                        QPageLayout::Millimeter);
 }
 
-} // namespace velk::report
+} // namespace report

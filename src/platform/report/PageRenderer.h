@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace velk::report {
+namespace report {
 
 // Draws generated pages with QPainter: on a widget, a printer, a PDF writer or an image.
 class PageRenderer {
@@ -20,4 +20,4 @@ public:
     static QPageLayout pageLayout(const ReportPage& page);
 };
 
-} // namespace velk::report
+} // namespace report

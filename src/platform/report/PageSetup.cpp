@@ -2,7 +2,7 @@
 
 #include "ReportError.h"
 
-namespace velk::report {
+namespace report {
 
 QSizeF PageSetup::sizeOf(Paper paper) {
     switch (paper) {
@@ -48,4 +48,4 @@ QRectF PageSetup::contentRect() const {
     return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins_);
 }
 
-} // namespace velk::report
+} // namespace report

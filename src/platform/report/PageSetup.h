@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-namespace velk::report {
+namespace report {
 
 enum class Paper { A4, Letter, Legal, Custom };
 
@@ -46,4 +46,4 @@ private:
     int copies_ = 1;
 };
 
-} // namespace velk::report
+} // namespace report

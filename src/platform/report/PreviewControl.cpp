@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-namespace velk::report {
+namespace report {
 namespace {
 
 // The page on its white paper, drawn at the control's zoom.
@@ -158,4 +158,4 @@ void PreviewControl::keyPressEvent(QKeyEvent* event) {
     QScrollArea::keyPressEvent(event);
 }
 
-} // namespace velk::report
+} // namespace report

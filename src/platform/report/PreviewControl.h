@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace velk::report {
+namespace report {
 
 class PageList;
 
@@ -64,4 +64,4 @@ private:
     int knownCount_ = 0;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -3,7 +3,7 @@
 #include "ReportError.h"
 #include "ReportRecord.h"
 
-namespace velk::report {
+namespace report {
 
 QVariant PrintContext::value(const QString& field) const {
     QVariant result;
@@ -21,4 +21,4 @@ void PrintContext::setRecords(const ReportRecord* record, const ReportRecord* ma
     master_ = master;
 }
 
-} // namespace velk::report
+} // namespace report

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace velk::report {
+namespace report {
 
 class ReportRecord;
 
@@ -42,4 +42,4 @@ private:
     QString reportTitle_;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -5,7 +5,7 @@
 
 #include "Query.h"
 
-namespace velk::report {
+namespace report {
 
 namespace {
 
@@ -77,4 +77,4 @@ void QueryImageField::prepare(const PrintContext& context) {
     ImageItem::prepare(context);
 }
 
-} // namespace velk::report
+} // namespace report

@@ -8,7 +8,7 @@ namespace db {
 class Query;
 }
 
-namespace velk::report {
+namespace report {
 
 // The rows of a database query. A closed query is opened when the report starts walking it.
 class QueryDataSource : public ReportDataSource {
@@ -72,4 +72,4 @@ private:
 // ReportError when an open query has no such field.
 QVariant queryFieldValue(db::Query* query, const QString& fieldName);
 
-} // namespace velk::report
+} // namespace report

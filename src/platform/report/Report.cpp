@@ -4,7 +4,7 @@
 #include "ReportGenerator.h"
 #include "ReportRecord.h"
 
-namespace velk::report {
+namespace report {
 namespace {
 
 bool isSingleBand(BandKind kind) {
@@ -84,4 +84,4 @@ std::shared_ptr<PageList> Report::generate() {
     return pages;
 }
 
-} // namespace velk::report
+} // namespace report

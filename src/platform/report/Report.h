@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 class ReportDataSource;
 
@@ -110,4 +110,4 @@ private:
     bool generating_ = false;
 };
 
-} // namespace velk::report
+} // namespace report

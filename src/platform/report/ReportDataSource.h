@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velk::report {
+namespace report {
 
 // The rows a report walks through: a query, or rows kept in memory.
 class ReportDataSource {
@@ -24,4 +24,4 @@ public:
     virtual std::optional<int> recordCount() const { return std::nullopt; }
 };
 
-} // namespace velk::report
+} // namespace report

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace velk::report {
+namespace report {
 
 // The one error of the report engine; the message is meant for the user.
 class ReportError : public std::runtime_error {
@@ -18,4 +18,4 @@ private:
     QString message_;
 };
 
-} // namespace velk::report
+} // namespace report

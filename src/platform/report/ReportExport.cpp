@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
-namespace velk::report {
+namespace report {
 
 namespace {
 
@@ -153,4 +153,4 @@ int printPages(const PageList& pages, QPrinter& printer) {
     return static_cast<int>(sequence.size());
 }
 
-} // namespace velk::report
+} // namespace report

@@ -5,7 +5,7 @@
 
 class QPrinter;
 
-namespace velk::report {
+namespace report {
 
 class PageList;
 
@@ -36,4 +36,4 @@ QString jpegPagePath(const QString& path, int page);
 // returns the number of sheets sent.
 int printPages(const PageList& pages, QPrinter& printer);
 
-} // namespace velk::report
+} // namespace report

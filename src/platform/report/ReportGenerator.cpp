@@ -7,7 +7,7 @@
 #include "ReportError.h"
 #include "ReportRecord.h"
 
-namespace velk::report {
+namespace report {
 namespace {
 
 constexpr qreal kTolerance = 1e-6;
@@ -255,4 +255,4 @@ void ReportGenerator::run() {
     resolvePageTexts(-1, pages_.pageCount());
 }
 
-} // namespace velk::report
+} // namespace report

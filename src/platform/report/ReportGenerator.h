@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 class AggregateItem;
 class Band;
@@ -67,4 +67,4 @@ private:
     std::vector<PendingText> pending_;
 };
 
-} // namespace velk::report
+} // namespace report

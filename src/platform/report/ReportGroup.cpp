@@ -1,6 +1,6 @@
 #include "ReportGroup.h"
 
-namespace velk::report {
+namespace report {
 
 ReportGroup::ReportGroup(Key key) : key_(std::move(key)) {}
 
@@ -16,4 +16,4 @@ Band& ReportGroup::setFooter(qreal heightMm) {
     return *footer_;
 }
 
-} // namespace velk::report
+} // namespace report

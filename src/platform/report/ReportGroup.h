@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace velk::report {
+namespace report {
 
 class ReportRecord;
 
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<Band> footer_;
 };
 
-} // namespace velk::report
+} // namespace report

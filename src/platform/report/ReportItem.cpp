@@ -3,7 +3,7 @@
 #include "ItemSink.h"
 #include "LayoutUnits.h"
 
-namespace velk::report {
+namespace report {
 
 ReportItem::ReportItem(const QRectF& geometryMm) : geometry_(geometryMm) {}
 
@@ -44,4 +44,4 @@ void paintFrame(const Frame& frame, const QRectF& rect, ItemSink& sink) {
     if (frame.right) line(rect.topRight(), rect.bottomRight());
 }
 
-} // namespace velk::report
+} // namespace report

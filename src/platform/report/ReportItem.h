@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QString>
 
-namespace velk::report {
+namespace report {
 
 class ItemSink;
 class PrintContext;
@@ -60,4 +60,4 @@ private:
 // Emits the borders of `frame` around `rect`.
 void paintFrame(const Frame& frame, const QRectF& rect, ItemSink& sink);
 
-} // namespace velk::report
+} // namespace report

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 // A generated page: its paper size in millimetres (as oriented) and what is drawn on it.
 struct ReportPage {
@@ -14,4 +14,4 @@ struct ReportPage {
     std::vector<DisplayItem> items;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -3,7 +3,7 @@
 #include "ReportDataSource.h"
 #include "ReportError.h"
 
-namespace velk::report {
+namespace report {
 
 std::shared_ptr<const ReportRecord::FieldIndex> ReportRecord::indexOf(const ReportDataSource& source) {
     auto index = std::make_shared<FieldIndex>();
@@ -44,4 +44,4 @@ QVariant ReportRecord::value(const QString& field) const {
     return result;
 }
 
-} // namespace velk::report
+} // namespace report

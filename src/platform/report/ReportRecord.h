@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace velk::report {
+namespace report {
 
 class ReportDataSource;
 
@@ -38,4 +38,4 @@ private:
     QList<QVariant> values_;
 };
 
-} // namespace velk::report
+} // namespace report

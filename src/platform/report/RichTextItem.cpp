@@ -6,7 +6,7 @@
 
 #include <QTextDocument>
 
-namespace velk::report {
+namespace report {
 
 RichTextItem::RichTextItem(const QRectF& geometryMm, const QString& html)
     : ReportItem(geometryMm), html_(html) {}
@@ -33,4 +33,4 @@ void RichTextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     sink.add(std::move(item));
 }
 
-} // namespace velk::report
+} // namespace report

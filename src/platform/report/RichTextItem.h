@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-namespace velk::report {
+namespace report {
 
 // HTML text (fixed, or from a field) laid out by QTextDocument; may stretch its band.
 class RichTextItem : public ReportItem {
@@ -34,4 +34,4 @@ private:
     QString prepared_;
 };
 
-} // namespace velk::report
+} // namespace report

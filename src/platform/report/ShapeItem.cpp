@@ -3,7 +3,7 @@
 #include "ItemSink.h"
 #include "LayoutUnits.h"
 
-namespace velk::report {
+namespace report {
 
 ShapeItem::ShapeItem(const QRectF& geometryMm, Shape shape, qreal penWidth)
     : ReportItem(geometryMm), shape_(shape), penWidth_(penWidth) {}
@@ -35,4 +35,4 @@ void ShapeItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     sink.add(std::move(item));
 }
 
-} // namespace velk::report
+} // namespace report

@@ -2,7 +2,7 @@
 
 #include "ReportItem.h"
 
-namespace velk::report {
+namespace report {
 
 enum class Shape { Rectangle, HorizontalLine, VerticalLine, Ellipse };
 
@@ -31,4 +31,4 @@ private:
     QColor brushColor_;
 };
 
-} // namespace velk::report
+} // namespace report

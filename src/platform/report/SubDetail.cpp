@@ -1,6 +1,6 @@
 #include "SubDetail.h"
 
-namespace velk::report {
+namespace report {
 
 SubDetail::SubDetail(ReportDataSource* source, qreal heightMm)
     : source_(source), band_(BandKind::SubDetail, heightMm) {}
@@ -17,4 +17,4 @@ Band& SubDetail::setFooter(qreal heightMm) {
     return *footer_;
 }
 
-} // namespace velk::report
+} // namespace report

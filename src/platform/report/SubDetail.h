@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace velk::report {
+namespace report {
 
 class ReportDataSource;
 class ReportRecord;
@@ -43,4 +43,4 @@ private:
     bool printIfEmpty_ = false;
 };
 
-} // namespace velk::report
+} // namespace report

@@ -2,7 +2,7 @@
 
 #include "PrintContext.h"
 
-namespace velk::report {
+namespace report {
 
 SystemDataItem::SystemDataItem(const QRectF& geometryMm, SystemData data, const QString& prefix)
     : TextItem(geometryMm), data_(data), prefix_(prefix) {}
@@ -47,4 +47,4 @@ TextItem::Content SystemDataItem::content(const PrintContext& context) const {
     return result;
 }
 
-} // namespace velk::report
+} // namespace report

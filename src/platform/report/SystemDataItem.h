@@ -2,7 +2,7 @@
 
 #include "TextItem.h"
 
-namespace velk::report {
+namespace report {
 
 enum class SystemData {
     Date,
@@ -36,4 +36,4 @@ private:
     QString displayFormat_;
 };
 
-} // namespace velk::report
+} // namespace report

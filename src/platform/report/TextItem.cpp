@@ -6,7 +6,7 @@
 
 #include <QFontMetricsF>
 
-namespace velk::report {
+namespace report {
 
 TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
 
@@ -59,4 +59,4 @@ void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
         sink.add(std::move(item));
 }
 
-} // namespace velk::report
+} // namespace report

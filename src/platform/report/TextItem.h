@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace velk::report {
+namespace report {
 
 // Base of the items that print a line of text: font, colour, alignment, word wrap, a band that
 // stretches to the wrapped text, and rotation (90 reads upwards, 270 downwards).
@@ -62,4 +62,4 @@ private:
     Content prepared_;
 };
 
-} // namespace velk::report
+} // namespace report

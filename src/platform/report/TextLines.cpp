@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velk::report {
+namespace report {
 
 std::vector<TextLine> collectTextLines(const ReportPage& page) {
     std::vector<TextCell> cells;
@@ -49,4 +49,4 @@ std::vector<TextLine> collectTextLines(const ReportPage& page) {
     return lines;
 }
 
-} // namespace velk::report
+} // namespace report

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace velk::report {
+namespace report {
 
 struct ReportPage;
 
@@ -32,4 +32,4 @@ struct TextLine {
 // The texts of a page (rich text as plain text) gathered into lines, top to bottom.
 std::vector<TextLine> collectTextLines(const ReportPage& page);
 
-} // namespace velk::report
+} // namespace report

@@ -128,7 +128,7 @@ void DbDateEdit::showCalendar() {
         connect(calendar_, &QCalendarWidget::activated, this, &DbDateEdit::pick);
     }
     const QDate shown = date();
-    calendar_->setSelectedDate(shown.isValid() ? shown : Clock::today());
+    calendar_->setSelectedDate(shown.isValid() ? shown : os::Clock::today());
     popup_->adjustSize();
     popup_->move(mapToGlobal(QPoint(0, height())));
     popup_->show();

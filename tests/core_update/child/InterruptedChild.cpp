@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
 
     StderrPrompter prompter;
     ui::Prompter::install(&prompter);
-    RecordingOs os;
-    OsServices::install(&os);
+    os::RecordingOs os;
+    os::OsServices::install(&os);
     os.setHomeFolder(a[3]);
     os.setProgramFolder(a[3]);
     os.setTempFolder(a[3]);
