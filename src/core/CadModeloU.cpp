@@ -562,3 +562,11 @@ bool TFCadModelo::eventFilter(QObject* watched, QEvent* event) {
     }
     return TFCadBasicoModelo::eventFilter(watched, event);
 }
+
+void TFCadModelo::applySpec(const EditorSpec& spec) {
+    setWindowTitle(spec.caption);
+    Tag = spec.screen;
+    qryTabela.setSQL(spec.select);
+    upTabela.setTable(spec.table, {spec.key});
+    keyGenerator = spec.generator;
+}

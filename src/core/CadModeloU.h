@@ -5,6 +5,7 @@
 #include "ListaEstadoU.h"
 #include "Query.h"
 #include "UpdateSql.h"
+#include "WindowSpec.h"
 
 #include <QVariant>
 #include <optional>
@@ -159,6 +160,8 @@ protected:
     bool beginEditOnTyping(QKeyEvent* e);
     bool isEditing() const;
     void focusFirstField();
+    // Caption, screen, record select, written table, key and generator from the editor's declaration.
+    void applySpec(const EditorSpec& spec);
     // The link of a bound input (nullptr for any other widget).
     static ui::FieldLink* linkOf(QWidget* w);
 

@@ -5,17 +5,16 @@
 
 #include <QLineEdit>
 
-namespace {
-const char* const SQL_TABELA = "select E.NOME, E.CODIGO, E.CIDADE, E.OBS, E.ATIVO from TBL_EXEMPLO E\n"
-                               "where E.CODIGO = :cod";
-} // namespace
+const EditorSpec& TFCadExemplo::Spec() {
+    static const EditorSpec spec{"Cadastro de Exemplos", 900,
+                                 "select E.NOME, E.CODIGO, E.CIDADE, E.OBS, E.ATIVO from TBL_EXEMPLO E\n"
+                                 "where E.CODIGO = :cod",
+                                 "TBL_EXEMPLO", "CODIGO", "GEN_COD_EXEMPLO"};
+    return spec;
+}
 
 TFCadExemplo::TFCadExemplo() {
-    setWindowTitle("Cadastro de Exemplos");
-    Tag = 900;
-    qryTabela.setSQL(SQL_TABELA);
-    upTabela.setTable("TBL_EXEMPLO", {"CODIGO"});
-    keyGenerator = "GEN_COD_EXEMPLO";
+    applySpec(Spec());
 
     FieldGrid grid(Panel2, &qryTabela);
     edNome = grid.field("Nome:", "NOME");

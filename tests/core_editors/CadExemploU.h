@@ -9,6 +9,7 @@ class TFCadExemplo : public TFCadModelo {
     Q_OBJECT
 public:
     TFCadExemplo();
+    static const EditorSpec& Spec();
 
     ui::DbEdit* edNome;
     ui::DbEdit* edCodigo;

@@ -18,11 +18,7 @@ const EditorSpec& TFCadLtExemplo::Spec() {
 }
 
 TFCadLtExemplo::TFCadLtExemplo() {
-    setWindowTitle(Spec().caption);
-    Tag = Spec().screen;
-    qryTabela.setSQL(Spec().select);
-    upTabela.setTable(Spec().table, {Spec().key});
-    keyGenerator = Spec().generator;
+    applySpec(Spec());
 
     FieldGrid grid(Panel2, &qryTabela);
     edNome = grid.field("Nome:", "NOME");

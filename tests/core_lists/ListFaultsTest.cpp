@@ -73,9 +73,40 @@ public:
     explicit TFLtCalculada(const QString& origin) : TFLtModelo(calculada(origin)) {}
 };
 
+// The example list narrowed by a condition with its own parameter, as lists opened for one record do.
+ListSpec doGrupo() {
+    ListSpec s = TFLtExemplo::Spec();
+    s.query.where = "E.QTD < 5 and E.CH_GRUPO = :GRUPO";
+    s.filterBar = false;
+    return s;
+}
+
+class TFLtDoGrupo : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtDoGrupo() : TFLtModelo(doGrupo()) {}
+};
+
 } // namespace
 
 class ListFaultsTest : public ListTest {};
+
+// The value the window gives its own parameter reaches every run of a list without the filter bar: the
+// first, the count and a new ordering.
+TEST_F(ListFaultsTest, AStatementWithItsOwnParameterKeepsItsValueInEveryRun) {
+    TFLtDoGrupo* f = openListWith<TFLtDoGrupo>(
+        [](TFLtDoGrupo& l) { l.qryPrincipal.ParamByName("GRUPO").setAsInteger(2); });
+    const QStringList expected = rows("select count(*) from TBL_LT_EXEMPLO where QTD < 5 and CH_GRUPO = 2");
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), expected.first().toInt());
+    EXPECT_FALSE(codes(f).isEmpty());
+    for (int code : codes(f))
+        EXPECT_EQ(code % 3 + 1, 2) << code;
+
+    clickTitle(f, 1);
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), expected.first().toInt());
+    for (int code : codes(f))
+        EXPECT_EQ(code % 3 + 1, 2) << code;
+}
 
 TEST_F(ListFaultsTest, AValueWithALineBreakNeverBecomesSql) {
     TFLtExemplo* f = openListWith<TFLtExemplo>([](TFLtExemplo& l) { l.fixo = "E.QTD = 1"; });
