@@ -6,10 +6,13 @@
 #include <QLineEdit>
 
 const EditorSpec& TFCadExemplo::Spec() {
-    static const EditorSpec spec{"Cadastro de Exemplos", 900,
+    static const EditorSpec spec{"Cadastro de Exemplos",
+                                 900,
                                  "select E.NOME, E.CODIGO, E.CIDADE, E.OBS, E.ATIVO from TBL_EXEMPLO E\n"
                                  "where E.CODIGO = :cod",
-                                 "TBL_EXEMPLO", "CODIGO", "GEN_COD_EXEMPLO"};
+                                 "TBL_EXEMPLO",
+                                 "CODIGO",
+                                 "GEN_COD_EXEMPLO"};
     return spec;
 }
 
