@@ -220,7 +220,7 @@ TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {
 }
 
 TEST_F(ScriptRunTest, DatabaseInAFolderNamedWithAnApostrophe) {
-    const QString folder = copy.folder() + "/Oficina d'Ávila";
+    const QString folder = copy.folder() + "/Oficina d'Avila";
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString moved = folder + "/VELKORA.FDB";
     releaseDatabase();
