@@ -35,6 +35,21 @@ QPointer<QMdiArea>& area() {
 
 } // namespace
 
+class FormRegistry::Saved {
+public:
+    QHash<QString, Entry> entries;
+};
+
+std::shared_ptr<const FormRegistry::Saved> FormRegistry::save() {
+    auto saved = std::make_shared<Saved>();
+    saved->entries = entries();
+    return saved;
+}
+
+void FormRegistry::restore(const std::shared_ptr<const Saved>& saved) {
+    if (saved) entries() = saved->entries;
+}
+
 void FormRegistry::add(const QString& className, int screenNumber, Factory factory) {
     entries().insert(className, Entry{screenNumber, std::move(factory)});
 }

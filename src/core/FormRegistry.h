@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TForm;
 class QMdiArea;
@@ -22,6 +23,10 @@ public:
     template <class T>
     requires requires { T::Spec().screen; }
     static void add() { add<T>(T::Spec().screen); }
+    // The registrations as they stand, to be put back later (tests that register windows of their own).
+    class Saved;
+    static std::shared_ptr<const Saved> save();
+    static void restore(const std::shared_ptr<const Saved>& saved);
     static bool has(const QString& className);
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);

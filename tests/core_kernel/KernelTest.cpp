@@ -258,3 +258,13 @@ TEST(EditSwitches, ReadOnlyColourAndTabOrder) {
 }
 
 #include "KernelTest.moc"
+
+// The registrations a test adds go with it: what was saved comes back whole.
+TEST(FormRegistrySaved, RestorePutsBackTheRegistrationsAsSaved) {
+    const auto saved = FormRegistry::save();
+    FormRegistry::add("TFJanelaDeTeste", 9999, [] { return static_cast<TForm*>(nullptr); });
+    EXPECT_TRUE(FormRegistry::has("TFJanelaDeTeste"));
+    FormRegistry::restore(saved);
+    EXPECT_FALSE(FormRegistry::has("TFJanelaDeTeste"));
+    EXPECT_EQ(FormRegistry::classForScreen(9999), QString());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "QtPrinters.h"
@@ -93,6 +94,8 @@ protected:
     ScopedValue<QString> savedGroupType{Tipo_Grupo};
     ScopedValue<QString> savedUserName{Nome_Usuario};
     ScopedValue<bool> savedSupport{Login_Suporte_Ativo};
+    // Windows a test registers are gone with it.
+    ScopeExit restoreRegistrations{[saved = FormRegistry::save()] { FormRegistry::restore(saved); }};
     TestDatabase copy;
     os::RecordingOs os;
     os::OsServices* previousOs = nullptr;
