@@ -1,6 +1,7 @@
 #include "ListQueryRewriter.h"
 
 #include "GeralU.h"
+#include "ListStatement.h"
 #include "RotinasU.h"
 
 #include <QRegularExpression>
@@ -103,20 +104,7 @@ QString ListQueryRewriter::newWhere(const QString& sql, const QString& fixedCond
         if (!fromReached && !isClauseLine(line)) ls.removeAt(i);
     }
 
-    const QString f = fixedCondition.trimmed();
-    const QString k = fieldCondition.trimmed();
-    bool whereAdded = true;
-    if (!f.isEmpty() && !k.isEmpty())
-        ls << "where " + f + " and ( " + k + " )";
-    else if (!f.isEmpty())
-        ls << "where " + f;
-    else if (!k.isEmpty())
-        ls << "where " + k + " ";
-    else
-        whereAdded = false;
-
-    if (!generalFilter.trimmed().isEmpty())
-        ls << (whereAdded ? " and (" + generalFilter + ")" : "where (" + generalFilter + " )");
+    ls << ListStatement::whereLines({fixedCondition, fieldCondition, generalFilter});
 
     if (!orderBy.isEmpty()) ls << orderBy;
     return joined(ls);

@@ -11,8 +11,13 @@ QStringList ListStatement::fromLines() const {
         if (!query.where.trimmed().isEmpty()) lines << "where " + ListQuery::oneLine(query.where);
         return lines;
     }
-    const QString f = filter->fixed.trimmed();
-    const QString k = filter->field.trimmed();
+    return lines << whereLines(*filter);
+}
+
+QStringList ListStatement::whereLines(const Filter& filter) {
+    QStringList lines;
+    const QString f = filter.fixed.trimmed();
+    const QString k = filter.field.trimmed();
     bool whereAdded = true;
     if (!f.isEmpty() && !k.isEmpty())
         lines << "where " + f + " and ( " + k + " )";
@@ -22,8 +27,8 @@ QStringList ListStatement::fromLines() const {
         lines << "where " + k + " ";
     else
         whereAdded = false;
-    if (!filter->general.trimmed().isEmpty())
-        lines << (whereAdded ? " and (" + filter->general + ")" : "where (" + filter->general + " )");
+    if (!filter.general.trimmed().isEmpty())
+        lines << (whereAdded ? " and (" + filter.general + ")" : "where (" + filter.general + " )");
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListQuery.h"
+#include "ListQueryRewriter.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ class Query;
 // Holds no widgets; the list window keeps one and opens qryPrincipal with its text.
 class ListStatement {
 public:
-    static constexpr const char* PagingPrefix = "SELECT first :sqtd_linhas skip :sprox_linhas ";
+    static constexpr const char* PagingPrefix = ListQueryRewriter::PagingPrefix;
 
     // The conditions of a filter run: the fixed condition (Filtro_Fixo), the field condition and the
     // general filter (Texto_Filtro_Geral).
@@ -23,6 +24,10 @@ public:
         QString general;
         bool operator==(const Filter&) const = default;
     };
+
+    // The WHERE clause of a filter run, as lines: "where F and ( K )", "where F" or "where K ", then
+    // " and (G)" or "where (G )"; none when the filter has no condition.
+    static QStringList whereLines(const Filter& filter);
 
     ListQuery query;
     bool paged = false;

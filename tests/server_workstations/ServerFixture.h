@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QueryRows.h"
 #include "Workstations.h"
 
 #include <gtest/gtest.h>
@@ -35,21 +36,7 @@ protected:
         t.Commit();
     }
     // Rows of a query on a fresh transaction, columns joined by "|".
-    QStringList rows(const QString& sql) {
-        db::Transaction t(&conect);
-        db::Query q(&conect, &t);
-        q.setSQL(sql);
-        q.Open();
-        QStringList out;
-        while (!q.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << q.Fields(i).AsString();
-            out << cols.join('|');
-            q.Next();
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return queryRows(conect, sql); }
 
     std::unique_ptr<ServerDatabase> database;
     db::Database conect;

@@ -4,6 +4,7 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "QtPrinters.h"
+#include "QueryRows.h"
 #include "RecordingOs.h"
 #include "ScopedState.h"
 #include "ScriptedPrompter.h"
@@ -72,21 +73,7 @@ protected:
     }
 
     // Rows of a query, columns joined by "|", NULL as empty.
-    QStringList rows(const QString& sql) {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL(sql);
-        q.Open();
-        QStringList out;
-        while (!q.Eof()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << q.Fields(i).AsString();
-            out << cols.join('|');
-            q.Next();
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return queryRows(Modulo->Conect, sql); }
 
     // The login state a test sets is put back after it, however it ends.
     ScopedValue<int> savedUser{Cod_Usuario};
