@@ -1,10 +1,10 @@
 #include "InicioU.h"
-#include "PrincipalU.h"
+#include "Registro.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Registra_Principal();
+    Registra_Programa();
     return Executa_Sistema();
 }

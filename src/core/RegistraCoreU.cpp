@@ -1,0 +1,5 @@
+#include "RegistraCoreU.h"
+
+#include "FormRegistry.h"
+
+void Registra_Core() {}
