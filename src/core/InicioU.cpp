@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTranslator>
 
 namespace {
 
@@ -33,7 +36,33 @@ std::unique_ptr<QWidget> plainMainWindow() {
     return window;
 }
 
+QTranslator*& tradutor() {
+    static QTranslator* t = nullptr;
+    return t;
+}
+
 } // namespace
+
+void Instala_Idioma() {
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    if (tradutor()) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        tradutor() = t;
+    } else {
+        delete t;
+    }
+}
+
+void Remove_Idioma() {
+    QLocale::setDefault(QLocale::system());
+    if (!tradutor()) return;
+    QCoreApplication::removeTranslator(tradutor());
+    delete tradutor();
+    tradutor() = nullptr;
+}
 
 StartedSystem::StartedSystem() = default;
 StartedSystem::StartedSystem(StartedSystem&&) noexcept = default;
@@ -100,6 +129,7 @@ int Executa_Sistema() {
             janela->close();
         }
     });
+    Instala_Idioma();
     StartedSystem sistema = Inicia_Sistema();
     if (!sistema) return 0;
     janela = sistema.mainWindow.get();
