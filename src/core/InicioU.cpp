@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <optional>
+
 namespace {
 
 MainWindowFactory& mainWindowFactory() {
@@ -41,10 +43,16 @@ QTranslator*& tradutor() {
     return t;
 }
 
+std::optional<QLocale>& localeAnterior() {
+    static std::optional<QLocale> l;
+    return l;
+}
+
 } // namespace
 
 void Instala_Idioma() {
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    if (!localeAnterior()) localeAnterior() = QLocale();
     QLocale::setDefault(brasil);
     if (tradutor()) return;
     auto* t = new QTranslator(QCoreApplication::instance());
@@ -57,7 +65,8 @@ void Instala_Idioma() {
 }
 
 void Remove_Idioma() {
-    QLocale::setDefault(QLocale::system());
+    if (localeAnterior()) QLocale::setDefault(*localeAnterior());
+    localeAnterior().reset();
     if (!tradutor()) return;
     QCoreApplication::removeTranslator(tradutor());
     delete tradutor();

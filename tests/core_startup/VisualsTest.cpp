@@ -56,7 +56,12 @@ protected:
 } // namespace
 
 TEST_F(VisualsTest, QtTextsArePortugueseAndTheLocaleIsBrazilian) {
-    ScopeExit undo{[] { Remove_Idioma(); }};
+    const QLocale before;
+    ScopeExit undo{[before] {
+        Remove_Idioma();
+        QLocale::setDefault(before);
+    }};
+    QLocale::setDefault(QLocale::c()); // a system that is not Brazilian
     Instala_Idioma();
     Instala_Idioma(); // once is enough; a second call changes nothing
     QLineEdit edit;
@@ -66,6 +71,10 @@ TEST_F(VisualsTest, QtTextsArePortugueseAndTheLocaleIsBrazilian) {
         << menu->actions().first()->text().toStdString();
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1.234,50");
     EXPECT_EQ(QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat), "01/03/2024");
+    Remove_Idioma();
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1234.50") << "the locale before it is back";
+    menu.reset(edit.createStandardContextMenu());
+    EXPECT_TRUE(menu->actions().first()->text().startsWith("&Undo"));
 }
 
 TEST_F(VisualsTest, SplashCaptionReadsOnEitherPicture) {
