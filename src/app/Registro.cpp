@@ -2,8 +2,10 @@
 
 #include "PrincipalU.h"
 #include "RegistraCoreU.h"
+#include "RegistraUsuariosU.h"
 
 void Registra_Programa() {
     Registra_Principal();
     Registra_Core();
+    Registra_Usuarios();
 }
