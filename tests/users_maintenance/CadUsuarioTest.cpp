@@ -297,3 +297,28 @@ TEST_F(CadUsuarioTest, TheContactEditorOpensOnlyOnceRegistered) {
     }
     EXPECT_EQ(f->qryTabela.FieldByName("CH_COD_VENDEDOR").AsInteger(), 1);
 }
+
+TEST_F(CadUsuarioTest, TheLoginAndNameAsSavedAreNotCheckedAgain) {
+    TFCadUsuario* f = novoUsuario();
+    retype(f->edLogin, "PAULO");
+    retype(f->edNome, "PAULO");
+    retype(f->ED_SENHA, "X");
+    choose(f->lkGrupo, "VENDAS");
+    choose(f->lkVendedor, "ANA");
+    ctrl(f->edNome, Qt::Key_S);
+    ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+
+    // Names are no unique key: another workstation gives the same name to another user meanwhile.
+    exec("UPDATE TBL_USUARIO SET NOME = 'PAULO' WHERE CODIGO = 3");
+    click(f->rgAtivo->item(1)); // "Não", a click on a shown record starts editing it
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(scalar("select ATIVO from TBL_USUARIO where CODIGO = 4").toString(), "N");
+
+    // A new name is checked against the others.
+    retype(f->edNome, "JOAO SILVA");
+    prompter.expect("Login já cadastrado!");
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(scalar("select NOME from TBL_USUARIO where CODIGO = 4").toString(), "PAULO");
+}
