@@ -118,7 +118,7 @@ void TLookupField::setChave(const QVariant& key) {
 
 void TLookupField::Pesquisar(bool fromEmptyField) {
     // One search at a time: the pick list taking the focus is no leaving of the field.
-    if (searching_) return;
+    if (searching_ || SqlPesquisa.isEmpty()) return;
     if (!putOwnerInEdit()) return;
     QString text = edLookup->text().trimmed();
     if (text.isEmpty()) {
@@ -138,6 +138,10 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
     searching_ = false;
     if (result.toString() != "0") {
         setChave(result);
+        return;
+    }
+    if (!PerguntaInclusao) {
+        edLookup->setFocus();
         return;
     }
     const QString L = Rotulo;
