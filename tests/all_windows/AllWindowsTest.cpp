@@ -90,6 +90,8 @@ protected:
         CoreTest::SetUp();
         previousPrompter = ui::Prompter::install(&answers);
         Registra_Programa();
+        // As after the login: the data module's shared transaction runs (the rights checks keep it).
+        Modulo->Renova_Transacao(Modulo->Transaction);
         mainWindow.setObjectName("FPrincipal");
         area = new QMdiArea(&mainWindow);
         mainWindow.setCentralWidget(area);
