@@ -110,7 +110,10 @@ void TFLtModelo::sbExecutarClick() {
 
 bool TFLtModelo::runSimpleFilter() {
     const int kind = currentKind();
-    if (kind < 1) return false;
+    if (kind < 1) {
+        Reinicia_Somatorio();
+        return false;
+    }
 
     QDate start, end;
     if (kind == ListQueryRewriter::Date) {
@@ -143,6 +146,7 @@ bool TFLtModelo::runSimpleFilter() {
         setPagingParams();
     }
     NovoWhere_SQL(*condition);
+    Reinicia_Somatorio();
     return true;
 }
 

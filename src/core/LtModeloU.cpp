@@ -285,6 +285,8 @@ void TFLtModelo::FormShow() {
         // The fields (and with them the grid's columns) come from the prepared statement.
         qryPrincipal.Prepare();
         Grid1->queryModel()->refreshColumns();
+        Configura_Somatorio();
+        spbtn_listarel->setEnabled(FormRegistry::has(ImpressaoGrid));
 
         if (filtros) {
             panel_nav_registros->show();
@@ -308,6 +310,7 @@ void TFLtModelo::FormShow() {
             Carrega_Filtro_Simples();
             Grid1->setFocus();
             Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
+            Aplica_Colunas();
         } else {
             panel_nav_registros->hide();
             spFiltrar->hide();
