@@ -4,7 +4,9 @@
 #include "DbDateEdit.h"
 #include "GeralU.h"
 #include "ListQueryRewriter.h"
+#include "QuickFilter.h"
 #include "RotinasU.h"
+#include "UpperCaseInput.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,13 +109,7 @@ TFFiltroGeral::TFFiltroGeral() {
 
     edValor = new QLineEdit;
     edValor->setObjectName("edValor");
-    connect(edValor, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper == t) return;
-        const int pos = edValor->cursorPosition();
-        edValor->setText(upper);
-        edValor->setCursorPosition(pos);
-    });
+    upperCaseWhileTyping(edValor);
     spAplicaValor = toggle(this, "spAplicaValor");
     step(main, QStringLiteral("Valor do Campo:"), spAplicaValor, {edValor});
 
@@ -326,13 +321,12 @@ bool TFFiltroGeral::valor(QString& sql, QString& visivel) const {
         visivel = "'" + texto + "'";
         return true;
     case ListQueryRewriter::WholeNumber: {
-        static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-        const QString n = texto.trimmed().replace(',', '.');
-        if (!number.match(n).hasMatch()) {
+        const std::optional<QString> n = QuickFilter::sqlNumber(texto);
+        if (!n) {
             Mensagem("O valor \"" + texto + "\" não é um número válido!", MessageKind::Alerta);
             return false;
         }
-        sql = n;
+        sql = *n;
         visivel = texto.trimmed();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "GeralU.h"
 #include "ListQueryRewriter.h"
 #include "RotinasU.h"
+#include "UpperCaseInput.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,16 +18,6 @@ namespace {
 constexpr int kTopo = 30;
 constexpr int kPasso = 22;
 constexpr int kAltura = 21;
-
-void upperCaseWhileTyping(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper == t) return;
-        const int pos = e->cursorPosition();
-        e->setText(upper);
-        e->setCursorPosition(pos);
-    });
-}
 
 } // namespace
 

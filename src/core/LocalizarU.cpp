@@ -4,6 +4,7 @@
 #include "GeralU.h"
 #include "ListQueryRewriter.h"
 #include "Query.h"
+#include "UpperCaseInput.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,15 +45,8 @@ TFLocalizar::TFLocalizar() {
     grid->addLayout(buttons, 2, 0, 1, 2);
 
     connect(cbCampo, &QComboBox::activated, this, [this] { runGuarded([this] { cbCampoClick(); }); });
-    connect(edValor, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper != t) {
-            const int pos = edValor->cursorPosition();
-            edValor->setText(upper);
-            edValor->setCursorPosition(pos);
-        }
-        runGuarded([this] { edValorChange(); });
-    });
+    upperCaseWhileTyping(edValor);
+    connect(edValor, &QLineEdit::textEdited, this, [this] { runGuarded([this] { edValorChange(); }); });
     connect(spOk, &QPushButton::clicked, this, [this] { runGuarded([this] { spOkClick(); }); });
     connect(spFecha, &QPushButton::clicked, this, [this] { spFechaClick(); });
     resize(460, 110);

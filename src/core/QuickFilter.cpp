@@ -70,6 +70,13 @@ QStringList operators(int kind) {
     }
 }
 
+std::optional<QString> sqlNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    const QString n = text.trimmed().replace(',', '.');
+    if (!number.match(n).hasMatch()) return std::nullopt;
+    return n;
+}
+
 Result build(const QList<Row>& rows, bool ou) {
     Result out;
     const QString logic = ou ? "or" : "and";
@@ -89,10 +96,9 @@ Result build(const QList<Row>& rows, bool ou) {
         if (r.kind == 1) {
             value = r.op == kContem ? quoted("%" + r.value + "%") : quoted(r.value);
         } else if (r.kind == 2) {
-            value = r.value.trimmed().replace(',', '.');
-            static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-            if (!number.match(value).hasMatch())
-                throw FilterValueError("Valor numérico inválido para o campo (" + r.label + ") !!!");
+            const std::optional<QString> number = sqlNumber(r.value);
+            if (!number) throw FilterValueError("Valor numérico inválido para o campo (" + r.label + ") !!!");
+            value = *number;
         } else {
             const QDate d = requireDate(r.value, r.label);
             value = "'" + Data_SQL(d) + "'";

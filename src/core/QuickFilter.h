@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The condition and the readable description of the quick filter, from its rows. Plain functions of the
 // rows; the dialog only gathers them.
 namespace QuickFilter {
@@ -24,6 +26,9 @@ struct Result {
 };
 
 inline const QString Entre = QStringLiteral("Entre duas datas");
+
+// A number typed ("10,5" or "10.5", a sign allowed) as SQL text ("10.5"); nullopt when it is no number.
+std::optional<QString> sqlNumber(const QString& text);
 
 // Operator choices of a kind, the empty choice first.
 QStringList operators(int kind);
