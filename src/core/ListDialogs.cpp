@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 
 #include <memory>
@@ -86,6 +87,12 @@ void TFLtModelo::spLocalizarClick() {
 }
 
 void TFLtModelo::resizeEvent(QResizeEvent* e) {
-    Memoria_Filtro_Rapido.clear();
+    // A resize by the user empties the quick filter's memory; the main window's area switching a list
+    // between maximized and normal as another list becomes active does not. (The area's own resize, a
+    // main window changing size, is seen in eventFilter.)
+    const QMdiSubWindow* sub = mdiSubWindow();
+    const bool maximized = sub ? sub->isMaximized() : isMaximized();
+    if (!maximized && !wasMaximized_) Memoria_Filtro_Rapido.clear();
+    wasMaximized_ = maximized;
     TForm::resizeEvent(e);
 }

@@ -238,10 +238,12 @@ void TFLtModelo::FormShow() {
     shown_ = true;
     if (QMdiSubWindow* sub = mdiSubWindow()) {
         sub->showMaximized();
-        if (QMdiArea* area = sub->mdiArea())
+        if (QMdiArea* area = sub->mdiArea()) {
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
                 if (w && w == mdiSubWindow()) runGuarded([this] { FormActivate(); });
             });
+            area->installEventFilter(this);
+        }
     } else if (isWindow()) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -534,6 +536,9 @@ bool TFLtModelo::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // The main window changing size empties the quick filter's memory.
+    if (event->type() == QEvent::Resize && mdiSubWindow() && watched == mdiSubWindow()->mdiArea())
+        Memoria_Filtro_Rapido.clear();
     if (watched == informativo_incluir && event->type() == QEvent::MouseButtonRelease) {
         runGuarded([this] { informativo_incluirClick(); });
         return true;

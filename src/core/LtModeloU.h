@@ -314,4 +314,5 @@ private:
     bool titlePushed_ = false;
     QPoint menuPos_;              // where the column menu reopens
     QSet<QString> hiddenColumns_; // fields whose grid column the user hid
+    bool wasMaximized_ = false;   // at the last resize
 };

@@ -97,6 +97,14 @@ TEST_F(ListDialogsTest, QuickFilterRunsAndRemembersItsEntriesUntilTheListIsResiz
         });
         f12(other);
     }
+    // Going back to the first list keeps its memory.
+    area->setActiveSubWindow(f->mdiSubWindow());
+    QCoreApplication::processEvents();
+    modal.then([](QDialog* w) {
+        EXPECT_EQ(child<QLineEdit>(quick(w), "edstring1")->text(), "SIL");
+        QTest::mouseClick(quick(w)->spCancela, Qt::LeftButton);
+    });
+    f12(f);
 
     // A resized list opens it empty.
     QMdiSubWindow* sub = f->mdiSubWindow();
@@ -105,12 +113,27 @@ TEST_F(ListDialogsTest, QuickFilterRunsAndRemembersItsEntriesUntilTheListIsResiz
     sub->showNormal();
     sub->resize(700, 500);
     QCoreApplication::processEvents();
-    modal.then([](QDialog* w) {
+    const auto opensEmpty = [](QDialog* w) {
         TFFiltroRapido* d = quick(w);
         EXPECT_EQ(child<QComboBox>(d, "cb1")->currentIndex(), 0);
         EXPECT_EQ(child<QLineEdit>(d, "edstring1")->text(), "");
         QTest::mouseClick(d->spCancela, Qt::LeftButton);
+    };
+    modal.then(opensEmpty);
+    f12(f);
+
+    // So does a main window that changes size.
+    modal.then([](QDialog* w) {
+        TFFiltroRapido* d = quick(w);
+        pick(child<QComboBox>(d, "cb1"), "Igual");
+        QTest::keyClicks(child<QLineEdit>(d, "edstring1"), "silva 50");
+        QTest::mouseClick(d->spOk, Qt::LeftButton);
     });
+    f12(f);
+    EXPECT_EQ(codes(f), QList<int>({50}));
+    main->resize(1100, 760);
+    QCoreApplication::processEvents();
+    modal.then(opensEmpty);
     f12(f);
 }
 
@@ -255,7 +278,7 @@ TEST_F(ListDialogsTest, GeneralFilterJoinsLinesAndQuotesText) {
     modal.then([](QDialog* w) {
         auto* d = qobject_cast<TFFiltroGeral*>(w);
         ASSERT_NE(d, nullptr);
-        type(d->edValor, "7");
+        type(d->edValor, "50");
         QTest::keyClick(d->edValor, Qt::Key_Return);
         d->rbOU->setFocus();
         QTest::keyClick(d->rbOU, Qt::Key_Return);
@@ -264,13 +287,13 @@ TEST_F(ListDialogsTest, GeneralFilterJoinsLinesAndQuotesText) {
         QTest::keyClick(d->cbCampo, Qt::Key_Return);
         d->rbIgual->setFocus();
         QTest::keyClick(d->rbIgual, Qt::Key_Return);
-        type(d->edValor, "silva 50");
+        type(d->edValor, "d'avila");
         QTest::keyClick(d->edValor, Qt::Key_Return);
-        EXPECT_EQ(d->meVisualizacao->toPlainText(), "Código = 7 OU\nNome = 'SILVA 50'");
+        EXPECT_EQ(d->meVisualizacao->toPlainText(), "Código = 50 OU\nNome = 'D'AVILA'");
         QTest::mouseClick(d->spOk, Qt::LeftButton);
     });
     click(f->spFiltrar);
-    EXPECT_EQ(f->Estado.Texto_Filtro_Geral, "(E.CODIGO = 7) OR\n(E.NOME = 'SILVA 50')");
+    EXPECT_EQ(f->Estado.Texto_Filtro_Geral, "(E.CODIGO = 50) OR\n(E.NOME = 'D''AVILA')");
     EXPECT_EQ(codes(f), QList<int>({7, 50}));
 }
 

@@ -2,6 +2,8 @@
 #include "ListFixture.h"
 #include "LtValoresU.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
@@ -181,6 +183,13 @@ TEST_F(GridToolsTest, TheColumnChoiceIsSavedAndReappliedForThatUserOnly) {
     again->Btn_SairClick();
     QCoreApplication::processEvents();
 
+    // A list without the filter toolbar does not apply it.
+    TFLtValores* plain = openList<TFLtValores>(false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->Grid1->isColumnHidden(columnOf(plain, "V2")));
+    plain->Btn_SairClick();
+    QCoreApplication::processEvents();
+
     loginAs(2, 1, "A", "OUTRO");
     TFLtValores* other = openList<TFLtValores>();
     ASSERT_NE(other, nullptr);
@@ -194,8 +203,10 @@ TEST_F(GridToolsTest, ExportsThePageWithEveryColumnToAWorkbook) {
     ASSERT_NE(f, nullptr);
     switchColumn(f, "OBS");
     f->qryPrincipal.setRecNo(42);
+    QGuiApplication::clipboard()->setText("antes");
 
     click(f->sp_rel_excel);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
     ASSERT_EQ(os.openedDocuments().size(), 1);
     const QString file = os.openedDocuments().first();
     EXPECT_TRUE(file.startsWith(os.tempFolder()));

@@ -21,7 +21,17 @@ const ListSpec& TFLtValores::Spec() {
     return spec;
 }
 
-TFLtValores::TFLtValores() : TFLtModelo(Spec()) {
+namespace {
+
+ListSpec withFilterBar(bool filtros) {
+    ListSpec s = TFLtValores::Spec();
+    s.filterBar = filtros;
+    return s;
+}
+
+} // namespace
+
+TFLtValores::TFLtValores(bool filtros) : TFLtModelo(withFilterBar(filtros)) {
     for (int i = 1; i <= 7; ++i)
         field("V" + QString::number(i)).DisplayFormat = "#,###,##0.00";
     field("TAXA").DisplayFormat = "0.00";

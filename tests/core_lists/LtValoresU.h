@@ -2,13 +2,14 @@
 
 #include "LtExemploU.h"
 
-// A list over the scratch table TBL_LT_VALOR: seven amount columns formatted "#,###,##0.00" (the third a
-// double), a rate formatted "0.00", a date and a note.
+// A list (screen 953) over the scratch table TBL_LT_VALOR: seven amount columns formatted "#,###,##0.00" (the
+// third a double), a rate formatted "0.00", a date and a note.
 class TFLtValores : public TFLtModelo {
     Q_OBJECT
 public:
     static const ListSpec& Spec();
-    TFLtValores();
+    // Without `filtros` the list keeps the base's hidden filter toolbar.
+    explicit TFLtValores(bool filtros = true);
 };
 
 // The example list with the base's quick filter (the example itself only counts F12 presses).
