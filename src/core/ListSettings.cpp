@@ -108,7 +108,7 @@ void saveColumns(db::Database& db, db::Transaction& t, int screen, int user,
         }
         t.CommitRetaining();
     } catch (...) {
-        t.RollbackRetaining();
+        if (t.InTransaction()) t.RollbackRetaining();
         throw;
     }
 }

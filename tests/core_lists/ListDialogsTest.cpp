@@ -297,6 +297,30 @@ TEST_F(ListDialogsTest, GeneralFilterJoinsLinesAndQuotesText) {
     EXPECT_EQ(codes(f), QList<int>({7, 50}));
 }
 
+TEST_F(ListDialogsTest, GeneralFilterDotClearsTheLineAndCtrlFCloses) {
+    TFLtExemploRapido* f = openQuick();
+    f->spFiltrar->show();
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* d = qobject_cast<TFFiltroGeral*>(w);
+        ASSERT_NE(d, nullptr);
+        type(d->edValor, "3");
+        QTest::keyClick(d->edValor, Qt::Key_Return);
+        d->rbE->setFocus();
+        QTest::keyClick(d->rbE, Qt::Key_Return);
+        EXPECT_EQ(d->linhasSql(), QStringList({"(E.CODIGO = 3) AND"}));
+        QTest::keyClicks(d->cbCampo, ".");
+        EXPECT_TRUE(d->linhasSql().isEmpty());
+        EXPECT_EQ(d->linhaAtual(), -1);
+        EXPECT_EQ(d->meVisualizacao->toPlainText(), "");
+        QTest::keyClick(d->cbCampo, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_FALSE(d->isVisible());
+    });
+    click(f->spFiltrar);
+    EXPECT_FALSE(f->pn_filtrorapido->isVisible());
+    EXPECT_EQ(f->lb_total_registros->text(), "250");
+}
+
 TEST_F(ListDialogsTest, LocateMovesToTheRowByTextNumberAndDate) {
     TFLtExemploRapido* f = openQuick();
     f->spLocalizar->show();
