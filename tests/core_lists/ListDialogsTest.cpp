@@ -35,6 +35,15 @@ template <class T> T* child(QWidget* w, const QString& name) {
     return c;
 }
 
+// The general filter's first line on its first field (Código, "="): the value, then the logical choice, each
+// applied with Enter.
+void firstLine(TFFiltroGeral* d, const QString& value, QRadioButton* logic) {
+    type(d->edValor, value);
+    QTest::keyClick(d->edValor, Qt::Key_Return);
+    logic->setFocus();
+    QTest::keyClick(logic, Qt::Key_Return);
+}
+
 TFFiltroRapido* quick(QDialog* w) {
     auto* d = qobject_cast<TFFiltroRapido*>(w);
     EXPECT_NE(d, nullptr);
@@ -278,10 +287,7 @@ TEST_F(ListDialogsTest, GeneralFilterJoinsLinesAndQuotesText) {
     modal.then([](QDialog* w) {
         auto* d = qobject_cast<TFFiltroGeral*>(w);
         ASSERT_NE(d, nullptr);
-        type(d->edValor, "50");
-        QTest::keyClick(d->edValor, Qt::Key_Return);
-        d->rbOU->setFocus();
-        QTest::keyClick(d->rbOU, Qt::Key_Return);
+        firstLine(d, "50", d->rbOU);
         EXPECT_FALSE(d->spAplicaCampo->isChecked());
         pick(d->cbCampo, "Nome");
         QTest::keyClick(d->cbCampo, Qt::Key_Return);
@@ -304,10 +310,7 @@ TEST_F(ListDialogsTest, GeneralFilterDotClearsTheLineAndCtrlFCloses) {
     modal.then([](QDialog* w) {
         auto* d = qobject_cast<TFFiltroGeral*>(w);
         ASSERT_NE(d, nullptr);
-        type(d->edValor, "3");
-        QTest::keyClick(d->edValor, Qt::Key_Return);
-        d->rbE->setFocus();
-        QTest::keyClick(d->rbE, Qt::Key_Return);
+        firstLine(d, "3", d->rbE);
         EXPECT_EQ(d->linhasSql(), QStringList({"(E.CODIGO = 3) AND"}));
         QTest::keyClicks(d->cbCampo, ".");
         EXPECT_TRUE(d->linhasSql().isEmpty());
