@@ -111,7 +111,7 @@ void TFLtModelo::sbExecutarClick() {
 bool TFLtModelo::runSimpleFilter() {
     const int kind = currentKind();
     if (kind < 1) {
-        Reinicia_Somatorio();
+        resetSums();
         return false;
     }
 
@@ -146,7 +146,7 @@ bool TFLtModelo::runSimpleFilter() {
         setPagingParams();
     }
     NovoWhere_SQL(*condition);
-    Reinicia_Somatorio();
+    resetSums();
     return true;
 }
 

@@ -186,7 +186,7 @@ void TFLtModelo::sp_salvar_gridClick() {
     Mensagem(QStringLiteral("Filtro salvo com sucesso!"), MessageKind::Informacao);
 }
 
-void TFLtModelo::Aplica_Colunas() {
+void TFLtModelo::applyColumnChoice() {
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     const QList<ListSettings::GridColumnChoice> saved =
         ListSettings::loadColumns(Modulo->Conect, Modulo->ibtFiltroSimples, Tag, Cod_Usuario);
@@ -198,7 +198,7 @@ void TFLtModelo::Aplica_Colunas() {
 
 // ---- sums ----
 
-void TFLtModelo::Configura_Somatorio() {
+void TFLtModelo::setUpSums() {
     Campos_Soma.clear();
     for (int i = 0; i < kSlots; ++i) {
         Panel_soma.at(i)->hide();
@@ -218,7 +218,7 @@ void TFLtModelo::Configura_Somatorio() {
     ProgressBar_soma_valores->setVisible(!Campos_Soma.isEmpty());
 }
 
-void TFLtModelo::Reinicia_Somatorio() {
+void TFLtModelo::resetSums() {
     for (QLabel* l : ed_soma_vl)
         l->setText(kClique);
     ProgressBar_soma_valores->setValue(0);

@@ -287,7 +287,7 @@ void TFLtModelo::FormShow() {
         // The fields (and with them the grid's columns) come from the prepared statement.
         qryPrincipal.Prepare();
         Grid1->queryModel()->refreshColumns();
-        Configura_Somatorio();
+        setUpSums();
         spbtn_listarel->setEnabled(FormRegistry::has(ImpressaoGrid));
 
         if (filtros) {
@@ -312,7 +312,7 @@ void TFLtModelo::FormShow() {
             Carrega_Filtro_Simples();
             Grid1->setFocus();
             Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
-            Aplica_Colunas();
+            applyColumnChoice();
         } else {
             panel_nav_registros->hide();
             spFiltrar->hide();

@@ -162,7 +162,7 @@ public:
     // The class of the grid print "Imprime Listagem" opens.
     static constexpr const char* ImpressaoGrid = "TFImpgridListagemContato";
 
-    // The entries of this window's last quick filter; emptied when the window is resized.
+    // The entries of this window's last quick filter; emptied when the user or the main window resizes it.
     MemoriaFiltroRapido Memoria_Filtro_Rapido;
 
     // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on).
@@ -293,9 +293,9 @@ private:
 
     // Grid tools
     void buildGridTools();
-    void Configura_Somatorio();
-    void Reinicia_Somatorio();
-    void Aplica_Colunas();
+    void setUpSums();
+    void resetSums();
+    void applyColumnChoice();
     void setColumnShown(int column, bool shown);
     void reapplyHiddenColumns();
     // Filter dialogs: the list's searchable fields into a dialog's three lists.
