@@ -190,6 +190,8 @@ void TFLtModelo::applyColumnChoice() {
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     const QList<ListSettings::GridColumnChoice> saved =
         ListSettings::loadColumns(Modulo->Conect, Modulo->ibtFiltroSimples, Tag, Cod_Usuario);
+    // Read, the transaction ends: nothing of this list stays open when it closes.
+    Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     const ui::QueryTableModel* model = Grid1->queryModel();
     for (const ListSettings::GridColumnChoice& row : saved)
         for (int c = 0; c < model->columnCount(); ++c)
