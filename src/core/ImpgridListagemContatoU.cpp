@@ -154,8 +154,10 @@ void TFImpgridListagemContato::placeColumns() {
     page.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     const int labelLeft = landscape ? 890 : 616;
     for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3}) {
+        // From the label's left to the page's edge: the value follows the label.
         item->setLeft(px(labelLeft));
         item->setWidth(page.contentRect().width() - px(labelLeft));
+        item->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
     // Every column prints: a layout wider than the page is narrowed to the page's width.

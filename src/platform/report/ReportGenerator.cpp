@@ -230,14 +230,7 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
 
 void ReportGenerator::emitBand(const Band& band, qreal top, qreal height, ItemSink& sink) {
     const QRectF bandRect(content_.left(), top, content_.width(), height);
-    if (band.color().isValid() && band.color().alpha() > 0) {
-        DisplayItem fill;
-        fill.kind = DisplayItem::Kind::Rectangle;
-        fill.rect = bandRect;
-        fill.color = QColor();
-        fill.fill = band.color();
-        sink.add(std::move(fill));
-    }
+    paintFill(bandRect, band.color(), sink);
     for (const auto& item : band.items()) {
         if (!item->isEnabled()) continue;
         const QRectF geometry = item->geometry();
