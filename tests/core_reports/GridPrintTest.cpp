@@ -188,3 +188,42 @@ TEST_F(GridPrintTest, AnOpenPreviewKeepsItsOwnRequest) {
     EXPECT_FALSE(first.pdfText.contains("Segunda Listagem"));
     EXPECT_EQ(totalRecords(first.pdfText), kRows);
 }
+
+TEST_F(GridPrintTest, ARequestTheDatabaseRefusesIsReportedAndNoPreviewStays) {
+    struct Case {
+        const char* what;
+        QString sql;
+        QList<GridColumn> columns;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing field",
+         statement(),
+         {{"Nome", "NOME", 100, ""}, {"Sumiu", "INEXISTENTE", 80, ""}},
+         "INEXISTENTE"},
+        {"refused statement",
+         "select NOME from TBL_QUE_NAO_EXISTE where CRIADO >= :DESDE",
+         {{"Nome", "NOME", 100, ""}},
+         "TBL_QUE_NAO_EXISTE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillGridRequest("Falha", c.sql, params(kDayStart).mid(0, c.sql == statement() ? 4 : 1), c.columns);
+        prompter.titles.clear();
+        prompter.expect(c.message);
+        ModalScript modal;
+        Abre_Form(QStringLiteral("TFImpgridListagemContato"), 3);
+        EXPECT_EQ(prompter.titles.value(0), "Erro");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(FPreview.isNull());
+        EXPECT_EQ(FormRegistry::findLive("TFImpgridListagemContato"), nullptr);
+    }
+}
+
+TEST_F(GridPrintTest, TypedQuotesInAParameterStayAValue) {
+    fillGridRequest("Aspas", statement(), params(kDayStart, 0, "D'Ávila%"), standardColumns());
+    const GridPrint print = printGrid();
+    ASSERT_TRUE(print.pages);
+    EXPECT_EQ(totalRecords(print.pdfText), 1);
+    EXPECT_EQ(textsEqual(*print.pages, "D'Ávila \"Peças\"").size(), 1u);
+}

@@ -137,6 +137,9 @@ TEST(RotuloGiradoTest, PrintsTheBoxFilledAndTheCaptionFromItsStart) {
     fixed.Color = QColor(200, 230, 255);
     auto& clear = page.add(QRectF(60, 70, 50, 20), "Transparente", 0);
     clear.Transparent = true;
+    // For the page image: between the quadrants, and a negative angle.
+    page.add(QRectF(0, 95, 30, 20), "Girado 45", 45).AutoSize = true;
+    page.add(QRectF(60, 95, 30, 20), "Girado -30", -30).AutoSize = true;
     // The print event may replace the caption.
     auto& replaced = page.add(QRectF(120, 70, 60, 20), "antes", 180);
     replaced.OnPrint = [](TQRRotuloGirado&, QString& text) { text = "depois"; };
