@@ -12,6 +12,7 @@
 #include "LoginU.h"
 #include "ModuloU.h"
 #include "PilhaTitulosU.h"
+#include "PreviewU.h"
 #include "PrincipalMenuRights.h"
 #include "RegionalDateFormat.h"
 #include "RotinasU.h"
@@ -377,6 +378,7 @@ void TFPrincipal::btn_copiabancoClick() {
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* e) {
+    Fecha_Previews();
     if (!fechado_) {
         fechado_ = true;
         if (!Sistema_Atualizado) FormClose();
