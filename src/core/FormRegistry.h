@@ -8,6 +8,7 @@
 
 class TForm;
 class QMdiArea;
+class QObject;
 
 // Every window class registers here under its class name and screen number, so a menu, a document or an
 // earlier subsystem can open a later subsystem's window without depending on it.
@@ -28,6 +29,8 @@ public:
     static std::shared_ptr<const Saved> save();
     static void restore(const std::shared_ptr<const Saved>& saved);
     static bool has(const QString& className);
+    // Calls `changed` after every change of the registrations (an add, a restore) while `owner` lives.
+    static void watch(QObject* owner, std::function<void()> changed);
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);
     // Constructs a window of the class and runs its creation handler; nullptr when not registered.

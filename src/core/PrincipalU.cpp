@@ -102,16 +102,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     qry_exec_rotinas.setSQL(SQL_EXEC_ROTINAS);
     qry_scripts_execrotinas.setSQL(SQL_SCRIPTS_EXECROTINAS);
 
-    // Menu: the set-up for the user's group covers every entry of the menu bar.
-    Sistema1 = menuBar()->addMenu("&Sistema");
-    Sistema1->setObjectName("Sistema1");
-    Logoff1 = Sistema1->addAction("Efetuar Logoff");
-    Logoff1->setObjectName("Logoff1");
-    FinalizarPrograma1 = Sistema1->addAction("Finalizar Programa");
-    FinalizarPrograma1->setObjectName("FinalizarPrograma1");
-    FinalizarPrograma1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(Logoff1, &QAction::triggered, this, &TFPrincipal::Logoff1Click);
-    connect(FinalizarPrograma1, &QAction::triggered, this, &TFPrincipal::FinalizarPrograma1Click);
+    Monta_Menu();
 
     ToolBar_Atalhos = new QToolBar("Atalhos", this);
     ToolBar_Atalhos->setObjectName("ToolBar_Atalhos");

@@ -2,6 +2,7 @@
 
 #include "Query.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -18,6 +19,7 @@ class QToolBar;
 class QToolButton;
 class PrincipalMenuRights;
 class TFSplash;
+struct MenuEntry;
 namespace ui {
 class GradientHeader;
 }
@@ -68,6 +70,7 @@ public:
     QFrame* Panel5; // summary panel
     QToolBar* ToolBar_Atalhos;
 
+    // The main menu, built from its table (PrincipalMenuTable).
     QMenu* Sistema1;
     QAction* Logoff1;
     QAction* FinalizarPrograma1;
@@ -101,6 +104,16 @@ public:
     static void setTag(QAction* action, int screen);
     // Every entry of the menu bar, menus before their entries.
     QList<QAction*> Itens_Menu() const;
+    // An entry's own enabled state, whether visible or not.
+    static bool Habilitado(const QAction* action);
+    // An entry disabled only because the window it opens is not registered (it carries the property
+    // "SemJanela"); it takes its own state once the window registers.
+    static bool Sem_Janela(const QAction* action);
+    // Runs what the entry does, whatever its enabled state (toolbar buttons and desktop icons).
+    void Executa_Item(QAction* action);
+
+    // "Janelas": side by side as horizontal strips (one above the other) or vertical ones.
+    void Lado_a_Lado(Qt::Orientation orientation);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -123,6 +136,16 @@ private:
     void Inicia_Sessao();
     void Textos_Fixos();
     void Configura_Agenda();
+    void Monta_Menu();
+    void Executa_Entrada(const MenuEntry& entry);
+    void Abre_Contatos(const QString& tipo);
+    void Abre_Vendas(const QString& modo);
+    void Rotina_Unica(const QString& classe, const QString& item);
+    void Inicia_Programa(const QStringList& candidatos);
+    // Entries whose window is not registered are disabled apart from their own state.
+    void Libera_Itens_Sem_Janela();
+    void Desabilita_Itens_Sem_Janela();
+    void Atualiza_Itens_Sem_Janela();
     void Configura_Menus();
     void Desabilita_Menus_Edicao();
     void Monta_Barra_Atalhos();
@@ -144,6 +167,8 @@ private:
     Sessao sessao_;
     QList<PainelStatus*> StatusBar1;
     std::unique_ptr<PrincipalMenuRights> menuRights_;
+    QHash<const QAction*, const MenuEntry*> entradas_;
+    bool menusConfigurados_ = false;
     QPointer<TFSplash> splash_;
     bool mostrado_ = false;
     bool iniciado_ = false;

@@ -166,7 +166,9 @@ TEST_F(PrincipalTest, GroupOptionsHideEntriesEmptyMenusToolbarAndIcons) {
     EXPECT_TRUE(m.arquivo->isVisible());
     EXPECT_FALSE(m.ferramentas->isVisible()); // only a separator left
     EXPECT_EQ(state(m.sql), "--");
-    EXPECT_TRUE(w->Sistema1->menuAction()->isVisible());
+    // The menu of "Efetuar Logoff" stays: entries without a screen are never compared.
+    EXPECT_TRUE(w->Logoff1->isVisible());
+    EXPECT_TRUE(w->findChild<QAction*>("Arquivo1")->isVisible());
     EXPECT_EQ(Posicao_Menu_Atalhos, "S");
     EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::TopToolBarArea);
     EXPECT_EQ(Icones_Desktop, "N");
