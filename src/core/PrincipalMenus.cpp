@@ -274,12 +274,9 @@ void TFPrincipal::Configura_Menus() {
     menusConfigurados_ = true;
 
     if (Login_Suporte_Ativo) {
+        // No group rights and no shortcuts: the toolbar keeps only its fixed button.
         menuRights_->showSupportItems();
-        ToolBar_Atalhos->clear();
-        ToolBar_Atalhos->hide();
-        for (QWidget* w : Panel_icones->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            delete w;
-        Panel_icones->hide();
+        Limpa_Atalhos();
         Desabilita_Itens_Sem_Janela();
         return;
     }
@@ -297,34 +294,22 @@ void TFPrincipal::Desabilita_Menus_Edicao() {
     menuRights_->disableEditionItems();
 }
 
-void TFPrincipal::Monta_Barra_Atalhos() {
-    ToolBar_Atalhos->clear();
-    const Qt::ToolBarArea area = Posicao_Menu_Atalhos == "E" ? Qt::LeftToolBarArea : Qt::TopToolBarArea;
-    if (toolBarArea(ToolBar_Atalhos) != area) addToolBar(area, ToolBar_Atalhos);
-    ToolBar_Atalhos->setVisible(!ToolBar_Atalhos->actions().isEmpty());
-}
-
-void TFPrincipal::Monta_Icones_Desktop() {
-    for (QWidget* w : Panel_icones->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        delete w;
-    Panel_icones->setVisible(Icones_Desktop == "S");
+QHash<int, bool> TFPrincipal::Direitos_Grupo() const {
+    QHash<int, bool> direitos;
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(SQL_DIREITOS_GRUPO);
+    q.ParamByName("grupo").setAsInteger(Cod_Grupo);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        direitos.insert(q.FieldByName("NUM_TELA").AsInteger(), q.FieldByName("VISUALIZA").AsString() == "X");
+    q.Close();
+    t.Commit();
+    return direitos;
 }
 
 void TFPrincipal::Aplica_Direitos_Menu(bool ocultar) {
-    QHash<int, bool> direitos;
-    {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL(SQL_DIREITOS_GRUPO);
-        q.ParamByName("grupo").setAsInteger(Cod_Grupo);
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            direitos.insert(q.FieldByName("NUM_TELA").AsInteger(),
-                            q.FieldByName("VISUALIZA").AsString() == "X");
-        q.Close();
-        t.Commit();
-    }
-    menuRights_->applyScreenRights(direitos, ocultar);
+    menuRights_->applyScreenRights(Direitos_Grupo(), ocultar);
 }
 
 bool TFPrincipal::Lista_Ativa() const {

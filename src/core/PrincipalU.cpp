@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -107,10 +108,21 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     ToolBar_Atalhos = new QToolBar("Atalhos", this);
     ToolBar_Atalhos->setObjectName("ToolBar_Atalhos");
     ToolBar_Atalhos->setMovable(false);
+    btn_FinalizarPrograma = new QToolButton(ToolBar_Atalhos);
+    btn_FinalizarPrograma->setObjectName("btn_FinalizarPrograma");
+    btn_FinalizarPrograma->setIcon(FinalizarPrograma1->icon());
+    btn_FinalizarPrograma->setIconSize(QSize(32, 32));
+    btn_FinalizarPrograma->setText("Finalizar Programa");
+    btn_FinalizarPrograma->setToolTip("Finalizar Programa <Ctrl+F>");
+    btn_FinalizarPrograma->setAutoRaise(true);
+    btn_FinalizarPrograma->setFixedSize(39, 38);
+    btn_FinalizarPrograma->setCursor(Qt::PointingHandCursor);
+    connect(btn_FinalizarPrograma, &QToolButton::clicked, this, [this] { Executa_Item(FinalizarPrograma1); });
+    ToolBar_Atalhos->addWidget(btn_FinalizarPrograma);
     addToolBar(Qt::LeftToolBarArea, ToolBar_Atalhos);
-    ToolBar_Atalhos->hide();
 
     Monta_Desktop();
+    Monta_Popup_Desktop();
     menuRights_ = std::make_unique<PrincipalMenuRights>(menuBar());
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFPrincipal::Atualiza_Atalho_Finalizar);
 
@@ -221,7 +233,12 @@ void TFPrincipal::FormShow() {
         imgFoto->setVisible(fundo);
         Image1->setVisible(fundo);
     });
-    TForm::runGuarded([&] { Mostra_Resumo(Modulo->Le_Config("status_resumo", "false") == "true"); });
+    TForm::runGuarded([&] {
+        if (Modulo->Le_Config("status_resumo", "false") == "true")
+            SpeedButton3Click();
+        else
+            SpeedButton4Click();
+    });
     TForm::runGuarded([&] { Configura_Menus(); });
 
     // Captions with the worker term.
@@ -247,7 +264,7 @@ void TFPrincipal::FormShow() {
     splash_->show();
     splash_->repaint();
 
-    TForm::runGuarded([] { Modulo->Renova_Transacao(Modulo->Transaction_menu); });
+    TForm::runGuarded([&] { Atualiza_Resumo(); });
     Grava_Acesso(sessao_, true);
     TForm::runGuarded([&] { Rotina_Pecas(); });
     if (fechado_) return;

@@ -312,30 +312,6 @@ protected:
         Modo_Venda_Aberta.clear();
         MainTest::TearDown();
     }
-    // View rights of group 2 (JOAO) on the screens.
-    void direitos(const QList<int>& telas, const QString& visualiza = "X") {
-        for (int tela : telas)
-            exec(QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA) VALUES (2, %1, %2)")
-                     .arg(tela)
-                     .arg(visualiza.isEmpty() ? QString("NULL") : "'" + visualiza + "'"));
-    }
-    void opcaoGrupo(const QString& opcao, const QString& status) {
-        exec(
-            QString("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (2, '%1', "
-                    "'%2', 0)")
-                .arg(opcao, status));
-    }
-    std::unique_ptr<TFPrincipal> entra(const QString& login, const QString& senha) {
-        auto w = create();
-        EXPECT_TRUE(w);
-        if (!w) return w;
-        ModalScript script;
-        script.then(logsIn(login, senha));
-        start(w.get());
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
     static QAction* item(TFPrincipal* w, const char* nome) {
         QAction* a = w->findChild<QAction*>(nome);
         EXPECT_NE(a, nullptr) << nome;
@@ -358,12 +334,6 @@ protected:
     static QString ativa(TFPrincipal* w) {
         QMdiSubWindow* sub = w->MdiArea->activeSubWindow();
         return sub && sub->widget() ? sub->widget()->objectName() : QString();
-    }
-    void fim(std::unique_ptr<TFPrincipal>& w) {
-        routinesDone();
-        w->FechaMDIs();
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -462,24 +432,24 @@ const Visibilidade kVisibilidade[] = {
 } // namespace
 
 TEST_F(MainMenuTest, OrdinaryGroupSeesItsScreensHiddenOrGreyed) {
-    direitos({1, 25, 95, 199, 272});
-    direitos({3}, "");
+    joaoRights({1, 25, 95, 199, 272});
+    joaoRights({3}, "");
     for (const bool ocultando : {true, false}) {
         SCOPED_TRACE(ocultando ? "menuoculto refused" : "menuoculto allowed");
         exec("DELETE FROM TBL_GRUPO_PERMISSAO WHERE CHGRUPO = 2");
-        if (ocultando) opcaoGrupo("menuoculto", "F");
-        auto w = entra("JOAO", "SEGREDO");
+        if (ocultando) joaoOption("menuoculto", "F");
+        auto w = loggedIn("JOAO", "SEGREDO");
         ASSERT_TRUE(w);
         for (const Visibilidade& v : kVisibilidade) {
             SCOPED_TRACE(v.nome);
             EXPECT_EQ(estado(item(w.get(), v.nome)), ocultando ? v.ocultando : v.desabilitando);
         }
-        fim(w);
+        finish(w);
     }
 }
 
 TEST_F(MainMenuTest, SupportLoginSeesItsNineEntriesAndTheSwitchedOffOnesGreyed) {
-    auto w = entra("KQOW", "QM71540");
+    auto w = loggedIn("KQOW", "QM71540");
     ASSERT_TRUE(w);
     for (const char* nome : {"ExecuodeSQL1", "Administrador1", "ItensdeMovimentosAlterados1",
                              "MovimentosExcludos1", "AcessosdeUsurios1", "HistricodeEventosnosCadastros1",
@@ -499,13 +469,13 @@ TEST_F(MainMenuTest, SupportLoginSeesItsNineEntriesAndTheSwitchedOffOnesGreyed) 
         EXPECT_EQ(estado(item(w.get(), nome)), "--") << nome;
     EXPECT_EQ(estado(item(w.get(), "CadastrodeVeculos1")), "VE");
     EXPECT_EQ(estado(item(w.get(), "LucrocomProdutos1")), "-E");
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, AnEntryWhoseWindowIsNotRegisteredIsDisabledUntilItRegisters) {
-    direitos({3, 21, 5});
+    joaoRights({3, 21, 5});
     registra("TFLtOS", true);
-    auto w = entra("JOAO", "SEGREDO");
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     QAction* veiculos = item(w.get(), "CadastrodeVeculos1");
     QAction* revisoes = item(w.get(), "AgendamentodeRevises1"); // hidden at start
@@ -534,15 +504,15 @@ TEST_F(MainMenuTest, AnEntryWhoseWindowIsNotRegisteredIsDisabledUntilItRegisters
         w->Logoff1->trigger();
     }
     EXPECT_TRUE(veiculos->isEnabled());
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, EachKeyOpensItsListAndTheSalesModesExcludeEachOther) {
-    direitos({1, 3, 5, 7, 17, 23, 27, 29, 40});
+    joaoRights({1, 3, 5, 7, 17, 23, 27, 29, 40});
     for (const char* classe : {"TFLtCliente", "TFLtVeiculo", "TFLtOrcamento", "TFLtOS", "TFLtCompra",
                                "TFLtVenda", "TFLtProduto", "TFLtServico", "TFLtMovimento"})
         registra(classe, true);
-    auto w = entra("JOAO", "SEGREDO");
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     const struct {
         Qt::Key tecla;
@@ -596,7 +566,7 @@ TEST_F(MainMenuTest, EachKeyOpensItsListAndTheSalesModesExcludeEachOther) {
     tecla(w.get(), Qt::Key_F7);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(w->MdiArea->subWindowList().size(), 1);
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
@@ -619,10 +589,10 @@ TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
         {"Rotinas1", "TFRotDiversa", false, "TFRotDiversa|M"},
         {"PesquisaProdutoCdigodeBarra1", "TCadCodigoBarra", false, "TCadCodigoBarra|M"},
     };
-    direitos({88, 179, 230, 62, 95, 89, 73, 170});
+    joaoRights({88, 179, 230, 62, 95, 89, 73, 170});
     for (const auto& c : kCasos)
         registra(c.classe, c.lista);
-    auto w = entra("JOAO", "SEGREDO");
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.nome);
@@ -636,14 +606,14 @@ TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
         }
         EXPECT_EQ(JanelaFalsa::log, QStringList{c.aberta});
     }
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, ContactKindReplacesTheActiveListAndOnlyBringsForwardOneBehind) {
-    direitos({1, 3});
+    joaoRights({1, 3});
     registra("TFLtCliente", true);
     registra("TFLtVeiculo", true);
-    auto w = entra("JOAO", "SEGREDO");
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     item(w.get(), "CadastrodeClientes2")->trigger();
     EXPECT_EQ(Tipo_Contato, "CLIENTE");
@@ -671,13 +641,13 @@ TEST_F(MainMenuTest, ContactKindReplacesTheActiveListAndOnlyBringsForwardOneBehi
     EXPECT_EQ(Tipo_Contato, "");
     EXPECT_EQ(abertas(w.get()), (QStringList{"TFLtVeiculo|", "TFLtCliente|"}));
     EXPECT_EQ(JanelaFalsa::log.last(), "TFLtCliente|L|");
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, OneTimeRoutinesOpenOnlyUntilMarkedAsRun) {
     for (const char* classe : {"TFRotPecaServ", "TFRotUnificaFornec", "TFRotUnificaFunc"})
         registra(classe, false);
-    auto w = entra("KQOW", "QM71540");
+    auto w = loggedIn("KQOW", "QM71540");
     ASSERT_TRUE(w);
     const struct {
         const char* nome;
@@ -709,14 +679,14 @@ TEST_F(MainMenuTest, OneTimeRoutinesOpenOnlyUntilMarkedAsRun) {
         EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(JanelaFalsa::log, c.aberta ? QStringList{c.aberta} : QStringList{});
     }
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, QuickBackupClosesTheListsFirstAndProgramsStartSilently) {
-    direitos({3});
+    joaoRights({3});
     registra("TFLtVeiculo", true);
     registra("TFBackup", false);
-    auto w = entra("JOAO", "SEGREDO");
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     tecla(w.get(), Qt::Key_F2);
     ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
@@ -746,15 +716,15 @@ TEST_F(MainMenuTest, QuickBackupClosesTheListsFirstAndProgramsStartSilently) {
     EXPECT_TRUE(prompter.shown.isEmpty());
     // No action at all.
     w->Executa_Item(item(w.get(), "PlanilhaparaCotaodePreos1"));
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, TilingLaysTheWindowsOutAsStripsAndCascadeOverlaps) {
     registra("TFLtVeiculo", true);
     registra("TFLtOS", true);
     registra("TFLtCompra", true);
-    direitos({3, 5, 27});
-    auto w = entra("JOAO", "SEGREDO");
+    joaoRights({3, 5, 27});
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     w->resize(1000, 700);
     tecla(w.get(), Qt::Key_F2);
@@ -804,12 +774,12 @@ TEST_F(MainMenuTest, TilingLaysTheWindowsOutAsStripsAndCascadeOverlaps) {
     QCoreApplication::processEvents();
     const QList<QMdiSubWindow*> subs = w->MdiArea->subWindowList(QMdiArea::StackingOrder);
     EXPECT_NE(subs[0]->pos(), subs[1]->pos());
-    fim(w);
+    finish(w);
 }
 
 TEST_F(MainMenuTest, ImageOfTheMainWindowWithArquivoOpen) {
-    direitos({1, 3, 5, 7, 25, 27, 29, 17, 23, 231, 268, 270, 194, 113, 11, 13, 15, 126, 190, 191, 257});
-    auto w = entra("JOAO", "SEGREDO");
+    joaoRights({1, 3, 5, 7, 25, 27, 29, 17, 23, 231, 268, 270, 194, 113, 11, 13, 15, 126, 190, 191, 257});
+    auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     // As it will be once every window is built.
     for (QAction* a : w->Itens_Menu())
@@ -829,7 +799,7 @@ TEST_F(MainMenuTest, ImageOfTheMainWindowWithArquivoOpen) {
     arquivo->hide();
     QDir().mkpath(QStringLiteral(VELK_BINARY_DIR "/test-artifacts"));
     EXPECT_TRUE(imagem.save(QStringLiteral(VELK_BINARY_DIR "/test-artifacts/core_main_menu_arquivo.png")));
-    fim(w);
+    finish(w);
 }
 
 #include "MainMenuTest.moc"
