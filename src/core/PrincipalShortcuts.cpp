@@ -74,14 +74,17 @@ bool TFPrincipal::Item_Utilizavel(const QAction* action) const {
     return !*e->classe || FormRegistry::has(QString::fromLatin1(e->classe));
 }
 
-void TFPrincipal::Posiciona_Barra(bool superior) {
+void TFPrincipal::Altura_Faixa(bool superior) {
     // Title strip height, title height and title font size.
-    const int faixa = superior ? 50 : 30;
-    CoolBar_principal->setFixedHeight(faixa);
+    CoolBar_principal->setFixedHeight(superior ? 50 : 30);
     Panel_titulo->setFixedHeight(superior ? 42 : 22);
     QFont f = lblTitulo->font();
     f.setPointSize(superior ? 18 : 15);
     lblTitulo->setFont(f);
+}
+
+void TFPrincipal::Posiciona_Barra(bool superior) {
+    Altura_Faixa(superior);
     FormActivate(); // "Principal", unless a list window is active
     CoolBar_principal->show();
 
@@ -92,10 +95,10 @@ void TFPrincipal::Posiciona_Barra(bool superior) {
         }
         panel_menus->show();
     } else {
-        if (ToolBar_Atalhos->parentWidget() == panel_menus)
+        if (ToolBar_Atalhos->parentWidget() == panel_menus) {
             panel_menus->layout()->removeWidget(ToolBar_Atalhos);
-        if (toolBarArea(ToolBar_Atalhos) != Qt::LeftToolBarArea || ToolBar_Atalhos->parentWidget() != this)
             addToolBar(Qt::LeftToolBarArea, ToolBar_Atalhos);
+        }
         panel_menus->hide();
     }
     ToolBar_Atalhos->show();

@@ -122,6 +122,8 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     addToolBar(Qt::LeftToolBarArea, ToolBar_Atalhos);
 
     Monta_Desktop();
+    Altura_Faixa(false);
+    panel_menus->hide();
     Monta_Popup_Desktop();
     menuRights_ = std::make_unique<PrincipalMenuRights>(menuBar());
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFPrincipal::Atualiza_Atalho_Finalizar);

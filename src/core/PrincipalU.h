@@ -200,6 +200,7 @@ private:
     // The calendar strip's colour while the mouse is over it, and otherwise.
     void Cor_Calendario(bool ativa);
     void Atualiza_Resumo();
+    void Altura_Faixa(bool superior);
     void Posiciona_Barra(bool superior);
     void Limpa_Atalhos();
     // An entry a button or icon may open: usable by some login and its window registered.
