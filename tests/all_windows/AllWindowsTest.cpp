@@ -2,10 +2,12 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "InicioU.h"
+#include "PrincipalMenuTable.h"
 #include "Prompter.h"
 #include "Registro.h"
 #include "TFormU.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QHash>
@@ -46,14 +48,29 @@ public:
     }
 };
 
-// Windows that need an opener's data, by class: the parent window's class and how the parent opens
-// them (none yet).
+// Opens a list, clicks one of its buttons (which waits while the window it opens is shown) and
+// closes the list.
+void clickInList(const QString& listClass, const QString& button) {
+    TForm* list = Abre_Form(listClass, 1);
+    ASSERT_NE(list, nullptr) << listClass.toStdString();
+    auto* b = list->findChild<QAbstractButton*>(button);
+    ASSERT_NE(b, nullptr) << button.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << button.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (QMdiSubWindow* sub = list->mdiSubWindow()) sub->close();
+}
+
+// Windows that need an opener's data, by class: the parent window's class, the mode they are shown
+// in and how the parent opens them.
 struct OpenedByParent {
     QString parent;
+    int mode;
     std::function<void()> open;
 };
 const QHash<QString, OpenedByParent>& openedByParent() {
-    static const QHash<QString, OpenedByParent> table;
+    static const QHash<QString, OpenedByParent> table{
+        {"TFImpgridListagemContato", {"TFLtGrupo", 3, [] { clickInList("TFLtGrupo", "spbtn_listarel"); }}},
+    };
     return table;
 }
 
@@ -154,7 +171,7 @@ protected:
         EXPECT_TRUE(closed) << className.toStdString() << ": nenhuma janela apareceu";
     }
 
-    void openAndCloseList(const QString& className, TForm* created) {
+    void openAndCloseModeless(const QString& className, TForm* created) {
         TForm* f = Abre_Form(created, 1);
         ASSERT_NE(f, nullptr) << "recusada ao abrir";
         QPointer<TForm> form(f);
@@ -167,11 +184,13 @@ protected:
         EXPECT_TRUE(!form || !form->isVisible()) << "ainda aberta depois de fechada";
     }
 
-    // The mode the program opens the class in: lists in the main window's area, print forms in
-    // their preview, every other window modal.
+    // The mode of the class's main-menu entry; without one, print forms in their preview and every
+    // other window in mode 1.
     static int modeOf(TForm* probe) {
-        if (probe->inherits("TFImpModelo")) return 3;
-        return probe->IsMdiChild() ? 1 : 2;
+        const QString name = probe->metaObject()->className();
+        for (const MenuEntry& e : Tabela_Menu())
+            if (e.acao == MenuAction::Form && name == e.classe) return e.modo;
+        return probe->inherits("TFImpModelo") ? 3 : 1;
     }
 
     QMainWindow mainWindow;
@@ -193,7 +212,7 @@ TEST_P(AllWindowsTest, OpensShowsAndCloses) {
     try {
         if (openedByParent().contains(className)) {
             const OpenedByParent& p = openedByParent()[className];
-            mode = 2;
+            mode = p.mode;
             openAndCloseBlocking(className, p.open);
         } else {
             // As Abre_Form by class name does: create, then open in the class's mode.
@@ -201,7 +220,7 @@ TEST_P(AllWindowsTest, OpensShowsAndCloses) {
             ASSERT_NE(f, nullptr);
             mode = modeOf(f);
             if (mode == 1)
-                openAndCloseList(className, f);
+                openAndCloseModeless(className, f);
             else
                 openAndCloseBlocking(className, [f, mode] { Abre_Form(f, mode); });
         }
