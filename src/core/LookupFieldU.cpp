@@ -140,6 +140,12 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         setChave(result);
         return;
     }
+    if (!offerNew) {
+        // The text was searched: leaving again with it asks nothing more.
+        lastSearched_ = edLookup->text().trimmed();
+        edLookup->setFocus();
+        return;
+    }
     const QString L = Rotulo;
     if (Confirma(L + " não encontrado(a)! Para incluir um(a) novo(a) " + L + " clique em sim !!!\r" +
                  "Caso deseje selecionar um(a) " + L +

@@ -39,6 +39,8 @@ public:
     std::function<void(TForm*)> Prepara_Editor;
     // "Limpa o campo" clears only the text and keeps the key.
     bool LimpaSoTexto = false;
+    // False: nothing chosen keeps the key and the focus, without offering a new record.
+    bool offerNew = true;
 
     QLineEdit* edLookup;
     QToolButton* sbPesquisa;

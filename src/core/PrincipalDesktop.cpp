@@ -9,6 +9,7 @@
 #include "LoginU.h"
 #include "ModuloU.h"
 #include "RotinasU.h"
+#include "SettingsText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -316,9 +317,8 @@ bool TFPrincipal::Resumo_Aberto() const {
 }
 
 void TFPrincipal::Versao() {
-    const QFileInfo programa(QCoreApplication::applicationFilePath());
-    LBSOFT->setText(Nome_Sistema_Curto + " Versão: " + Versao_Arquivo(Nome_Sistema_Curto + ".exe").left(3) +
-                    "." + programa.lastModified().date().toString("ddMMyy"));
+    LBSOFT->setText(Nome_Sistema_Curto + " Versão: " +
+                    versionWithDate(Versao_Arquivo(Nome_Sistema_Curto + ".exe"), programFileDate()));
 }
 
 void TFPrincipal::Esquema() {

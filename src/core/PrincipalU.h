@@ -133,6 +133,7 @@ private:
     void Rotinas_Seguranca();
     void Versao();
     void Esquema();
+    friend class TFCadEmpresa; // shows the stored photo again when it closes
     void Carrega_Foto();
     void Mostra_Resumo(bool aberto);
     void Grava_Acesso(const Sessao& sessao, bool entrada);

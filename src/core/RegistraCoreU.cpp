@@ -1,5 +1,14 @@
 #include "RegistraCoreU.h"
 
+#include "CadEmailU.h"
+#include "CadEmpresaU.h"
+#include "ConfiguracaoSistemaU.h"
 #include "FormRegistry.h"
+#include "SobreU.h"
 
-void Registra_Core() {}
+void Registra_Core() {
+    FormRegistry::add<TFConfiguracao>(76);
+    FormRegistry::add<TFCadEmpresa>();
+    FormRegistry::add<TFSobre>(88);
+    FormRegistry::add<TFCadEmail>();
+}

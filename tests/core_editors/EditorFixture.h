@@ -4,6 +4,7 @@
 #include "FormRegistry.h"
 #include "ModalScript.h"
 #include "TFormU.h"
+#include "WindowInput.h"
 
 #include "Clock.h"
 #include "QtPrinters.h"
@@ -62,27 +63,11 @@ protected:
     }
 
     // Creates the window (rights check), lets the opener prepare it and shows it without a modal loop.
-    template <class T> T* open(const std::function<void(T&)>& prepare = {}) {
-        T* f = createForm<T>();
-        if (f->Refused()) return f;
-        if (prepare) prepare(*f);
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
-        return f;
-    }
+    template <class T> T* open(const std::function<void(T&)>& prepare = {}) { return openShown<T>(prepare); }
 
     static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
     // Types a text key by key, accented letters included.
-    static void type(QWidget* w, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
-                                    Qt::NoModifier);
-        }
-    }
+    static void type(QWidget* w, const QString& text) { typeText(w, text); }
     // Replaces an input's text by typing, as a user selecting it all and typing over it.
     static void retype(QLineEdit* e, const QString& text) {
         e->selectAll();
