@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -174,6 +175,8 @@ TFConfiguracao::TFConfiguracao() : ibtConfig(&Modulo->Conect), qryContas(&Modulo
     connect(spSalvar, &QToolButton::clicked, this, [this] { spSalvarClick(); });
     connect(spFechar, &QToolButton::clicked, this, [this] { spFecharClick(); });
 
+    // Key preview filters every event of the program: it also brings the period field's focus events.
+    setKeyPreview(true);
     buildGeral();
     buildSugeridos();
     buildObrigatorios();
@@ -423,7 +426,6 @@ void TFConfiguracao::buildAgenda() {
     row->addStretch();
     col->addLayout(row);
     col->addStretch();
-    edPeriodo->installEventFilter(this);
     connect(rgAtivar, &RadioChoice::clicked, this, [this] { beginAgendaEdit(); });
     connect(edPeriodo, &QLineEdit::textEdited, this, [this] { checkTypedPeriod(); });
     pcConfig->addTab(tsAgenda, "Config. Agenda");
@@ -594,6 +596,12 @@ bool TFConfiguracao::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TForm::eventFilter(watched, event);
+}
+
+bool TFConfiguracao::FormKeyPreview(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    spFecharClick();
+    return true;
 }
 
 void TFConfiguracao::beginAgendaEdit() {

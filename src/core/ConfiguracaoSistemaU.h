@@ -133,6 +133,8 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Ctrl+F closes, as "Fechar" does.
+    bool FormKeyPreview(QKeyEvent* e) override;
 
 private:
     // One TBL_CONFIG item: its default, how the window shows it and the value it writes (none: no write).

@@ -370,6 +370,10 @@ TEST_F(ConfiguracaoTest, AgendaRowIsUpdatedByItsKeyAndLeavingTheFieldChecksIt) {
     retype(f->edPeriodo, "26");
     save(f);
     EXPECT_EQ(agenda(), QStringList{"1|26|S"});
+    EXPECT_EQ(item("BANCO_PD"), "1");
+    EXPECT_EQ(item("CONTA_PD_DEVOLUCAO"), "17");
+    QTest::keyClick(f->edPeriodo, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(ConfiguracaoTest, AgendaOnlyUsersSeeOneTabAndWriteOnlyTheirAgendaRow) {
