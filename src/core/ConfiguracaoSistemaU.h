@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Query.h"
+#include "RadioChoice.h"
 #include "TFormU.h"
 #include "Transaction.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,23 +20,6 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TLookupField;
-
-// A group of radio buttons of which one or none is chosen (index -1).
-class RadioChoice : public QGroupBox {
-    Q_OBJECT
-public:
-    RadioChoice(const QString& title, const QStringList& items, QWidget* parent = nullptr);
-    int index() const;
-    void setIndex(int index);
-    QRadioButton* button(int index) const;
-
-signals:
-    // Only on a click of the user.
-    void clicked(int index);
-
-private:
-    QButtonGroup* group_;
-};
 
 // "Configurações do Sistema": the local configuration of Config.ini, the installation's configuration
 // items of TBL_CONFIG and the user's agenda reminder. Only "Salvar" and "Fechar" act.

@@ -310,6 +310,29 @@ TEST_F(ConfiguracaoTest, IniKeysFollowTheirRules) {
     EXPECT_EQ(ini("DATABASE", "BACKUP"), "");
 }
 
+TEST_F(ConfiguracaoTest, HiddenIniFieldsAreWrittenWhenTheyDifferFromTheStart) {
+    TFConfiguracao* f = openSettings();
+    f->edServ->setText("srv01");
+    f->cbLogin->setEditText("Não");
+    f->rgAlternarCampo->setIndex(0);
+    f->cbConf_Fechamento->setChecked(true);
+    f->cbPapel->setCurrentIndex(2);
+    f->cbNegrito->setCurrentIndex(1);
+    save(f);
+    EXPECT_EQ(ini("DATABASE", "SERVIDOR"), "srv01");
+    EXPECT_EQ(ini("DIVERSOS", "LOGIN"), "Não");
+    EXPECT_EQ(ini("DIVERSOS", "ALTERNAR_CAMPO"), "0");
+    EXPECT_EQ(ini("DIVERSOS", "CONF_FECHAMENTO"), "S");
+    EXPECT_EQ(ini("IMPRESSAO", "PAPEL"), "Ofício (216 x 356 mm)");
+    EXPECT_EQ(ini("IMPRESSAO", "ORC_NEGRITO"), "1");
+    EXPECT_EQ(ini("DATABASE", "PATH"), copy.mainPath());
+    // Only these two reach the running program at once.
+    EXPECT_EQ(Alternar_Campo, 0);
+    EXPECT_EQ(Confirma_Fechamento, "S");
+    EXPECT_EQ(Servidor_Banco, "");
+    EXPECT_EQ(Opcao_Login, "Sim");
+}
+
 TEST_F(ConfiguracaoTest, PeriodIsCheckedBeforeAnythingIsWritten) {
     const struct {
         const char* typed;
@@ -380,6 +403,7 @@ TEST_F(ConfiguracaoTest, AgendaOnlyUsersSeeOneTabAndWriteOnlyTheirAgendaRow) {
     writeIni("[DATABASE]\nPATH=" + copy.mainPath() + "\nBACKUP=C:\\BKP\\\n[IMPRESSAO]\nPAPEL=2\n");
     ASSERT_TRUE(Le_Arquivo_Config(Arquivo_Config));
     deleteItem("QTD_LINHAS");
+    setItem("OBS_OS", "antes");
     for (const auto& [type, agendaOnly] :
          {std::pair{QString("U"), false}, std::pair{QString("F"), false}, std::pair{QString("A"), true}}) {
         SCOPED_TRACE(type.toStdString());
@@ -389,7 +413,7 @@ TEST_F(ConfiguracaoTest, AgendaOnlyUsersSeeOneTabAndWriteOnlyTheirAgendaRow) {
         for (int i = 0; i < f->pcConfig->count(); ++i)
             EXPECT_EQ(f->pcConfig->isTabVisible(i), f->pcConfig->widget(i) == f->tsAgenda) << i;
         EXPECT_EQ(f->pcConfig->currentWidget(), f->tsAgenda);
-        setItem("OBS_OS", "mudado por outra estação");
+        changeElsewhere("OBS_OS", "mudado por outra estação " + type);
         const QStringList itemsBefore = allItems();
         const QByteArray iniBefore = iniBytes();
         click(f->rgAtivar->button(1));
