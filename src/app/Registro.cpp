@@ -1,9 +1,13 @@
 #include "Registro.h"
 
 #include "PrincipalU.h"
+#include "RegistraCadastrosU.h"
 #include "RegistraCoreU.h"
+#include "RegistraUsuariosU.h"
 
 void Registra_Programa() {
     Registra_Principal();
     Registra_Core();
+    Registra_Cadastros();
+    Registra_Usuarios();
 }

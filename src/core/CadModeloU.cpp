@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -549,12 +550,13 @@ void TFCadModelo::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool TFCadModelo::eventFilter(QObject* watched, QEvent* event) {
-    // A click on a bound check box or combo of a shown record starts editing it, as typing does.
+    // A click on a bound check box, combo or radio item of a shown record starts editing it, as typing does.
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
+        const bool radio = qobject_cast<QRadioButton*>(w) && linkOf(w->parentWidget());
         if (w->window() == this && !isEditing() && qryTabela.Active() &&
-            (qobject_cast<ui::DbCheckBox*>(w) || qobject_cast<QComboBox*>(w))) {
-            ui::FieldLink* link = linkOf(w);
+            (qobject_cast<ui::DbCheckBox*>(w) || qobject_cast<QComboBox*>(w) || radio)) {
+            ui::FieldLink* link = radio ? linkOf(w->parentWidget()) : linkOf(w);
             if (link && link->query() == &qryTabela && !link->ownReadOnly() && link->field() &&
                 !link->field()->ReadOnly && !runGuarded([this] { startEditing(); }))
                 return true;

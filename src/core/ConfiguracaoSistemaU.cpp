@@ -325,7 +325,7 @@ TLookupField* TFConfiguracao::lookup(const QString& item, const LookupSearch& se
     lk->setObjectName(item);
     lk->bind(&qryContas, item);
     lk->LimpaSoTexto = true;
-    lk->offerNew = false;
+    lk->PerguntaInclusao = false;
     lk->sbNovo->hide();
     lk->SqlPesquisa = search.sql;
     lk->Colunas = search.columns;

@@ -58,6 +58,12 @@ bool FormRegistry::has(const QString& className) {
     return entries().contains(className);
 }
 
+QStringList FormRegistry::classNames() {
+    QStringList names = entries().keys();
+    names.sort();
+    return names;
+}
+
 QString FormRegistry::classForScreen(int screenNumber) {
     for (auto it = entries().cbegin(); it != entries().cend(); ++it)
         if (it->screen == screenNumber) return it.key();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
     static std::shared_ptr<const Saved> save();
     static void restore(const std::shared_ptr<const Saved>& saved);
     static bool has(const QString& className);
+    // Every registered class name, sorted.
+    static QStringList classNames();
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);
     // Constructs a window of the class and runs its creation handler; nullptr when not registered.

@@ -11,9 +11,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTranslator>
+
+#include <optional>
 
 namespace {
 
@@ -33,7 +38,40 @@ std::unique_ptr<QWidget> plainMainWindow() {
     return window;
 }
 
+QTranslator*& tradutor() {
+    static QTranslator* t = nullptr;
+    return t;
+}
+
+std::optional<QLocale>& localeAnterior() {
+    static std::optional<QLocale> l;
+    return l;
+}
+
 } // namespace
+
+void Instala_Idioma() {
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    if (!localeAnterior()) localeAnterior() = QLocale();
+    QLocale::setDefault(brasil);
+    if (tradutor()) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        tradutor() = t;
+    } else {
+        delete t;
+    }
+}
+
+void Remove_Idioma() {
+    if (localeAnterior()) QLocale::setDefault(*localeAnterior());
+    localeAnterior().reset();
+    if (!tradutor()) return;
+    QCoreApplication::removeTranslator(tradutor());
+    delete tradutor();
+    tradutor() = nullptr;
+}
 
 StartedSystem::StartedSystem() = default;
 StartedSystem::StartedSystem(StartedSystem&&) noexcept = default;
@@ -100,6 +138,7 @@ int Executa_Sistema() {
             janela->close();
         }
     });
+    Instala_Idioma();
     StartedSystem sistema = Inicia_Sistema();
     if (!sistema) return 0;
     janela = sistema.mainWindow.get();

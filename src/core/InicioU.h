@@ -28,6 +28,11 @@ void setMainWindowFactory(MainWindowFactory factory);
 // (shown). The caller runs the event loop when the result holds a main window.
 StartedSystem Inicia_Sistema();
 
+// Qt's own texts (context menus, standard dialogs) in Portuguese and the program's locale pt-BR,
+// whatever the system's. Idempotent; Remove_Idioma undoes it.
+void Instala_Idioma();
+void Remove_Idioma();
+
 // Leaves every modal window open (message, login, dialog) as Esc would.
 void Fecha_Janelas_Modais();
 

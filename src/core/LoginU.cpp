@@ -31,17 +31,24 @@ const QString MSG_SENHA_INCORRETA = "Usuário ou senha incorretos!";
 
 const int kWidth = 394;
 const int kHeight = 228;
-const QRect kImagem(-2, -8, 393, 214);
+// The picture starts above and left of the window, as designed, and covers all of it.
+const QRect kImagem(-2, -8, kWidth + 4, kHeight + 10);
 
-// Background of one scheme: a gradient with a band at the foot.
-QPixmap fundo(const QColor& top, const QColor& bottom, const QColor& band) {
+// Background of one scheme: a title band of its own tone over the body, a line between them and a
+// frame, so the window shows its edge. Heights are in window pixels.
+QPixmap fundo(const QColor& title, int titleHeight, const QColor& bodyTop, const QColor& bodyBottom,
+              const QColor& line) {
     QPixmap pixmap(kImagem.size());
     QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, 0, pixmap.height());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
+    const int band = titleHeight - kImagem.top();
+    QLinearGradient gradient(0, band, 0, pixmap.height());
+    gradient.setColorAt(0, bodyTop);
+    gradient.setColorAt(1, bodyBottom);
     p.fillRect(pixmap.rect(), gradient);
-    p.fillRect(QRect(0, pixmap.height() - 6, pixmap.width(), 6), band);
+    p.fillRect(QRect(0, 0, pixmap.width(), band), title);
+    p.fillRect(QRect(0, band, pixmap.width(), 2), line);
+    p.setPen(QPen(line, 1));
+    p.drawRect(QRect(-kImagem.left(), -kImagem.top(), kWidth - 1, kHeight - 1));
     return pixmap;
 }
 
@@ -79,11 +86,13 @@ TFLogin::TFLogin(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(kImagem);
-    Image1->setPixmap(fundo(QColor(0x1f, 0x3b, 0x73), QColor(0xd9, 0xe2, 0xef), QColor(0x2c, 0x57, 0xa8)));
+    Image1->setPixmap(fundo(QColor(0x1f, 0x3b, 0x73), 51, QColor(0xf4, 0xf7, 0xfb), QColor(0xd9, 0xe2, 0xef),
+                            QColor(0x2c, 0x57, 0xa8)));
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
     Image2->setGeometry(kImagem);
-    Image2->setPixmap(fundo(QColor(0x5a, 0x1a, 0x10), QColor(0xf2, 0xe3, 0xd5), QColor(0xb8, 0x4a, 0x1e)));
+    Image2->setPixmap(fundo(QColor(0xf2, 0xe3, 0xd5), 74, QColor(0x5a, 0x1a, 0x10), QColor(0x3a, 0x0f, 0x08),
+                            QColor(0xb8, 0x4a, 0x1e)));
     Image2->hide();
 
     LB_NOME_SIST = new QLabel(this);
@@ -116,6 +125,7 @@ TFLogin::TFLogin(QWidget* parent)
     EditSenha->setGeometry(124, 122, 200, 22);
     EditSenha->setMaxLength(31);
     EditSenha->setEchoMode(QLineEdit::Password);
+    EditSenha->setStyleSheet("lineedit-password-character: 42;"); // "*"
     maiusculas(EditSenha);
     Label2->setBuddy(EditSenha);
 
@@ -186,6 +196,9 @@ void TFLogin::FormShow() {
         cor(LB_NOME_SIST, sistema.color(QPalette::Shadow));
         cor(Label1, Qt::white);
         cor(Label2, Qt::white);
+    } else {
+        // No scheme: the first picture stays, with its caption colour (black would not read on it).
+        cor(LB_NOME_SIST, sistema.color(QPalette::Button));
     }
 }
 

@@ -118,7 +118,7 @@ void TLookupField::setChave(const QVariant& key) {
 
 void TLookupField::Pesquisar(bool fromEmptyField) {
     // One search at a time: the pick list taking the focus is no leaving of the field.
-    if (searching_) return;
+    if (searching_ || SqlPesquisa.isEmpty()) return;
     if (!putOwnerInEdit()) return;
     QString text = edLookup->text().trimmed();
     if (text.isEmpty()) {
@@ -140,7 +140,7 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         setChave(result);
         return;
     }
-    if (!offerNew) {
+    if (!PerguntaInclusao) {
         // The text was searched: leaving again with it asks nothing more.
         lastSearched_ = edLookup->text().trimmed();
         edLookup->setFocus();

@@ -25,7 +25,8 @@ class TLookupField : public QWidget, public ui::BoundWidget {
 public:
     explicit TLookupField(QWidget* parent = nullptr);
 
-    // Search: SQL with %1 where the LIKE pattern goes ("... WHERE C.NOME LIKE %1\rORDER BY C.NOME").
+    // Search: SQL with %1 where the LIKE pattern goes ("... WHERE C.NOME LIKE %1\rORDER BY C.NOME"); empty
+    // searches nothing.
     QString SqlPesquisa;
     QString Colunas;        // "Codigo;Cliente"
     QString CampoChave;     // key field of the search query ("CODIGO")
@@ -39,8 +40,8 @@ public:
     std::function<void(TForm*)> Prepara_Editor;
     // "Limpa o campo" clears only the text and keeps the key.
     bool LimpaSoTexto = false;
-    // False: nothing chosen keeps the key and the focus, without offering a new record.
-    bool offerNew = true;
+    // When nothing is found: ask whether to add one; otherwise only the focus goes back to the edit.
+    bool PerguntaInclusao = true;
 
     QLineEdit* edLookup;
     QToolButton* sbPesquisa;

@@ -361,10 +361,14 @@ QString Descriptografa(const QString& text, quint16 startKey, quint16 multiplier
     return scramble(text, startKey, multiplier, increment, false);
 }
 
-QString Senha_Digest(const QString& password) {
+QString Calcula_MD5(const QString& text) {
     const QByteArray digest =
-        QCryptographicHash::hash(os::cp1252::encode(trimBlanks(password)), QCryptographicHash::Md5).toHex();
-    return QString::fromLatin1(digest.left(30)).toLower();
+        QCryptographicHash::hash(os::cp1252::encode(trimBlanks(text)), QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(digest).toUpper();
+}
+
+QString Senha_Digest(const QString& password) {
+    return Calcula_MD5(password).left(30).toLower();
 }
 
 // ---- Text ----------------------------------------------------------------------------------------

@@ -65,8 +65,10 @@ bool Valida_Email(const QString& text); // an empty text is valid
 QString Criptografa(const QString& text, quint16 startKey, quint16 multiplier, quint16 increment);
 QString Descriptografa(const QString& text, quint16 startKey, quint16 multiplier, quint16 increment);
 
-// Stored password digest: the first 30 hexadecimal digits, lower case, of the MD5 of the trimmed
-// password's Windows-1252 bytes.
+// MD5 of the text's Windows-1252 bytes, the text trimmed of codes up to 32 first: 32 upper-case
+// hexadecimal digits.
+QString Calcula_MD5(const QString& text);
+// Stored password digest: the first 30 digits of Calcula_MD5, lower case.
 QString Senha_Digest(const QString& password);
 
 // ---- Text ----------------------------------------------------------------------------------------

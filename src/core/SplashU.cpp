@@ -16,13 +16,15 @@ namespace {
 const int kWidth = 460;
 const int kHeight = 303;
 
-// A wheel with spokes over a gradient, the two schemes differing in colours.
+// A wheel with spokes over a gradient, the two schemes differing in colours. The grey caption and
+// version sit on the dark upper part, which stays dark enough for them to read.
 QPixmap picture(const QColor& top, const QColor& bottom, const QColor& accent) {
     QPixmap pixmap(kWidth, kHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, 0, kHeight);
     gradient.setColorAt(0, top);
+    gradient.setColorAt(0.62, top);
     gradient.setColorAt(1, bottom);
     p.fillRect(pixmap.rect(), gradient);
 
@@ -59,12 +61,12 @@ TFSplash::TFSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, kWidth, kHeight);
-    Image1->setPixmap(picture(QColor(0x1f, 0x3b, 0x73), QColor(0xd9, 0xe2, 0xef), QColor(0x2c, 0x57, 0xa8)));
+    Image1->setPixmap(picture(QColor(0x0b, 0x13, 0x24), QColor(0xd9, 0xe2, 0xef), QColor(0x2c, 0x57, 0xa8)));
 
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
     Image2->setGeometry(0, 0, kWidth, kHeight);
-    Image2->setPixmap(picture(QColor(0x5a, 0x1a, 0x10), QColor(0xf2, 0xe3, 0xd5), QColor(0xb8, 0x4a, 0x1e)));
+    Image2->setPixmap(picture(QColor(0x1a, 0x09, 0x05), QColor(0xf2, 0xe3, 0xd5), QColor(0xb8, 0x4a, 0x1e)));
 
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");

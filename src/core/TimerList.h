@@ -42,10 +42,11 @@ public:
     int Interval() const { return interval_; }
     void setInterval(int intervalMs);
     // The timer is counting towards its next firing.
-    bool Running() const { return timer_.isActive(); }
+    bool Running() const;
 
 private:
     friend class TimerList;
+    friend class ManualTimers;
     void update();
 
     TimerList* list_;
@@ -53,4 +54,20 @@ private:
     std::function<void()> handler_;
     int interval_;
     bool enabled_ = true;
+    // Under ManualTimers: counting, and the milliseconds left to the next firing.
+    bool manualRunning_ = false;
+    int remaining_ = 0;
+};
+
+// While one exists, timed events do not use the event loop's timers: time passes only through
+// advance(), which fires every event that falls due, in order, on the calling thread.
+class ManualTimers {
+public:
+    ManualTimers();
+    ~ManualTimers();
+    ManualTimers(const ManualTimers&) = delete;
+    ManualTimers& operator=(const ManualTimers&) = delete;
+
+    static bool active();
+    void advance(qint64 ms);
 };

@@ -63,14 +63,11 @@ protected:
     }
 
     // Creates the window (rights check), lets the opener prepare it and shows it without a modal loop.
-    template <class T> T* open(const std::function<void(T&)>& prepare = {}) { return openShown<T>(prepare); }
-
-    static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
-    // Types a text key by key, accented letters included.
-    static void type(QWidget* w, const QString& text) { typeText(w, text); }
-    // Replaces an input's text by typing, as a user selecting it all and typing over it.
-    static void retype(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        type(e, text);
+    template <class T> T* open(const std::function<void(T&)>& prepare = {}) {
+        return input::showForm<T>(prepare);
     }
+
+    static void ctrl(QWidget* w, Qt::Key key) { input::ctrl(w, key); }
+    static void type(QWidget* w, const QString& text) { input::type(w, text); }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
 };

@@ -117,7 +117,8 @@ TEST_F(LoginTest, ShowsTheInitialLoginTheHintsAndTheScheme) {
         EXPECT_EQ(Esquema_Visual, "2");
         EXPECT_FALSE(l->Image1->isVisible());
         EXPECT_TRUE(l->Image2->isVisible());
-        EXPECT_EQ(l->Image2->geometry(), QRect(-2, -8, 393, 214));
+        EXPECT_EQ(l->Image2->geometry(), QRect(-2, -8, 398, 238))
+            << "from the designed corner over the whole window";
         EXPECT_EQ(l->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
 
         QTest::mouseClick(l->sbt_site, Qt::LeftButton);

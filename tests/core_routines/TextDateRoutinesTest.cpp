@@ -48,6 +48,26 @@ TEST(Criptografa, RefusesTextsLongerThan255) {
     EXPECT_THROW(Descriptografa(QString(256, 'a'), 1, 2, 3), std::length_error);
 }
 
+TEST(CalculaMD5, UpperHexOfTheTrimmedWindows1252Bytes) {
+    struct Case {
+        QString text;
+        QString md5;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"", "D41D8CD98F00B204E9800998ECF8427E", "d41d8cd98f00b204e9800998ecf842"},
+        {"   ", "D41D8CD98F00B204E9800998ECF8427E", "d41d8cd98f00b204e9800998ecf842"},
+        {"\t ABC\r\n", "902FBDD2B1DF0C4F70B4A5D23525E932", "902fbdd2b1df0c4f70b4a5d23525e9"},
+        // One byte per accented letter, not UTF-8's two (0d8b86d4...).
+        {QString::fromUtf8("AÇÃO"), "E0C67102FEA0B86F6CAB71744B625AAD", "e0c67102fea0b86f6cab71744b625a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Calcula_MD5(c.text), c.md5);
+        EXPECT_EQ(Senha_Digest(c.text), c.stored);
+    }
+}
+
 TEST(SenhaDigest, First30LowerHexDigitsOfTheTrimmedWindows1252Bytes) {
     EXPECT_EQ(Senha_Digest("senha"), "e8d95a51f3af4a3b134bf6bb680a21");
     EXPECT_EQ(Senha_Digest(QString::fromUtf8("  Ação\t")), "daf4aafc372034ac811a65ef08fb86");

@@ -36,7 +36,7 @@ TEST_F(CadEmailTest, AnUntouchedPasswordKeepsItsBytesThroughTwoSaves) {
         ui::DbEdit* nome = input(f, "NOME_FROM");
         nome->setFocus();
         nome->end(false);
-        typeText(nome, text); // typing starts the edit; letters keep their case
+        input::type(nome, text); // typing starts the edit; letters keep their case
         click(f->spSalvar);
         EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
         EXPECT_EQ(storedPassword(), bytes);
@@ -48,7 +48,7 @@ TEST_F(CadEmailTest, ATypedPasswordIsScrambledOnceAndReadsBack) {
     TFCadEmail* f = open<TFCadEmail>();
     const QString senha = "Senh@ção 'x\"";
     f->edSenha->setFocus();
-    typeText(f->edSenha, senha);
+    input::type(f->edSenha, senha);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
     click(f->spSalvar);
     const QByteArray bytes = storedPassword();
@@ -60,7 +60,7 @@ TEST_F(CadEmailTest, ATypedPasswordIsScrambledOnceAndReadsBack) {
     EXPECT_EQ(f->edSenha->text(), os::cp1252::decode(bytes));
     ui::DbEdit* smtp = input(f, "SMTP_IDEMAIL");
     smtp->setFocus();
-    typeText(smtp, "smtp.oficina.com.br");
+    input::type(smtp, "smtp.oficina.com.br");
     click(f->spSalvar);
     EXPECT_EQ(storedPassword(), bytes);
     EXPECT_EQ(rows("select SMTP_IDEMAIL from TBL_CONFIG_EMAIL"), QStringList{"smtp.oficina.com.br"});

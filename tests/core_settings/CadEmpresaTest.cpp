@@ -90,7 +90,7 @@ TEST_F(CadEmpresaTest, DeletingAPictureSavesAtOnceAndACancelForgetsAPick) {
     click(f->spCancelar);
     EXPECT_TRUE(f->imgLogo->pixmap().isNull());
     f->edNome->setFocus();
-    typeText(f->edNome, "x");
+    input::type(f->edNome, "x");
     click(f->spSalvar);
     EXPECT_FALSE(stored("LOGOTIPO").isValid());
 }
@@ -100,7 +100,7 @@ TEST_F(CadEmpresaTest, AnEmptyEnlargedFlagIsSavedAsNo) {
     TFCadEmpresa* f = open<TFCadEmpresa>();
     f->edNome->setFocus();
     prompter.expect("Caracter não permitido!!!");
-    typeText(f->edNome, "oficina d'ouro");
+    input::type(f->edNome, "oficina d'ouro");
     click(f->spSalvar);
     EXPECT_EQ(rows("select NOME, AMPLIADO from TBL_DADOS"), QStringList{"OFICINA DOURO|N"});
 }

@@ -67,14 +67,16 @@ protected:
     }
 
     // Creates the window and shows it as a modeless one, so the test can work it.
-    template <class T> T* open(const std::function<void(T&)>& prepare = {}) { return openShown<T>(prepare); }
+    template <class T> T* open(const std::function<void(T&)>& prepare = {}) {
+        return input::showForm<T>(prepare);
+    }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Replaces an input's text by typing, as a user selecting it all and typing over it.
     static void retype(QLineEdit* e, const QString& text) {
         e->setFocus();
         e->selectAll();
         if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-        typeText(e, text);
+        input::type(e, text);
     }
 
     ScopedValue<QString> savedConfig{Arquivo_Config};

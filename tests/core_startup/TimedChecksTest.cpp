@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "RotinasU.h"
 #include "TFormU.h"
+#include "TimerList.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -279,15 +280,18 @@ TEST_F(TimedChecksTest, TimersFireOnTheirOwnAndFollowTheList) {
     EXPECT_EQ(Modulo->SOLICITACAO_REALIZADA.Interval(), 60000);
     EXPECT_FALSE(Modulo->SOLICITACAO.Running()) << "the list is off";
 
+    ManualTimers timers;
     os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     const int key = request(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 2, 1);
-    Modulo->SOLICITACAO.setInterval(20);
     Modulo->RxTimerList1.setActive(true);
     EXPECT_TRUE(Modulo->SOLICITACAO.Running());
+    timers.advance(59999);
+    EXPECT_EQ(column(key, "RECEBIDO"), "N") << "not due yet";
     prompter.expect(kRecebe, "Não");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.pending() == 0; }, 5000));
+    timers.advance(1);
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(column(key, "RECEBIDO"), "S");
-    QTest::qWait(100); // fires again, finds nothing
+    timers.advance(60000); // fires again, finds nothing
     EXPECT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(Modulo->SOLICITACAO.Running());
 
@@ -295,6 +299,28 @@ TEST_F(TimedChecksTest, TimersFireOnTheirOwnAndFollowTheList) {
     EXPECT_FALSE(Modulo->SOLICITACAO.Running());
     EXPECT_FALSE(Modulo->AGENDA.Running());
     EXPECT_FALSE(Modulo->SOLICITACAO_REALIZADA.Running());
+    timers.advance(600000);
+    EXPECT_EQ(prompter.shown.size(), 1) << "an inactive list never fires";
+}
+
+TEST(ManualTimersTest, EventsFireInOrderAndFollowTheirSwitches) {
+    ManualTimers timers;
+    TimerList list;
+    QStringList fired;
+    TimedEvent a(&list, 30, [&] { fired << "a"; });
+    TimedEvent b(&list, 20, [&] {
+        fired << "b";
+        b.setEnabled(false); // switches itself off while it runs
+    });
+    TimedEvent zero(&list, 0, [&] { fired << "zero"; });
+    timers.advance(60);
+    EXPECT_EQ(fired, QStringList({"b", "a", "a"}));
+    b.setEnabled(true);
+    timers.advance(19);
+    EXPECT_EQ(fired.size(), 3) << "switched on again, it counts its whole interval";
+    timers.advance(1);
+    EXPECT_EQ(fired.last(), "b");
+    EXPECT_FALSE(zero.Running());
 }
 
 TEST_F(TimedChecksTest, AgendaPeriodSetsItsIntervalAndNeverFiresContinuously) {

@@ -1,9 +1,16 @@
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
-#include <QMessageBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -33,34 +40,99 @@ PromptAnswer MessageBoxPrompter::ask(const Prompt& p) {
         answer.text = ok ? text : QString();
         return answer;
     }
-    QMessageBox box(parent);
-    box.setWindowTitle(p.title);
-    box.setText(p.text);
+    MessageDialog box(p, parent);
+    box.exec();
+    answer.button = box.answer();
+    return answer;
+}
+
+MessageDialog::MessageDialog(const Prompt& p, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      escape_(p.escapeButton) {
+    setObjectName("MessageDialog");
+    setWindowTitle(p.title);
+    setModal(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setHorizontalSpacing(16);
+    QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
     switch (p.icon) {
     case PromptIcon::Information:
-        box.setIcon(QMessageBox::Information);
+        pixmap = QStyle::SP_MessageBoxInformation;
         break;
     case PromptIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
+        pixmap = QStyle::SP_MessageBoxWarning;
         break;
     case PromptIcon::Error:
-        box.setIcon(QMessageBox::Critical);
+        pixmap = QStyle::SP_MessageBoxCritical;
         break;
     case PromptIcon::Question:
-        box.setIcon(QMessageBox::Question);
+        pixmap = QStyle::SP_MessageBoxQuestion;
         break;
     case PromptIcon::None:
         break;
     }
-    QList<QAbstractButton*> buttons;
-    for (const QString& caption : p.buttons)
-        buttons << box.addButton(caption, QMessageBox::ActionRole);
-    if (p.defaultButton >= 0 && p.defaultButton < buttons.size())
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[p.defaultButton]));
-    if (p.escapeButton >= 0 && p.escapeButton < buttons.size()) box.setEscapeButton(buttons[p.escapeButton]);
-    box.exec();
-    answer.button = int(buttons.indexOf(box.clickedButton()));
-    return answer;
+    if (pixmap != QStyle::SP_CustomBase) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName("icon");
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+        layout->addWidget(icon, 0, 0, Qt::AlignTop);
+    }
+
+    text_ = new QLabel(plainLines(p.text), this);
+    text_->setObjectName("text");
+    text_->setTextFormat(Qt::PlainText);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Wider than the screen allows: wrap at spaces within that width.
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? std::max(320, screen->availableGeometry().width() - 120) : 900;
+    int widest = 0;
+    for (const QString& line : text_->text().split('\n'))
+        widest = std::max(widest, text_->fontMetrics().horizontalAdvance(line));
+    if (widest > limit) {
+        text_->setWordWrap(true);
+        text_->setFixedWidth(limit);
+    }
+    layout->addWidget(text_, 0, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (int i = 0; i < p.buttons.size(); ++i) {
+        auto* b = new QPushButton(p.buttons[i], this);
+        b->setObjectName("button" + QString::number(i));
+        b->setAutoDefault(i == p.defaultButton);
+        b->setDefault(i == p.defaultButton);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            answer_ = i;
+            accept();
+        });
+        buttons_ << b;
+        row->addWidget(b);
+    }
+    row->addStretch();
+    layout->addLayout(row, 1, 0, 1, 2);
+    if (p.defaultButton >= 0 && p.defaultButton < buttons_.size()) buttons_[p.defaultButton]->setFocus();
+}
+
+QString MessageDialog::plainLines(const QString& text) {
+    QString lines = text;
+    lines.replace("\r\n", "\n");
+    lines.replace('\r', '\n');
+    return lines;
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (escape_ >= 0 && escape_ < buttons_.size()) {
+            answer_ = escape_;
+            accept();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace ui

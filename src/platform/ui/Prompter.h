@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QLabel;
+class QPushButton;
 
 namespace ui {
 
@@ -40,6 +45,30 @@ public:
 class MessageBoxPrompter : public Prompter {
 public:
     PromptAnswer ask(const Prompt& prompt) override;
+};
+
+// The message box: the text keeps its own line breaks ("\r", "\n" or both) and the box widens to
+// the longest line; only a line wider than the screen allows is wrapped, at spaces.
+class MessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    MessageDialog(const Prompt& prompt, QWidget* parent = nullptr);
+
+    QLabel* textLabel() const { return text_; }
+    QList<QPushButton*> buttons() const { return buttons_; }
+    // The index of the button chosen; -1 when the box was closed from its title bar.
+    int answer() const { return answer_; }
+
+    static QString plainLines(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLabel* text_;
+    QList<QPushButton*> buttons_;
+    int escape_;
+    int answer_ = -1;
 };
 
 } // namespace ui

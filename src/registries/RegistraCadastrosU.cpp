@@ -1,0 +1,5 @@
+#include "RegistraCadastrosU.h"
+
+#include "FormRegistry.h"
+
+void Registra_Cadastros() {}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "LtModeloU.h"
+
+class QToolButton;
+
+// The user groups with their type word.
+class TFLtGrupo : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtGrupo();
+    static const ListSpec& Spec();
+
+    QToolButton* spPermissoes;
+
+    void spExcluirClick() override;
+    void spPermissoesClick();
+
+protected:
+    void FormShow() override;
+};

@@ -1,0 +1,227 @@
+#include "CoreFixture.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "InicioU.h"
+#include "Prompter.h"
+#include "Registro.h"
+#include "TFormU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+// Every window the program registers opens on a fresh database, shows, and closes as a user closes it,
+// leaving no transaction open and no row written but the access and history rows.
+
+namespace {
+
+// Answers every question "Não" or "Cancelar" and keeps the error messages, which fail the window.
+class AnswerNo : public ui::Prompter {
+public:
+    QStringList errors;
+    QStringList shown;
+
+    ui::PromptAnswer ask(const ui::Prompt& p) override {
+        shown << p.text;
+        if (p.icon == ui::PromptIcon::Error) errors << p.text;
+        ui::PromptAnswer a;
+        if (p.input) {
+            a.button = 1;
+            return a;
+        }
+        for (const QString& no :
+             {QStringLiteral("Não"), QStringLiteral("&Não"), QStringLiteral("Cancelar")}) {
+            if (p.buttons.contains(no)) {
+                a.button = int(p.buttons.indexOf(no));
+                return a;
+            }
+        }
+        a.button = p.escapeButton;
+        return a;
+    }
+};
+
+// Windows that need an opener's data, by class: the parent window's class and how the parent opens
+// them (none yet).
+struct OpenedByParent {
+    QString parent;
+    std::function<void()> open;
+};
+const QHash<QString, OpenedByParent>& openedByParent() {
+    static const QHash<QString, OpenedByParent> table;
+    return table;
+}
+
+// Rows written while a window is open that the program writes by design.
+const QStringList kWrittenByDesign = {"TBL_ACESSO", "TBL_HIST_CADASTRO"};
+
+QStringList registeredClasses() {
+    const auto saved = FormRegistry::save();
+    Registra_Programa();
+    QStringList names = FormRegistry::classNames();
+    FormRegistry::restore(saved);
+    return names;
+}
+
+QString artifacts() {
+    const QString folder = QStringLiteral(VELK_BINARY_DIR "/test-artifacts/windows");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The window a modal opening or a preview brings up: the newest visible top-level window that is
+// not the main window nor a message.
+QWidget* shownWindow(QWidget* mainWindow) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != mainWindow && w->isVisible() && !w->inherits("QMenu")) found = w;
+    return found;
+}
+
+class AllWindowsTest : public CoreTest, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        previousPrompter = ui::Prompter::install(&answers);
+        Registra_Programa();
+        mainWindow.setObjectName("FPrincipal");
+        area = new QMdiArea(&mainWindow);
+        mainWindow.setCentralWidget(area);
+        mainWindow.resize(1024, 740);
+        FormRegistry::setMdiArea(area);
+        mainWindow.show();
+    }
+    void TearDown() override {
+        FormRegistry::setMdiArea(nullptr);
+        ui::Prompter::install(previousPrompter);
+        CoreTest::TearDown();
+    }
+
+    // Rows of every table of the database, by table.
+    QMap<QString, qint64> rowCounts() {
+        QStringList tables;
+        for (const QString& t :
+             rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                  "AND RDB$VIEW_BLR IS NULL ORDER BY 1"))
+            tables << "SELECT '" + t + "', COUNT(*) FROM " + t;
+        QMap<QString, qint64> counts;
+        for (const QString& row : rows(tables.join(" UNION ALL "))) {
+            const QStringList parts = row.split('|');
+            counts.insert(parts[0], parts[1].toLongLong());
+        }
+        return counts;
+    }
+
+    qint64 openTransactions() {
+        return scalar("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
+            .toLongLong();
+    }
+
+    // Runs `open`, which brings up a modal window or a preview; a timer takes its picture and closes it
+    // with Esc.
+    void openAndCloseBlocking(const QString& className, const std::function<void()>& open) {
+        bool closed = false;
+        int ticks = 0;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* w = shownWindow(&mainWindow);
+            if (++ticks > 500) {
+                ADD_FAILURE() << className.toStdString() << ": não abriu em 10 s";
+                Fecha_Janelas_Modais();
+                closer.stop();
+                return;
+            }
+            if (!w || !w->isVisible()) return;
+            if (!closed) {
+                w->grab().save(artifacts() + "/" + className + ".png");
+                closed = true;
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+            if (w->isVisible() && ticks % 25 == 0) w->close();
+        });
+        closer.start();
+        open();
+        closer.stop();
+        EXPECT_TRUE(closed) << className.toStdString() << ": nenhuma janela apareceu";
+    }
+
+    void openAndCloseList(const QString& className, TForm* created) {
+        TForm* f = Abre_Form(created, 1);
+        ASSERT_NE(f, nullptr) << "recusada ao abrir";
+        QPointer<TForm> form(f);
+        QWidget* frame = f->mdiSubWindow() ? static_cast<QWidget*>(f->mdiSubWindow()) : f;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        frame->grab().save(artifacts() + "/" + className + ".png");
+        QTest::keyClick(f, Qt::Key_Escape);
+        if (form && form->isVisible()) frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!form || !form->isVisible()) << "ainda aberta depois de fechada";
+    }
+
+    // The mode the program opens the class in: lists in the main window's area, print forms in
+    // their preview, every other window modal.
+    static int modeOf(TForm* probe) {
+        if (probe->inherits("TFImpModelo")) return 3;
+        return probe->IsMdiChild() ? 1 : 2;
+    }
+
+    QMainWindow mainWindow;
+    QMdiArea* area = nullptr;
+    AnswerNo answers;
+    ui::Prompter* previousPrompter = nullptr;
+};
+
+} // namespace
+
+TEST_P(AllWindowsTest, OpensShowsAndCloses) {
+    const QString className = GetParam();
+    if (className.isEmpty()) GTEST_SKIP() << "nenhuma janela registrada";
+
+    const QMap<QString, qint64> before = rowCounts();
+    const qint64 transactions = openTransactions();
+
+    int mode = 0;
+    try {
+        if (openedByParent().contains(className)) {
+            const OpenedByParent& p = openedByParent()[className];
+            mode = 2;
+            openAndCloseBlocking(className, p.open);
+        } else {
+            // As Abre_Form by class name does: create, then open in the class's mode.
+            TForm* f = FormRegistry::create(className);
+            ASSERT_NE(f, nullptr);
+            mode = modeOf(f);
+            if (mode == 1)
+                openAndCloseList(className, f);
+            else
+                openAndCloseBlocking(className, [f, mode] { Abre_Form(f, mode); });
+        }
+    } catch (const std::exception& e) {
+        FAIL() << className.toStdString() << ": " << e.what();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join(" / ").toStdString();
+    EXPECT_EQ(openTransactions(), transactions) << "a transaction was left open";
+    const QMap<QString, qint64> after = rowCounts();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!kWrittenByDesign.contains(it.key()))
+            EXPECT_EQ(it.value(), before.value(it.key())) << "rows written in " << it.key().toStdString();
+    std::printf("Aberta: %s (modo %d)\n", qPrintable(className), mode);
+}
+
+// The registrations as the program makes them; an empty list still runs, saying so.
+INSTANTIATE_TEST_SUITE_P(Registered, AllWindowsTest, ::testing::ValuesIn([] {
+                             QStringList names = registeredClasses();
+                             return names.isEmpty() ? QStringList{QString()} : names;
+                         }()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return info.param.isEmpty() ? std::string("Nenhuma") : info.param.toStdString();
+                         });
