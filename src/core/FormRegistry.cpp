@@ -28,6 +28,23 @@ QSet<const TForm*>& opened() {
     return o;
 }
 
+struct Watcher {
+    QPointer<QObject> owner;
+    std::function<void()> changed;
+};
+
+QList<Watcher>& watchers() {
+    static QList<Watcher> w;
+    return w;
+}
+
+void notifyWatchers() {
+    watchers().removeIf([](const Watcher& w) { return w.owner.isNull(); });
+    const QList<Watcher> now = watchers();
+    for (const Watcher& w : now)
+        if (w.owner) w.changed();
+}
+
 QPointer<QMdiArea>& area() {
     static QPointer<QMdiArea> a;
     return a;
@@ -47,11 +64,18 @@ std::shared_ptr<const FormRegistry::Saved> FormRegistry::save() {
 }
 
 void FormRegistry::restore(const std::shared_ptr<const Saved>& saved) {
-    if (saved) entries() = saved->entries;
+    if (!saved) return;
+    entries() = saved->entries;
+    notifyWatchers();
 }
 
 void FormRegistry::add(const QString& className, int screenNumber, Factory factory) {
     entries().insert(className, Entry{screenNumber, std::move(factory)});
+    notifyWatchers();
+}
+
+void FormRegistry::watch(QObject* owner, std::function<void()> changed) {
+    watchers().append(Watcher{owner, std::move(changed)});
 }
 
 bool FormRegistry::has(const QString& className) {

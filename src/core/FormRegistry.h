@@ -9,6 +9,7 @@
 
 class TForm;
 class QMdiArea;
+class QObject;
 
 // Every window class registers here under its class name and screen number, so a menu, a document or an
 // earlier subsystem can open a later subsystem's window without depending on it.
@@ -31,6 +32,8 @@ public:
     static bool has(const QString& className);
     // Every registered class name, sorted.
     static QStringList classNames();
+    // Calls `changed` after every change of the registrations (an add, a restore) while `owner` lives.
+    static void watch(QObject* owner, std::function<void()> changed);
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);
     // Constructs a window of the class and runs its creation handler; nullptr when not registered.

@@ -120,7 +120,8 @@ TForm* Abre_Form(TForm* f, int mode) {
 }
 
 TForm* Abre_Form(const QString& className, int mode) {
-    TForm* f = FormRegistry::findLive(className);
+    // Each print is a report of its own, even while another one's preview is open.
+    TForm* f = mode == 3 ? nullptr : FormRegistry::findLive(className);
     if (f && f->IsMdiChild() && !f->Refused() && !f->isVisible() && !FormRegistry::wasOpened(f)) {
         // A list created and never opened: a set-up that failed half way left it; it is not reused.
         delete f;

@@ -53,6 +53,10 @@ inline bool Pesquisa_Campo_Vazio = false;
 
 // Contact kind preset for the contact list and editor.
 inline QString Tipo_Contato;
+// Sales list: the mode the menu asks for ("1" quotes, "2" consolidated) and the mode of the open list
+// (empty when none is open; the sales list keeps it).
+inline QString Modo_Lista_Venda;
+inline QString Modo_Venda_Aberta;
 
 // Editors and lists: 1 when the last editor changed something (the list re-reads only then).
 inline int Registro_Alterado = 0;

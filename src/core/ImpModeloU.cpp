@@ -113,6 +113,10 @@ TFImpModelo::TFImpModelo(QWidget* parent)
 
 TFImpModelo::~TFImpModelo() = default;
 
+TFPreview* TFImpModelo::preview() const {
+    return preview_;
+}
+
 std::array<QString, 3> TFImpModelo::companyLines(const CompanyData& d) {
     std::array<QString, 3> lines;
     auto add = [](QString& line, const QString& prefix, const QString& value) {
@@ -178,7 +182,7 @@ void TFImpModelo::RunPreview() {
         if (preview) preview->CloseForm();
         return;
     }
-    if (preview) preview->ShowModal();
+    if (preview) preview->ShowAndWait();
 }
 
 void TFImpModelo::QrPreview() {

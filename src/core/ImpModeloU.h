@@ -62,10 +62,10 @@ public:
     bool Perm_Exclui = false;
     bool Perm_Existe = false;
 
-    // Sets up the preview, generates the report into it and shows it modally; returns once closed.
+    // Sets up the preview, generates the report into it and shows it; returns once it was closed.
     void RunPreview() override;
     // The preview of this form; null before RunPreview and once it was freed.
-    TFPreview* preview() const { return preview_; }
+    TFPreview* preview() const;
 
     // ---- Plain rules of the base -------------------------------------------------------------
     struct CompanyData {

@@ -236,5 +236,6 @@ void TFLtModelo::build() {
     informativo_incluir->installEventFilter(this);
     informativo_incluir->hide();
 
+    buildGridTools();
     resize(900, 560);
 }

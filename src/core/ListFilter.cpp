@@ -110,7 +110,10 @@ void TFLtModelo::sbExecutarClick() {
 
 bool TFLtModelo::runSimpleFilter() {
     const int kind = currentKind();
-    if (kind < 1) return false;
+    if (kind < 1) {
+        resetSums();
+        return false;
+    }
 
     QDate start, end;
     if (kind == ListQueryRewriter::Date) {
@@ -143,6 +146,7 @@ bool TFLtModelo::runSimpleFilter() {
         setPagingParams();
     }
     NovoWhere_SQL(*condition);
+    resetSums();
     return true;
 }
 

@@ -15,6 +15,14 @@ const char* const SQL_GRAVA_FILTRO =
     "values (:NUM_TELA, :CHUSUARIO, :CAMPO, :VALOR1, :VALOR2)\n"
     "matching (NUM_TELA, CHUSUARIO)";
 
+const char* const SQL_GRID_COLUNAS = "select CAMPO, HABILITADO from TBL_GRID_COLUNAS\n"
+                                     "where N_TELA = :N_TELA and COD_USUARIO = :COD_USUARIO\n"
+                                     "order by CODIGO";
+const char* const SQL_APAGA_COLUNAS = "delete from TBL_GRID_COLUNAS\n"
+                                      "where N_TELA = :N_TELA and COD_USUARIO = :COD_USUARIO";
+const char* const SQL_GRAVA_COLUNA = "insert into TBL_GRID_COLUNAS (N_TELA, COD_USUARIO, HABILITADO, CAMPO)\n"
+                                     "values (:N_TELA, :COD_USUARIO, :HABILITADO, :CAMPO)";
+
 QVariant textOrNull(const QString& s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
@@ -67,6 +75,42 @@ void saveFilter(db::Database& db, db::Transaction& t, int screen, int user, cons
     q.ParamByName("VALOR2").setValue(textOrNull(filter.valor2));
     q.ExecSQL();
     t.CommitRetaining();
+}
+
+QList<GridColumnChoice> loadColumns(db::Database& db, db::Transaction& t, int screen, int user) {
+    db::Query q(&db, &t);
+    q.setSQL(SQL_GRID_COLUNAS);
+    q.ParamByName("N_TELA").setAsInteger(screen);
+    q.ParamByName("COD_USUARIO").setAsInteger(user);
+    q.Open();
+    QList<GridColumnChoice> out;
+    for (q.First(); !q.Eof(); q.Next())
+        out.append({q.FieldByName("CAMPO").AsString(), q.FieldByName("HABILITADO").AsString() != "N"});
+    q.Close();
+    return out;
+}
+
+void saveColumns(db::Database& db, db::Transaction& t, int screen, int user,
+                 const QList<GridColumnChoice>& columns) {
+    try {
+        db::Query q(&db, &t);
+        q.setSQL(SQL_APAGA_COLUNAS);
+        q.ParamByName("N_TELA").setAsInteger(screen);
+        q.ParamByName("COD_USUARIO").setAsInteger(user);
+        q.ExecSQL();
+        q.setSQL(SQL_GRAVA_COLUNA);
+        for (const GridColumnChoice& c : columns) {
+            q.ParamByName("N_TELA").setAsInteger(screen);
+            q.ParamByName("COD_USUARIO").setAsInteger(user);
+            q.ParamByName("HABILITADO").setAsString(c.habilitado ? "S" : "N");
+            q.ParamByName("CAMPO").setAsString(c.campo);
+            q.ExecSQL();
+        }
+        t.CommitRetaining();
+    } catch (...) {
+        if (t.InTransaction()) t.RollbackRetaining();
+        throw;
+    }
 }
 
 } // namespace ListSettings

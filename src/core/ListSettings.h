@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -27,5 +28,16 @@ struct SimpleFilter {
 // The saved default filter; `q` is the data module's qryFiltroSimples (:cod_usuario, :n_tela).
 std::optional<SimpleFilter> loadFilter(db::Query& q, int screen, int user);
 void saveFilter(db::Database& db, db::Transaction& t, int screen, int user, const SimpleFilter& filter);
+
+// The column choice (TBL_GRID_COLUNAS): the field name of each grid column and whether it is shown.
+struct GridColumnChoice {
+    QString campo;
+    bool habilitado = true;
+};
+QList<GridColumnChoice> loadColumns(db::Database& db, db::Transaction& t, int screen, int user);
+// Replaces the user's rows for the screen, all or nothing: on a failure the transaction is rolled back
+// (keeping it open) and the error goes on.
+void saveColumns(db::Database& db, db::Transaction& t, int screen, int user,
+                 const QList<GridColumnChoice>& columns);
 
 } // namespace ListSettings

@@ -238,10 +238,12 @@ void TFLtModelo::FormShow() {
     shown_ = true;
     if (QMdiSubWindow* sub = mdiSubWindow()) {
         sub->showMaximized();
-        if (QMdiArea* area = sub->mdiArea())
+        if (QMdiArea* area = sub->mdiArea()) {
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
                 if (w && w == mdiSubWindow()) runGuarded([this] { FormActivate(); });
             });
+            area->installEventFilter(this);
+        }
     } else if (isWindow()) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -285,6 +287,8 @@ void TFLtModelo::FormShow() {
         // The fields (and with them the grid's columns) come from the prepared statement.
         qryPrincipal.Prepare();
         Grid1->queryModel()->refreshColumns();
+        setUpSums();
+        spbtn_listarel->setEnabled(FormRegistry::has(ImpressaoGrid));
 
         if (filtros) {
             panel_nav_registros->show();
@@ -308,6 +312,7 @@ void TFLtModelo::FormShow() {
             Carrega_Filtro_Simples();
             Grid1->setFocus();
             Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
+            applyColumnChoice();
         } else {
             panel_nav_registros->hide();
             spFiltrar->hide();
@@ -531,6 +536,9 @@ bool TFLtModelo::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // The main window changing size empties the quick filter's memory.
+    if (event->type() == QEvent::Resize && mdiSubWindow() && watched == mdiSubWindow()->mdiArea())
+        Memoria_Filtro_Rapido.clear();
     if (watched == informativo_incluir && event->type() == QEvent::MouseButtonRelease) {
         runGuarded([this] { informativo_incluirClick(); });
         return true;

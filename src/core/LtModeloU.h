@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FiltroRapidoU.h"
 #include "ListStatement.h"
 #include "ListaEstadoU.h"
 #include "Query.h"
@@ -11,10 +12,14 @@
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QToolButton>
 #include <functional>
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QProgressBar;
 class QLabel;
 class QLineEdit;
 class TFCadModelo;
@@ -135,6 +140,31 @@ public:
 
     QFrame* Panel_Utilitarios; // the derived list's own option buttons
 
+    // Grid tools: the column menu, the sums of up to six money columns, the Excel export and the listing
+    // print (ListGridTools.cpp).
+    QMenu* PopupMenu_grid;
+    QFrame* pn_somatorio;
+    QToolButton* sp_soma_valores;
+    QProgressBar* ProgressBar_soma_valores;
+    QList<QFrame*> Panel_soma; // Panel_soma_1 .. Panel_soma_6
+    QList<QLabel*> lb_soma;    // their titles
+    QList<QLabel*> ed_soma_vl; // their values
+    QStringList Campos_Soma;   // the summed field of each slot in use
+
+    void sp_hab_gridClick();
+    void AjustarColunasDoGrid();
+    void MenuClick_grid(QAction* item);
+    void sp_salvar_gridClick();
+    void sp_soma_valoresClick();
+    void sp_rel_excelClick();
+    void ExportDBGrid();
+    void spbtn_listarelClick();
+    // The class of the grid print "Imprime Listagem" opens.
+    static constexpr const char* ImpressaoGrid = "TFImpgridListagemContato";
+
+    // The entries of this window's last quick filter; emptied when the user or the main window resizes it.
+    MemoriaFiltroRapido Memoria_Filtro_Rapido;
+
     // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on).
     virtual void spIncluirClick();
     virtual void spEditarClick();
@@ -160,10 +190,10 @@ public:
     void sp_ultimoClick();
     void sp_visualizaClick();
     void sp_limparfiltroClick();
-    // The quick filter, general filter and locate dialogs; nothing here.
-    virtual void sp_filtrorapidoClick() {}
-    virtual void spFiltrarClick() {}
-    virtual void spLocalizarClick() {}
+    // The quick filter, general filter and locate dialogs (ListDialogs.cpp).
+    virtual void sp_filtrorapidoClick();
+    virtual void spFiltrarClick();
+    virtual void spLocalizarClick();
 
     // After an editor returns: re-reads the list when Registro_Alterado is 1 and moves to the row keyed
     // `key` (when above 0).
@@ -220,6 +250,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
     // The statement the list runs (its parts, paging, last filter and order).
     const ListStatement& statement() const { return statement_; }
@@ -260,6 +291,18 @@ private:
     bool isValueInput(const QWidget* w) const;
     void savePageSize();
 
+    // Grid tools
+    void buildGridTools();
+    void setUpSums();
+    void resetSums();
+    void applyColumnChoice();
+    void setColumnShown(int column, bool shown);
+    void reapplyHiddenColumns();
+    // Filter dialogs: the list's searchable fields into a dialog's three lists.
+    void fillFieldLists(QComboBox* campo, QComboBox* tabela, QComboBox* tipo);
+    // After a filter dialog's "Filtrar": first page, "Todos", the strip's text, the simple filter.
+    void applyDialogFilter(const QString& description);
+
     QHash<QString, QString> origins_;
     ListStatement statement_;
     QString specText_; // the text of the spec's query parts, while qryPrincipal still holds it
@@ -269,4 +312,7 @@ private:
 
     bool shown_ = false;
     bool titlePushed_ = false;
+    QPoint menuPos_;              // where the column menu reopens
+    QSet<QString> hiddenColumns_; // fields whose grid column the user hid
+    bool wasMaximized_ = false;   // at the last resize
 };

@@ -1,6 +1,7 @@
 #include "PreviewU.h"
 
 #include "FlatToolButton.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisRelatorioU.h"
 #include "GlobaisU.h"
@@ -14,6 +15,7 @@
 #include "Report.h"
 #include "ReportError.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,11 +23,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using report::ExportFormat;
 using report::PageList;
@@ -88,7 +92,50 @@ void plainMessage(const QString& text) {
     ui::Prompter::current().ask(p);
 }
 
+// While a preview waits, the windows that were open keep living when closed: one of them is the
+// opener, whose code goes on once the preview returns. They are freed afterwards.
+class DeletionHold : public QObject {
+public:
+    explicit DeletionHold(const QObject* except) {
+        for (TForm* f : FormRegistry::liveForms()) {
+            if (f == except || f->isAncestorOf(qobject_cast<const QWidget*>(except))) continue;
+            hold(f);
+            if (QMdiSubWindow* sub = f->mdiSubWindow()) hold(sub);
+        }
+    }
+    ~DeletionHold() override {
+        for (const QPointer<QObject>& o : watched_)
+            if (o) o->removeEventFilter(this);
+        for (const QPointer<QObject>& o : held_)
+            if (o) o->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::DeferredDelete) return false;
+        held_.append(watched);
+        return true;
+    }
+
+private:
+    void hold(QObject* o) {
+        o->installEventFilter(this);
+        watched_.append(o);
+    }
+
+    QList<QPointer<QObject>> watched_;
+    QList<QPointer<QObject>> held_;
+};
+
 } // namespace
+
+void Fecha_Previews() {
+    QList<QPointer<TFPreview>> previews;
+    for (TForm* f : FormRegistry::liveForms())
+        if (auto* p = qobject_cast<TFPreview*>(f); p && p->isVisible()) previews.append(p);
+    for (const QPointer<TFPreview>& p : previews)
+        if (p) p->CloseForm();
+}
 
 TFPreview::TFPreview(QWidget* parent) : TForm(parent) {
     FPreview = this;
@@ -238,6 +285,21 @@ void TFPreview::FormCreate() {
 
     Edit_Pagina->setText(QStringLiteral("1"));
     QRPreview1->setZoom(100);
+}
+
+void TFPreview::ShowAndWait() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        // A modal window blocks every window but its own: the preview becomes one of them.
+        winId();
+        if (windowHandle() && modal->windowHandle())
+            windowHandle()->setTransientParent(modal->windowHandle());
+    }
+    DeletionHold hold(this);
+    // Freed once the caller had its turn, as a modal window is.
+    setFreeOnClose(false);
+    QPointer<TFPreview> self(this);
+    ui::execModeless(this);
+    if (self) self->deleteLater();
 }
 
 void TFPreview::FormShow() {

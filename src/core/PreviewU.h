@@ -38,6 +38,11 @@ public:
     // Generates the report into the preview control; its pages appear as they are finished. Throws
     // the generation's error, leaving the pages finished so far.
     void generate();
+    // Shows the window without blocking the rest of the program and returns once it was closed. Above
+    // a modal window the opener runs in. Windows closed meanwhile are freed only after it returns, so
+    // the opener waiting here is never freed under it.
+    void ShowAndWait();
+
     // The pages shown: generated, or opened from a file; null once the window was closed.
     std::shared_ptr<const report::PageList> pages() const { return pages_; }
 
@@ -137,3 +142,6 @@ private:
 
 // The preview of the report being previewed; null once it was freed.
 inline QPointer<TFPreview> FPreview;
+
+// Closes every open preview (the main window does so before it closes).
+void Fecha_Previews();

@@ -8,8 +8,12 @@
 #include "GradientHeader.h"
 #include "LoginU.h"
 #include "ModuloU.h"
+#include "OsServices.h"
+#include "PrincipalImages.h"
+#include "PrincipalLayout.h"
 #include "RotinasU.h"
 #include "SettingsText.h"
+#include "TFormU.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -105,30 +110,41 @@ void TFPrincipal::Monta_Desktop() {
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
 
-    Panel_titulo = new ui::GradientHeader(central);
+    // The title strip: the window title and, with the toolbar on top, its buttons.
+    CoolBar_principal = new QFrame(central);
+    CoolBar_principal->setObjectName("CoolBar_principal");
+    auto* faixa = new QHBoxLayout(CoolBar_principal);
+    faixa->setContentsMargins(0, 0, 0, 0);
+    faixa->setSpacing(0);
+    Panel_titulo = new ui::GradientHeader(CoolBar_principal);
     Panel_titulo->setObjectName("Panel_titulo");
     auto* titulo = new QHBoxLayout(Panel_titulo);
-    titulo->setContentsMargins(8, 2, 8, 2);
+    titulo->setContentsMargins(8, 0, 8, 0);
     lblTitulo = new QLabel("Principal", Panel_titulo);
     lblTitulo->setObjectName("lblTitulo");
     QFont fTitulo = lblTitulo->font();
     fTitulo.setBold(true);
-    fTitulo.setPointSize(fTitulo.pointSize() + 2);
     lblTitulo->setFont(fTitulo);
     corDoTexto(lblTitulo, Qt::white);
     titulo->addWidget(lblTitulo);
     titulo->addStretch();
-    Panel_titulo->setMinimumHeight(QFontMetrics(fTitulo).height() + 8);
-    coluna->addWidget(Panel_titulo);
+    faixa->addWidget(Panel_titulo, 1, Qt::AlignVCenter);
+    panel_menus = new QWidget(CoolBar_principal);
+    panel_menus->setObjectName("panel_menus");
+    auto* menus = new QHBoxLayout(panel_menus);
+    menus->setContentsMargins(0, 0, 0, 0);
+    faixa->addWidget(panel_menus);
+    coluna->addWidget(CoolBar_principal);
 
     auto* corpo = new QHBoxLayout();
     corpo->setContentsMargins(0, 0, 0, 0);
     corpo->setSpacing(0);
     coluna->addLayout(corpo, 1);
 
+    corpoDesktop_ = corpo;
     MdiArea = new QMdiArea(central);
     MdiArea->setObjectName("MdiArea");
-    corpo->addWidget(MdiArea, 1);
+    MdiArea->installEventFilter(this);
     FormRegistry::setMdiArea(MdiArea);
 
     // The desktop lies under the list windows, filling the MDI area.
@@ -140,11 +156,32 @@ void TFPrincipal::Monta_Desktop() {
     Panel_ico = new QFrame(pnPrincipal);
     Panel_ico->setObjectName("Panel_ico");
     corDeFundo(Panel_ico, palette().color(QPalette::Button));
+    Panel_ico->installEventFilter(this);
+    Panel_ico->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel_ico, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { Abre_Popup_Desktop(Panel_ico->mapToGlobal(p)); });
     principal->addWidget(Panel_ico);
     auto* desktop = new QVBoxLayout(Panel_ico);
     desktop->setContentsMargins(12, 8, 12, 4);
 
-    auto* topo = new QHBoxLayout();
+    // The icons take the free area at the top left; the pictures stand at the right.
+    auto* meio = new QHBoxLayout();
+    meio->addStretch(1);
+    imgFoto = new QLabel(Panel_ico);
+    imgFoto->setObjectName("imgFoto");
+    imgFoto->setFixedSize(320, 240);
+    imgFoto->setAlignment(Qt::AlignCenter);
+    Image1 = new QLabel(Panel_ico);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(figuraDesktop());
+    auto* figuras = new QVBoxLayout();
+    figuras->addStretch();
+    figuras->addWidget(imgFoto, 0, Qt::AlignRight);
+    figuras->addWidget(Image1, 0, Qt::AlignRight);
+    meio->addLayout(figuras);
+    desktop->addLayout(meio, 1);
+
+    auto* nomesSistema = new QHBoxLayout();
     lb_sistema_logo = new QLabel(Panel_ico);
     lb_sistema_logo->setObjectName("lb_sistema_logo");
     QFont fLogo = lb_sistema_logo->font();
@@ -159,10 +196,10 @@ void TFPrincipal::Monta_Desktop() {
     auto* nomes = new QVBoxLayout();
     nomes->addWidget(Label1);
     nomes->addWidget(LBNOME_SISTEMA);
-    topo->addWidget(lb_sistema_logo);
-    topo->addSpacing(16);
-    topo->addLayout(nomes);
-    topo->addStretch();
+    nomesSistema->addWidget(lb_sistema_logo);
+    nomesSistema->addSpacing(16);
+    nomesSistema->addLayout(nomes);
+    nomesSistema->addStretch();
     lbdesc_comp = new QLabel("Computador:", Panel_ico);
     lbdesc_comp->setObjectName("lbdesc_comp");
     lb_desc_comp = new QLabel(Panel_ico);
@@ -170,28 +207,9 @@ void TFPrincipal::Monta_Desktop() {
     QFont fComp = lb_desc_comp->font();
     fComp.setBold(true);
     lb_desc_comp->setFont(fComp);
-    topo->addWidget(lbdesc_comp);
-    topo->addWidget(lb_desc_comp);
-    desktop->addLayout(topo);
-
-    auto* meio = new QHBoxLayout();
-    Panel_icones = new QWidget(Panel_ico);
-    Panel_icones->setObjectName("Panel_icones");
-    new QGridLayout(Panel_icones);
-    meio->addWidget(Panel_icones, 1);
-    imgFoto = new QLabel(Panel_ico);
-    imgFoto->setObjectName("imgFoto");
-    imgFoto->setFixedSize(320, 240);
-    imgFoto->setAlignment(Qt::AlignCenter);
-    Image1 = new QLabel(Panel_ico);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(figuraDesktop());
-    auto* figuras = new QVBoxLayout();
-    figuras->addWidget(imgFoto, 0, Qt::AlignRight);
-    figuras->addWidget(Image1, 0, Qt::AlignRight);
-    figuras->addStretch();
-    meio->addLayout(figuras);
-    desktop->addLayout(meio, 1);
+    nomesSistema->addWidget(lbdesc_comp);
+    nomesSistema->addWidget(lb_desc_comp);
+    desktop->addLayout(nomesSistema);
 
     Panel_emp2 = new QLabel(Panel_ico);
     Panel_emp2->setObjectName("Panel_emp2");
@@ -199,6 +217,7 @@ void TFPrincipal::Monta_Desktop() {
     Panel_emp2->setAlignment(Qt::AlignCenter);
     Panel_emp2->hide();
     desktop->addWidget(Panel_emp2);
+    Clique(Panel_emp2, [] { Abre_Form("TFSobre", 2); });
 
     Panel4 = new QFrame(Panel_ico);
     Panel4->setObjectName("Panel4");
@@ -211,6 +230,8 @@ void TFPrincipal::Monta_Desktop() {
     Label4->setObjectName("Label4");
     lbsite = new QLabel(Panel4);
     lbsite->setObjectName("lbsite");
+    lbsite->setCursor(Qt::PointingHandCursor);
+    Clique(lbsite, [] { os::OsServices::current().openDocument("https://" + Site_Desenv); });
     LBSOFT = new QLabel(Panel4);
     LBSOFT->setObjectName("LBSOFT");
     rodape->addWidget(Lbtel);
@@ -223,38 +244,12 @@ void TFPrincipal::Monta_Desktop() {
     desktop->addWidget(Panel4);
     pnPrincipal->lower();
 
-    // The side strip of the summary panel.
-    Panel_calendario = new QFrame(central);
-    Panel_calendario->setObjectName("Panel_calendario");
-    Panel_calendario->setFrameStyle(QFrame::StyledPanel);
-    Panel_calendario->setFixedWidth(24);
-    auto* lateral = new QVBoxLayout(Panel_calendario);
-    lateral->setContentsMargins(1, 2, 1, 2);
-    btnMostraResumo = new QToolButton(Panel_calendario);
-    btnMostraResumo->setObjectName("btnMostraResumo");
-    btnMostraResumo->setArrowType(Qt::LeftArrow);
-    btnMostraResumo->setAutoRaise(true);
-    btnEscondeResumo = new QToolButton(Panel_calendario);
-    btnEscondeResumo->setObjectName("btnEscondeResumo");
-    btnEscondeResumo->setArrowType(Qt::RightArrow);
-    btnEscondeResumo->setAutoRaise(true);
-    Label_calendario = new QLabel(Panel_calendario);
-    Label_calendario->setObjectName("Label_calendario");
-    Label_calendario->setAlignment(Qt::AlignCenter);
-    lateral->addWidget(btnMostraResumo);
-    lateral->addWidget(btnEscondeResumo);
-    lateral->addWidget(Label_calendario, 1);
-    corpo->addWidget(Panel_calendario);
-    connect(btnMostraResumo, &QToolButton::clicked, this, [this] { Mostra_Resumo(true); });
-    connect(btnEscondeResumo, &QToolButton::clicked, this, [this] { Mostra_Resumo(false); });
-
-    Panel5 = new QFrame(central);
-    Panel5->setObjectName("Panel5");
-    Panel5->setFrameStyle(QFrame::StyledPanel);
-    Panel5->setFixedWidth(250);
-    new QVBoxLayout(Panel5);
+    Monta_Resumo(central);
+    Monta_Calendario(central);
     corpo->addWidget(Panel5);
-    Mostra_Resumo(false);
+    corpo->addWidget(MdiArea, 1);
+    corpo->addWidget(Panel_calendario);
+    Estado_Resumo(false);
 
     setCentralWidget(central);
 
@@ -264,6 +259,11 @@ void TFPrincipal::Monta_Desktop() {
         statusBar()->addWidget(p, panel == 3 ? 1 : 0);
     }
     statusBar()->setSizeGripEnabled(false);
+}
+
+void TFPrincipal::Clique(QWidget* widget, std::function<void()> acao) {
+    cliques_.insert(widget, std::move(acao));
+    widget->installEventFilter(this);
 }
 
 void TFPrincipal::Carrega_Foto() {
@@ -285,6 +285,23 @@ void TFPrincipal::Carrega_Foto() {
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize)
         pnPrincipal->setGeometry(MdiArea->viewport()->rect());
+    // The collapsed summary floats over the top left corner of the MDI area.
+    if (watched == MdiArea && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && Panel7 &&
+        Panel7->isHidden())
+        Panel5->move(MdiArea->pos());
+    if (watched == Label_calendario && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        Cor_Calendario(event->type() == QEvent::Enter);
+    // The desktop's width decides how many icons a row holds.
+    if (watched == Panel_ico && event->type() == QEvent::Resize) btn_ordena_icones_desktopClick();
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const auto it = cliques_.constFind(watched);
+        if (it != cliques_.cend()) {
+            const std::function<void()> acao = *it;
+            TForm::runGuarded(acao);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -292,10 +309,7 @@ void TFPrincipal::Textos_Fixos() {
     Lbtel->setText("e-mail: " + Email_Desenv + " | fone: " + Telefone_Suporte);
     Label4->setText("Desenvolvimento: " + Empresa_Desenv);
     lb_sistema_logo->setText(Nome_Sistema_Curto);
-    QStringList letras;
-    for (QChar c : QString(" C A L E N D Á R I O "))
-        letras << QString(c);
-    Label_calendario->setText(letras.join('\n'));
+    Label_calendario->setText(LabelVertifical(" C A L E N D Á R I O ").replace('\r', '\n'));
 
     const QString computador = Le_Ini("DIVERSOS", "DESC_COMP", "");
     lb_desc_comp->setText(computador);
@@ -304,16 +318,6 @@ void TFPrincipal::Textos_Fixos() {
 
     setWindowTitle(Nome_Sistema_Curto + " (Desenvolvimento " + Empresa_Desenv + ") ");
     Label1->setText(Nome_Sistema_Curto);
-}
-
-void TFPrincipal::Mostra_Resumo(bool aberto) {
-    Panel5->setVisible(aberto);
-    btnMostraResumo->setVisible(!aberto);
-    btnEscondeResumo->setVisible(aberto);
-}
-
-bool TFPrincipal::Resumo_Aberto() const {
-    return !Panel5->isHidden();
 }
 
 void TFPrincipal::Versao() {
@@ -363,4 +367,282 @@ void TFPrincipal::Atualiza_StatusBar() {
     t.Commit();
     for (PainelStatus* p : std::as_const(StatusBar1))
         p->update();
+}
+
+// ---- Summary panel and calendar strip -----------------------------------------------------------------
+
+namespace {
+
+const char* const SQL_COMPROMISSOS = "select COUNT(ALARME) from TBL_AGENDA where CH_COD_USUARIO = :usuario "
+                                     "and DT_INICIO >= :hoje and DT_INICIO < :amanha";
+const char* const SQL_OS_RECEBER =
+    "select COUNT(*) from TBL_OS where PAG = 'N' and (CORTESIA is null or CORTESIA <> 'S')";
+const char* const SQL_OS_ABERTO = "select COUNT(*) from TBL_OS where DATAOUT is null";
+const char* const SQL_VENDA_RECEBER =
+    "select COUNT(*) from TBL_VENDA where TIPO = 2 and PAG = 'N' and (CORTESIA is null or CORTESIA <> 'S')";
+const char* const SQL_COMPRA_PAGAR =
+    "select COUNT(*) from TBL_COMPRA where PAG <> 'S' and TIPO_COMPRA_NFENTRADA = 'C'";
+
+const int kLarguraResumo = 194;
+const int kAlturaTituloResumo = 17;
+const int kAlturaResumoFechado = 19;
+// System colours of the title bars' gradients, inactive and active.
+const QColor kCorCalendario(215, 228, 242);
+const QColor kCorCalendarioAtiva(185, 209, 234);
+
+QLabel* linkResumo(QWidget* dono, const char* nome) {
+    auto* link = new QLabel("0", dono);
+    link->setObjectName(nome);
+    QFont f = link->font();
+    f.setUnderline(true);
+    link->setFont(f);
+    corDoTexto(link, Qt::blue);
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
+// A thin teal-to-silver line between the summary's lines.
+QWidget* linhaResumo(QWidget* dono) {
+    auto* linha = new ui::GradientHeader(dono);
+    linha->setColors(QColor(0, 128, 128), QColor(192, 192, 192));
+    linha->setFixedHeight(2);
+    return linha;
+}
+
+} // namespace
+
+void TFPrincipal::Monta_Resumo(QWidget* central) {
+    Panel5 = new QFrame(central);
+    Panel5->setObjectName("Panel5");
+    Panel5->setFrameStyle(QFrame::StyledPanel);
+    Panel5->setFixedWidth(kLarguraResumo);
+    QFont pequena = Panel5->font();
+    pequena.setPointSize(8);
+    Panel5->setFont(pequena);
+    auto* coluna = new QVBoxLayout(Panel5);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    Panel_resumo_titulo = new ui::GradientHeader(Panel5);
+    Panel_resumo_titulo->setObjectName("Panel_resumo_titulo");
+    Panel_resumo_titulo->setColors(QColor(128, 0, 0), QColor(192, 192, 192));
+    Panel_resumo_titulo->setFixedHeight(kAlturaTituloResumo);
+    auto* titulo = new QHBoxLayout(Panel_resumo_titulo);
+    titulo->setContentsMargins(4, 0, 1, 0);
+    titulo->setSpacing(1);
+    Label12 = new QLabel("Resumo", Panel_resumo_titulo);
+    Label12->setObjectName("Label12");
+    QFont negrito = Label12->font();
+    negrito.setBold(true);
+    Label12->setFont(negrito);
+    corDoTexto(Label12, Qt::white);
+    Clique(Label12, [this] { SpeedButton3Click(); });
+    SpeedButton3 = new QToolButton(Panel_resumo_titulo);
+    SpeedButton3->setObjectName("SpeedButton3");
+    SpeedButton3->setArrowType(Qt::DownArrow);
+    SpeedButton3->setToolTip("Mostrar e atualizar o resumo");
+    SpeedButton4 = new QToolButton(Panel_resumo_titulo);
+    SpeedButton4->setObjectName("SpeedButton4");
+    SpeedButton4->setArrowType(Qt::UpArrow);
+    SpeedButton4->setToolTip("Recolher o resumo");
+    for (QToolButton* b : {SpeedButton3, SpeedButton4}) {
+        b->setAutoRaise(true);
+        b->setFixedSize(15, 15);
+    }
+    titulo->addWidget(Label12);
+    titulo->addStretch();
+    titulo->addWidget(SpeedButton3);
+    titulo->addWidget(SpeedButton4);
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [this] { TForm::runGuarded([this] { SpeedButton3Click(); }); });
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            [this] { TForm::runGuarded([this] { SpeedButton4Click(); }); });
+    coluna->addWidget(Panel_resumo_titulo);
+
+    Panel7 = new QFrame(Panel5);
+    Panel7->setObjectName("Panel7");
+    auto* corpo = new QVBoxLayout(Panel7);
+    corpo->setContentsMargins(4, 4, 4, 4);
+    corpo->setSpacing(3);
+    SpeedButton5 = new QToolButton(Panel7);
+    SpeedButton5->setObjectName("SpeedButton5");
+    SpeedButton5->setText("Atualiza Resumo");
+    SpeedButton5->setAutoRaise(true);
+    SpeedButton5->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            [this] { TForm::runGuarded([this] { SpeedButton3Click(); }); });
+    corpo->addWidget(SpeedButton5);
+
+    const struct {
+        const char* legenda;
+        QLabel** link;
+        const char* nome;
+        const char* classe;
+    } linhas[] = {
+        {"Compromissos para hoje?", &lbcompromisso, "lbcompromisso", "TFLtAgendaCalendario"},
+        {"Qtd. O.S à receber:", &lbOsarceber, "lbOsarceber", "TFLtOSAReceber"},
+        {"Qtd. O.S em Aberto:", &lbOsaemAberto, "lbOsaemAberto", "TFLtOSPendente"},
+        {"Qtd. Vendas à Receber:", &lbVendaReceber, "lbVendaReceber", "TFLtVENDAAReceber"},
+        {"Qtd. Compras à Pagar:", &lbCompraPagar, "lbCompraPagar", "TFLtCompraAReceber"},
+    };
+    for (const auto& l : linhas) {
+        auto* linha = new QHBoxLayout();
+        linha->addWidget(new QLabel(l.legenda, Panel7));
+        linha->addStretch();
+        *l.link = linkResumo(Panel7, l.nome);
+        const QString classe = l.classe;
+        Clique(*l.link, [classe] { Abre_Form(classe, 1); });
+        linha->addWidget(*l.link);
+        corpo->addLayout(linha);
+        corpo->addWidget(linhaResumo(Panel7));
+    }
+
+    auto* cinza = new QFrame(Panel7);
+    cinza->setFixedHeight(7);
+    corDeFundo(cinza, QColor(192, 192, 192));
+    corpo->addWidget(cinza);
+
+    const struct {
+        const char* legenda;
+        QFrame** painel;
+        const char* nomePainel;
+        QLabel** imagem;
+        const char* nomeImagem;
+        int figura;
+    } atalhos[] = {
+        {"Gerenciar Área de Trabalho", &Panel13, "Panel13", &Image6, "Image6", imgConfig},
+        {"Dados da Empresa", &Panel17, "Panel17", &Image8, "Image8", imgEmpresa},
+        {"Abrir Calendário", &Panel15, "Panel15", &Image7, "Image7", imgCalendario},
+    };
+    for (const auto& a : atalhos) {
+        auto* painel = new QFrame(Panel7);
+        painel->setObjectName(a.nomePainel);
+        painel->setFixedHeight(25);
+        painel->setCursor(Qt::PointingHandCursor);
+        auto* linha = new QHBoxLayout(painel);
+        linha->setContentsMargins(2, 0, 2, 0);
+        auto* imagem = new QLabel(painel);
+        imagem->setObjectName(a.nomeImagem);
+        imagem->setPixmap(
+            Imagem_Atalho(a.figura).scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imagem->setCursor(Qt::PointingHandCursor);
+        auto* legenda = new QLabel(a.legenda, painel);
+        legenda->setAttribute(Qt::WA_TransparentForMouseEvents);
+        linha->addWidget(imagem);
+        linha->addWidget(legenda, 1);
+        *a.painel = painel;
+        *a.imagem = imagem;
+        corpo->addWidget(painel);
+    }
+    Clique(Panel13, [this] { Abre_Popup_Desktop(QCursor::pos()); });
+    Clique(Image6, [this] { Abre_Popup_Desktop(QCursor::pos()); });
+    Clique(Panel17, [] { Abre_Form("TFCadEmpresa", 2); });
+    Clique(Image8, [] { Abre_Form("TFCadEmpresa", 2); });
+    Clique(Panel15, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    Clique(Image7, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    corpo->addStretch();
+    coluna->addWidget(Panel7, 1);
+}
+
+void TFPrincipal::Monta_Calendario(QWidget* central) {
+    Panel_calendario = new QFrame(central);
+    Panel_calendario->setObjectName("Panel_calendario");
+    Panel_calendario->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel_calendario->setFixedWidth(31);
+    corDeFundo(Panel_calendario, kCorCalendario);
+    auto* lateral = new QVBoxLayout(Panel_calendario);
+    lateral->setContentsMargins(1, 4, 1, 4);
+    Image4 = new QLabel(Panel_calendario);
+    Image4->setObjectName("Image4");
+    Image3 = new QLabel(Panel_calendario);
+    Image3->setObjectName("Image3");
+    for (QLabel* imagem : {Image4, Image3}) {
+        imagem->setPixmap(
+            Imagem_Atalho(imgCalendario).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imagem->setAlignment(Qt::AlignCenter);
+        imagem->setCursor(Qt::PointingHandCursor);
+        Clique(imagem, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    }
+    Label_calendario = new QLabel(Panel_calendario);
+    Label_calendario->setObjectName("Label_calendario");
+    Label_calendario->setAlignment(Qt::AlignCenter);
+    QFont f("Arial");
+    f.setBold(true);
+    Label_calendario->setFont(f);
+    corDoTexto(Label_calendario, QColor(64, 64, 64));
+    Label_calendario->setCursor(Qt::PointingHandCursor);
+    Clique(Label_calendario, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    lateral->addWidget(Image4);
+    lateral->addWidget(Label_calendario, 1);
+    lateral->addWidget(Image3);
+}
+
+void TFPrincipal::Cor_Calendario(bool ativa) {
+    corDeFundo(Panel_calendario, ativa ? kCorCalendarioAtiva : kCorCalendario);
+}
+
+void TFPrincipal::Estado_Resumo(bool aberto) {
+    QHBoxLayout* corpo = corpoDesktop_;
+    Panel7->setVisible(aberto);
+    if (aberto) {
+        Panel5->setMinimumHeight(0);
+        Panel5->setMaximumHeight(QWIDGETSIZE_MAX);
+        if (corpo->indexOf(Panel5) < 0) corpo->insertWidget(0, Panel5);
+    } else {
+        // Only the title strip stays, floating over the top left corner of the desktop.
+        corpo->removeWidget(Panel5);
+        Panel5->setFixedHeight(kAlturaResumoFechado);
+        Panel5->move(MdiArea->pos());
+        Panel5->raise();
+    }
+    if (Esquema_Visual != "2") Panel5->show();
+    corpo->activate();
+    if (QWidget* c = centralWidget()) c->layout()->activate();
+}
+
+void TFPrincipal::SpeedButton3Click() {
+    Estado_Resumo(true);
+    btn_ordena_icones_desktopClick();
+    Modulo->Grava_Config("status_resumo", "true");
+    Atualiza_Resumo();
+}
+
+void TFPrincipal::SpeedButton4Click() {
+    Estado_Resumo(false);
+    btn_ordena_icones_desktopClick();
+    Modulo->Grava_Config("status_resumo", "false");
+}
+
+bool TFPrincipal::Resumo_Aberto() const {
+    return !Panel5->isHidden() && !Panel7->isHidden();
+}
+
+void TFPrincipal::Atualiza_Resumo() {
+    db::Transaction& t = Modulo->Transaction_menu;
+    Modulo->Renova_Transacao(t);
+    auto conta = [&](const char* sql, const std::function<void(db::Query&)>& parametros = {}) {
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        if (parametros) parametros(q);
+        q.Open();
+        const int n = q.Fields(0).AsInteger();
+        q.Close();
+        return n;
+    };
+    // Every count is read before any is shown: a failing query leaves the previous values.
+    const QDate hoje = os::Clock::today();
+    const int compromissos = conta(SQL_COMPROMISSOS, [&](db::Query& q) {
+        q.ParamByName("usuario").setAsInteger(Cod_Usuario);
+        q.ParamByName("hoje").setAsDateTime(QDateTime(hoje, QTime(0, 0)));
+        q.ParamByName("amanha").setAsDateTime(QDateTime(hoje.addDays(1), QTime(0, 0)));
+    });
+    const int osReceber = conta(SQL_OS_RECEBER);
+    const int osAberto = conta(SQL_OS_ABERTO);
+    const int vendas = conta(SQL_VENDA_RECEBER);
+    const int compras = conta(SQL_COMPRA_PAGAR);
+    lbcompromisso->setText(compromissos > 0 ? "Sim" : "Não");
+    lbOsarceber->setText(QString::number(osReceber));
+    lbOsaemAberto->setText(QString::number(osAberto));
+    lbVendaReceber->setText(QString::number(vendas));
+    lbCompraPagar->setText(QString::number(compras));
 }

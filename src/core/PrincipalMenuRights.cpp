@@ -34,6 +34,8 @@ const QStringList kItensEdicao = {"ConversoOramentoemOS1",
                                   "ConsultaTtulosItensBorder1",
                                   "ConsultaItensRecompramultaeetc1"};
 
+const char* const kHabilitado = "Habilitado";
+
 QString semAtalho(QString caption) {
     return caption.remove('&');
 }
@@ -52,6 +54,16 @@ int PrincipalMenuRights::tag(const QAction* action) {
 
 void PrincipalMenuRights::setTag(QAction* action, int screen) {
     action->setProperty("Tag", screen);
+}
+
+bool PrincipalMenuRights::enabledState(const QAction* action) {
+    const QVariant proprio = action->property(kHabilitado);
+    return proprio.isValid() ? proprio.toBool() : action->isEnabled();
+}
+
+void PrincipalMenuRights::setEnabledState(QAction* action, bool enabled) {
+    action->setProperty(kHabilitado, enabled);
+    action->setEnabled(enabled);
 }
 
 QList<QAction*> PrincipalMenuRights::items() const {
@@ -78,43 +90,43 @@ void PrincipalMenuRights::startFromBuiltState() {
     if (!hasSaved_) {
         hasSaved_ = true;
         for (QAction* a : items())
-            saved_ << SavedState{a, a->isVisible(), a->isEnabled()};
+            saved_ << SavedState{a, a->isVisible(), enabledState(a)};
         return;
     }
     for (const SavedState& e : std::as_const(saved_)) {
         if (!e.item) continue;
         e.item->setVisible(e.visible);
-        e.item->setEnabled(e.enabled);
+        setEnabledState(e.item, e.enabled);
     }
 }
 
 void PrincipalMenuRights::disableEditionItems() const {
     for (QAction* a : items())
-        if (kItensEdicao.contains(a->objectName())) a->setEnabled(false);
+        if (kItensEdicao.contains(a->objectName())) setEnabledState(a, false);
 }
 
 void PrincipalMenuRights::showSupportItems() const {
     for (const QString& titulo : kItensSuporte)
         for (QAction* a : itemsWithCaption(titulo)) {
             a->setVisible(true);
-            a->setEnabled(true);
+            setEnabledState(a, true);
         }
 }
 
 void PrincipalMenuRights::restrictOrdinaryUser() const {
     for (const QString& titulo : kItensDesabilitados)
         for (QAction* a : itemsWithCaption(titulo))
-            a->setEnabled(false);
+            setEnabledState(a, false);
     for (const QString& titulo : kItensOcultos)
         for (QAction* a : itemsWithCaption(titulo)) {
             a->setVisible(false);
-            a->setEnabled(false);
+            setEnabledState(a, false);
         }
 }
 
 void PrincipalMenuRights::applyScreenRights(const QHash<int, bool>& rights, bool hide) const {
     for (QAction* a : items()) {
-        if (!a->isEnabled()) {
+        if (!enabledState(a)) {
             a->setVisible(false);
             continue;
         }
@@ -123,7 +135,7 @@ void PrincipalMenuRights::applyScreenRights(const QHash<int, bool>& rights, bool
         if (hide)
             a->setVisible(direito);
         else
-            a->setEnabled(direito);
+            setEnabledState(a, direito);
     }
     if (!hide) return;
 

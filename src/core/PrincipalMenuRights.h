@@ -19,6 +19,10 @@ public:
 
     static int tag(const QAction* action);
     static void setTag(QAction* action, int screen);
+    // An entry's own enabled state, apart from its visibility (an invisible QAction always reads as
+    // disabled). Entries never set through setEnabledState read as QAction::isEnabled.
+    static bool enabledState(const QAction* action);
+    static void setEnabledState(QAction* action, bool enabled);
 
     // Every entry of the tree, menus before their entries, each once.
     QList<QAction*> items() const;

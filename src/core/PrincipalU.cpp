@@ -12,6 +12,7 @@
 #include "LoginU.h"
 #include "ModuloU.h"
 #include "PilhaTitulosU.h"
+#include "PreviewU.h"
 #include "PrincipalMenuRights.h"
 #include "RegionalDateFormat.h"
 #include "RotinasU.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -102,24 +104,28 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     qry_exec_rotinas.setSQL(SQL_EXEC_ROTINAS);
     qry_scripts_execrotinas.setSQL(SQL_SCRIPTS_EXECROTINAS);
 
-    // Menu: the set-up for the user's group covers every entry of the menu bar.
-    Sistema1 = menuBar()->addMenu("&Sistema");
-    Sistema1->setObjectName("Sistema1");
-    Logoff1 = Sistema1->addAction("Efetuar Logoff");
-    Logoff1->setObjectName("Logoff1");
-    FinalizarPrograma1 = Sistema1->addAction("Finalizar Programa");
-    FinalizarPrograma1->setObjectName("FinalizarPrograma1");
-    FinalizarPrograma1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(Logoff1, &QAction::triggered, this, &TFPrincipal::Logoff1Click);
-    connect(FinalizarPrograma1, &QAction::triggered, this, &TFPrincipal::FinalizarPrograma1Click);
+    Monta_Menu();
 
     ToolBar_Atalhos = new QToolBar("Atalhos", this);
     ToolBar_Atalhos->setObjectName("ToolBar_Atalhos");
     ToolBar_Atalhos->setMovable(false);
+    btn_FinalizarPrograma = new QToolButton(ToolBar_Atalhos);
+    btn_FinalizarPrograma->setObjectName("btn_FinalizarPrograma");
+    btn_FinalizarPrograma->setIcon(FinalizarPrograma1->icon());
+    btn_FinalizarPrograma->setIconSize(QSize(32, 32));
+    btn_FinalizarPrograma->setText("Finalizar Programa");
+    btn_FinalizarPrograma->setToolTip("Finalizar Programa <Ctrl+F>");
+    btn_FinalizarPrograma->setAutoRaise(true);
+    btn_FinalizarPrograma->setFixedSize(39, 38);
+    btn_FinalizarPrograma->setCursor(Qt::PointingHandCursor);
+    connect(btn_FinalizarPrograma, &QToolButton::clicked, this, [this] { Executa_Item(FinalizarPrograma1); });
+    ToolBar_Atalhos->addWidget(btn_FinalizarPrograma);
     addToolBar(Qt::LeftToolBarArea, ToolBar_Atalhos);
-    ToolBar_Atalhos->hide();
 
     Monta_Desktop();
+    Altura_Faixa(false);
+    panel_menus->hide();
+    Monta_Popup_Desktop();
     menuRights_ = std::make_unique<PrincipalMenuRights>(menuBar());
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFPrincipal::Atualiza_Atalho_Finalizar);
 
@@ -230,7 +236,12 @@ void TFPrincipal::FormShow() {
         imgFoto->setVisible(fundo);
         Image1->setVisible(fundo);
     });
-    TForm::runGuarded([&] { Mostra_Resumo(Modulo->Le_Config("status_resumo", "false") == "true"); });
+    TForm::runGuarded([&] {
+        if (Modulo->Le_Config("status_resumo", "false") == "true")
+            SpeedButton3Click();
+        else
+            SpeedButton4Click();
+    });
     TForm::runGuarded([&] { Configura_Menus(); });
 
     // Captions with the worker term.
@@ -256,7 +267,7 @@ void TFPrincipal::FormShow() {
     splash_->show();
     splash_->repaint();
 
-    TForm::runGuarded([] { Modulo->Renova_Transacao(Modulo->Transaction_menu); });
+    TForm::runGuarded([&] { Atualiza_Resumo(); });
     Grava_Acesso(sessao_, true);
     TForm::runGuarded([&] { Rotina_Pecas(); });
     if (fechado_) return;
@@ -377,6 +388,7 @@ void TFPrincipal::btn_copiabancoClick() {
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* e) {
+    Fecha_Previews();
     if (!fechado_) {
         fechado_ = true;
         if (!Sistema_Atualizado) FormClose();

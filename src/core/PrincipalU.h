@@ -2,15 +2,18 @@
 
 #include "Query.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -18,6 +21,7 @@ class QToolBar;
 class QToolButton;
 class PrincipalMenuRights;
 class TFSplash;
+struct MenuEntry;
 namespace ui {
 class GradientHeader;
 }
@@ -43,6 +47,7 @@ public:
     bool Sistema_Atualizado = false;
 
     QMdiArea* MdiArea;
+    QFrame* CoolBar_principal; // the title strip: the title and, on top, the shortcut toolbar
     ui::GradientHeader* Panel_titulo;
     QLabel* lblTitulo;
     QFrame* pnPrincipal; // the desktop behind the list windows, shown while the title is "Principal"
@@ -54,20 +59,44 @@ public:
     QLabel* LBNOME_SISTEMA;
     QLabel* lbdesc_comp;
     QLabel* lb_desc_comp;
-    QWidget* Panel_icones; // desktop icons
-    QFrame* Panel4;        // contact footer
+    QFrame* Panel4; // contact footer
     QLabel* Lbtel;
     QLabel* Label4;
     QLabel* lbsite;
     QLabel* LBSOFT;
     QLabel* Panel_emp2;
-    QFrame* Panel_calendario;
+    QFrame* Panel_calendario; // the calendar strip on the right
     QLabel* Label_calendario;
-    QToolButton* btnMostraResumo;
-    QToolButton* btnEscondeResumo;
-    QFrame* Panel5; // summary panel
-    QToolBar* ToolBar_Atalhos;
+    QLabel* Image4;
+    QLabel* Image3;
 
+    // Summary panel: its title strip, the body and its links.
+    QFrame* Panel5 = nullptr;
+    ui::GradientHeader* Panel_resumo_titulo;
+    QLabel* Label12;
+    QToolButton* SpeedButton3; // show and refresh
+    QToolButton* SpeedButton4; // collapse
+    QFrame* Panel7 = nullptr;
+    QToolButton* SpeedButton5; // "Atualiza Resumo"
+    QLabel* lbcompromisso;
+    QLabel* lbOsarceber;
+    QLabel* lbOsaemAberto;
+    QLabel* lbVendaReceber;
+    QLabel* lbCompraPagar;
+    QFrame* Panel13;
+    QLabel* Image6;
+    QFrame* Panel17;
+    QLabel* Image8;
+    QFrame* Panel15;
+    QLabel* Image7;
+
+    // Shortcut toolbar: on the left ("E") or in panel_menus of the title strip ("S").
+    QToolBar* ToolBar_Atalhos;
+    QWidget* panel_menus;
+    QToolButton* btn_FinalizarPrograma;
+    QMenu* PopupMenu_icones_geral;
+
+    // The main menu, built from its table (PrincipalMenuTable).
     QMenu* Sistema1;
     QAction* Logoff1;
     QAction* FinalizarPrograma1;
@@ -83,6 +112,16 @@ public:
     void Logoff1Click();
     void FinalizarPrograma1Click();
     void btn_copiabancoClick();
+
+    // Lays the visible desktop icons out for the desktop's width.
+    void btn_ordena_icones_desktopClick();
+    // Summary panel: show and refresh, collapse.
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void Desabilitarimagemdefundo1Click();
+    void Habilitarimagemdefundo1Click();
+    // The desktop's popup menu at a screen position.
+    void Abre_Popup_Desktop(const QPoint& global);
 
     // Status bar panels 1 to 3 as drawn: company name, user name, today's long date.
     QString Texto_Painel(int panel) const;
@@ -101,6 +140,16 @@ public:
     static void setTag(QAction* action, int screen);
     // Every entry of the menu bar, menus before their entries.
     QList<QAction*> Itens_Menu() const;
+    // An entry's own enabled state, whether visible or not.
+    static bool Habilitado(const QAction* action);
+    // An entry disabled only because the window it opens is not registered (it carries the property
+    // "SemJanela"); it takes its own state once the window registers.
+    static bool Sem_Janela(const QAction* action);
+    // Runs what the entry does, whatever its enabled state (toolbar buttons and desktop icons).
+    void Executa_Item(QAction* action);
+
+    // "Janelas": side by side as horizontal strips (one above the other) or vertical ones.
+    void Lado_a_Lado(Qt::Orientation orientation);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -123,6 +172,16 @@ private:
     void Inicia_Sessao();
     void Textos_Fixos();
     void Configura_Agenda();
+    void Monta_Menu();
+    void Executa_Entrada(const MenuEntry& entry);
+    void Abre_Contatos(const QString& tipo);
+    void Abre_Vendas(const QString& modo);
+    void Rotina_Unica(const QString& classe, const QString& item);
+    void Inicia_Programa(const QStringList& candidatos);
+    // Entries whose window is not registered are disabled apart from their own state.
+    void Libera_Itens_Sem_Janela();
+    void Desabilita_Itens_Sem_Janela();
+    void Atualiza_Itens_Sem_Janela();
     void Configura_Menus();
     void Desabilita_Menus_Edicao();
     void Monta_Barra_Atalhos();
@@ -135,7 +194,23 @@ private:
     void Esquema();
     friend class TFCadEmpresa; // shows the stored photo again when it closes
     void Carrega_Foto();
-    void Mostra_Resumo(bool aberto);
+    void Monta_Resumo(QWidget* central);
+    void Monta_Calendario(QWidget* central);
+    void Monta_Popup_Desktop();
+    void Estado_Resumo(bool aberto);
+    // The calendar strip's colour while the mouse is over it, and otherwise.
+    void Cor_Calendario(bool ativa);
+    void Atualiza_Resumo();
+    void Altura_Faixa(bool superior);
+    void Posiciona_Barra(bool superior);
+    void Limpa_Atalhos();
+    // An entry a button or icon may open: usable by some login and its window registered.
+    bool Item_Utilizavel(const QAction* action) const;
+    void Clique(QWidget* widget, std::function<void()> acao);
+    // The group's view rights by screen (no row: no right).
+    QHash<int, bool> Direitos_Grupo() const;
+    // The first entry with the screen (not 0) and the component name of a row of TBL_HABILITA_BOTOESMENU.
+    QAction* Item_Da_Linha(int tela, const QString& nome) const;
     void Grava_Acesso(const Sessao& sessao, bool entrada);
     QList<QAction*> Itens_Com_Titulo(const QString& caption) const;
     // A list window is the active sub-window.
@@ -145,6 +220,12 @@ private:
     Sessao sessao_;
     QList<PainelStatus*> StatusBar1;
     std::unique_ptr<PrincipalMenuRights> menuRights_;
+    QHash<const QAction*, const MenuEntry*> entradas_;
+    bool menusConfigurados_ = false;
+    // Desktop icons by name ("panel_" + entry), in ascending desktop order.
+    QList<QPointer<QWidget>> icones_;
+    QHash<QObject*, std::function<void()>> cliques_;
+    QHBoxLayout* corpoDesktop_ = nullptr;
     QPointer<TFSplash> splash_;
     bool mostrado_ = false;
     bool iniciado_ = false;

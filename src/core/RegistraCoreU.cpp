@@ -4,9 +4,11 @@
 #include "CadEmpresaU.h"
 #include "ConfiguracaoSistemaU.h"
 #include "FormRegistry.h"
+#include "ImpgridListagemContatoU.h"
 #include "SobreU.h"
 
 void Registra_Core() {
+    FormRegistry::add<TFImpgridListagemContato>(0);
     FormRegistry::add<TFConfiguracao>(76);
     FormRegistry::add<TFCadEmpresa>();
     FormRegistry::add<TFSobre>(88);

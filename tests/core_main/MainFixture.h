@@ -154,6 +154,41 @@ protected:
     QString configItem(const QString& item) {
         return scalar("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + item + "'").toString();
     }
+    // Screens JOÃO's group (2) may view ("X"), or has a row without the view right ("").
+    void joaoRights(const QList<int>& screens, const QString& view = "X") {
+        for (int screen : screens)
+            exec(QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA) VALUES (2, %1, %2)")
+                     .arg(screen)
+                     .arg(view.isEmpty() ? QString("NULL") : "'" + view + "'"));
+    }
+    // A menu option of JOÃO's group ("menuoculto", "menuesquerdo", "menudesktop").
+    void joaoOption(const QString& option, const QString& status) {
+        exec(
+            QString("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (2, '%1', "
+                    "'%2', 0)")
+                .arg(option, status));
+    }
+    // A main window after the login, active.
+    std::unique_ptr<TFPrincipal> loggedIn(const QString& login = "JOAO",
+                                          const QString& password = "SEGREDO") {
+        auto w = create();
+        EXPECT_TRUE(w);
+        if (!w) return w;
+        w->resize(1024, 700);
+        ModalScript script;
+        script.then(logsIn(login, password));
+        start(w.get());
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    // Closes the child windows and the main window, the weekly routines done.
+    void finish(std::unique_ptr<TFPrincipal>& w) {
+        routinesDone();
+        w->FechaMDIs();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // The weekly routines done today, so closing asks nothing.
     void routinesDone() { setConfigItem("BACKUP_AUTO", "04/05/2026"); }
 

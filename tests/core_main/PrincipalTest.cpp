@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -136,7 +137,7 @@ TEST_F(PrincipalTest, StartAsAnOrdinaryUser) {
     EXPECT_EQ(Posicao_Menu_Atalhos, "E");
     EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::LeftToolBarArea);
     EXPECT_EQ(Icones_Desktop, "S");
-    EXPECT_FALSE(w->Panel_icones->isHidden());
+    EXPECT_EQ(w->CoolBar_principal->height(), 30);
 
     EXPECT_EQ(accessLog(), QStringList{"JOÃO DA SILVA|2|VELKORA|E"});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_ACESSO WHERE DT_ACESSO = '2026-05-04 10:30:00'").toInt(), 1);
@@ -166,11 +167,13 @@ TEST_F(PrincipalTest, GroupOptionsHideEntriesEmptyMenusToolbarAndIcons) {
     EXPECT_TRUE(m.arquivo->isVisible());
     EXPECT_FALSE(m.ferramentas->isVisible()); // only a separator left
     EXPECT_EQ(state(m.sql), "--");
-    EXPECT_TRUE(w->Sistema1->menuAction()->isVisible());
+    // The menu of "Efetuar Logoff" stays: entries without a screen are never compared.
+    EXPECT_TRUE(w->Logoff1->isVisible());
+    EXPECT_TRUE(w->findChild<QAction*>("Arquivo1")->isVisible());
     EXPECT_EQ(Posicao_Menu_Atalhos, "S");
-    EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::TopToolBarArea);
+    EXPECT_EQ(w->ToolBar_Atalhos->parentWidget(), w->panel_menus);
     EXPECT_EQ(Icones_Desktop, "N");
-    EXPECT_TRUE(w->Panel_icones->isHidden());
+    EXPECT_EQ(w->CoolBar_principal->height(), 50);
     routinesDone();
     w->close();
 }
@@ -193,8 +196,11 @@ TEST_F(PrincipalTest, SupportLoginSeesItsEntriesAndWritesNoAccessRows) {
     // no group rights: group 0 has none, yet every entry stays as built
     EXPECT_EQ(state(m.clientes), "VE");
     EXPECT_EQ(state(m.ferramenta), "VE");
-    EXPECT_TRUE(w->ToolBar_Atalhos->isHidden());
-    EXPECT_TRUE(w->Panel_icones->isHidden());
+    // Only the fixed button, no desktop icons.
+    EXPECT_EQ(w->ToolBar_Atalhos->actions().size(), 1);
+    EXPECT_EQ(w->ToolBar_Atalhos->widgetForAction(w->ToolBar_Atalhos->actions().first()),
+              w->btn_FinalizarPrograma);
+    EXPECT_TRUE(w->Panel_ico->findChildren<QFrame*>(QRegularExpression("^panel_")).isEmpty());
     EXPECT_TRUE(accessLog().isEmpty());
     routinesDone();
     w->close();
@@ -505,7 +511,7 @@ TEST_F(PrincipalTest, DesktopFollowsTheSettingsAndTheVisualScheme) {
     EXPECT_TRUE(w->Resumo_Aberto());
     EXPECT_FALSE(w->Panel4->isHidden());
     EXPECT_TRUE(w->Panel_emp2->isHidden());
-    QTest::mouseClick(w->btnEscondeResumo, Qt::LeftButton);
+    QTest::mouseClick(w->SpeedButton4, Qt::LeftButton);
     EXPECT_FALSE(w->Resumo_Aberto());
     routinesDone();
     w->close();
@@ -656,7 +662,7 @@ TEST_F(PrincipalTest, OrdinaryLoginAfterASupportLogoffHasOnlyItsOwnRights) {
     EXPECT_EQ(state(m.backup), "--");
     EXPECT_EQ(state(m.clientes), "V-");
     EXPECT_EQ(state(m.veiculos), "VE");
-    EXPECT_FALSE(w->Panel_icones->isHidden());
+    EXPECT_EQ(Icones_Desktop, "S");
     bool view = true, ins = true, mod = true, del = true, exists = true;
     Verifica_Permissao(900, view, ins, mod, del, exists);
     EXPECT_FALSE(view);

@@ -31,6 +31,9 @@ struct DisplayItem {
     int flags = 0;
     // Text angle in degrees, counter-clockwise, about the box's centre.
     int angle = 0;
+    // When set, the text starts at this point (its top-left corner, turned by the angle) instead,
+    // clipped to the box.
+    std::optional<QPointF> origin;
     QImage image;
     // The number behind a text and its display mask, for spreadsheets.
     std::optional<double> number;

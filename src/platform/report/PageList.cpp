@@ -49,7 +49,8 @@ void PageList::save(const QString& path) const {
             out << static_cast<quint8>(item.kind) << item.rect << item.text << item.font << item.color
                 << item.fill << static_cast<double>(item.penWidth) << static_cast<qint32>(item.flags)
                 << static_cast<qint32>(item.angle) << image << item.number.has_value()
-                << item.number.value_or(0.0) << item.numberFormat;
+                << item.number.value_or(0.0) << item.numberFormat << item.origin.has_value()
+                << item.origin.value_or(QPointF());
         }
     }
     out << kFileMagic;
@@ -106,6 +107,12 @@ PageList PageList::load(const QString& path) {
             double number = 0;
             in >> kind >> item.rect >> item.text >> item.font >> item.color >> item.fill >> penWidth >>
                 flags >> angle >> image >> hasNumber >> number >> item.numberFormat;
+            if (version >= 2) {
+                bool hasOrigin = false;
+                QPointF origin;
+                in >> hasOrigin >> origin;
+                if (hasOrigin) item.origin = origin;
+            }
             if (in.status() != QDataStream::Ok || kind > static_cast<quint8>(DisplayItem::Kind::Image) ||
                 image < -1 || image >= images.size())
                 throw ReportError(corruptMessage(path));

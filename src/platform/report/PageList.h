@@ -13,7 +13,7 @@ namespace report {
 class PageList {
 public:
     static constexpr quint32 kFileMagic = 0x564B5250; // "VKRP"
-    static constexpr quint16 kFileVersion = 1;
+    static constexpr quint16 kFileVersion = 2;
 
     QString title() const { return title_; }
     void setTitle(const QString& title) { title_ = title; }

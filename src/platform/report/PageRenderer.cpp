@@ -48,6 +48,15 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
     const QRectF box = scaled(item.rect);
     painter.setFont(fonts.drawingFont(item.font));
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
+    if (item.origin) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.translate(*item.origin * kPerMm);
+        painter.rotate(-item.angle);
+        painter.drawText(QPointF(0, painter.fontMetrics().ascent()), item.text);
+        painter.restore();
+        return;
+    }
     if (item.angle == 0) {
         painter.drawText(box, item.flags, item.text);
         return;

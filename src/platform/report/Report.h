@@ -25,7 +25,8 @@ class ReportDataSource;
 // header"), the title on the first page, the column header, then group headers, detail rows with
 // their sub-details, group footers, the summary at the end, and the page footer at the foot of
 // every page (of the last one only with "last page footer"). A band that does not fit in what is
-// left of a page goes whole to the next one.
+// left of a page goes whole to the next one; one taller than a whole page is split and continues
+// below the page header of the next pages. A group header may repeat on each new page.
 class Report : public QObject {
     Q_OBJECT
 

@@ -7,10 +7,101 @@
 #include "ReportError.h"
 #include "ReportRecord.h"
 
+#include "LayoutUnits.h"
+
+#include <QTextLayout>
+
+#include <deque>
+#include <optional>
+
 namespace report {
 namespace {
 
 constexpr qreal kTolerance = 1e-6;
+
+// What a band drew, kept to be laid out over pages.
+struct Piece {
+    DisplayItem item;
+    ItemSink::PageText pageText;
+};
+
+class PieceCollector : public ItemSink {
+public:
+    void add(DisplayItem item) override { pieces.push_back(Piece{std::move(item), {}}); }
+    void addPageText(DisplayItem item, PageText text) override {
+        pieces.push_back(Piece{std::move(item), std::move(text)});
+    }
+    std::deque<Piece> pieces;
+};
+
+qreal topOf(const DisplayItem& item) {
+    return item.kind == DisplayItem::Kind::Line ? qMin(item.rect.top(), item.rect.bottom()) : item.rect.top();
+}
+
+qreal bottomOf(const DisplayItem& item) {
+    return item.kind == DisplayItem::Kind::Line ? qMax(item.rect.top(), item.rect.bottom())
+                                                : item.rect.bottom();
+}
+
+// The lines of a wrapped top-aligned text, each as a text of its own; fewer than two: none.
+std::vector<DisplayItem> textLines(const DisplayItem& item) {
+    std::vector<DisplayItem> lines;
+    if (item.kind != DisplayItem::Kind::Text || item.angle != 0 || item.text.isEmpty() ||
+        (item.flags & (Qt::AlignVCenter | Qt::AlignBottom)))
+        return lines;
+    QString text = item.text;
+    text.remove(u'\r');
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, units::drawingFont(item.font), units::drawingDevice());
+    QTextOption option;
+    option.setWrapMode((item.flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    struct Line {
+        qreal y, height;
+        QString text;
+    };
+    std::vector<Line> laid;
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(item.rect.width() * units::kPerMm);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
+            part.chop(1);
+        laid.push_back(Line{line.y() / units::kPerMm, line.height() / units::kPerMm, part});
+    }
+    layout.endLayout();
+    if (laid.size() < 2) return lines;
+    const int flags = (item.flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop;
+    for (size_t i = 0; i < laid.size(); ++i) {
+        DisplayItem line = item;
+        line.text = laid[i].text;
+        line.flags = flags;
+        line.rect = QRectF(item.rect.left(), item.rect.top() + laid[i].y, item.rect.width(), laid[i].height);
+        if (i > 0) line.number.reset();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Cuts a vertical line or a rectangle at `cut`: the part above stays in `item`, the rest is returned.
+std::optional<DisplayItem> cutAt(DisplayItem& item, qreal cut) {
+    DisplayItem rest = item;
+    if (item.kind == DisplayItem::Kind::Rectangle) {
+        item.rect.setBottom(cut);
+        rest.rect.setTop(cut);
+        return rest;
+    }
+    if (item.kind == DisplayItem::Kind::Line && qFuzzyCompare(item.rect.left() + 1, item.rect.right() + 1)) {
+        const qreal top = topOf(item), bottom = bottomOf(item);
+        item.rect = QRectF(QPointF(item.rect.left(), top), QPointF(item.rect.left(), cut));
+        rest.rect = QRectF(QPointF(rest.rect.left(), cut), QPointF(rest.rect.left(), bottom));
+        return rest;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -67,7 +158,14 @@ void ReportGenerator::startPage() {
         printBand(pageHeader_, currentRecord_, nullptr);
     if (pageIndex_ == 0 && title_) printBand(title_, currentRecord_, nullptr);
     if (columnHeader_) printBand(columnHeader_, currentRecord_, nullptr);
+    if (pageIndex_ > 0) printRepeatedGroupHeaders();
     inPageFrame_ = false;
+}
+
+void ReportGenerator::printRepeatedGroupHeaders() {
+    const auto& groups = report_.groups_;
+    for (size_t g = 0; g < openGroups_ && g < groups.size(); ++g)
+        if (groups[g]->repeatOnNewPage()) printBand(groups[g]->header(), currentRecord_, nullptr);
 }
 
 void ReportGenerator::finishPage(bool last) {
@@ -110,11 +208,17 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
         for (const CountedAggregate& aggregate : aggregates_)
             if (aggregate.owner == band && aggregate.item->isEnabled()) aggregate.item->prepare(context_);
         if (footer) {
-            emitBand(*band, content_.bottom() - height, height);
+            emitBand(*band, content_.bottom() - height, height, *this);
         } else {
-            emitBand(*band, y_, height);
-            y_ += height;
-            if (band->kind() != BandKind::PageHeader && band->kind() != BandKind::ColumnHeader)
+            if (!inPageFrame_ && y_ + height > bodyBottom() + kTolerance) {
+                emitSplitBand(*band, height, record, master);
+            } else {
+                emitBand(*band, y_, height, *this);
+                y_ += height;
+            }
+            // A header repeated on a new page does not count as the page's body.
+            const bool repeated = inPageFrame_ && band->kind() == BandKind::GroupHeader;
+            if (band->kind() != BandKind::PageHeader && band->kind() != BandKind::ColumnHeader && !repeated)
                 pageHasBody_ = true;
         }
     }
@@ -124,24 +228,86 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
     return print;
 }
 
-void ReportGenerator::emitBand(const Band& band, qreal top, qreal height) {
+void ReportGenerator::emitBand(const Band& band, qreal top, qreal height, ItemSink& sink) {
     const QRectF bandRect(content_.left(), top, content_.width(), height);
-    if (band.color().isValid() && band.color().alpha() > 0) {
-        DisplayItem fill;
-        fill.kind = DisplayItem::Kind::Rectangle;
-        fill.rect = bandRect;
-        fill.color = QColor();
-        fill.fill = band.color();
-        add(std::move(fill));
-    }
+    paintFill(bandRect, band.color(), sink);
     for (const auto& item : band.items()) {
         if (!item->isEnabled()) continue;
         const QRectF geometry = item->geometry();
         const QRectF rect(bandRect.left() + geometry.left(), top + geometry.top(), geometry.width(),
                           qMax(geometry.height(), item->preparedHeight()));
-        item->paint(rect, *this);
+        item->paint(rect, sink);
     }
-    paintFrame(band.frame(), bandRect, *this);
+    paintFrame(band.frame(), bandRect, sink);
+}
+
+void ReportGenerator::emitSplitBand(const Band& band, qreal height, const ReportRecord* record,
+                                    const ReportRecord* master) {
+    PieceCollector collected;
+    emitBand(band, 0, height, collected);
+    std::deque<Piece> pending = std::move(collected.pieces);
+    // Band coordinate at which the slice on the current page starts.
+    qreal sliceTop = 0;
+    for (;;) {
+        const qreal room = bodyBottom() - y_;
+        if (room <= kTolerance)
+            throw ReportError(QStringLiteral("O cabeçalho da página não deixa espaço para o relatório."));
+        const qreal cut = sliceTop + room;
+        const qreal shift = y_ - sliceTop;
+        auto place = [&](Piece piece) {
+            piece.item.rect.translate(0, shift);
+            if (piece.pageText)
+                addPageText(std::move(piece.item), std::move(piece.pageText));
+            else
+                add(std::move(piece.item));
+        };
+        std::deque<Piece> later;
+        qreal nextTop = cut;
+        while (!pending.empty()) {
+            Piece piece = std::move(pending.front());
+            pending.pop_front();
+            const qreal top = topOf(piece.item);
+            const qreal bottom = bottomOf(piece.item);
+            if (bottom <= cut + kTolerance) {
+                place(std::move(piece));
+                continue;
+            }
+            if (top >= cut - kTolerance) {
+                later.push_back(std::move(piece));
+                continue;
+            }
+            if (!piece.pageText) {
+                std::vector<DisplayItem> lines = textLines(piece.item);
+                if (!lines.empty()) {
+                    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+                        pending.push_front(Piece{std::move(*it), {}});
+                    continue;
+                }
+                if (std::optional<DisplayItem> rest = cutAt(piece.item, cut)) {
+                    place(std::move(piece));
+                    later.push_back(Piece{std::move(*rest), {}});
+                    continue;
+                }
+            }
+            if (top <= sliceTop + kTolerance) {
+                // Taller than a whole page: kept within it.
+                piece.item.rect.setBottom(cut);
+                place(std::move(piece));
+                continue;
+            }
+            nextTop = qMin(nextTop, top);
+            later.push_back(std::move(piece));
+        }
+        if (later.empty()) {
+            y_ = qMin(y_ + (height - sliceTop), bodyBottom());
+            return;
+        }
+        finishPage(false);
+        startPage();
+        context_.setRecords(record, master);
+        sliceTop = nextTop;
+        pending = std::move(later);
+    }
 }
 
 void ReportGenerator::printRow(const ReportRecord& record) {
@@ -219,8 +385,11 @@ void ReportGenerator::run() {
         int number = 0;
         for (;;) {
             context_.setRecordNumber(++number);
-            for (size_t g = opened; g < groups.size(); ++g)
+            for (size_t g = opened; g < groups.size(); ++g) {
+                openGroups_ = g;
                 printBand(groups[g]->header(), &record, nullptr);
+                openGroups_ = g + 1;
+            }
             printRow(record);
 
             bool end = true;
@@ -243,8 +412,10 @@ void ReportGenerator::run() {
                         break;
                     }
             }
-            for (size_t g = groups.size(); g-- > opened;)
+            for (size_t g = groups.size(); g-- > opened;) {
                 printBand(groups[g]->footer(), &record, nullptr);
+                openGroups_ = g;
+            }
             if (end) break;
             record = std::move(next);
             keys = std::move(nextKeys);

@@ -41,7 +41,12 @@ private:
     void startPage();
     void finishPage(bool last);
     bool printBand(Band* band, const ReportRecord* record, const ReportRecord* master);
-    void emitBand(const Band& band, qreal top, qreal height);
+    void emitBand(const Band& band, qreal top, qreal height, ItemSink& sink);
+    // A band taller than what is left of a fresh page: printed in slices, continued below the page
+    // header of the following pages.
+    void emitSplitBand(const Band& band, qreal height, const ReportRecord* record,
+                       const ReportRecord* master);
+    void printRepeatedGroupHeaders();
     void printRow(const ReportRecord& record);
     void printSubDetail(SubDetail& subDetail, const ReportRecord& master);
     void resolvePageTexts(int page, int pageCount);
@@ -62,6 +67,8 @@ private:
     qreal footerReserve_ = 0;
     bool pageHasBody_ = false;
     bool inPageFrame_ = false;
+    // Groups open, outermost first: their headers printed, their footers not yet.
+    size_t openGroups_ = 0;
     const ReportRecord* currentRecord_ = nullptr;
     std::vector<CountedAggregate> aggregates_;
     std::vector<PendingText> pending_;

@@ -25,10 +25,15 @@ public:
     Band* header() const { return header_.get(); }
     Band* footer() const { return footer_.get(); }
 
+    // The header prints again at the top of each new page while the group is open; off by default.
+    bool repeatOnNewPage() const { return repeat_; }
+    void setRepeatOnNewPage(bool repeat) { repeat_ = repeat; }
+
 private:
     Key key_;
     std::unique_ptr<Band> header_;
     std::unique_ptr<Band> footer_;
+    bool repeat_ = false;
 };
 
 } // namespace report

@@ -16,16 +16,19 @@ qreal ReportItem::preparedHeight() const {
 }
 
 void ReportItem::paint(const QRectF& rect, ItemSink& sink) const {
-    if (background_.isValid() && background_.alpha() > 0) {
-        DisplayItem fill;
-        fill.kind = DisplayItem::Kind::Rectangle;
-        fill.rect = rect;
-        fill.color = QColor();
-        fill.fill = background_;
-        sink.add(std::move(fill));
-    }
+    paintFill(rect, background_, sink);
     paintContent(rect, sink);
     paintFrame(frame_, rect, sink);
+}
+
+void paintFill(const QRectF& rect, const QColor& color, ItemSink& sink) {
+    if (!color.isValid() || color.alpha() == 0) return;
+    DisplayItem fill;
+    fill.kind = DisplayItem::Kind::Rectangle;
+    fill.rect = rect;
+    fill.color = QColor();
+    fill.fill = color;
+    sink.add(std::move(fill));
 }
 
 void paintFrame(const Frame& frame, const QRectF& rect, ItemSink& sink) {

@@ -57,6 +57,8 @@ private:
     QColor background_;
 };
 
+// Fills `rect` with `color`, borderless; nothing for an invalid or transparent colour.
+void paintFill(const QRectF& rect, const QColor& color, ItemSink& sink);
 // Emits the borders of `frame` around `rect`.
 void paintFrame(const Frame& frame, const QRectF& rect, ItemSink& sink);
 

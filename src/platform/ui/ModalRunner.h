@@ -10,6 +10,9 @@ namespace ui {
 using ModalDriver = std::function<void(QDialog* window)>;
 
 int execModal(QDialog* window);
+// Shows the window without blocking the others and returns once it was closed (a local event loop);
+// the test drivers see it as a modal window.
+void execModeless(QDialog* window);
 
 // Drivers are used in the order given; with drivers installed, a window nobody expected is reported to
 // the unexpected-window handler and closed.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPixmap>
+
+// The 32×32 pictures of the menu entries, the shortcut toolbar and the desktop icons (ImageAtalho).
+// The index is what TBL_HABILITA_BOTOESMENU.INDEX_IMAGEM keeps.
+enum ImagemAtalho {
+    imgContato,
+    imgVeiculo,
+    imgOrcamento,
+    imgOS,
+    imgCompra,
+    imgVenda,
+    imgProduto,
+    imgServico,
+    imgComissao,
+    imgAgenda,
+    imgCalendario,
+    imgLogoff,
+    imgCasa,
+    imgSair,
+    imgFinanceiro,
+    imgBanco,
+    imgCheque,
+    imgNota,
+    imgFiscal,
+    imgPesquisa,
+    imgHistorico,
+    imgRelatorio,
+    imgGrafico,
+    imgFerramenta,
+    imgCalculadora,
+    imgMidia,
+    imgUsuario,
+    imgConfig,
+    imgBackup,
+    imgSQL,
+    imgEmpresa,
+    imgJanelas,
+    imgSobre,
+    Quantidade_Imagens
+};
+
+// The picture of the index; an empty pixmap outside the list.
+QPixmap Imagem_Atalho(int index);
