@@ -141,6 +141,8 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         return;
     }
     if (!PerguntaInclusao) {
+        // The text was searched: leaving again with it asks nothing more.
+        lastSearched_ = edLookup->text().trimmed();
         edLookup->setFocus();
         return;
     }

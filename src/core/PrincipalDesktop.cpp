@@ -12,6 +12,7 @@
 #include "PrincipalImages.h"
 #include "PrincipalLayout.h"
 #include "RotinasU.h"
+#include "SettingsText.h"
 #include "TFormU.h"
 
 #include <QApplication>
@@ -320,9 +321,8 @@ void TFPrincipal::Textos_Fixos() {
 }
 
 void TFPrincipal::Versao() {
-    const QFileInfo programa(QCoreApplication::applicationFilePath());
-    LBSOFT->setText(Nome_Sistema_Curto + " Versão: " + Versao_Arquivo(Nome_Sistema_Curto + ".exe").left(3) +
-                    "." + programa.lastModified().date().toString("ddMMyy"));
+    LBSOFT->setText(Nome_Sistema_Curto + " Versão: " +
+                    versionWithDate(Versao_Arquivo(Nome_Sistema_Curto + ".exe"), programFileDate()));
 }
 
 void TFPrincipal::Esquema() {

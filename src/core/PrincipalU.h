@@ -192,6 +192,7 @@ private:
     void Rotinas_Seguranca();
     void Versao();
     void Esquema();
+    friend class TFCadEmpresa; // shows the stored photo again when it closes
     void Carrega_Foto();
     void Monta_Resumo(QWidget* central);
     void Monta_Calendario(QWidget* central);

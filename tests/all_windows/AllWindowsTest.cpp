@@ -109,6 +109,8 @@ protected:
         Registra_Programa();
         // As after the login: the data module's shared transaction runs (the rights checks keep it).
         Modulo->Renova_Transacao(Modulo->Transaction);
+        // So does the one of the lookups' descriptions, from the first description shown.
+        Modulo->Renova_Transacao(Modulo->ibtDescricaoCampo);
         mainWindow.setObjectName("FPrincipal");
         area = new QMdiArea(&mainWindow);
         mainWindow.setCentralWidget(area);
