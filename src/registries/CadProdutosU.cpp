@@ -8,6 +8,7 @@
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
 #include "FieldGrid.h"
+#include "FocusWatch.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -84,13 +85,6 @@ QLabel* redNote(const QString& text, QWidget* parent) {
     return l;
 }
 
-// Gives the focus back once the leaving that ran the check is over.
-void focusLater(ui::BoundWidget* input) {
-    QTimer::singleShot(0, [input = QPointer<QWidget>(dynamic_cast<QWidget*>(input))] {
-        if (input) ui::BoundWidget::of(input)->focusInput();
-    });
-}
-
 // Enabled on the window colour, or disabled on the button face.
 void setWindowColoured(QWidget* w, bool enabled) {
     w->setEnabled(enabled);
@@ -100,28 +94,6 @@ void setWindowColoured(QWidget* w, bool enabled) {
 }
 
 } // namespace
-
-// Tells the editor when one of its watched inputs is entered or left (another window taking the focus is
-// no leaving).
-class TFCadProdutos::LeaveWatcher : public QObject {
-public:
-    explicit LeaveWatcher(TFCadProdutos* owner) : QObject(owner), owner_(owner) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            TForm::runGuarded([&] { owner_->inputEntered(watched); });
-        } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                TForm::runGuarded([&] { owner_->inputLeft(watched); });
-        }
-        return false;
-    }
-
-private:
-    TFCadProdutos* owner_;
-};
 
 const EditorSpec& TFCadProdutos::Spec() {
     static const EditorSpec spec{"Cadastro de Produtos", 18, kSelect, "TBL_PRODUTO", "CODIGO", "COD_PRODUTO"};
@@ -298,10 +270,10 @@ void TFCadProdutos::buildGeneral(QWidget* page) {
     connect(sp_chama_compra, &QToolButton::clicked, this,
             [this] { runGuarded([this] { sp_chama_compraClick(); }); });
     // Leaving the name or the reference warns of a duplicate; leaving the barcode checks it.
-    auto* watcher = new LeaveWatcher(this);
-    for (QWidget* w : {static_cast<QWidget*>(edNome), static_cast<QWidget*>(edReferencia),
-                       static_cast<QWidget*>(edCodBarra)})
-        w->installEventFilter(watcher);
+    watchFocus(edNome, {}, [this] { inputLeft(edNome); });
+    watchFocus(edReferencia, {}, [this] { inputLeft(edReferencia); });
+    watchFocus(
+        edCodBarra, [this] { inputEntered(edCodBarra); }, [this] { inputLeft(edCodBarra); });
 }
 
 void TFCadProdutos::buildTaxes(QWidget* page) {
@@ -512,9 +484,8 @@ void TFCadProdutos::checkAssignedBarcode() {
     db::Field& f = qryTabela.FieldByName("CODBARRA");
     const QString code = f.AsString();
     if (code.isEmpty() || Valida_GTIN(code)) return;
-    Mensagem(kGtinInvalido, MessageKind::Alerta);
     f.setValue(keptBarcode_);
-    focusLater(edCodBarra);
+    warnAndRefocus(kGtinInvalido, edCodBarra);
 }
 
 // ---- saving ----
@@ -599,11 +570,9 @@ void TFCadProdutos::warnDuplicate(bool fromName) {
     q.Open();
     if (q.IsEmpty()) return;
     if (fromName) {
-        Mensagem("Produto já cadastrado!", MessageKind::Alerta);
-        focusLater(edNome);
+        warnAndRefocus("Produto já cadastrado!", edNome);
     } else {
-        Mensagem("Referência já cadastrada!", MessageKind::Alerta);
-        focusLater(edReferencia);
+        warnAndRefocus("Referência já cadastrada!", edReferencia);
     }
 }
 

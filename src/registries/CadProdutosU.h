@@ -86,7 +86,6 @@ protected:
     void openNavigationRow() override;
 
 private:
-    class LeaveWatcher;
     void inputEntered(QObject* input);
     void inputLeft(QObject* input);
     void buildGeneral(QWidget* page);

@@ -1,5 +1,4 @@
 #include "CadProdutosU.h"
-#include "CoreFixture.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
@@ -8,6 +7,7 @@
 #include "GeralU.h"
 #include "LookupFieldU.h"
 #include "ModalScript.h"
+#include "RegistriesFixture.h"
 #include "TFormU.h"
 #include "TempDir.h"
 
@@ -35,11 +35,10 @@ public:
     TFFalsa() { setWindowTitle("Falsa"); }
 };
 
-class CadProdutosTest : public CoreTest {
+class CadProdutosTest : public RegistriesTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        setRights(18, "X", "X", "X", "X");
+        RegistriesTest::SetUp();
         // CSTs and tax groups: group 1 "03" for PIS on entry only, 2 "03" for COFINS on exit only,
         // 3 none, 4 all.
         exec("DELETE FROM TBL_SITUACAO_TRIB");
@@ -72,9 +71,7 @@ protected:
     }
     void TearDown() override {
         TFCadProdutos::setImageFileChooser(previousChooser);
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        CoreTest::TearDown();
+        RegistriesTest::TearDown();
     }
 
     void addProduto(int codigo, const QString& nome, const QString& extra = {}, const QString& values = {}) {
@@ -87,13 +84,7 @@ protected:
     }
 
     TFCadProdutos* open(const std::function<void(TFCadProdutos&)>& prepare) {
-        auto* f = createForm<TFCadProdutos>();
-        if (f->Refused()) return f;
-        prepare(*f);
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
-        return f;
+        return RegistriesTest::open<TFCadProdutos>(prepare);
     }
     TFCadProdutos* novo() {
         return open([](TFCadProdutos& f) { f.Inclusao = true; });
@@ -106,23 +97,6 @@ protected:
         W* w = f->findChild<W*>(field);
         EXPECT_NE(w, nullptr) << field.toStdString();
         return w;
-    }
-    static void type(QWidget* w, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
-                                    Qt::NoModifier);
-        }
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            type(e, text);
     }
     static void save(TFCadProdutos* f) { QTest::keyClick(f->edNome, Qt::Key_S, Qt::ControlModifier); }
     // A new product with its name, its unit picked by typing and leaving, and its purchase price.
