@@ -2,12 +2,14 @@
 
 #include "CadCategoriaProdU.h"
 #include "CadGrupoProdU.h"
+#include "CadMarcaU.h"
 #include "CadProdutosU.h"
 #include "CadSubGrupoU.h"
 #include "CadUnidadeBaseU.h"
 #include "CadUnidadeU.h"
 #include "FormRegistry.h"
 #include "LtCategoriaProdU.h"
+#include "LtMarcaU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 
@@ -21,4 +23,6 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtUnidade>();
     FormRegistry::add<TFCadUnidadeBase>();
     FormRegistry::add<TFLtUnidadeBase>();
+    FormRegistry::add<TFCadMarca>();
+    FormRegistry::add<TFLtMarca>();
 }

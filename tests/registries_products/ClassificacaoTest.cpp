@@ -1,4 +1,5 @@
 #include "CadGrupoProdU.h"
+#include "CadMarcaU.h"
 #include "CadSubGrupoU.h"
 #include "CadUnidadeBaseU.h"
 #include "CadUnidadeU.h"
@@ -7,6 +8,7 @@
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
 
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -126,6 +128,40 @@ TEST_F(ClassificacaoTest, ProductUnitLookupIncludesANewUnit) {
     ASSERT_TRUE(codigo.isValid());
     EXPECT_EQ(p->qryTabela.FieldByName("CHUNIDADE").AsInteger(), codigo.toInt());
     EXPECT_EQ(p->edUnidade->edLookup->text(), "CAIXA");
+}
+
+TEST_F(ClassificacaoTest, RepeatedBrandRefusedAndOwnNameAccepted) {
+    exec("INSERT INTO TBL_MARCA (CODIGO, DESCRICAO) VALUES (50, 'BOSCH')");
+    TFCadMarca* f = novo<TFCadMarca>();
+    EXPECT_FALSE(f->btnProdutos->isEnabled()); // the links window is not registered
+    retype(f->edDescricao, "BOSCH");
+    prompter.expect("Marca já cadastrada !");
+    save(f->edDescricao);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    // A quote typed is refused by the editor.
+    prompter.expect("Caracter não permitido!!!");
+    retype(f->edDescricao, "D'ANGELO");
+    save(f->edDescricao);
+    const int codigo = f->keyField().AsInteger();
+    ctrl(f->edDescricao, Qt::Key_E);
+    save(f->edDescricao); // its own name
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select DESCRICAO from TBL_MARCA order by DESCRICAO"), (QStringList{"BOSCH", "DANGELO"}));
+    EXPECT_EQ(scalar("select CODIGO from TBL_MARCA where DESCRICAO = 'DANGELO'").toInt(), codigo);
+
+    // "Produtos --->" on a new brand with the save refused opens nothing.
+    QStringList opened;
+    FormRegistry::add("TFCadMarcaProd", 202, [&opened] {
+        opened << "TFCadMarcaProd";
+        return new TForm;
+    });
+    TFCadMarca* g = novo<TFCadMarca>();
+    ASSERT_TRUE(g->btnProdutos->isEnabled());
+    retype(g->edDescricao, "BOSCH");
+    prompter.expect("Será necessário salvar a Marca, Deseja fazer agora?", "Sim")
+        .expect("Marca já cadastrada !");
+    QTest::mouseClick(g->btnProdutos, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 } // namespace
