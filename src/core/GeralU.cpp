@@ -227,6 +227,8 @@ void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool
         view = insert = modify = remove = true;
         return;
     }
+    // A transaction started only for this reading is ended with it.
+    const bool wasActive = Modulo->Transaction.InTransaction();
     Modulo->Renova_Transacao(Modulo->Transaction);
     db::Query& q = Modulo->qryPermissao;
     q.Close();
@@ -239,6 +241,7 @@ void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool
     modify = q.FieldByName("MODIFICA").AsString() == "X";
     remove = q.FieldByName("EXCLUI").AsString() == "X";
     q.Close();
+    if (!wasActive) Modulo->Controla_Transacao(Modulo->Transaction, TransactionAction::Commit);
 }
 
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName) {

@@ -119,13 +119,14 @@ void TLookupField::setChave(const QVariant& key) {
 void TLookupField::Pesquisar(bool fromEmptyField) {
     // One search at a time: the pick list taking the focus is no leaving of the field.
     if (searching_ || SqlPesquisa.isEmpty()) return;
+    if (Antes_Pesquisa && !Antes_Pesquisa()) return;
     if (!putOwnerInEdit()) return;
     QString text = edLookup->text().trimmed();
     if (text.isEmpty()) {
         text = "*";
         fromEmptyField = true;
     }
-    if (fromEmptyField) Pesquisa_Campo_Vazio = true;
+    if (fromEmptyField && !AvisaSelecionado) Pesquisa_Campo_Vazio = true;
     QVariant result;
     searching_ = true;
     try {
@@ -213,7 +214,7 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             if (!text.isEmpty() && text != lastSearched_) {
                 // A single match is taken without the notice.
                 guarded([this] {
-                    Pesquisa_Campo_Vazio = true;
+                    Pesquisa_Campo_Vazio = !AvisaSelecionado;
                     try {
                         Pesquisar(false);
                     } catch (...) {

@@ -38,6 +38,10 @@ public:
     // The referenced editor (registry class name); Prepara_Editor may prefill it before it is shown.
     QString ClasseEditor;
     std::function<void(TForm*)> Prepara_Editor;
+    // Checked before every search; false stops it (the window tells the user why).
+    std::function<bool()> Antes_Pesquisa;
+    // A single match is always announced, from an empty field or on leaving it too.
+    bool AvisaSelecionado = false;
     // "Limpa o campo" clears only the text and keeps the key.
     bool LimpaSoTexto = false;
     // When nothing is found: ask whether to add one; otherwise only the focus goes back to the edit.

@@ -324,6 +324,19 @@ bool Valida_CNPJ(const QString& text) {
     return checkDigit(12) == digitAt(cnpj, 12) && checkDigit(13) == digitAt(cnpj, 13);
 }
 
+bool Valida_GTIN(const QString& text) {
+    const qsizetype n = text.size();
+    if (n != 8 && n != 12 && n != 13 && n != 14) return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    // Weight 3 on the data digit next to the check digit, then alternating 1 and 3 leftwards.
+    int sum = 0;
+    for (qsizetype i = n - 2, weight = 3; i >= 0; --i, weight = 4 - weight)
+        sum += int(weight) * (text[i].unicode() - '0');
+    const int expected = (10 - sum % 10) % 10;
+    return expected == text[n - 1].unicode() - '0';
+}
+
 bool Valida_Email(const QString& text) {
     if (text.isEmpty()) return true;
     const qsizetype last = text.size() - 1;

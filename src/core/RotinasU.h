@@ -55,6 +55,9 @@ QString Numero_Extenso(double number);
 bool Valida_CPF(const QString& text);
 bool Valida_CNPJ(const QString& text);
 bool Valida_Email(const QString& text); // an empty text is valid
+// GTIN-8, GTIN-12 (UPC-A), GTIN-13 (EAN-13) or GTIN-14 with its check digit; anything but 8, 12, 13 or
+// 14 ASCII digits is invalid.
+bool Valida_GTIN(const QString& text);
 
 // ---- Scrambling ----------------------------------------------------------------------------------
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CadProdutosU.h"
+#include "CoreFixture.h"
+#include "DbEdit.h"
+#include "TFormU.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+// The test database with the rights of group 1 on the registries' screens, and the ways a user types.
+class RegistriesTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        for (int screen : {12, 13, 14, 16, 18, 126, 200})
+            setRights(screen, "X", "X", "X", "X");
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        CoreTest::TearDown();
+    }
+    // Creates the window (rights check), lets the opener prepare it and shows it without a modal loop.
+    template <class T> T* open(const std::function<void(T&)>& prepare) {
+        auto* f = createForm<T>();
+        if (f->Refused()) return f;
+        prepare(*f);
+        f->show();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f);
+        return f;
+    }
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(w, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+    static void retype(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            type(e, text);
+    }
+    static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
+};
