@@ -224,6 +224,9 @@ void TFPrincipal::Monta_Desktop() {
     lb_desc_comp->setFont(fComp);
     nomesSistema->addWidget(lbdesc_comp);
     nomesSistema->addWidget(lb_desc_comp);
+    // Shown once the start names the machine (Textos_Fixos).
+    lbdesc_comp->hide();
+    lb_desc_comp->hide();
     desktop->addLayout(nomesSistema);
 
     Panel_emp2 = new QLabel(Panel_ico);

@@ -133,6 +133,7 @@ TEST_F(DesktopPhotoTest, StatusBarNamesTheCompanyAndNoUserWhileTheLoginWaits) {
         ModalScript script;
         script.then([&](QDialog* login) {
             during << w->Texto_Painel(1) << w->Texto_Painel(2);
+            EXPECT_TRUE(w->lbdesc_comp->isHidden()) << "no empty machine caption";
             logsIn("JOAO", "SEGREDO")(login);
         });
         start(w.get());
