@@ -261,6 +261,11 @@ void TFPrincipal::Monta_Desktop() {
     rodape->addWidget(LBSOFT, 1, 1);
     rodape->setColumnStretch(2, 1);
     desktop->addWidget(Panel4);
+    // The texts keep their own background over the photo.
+    for (QWidget* w : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(lb_sistema_logo),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(LBNOME_SISTEMA),
+                       static_cast<QWidget*>(lbdesc_comp), static_cast<QWidget*>(lb_desc_comp)})
+        w->setAutoFillBackground(true);
     pnPrincipal->lower();
 
     Monta_Resumo(central);

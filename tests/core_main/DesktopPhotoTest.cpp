@@ -87,7 +87,7 @@ TEST_F(DesktopPhotoTest, PhotoCentredOnTheDesktopStretchedOnlyWhenAmpliado) {
         ASSERT_TRUE(w);
         QWidget* desktop = w->Panel_ico;
         EXPECT_EQ(w->imgFoto->geometry(), desktop->rect()) << "the photo covers the desktop";
-        const QRect red = redArea(desktop);
+        const QRect red = redArea(w->imgFoto);
         ASSERT_FALSE(red.isEmpty());
         // Centred within a pixel.
         EXPECT_LE(std::abs(red.center().x() - desktop->rect().center().x()), 1);
@@ -105,19 +105,28 @@ TEST_F(DesktopPhotoTest, PhotoCentredOnTheDesktopStretchedOnlyWhenAmpliado) {
     }
 }
 
-TEST_F(DesktopPhotoTest, FooterTextsFitTheScreen) {
+TEST_F(DesktopPhotoTest, FooterTextsFitTheScreenAndReadOverThePhoto) {
+    // A tall photo stretched over the whole height of the desktop, under the footer.
+    photo({100, 400}, "S");
     for (int screen : {1024, 1366}) {
         SCOPED_TRACE(screen);
         auto w = onScreen(screen);
         ASSERT_TRUE(w);
         ASSERT_TRUE(w->Panel4->isVisible());
         const QRect desktop = w->Panel_ico->rect();
-        for (QLabel* l : {w->Lbtel, w->Label4, w->lbsite, w->LBSOFT}) {
+        const QImage drawn = w->Panel_ico->grab().toImage();
+        for (QLabel* l :
+             {w->Lbtel, w->Label4, w->lbsite, w->LBSOFT, w->Label1, w->LBNOME_SISTEMA, w->lb_sistema_logo}) {
             ASSERT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
                 << l->objectName().toStdString() << ": " << l->text().toStdString();
             const QRect r(l->mapTo(w->Panel_ico, QPoint(0, 0)), l->size());
             EXPECT_TRUE(desktop.contains(r)) << l->objectName().toStdString();
+            int red = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (drawn.pixelColor(x, y) == QColor(Qt::red)) ++red;
+            EXPECT_EQ(red, 0) << l->objectName().toStdString() << ": the photo shows through";
         }
         finish(w);
     }
