@@ -12,9 +12,10 @@ function(velk_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# velk_test(name SOURCES ... DEPS ...): one GoogleTest executable, run offscreen by CTest.
+# velk_test(name SOURCES ... DEPS ... [MANUAL]): one GoogleTest executable, run offscreen by CTest;
+# a MANUAL one is built only, its folder registering how it runs.
 function(velk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MANUAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -36,6 +37,9 @@ function(velk_test name)
     add_dependencies(${name} velk_test_template)
   endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtWidgets/QWidget>)
+  if(ARG_MANUAL)
+    return()
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

@@ -17,12 +17,19 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip fonts-dejavu-core locales clang-format
 )
+# Installed when root can; without them the screenshots under a real X server are skipped.
+OPTIONAL_PACKAGES=(xvfb xauth)
 
 install_missing() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  if [ "$(id -u)" -eq 0 ]; then
+    for p in "${OPTIONAL_PACKAGES[@]}"; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+  fi
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Instalando pacotes: ${missing[*]}"

@@ -6,6 +6,7 @@
 #include "ImpMatricialU.h"
 #include "ModalRunner.h"
 #include "OsServices.h"
+#include "PreviewIcons.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,10 +83,11 @@ void TFPreviewMatricial::FormCreate() {
     setSizeGripEnabled(false);
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    SpeedButton1 =
-        ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"), QStringLiteral("Tamanho normal"));
-    Btn_ZoomOut = ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir"));
-    Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar"));
+    Borda_Fixa(this);
+
+    SpeedButton1 = Botao_Zoom(this, "SpeedButton1", ZoomIcon::Fit, QStringLiteral("Tamanho normal"));
+    Btn_ZoomOut = Botao_Zoom(this, "Btn_ZoomOut", ZoomIcon::ZoomOut, QStringLiteral("Diminuir"));
+    Btn_ZoomIn = Botao_Zoom(this, "Btn_ZoomIn", ZoomIcon::ZoomIn, QStringLiteral("Aumentar"));
     Btn_Config =
         ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
                            QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);

@@ -11,6 +11,7 @@
 #include "OsServices.h"
 #include "PageList.h"
 #include "PreviewControl.h"
+#include "PreviewIcons.h"
 #include "Prompter.h"
 #include "Report.h"
 #include "ReportError.h"
@@ -183,13 +184,12 @@ void TFPreview::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
     setKeyPreview(true);
 
-    SpeedButton1 = ui::flatToolButton(this, "SpeedButton1", QStringLiteral("Ajustar"),
-                                      QStringLiteral("Página inteira"), QStyle::SP_TitleBarNormalButton);
-    Btn_ZoomOut =
-        ui::flatToolButton(this, "Btn_ZoomOut", QStringLiteral("-"), QStringLiteral("Diminuir zoom"));
-    Btn_ZoomIn = ui::flatToolButton(this, "Btn_ZoomIn", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));
-    Btn_Zoom100 =
-        ui::flatToolButton(this, "Btn_Zoom100", QStringLiteral("100%"), QStringLiteral("Tamanho normal"));
+    Borda_Fixa(this);
+
+    SpeedButton1 = Botao_Zoom(this, "SpeedButton1", ZoomIcon::Fit, QStringLiteral("Página inteira"));
+    Btn_ZoomOut = Botao_Zoom(this, "Btn_ZoomOut", ZoomIcon::ZoomOut, QStringLiteral("Diminuir zoom"));
+    Btn_ZoomIn = Botao_Zoom(this, "Btn_ZoomIn", ZoomIcon::ZoomIn, QStringLiteral("Aumentar zoom"));
+    Btn_Zoom100 = Botao_Zoom(this, "Btn_Zoom100", ZoomIcon::Zoom100, QStringLiteral("Tamanho normal"));
     Btn_Config =
         ui::flatToolButton(this, "Btn_Config", QStringLiteral("Configurar"),
                            QStringLiteral("Configurar impressora"), QStyle::SP_FileDialogDetailedView);

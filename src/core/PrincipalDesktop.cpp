@@ -73,6 +73,22 @@ void corDoTexto(QWidget* w, const QColor& color) {
     w->setPalette(pal);
 }
 
+// The company photo over the whole desktop, drawn centred (Area_Foto); scaled contents mean "ampliado".
+class FotoDesktop : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QPixmap foto = pixmap();
+        const QRect area = Area_Foto(size(), foto.size(), hasScaledContents());
+        if (area.isEmpty()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(area, foto);
+    }
+};
+
 } // namespace
 
 // One owner-drawn panel of the status bar: its icon at the left edge and its text.
@@ -167,16 +183,16 @@ void TFPrincipal::Monta_Desktop() {
     // The icons take the free area at the top left; the pictures stand at the right.
     auto* meio = new QHBoxLayout();
     meio->addStretch(1);
-    imgFoto = new QLabel(Panel_ico);
+    // The photo lies under everything else of the desktop, covering it (eventFilter).
+    imgFoto = new FotoDesktop(Panel_ico);
     imgFoto->setObjectName("imgFoto");
-    imgFoto->setFixedSize(320, 240);
-    imgFoto->setAlignment(Qt::AlignCenter);
+    imgFoto->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imgFoto->lower();
     Image1 = new QLabel(Panel_ico);
     Image1->setObjectName("Image1");
     Image1->setPixmap(figuraDesktop());
     auto* figuras = new QVBoxLayout();
     figuras->addStretch();
-    figuras->addWidget(imgFoto, 0, Qt::AlignRight);
     figuras->addWidget(Image1, 0, Qt::AlignRight);
     meio->addLayout(figuras);
     desktop->addLayout(meio, 1);
@@ -209,6 +225,9 @@ void TFPrincipal::Monta_Desktop() {
     lb_desc_comp->setFont(fComp);
     nomesSistema->addWidget(lbdesc_comp);
     nomesSistema->addWidget(lb_desc_comp);
+    // Shown once the start names the machine (Textos_Fixos).
+    lbdesc_comp->hide();
+    lb_desc_comp->hide();
     desktop->addLayout(nomesSistema);
 
     Panel_emp2 = new QLabel(Panel_ico);
@@ -222,8 +241,11 @@ void TFPrincipal::Monta_Desktop() {
     Panel4 = new QFrame(Panel_ico);
     Panel4->setObjectName("Panel4");
     Panel4->setFrameStyle(QFrame::StyledPanel);
-    auto* rodape = new QHBoxLayout(Panel4);
+    // Two lines, so that every text fits a desktop 1024 pixels wide.
+    auto* rodape = new QGridLayout(Panel4);
     rodape->setContentsMargins(6, 2, 6, 2);
+    rodape->setHorizontalSpacing(16);
+    rodape->setVerticalSpacing(0);
     Lbtel = new QLabel(Panel4);
     Lbtel->setObjectName("Lbtel");
     Label4 = new QLabel(Panel4);
@@ -234,14 +256,17 @@ void TFPrincipal::Monta_Desktop() {
     Clique(lbsite, [] { os::OsServices::current().openDocument("https://" + Site_Desenv); });
     LBSOFT = new QLabel(Panel4);
     LBSOFT->setObjectName("LBSOFT");
-    rodape->addWidget(Lbtel);
-    rodape->addSpacing(16);
-    rodape->addWidget(Label4);
-    rodape->addSpacing(16);
-    rodape->addWidget(lbsite);
-    rodape->addStretch();
-    rodape->addWidget(LBSOFT);
+    rodape->addWidget(Lbtel, 0, 0);
+    rodape->addWidget(Label4, 0, 1);
+    rodape->addWidget(lbsite, 1, 0);
+    rodape->addWidget(LBSOFT, 1, 1);
+    rodape->setColumnStretch(2, 1);
     desktop->addWidget(Panel4);
+    // The texts keep their own background over the photo.
+    for (QWidget* w : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(lb_sistema_logo),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(LBNOME_SISTEMA),
+                       static_cast<QWidget*>(lbdesc_comp), static_cast<QWidget*>(lb_desc_comp)})
+        w->setAutoFillBackground(true);
     pnPrincipal->lower();
 
     Monta_Resumo(central);
@@ -292,7 +317,10 @@ bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label_calendario && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         Cor_Calendario(event->type() == QEvent::Enter);
     // The desktop's width decides how many icons a row holds.
-    if (watched == Panel_ico && event->type() == QEvent::Resize) btn_ordena_icones_desktopClick();
+    if (watched == Panel_ico && event->type() == QEvent::Resize) {
+        imgFoto->setGeometry(Panel_ico->rect());
+        btn_ordena_icones_desktopClick();
+    }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const auto it = cliques_.constFind(watched);
@@ -349,7 +377,8 @@ QString TFPrincipal::Texto_Painel(int panel) const {
     case 1:
         return Nome_Empresa;
     case 2:
-        return Nome_Usuario;
+        // Nobody is named while the login window waits.
+        return sessao_.ativa ? Nome_Usuario : QString();
     case 3:
         return QLocale().toString(os::Clock::today(), QLocale::LongFormat);
     default:

@@ -26,3 +26,12 @@ QString LabelVertifical(const QString& texto) {
     }
     return vertical;
 }
+
+QRect Area_Foto(const QSize& desktop, const QSize& foto, bool ampliado) {
+    if (desktop.isEmpty() || foto.isEmpty()) return {};
+    QSize tamanho = foto;
+    if (ampliado || foto.width() > desktop.width() || foto.height() > desktop.height())
+        tamanho = foto.scaled(desktop, Qt::KeepAspectRatio);
+    return QRect(QPoint((desktop.width() - tamanho.width()) / 2, (desktop.height() - tamanho.height()) / 2),
+                 tamanho);
+}

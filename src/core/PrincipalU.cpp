@@ -170,6 +170,8 @@ void TFPrincipal::FormCreate() {
 
     // The timed checks start only once someone is logged in (FormShow).
     Carrega_Foto();
+    // The company is named from the start, the login window waiting over it.
+    Atualiza_StatusBar();
 }
 
 // ---- Start -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "GeralU.h"
 #include "ImpMatricialU.h"
 #include "ModalScript.h"
+#include "PreviewChecks.h"
 #include "PreviewMatricialU.h"
 #include "QtPrinters.h"
 #include "RecordingOs.h"
@@ -111,6 +112,16 @@ TEST_F(PreviewMatricialTest, ShowsTheTextWithoutCodesAndPagesThroughIt) {
         }
     });
     EXPECT_FALSE(printed);
+}
+
+TEST_F(PreviewMatricialTest, ZoomButtonsShowTheCommonPicturesAndTheBorderIsFixed) {
+    writePage("ABC\r\n\x0c");
+    showPreview([](TFPreviewMatricial* f) {
+        expectZoomPictures({{f->SpeedButton1, ZoomIcon::Fit},
+                            {f->Btn_ZoomOut, ZoomIcon::ZoomOut},
+                            {f->Btn_ZoomIn, ZoomIcon::ZoomIn}});
+        expectFixedBorder(f);
+    });
 }
 
 TEST_F(PreviewMatricialTest, ZoomChangesTheFontSize) {

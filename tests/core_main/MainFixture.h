@@ -12,6 +12,7 @@
 #include "TFormU.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,20 @@ protected:
     }
     QString configItem(const QString& item) {
         return scalar("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + item + "'").toString();
+    }
+    // The company photo (FOTO, as PNG bytes) and AMPLIADO of the company row.
+    void setCompanyPhoto(const QImage& image, const QString& ampliado) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("UPDATE TBL_DADOS SET FOTO = :FOTO, AMPLIADO = :AMPLIADO WHERE CODIGO = 1");
+        q.ParamByName("FOTO").setAsBytes(png);
+        q.ParamByName("AMPLIADO").setAsString(ampliado);
+        q.ExecSQL();
+        t.Commit();
     }
     // Screens JOÃO's group (2) may view ("X"), or has a row without the view right ("").
     void joaoRights(const QList<int>& screens, const QString& view = "X") {

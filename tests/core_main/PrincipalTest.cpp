@@ -479,18 +479,7 @@ TEST_F(PrincipalTest, PendingDataRoutinesRunAtStart) {
 TEST_F(PrincipalTest, DesktopFollowsTheSettingsAndTheVisualScheme) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL("UPDATE TBL_DADOS SET FOTO = :FOTO, AMPLIADO = 'S' WHERE CODIGO = 1");
-        q.ParamByName("FOTO").setAsBytes(png);
-        q.ExecSQL();
-        t.Commit();
-    }
+    setCompanyPhoto(image, "S");
     setConfigItem("img_fundo_principal", "true");
     setConfigItem("status_resumo", "true");
     QFile dll(copy.file("sistema.dll"));

@@ -1,5 +1,6 @@
 #include "ReportSupport.h"
 
+#include "PreviewChecks.h"
 #include "PreviewControl.h"
 #include "TempDir.h"
 
@@ -62,6 +63,16 @@ TEST_F(PreviewTest, ToolBarAsTheProgramNamesIt) {
         EXPECT_TRUE(p->Edit_Pagina->isReadOnly());
         EXPECT_TRUE(p->Edit_PaginaTotal->isReadOnly());
         EXPECT_EQ(p->findChild<PreviewControl*>("QRPreview1"), p->QRPreview1);
+    });
+}
+
+TEST_F(PreviewTest, ZoomButtonsShowTheCommonPicturesAndTheBorderIsFixed) {
+    preview([](TFPreview* p, TFImpVendasTeste*) {
+        expectZoomPictures({{p->SpeedButton1, ZoomIcon::Fit},
+                            {p->Btn_ZoomOut, ZoomIcon::ZoomOut},
+                            {p->Btn_ZoomIn, ZoomIcon::ZoomIn},
+                            {p->Btn_Zoom100, ZoomIcon::Zoom100}});
+        expectFixedBorder(p);
     });
 }
 
