@@ -118,8 +118,9 @@ void TLookupField::setChave(const QVariant& key) {
 
 void TLookupField::Pesquisar(bool fromEmptyField) {
     // One search at a time: the pick list taking the focus is no leaving of the field.
-    if (searching_ || SqlPesquisa.isEmpty()) return;
+    if (searching_) return;
     if (Antes_Pesquisa && !Antes_Pesquisa()) return;
+    if (SqlPesquisa.isEmpty()) return;
     if (!putOwnerInEdit()) return;
     QString text = edLookup->text().trimmed();
     if (text.isEmpty()) {

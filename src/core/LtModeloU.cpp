@@ -13,6 +13,7 @@
 #include "ListWidgets.h"
 #include "ModuloU.h"
 #include "PilhaTitulosU.h"
+#include "QueryTableModel.h"
 #include "ScreenNumberLabel.h"
 
 #include <QApplication>
@@ -143,6 +144,8 @@ TFCadModelo* TFLtModelo::createEditor() {
 
 TFLtModelo::~TFLtModelo() {
     setKeyPreview(false);
+    // The grid outlives this list's members: its model's reset when the query goes must not reach them.
+    if (Grid1 && Grid1->queryModel()) Grid1->queryModel()->disconnect(this);
     // A list destroyed without closing still gives its title back.
     if (titlePushed_ && !Pilha_Titulos.isEmpty()) {
         Pilha_Titulos.removeLast();
