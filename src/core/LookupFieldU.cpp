@@ -140,6 +140,10 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         setChave(result);
         return;
     }
+    if (NaoEncontrado) {
+        NaoEncontrado();
+        return;
+    }
     const QString L = Rotulo;
     if (Confirma(L + " não encontrado(a)! Para incluir um(a) novo(a) " + L + " clique em sim !!!\r" +
                  "Caso deseje selecionar um(a) " + L +

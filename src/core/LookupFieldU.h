@@ -39,6 +39,8 @@ public:
     std::function<void(TForm*)> Prepara_Editor;
     // "Limpa o campo" clears only the text and keeps the key.
     bool LimpaSoTexto = false;
+    // Nothing chosen: runs in place of the question offering to include one (a notice, or nothing).
+    std::function<void()> NaoEncontrado;
 
     QLineEdit* edLookup;
     QToolButton* sbPesquisa;

@@ -1,5 +1,8 @@
 #include "RegistraCadastrosU.h"
 
+#include "CadClienteU.h"
 #include "FormRegistry.h"
 
-void Registra_Cadastros() {}
+void Registra_Cadastros() {
+    FormRegistry::add<TFCadCliente>();
+}
