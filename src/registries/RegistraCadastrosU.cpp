@@ -3,8 +3,10 @@
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
 #include "FormRegistry.h"
+#include "LtCategoriaU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
     FormRegistry::add<TFCadCategoria>();
+    FormRegistry::add<TFLtcategoria>();
 }

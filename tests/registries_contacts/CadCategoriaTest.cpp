@@ -2,14 +2,18 @@
 #include "CadClienteU.h"
 #include "CoreFixture.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "LookupFieldU.h"
+#include "LtCategoriaU.h"
 #include "ModalScript.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -107,4 +111,46 @@ TEST_F(CadCategoriaTest, ContactEditorIncludesACategoryThroughItsLookup) {
     QTest::keyClick(f->lkCategoria->edLookup, Qt::Key_F2);
     EXPECT_EQ(f->qryTabela.FieldByName("CH_COD_CATEG").AsInteger(), 10);
     EXPECT_EQ(f->lkCategoria->edLookup->text(), QString("FROTAS"));
+}
+
+TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedRow) {
+    setRights(25, "X", "X", "X", "X");
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1024, 700);
+    FormRegistry::setMdiArea(area);
+    main.show();
+    (void)QTest::qWaitForWindowExposed(&main);
+    auto* f = createForm<TFLtcategoria>();
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->windowTitle(), QString("Listagem Categoria"));
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), 9);
+
+    // a system category: asked, then refused with the message
+    ASSERT_TRUE(f->qryPrincipal.Locate("COD_CATEGORIA", 5));
+    prompter.expect("Tem certeza que deseja excluir?", "Sim").expect(TFCadCategoria::Msg_Protegida);
+    QTest::keyClick(f->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(descricao(5), QString("PARCEIROS"));
+
+    // a new category from "Novo": the list stands on it afterwards
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* c = qobject_cast<TFCadCategoria*>(w);
+        ASSERT_NE(c, nullptr);
+        QApplication::setActiveWindow(c);
+        QTest::keyClicks(c->edDescricao, "locadoras");
+        QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Escape);
+    });
+    QTest::mouseClick(f->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(f->qryPrincipal.FieldByName("COD_CATEGORIA").AsInteger(), 10);
+
+    ASSERT_TRUE(f->qryPrincipal.Locate("COD_CATEGORIA", 9));
+    prompter.expect("Tem certeza que deseja excluir?", "Sim");
+    QTest::keyClick(f->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(scalar("select count(*) from TBL_CATEGORIA where COD_CATEGORIA = 9").toInt(), 0);
+    delete f;
+    FormRegistry::setMdiArea(nullptr);
 }
