@@ -4,9 +4,11 @@
 #include "CadClienteU.h"
 #include "FormRegistry.h"
 #include "LtCategoriaU.h"
+#include "LtClienteU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
     FormRegistry::add<TFCadCategoria>();
     FormRegistry::add<TFLtcategoria>();
+    FormRegistry::add<TFLtCliente>();
 }

@@ -1,0 +1,105 @@
+#include "LtClienteU.h"
+
+#include "CadModeloU.h"
+#include "GlobaisU.h"
+
+namespace {
+
+struct Kind {
+    const char* word;
+    const char* flag;
+    QString caption;
+};
+
+const QList<Kind>& kinds() {
+    static const QList<Kind> k = {
+        {"CLIENTE", "TP_CLIENTE", "Listagem de Clientes"},
+        {"FORNECEDOR", "TP_FORNECEDOR", "Listagem de Fornecedores"},
+        {"FUNCIONARIO", "TP_FUNCIONARIO", "Listagem de " + Termo_Profissionais},
+        {"PARCEIRO", "TP_PARCEIRO", "Listagem de Parceiros"},
+        {"TRANSPORTADORA", "TP_TRANSPORTADORA", "Listagem de Transportadoras"},
+        {"VENDEDOR", "TP_VENDEDOR", "Listagem de Vendedores"},
+        {"GERENTE", "TP_GERENTE", "Listagem de Gerentes"},
+        {"DIRETOR", "TP_DIRETOR", "Listagem de Diretores"},
+        {"REPRESENTANTE", "TP_REPRESENTANTE", "Listagem de Representantes"},
+        {"COMPRADOR", "TP_COMPRADOR", "Listagem de Compradores"},
+    };
+    return k;
+}
+
+} // namespace
+
+const ListSpec& TFLtCliente::Spec() {
+    static const ListSpec spec = [] {
+        ListSpec s;
+        s.caption = "Listagem de Contatos (Geral) Todos";
+        s.screen = 1;
+        s.query.select =
+            "C.CODIGO, C.NOME, C.NOME_FANTASIA, C.FONE1, A.DESCRICAO AS Categoria, C.TIPOPESSOA, "
+            "C.CH_COD_CATEG, C.CGC, C.CPF, C.DATACAD, C.DIA_NASC, C.EMAIL, C.FONE2, C.FONE3, C.SITE, "
+            "C.SITUACAO, C.ATIVO, C.TIPO_PRECO, C.TP_CLIENTE, C.TP_FORNECEDOR, C.TP_VENDEDOR, "
+            "C.TP_TRANSPORTADORA,  C.TP_FUNCIONARIO,  C.TP_PARCEIRO, C.TP_GERENTE, C.TP_DIRETOR, "
+            "C.TP_COMPRADOR, C.TP_REPRESENTANTE";
+        s.query.from = "TBL_CLIENTE C";
+        s.query.joins = {"Inner Join TBL_CATEGORIA A ON (C.CH_COD_CATEG = A.COD_CATEGORIA)"};
+        s.query.orderBy = "C.CODIGO desc";
+        s.table = "TBL_CLIENTE";
+        s.generator = "COD_CLI";
+        s.columns = {{"CODIGO", "Código", SearchKind::WholeNumber, 8},
+                     {"DATACAD", "Dt. Cadastro", SearchKind::Date, 10},
+                     {"NOME", "Nome", SearchKind::Text, 30},
+                     {"NOME_FANTASIA", "Nome Fantasia", SearchKind::Text, 30},
+                     {"CPF", "CPF", SearchKind::Text, 14},
+                     {"CGC", "CNPJ", SearchKind::Text, 18},
+                     {"FONE1", "Fone", SearchKind::Text, 15},
+                     {"TP_CLIENTE", "Cliente", SearchKind::Text, 7},
+                     {"TP_COMPRADOR", "Comprador", SearchKind::Text, 7},
+                     {"TP_DIRETOR", "Diretor", SearchKind::Text, 7},
+                     {"TP_FORNECEDOR", "Fornecedor", SearchKind::Text, 7},
+                     {"TP_FUNCIONARIO", "Funcionário", SearchKind::Text, 7},
+                     {"TP_GERENTE", "Gerente", SearchKind::Text, 7},
+                     {"TP_PARCEIRO", "Parceiro", SearchKind::Text, 7},
+                     {"TP_REPRESENTANTE", "Representante", SearchKind::Text, 7},
+                     {"TP_TRANSPORTADORA", "Transportadora", SearchKind::Text, 7},
+                     {"TP_VENDEDOR", "Vendedor", SearchKind::Text, 7},
+                     {"FONE2", "Fone-2", SearchKind::Text, 15},
+                     {"FONE3", "Fone Contato", SearchKind::Text, 15},
+                     {"EMAIL", "e-mail", SearchKind::Text, 25},
+                     {"SITE", "Site", SearchKind::Text, 25},
+                     {"CATEGORIA", "Categoria", SearchKind::Text, 15, "A.DESCRICAO"},
+                     {"TIPO_PRECO", "Tipo de Preço de Venda", SearchKind::Text, 8}};
+        s.deleteSql = "delete from TBL_CLIENTE\nwhere\n  CODIGO = :OLD_CODIGO";
+        s.editorClass = "TFCadCliente";
+        return s;
+    }();
+    return spec;
+}
+
+QString TFLtCliente::Filtro_Tipo(const QString& tipo) {
+    for (const Kind& k : kinds())
+        if (tipo == k.word) return QString("C.%1='S'").arg(k.flag);
+    return {};
+}
+
+QString TFLtCliente::Titulo_Tipo(const QString& tipo) {
+    for (const Kind& k : kinds())
+        if (tipo == k.word) return k.caption;
+    return Spec().caption;
+}
+
+TFLtCliente::TFLtCliente() : TFLtModelo(Spec()), Tipo_Lista(::Tipo_Contato) {
+    setWindowTitle(Titulo_Tipo(Tipo_Lista));
+}
+
+void TFLtCliente::FormShow() {
+    Filtro_Fixo = Filtro_Tipo(Tipo_Lista);
+    setWindowTitle(Titulo_Tipo(Tipo_Lista));
+    TFLtModelo::FormShow();
+}
+
+TFCadModelo* TFLtCliente::createEditor() {
+    TFCadModelo* editor = TFLtModelo::createEditor();
+    // A new contact of this list is of its kind, whatever word the menu has left since.
+    if (editor) editor->setProperty("Tipo_Contato", Tipo_Lista);
+    return editor;
+}
