@@ -1,30 +1,27 @@
 #include "LtClienteU.h"
 
-#include "CadModeloU.h"
+#include "CadClienteU.h"
 #include "GlobaisU.h"
+
+#include <QHash>
 
 namespace {
 
-struct Kind {
-    const char* word;
-    const char* flag;
-    QString caption;
-};
-
-const QList<Kind>& kinds() {
-    static const QList<Kind> k = {
-        {"CLIENTE", "TP_CLIENTE", "Listagem de Clientes"},
-        {"FORNECEDOR", "TP_FORNECEDOR", "Listagem de Fornecedores"},
-        {"FUNCIONARIO", "TP_FUNCIONARIO", "Listagem de " + Termo_Profissionais},
-        {"PARCEIRO", "TP_PARCEIRO", "Listagem de Parceiros"},
-        {"TRANSPORTADORA", "TP_TRANSPORTADORA", "Listagem de Transportadoras"},
-        {"VENDEDOR", "TP_VENDEDOR", "Listagem de Vendedores"},
-        {"GERENTE", "TP_GERENTE", "Listagem de Gerentes"},
-        {"DIRETOR", "TP_DIRETOR", "Listagem de Diretores"},
-        {"REPRESENTANTE", "TP_REPRESENTANTE", "Listagem de Representantes"},
-        {"COMPRADOR", "TP_COMPRADOR", "Listagem de Compradores"},
+// The caption of each kind word.
+QString caption(const QString& word) {
+    static const QHash<QString, QString> c = {
+        {"CLIENTE", "Listagem de Clientes"},
+        {"FORNECEDOR", "Listagem de Fornecedores"},
+        {"FUNCIONARIO", "Listagem de " + Termo_Profissionais},
+        {"PARCEIRO", "Listagem de Parceiros"},
+        {"TRANSPORTADORA", "Listagem de Transportadoras"},
+        {"VENDEDOR", "Listagem de Vendedores"},
+        {"GERENTE", "Listagem de Gerentes"},
+        {"DIRETOR", "Listagem de Diretores"},
+        {"REPRESENTANTE", "Listagem de Representantes"},
+        {"COMPRADOR", "Listagem de Compradores"},
     };
-    return k;
+    return c.value(word);
 }
 
 } // namespace
@@ -76,15 +73,14 @@ const ListSpec& TFLtCliente::Spec() {
 }
 
 QString TFLtCliente::Filtro_Tipo(const QString& tipo) {
-    for (const Kind& k : kinds())
-        if (tipo == k.word) return QString("C.%1='S'").arg(k.flag);
+    for (const TFCadCliente::Tipo& t : TFCadCliente::Tipos())
+        if (!tipo.isEmpty() && tipo == t.palavra) return QString("C.%1='S'").arg(t.campo);
     return {};
 }
 
 QString TFLtCliente::Titulo_Tipo(const QString& tipo) {
-    for (const Kind& k : kinds())
-        if (tipo == k.word) return k.caption;
-    return Spec().caption;
+    const QString c = caption(tipo);
+    return c.isEmpty() ? Spec().caption : c;
 }
 
 TFLtCliente::TFLtCliente() : TFLtModelo(Spec()), Tipo_Lista(::Tipo_Contato) {
