@@ -2,6 +2,7 @@
 
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
+#include "CadVeiculoU.h"
 #include "FormRegistry.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
@@ -11,4 +12,5 @@ void Registra_Cadastros() {
     FormRegistry::add<TFCadCategoria>();
     FormRegistry::add<TFLtcategoria>();
     FormRegistry::add<TFLtCliente>();
+    FormRegistry::add<TFCadVeiculo>();
 }
