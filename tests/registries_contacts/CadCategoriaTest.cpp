@@ -1,6 +1,5 @@
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
-#include "CoreFixture.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
@@ -8,6 +7,7 @@
 #include "LookupFieldU.h"
 #include "LtCategoriaU.h"
 #include "ModalScript.h"
+#include "RegistriesFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,11 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
-class CadCategoriaTest : public CoreTest {
+class CadCategoriaTest : public RegistriesTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        saved = FormRegistry::save();
+        RegistriesTest::SetUp();
         FormRegistry::add<TFCadCliente>();
         FormRegistry::add<TFCadCategoria>();
         setRights(2, "X", "X", "X", "X");
@@ -29,28 +28,14 @@ protected:
         exec("INSERT INTO TBL_CATEGORIA (COD_CATEGORIA, DESCRICAO) VALUES (9, 'OFICINAS')");
         exec("SET GENERATOR COD_CATEGORIA TO 9");
     }
-    void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        FormRegistry::restore(saved);
-        CoreTest::TearDown();
-    }
     TFCadCategoria* open(bool inclusao, int codigo = 0) {
-        auto* f = createForm<TFCadCategoria>();
-        f->Inclusao = inclusao;
-        f->Cod_Registro = codigo;
-        f->Qry_Navegacao = &f->qryTabela;
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
-        return f;
+        return openEditor<TFCadCategoria>(inclusao, codigo);
     }
     static void ctrl(QWidget* w, Qt::Key k) { QTest::keyClick(w, k, Qt::ControlModifier); }
     QString descricao(int codigo) {
         return scalar(QString("select DESCRICAO from TBL_CATEGORIA where COD_CATEGORIA = %1").arg(codigo))
             .toString();
     }
-    std::shared_ptr<const FormRegistry::Saved> saved;
 };
 
 TEST_F(CadCategoriaTest, SystemCategoriesAreShownReadOnlyAndRefuseEditAndDelete) {
@@ -152,5 +137,4 @@ TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedR
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     EXPECT_EQ(scalar("select count(*) from TBL_CATEGORIA where COD_CATEGORIA = 9").toInt(), 0);
     delete f;
-    FormRegistry::setMdiArea(nullptr);
 }

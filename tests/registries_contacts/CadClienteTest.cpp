@@ -1,6 +1,5 @@
 #include "CadClienteU.h"
 #include "ContatoInputsU.h"
-#include "CoreFixture.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
@@ -10,6 +9,7 @@
 #include "GeralU.h"
 #include "LookupFieldU.h"
 #include "ModalScript.h"
+#include "RegistriesFixture.h"
 
 #include "Clock.h"
 
@@ -49,11 +49,10 @@ class TFLtHistFinancCliente : public FakeWindow {
 
 } // namespace
 
-class CadClienteTest : public CoreTest {
+class CadClienteTest : public RegistriesTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        saved = FormRegistry::save();
+        RegistriesTest::SetUp();
         FormRegistry::add<TFCadCliente>();
         setRights(2, "X", "X", "X", "X");
         os::Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
@@ -62,27 +61,14 @@ protected:
         FakeWindow::opened = 0;
     }
     void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        FormRegistry::restore(saved);
         os::Clock::reset();
         Tipo_Contato.clear();
-        CoreTest::TearDown();
+        RegistriesTest::TearDown();
     }
 
-    // Shows the editor without a modal loop, as an opener would have prepared it.
     TFCadCliente* open(bool inclusao, int codigo = 0,
                        const std::function<void(TFCadCliente&)>& prepare = {}) {
-        auto* f = createForm<TFCadCliente>();
-        EXPECT_FALSE(f->Refused());
-        f->Inclusao = inclusao;
-        f->Cod_Registro = codigo;
-        f->Qry_Navegacao = &f->qryTabela;
-        if (prepare) prepare(*f);
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
-        return f;
+        return openEditor<TFCadCliente>(inclusao, codigo, prepare);
     }
     static void typeInto(QWidget* w, const QString& text) {
         w->setFocus();
@@ -115,7 +101,6 @@ protected:
         QTest::mouseClick(g->group->button(index), Qt::LeftButton);
     }
 
-    std::shared_ptr<const FormRegistry::Saved> saved;
     ScopedValue<QString> savedTipo{Tipo_Contato};
 };
 

@@ -1,6 +1,5 @@
 #include "CadClienteU.h"
 #include "CadVeiculoU.h"
-#include "CoreFixture.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "DbMaskEdit.h"
@@ -8,17 +7,17 @@
 #include "GeralU.h"
 #include "LookupFieldU.h"
 #include "ModalScript.h"
+#include "RegistriesFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
-class CadVeiculoTest : public CoreTest {
+class CadVeiculoTest : public RegistriesTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        saved = FormRegistry::save();
+        RegistriesTest::SetUp();
         FormRegistry::add<TFCadCliente>();
         FormRegistry::add<TFCadVeiculo>();
         setRights(2, "X", "X", "X", "X");
@@ -28,22 +27,7 @@ protected:
         exec("SET GENERATOR COD_CLI TO 1");
         Pesquisa_Campo_Vazio = false;
     }
-    void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        FormRegistry::restore(saved);
-        CoreTest::TearDown();
-    }
-    TFCadVeiculo* open(bool inclusao, int codigo = 0) {
-        auto* f = createForm<TFCadVeiculo>();
-        f->Inclusao = inclusao;
-        f->Cod_Registro = codigo;
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
-        return f;
-    }
-    std::shared_ptr<const FormRegistry::Saved> saved;
+    TFCadVeiculo* open(bool inclusao, int codigo = 0) { return openEditor<TFCadVeiculo>(inclusao, codigo); }
 };
 
 TEST_F(CadVeiculoTest, PlateIsStoredUpperCaseAndDuplicatesOnlyWarn) {

@@ -1,12 +1,12 @@
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
-#include "CoreFixture.h"
 #include "DbEdit.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "LookupFieldU.h"
 #include "LtClienteU.h"
 #include "ModalScript.h"
+#include "RegistriesFixture.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -14,11 +14,10 @@
 #include <QTest>
 #include <QToolButton>
 
-class LtClienteTest : public CoreTest {
+class LtClienteTest : public RegistriesTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        saved = FormRegistry::save();
+        RegistriesTest::SetUp();
         FormRegistry::add<TFCadCliente>();
         FormRegistry::add<TFLtCliente>();
         setRights(1, "X", "X", "X", "X");
@@ -38,12 +37,8 @@ protected:
         (void)QTest::qWaitForWindowExposed(&main);
     }
     void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        FormRegistry::setMdiArea(nullptr);
-        FormRegistry::restore(saved);
         Tipo_Contato.clear();
-        CoreTest::TearDown();
+        RegistriesTest::TearDown();
     }
     TFLtCliente* openList(const QString& tipo) {
         Tipo_Contato = tipo; // as the menu entry sets it
@@ -58,7 +53,6 @@ protected:
             out << f->qryPrincipal.FieldByName("CODIGO").AsString();
         return out;
     }
-    std::shared_ptr<const FormRegistry::Saved> saved;
     ScopedValue<QString> savedTipo{Tipo_Contato};
     QMainWindow main;
     QMdiArea* area = new QMdiArea;
