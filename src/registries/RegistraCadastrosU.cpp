@@ -6,6 +6,7 @@
 #include "FormRegistry.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
+#include "LtVeiculoU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -13,4 +14,5 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtcategoria>();
     FormRegistry::add<TFLtCliente>();
     FormRegistry::add<TFCadVeiculo>();
+    FormRegistry::add<TFLtVeiculo>();
 }

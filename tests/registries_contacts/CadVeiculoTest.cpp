@@ -6,11 +6,14 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "LookupFieldU.h"
+#include "LtVeiculoU.h"
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,4 +106,43 @@ TEST_F(CadVeiculoTest, OwnerQuickIncludeReturnsTheNewContactAndCancelEmptiesTheB
     QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier); // cancel the new vehicle
     EXPECT_EQ(f->lkCliente->edLookup->text(), QString());
     EXPECT_EQ(scalar("select count(*) from TBL_VEICULO").toInt(), 0);
+}
+
+TEST_F(CadVeiculoTest, ListShowsVehiclesWithTheirOwnersAndStandsOnTheSavedOne) {
+    FormRegistry::add<TFLtVeiculo>();
+    setRights(3, "X", "X", "X", "X");
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'AAA-1111', 1)");
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (2, 'BBB-2222', 1)");
+    exec("SET GENERATOR COD_VEICULO TO 2");
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1024, 700);
+    FormRegistry::setMdiArea(area);
+    main.show();
+    (void)QTest::qWaitForWindowExposed(&main);
+    auto* f = createForm<TFLtVeiculo>();
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->windowTitle(), QString("Listagem de Veículos"));
+    EXPECT_EQ(f->Filtro_Fixo, QString("(V.CHCLIENTE = C.CODIGO)"));
+    EXPECT_EQ(f->qryPrincipal.FieldByName("PLACA").AsString(), QString("BBB-2222")); // newest first
+    EXPECT_EQ(f->qryPrincipal.FieldByName("NOME").AsString(), QString("MARIA SOUZA"));
+
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* v = qobject_cast<TFCadVeiculo*>(w);
+        ASSERT_NE(v, nullptr);
+        QApplication::setActiveWindow(v);
+        EXPECT_TRUE(v->PanelBtn1->isVisible()); // the list's rows are walked
+        QTest::keyClicks(v->edPlaca, "ccc3333");
+        v->lkCliente->edLookup->setFocus();
+        QTest::keyClicks(v->lkCliente->edLookup, "MAR");
+        v->edFabricante->setFocus();
+        QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    QTest::mouseClick(f->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 3);
+    EXPECT_EQ(f->qryPrincipal.FieldByName("PLACA").AsString(), QString("CCC-3333"));
 }
