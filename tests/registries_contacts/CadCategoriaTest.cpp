@@ -100,13 +100,7 @@ TEST_F(CadCategoriaTest, ContactEditorIncludesACategoryThroughItsLookup) {
 
 TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedRow) {
     setRights(25, "X", "X", "X", "X");
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1024, 700);
-    FormRegistry::setMdiArea(area);
-    main.show();
-    (void)QTest::qWaitForWindowExposed(&main);
+    showMainWindow();
     auto* f = createForm<TFLtcategoria>();
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();

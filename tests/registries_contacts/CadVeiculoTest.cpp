@@ -114,13 +114,7 @@ TEST_F(CadVeiculoTest, ListShowsVehiclesWithTheirOwnersAndStandsOnTheSavedOne) {
     exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'AAA-1111', 1)");
     exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (2, 'BBB-2222', 1)");
     exec("SET GENERATOR COD_VEICULO TO 2");
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1024, 700);
-    FormRegistry::setMdiArea(area);
-    main.show();
-    (void)QTest::qWaitForWindowExposed(&main);
+    showMainWindow();
     auto* f = createForm<TFLtVeiculo>();
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();

@@ -30,11 +30,7 @@ protected:
                      .arg(codigo)
                      .arg(nome, cli, forn));
         exec("SET GENERATOR COD_CLI TO 3");
-        main.setCentralWidget(area);
-        main.resize(1024, 700);
-        FormRegistry::setMdiArea(area);
-        main.show();
-        (void)QTest::qWaitForWindowExposed(&main);
+        showMainWindow();
     }
     void TearDown() override {
         Tipo_Contato.clear();
@@ -54,8 +50,6 @@ protected:
         return out;
     }
     ScopedValue<QString> savedTipo{Tipo_Contato};
-    QMainWindow main;
-    QMdiArea* area = new QMdiArea;
 };
 
 TEST_F(LtClienteTest, EachKindListsItsContactsNewestFirst) {

@@ -4,8 +4,11 @@
 #include "CoreFixture.h"
 #include "FormRegistry.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 // The registries' windows on a private database copy: the registrations a test makes are put back and
 // the windows it left are deleted after it.
@@ -19,6 +22,7 @@ protected:
         for (TForm* f : FormRegistry::liveForms())
             delete f;
         FormRegistry::setMdiArea(nullptr);
+        mainWindow.reset();
         FormRegistry::restore(saved);
         CoreTest::TearDown();
     }
@@ -37,5 +41,17 @@ protected:
         return f;
     }
 
+    // A main window whose MDI area takes the lists.
+    void showMainWindow() {
+        mainWindow = std::make_unique<QMainWindow>();
+        auto* area = new QMdiArea;
+        mainWindow->setCentralWidget(area);
+        mainWindow->resize(1024, 700);
+        FormRegistry::setMdiArea(area);
+        mainWindow->show();
+        (void)QTest::qWaitForWindowExposed(mainWindow.get());
+    }
+
     std::shared_ptr<const FormRegistry::Saved> saved;
+    std::unique_ptr<QMainWindow> mainWindow;
 };
