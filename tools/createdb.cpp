@@ -1,5 +1,6 @@
 // Creates a new main database and a sample postal-code database from the schema folder.
 #include "DbError.h"
+#include "ReferenceData.h"
 #include "SchemaBuilder.h"
 
 #include <QCommandLineParser>
@@ -17,12 +18,18 @@ const char* kOwner = "OJLVGQ";
 // Builds into a temporary file beside the target and gives it the target's name only when complete,
 // so an interrupted creation (Ctrl+C, kill) never leaves a half-built database under that name.
 void createWhole(const QString& path, const QString& schema, const QStringList& folders,
-                 const std::function<void(const QString&)>& progress) {
+                 const std::function<void(const QString&)>& progress, bool referenceData) {
     if (QFileInfo::exists(path)) throw db::DbError("O arquivo " + path + " já existe.");
     const QString partial = path + ".criando";
     // left by a creation that was interrupted
     QFile::remove(partial);
-    db::SchemaBuilder::create(partial, schema, folders, progress, kOwner);
+    try {
+        db::SchemaBuilder::create(partial, schema, folders, progress, kOwner);
+        if (referenceData) reference_data::load(partial, schema, kOwner, progress);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw db::DbError("Não foi possível dar o nome " + path + " ao banco criado.");
@@ -58,13 +65,13 @@ int main(int argc, char** argv) {
             const QString path = QFileInfo(parser.value("main")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            createWhole(path, schema, db::SchemaBuilder::defaultFolders(), progress);
+            createWhole(path, schema, db::SchemaBuilder::defaultFolders(), progress, true);
         }
         if (parser.isSet("cep")) {
             const QString path = QFileInfo(parser.value("cep")).absoluteFilePath();
             QDir().mkpath(QFileInfo(path).absolutePath());
             if (!quiet) std::printf("Criando %s\n", qPrintable(path));
-            createWhole(path, schema, {"cep"}, progress);
+            createWhole(path, schema, {"cep"}, progress, false);
         }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Erro: %s\n", qPrintable(e.message()));

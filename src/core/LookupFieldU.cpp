@@ -142,6 +142,10 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
         setChave(result);
         return;
     }
+    if (NaoEncontrado) {
+        NaoEncontrado();
+        return;
+    }
     if (!PerguntaInclusao) {
         // The text was searched: leaving again with it asks nothing more.
         lastSearched_ = edLookup->text().trimmed();

@@ -46,6 +46,8 @@ public:
     bool LimpaSoTexto = false;
     // When nothing is found: ask whether to add one; otherwise only the focus goes back to the edit.
     bool PerguntaInclusao = true;
+    // Nothing chosen: runs in place of the question offering to include one (a notice, or nothing).
+    std::function<void()> NaoEncontrado;
 
     QLineEdit* edLookup;
     QToolButton* sbPesquisa;

@@ -208,6 +208,10 @@ TEST_P(AllWindowsTest, OpensShowsAndCloses) {
     if (className.isEmpty()) GTEST_SKIP() << "nenhuma janela registrada";
 
     const QMap<QString, qint64> before = rowCounts();
+    // The rights check of every opening keeps the program's shared transaction started: it counts as
+    // open before the window, not as left open by it.
+    bool view = false, insert = false, modify = false, remove = false, rowExists = false;
+    Verifica_Permissao(FormRegistry::screenOf(className), view, insert, modify, remove, rowExists);
     const qint64 transactions = openTransactions();
 
     int mode = 0;

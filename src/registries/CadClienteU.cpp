@@ -1,0 +1,737 @@
+#include "CadClienteU.h"
+
+#include "Clock.h"
+#include "ContatoInputsU.h"
+#include "DbCheckBox.h"
+#include "DbComboBox.h"
+#include "DbEdit.h"
+#include "DbError.h"
+#include "DbLookupCombo.h"
+#include "DbMemo.h"
+#include "EditorRequest.h"
+#include "FieldGrid.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+#include "RotinasU.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kUFs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+const QString kSemTipo = "É Nessario selecionar ao menos um Tipo Contato";
+const QString kMunicipio = "Município";
+
+QString columns() {
+    return "C.NOME, C.CODIGO, C.NOME_FANTASIA, C.CH_COD_CATEG, C.DATACAD, C.TIPOPESSOA, C.CH_COD_USUARIO, "
+           "C.CPF, C.CGC, C.RG, C.INSCEST, C.INSCMUN, C.CONTATO, C.EMAIL, C.SITE, C.FONE1, C.FONE2, C.FONE3, "
+           "C.FONE_RADIO, C.FONE_RADIO2, C.DIA_NASC, C.MES_NASC, C.ANO_NASC, C.OBS, C.SITUACAO, C.ATIVO, "
+           "C.TIPO_SANGUINEO, C.NUM_HABILITACAO, C.LOGIN_INTERNET, C.SENHA_INTERNET, C.TP_CLIENTE, "
+           "C.TP_FORNECEDOR, C.TP_FUNCIONARIO, C.TP_PARCEIRO, C.TP_VENDEDOR, C.TP_TRANSPORTADORA, "
+           "C.TP_GERENTE, C.TP_COMPRADOR, C.TP_DIRETOR, C.TP_REPRESENTANTE, C.MENSAGEM, C.TIPO_MENSAGEM, "
+           "C.TIPO_PRECO, C.PERC_DESC_PRODUTO, C.PERC_DESC_SERVICO, C.TIPO_CONSUMIDORFINAL, C.ISS_RETIDO, "
+           "C.ENQUADRAMENTO_FISCAL, C.PORC_COMISSAOVEND_PROD_OS, C.PORC_COMISSAOVEND_SERV_OS, "
+           "C.PORC_COMISSAOVEND_PROD_VENDA, C.DESCMAX_VEND_PROD_OS, C.DESCMAX_VEND_SERV_OS, "
+           "C.DESCMAX_VEND_PROD_VENDA, C.CH_COD_AGENBANC1, C.AGENCIA1, C.N_CONTA1, C.TEL_BANCO1, C.GERENTE1, "
+           "C.CIDADE_BANCO1, C.UF_BANCO1, C.OBS_BANCO1, C.CH_COD_AGENBANC2, C.AGENCIA2, C.N_CONTA2, "
+           "C.TEL_BANCO2, C.GERENTE2, C.CIDADE_BANCO2, C.UF_BANCO2, C.OBS_BANCO2, C.ESTADOCIVIL, "
+           "C.NACIONALIDADE, C.PROFISSAO, C.NATURALIDADE, C.NOME_CONJUGE, C.CPF_CONJUGE, C.RG_CONJUGE, "
+           "C.CEP, "
+           "C.ENDERECO, C.BAIRRO, C.CIDADE, C.ESTADO, C.PAIS, C.CX_POSTAL, C.CEP_COB, C.ENDERECO_COB, "
+           "C.BAIRRO_COB, C.CIDADE_COB, C.ESTADO_COB, C.PAIS_COB, C.CX_POSTAL_COB, C.ENDDEST_CEP_E13, "
+           "C.ENDDEST_LOGRADOURO_E06, C.ENDDEST_NUMERO_E07, C.ENDDEST_COMPLEMENTO_E08, C.ENDDEST_BAIRRO_E09, "
+           "C.ENDDEST_CODMUNICIPIO_E10, C.ENDDEST_CODPAIS_E14, C.INSCRICAO_SUFRAMA_E18, "
+           "C.ENDRET_LOGRADOURO_F03, C.ENDRET_NUMERO_F04, C.ENDRET_COMPLEMENTO_F05, C.ENDRET_BAIRRO_F06, "
+           "C.ENDRET_CODMUNICIPIO_F07, C.ENDENT_LOGRADOURO_G03, C.ENDENT_NUMERO_G04, "
+           "C.ENDENT_COMPLEMENTO_G05, C.ENDENT_BAIRRO_G06, C.ENDENT_CODMUNICIPIO_G07";
+}
+
+ui::DbEdit* upper(ui::DbEdit* e) {
+    e->setCharCase(ui::DbEdit::CharCase::Upper);
+    return e;
+}
+
+// Read-only box of a reference row (site, clearing code, state).
+QLineEdit* infoBox(FieldGrid& grid, const QString& label, const QString& name, bool beside) {
+    auto* e = grid.add(label, new QLineEdit, beside);
+    e->setObjectName(name);
+    Desabilita_Edit(e);
+    return e;
+}
+
+bool isEmptyKey(const QVariant& v) {
+    return !v.isValid() || v.toString().isEmpty() || v.toString() == "0";
+}
+
+} // namespace
+
+// What a lookup box of this editor searches and shows.
+struct LookupSetup {
+    QString name, field, sql, columns, key, locate, title, label, table, description, descriptionKey;
+};
+
+const EditorSpec& TFCadCliente::Spec() {
+    static const EditorSpec spec{"Cadastro de Contatos",
+                                 2,
+                                 "select " + columns() +
+                                     ", U.NOME AS USUARIO\nfrom TBL_CLIENTE C\n"
+                                     "LEFT JOIN TBL_USUARIO U ON (U.CODIGO=C.CH_COD_USUARIO)\n"
+                                     "where C.CODIGO = :cod",
+                                 "TBL_CLIENTE",
+                                 "CODIGO",
+                                 "COD_CLI"};
+    return spec;
+}
+
+const QList<TFCadCliente::Tipo>& TFCadCliente::Tipos() {
+    static const QList<Tipo> tipos = {
+        {"TP_CLIENTE", "Cliente", "CLIENTE"},
+        {"TP_FORNECEDOR", "Fornecedor", "FORNECEDOR"},
+        {"TP_FUNCIONARIO", "Funcionário", "FUNCIONARIO"},
+        {"TP_PARCEIRO", "Parceiro", "PARCEIRO"},
+        {"TP_VENDEDOR", "Vendedor", "VENDEDOR"},
+        {"TP_TRANSPORTADORA", "Transportadora", "TRANSPORTADORA"},
+        {"TP_GERENTE", "Gerente", "GERENTE"},
+        {"TP_COMPRADOR", "Comprador", "COMPRADOR"},
+        {"TP_DIRETOR", "Diretor", "DIRETOR"},
+        {"TP_REPRESENTANTE", "Representante", "REPRESENTANTE"},
+    };
+    return tipos;
+}
+
+TFCadCliente::TFCadCliente() : qryPais(&Modulo->Conect, &ibtTabela) {
+    applySpec(Spec());
+    qryPais.setSQL("select * from TBL_NF_PAIS_BACEN\norder by PAIS");
+
+    auto* body = new QVBoxLayout(Panel2);
+    PageControl1 = new QTabWidget(Panel2);
+    PageControl1->setObjectName("PageControl1");
+    body->addWidget(PageControl1);
+    auto page = [this](const QString& caption) {
+        auto* w = new QWidget;
+        PageControl1->addTab(w, caption);
+        return w;
+    };
+    buildContatos(page("Contatos"));
+    buildEnderecos(page("Endereços"));
+    buildNFe(page("Inf. NFe"));
+    buildBancos(page("Inf. Bancárias"));
+    buildOutros(page("Outros (Pessoa Física)"));
+    sbProdutos = new QPushButton("Produtos --->", Panel2);
+    sbProdutos->setObjectName("sbProdutos");
+    sbProdutos->setToolTip("Produtos vendidos pelo Fornecedor");
+    sbProdutos->hide();
+    body->addWidget(sbProdutos, 0, Qt::AlignRight);
+    connect(sbProdutos, &QPushButton::clicked, this, [this] { runGuarded([this] { sbProdutosClick(); }); });
+
+    field("NOME").Required = true;
+    field("NOME_FANTASIA").Required = true;
+    field("NOME_FANTASIA").DisplayLabel = "NOME_FANTASIA";
+    field("NOME").DisplayLabel = "NOME";
+    field("CH_COD_CATEG").Required = true;
+    field("CH_COD_CATEG").DisplayLabel = "Categoria";
+    field("ENDDEST_CODMUNICIPIO_E10").DisplayLabel = kMunicipio;
+    // E-mail and site are kept in lower case.
+    for (const char* name : {"EMAIL", "SITE"})
+        field(name).OnChange = [](db::Field& f) {
+            const QString lower = f.AsString().toLower();
+            if (lower != f.AsString()) f.setValue(lower);
+        };
+
+    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { recordShown(); }); });
+    connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { recordShown(); }); });
+    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int index) {
+        const QString name = qryTabela.Fields(index).FieldName();
+        runGuarded([this, name] {
+            if (name == "CH_COD_CATEG") showProductsButton();
+            if (name == "CH_COD_AGENBANC1") showBank(1);
+            if (name == "CH_COD_AGENBANC2") showBank(2);
+            if (name == "ENDDEST_CODMUNICIPIO_E10") showMunicipality();
+            if (name == "TIPOPESSOA") applyPersonRule();
+        });
+    });
+}
+
+void TFCadCliente::setUpLookup(TLookupField* lk, const LookupSetup& s) {
+    lk->setObjectName(s.name);
+    lk->bind(&qryTabela, s.field);
+    lk->SqlPesquisa = s.sql;
+    lk->Colunas = s.columns;
+    lk->CampoChave = s.key;
+    lk->CampoLocalizar = s.locate;
+    lk->TituloPesquisa = s.title;
+    lk->Rotulo = s.label;
+    lk->TabelaDescricao = s.table;
+    lk->CampoDescricao = s.description;
+    lk->CampoChaveDescricao = s.descriptionKey;
+}
+
+void TFCadCliente::buildContatos(QWidget* p) {
+    auto* l = new QVBoxLayout(p);
+    auto* top = new QWidget(p);
+    l->addWidget(top);
+    FieldGrid grid(top, &qryTabela);
+    edNome = upper(grid.field("Nome", "NOME"));
+    edCodigo = grid.beside("Código", "CODIGO");
+    edCodigo->link().setReadOnly(true);
+    edDataCad = grid.beside("Dt. Cadastro", "DATACAD");
+    edDataCad->link().setReadOnly(true);
+    edFantasia = upper(grid.field("Nome Fantasia", "NOME_FANTASIA"));
+    rgTipoPessoa = grid.add("", new DbRadioGroup("Tipo Pessoa", {"Jurídica", "Física"}, {"J", "F"}), true);
+    rgTipoPessoa->setObjectName("TIPOPESSOA");
+    rgTipoPessoa->bind(&qryTabela, "TIPOPESSOA");
+    edUsuario = grid.beside("Usuário (Cadastro)", "USUARIO");
+    edUsuario->link().setReadOnly(true);
+    lkCategoria = grid.add("Categoria", new TLookupField);
+    setUpLookup(lkCategoria, {"lkCategoria", "CH_COD_CATEG",
+                              "Select M.COD_CATEGORIA, M.DESCRICAO AS Categoria\rFROM TBL_CATEGORIA M\r"
+                              "WHERE M.DESCRICAO LIKE %1\rORDER BY M.DESCRICAO",
+                              "Categoria", "COD_CATEGORIA", "Categoria", "Categorias Selecionadas",
+                              "Categoria", "TBL_CATEGORIA", "DESCRICAO", "COD_CATEGORIA"});
+    lkCategoria->ClasseEditor = "TFCadCategoria";
+    edFone1 = grid.field<DbFoneEdit>("Fone - 1", "FONE1");
+    edFone2 = grid.beside<DbFoneEdit>("Fone-2", "FONE2");
+    edFone3 = grid.beside<DbFoneEdit>("Fone Contato", "FONE3");
+    edContato = upper(grid.field("Contato", "CONTATO"));
+    edEmail = grid.add("E-Mail", new DbCheckedEdit(Valida_Email, "e-mail inválido!"), true);
+    edEmail->setObjectName("EMAIL");
+    edEmail->bind(&qryTabela, "EMAIL");
+    edSite = grid.beside("Site", "SITE");
+    edDiaNasc = grid.field("Dt. Nascimento", "DIA_NASC");
+    edMesNasc = grid.beside("/", "MES_NASC");
+    edAnoNasc = grid.beside("/", "ANO_NASC");
+    edDiaNasc->setMaxLength(2);
+    edMesNasc->setMaxLength(2);
+    edAnoNasc->setMaxLength(4);
+    edInscMun = grid.field("Insc. Mun.", "INSCMUN");
+    edInscEst = grid.beside("Insc. Est.", "INSCEST");
+    edRG = grid.field("RG", "RG");
+    edCPF = grid.add("CPF", new DbCheckedEdit(Valida_CPF, "CPF inválido!"), true);
+    edCPF->setObjectName("CPF");
+    edCPF->bind(&qryTabela, "CPF");
+    edCPF->setEditMask("999.999.999-99;1;_");
+    edCGC = grid.add("CNPJ", new DbCheckedEdit(Valida_CNPJ, "CNPJ inválido!"), true);
+    edCGC->setObjectName("CGC");
+    edCGC->bind(&qryTabela, "CGC");
+    edCGC->setEditMask("99.999.999/9999-99;1;_");
+    grid.field<ui::DbMemo>("Obs.", "OBS");
+
+    auto* tipos = new QGroupBox("Tipo Contato", p);
+    tipos->setObjectName("gbTipoContato");
+    auto* tl = new QGridLayout(tipos);
+    for (int i = 0; i < Tipos().size(); ++i) {
+        auto* cb = new ui::DbCheckBox(Tipos().at(i).rotulo, tipos);
+        cb->setObjectName(Tipos().at(i).campo);
+        cb->bind(&qryTabela, Tipos().at(i).campo);
+        cb->installEventFilter(this);
+        tl->addWidget(cb, i / 5, i % 5);
+        cbTipos << cb;
+    }
+    sbconfigcomissaovend = new QToolButton(tipos);
+    sbconfigcomissaovend->setObjectName("sbconfigcomissaovend");
+    sbconfigcomissaovend->setText("Config. Comissão");
+    sbconfigcomissaovend->hide();
+    tl->addWidget(sbconfigcomissaovend, 2, 0, 1, 2);
+    connect(sbconfigcomissaovend, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { sbconfigcomissaovendClick(); }); });
+    l->addWidget(tipos);
+
+    auto* termos = new QGroupBox(p);
+    auto* tg = new QVBoxLayout(termos);
+    auto* msgRow = new QWidget(termos);
+    FieldGrid mg(msgRow, &qryTabela);
+    edMensagem = mg.field("Mensagem para Orçamentos e O.S.", "MENSAGEM");
+    tg->addWidget(msgRow);
+    auto* radios = new QHBoxLayout;
+    rgTipoMensagem = new DbRadioGroup("Tipo da Mensagem", {"Informativa", "Bloqueio"}, {"I", "B"}, termos);
+    rgTipoMensagem->bind(&qryTabela, "TIPO_MENSAGEM");
+    rgTipoPreco = new DbRadioGroup(" Tipo de Preço de Venda ", {"Varejo", "Atacado"}, {"V", "A"}, termos);
+    rgTipoPreco->bind(&qryTabela, "TIPO_PRECO");
+    rgConsumidor =
+        new DbRadioGroup("Tipo Consumidor", {"Consumidor Final", "Distribuidor"}, {"S", "N"}, termos);
+    rgConsumidor->bind(&qryTabela, "TIPO_CONSUMIDORFINAL");
+    for (QWidget* w : {static_cast<QWidget*>(rgTipoMensagem), static_cast<QWidget*>(rgTipoPreco),
+                       static_cast<QWidget*>(rgConsumidor)})
+        radios->addWidget(w);
+    sbHistVendaServ = historyButton(termos, "Hist.Serv.", "Histórico de Vendas (Serviços)", "sbHistVendaServ",
+                                    "TFLtHistVendaServCliente");
+    sbHistVenda = historyButton(termos, "Hist.Prod.", "Histórico de Vendas (Produtos)", "sbHistVenda",
+                                "TFLtHistVendaCliente");
+    sbHistFinanc = historyButton(termos, "Hist.Financ.", "Histórico Financeiro", "sbHistFinanc",
+                                 "TFLtHistFinancCliente");
+    for (QToolButton* b : {sbHistVendaServ, sbHistVenda, sbHistFinanc})
+        radios->addWidget(b);
+    tg->addLayout(radios);
+    l->addWidget(termos);
+
+    connect(rgTipoPessoa, &DbRadioGroup::changed, this, [this] { applyPersonRule(); });
+    edNome->installEventFilter(this);
+    edFantasia->installEventFilter(this);
+}
+
+QToolButton* TFCadCliente::historyButton(QWidget* parent, const QString& caption, const QString& hint,
+                                         const QString& name, const QString& className) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setObjectName(name);
+    connect(b, &QToolButton::clicked, this, [this, name, className] {
+        runGuarded([this, name, className] { openHistory(name, className); });
+    });
+    return b;
+}
+
+void TFCadCliente::buildEnderecos(QWidget* p) {
+    auto* l = new QVBoxLayout(p);
+    auto group = [&](const QString& caption, const QString& suffix, ui::DbMaskEdit*& cep, QToolButton*& sb,
+                     ui::DbEdit*& endereco, ui::DbEdit*& bairro, ui::DbEdit*& cidade, ui::DbComboBox*& uf,
+                     ui::DbEdit*& pais, bool cobranca) {
+        auto* g = new QGroupBox(caption, p);
+        l->addWidget(g);
+        FieldGrid grid(g, &qryTabela);
+        cep = grid.field<ui::DbMaskEdit>("CEP", "CEP" + suffix);
+        cep->setEditMask("99999-999;1;_");
+        cep->installEventFilter(this);
+        sb = grid.add("", new QToolButton, true);
+        sb->setObjectName(cobranca ? "sbCepCob" : "sbCep");
+        sb->setToolTip("Buscar endereço através do CEP.");
+        sb->setText("...");
+        connect(sb, &QToolButton::clicked, this,
+                [this, cobranca] { runGuarded([this, cobranca] { Busca_Cep(cobranca); }); });
+        endereco = upper(grid.field("Endereço", "ENDERECO" + suffix));
+        bairro = upper(grid.field(cobranca ? "Setor" : "Bairro", "BAIRRO" + suffix));
+        cidade = upper(grid.field("Cidade", "CIDADE" + suffix));
+        uf = grid.beside<ui::DbComboBox>("UF", "ESTADO" + suffix);
+        uf->setEditable(true);
+        uf->setChoices(kUFs);
+        pais = upper(grid.field("País", "PAIS" + suffix));
+        upper(grid.beside("Cx. Postal", "CX_POSTAL" + suffix));
+    };
+    group("Endereço", "", edCep, sbCep, edEndereco, edBairro, edCidade, cbEstado, edPais, false);
+    group("Endereço de Cobrança", "_COB", edCepCob, sbCepCob, edEnderecoCob, edBairroCob, edCidadeCob,
+          cbEstadoCob, edPaisCob, true);
+    btCopiaEndereco = new QPushButton("   Copia Endereço p/ Inf. NFe (Endereço)", p);
+    btCopiaEndereco->setObjectName("btCopiaEndereco");
+    connect(btCopiaEndereco, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { btCopiaEnderecoClick(); }); });
+    l->addWidget(btCopiaEndereco);
+}
+
+void TFCadCliente::buildNFe(QWidget* p) {
+    auto* l = new QVBoxLayout(p);
+    auto* g = new QGroupBox("Endereço Destino", p);
+    l->addWidget(g);
+    FieldGrid grid(g, &qryTabela);
+    edCepDest = grid.field<ui::DbMaskEdit>("CEP", "ENDDEST_CEP_E13");
+    edCepDest->setEditMask("99999-999;0;_");
+    edLogradouroDest = upper(grid.field("End. Logradouro", "ENDDEST_LOGRADOURO_E06"));
+    upper(grid.field("Número", "ENDDEST_NUMERO_E07"));
+    upper(grid.beside("Complemento", "ENDDEST_COMPLEMENTO_E08"));
+    edBairroDest = upper(grid.field("Bairro", "ENDDEST_BAIRRO_E09"));
+    cbPais = grid.field<ui::DbLookupCombo>("País", "ENDDEST_CODPAIS_E14");
+    cbPais->setListSource(&qryPais, "CODIGO_PAIS", "PAIS");
+    lkMunicipio = grid.add(kMunicipio, new TLookupField(g));
+    setUpLookup(
+        lkMunicipio,
+        {"lkMunicipio", "ENDDEST_CODMUNICIPIO_E10",
+         "Select distinct MUNICIPIO as Cod_Municipio, MUNICIPIO_NOME AS Nome_Municipio, NOME_UF AS UF\r"
+         "FROM TBL_NF_MUNICIPIO_IBGE \rWHERE UPPER(MUNICIPIO_NOME) LIKE UPPER(%1)\rORDER BY MUNICIPIO",
+         "Cod_Municipio;Nome_Municipio;UF", "Cod_Municipio", "Nome_Municipio", "Municipios selecinados",
+         kMunicipio, "TBL_NF_MUNICIPIO_IBGE", "MUNICIPIO_NOME", "MUNICIPIO"});
+    lkMunicipio->sbNovo->hide();
+    lkMunicipio->lbDica->setText("Filtro(F3)");
+    lkMunicipio->NaoEncontrado = [this] {
+        Mensagem(kMunicipio +
+                     " não encontrado(a)! clique no botão filtro (seta para baixo) ao lado do campo " +
+                     kMunicipio + " para pesquisar!",
+                 MessageKind::Alerta);
+        lkMunicipio->Limpar();
+        edUFMunicipio->clear();
+        lkMunicipio->edLookup->setFocus();
+    };
+    connect(lkMunicipio, &TLookupField::chaveAlterada, this,
+            [this](const QVariant& key) { runGuarded([this, key] { municipalityChosen(key); }); });
+    edCodMunicipio = grid.beside("Cod. Municipio", "ENDDEST_CODMUNICIPIO_E10");
+    edCodMunicipio->link().setReadOnly(true);
+    edUFMunicipio = infoBox(grid, "UF", "edUFMunicipio", true);
+    auto* nota =
+        grid.add("", new QLabel("Para operações com o exterior informar \"EXTERIOR\" no campo Município "
+                                "e informar o país no campo \"País\""));
+    nota->setWordWrap(true);
+    auto* g2 = new QGroupBox("Informações Adicionais", p);
+    l->addWidget(g2);
+    FieldGrid grid2(g2, &qryTabela);
+    edSuframa = grid2.field("Inscrição na SUFRAMA", "INSCRICAO_SUFRAMA_E18");
+    auto* info =
+        grid2.add("", new QLabel("A inscrição na SUFRAMA é obrigatória nas operações com as áreas com "
+                                 "benefícios de incentivos fiscais da Zona Franca de Manaus e das "
+                                 "Áreas de Livre Comércio."));
+    info->setWordWrap(true);
+    l->addStretch();
+}
+
+void TFCadCliente::buildBancos(QWidget* p) {
+    auto* l = new QVBoxLayout(p);
+    for (int n : {1, 2}) {
+        const QString s = QString::number(n);
+        auto* g = new QGroupBox(n == 1 ? "Informações Bancárias 1" : "Informações Bancária 2", p);
+        l->addWidget(g);
+        FieldGrid grid(g, &qryTabela);
+        auto* lk = grid.add("Agência Bancária", new TLookupField(g));
+        setUpLookup(lk, {"lkBanco" + s, "CH_COD_AGENBANC" + s,
+                         "Select M.COD_AGENBANC, M.NOME AS Banco\rFROM TBL_AGENBANC M\r"
+                         "WHERE UPPER(M.NOME) LIKE %1\rORDER BY M.NOME",
+                         "Banco", "COD_AGENBANC", "Banco", "Agência Bancária Selecionada", "Agência Bancária",
+                         "TBL_AGENBANC", "NOME", "COD_AGENBANC"});
+        lk->sbNovo->hide();
+        lk->lbDica->setText("Filtro(F3)");
+        if (n == 1)
+            lk->NaoEncontrado = [] {};
+        else
+            lk->NaoEncontrado = [lk] { lk->edLookup->setFocus(); };
+        QLineEdit* site = infoBox(grid, "Site", "edSiteBanco" + s, false);
+        QLineEdit* comp = infoBox(grid, "Cód. Compensação", "edCompensacao" + s, true);
+        grid.field("N. Agência", "AGENCIA" + s);
+        grid.beside("N. Conta", "N_CONTA" + s);
+        DbFoneEdit* tel = grid.field<DbFoneEdit>("Fone", "TEL_BANCO" + s);
+        upper(grid.beside("Gerente", "GERENTE" + s));
+        upper(grid.field("Cidade", "CIDADE_BANCO" + s));
+        auto* uf = grid.beside<ui::DbComboBox>("UF", "UF_BANCO" + s);
+        uf->setEditable(true);
+        uf->setChoices(n == 1 ? kUFs : QStringList{""} + kUFs);
+        grid.field("Obs.", "OBS_BANCO" + s);
+        (n == 1 ? lkBanco1 : lkBanco2) = lk;
+        (n == 1 ? edSiteBanco1 : edSiteBanco2) = site;
+        (n == 1 ? edCompensacao1 : edCompensacao2) = comp;
+        (n == 1 ? edTelBanco1 : edTelBanco2) = tel;
+    }
+    l->addStretch();
+}
+
+void TFCadCliente::buildOutros(QWidget* p) {
+    auto* l = new QVBoxLayout(p);
+    auto* top = new QWidget(p);
+    l->addWidget(top);
+    FieldGrid grid(top, &qryTabela);
+    auto* ec = grid.field<ui::DbComboBox>("Estado Civil", "ESTADOCIVIL");
+    ec->setChoices({"SOLTEIRO(A)", "CASADO(A)", "DIVORCIADO(A)", "VIUVO(A)"});
+    upper(grid.field("Nacionalidade", "NACIONALIDADE"));
+    upper(grid.field("Profissão", "PROFISSAO"));
+    upper(grid.field("Naturalidade", "NATURALIDADE"));
+    auto* g = new QGroupBox("Dados do Conjuge", p);
+    l->addWidget(g);
+    FieldGrid gc(g, &qryTabela);
+    edCPFConjuge = gc.add("CPF", new DbCheckedEdit(Valida_CPF, "CPF inválido!"));
+    edCPFConjuge->setObjectName("CPF_CONJUGE");
+    edCPFConjuge->bind(&qryTabela, "CPF_CONJUGE");
+    edCPFConjuge->setEditMask("999.999.999-99;1;_");
+    edNomeConjuge = upper(gc.field("Nome", "NOME_CONJUGE"));
+    gc.field("RG", "RG_CONJUGE");
+    l->addStretch();
+}
+
+// ---- showing ----
+
+void TFCadCliente::FormShow() {
+    // The country list is read once and kept.
+    runGuarded([this] {
+        if (!qryPais.Active()) qryPais.Open();
+    });
+    shownCode_ = QVariant();
+    TFCadModelo::FormShow();
+    if (Bloqueia_Produtos) sbProdutos->setEnabled(false);
+    lkCategoria->sbNovo->setEnabled(FormRegistry::has(lkCategoria->ClasseEditor));
+    sbHistVendaServ->setEnabled(FormRegistry::has("TFLtHistVendaServCliente"));
+    sbHistVenda->setEnabled(FormRegistry::has("TFLtHistVendaCliente"));
+    sbHistFinanc->setEnabled(FormRegistry::has("TFLtHistFinancCliente"));
+    sbconfigcomissaovend->setEnabled(FormRegistry::has("TFCadConfigComissaoVend"));
+    recordShown();
+    edNome->setFocus();
+}
+
+void TFCadCliente::FormClose() {
+    TFCadModelo::FormClose();
+    // The country list goes with the window, its transaction with it.
+    runGuarded([this] {
+        qryPais.Close();
+        Modulo->Controla_Transacao(ibtTabela, TransactionAction::Commit);
+    });
+}
+
+void TFCadCliente::recordShown() {
+    if (!qryTabela.Active()) return;
+    applyPersonRule();
+    showProductsButton();
+    showBank(1);
+    showBank(2);
+    showMunicipality();
+    const QVariant code = keyField().Value();
+    if (code == shownCode_ && shownCode_.isValid()) return;
+    shownCode_ = code;
+    // A salesperson's commission: shown when the code on screen changes, not on ticking the box.
+    sbconfigcomissaovend->setVisible(field("TP_VENDEDOR").AsString() == "S" && !isEmptyKey(code));
+}
+
+void TFCadCliente::applyPersonRule() {
+    if (!qryTabela.Active()) return;
+    const bool fisica = field("TIPOPESSOA").AsString() == "F";
+    auto set = [](ui::DbEdit* e, bool writable) {
+        e->link().setReadOnly(!writable);
+        if (writable)
+            Habilita_DBEdit(e);
+        else
+            Desabilita_DBEdit(e);
+        e->setReadOnly(e->link().readOnly());
+    };
+    set(edCGC, !fisica);
+    set(edRG, fisica);
+    set(edCPF, fisica);
+}
+
+void TFCadCliente::showProductsButton() {
+    const QVariant cat = qryTabela.Active() ? field("CH_COD_CATEG").Value() : QVariant();
+    sbProdutos->setVisible(!isEmptyKey(cat) && cat.toInt() == 2);
+    sbProdutos->setEnabled(!Bloqueia_Produtos);
+}
+
+void TFCadCliente::showBank(int n) {
+    QLineEdit* site = n == 1 ? edSiteBanco1 : edSiteBanco2;
+    QLineEdit* comp = n == 1 ? edCompensacao1 : edCompensacao2;
+    const QVariant key =
+        qryTabela.Active() ? field("CH_COD_AGENBANC" + QString::number(n)).Value() : QVariant();
+    site->clear();
+    comp->clear();
+    if (isEmptyKey(key)) return;
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select * from TBL_AGENBANC\nwhere COD_AGENBANC=:cod");
+    q.ParamByName("cod").setValue(key);
+    q.Open();
+    if (q.IsEmpty()) return;
+    site->setText(q.FieldByName("SITE").AsString());
+    comp->setText(q.FieldByName("N_COMPENSACAO").AsString());
+}
+
+void TFCadCliente::showMunicipality() {
+    const QVariant key = qryTabela.Active() ? field("ENDDEST_CODMUNICIPIO_E10").Value() : QVariant();
+    edUFMunicipio->clear();
+    if (isEmptyKey(key)) return;
+    edUFMunicipio->setText(Busca_Descricao("TBL_NF_MUNICIPIO_IBGE", "SIGLA_UF", "MUNICIPIO", key));
+}
+
+void TFCadCliente::municipalityChosen(const QVariant& key) {
+    showMunicipality();
+    if (isEmptyKey(key) || !isEditing()) return;
+    // Abroad keeps the country the user chose; any municipality of ours is in Brazil.
+    if (Busca_Descricao("TBL_NF_MUNICIPIO_IBGE", "MUNICIPIO_NOME", "MUNICIPIO", key) != "EXTERIOR")
+        field("ENDDEST_CODPAIS_E14").setValue("1058");
+}
+
+// ---- editing ----
+
+void TFCadCliente::qryTabelaAfterInsert() {
+    TFCadModelo::qryTabelaAfterInsert();
+    field("DATACAD").setValue(os::Clock::today());
+    field("CH_COD_USUARIO").setValue(Cod_Usuario);
+    field("TIPOPESSOA").setValue("J");
+    field("TIPO_PRECO").setValue("V");
+    field("PAIS").setValue("BRASIL");
+    for (const Tipo& t : Tipos())
+        field(t.campo).setValue("N");
+    field("TIPO_CONSUMIDORFINAL").setValue("S");
+    for (const Tipo& t : Tipos())
+        if (!Tipo_Contato.isEmpty() && Tipo_Contato == t.palavra) field(t.campo).setValue("S");
+}
+
+void TFCadCliente::qryTabelaBeforePost() {
+    commitRetaining();
+    checkRequiredFields();
+    if (field("TIPOPESSOA").AsString() != "J")
+        field("CGC").Clear();
+    else {
+        field("CPF").Clear();
+        field("RG").Clear();
+    }
+    bool anyKind = false;
+    for (const Tipo& t : Tipos())
+        if (field(t.campo).AsString() != "N") anyKind = true; // an empty flag of an older row counts
+    if (!anyKind) {
+        Mensagem(kSemTipo, MessageKind::Alerta);
+        db::Abort();
+    }
+    generateKey();
+}
+
+void TFCadCliente::acSalvarExecute() {
+    TFCadModelo::acSalvarExecute();
+    commitRetaining();
+    // The record again, with the joined user name as it stands now.
+    if (!isEditing() && !keyText().isEmpty()) reopenOn(keyField().Value());
+}
+
+void TFCadCliente::reopenOn(const QVariant& key) {
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setValue(key);
+    qryTabela.Open();
+}
+
+void TFCadCliente::checkDuplicateName() {
+    if (!isEditing()) return;
+    const QString nome = edNome->text();
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("Select CODIGO from TBL_CLIENTE where nome = :pnome AND\r       CODIGO <> :pcod");
+    q.ParamByName("pnome").setAsString(nome);
+    const QVariant code = keyField().Value();
+    q.ParamByName("pcod").setValue(isEmptyKey(code) ? QVariant(0) : code);
+    q.Open();
+    const bool found = !q.IsEmpty();
+    q.Close();
+    t.Commit();
+    // Told once for each name typed, so the warning never holds the user in the box.
+    if (!found || nome == warnedName_) return;
+    warnedName_ = nome;
+    Mensagem("Contato já cadastrado!", MessageKind::Alerta);
+    edNome->setFocus();
+}
+
+bool TFCadCliente::FormKeyPress(QKeyEvent* e) {
+    // Typed letters keep their case here; the refused characters are still refused by the base.
+    if (isTypedCharacter(e)) {
+        bool refused = false;
+        for (QChar c : e->text())
+            refused = refused || isRefusedCharacter(c);
+        if (!refused) return !beginEditOnTyping(e);
+    }
+    return TFCadModelo::FormKeyPress(e);
+}
+
+bool TFCadCliente::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edNome && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            runGuarded([this] { checkDuplicateName(); });
+    } else if (watched == edFantasia && event->type() == QEvent::FocusIn) {
+        runGuarded([this] {
+            if (isEditing() && field("TIPOPESSOA").AsString() == "F")
+                field("NOME_FANTASIA").setValue(field("NOME").Value());
+        });
+    } else if ((watched == edCep || watched == edCepCob) && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const bool cobranca = watched == edCepCob;
+            runGuarded([this, cobranca] { Busca_Cep(cobranca); });
+            return true;
+        }
+    }
+    return TFCadModelo::eventFilter(watched, event);
+}
+
+// ---- addresses ----
+
+void TFCadCliente::Busca_Cep(bool cobranca) {
+    ui::DbMaskEdit* cep = cobranca ? edCepCob : edCep;
+    const QString digits = cep->typedCharacters(cep->displayText());
+    if (digits.isEmpty()) {
+        Mensagem("Digite o CEP!", MessageKind::Informacao);
+        cep->setFocus();
+        return;
+    }
+    db::Query& q = Modulo->qryCep;
+    q.Close();
+    q.ParamByName("cep").setAsString(digits);
+    q.Open();
+    if (q.IsEmpty()) {
+        q.Close();
+        Mensagem("CEP não localizado!", MessageKind::Informacao);
+        cep->setFocus();
+        return;
+    }
+    const QString s = cobranca ? "_COB" : "";
+    const QString endereco = q.FieldByName("NOME_LOGRADOURO").AsString();
+    const QString bairro = q.FieldByName("NOME_BAIRRO").AsString();
+    const QString cidade = q.FieldByName("NOME_LOCALIDADE").AsString();
+    const QString uf = q.FieldByName("UF_LOCALIDADE").AsString();
+    q.Close();
+    startEditing();
+    // The typed postal code goes with the address it found.
+    field("CEP" + s).setValue(cep->text());
+    field("ENDERECO" + s).setValue(endereco);
+    field("BAIRRO" + s).setValue(bairro);
+    field("CIDADE" + s).setValue(cidade);
+    field("ESTADO" + s).setValue(uf);
+    field("PAIS" + s).setValue("BRASIL");
+    if (cobranca)
+        edCepCob->setFocus();
+    else
+        edEndereco->setFocus();
+}
+
+void TFCadCliente::btCopiaEnderecoClick() {
+    startEditing();
+    field("ENDDEST_CEP_E13").setValue(QString(field("CEP").AsString()).remove('-'));
+    field("ENDDEST_LOGRADOURO_E06").setValue(field("ENDERECO").Value());
+    field("ENDDEST_BAIRRO_E09").setValue(field("BAIRRO").Value());
+    // The municipality is looked up when the user leaves its box.
+    lkMunicipio->edLookup->setText(field("CIDADE").AsString());
+}
+
+// ---- other windows ----
+
+bool TFCadCliente::buttonAllowed(const QString& rightKey) {
+    if (!Verifica_Permissao_Item(2, Cod_Grupo, rightKey)) return true;
+    Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+    return false;
+}
+
+void TFCadCliente::openHistory(const QString& rightKey, const QString& className) {
+    if (!buttonAllowed(rightKey)) return;
+    const QVariant code = keyText().isEmpty() ? QVariant(0) : keyField().Value();
+    TForm* f = FormRegistry::create(className, [code](TForm* w) { w->setProperty("Cod_Cliente", code); });
+    if (f) Abre_Form(f, 2);
+}
+
+void TFCadCliente::sbconfigcomissaovendClick() {
+    if (!buttonAllowed("sbconfigcomissaovend")) return;
+    if (isEditing()) qryTabela.Post();
+    startEditing();
+    const QVariant code = keyField().Value();
+    TForm* f = FormRegistry::create("TFCadConfigComissaoVend", [this, code](TForm* w) {
+        w->setProperty("Cod_Cliente", code);
+        w->setProperty("Qry_Cliente", QVariant::fromValue(&qryTabela));
+    });
+    if (f) Abre_Form(f, 2);
+}
+
+void TFCadCliente::sbProdutosClick() {
+    startEditing();
+    if (isEmptyKey(keyField().Value())) {
+        if (Confirma("Será necessário salvar o Fornecedor Deseja fazer agora?") != Answer::Sim) return;
+        acSalvarExecute();
+        if (isEditing() || isEmptyKey(keyField().Value())) return;
+        startEditing();
+    }
+    const QVariant code = keyField().Value();
+    EditorRequest request;
+    request.key = code;
+    request.showNavigation = false;
+    request.navigateOwnRecord = true;
+    request.prepare = [code](TForm* w) { w->setProperty("Cod_Fornecedor", code); };
+    request.open(QStringLiteral("TFCadFornProd"));
+    if (isEditing()) qryTabela.Post();
+    commitRetaining();
+    reopenOn(code);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "BoundWidget.h"
+#include "DbMaskEdit.h"
+
+#include <QGroupBox>
+#include <QStringList>
+#include <functional>
+
+class QButtonGroup;
+
+// Radio buttons bound to a field: each item stores its value; a value of none of them checks none.
+class DbRadioGroup : public QGroupBox, public ui::BoundWidget {
+    Q_OBJECT
+public:
+    DbRadioGroup(const QString& caption, const QStringList& items, const QStringList& values,
+                 QWidget* parent = nullptr);
+    QStringList values;
+    QButtonGroup* group;
+    // Index of the checked item, -1 for none.
+    int itemIndex() const;
+
+signals:
+    void changed();
+
+protected:
+    QWidget* focusTarget() override;
+
+private:
+    void showValue();
+};
+
+// A bound input whose changed value is checked on leaving: a refused value is told, the field gets its
+// previous value back and the focus returns to the input.
+class DbCheckedEdit : public ui::DbMaskEdit {
+    Q_OBJECT
+public:
+    DbCheckedEdit(std::function<bool(const QString&)> check, QString message, QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::function<bool(const QString&)> check_;
+    QString message_;
+    QVariant entered_;
+};
+
+// A phone input: entering it sets the mobile mask; a changed value of ten digits left in the mobile mask
+// is rewritten in the landline form and shown in the landline mask.
+class DbFoneEdit : public ui::DbMaskEdit {
+    Q_OBJECT
+public:
+    explicit DbFoneEdit(QWidget* parent = nullptr);
+
+protected:
+    QString textForDisplay() const override;
+    QString textForEditing() const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The mask that fits the value shown.
+    void fitMask();
+    QVariant entered_;
+};
