@@ -63,15 +63,11 @@ const ListSpec& TFCadHabilitamenus::Spec() {
 }
 
 TFCadHabilitamenus::TFCadHabilitamenus()
-    : TFLtModelo(Spec()), qryhabilita_update(&Modulo->Conect, &ibtPrincipal) {
-    upPrincipal.setTable("TBL_HABILITA_BOTOESMENU", {"CODIGO"});
+    : GroupRowsList(Spec(), "H.CHGRUPO", kSwitches), qryhabilita_update(&Modulo->Conect, &ibtPrincipal) {
     for (const QString& campo :
          {"CODIGO", "CHGRUPO", "INDEX_IMAGEM", "CAMINHO_MENU", "NOME_MENUREAL", "TEMP_REMOVE_MENU"})
         field(campo).Visible = false;
-    for (const QString& campo : kSwitches)
-        field(campo).Alignment = Qt::AlignCenter;
 
-    cbusuario = new GroupPicker(Panel_Utilitarios, &Modulo->Conect, &ibtPrincipal);
     sbGerarTela = new QToolButton(Panel_Utilitarios);
     sbGerarTela->setObjectName("sbGerarTela");
     sbGerarTela->setText("Atualizar Menus / Gera Menus");
@@ -95,52 +91,8 @@ TFCadHabilitamenus::TFCadHabilitamenus()
                 q.FieldByName(campo).setAsInteger(kSemPosicao);
     };
 
-    connect(cbusuario, &GroupPicker::changed, this, [this] { runGuarded([this] { cbusuarioChange(); }); });
     connect(sbGerarTela, &QToolButton::clicked, this, [this] { runGuarded([this] { sbGerarTelaClick(); }); });
-    connect(Grid1, &ui::DbGrid::cellClicked, this,
-            [this](int, const QString& campo) { runGuarded([this, campo] { Grid1CellClick(campo); }); });
     connect(Grid1, &ui::DbGrid::cellEdited, this, [this] { runGuarded([this] { commit(); }); });
-}
-
-void TFCadHabilitamenus::FormShow() {
-    Filtro_Fixo = "H.CHGRUPO = 0";
-    TFLtModelo::FormShow();
-    spIncluir->hide();
-    spEditar->hide();
-    spExcluir->hide();
-    informativo_incluir->hide();
-    runGuarded([this] { cbusuario->load(); });
-}
-
-void TFCadHabilitamenus::qryPrincipalAfterOpen() {
-    TFLtModelo::qryPrincipalAfterOpen();
-    informativo_incluir->hide();
-}
-
-void TFCadHabilitamenus::commit() {
-    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-}
-
-void TFCadHabilitamenus::showGroup() {
-    Filtro_Fixo = "H.CHGRUPO = " + QString::number(cbusuario->grupo());
-    Estado.Lista_Refiltrar = "S";
-    reopen();
-}
-
-void TFCadHabilitamenus::cbusuarioChange() {
-    commit();
-    showGroup();
-}
-
-void TFCadHabilitamenus::Grid1CellClick(const QString& fieldName) {
-    if (!qryPrincipal.Active()) return;
-    if (kSwitches.contains(fieldName) && !qryPrincipal.IsEmpty()) {
-        qryPrincipal.Edit();
-        db::Field& f = qryPrincipal.FieldByName(fieldName);
-        f.setValue(f.AsString() == "X" ? QVariant() : QVariant(QStringLiteral("X")));
-        qryPrincipal.Post();
-    }
-    commit();
 }
 
 void TFCadHabilitamenus::sbGerarTelaClick() {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "LtModeloU.h"
-
-class GroupPicker;
+#include "GroupRowsList.h"
 
 // Which main-menu entries a group has on its button bar and desktop, and in which position; the pass
 // copies the main window's enabled entries into the group's rows (mark, update or insert, sweep).
-class TFCadHabilitamenus : public TFLtModelo {
+class TFCadHabilitamenus : public GroupRowsList {
     Q_OBJECT
 public:
     TFCadHabilitamenus();
@@ -14,19 +12,8 @@ public:
     // The screen of its menu entry; the window checks the rights of screen 89.
     static constexpr int TelaMenu = 263;
 
-    GroupPicker* cbusuario;
     QToolButton* sbGerarTela;
     db::Query qryhabilita_update;
 
-    void cbusuarioChange();
-    void Grid1CellClick(const QString& fieldName);
     void sbGerarTelaClick();
-
-protected:
-    void FormShow() override;
-    void qryPrincipalAfterOpen() override;
-
-private:
-    void showGroup();
-    void commit();
 };

@@ -41,14 +41,11 @@ const ListSpec& TFCadPermissao::Spec() {
     return spec;
 }
 
-TFCadPermissao::TFCadPermissao() : TFLtModelo(Spec()), qryPermissao_(&Modulo->Conect, &ibtPrincipal) {
-    upPrincipal.setTable("TBL_PERMISSAO", {"COD_PERMISSAO"});
+TFCadPermissao::TFCadPermissao()
+    : GroupRowsList(Spec(), "P.CH_COD_GRUPO", kDireitos), qryPermissao_(&Modulo->Conect, &ibtPrincipal) {
     for (const QString& campo : {"COD_PERMISSAO", "ORDEM", "CH_COD_GRUPO"})
         field(campo).Visible = false;
-    for (const QString& campo : kDireitos)
-        field(campo).Alignment = Qt::AlignCenter;
 
-    cbusuario = new GroupPicker(Panel_Utilitarios, &Modulo->Conect, &ibtPrincipal);
     sbGerarTela = new QToolButton(Panel_Utilitarios);
     sbGerarTela->setObjectName("sbGerarTela");
     sbGerarTela->setText("Gerar Telas");
@@ -58,51 +55,10 @@ TFCadPermissao::TFCadPermissao() : TFLtModelo(Spec()), qryPermissao_(&Modulo->Co
     Panel_Utilitarios->layout()->addWidget(sbGerarTela);
     Panel_Utilitarios->layout()->addWidget(spOk);
 
-    connect(cbusuario, &GroupPicker::changed, this, [this] { runGuarded([this] { cbusuarioChange(); }); });
     connect(sbGerarTela, &QToolButton::clicked, this,
             [this] { runGuarded([this] { Atualiza_Telas(false); }); });
     connect(spOk, &QToolButton::clicked, this, [this] { runGuarded([this] { Atualiza_Telas(true); }); });
-    connect(Grid1, &ui::DbGrid::cellClicked, this,
-            [this](int, const QString& campo) { runGuarded([this, campo] { Grid1CellClick(campo); }); });
     Grid1->setSelectionMode(QAbstractItemView::NoSelection);
-}
-
-void TFCadPermissao::FormShow() {
-    Filtro_Fixo = "P.CH_COD_GRUPO = 0";
-    TFLtModelo::FormShow();
-    spIncluir->hide();
-    spEditar->hide();
-    spExcluir->hide();
-    informativo_incluir->hide();
-    runGuarded([this] { cbusuario->load(); });
-}
-
-void TFCadPermissao::qryPrincipalAfterOpen() {
-    TFLtModelo::qryPrincipalAfterOpen();
-    informativo_incluir->hide();
-}
-
-void TFCadPermissao::showGroup() {
-    // The group's code is a number read from the database: the fixed condition carries no typed text.
-    Filtro_Fixo = "P.CH_COD_GRUPO = " + QString::number(cbusuario->grupo());
-    Estado.Lista_Refiltrar = "S";
-    reopen();
-}
-
-void TFCadPermissao::cbusuarioChange() {
-    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-    showGroup();
-}
-
-void TFCadPermissao::Grid1CellClick(const QString& fieldName) {
-    if (!qryPrincipal.Active()) return;
-    if (kDireitos.contains(fieldName) && !qryPrincipal.IsEmpty()) {
-        qryPrincipal.Edit();
-        db::Field& f = qryPrincipal.FieldByName(fieldName);
-        f.setValue(f.AsString() == "X" ? QVariant() : QVariant(QStringLiteral("X")));
-        qryPrincipal.Post();
-    }
-    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
 }
 
 void TFCadPermissao::loadExisting(int grupo) {
@@ -124,7 +80,7 @@ void TFCadPermissao::loadExisting(int grupo) {
 
 void TFCadPermissao::Atualiza_Telas(bool padrao) {
     if (Confirma("Tem certeza que deseja atualizar as Telas?") != Answer::Sim) return;
-    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
+    commit();
     reopen();
     const int grupo = cbusuario->grupo();
     if (grupo == 0) {
@@ -140,7 +96,7 @@ void TFCadPermissao::Atualiza_Telas(bool padrao) {
         loadExisting(grupo);
         for (const TelaRegistro& t : telas)
             Insere_Permissao(t.NUM_TELA, t.NOME_TELA, t.VISUALIZA, t.INCLUI, t.MODIFICA, t.EXCLUI);
-        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
+        commit();
     } catch (...) {
         // One pass, one commit: nothing of a failed pass stays.
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::RollbackRetaining);
