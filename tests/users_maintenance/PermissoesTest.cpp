@@ -4,6 +4,7 @@
 #include "UsersFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -227,6 +228,11 @@ TEST_F(PermissoesTest, AClickSwitchesARightAndCommits) {
     const QString antes = linha(1, 80);
     clicaDireito(f, 80, "NOME_TELA");
     EXPECT_EQ(linha(1, 80), antes);
+
+    const QString pasta = QStringLiteral(VELK_BINARY_DIR "/test-artifacts");
+    QDir().mkpath(pasta);
+    f->resize(1000, 600);
+    EXPECT_TRUE(f->grab().save(pasta + "/users_permissoes.png"));
     EXPECT_EQ(prompter.pending(), 0);
 }
 
