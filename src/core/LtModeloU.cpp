@@ -128,6 +128,7 @@ void TFLtModelo::applySpec(const ListSpec& spec) {
     for (const ListColumn& c : spec.columns)
         defineField(c.field, c.label, int(c.search), c.width, c.origin);
     Panel_Ferramentas->setVisible(spec.filterBar);
+    paged_ = spec.paged;
 }
 
 TFCadModelo* TFLtModelo::createEditor() {
@@ -271,7 +272,7 @@ void TFLtModelo::FormShow() {
                 Mensagem(kErroSql, MessageKind::Erro);
                 db::Abort();
             }
-            statement_.paged = true;
+            statement_.paged = paged_;
             statement_.filter.reset();
             qryPrincipal.setSQL(statement_.text());
             setPagingParams();
@@ -295,6 +296,9 @@ void TFLtModelo::FormShow() {
 
         if (filtros) {
             panel_nav_registros->show();
+            for (QWidget* w : std::initializer_list<QWidget*>{sp_primeiro, sp_anterior, Edit_qtd_reg,
+                                                              sp_visualiza, sp_proximo, sp_ultimo, Label_reg})
+                w->setVisible(paged_);
             cbCampo->clear();
             cbTabela->clear();
             cbTipo->clear();

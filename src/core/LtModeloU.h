@@ -311,6 +311,7 @@ private:
     FilterInputs lastGoodInputs_;
 
     bool shown_ = false;
+    bool paged_ = true; // the filter toolbar's lists run in pages
     bool titlePushed_ = false;
     QPoint menuPos_;              // where the column menu reopens
     QSet<QString> hiddenColumns_; // fields whose grid column the user hid

@@ -38,6 +38,7 @@ struct ListSpec {
     QString deleteSql;         // rows deleted from the list ("delete from T where CODIGO = :OLD_CODIGO")
     QString editorClass;       // the record editor, opened through the form registry
     bool filterBar = true;     // filter toolbar, paging strip and default filter
+    bool paged = true;         // with the filter toolbar: FIRST/SKIP pages; false lists every row
 };
 
 // What a record editor declares: its caption, screen, the select of its record (":cod" the key), the

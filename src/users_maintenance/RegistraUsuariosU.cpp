@@ -1,9 +1,13 @@
 #include "RegistraUsuariosU.h"
 
 #include "CadGrupoU.h"
+#include "CadHabilitamenusU.h"
+#include "CadPermissaoU.h"
 #include "CadUsuarioU.h"
 #include "FormRegistry.h"
+#include "LtAcessoLoginU.h"
 #include "LtGrupoU.h"
+#include "LtHistCadastrosU.h"
 #include "LtUsuarioU.h"
 
 void Registra_Usuarios() {
@@ -11,4 +15,8 @@ void Registra_Usuarios() {
     FormRegistry::add<TFCadGrupo>();
     FormRegistry::add<TFLtUsuario>();
     FormRegistry::add<TFCadUsuario>();
+    FormRegistry::add<TFCadPermissao>();
+    FormRegistry::add<TFCadHabilitamenus>(TFCadHabilitamenus::TelaMenu);
+    FormRegistry::add<TFLtAcessoLogin>();
+    FormRegistry::add<TFLtHistCadastros>();
 }

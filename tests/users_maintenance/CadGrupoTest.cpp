@@ -157,6 +157,12 @@ TEST_F(CadGrupoTest, TheBoxesAreWrittenAllOrNone) {
 
 TEST_F(CadGrupoTest, TheRightsWindowsOpenOnlyOnceRegistered) {
     TFCadGrupo* f = grupo(1);
+    EXPECT_TRUE(f->btn_gerapermissoestela->isEnabled());
+    EXPECT_TRUE(f->btn_geramenus->isEnabled());
+    delete f;
+
+    FormRegistry::restore(semUsuarios);
+    f = grupo(1);
     EXPECT_FALSE(f->btn_gerapermissoestela->isEnabled());
     EXPECT_FALSE(f->btn_geramenus->isEnabled());
     delete f;

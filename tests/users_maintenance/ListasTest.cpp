@@ -123,7 +123,7 @@ TEST_F(ListasTest, GroupListShowsTheTypeWordAndGuardsDeletion) {
     EXPECT_EQ(coluna(f, "DESCRICAO"),
               (QStringList{"ADMINISTRADOR", "DIVERSOS", "ESTRANHO", "OFICINA", "VENDAS"}));
     EXPECT_EQ(coluna(f, "CTIPO"), (QStringList{"Administrador", "", "", "Mecânico", "Vendedor"}));
-    EXPECT_FALSE(f->spPermissoes->isEnabled());
+    EXPECT_TRUE(f->spPermissoes->isEnabled());
 
     // A group with users stays; one without goes.
     ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 2));
@@ -146,6 +146,13 @@ TEST_F(ListasTest, GroupListShowsTheTypeWordAndGuardsDeletion) {
 }
 
 TEST_F(ListasTest, GroupRightsButtonOpensTheScreenRightsOnceRegistered) {
+    {
+        FormRegistry::restore(semUsuarios);
+        FormRegistry::add<TFLtGrupo>();
+        auto* antes = openList<TFLtGrupo>();
+        EXPECT_FALSE(antes->spPermissoes->isEnabled());
+        antes->Btn_SairClick();
+    }
     TFCadPermissaoFalsa::aberturas = 0;
     FormRegistry::add("TFCadPermissao", 0, [] { return static_cast<TForm*>(new TFCadPermissaoFalsa); });
     auto* f = openList<TFLtGrupo>();

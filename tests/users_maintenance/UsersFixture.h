@@ -41,6 +41,7 @@ class UsersTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        semUsuarios = FormRegistry::save();
         Registra_Usuarios();
         os::Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
         exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (2, 'VENDAS', 'U')");
@@ -64,6 +65,9 @@ protected:
         Tipo_Contato.clear();
         Pilha_Titulos = QStringList{"Principal"};
     }
+    // The registrations before the users' windows (the rights windows not yet there).
+    std::shared_ptr<const FormRegistry::Saved> semUsuarios;
+
     void TearDown() override {
         for (TForm* f : FormRegistry::liveForms())
             delete f;

@@ -4,11 +4,81 @@
 #include "FieldLink.h"
 #include "Query.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace ui {
+
+namespace {
+// The grid's drawn and pick-list columns; every other cell as usual.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const DbGrid::CellPainter draw = grid_->cellPainter(grid_->queryModel()->fieldName(index.column()));
+        if (draw) {
+            QStyleOptionViewItem blank = option;
+            initStyleOption(&blank, index);
+            blank.text.clear();
+            const QWidget* w = option.widget;
+            (w ? w->style() : QApplication::style())
+                ->drawControl(QStyle::CE_ItemViewItem, &blank, painter, w);
+            painter->save();
+            const bool drawn = draw(painter, option.rect, index.data().toString());
+            painter->restore();
+            if (drawn) return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* cb = new QComboBox(parent);
+        cb->addItems(grid_->pickList(grid_->queryModel()->fieldName(index.column())));
+        // A value picked is written at once.
+        auto* self = const_cast<GridDelegate*>(this);
+        connect(cb, &QComboBox::activated, self, [self, cb] {
+            emit self->commitData(cb);
+            emit self->closeEditor(cb);
+        });
+        return cb;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* cb = static_cast<QComboBox*>(editor);
+        const int i = cb->findText(index.data().toString());
+        cb->setCurrentIndex(i >= 0 ? i : 0);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        const QString text = static_cast<QComboBox*>(editor)->currentText();
+        db::Field* f = grid_->queryModel()->field(index.column());
+        db::Query* q = grid_->query();
+        if (!f || !q || !q->Active()) return;
+        if (index.data().toString() == text) return;
+        try {
+            q->Edit();
+            f->setValue(text.isEmpty() ? QVariant() : QVariant(text));
+            q->Post();
+        } catch (const db::EAbort&) {
+            return;
+        } catch (const db::DbError& e) {
+            if (q->State() != db::DataSetState::Browse) q->Cancel();
+            FieldLink::errorLater(e.message());
+            return;
+        }
+        emit grid_->cellEdited(f->FieldName());
+    }
+
+private:
+    DbGrid* grid_;
+};
+} // namespace
 
 DbGrid::DbGrid(QWidget* parent) : DbGrid(new QueryTableModel, parent) {}
 
@@ -39,7 +109,11 @@ DbGrid::DbGrid(QueryTableModel* model, QWidget* parent) : QTableView(parent), mo
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit titleClicked(column, model_->fieldName(column)); });
+    setItemDelegate(new GridDelegate(this));
     connect(model_, &QueryTableModel::currentRowChanged, this, &DbGrid::followQuery);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit cellClicked(index.column(), model_->fieldName(index.column()));
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DbGrid::onCurrentChanged);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidthsWhenColumnsChange);
 }
@@ -52,6 +126,18 @@ void DbGrid::setQuery(db::Query* query) {
 void DbGrid::setColumns(const QList<GridColumn>& columns) {
     model_->setColumns(columns);
     applyColumnWidths();
+}
+
+void DbGrid::setCellPainter(const QString& fieldName, CellPainter painter) {
+    painters_.insert(fieldName, std::move(painter));
+    viewport()->update();
+}
+
+void DbGrid::setPickList(const QString& fieldName, const QStringList& items) {
+    pickLists_.insert(fieldName, items);
+    model_->setEditableFields(pickLists_.keys());
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
 }
 
 void DbGrid::applyColumnWidths() {

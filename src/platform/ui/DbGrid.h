@@ -2,7 +2,10 @@
 
 #include "QueryTableModel.h"
 
+#include <QHash>
 #include <QTableView>
+
+#include <functional>
 
 namespace ui {
 
@@ -25,12 +28,25 @@ public:
     // Sets every column's width from its width in characters.
     void applyColumnWidths();
 
+    // A column drawn by the window: the painter gets the cell's rectangle and its text, and returns false
+    // to leave the cell to the grid.
+    using CellPainter = std::function<bool(QPainter*, const QRect&, const QString&)>;
+    void setCellPainter(const QString& fieldName, CellPainter painter);
+    // A column the user edits by picking one of `items` (the empty text writes null); the value is posted
+    // at once and cellEdited follows.
+    void setPickList(const QString& fieldName, const QStringList& items);
+    CellPainter cellPainter(const QString& fieldName) const { return painters_.value(fieldName); }
+    QStringList pickList(const QString& fieldName) const { return pickLists_.value(fieldName); }
+
     // Typed letters do not jump between rows here; windows that want it do it themselves.
     void keyboardSearch(const QString& search) override;
 
 signals:
     void titleClicked(int column, const QString& fieldName);
     void rowDoubleClicked();
+    // A click on a data cell, after the query moved to its row.
+    void cellClicked(int column, const QString& fieldName);
+    void cellEdited(const QString& fieldName);
     void enterPressed();
 
 protected:
@@ -45,6 +61,8 @@ private:
     QueryTableModel* model_;
     bool following_ = false;
     QStringList widthsFor_; // columns whose widths were last applied
+    QHash<QString, CellPainter> painters_;
+    QHash<QString, QStringList> pickLists_;
 };
 
 } // namespace ui

@@ -259,7 +259,8 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return editable_.contains(fieldName(index.column())) ? f | Qt::ItemIsEditable : f;
 }
 
 bool QueryTableModel::syncRows(bool reopened) {

@@ -57,11 +57,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Fields whose cells open an editor (the grid writes them); none by default.
+    void setEditableFields(const QStringList& fields) { editable_ = fields; }
 
 signals:
     void currentRowChanged(int row);
 
 private:
+    QStringList editable_;
     struct Column {
         GridColumn def;
         int field = -1;
