@@ -61,7 +61,7 @@ TEST_F(VisualsTest, QtTextsArePortugueseAndTheLocaleIsBrazilian) {
         Remove_Idioma();
         QLocale::setDefault(before);
     }};
-    Remove_Idioma(); // an earlier start-up in this process may have installed it
+    Remove_Idioma();                   // an earlier start-up in this process may have installed it
     QLocale::setDefault(QLocale::c()); // a system that is not Brazilian
     Instala_Idioma();
     Instala_Idioma(); // once is enough; a second call changes nothing
