@@ -73,12 +73,26 @@ build_all() {
   jobs="$(nproc)"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  else
+    cmake -S "$ROOT" -B "$BUILD_DIR" >/dev/null
   fi
+  refresh_stale_moc
   # This build's own cache figures, apart from other builds sharing the cache.
   stats_log="$BUILD_DIR/ccache-stats.log"
   : >"$stats_log"
   CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$jobs" "$@"
   print_cache_stats "$stats_log"
+}
+
+# Ninja reruns a target's moc step only for the files of its last scan, so a source added since would
+# link without its moc code. A target whose moc settings (rewritten by the configure when its source
+# list changes) are newer than its last moc run runs it again.
+refresh_stale_moc() {
+  local info stamp
+  while IFS= read -r info; do
+    stamp="${info%/CMakeFiles/*}/$(basename "$(dirname "$info")" .dir)/timestamp"
+    if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
+  done < <(find "$BUILD_DIR" -path '*_autogen.dir/AutogenInfo.json')
 }
 
 print_cache_stats() {
