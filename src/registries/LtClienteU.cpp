@@ -1,9 +1,12 @@
 #include "LtClienteU.h"
 
 #include "CadClienteU.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
 #include "GlobaisU.h"
 
 #include <QHash>
+#include <QToolButton>
 
 namespace {
 
@@ -85,6 +88,11 @@ QString TFLtCliente::Titulo_Tipo(const QString& tipo) {
 
 TFLtCliente::TFLtCliente() : TFLtModelo(Spec()), Tipo_Lista(::Tipo_Contato) {
     setWindowTitle(Titulo_Tipo(Tipo_Lista));
+    // The contact listing belongs to another subsystem: opened by class name, usable once registered.
+    spImprime->show();
+    spImprime->setEnabled(FormRegistry::has(Classe_Relatorio));
+    FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(Classe_Relatorio)); });
+    connect(spImprime, &QToolButton::clicked, this, [] { Abre_Form(QString(Classe_Relatorio), 2); });
 }
 
 void TFLtCliente::FormShow() {

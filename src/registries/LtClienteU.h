@@ -15,6 +15,8 @@ public:
     // The fixed condition and caption of a kind word.
     static QString Filtro_Tipo(const QString& tipo);
     static QString Titulo_Tipo(const QString& tipo);
+    // The report window of "Relatório(s)".
+    static constexpr const char* Classe_Relatorio = "TFRelListContato";
 
 protected:
     void FormShow() override;

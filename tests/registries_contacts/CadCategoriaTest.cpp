@@ -132,3 +132,49 @@ TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedR
     EXPECT_EQ(scalar("select count(*) from TBL_CATEGORIA where COD_CATEGORIA = 9").toInt(), 0);
     delete f;
 }
+
+TEST_F(CadCategoriaTest, ListEditRefusesSystemCategoriesAndStandsOnTheEditedRow) {
+    setRights(25, "X", "X", "X", "X");
+    showMainWindow();
+    auto* f = createForm<TFLtcategoria>();
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    struct Case {
+        int codigo;
+        bool protegida;
+        QString descricao; // stored afterwards
+    };
+    for (const Case& c : QList<Case>{{5, true, "PARCEIROS"}, {9, false, "FUNILARIAS"}}) {
+        SCOPED_TRACE(c.codigo);
+        ASSERT_TRUE(f->qryPrincipal.Locate("COD_CATEGORIA", c.codigo));
+        // After a save the list re-reads; 9 is its last row, so standing on it is the list's doing.
+        int opened = -1;
+        ModalScript modal;
+        modal.then([&opened, &c](QDialog* w) {
+            auto* e = qobject_cast<TFCadCategoria*>(w);
+            ASSERT_NE(e, nullptr);
+            QApplication::setActiveWindow(e);
+            opened = e->keyField().AsInteger();
+            EXPECT_FALSE(e->Inclusao);
+            EXPECT_EQ(e->lbObs->isVisible(), c.protegida);
+            EXPECT_EQ(e->edDescricao->link().ownReadOnly(), c.protegida); // locked, not merely browsing
+            QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(int(e->qryTabela.State()),
+                      int(c.protegida ? db::DataSetState::Browse : db::DataSetState::Edit));
+            if (!c.protegida) {
+                e->edDescricao->setFocus();
+                e->edDescricao->selectAll();
+                QTest::keyClicks(e->edDescricao, "funilarias");
+                QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            }
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        if (c.protegida) prompter.expect(TFCadCategoria::Msg_Protegida);
+        QTest::keyClick(f->Grid1, Qt::Key_Return);
+        EXPECT_EQ(opened, c.codigo);
+        EXPECT_EQ(descricao(c.codigo), c.descricao);
+        EXPECT_EQ(f->qryPrincipal.FieldByName("COD_CATEGORIA").AsInteger(), c.codigo);
+        EXPECT_EQ(f->qryPrincipal.FieldByName("DESCRICAO").AsString(), c.descricao);
+    }
+    delete f;
+}

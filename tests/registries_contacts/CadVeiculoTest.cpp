@@ -2,6 +2,7 @@
 #include "CadVeiculoU.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "DbMaskEdit.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -139,4 +140,37 @@ TEST_F(CadVeiculoTest, ListShowsVehiclesWithTheirOwnersAndStandsOnTheSavedOne) {
     QTest::mouseClick(f->spIncluir, Qt::LeftButton);
     EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 3);
     EXPECT_EQ(f->qryPrincipal.FieldByName("PLACA").AsString(), QString("CCC-3333"));
+}
+
+TEST_F(CadVeiculoTest, AVehicleAnOrderRefersToIsNotDeleted) {
+    const QString vinculado = "Não é possível excluir este registro pois ele está vinculado a outros "
+                              "lançamentos no Banco de Dados.";
+    FormRegistry::add<TFLtVeiculo>();
+    setRights(3, "X", "X", "X", "X");
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'AAA-1111', 1)");
+    exec("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA) VALUES (1, 1, 1, 1, "
+         "'N', 'N')");
+    const auto vehicles = [this] { return rows("select CODIGO, PLACA, CHCLIENTE from TBL_VEICULO"); };
+    const QStringList before = vehicles();
+
+    // from the list
+    showMainWindow();
+    auto* l = createForm<TFLtVeiculo>();
+    ASSERT_EQ(Abre_Form(l, 1), l);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(l->qryPrincipal.Locate("CODIGO", 1));
+    prompter.expect("Tem certeza que deseja excluir?", "Sim").expect(vinculado);
+    QTest::keyClick(l->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(vehicles(), before);
+    EXPECT_EQ(l->qryPrincipal.RecordCount(), 1);
+    EXPECT_EQ(l->qryPrincipal.FieldByName("PLACA").AsString(), QString("AAA-1111"));
+    delete l;
+
+    // from the editor: the vehicle and its owner stay on screen
+    TFCadVeiculo* f = open(false, 1);
+    prompter.expect("Confirma a exclusão?", "Sim").expect(vinculado);
+    QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(vehicles(), before);
+    EXPECT_EQ(f->qryTabela.FieldByName("PLACA").AsString(), QString("AAA-1111"));
+    EXPECT_EQ(f->lkCliente->edLookup->text(), QString("MARIA SOUZA"));
 }

@@ -94,3 +94,39 @@ TEST_F(LtClienteTest, ListKeepsItsKindAndPresetsItInItsEditor) {
     EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 4); // stands on the saved row
     EXPECT_EQ(codes(f), (QStringList{"4", "3", "2"}));
 }
+
+namespace {
+// Stands in for the contact listing of another subsystem.
+class TFRelListContatoFalso : public TForm {
+public:
+    TFRelListContatoFalso() { setWindowTitle("Listagem de Contatos"); }
+};
+} // namespace
+
+TEST_F(LtClienteTest, ReportButtonOpensTheContactListingOnceItIsRegistered) {
+    TFLtCliente* f = openList("CLIENTE");
+    EXPECT_TRUE(f->spImprime->isVisible());
+    EXPECT_FALSE(f->spImprime->isEnabled()); // nothing registered under the name yet
+    QTest::mouseClick(f->spImprime, Qt::LeftButton);
+
+    setRights(96, "X", "X", "X", "X");
+    const auto semRelatorio = FormRegistry::save();
+    int created = 0;
+    FormRegistry::add("TFRelListContato", 96, [&created] {
+        ++created;
+        return static_cast<TForm*>(new TFRelListContatoFalso);
+    });
+    EXPECT_TRUE(f->spImprime->isEnabled()); // the open list follows the registration
+    QString shown;
+    ModalScript modal;
+    modal.then([&shown](QDialog* w) {
+        shown = w->windowTitle();
+        w->reject();
+    });
+    QTest::mouseClick(f->spImprime, Qt::LeftButton);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(shown, QString("Listagem de Contatos"));
+
+    FormRegistry::restore(semRelatorio);
+    EXPECT_FALSE(f->spImprime->isEnabled());
+}
