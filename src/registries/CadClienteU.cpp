@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
+#include "DbRadioGroup.h"
 #include "EditorRequest.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
@@ -191,7 +192,8 @@ void TFCadCliente::buildContatos(QWidget* p) {
     edDataCad = grid.beside("Dt. Cadastro", "DATACAD");
     edDataCad->link().setReadOnly(true);
     edFantasia = upper(grid.field("Nome Fantasia", "NOME_FANTASIA"));
-    rgTipoPessoa = grid.add("", new DbRadioGroup("Tipo Pessoa", {"Jurídica", "Física"}, {"J", "F"}), true);
+    rgTipoPessoa =
+        grid.add("", new ui::DbRadioGroup("Tipo Pessoa", {"Jurídica", "Física"}, {"J", "F"}, 2), true);
     rgTipoPessoa->setObjectName("TIPOPESSOA");
     rgTipoPessoa->bind(&qryTabela, "TIPOPESSOA");
     edUsuario = grid.beside("Usuário (Cadastro)", "USUARIO");
@@ -257,12 +259,14 @@ void TFCadCliente::buildContatos(QWidget* p) {
     edMensagem = mg.field("Mensagem para Orçamentos e O.S.", "MENSAGEM");
     tg->addWidget(msgRow);
     auto* radios = new QHBoxLayout;
-    rgTipoMensagem = new DbRadioGroup("Tipo da Mensagem", {"Informativa", "Bloqueio"}, {"I", "B"}, termos);
+    rgTipoMensagem =
+        new ui::DbRadioGroup("Tipo da Mensagem", {"Informativa", "Bloqueio"}, {"I", "B"}, 2, termos);
     rgTipoMensagem->bind(&qryTabela, "TIPO_MENSAGEM");
-    rgTipoPreco = new DbRadioGroup(" Tipo de Preço de Venda ", {"Varejo", "Atacado"}, {"V", "A"}, termos);
+    rgTipoPreco =
+        new ui::DbRadioGroup(" Tipo de Preço de Venda ", {"Varejo", "Atacado"}, {"V", "A"}, 2, termos);
     rgTipoPreco->bind(&qryTabela, "TIPO_PRECO");
     rgConsumidor =
-        new DbRadioGroup("Tipo Consumidor", {"Consumidor Final", "Distribuidor"}, {"S", "N"}, termos);
+        new ui::DbRadioGroup("Tipo Consumidor", {"Consumidor Final", "Distribuidor"}, {"S", "N"}, 2, termos);
     rgConsumidor->bind(&qryTabela, "TIPO_CONSUMIDORFINAL");
     for (QWidget* w : {static_cast<QWidget*>(rgTipoMensagem), static_cast<QWidget*>(rgTipoPreco),
                        static_cast<QWidget*>(rgConsumidor)})
@@ -278,7 +282,7 @@ void TFCadCliente::buildContatos(QWidget* p) {
     tg->addLayout(radios);
     l->addWidget(termos);
 
-    connect(rgTipoPessoa, &DbRadioGroup::changed, this, [this] { applyPersonRule(); });
+    connect(rgTipoPessoa, &ui::DbRadioGroup::changed, this, [this] { applyPersonRule(); });
     edNome->installEventFilter(this);
     edFantasia->installEventFilter(this);
 }

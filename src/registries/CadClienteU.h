@@ -9,12 +9,12 @@ class QToolButton;
 class QLabel;
 class TLookupField;
 struct LookupSetup;
-class DbRadioGroup;
 class DbCheckedEdit;
 class DbFoneEdit;
 namespace ui {
+class DbRadioGroup;
 class DbMaskEdit;
-}
+} // namespace ui
 
 // The contact editor: customers, suppliers, employees and the other kinds of party, with their
 // addresses, fiscal destination address, bank references and personal data.
@@ -45,7 +45,7 @@ public:
     ui::DbEdit* edNome;
     ui::DbEdit* edCodigo;
     ui::DbEdit* edDataCad;
-    DbRadioGroup* rgTipoPessoa;
+    ui::DbRadioGroup* rgTipoPessoa;
     ui::DbEdit* edUsuario;
     ui::DbEdit* edFantasia;
     TLookupField* lkCategoria;
@@ -66,9 +66,9 @@ public:
     QList<ui::DbCheckBox*> cbTipos;
     QToolButton* sbconfigcomissaovend;
     ui::DbEdit* edMensagem;
-    DbRadioGroup* rgTipoMensagem;
-    DbRadioGroup* rgTipoPreco;
-    DbRadioGroup* rgConsumidor;
+    ui::DbRadioGroup* rgTipoMensagem;
+    ui::DbRadioGroup* rgTipoPreco;
+    ui::DbRadioGroup* rgConsumidor;
     QToolButton* sbHistVendaServ;
     QToolButton* sbHistVenda;
     QToolButton* sbHistFinanc;

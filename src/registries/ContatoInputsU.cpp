@@ -3,53 +3,7 @@
 #include "FoneU.h"
 #include "GeralU.h"
 
-#include <QButtonGroup>
 #include <QFocusEvent>
-#include <QHBoxLayout>
-#include <QRadioButton>
-
-// ---- DbRadioGroup ----
-
-DbRadioGroup::DbRadioGroup(const QString& caption, const QStringList& items, const QStringList& values,
-                           QWidget* parent)
-    : QGroupBox(caption, parent), values(values), group(new QButtonGroup(this)) {
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(4, 2, 4, 2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items.at(i), this);
-        b->setObjectName("rb" + QString::number(i));
-        group->addButton(b, i);
-        l->addWidget(b);
-    }
-    group->setExclusive(false);
-    connect(&link(), &ui::FieldLink::refreshNeeded, this, &DbRadioGroup::showValue);
-    connect(&link(), &ui::FieldLink::readOnlyChanged, this, [this](bool ro) {
-        for (QAbstractButton* b : group->buttons())
-            b->setEnabled(!ro);
-        showValue();
-    });
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (link().isFilling()) return;
-        if (!link().write(this->values.value(id))) showValue();
-        showValue();
-        emit changed();
-    });
-}
-
-int DbRadioGroup::itemIndex() const {
-    return int(values.indexOf(link().value().toString()));
-}
-
-QWidget* DbRadioGroup::focusTarget() {
-    QAbstractButton* b = group->button(std::max(0, itemIndex()));
-    return b ? static_cast<QWidget*>(b) : this;
-}
-
-void DbRadioGroup::showValue() {
-    const int current = itemIndex();
-    for (QAbstractButton* b : group->buttons())
-        b->setChecked(group->id(b) == current);
-}
 
 // ---- DbCheckedEdit ----
 

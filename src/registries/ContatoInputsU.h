@@ -9,27 +9,6 @@
 
 class QButtonGroup;
 
-// Radio buttons bound to a field: each item stores its value; a value of none of them checks none.
-class DbRadioGroup : public QGroupBox, public ui::BoundWidget {
-    Q_OBJECT
-public:
-    DbRadioGroup(const QString& caption, const QStringList& items, const QStringList& values,
-                 QWidget* parent = nullptr);
-    QStringList values;
-    QButtonGroup* group;
-    // Index of the checked item, -1 for none.
-    int itemIndex() const;
-
-signals:
-    void changed();
-
-protected:
-    QWidget* focusTarget() override;
-
-private:
-    void showValue();
-};
-
 // A bound input whose changed value is checked on leaving: a refused value is told, the field gets its
 // previous value back and the focus returns to the input.
 class DbCheckedEdit : public ui::DbMaskEdit {

@@ -3,6 +3,7 @@
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
+#include "DbRadioGroup.h"
 #include "EditorRequest.h"
 #include "FoneU.h"
 #include "FormRegistry.h"
@@ -97,8 +98,8 @@ protected:
     }
     // A click on the box itself (the widget is wider than its caption).
     static void tick(QWidget* cb) { QTest::mouseClick(cb, Qt::LeftButton, {}, QPoint(6, cb->height() / 2)); }
-    static void clickRadio(DbRadioGroup* g, int index) {
-        QTest::mouseClick(g->group->button(index), Qt::LeftButton);
+    static void clickRadio(ui::DbRadioGroup* g, int index) {
+        QTest::mouseClick(g->item(index), Qt::LeftButton);
     }
 
     ScopedValue<QString> savedTipo{Tipo_Contato};
