@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The list's grid model and counter text, shared by the list window's sources.
 namespace list_widgets {
 
@@ -25,7 +28,19 @@ public:
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
     }
 
+    // Colours of a whole row (background, text) chosen by the list from the row's values; none keeps
+    // the grid's own.
+    struct RowColours {
+        QColor background;
+        QColor text;
+    };
+    std::function<std::optional<RowColours>(int row)> rowColours;
+
     QVariant data(const QModelIndex& index, int role) const override {
+        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && rowColours) {
+            if (const std::optional<RowColours> c = rowColours(index.row()))
+                return role == Qt::BackgroundRole ? c->background : c->text;
+        }
         if (role == Qt::BackgroundRole && index.isValid() && index.column() == orderColumn_) return kCorOrdem;
         return QueryTableModel::data(index, role);
     }

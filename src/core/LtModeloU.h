@@ -21,6 +21,7 @@ class QComboBox;
 class QMenu;
 class QProgressBar;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class TFCadModelo;
 namespace ui {
@@ -139,6 +140,34 @@ public:
     QToolButton* sp_limparfiltro;
 
     QFrame* Panel_Utilitarios; // the derived list's own option buttons
+
+    // The selection and legend strip (ListSelection.cpp): "Seleciona:" radios that each set Filtro_Fixo
+    // and run the list unfiltered under it, and "Ver Legenda"/"Ocultar Legenda" swapping them for the
+    // colour samples of the rows. A list without options shows its legend alone, always.
+    struct OpcaoSelecao {
+        QString legenda;
+        QString filtro; // Filtro_Fixo while chosen
+    };
+    struct AmostraLegenda {
+        QString legenda;
+        QColor fundo;
+        QColor texto = Qt::black;
+        int opcao = -1; // the option a click on the sample chooses; -1 none
+    };
+    void Monta_Selecao(const QList<OpcaoSelecao>& opcoes, const QList<AmostraLegenda>& amostras);
+    // Chooses an option as its radio does: the fixed filter, "Todos" in the simple filter, no general filter.
+    void Seleciona(int opcao);
+    void sbLegendaClick();
+    QFrame* pnSeleciona = nullptr;
+    QList<QRadioButton*> rbSeleciona;
+    QFrame* pnLegenda = nullptr;
+    QList<QLabel*> lbAmostras;
+    QToolButton* sbLegenda = nullptr;
+
+    // Rows whose `campo` holds one of the keys are drawn in its colours (the selected row stays the
+    // grid's); light 3-D is the colour of inactive or finished rows.
+    static QColor Cor3DClara();
+    void Cores_Linhas(const QString& campo, const QHash<QString, QColor>& fundos);
 
     // Grid tools: the column menu, the sums of up to six money columns, the Excel export and the listing
     // print (ListGridTools.cpp).
@@ -304,6 +333,7 @@ private:
     void applyDialogFilter(const QString& description);
 
     QHash<QString, QString> origins_;
+    QStringList filtrosSelecao_; // Filtro_Fixo of each selection option
     ListStatement statement_;
     QString specText_; // the text of the spec's query parts, while qryPrincipal still holds it
     QString editorClass_;

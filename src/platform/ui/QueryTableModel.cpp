@@ -200,6 +200,12 @@ QVariant QueryTableModel::valueAt(int row, int field) const {
     return query_->valueAt(row, field);
 }
 
+QVariant QueryTableModel::value(int row, const QString& fieldName) const {
+    if (!query_ || !query_->Active() || row < 0 || row >= actualRows()) return {};
+    const db::Field* f = query_->FindField(fieldName);
+    return f ? valueAt(row, f->Index()) : QVariant();
+}
+
 QString QueryTableModel::displayText(int row, int column) const {
     db::Field* f = field(column);
     if (!f || !query_->Active() || row < 0 || row >= actualRows()) return {};

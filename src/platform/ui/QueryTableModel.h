@@ -41,6 +41,8 @@ public:
     int widthInChars(int column) const;
     QString title(int column) const;
     QString displayText(int row, int column) const;
+    // The value of a field (shown or not) in a grid row; invalid outside the rows.
+    QVariant value(int row, const QString& fieldName) const;
 
     // True while rows or columns are being added or removed to follow the query: a view's current row
     // moving meanwhile is no move of the user's.
