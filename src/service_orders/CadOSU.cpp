@@ -151,6 +151,11 @@ TFCadOS::TFCadOS() {
     });
 }
 
+TFCadOS::~TFCadOS() {
+    // The record's signals reach no half-destroyed window.
+    disconnect(&qryTabela, nullptr, this, nullptr);
+}
+
 // ---- layout ----
 
 void TFCadOS::buildHeader(QWidget* p) {

@@ -26,6 +26,7 @@ class TFCadOS : public TFCadDocumento {
     Q_OBJECT
 public:
     TFCadOS();
+    ~TFCadOS() override;
     static const EditorSpec& Spec();
 
     // header

@@ -195,3 +195,45 @@ TEST_F(OSTest, GroupTypesDecideTotalsInstallmentsAndThePlateOfASavedOrder) {
         delete f;
     }
 }
+
+TEST_F(OSTest, WindowsOfTheOrderSaveItFirstAndSeeTheTotalsTheDatabaseKeeps) {
+    // a window that knows the editor only by name saves it through the document interface
+    auto saveByName = [](TFCadOS* f) {
+        bool saved = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(f, "Salva_Documento", Q_RETURN_ARG(bool, saved)));
+        return saved;
+    };
+    TFCadOS* f = open(true);
+    typeAndLeave(f->edPlaca, "ABC", f->edKM);
+    prompter.expect(required("Cond. de Pag."));
+    EXPECT_FALSE(saveByName(f)); // a refused check stops the opening window
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    typeAndLeave(f->edCondPag, "A VISTA", f->edKM);
+    EXPECT_TRUE(saveByName(f));
+    EXPECT_EQ(rows("select CODIGO, CHVEICULO, CHCONDPAG from TBL_OS"), QStringList{"1|1|1"});
+    EXPECT_TRUE(saveByName(f)); // nothing pending: nothing asked
+
+    // a line written on another transaction: the re-read shows the totals kept by the database
+    exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 2, 15.5)");
+    f->Rele_Documento();
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), db::Money::fromInt(31));
+    EXPECT_EQ(f->Linhas("PECA"), nullptr);
+}
+
+TEST_F(OSTest, NavigationShowsEachOrderOfTheOpenersRowsWithItsVehicle) {
+    order(1);
+    order(2, "CHVEICULO = 4");
+    db::Transaction t(&Modulo->Conect);
+    db::Query list(&Modulo->Conect, &t);
+    list.setSQL("select CODIGO from TBL_OS order by CODIGO");
+    list.Open();
+    TFCadOS* f = openEditor<TFCadOS>(false, 1, [&](TFCadOS& e) { e.Qry_Navegacao = &list; });
+    EXPECT_EQ(f->edPlaca->edLookup->text(), QString("ABC-1234"));
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    EXPECT_EQ(f->keyField().AsInteger(), 2);
+    EXPECT_EQ(f->edPlaca->edLookup->text(), QString("XYZ-0001"));
+    EXPECT_EQ(f->edFabricante->text(), QString("FORD"));
+    QTest::mouseClick(f->spPrim, Qt::LeftButton);
+    EXPECT_EQ(f->edFabricante->text(), QString("FIAT"));
+    delete f;
+}
