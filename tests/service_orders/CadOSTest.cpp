@@ -39,6 +39,8 @@ TEST_F(OSTest, NewOrderTakesItsDefaultsAndIsCheckedInOrderOnItsFirstSaveOnly) {
     EXPECT_EQ(column(f, "CHUSUARIO").toInt(), 1);
     EXPECT_FALSE(column(f, "CHVENDEDOR").isValid());
     EXPECT_TRUE(f->edPlaca->edLookup->hasFocus());
+    EXPECT_FALSE(f->edCondPag->sbNovo->isEnabled()); // the condition editor is not in this program yet
+    EXPECT_TRUE(f->edCondPag->sbPesquisa->isEnabled());
 
     // the required fields, in field order; a courtesy order still needs a condition
     prompter.expect(required("Cliente"));
@@ -236,4 +238,15 @@ TEST_F(OSTest, NavigationShowsEachOrderOfTheOpenersRowsWithItsVehicle) {
     QTest::mouseClick(f->spPrim, Qt::LeftButton);
     EXPECT_EQ(f->edFabricante->text(), QString("FIAT"));
     delete f;
+}
+
+TEST_F(OSTest, ANewOrderOfAGroupUUserTakesTheUsersSalesperson) {
+    exec("UPDATE TBL_USUARIO SET CH_COD_VENDEDOR = 4 WHERE CODIGO = 1");
+    for (const char* group : {"U", "A"}) {
+        SCOPED_TRACE(group);
+        loginAs(1, 1, group, "ADMINISTRADOR");
+        TFCadOS* f = open(true);
+        EXPECT_EQ(column(f, "CHVENDEDOR").toInt(), QString(group) == "U" ? 4 : 0);
+        delete f;
+    }
 }
