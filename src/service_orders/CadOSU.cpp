@@ -49,6 +49,7 @@ const QString kLocVeiculo =
     "select PLACA, FABRICANTE, MODELO, ANOMOD, CHCLIENTE from TBL_VEICULO where CODIGO = :COD";
 const QString kLocCliente = "select NOME, FONE1, FONE2, FONE3, MENSAGEM, TIPO_MENSAGEM, TIPO_PRECO, "
                             "PERC_DESC_PRODUTO, PERC_DESC_SERVICO from TBL_CLIENTE where CODIGO = :COD";
+const QString kNFeAtual = "select CHNF_2 from TBL_OS where CODIGO = :COD";
 const QString kVendedor = "select CH_COD_VENDEDOR from TBL_USUARIO where CODIGO = :COD_USUARIO_VENDEDOR";
 const QString kPesquisaVeiculo = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo, C.NOME AS Cliente\r"
                                  "FROM TBL_VEICULO V\rLEFT JOIN TBL_CLIENTE C ON C.CODIGO = V.CHCLIENTE\r"
@@ -590,8 +591,20 @@ void TFCadOS::qryTabelaAfterInsert() {
 
 // ---- posting ----
 
+bool TFCadOS::temNFe() {
+    if (keyValue(value("CHNF_2")).isValid()) return true;
+    if (novaOrdem()) return false;
+    // a note requested on another workstation since the order was read counts too
+    commitRetaining();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kNFeAtual);
+    q.ParamByName("COD").setValue(keyField().Value());
+    q.Open();
+    return !q.IsEmpty() && keyValue(q.Fields(0).Value()).isValid();
+}
+
 void TFCadOS::qryTabelaBeforePost() {
-    if (keyValue(value("CHNF_2")).isValid()) {
+    if (temNFe()) {
         Mensagem(kComNFe, MessageKind::Alerta);
         db::Abort();
     }

@@ -114,6 +114,8 @@ private:
     void applyMoneyRules();
     void clearLookupTexts();
     bool novaOrdem();
+    // The order has an NF-e, as read or as stored now.
+    bool temNFe();
     QVariant value(const QString& name);
 
     QList<KeyWatch> watches_;

@@ -164,6 +164,21 @@ TEST_F(OSTest, OrderWithAnNFeRefusesSaveAndDeletion) {
     prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(rows("select CODIGO, KM from TBL_OS"), QStringList{"1|"});
+    delete f;
+
+    // a note written by another workstation after the order was read
+    order(2);
+    f = open(false, 2);
+    exec("UPDATE TBL_OS SET CHNF_2 = 6 WHERE CODIGO = 2");
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    f->edKM->setFocus();
+    QTest::keyClicks(f->edKM, "9");
+    prompter.expect("Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!");
+    save(f);
+    EXPECT_EQ(rows("select KM from TBL_OS where CODIGO = 2"), QStringList{""});
+    prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
 }
 
 TEST_F(OSTest, GroupTypesDecideTotalsInstallmentsAndThePlateOfASavedOrder) {
