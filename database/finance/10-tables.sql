@@ -120,4 +120,20 @@ CREATE TABLE TBL_MOVIMENTO (
   CONSTRAINT PK_TBL_MOVIMENTO PRIMARY KEY (COD_MOVIMENTO)
 );
 
+-- Items of an installment over the chart of accounts (one per account per installment). Soft
+-- delete: EXCLUSAO "S". Its default and the installment's VALOR_TOTAL come with its triggers.
+CREATE GENERATOR GEN_COD_ITENS_MOV;
+
+CREATE TABLE TBL_ITENS_MOV (
+  COD_ITENS_MOV            INTEGER NOT NULL,
+  VALOR                    NUMERIC(15,2) NOT NULL,
+  TIPO                     VARCHAR(50),
+  CH_COD_CONTA             INTEGER NOT NULL,
+  CH_COD_MOVIMENTO         INTEGER NOT NULL,
+  EXCLUSAO                 CHAR(1),
+  DT_EXCLUSAO              TIMESTAMP,
+  CH_COD_USUARIO_EXCLUSAO  INTEGER,
+  CONSTRAINT PK_TBL_ITENS_MOV PRIMARY KEY (COD_ITENS_MOV)
+);
+
 COMMIT;

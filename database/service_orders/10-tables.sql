@@ -221,4 +221,45 @@ CREATE TABLE TBL_SERVICO_OR (
   CONSTRAINT PK_TBL_SERVICO_OR PRIMARY KEY (CODIGO)
 );
 
+-- Vehicle check list of a service order: at most one per order. Tyres "O", "B", "M", "R" or empty;
+-- COMBUSTIVEL "0", "25", "50", "75", "100"; accessories "S"/"N".
+CREATE GENERATOR GEN_COD_CHECAGEM;
+
+CREATE TABLE TBL_CHECAGEM (
+  COD_CHECAGEM         INTEGER NOT NULL,
+  CH_COD_OS            INTEGER NOT NULL,
+  LD_DIREITO           VARCHAR(200),
+  LD_ESQUERDO          VARCHAR(200),
+  DIANTEIRA            VARCHAR(200),
+  TRASEIRA             VARCHAR(200),
+  SUPERIOR             VARCHAR(200),
+  INTERIOR             VARCHAR(200),
+  PNEU_DIANTESQ        CHAR(1),
+  PNEU_DIANTDIR        CHAR(1),
+  PNEU_TRASESQ         CHAR(1),
+  PNEU_TRASDIR         CHAR(1),
+  PNEU_ESTEPE          CHAR(1),
+  COMBUSTIVEL          VARCHAR(3),
+  DOCUMENTOS           CHAR(1),
+  CHAVERODA            CHAR(1),
+  MACACO               CHAR(1),
+  TAPETE               CHAR(1),
+  TRIANGULO            CHAR(1),
+  ANTENA               CHAR(1),
+  SOM                  CHAR(1),
+  CAIXASOM             CHAR(1),
+  AMPLIFICADOR         CHAR(1),
+  DISQUETEIRA          CHAR(1),
+  MANUAL_C             CHAR(1),
+  CALOTAS              CHAR(1),
+  EXTINTOR             CHAR(1),
+  OBS_ESTADO_VEICULO   BLOB SUB_TYPE TEXT,
+  OBS_ACESSORIOS       BLOB SUB_TYPE TEXT,
+  OBS_DEFEITOS         BLOB SUB_TYPE TEXT,
+  CH_COD_MEC_VISTORIA  INTEGER,
+  CHECK_ASSINADO       CHAR(1),
+  CONSTRAINT PK_TBL_CHECAGEM PRIMARY KEY (COD_CHECAGEM),
+  CONSTRAINT UK_TBL_CHECAGEM_OS UNIQUE (CH_COD_OS)
+);
+
 COMMIT;

@@ -3,11 +3,13 @@
 #include "PrincipalU.h"
 #include "RegistraCadastrosU.h"
 #include "RegistraCoreU.h"
+#include "RegistraOSU.h"
 #include "RegistraUsuariosU.h"
 
 void Registra_Programa() {
     Registra_Principal();
     Registra_Core();
     Registra_Cadastros();
+    Registra_OS();
     Registra_Usuarios();
 }

@@ -326,30 +326,36 @@ void TFCadModelo::acExcluirExecute() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
-    if (acExcluir->isEnabled()) {
-        ui::Prompt p;
-        p.title = " Confirmação";
-        p.text = "Confirma a exclusão?";
-        p.icon = ui::PromptIcon::Question;
-        p.buttons = {"Sim", "Não"};
-        p.defaultButton = 0;
-        p.escapeButton = 1;
-        if (ui::Prompter::current().ask(p).button == 0) {
-            try {
-                qryTabela.Delete();
-            } catch (const db::DbError& e) {
-                pendingDeleteKey_.reset();
-                QApplication::beep();
-                if (e.isForeignKeyViolation())
-                    Mensagem(kVinculado, MessageKind::Alerta);
-                else
-                    Mensagem(e.message(), MessageKind::Erro);
-            }
-            commitRetaining();
-            Registro_Alterado = 1;
+    if (acExcluir->isEnabled() && confirmaExclusao()) {
+        try {
+            qryTabela.Delete();
+        } catch (const db::DbError& e) {
+            pendingDeleteKey_.reset();
+            reportDeleteRefusal(e);
         }
+        commitRetaining();
+        Registro_Alterado = 1;
     }
     Chave_Salva = 0;
+}
+
+bool TFCadModelo::confirmaExclusao() {
+    ui::Prompt p;
+    p.title = " Confirmação";
+    p.text = "Confirma a exclusão?";
+    p.icon = ui::PromptIcon::Question;
+    p.buttons = {"Sim", "Não"};
+    p.defaultButton = 0;
+    p.escapeButton = 1;
+    return ui::Prompter::current().ask(p).button == 0;
+}
+
+void TFCadModelo::reportDeleteRefusal(const db::DbError& e) {
+    QApplication::beep();
+    if (e.isForeignKeyViolation())
+        Mensagem(kVinculado, MessageKind::Alerta);
+    else
+        Mensagem(e.message(), MessageKind::Erro);
 }
 
 void TFCadModelo::rereadRecord() {

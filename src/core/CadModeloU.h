@@ -13,8 +13,9 @@
 Q_DECLARE_METATYPE(TListaEstado*)
 
 namespace db {
+class DbError;
 class Field;
-}
+} // namespace db
 namespace ui {
 class BoundWidget;
 class FieldLink;
@@ -154,6 +155,10 @@ protected:
     // Writes a change-history row ("I", "E", "D") for the key, then consumes the screen name.
     void Grava_Historico_Cadastro(const QString& tipo, const QVariant& key);
     void writeHistory(const QString& tipo) { Grava_Historico_Cadastro(tipo, keyText()); }
+    // The deletion's final question, "Confirma a exclusão?" titled " Confirmação"; true for "Sim".
+    bool confirmaExclusao();
+    // A deletion the database refused: a beep and its message (a referenced row has the program's own).
+    void reportDeleteRefusal(const db::DbError& e);
     // Begins editing the shown record (a new one when there is none); a refusal aborts.
     void startEditing();
     // Typing into a bound input of a shown record starts editing it; false when that was refused.

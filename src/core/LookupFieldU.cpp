@@ -48,7 +48,7 @@ TLookupField::TLookupField(QWidget* parent) : QWidget(parent) {
 
     edLookup->installEventFilter(this);
     connect(sbPesquisa, &QToolButton::clicked, this,
-            [this] { guarded([this] { Pesquisar(edLookup->text().trimmed().isEmpty()); }); });
+            [this] { guarded([this] { Pesquisar(searchText().isEmpty()); }); });
     connect(sbNovo, &QToolButton::clicked, this, [this] { guarded([this] { IncluiEdita(); }); });
     connect(sbLimpa, &QToolButton::clicked, this, [this] { guarded([this] { Limpar(); }); });
     connect(&link(), &ui::FieldLink::refreshNeeded, this, [this] { guarded([this] { followKey(); }); });
@@ -60,6 +60,10 @@ void TLookupField::guarded(const std::function<void()>& handler) {
 
 QWidget* TLookupField::focusTarget() {
     return edLookup;
+}
+
+QString TLookupField::searchText() const {
+    return TextoPesquisa ? TextoPesquisa(edLookup->text()) : edLookup->text().trimmed();
 }
 
 QVariant TLookupField::Chave() const {
@@ -122,7 +126,7 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
     if (Antes_Pesquisa && !Antes_Pesquisa()) return;
     if (SqlPesquisa.isEmpty()) return;
     if (!putOwnerInEdit()) return;
-    QString text = edLookup->text().trimmed();
+    QString text = searchText();
     if (text.isEmpty()) {
         text = "*";
         fromEmptyField = true;
@@ -148,7 +152,7 @@ void TLookupField::Pesquisar(bool fromEmptyField) {
     }
     if (!PerguntaInclusao) {
         // The text was searched: leaving again with it asks nothing more.
-        lastSearched_ = edLookup->text().trimmed();
+        lastSearched_ = searchText();
         edLookup->setFocus();
         return;
     }
@@ -215,7 +219,7 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             // Another window (the pick list, a message) taking the focus is no leaving of the field.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-            const QString text = edLookup->text().trimmed();
+            const QString text = searchText();
             if (!text.isEmpty() && text != lastSearched_) {
                 // A single match is taken without the notice.
                 guarded([this] {

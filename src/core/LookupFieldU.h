@@ -48,6 +48,8 @@ public:
     bool PerguntaInclusao = true;
     // Nothing chosen: runs in place of the question offering to include one (a notice, or nothing).
     std::function<void()> NaoEncontrado;
+    // The text searched for the edit's text (a masked edit drops its literals); default: trimmed.
+    std::function<QString(const QString&)> TextoPesquisa;
 
     QLineEdit* edLookup;
     QToolButton* sbPesquisa;
@@ -74,6 +76,7 @@ private:
     // Follows the owner's record: the description is read again only when the key changed.
     void followKey();
     void setChave(const QVariant& key);
+    QString searchText() const;
     bool putOwnerInEdit();
     db::Query* owner() const { return link().query(); }
     // Runs a handler that may reach the database as a window's handler runs.

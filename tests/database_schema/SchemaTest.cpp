@@ -534,3 +534,24 @@ TEST_F(SchemaDocumentsTest, OrderAndBudgetTotalsShowTheIssWithoutSubtractingIt) 
         EXPECT_DOUBLE_EQ(q.FieldByName("SUB_T_PECA").AsCurrency(), c.peca) << c.sql;
     }
 }
+
+TEST_F(SchemaDocumentsTest, CheckListIsKeyedByTheDatabaseOncePerOrderAndHoldsItsOrder) {
+    order(1, "2024-03-10");
+    exec("INSERT INTO TBL_CHECAGEM (CH_COD_OS, COMBUSTIVEL, CH_COD_MEC_VISTORIA) VALUES (1, '50', 0)");
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM TBL_CHECAGEM WHERE COD_CHECAGEM > 0 AND CH_COD_MEC_VISTORIA IS NULL"), 1);
+    const char* refused[] = {
+        "INSERT INTO TBL_CHECAGEM (CH_COD_OS) VALUES (1)",                   // a second one for the order
+        "DELETE FROM TBL_OS WHERE CODIGO = 1",                               // the order has a check list
+        "INSERT INTO TBL_ITENS_MOV (VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) " // an item without installment
+        "VALUES (10, 15, 999)",
+    };
+    for (const char* sql : refused) {
+        try {
+            exec(sql);
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const DbError&) {
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_CHECAGEM"), 1);
+}

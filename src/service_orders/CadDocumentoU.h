@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CadModeloU.h"
+#include "Money.h"
+
+// Base of the document editors (service order, budget, sale, purchase). The editor owns one transaction
+// and the open datasets of its header and lines; the windows that work on its rows (line windows and
+// dialogs, pickers, the kit, the spreading dialogs, the sellers) are handed the editor itself and reach
+// those datasets through this interface, so the document's checks apply to every row they write. A window
+// of a lower subsystem that only knows the class by name calls the Q_INVOKABLE members.
+class TFCadDocumento : public TFCadModelo {
+    Q_OBJECT
+public:
+    explicit TFCadDocumento(QWidget* parent = nullptr) : TFCadModelo(parent) {}
+
+    // Saves the document before another window opens: commit retaining, re-read (a pending edit is posted
+    // through every check, an unchanged one dropped), commit retaining, then "Salvar" while still editing.
+    // False when a check refused the post (it showed its message): the caller opens nothing.
+    Q_INVOKABLE bool Salva_Documento();
+    // Reads the header row again after its lines, discounts or sellers changed: the database keeps the
+    // totals. Commits retaining first, so rows committed by other windows are seen.
+    Q_INVOKABLE virtual void Rele_Documento();
+    // The header dataset and the line datasets by kind ("PECA", "SERVICO", ...); nullptr for a kind the
+    // editor does not hold (yet).
+    db::Query& Documento() { return qryTabela; }
+    Q_INVOKABLE virtual QObject* Linhas(const QString& tipo);
+    db::Transaction& Transacao() { return ibtTabela; }
+
+    // Terms of the document's customer for new lines: "A" takes the wholesale price; the percentages
+    // are rounded to 2 decimals.
+    QString Tipo_Preco;
+    db::Money Perc_Desc_Produto;
+    db::Money Perc_Desc_Servico;
+
+protected:
+    // Takes the terms from a contact row holding TIPO_PRECO, PERC_DESC_PRODUTO and PERC_DESC_SERVICO.
+    void Aplica_Termos_Cliente(db::Query& cliente);
+};

@@ -1,0 +1,681 @@
+#include "CadOSU.h"
+
+#include "Clock.h"
+#include "DbCheckBox.h"
+#include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbError.h"
+#include "DbMemo.h"
+#include "DbRadioGroup.h"
+#include "FieldGrid.h"
+#include "FinalDiscount.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+#include "ServiceOrderDeletion.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelect =
+    "select O.OSANTIGO, O.CODIGO, O.CHCLIENTE, O.CHVEICULO, O.PAG, O.CHCONDPAG, O.CANCELADA, O.KM, "
+    "O.CHMECANICO, O.DATAIN, O.HORAIN, O.DATA_PREV, O.HORA_PREV, O.DT_TERMINO, O.HR_TERMINO, O.DATAOUT, "
+    "O.HORAOUT, O.DT_FATURAMENTO, O.DT_CADASTRO, O.CHUSUARIO, O.OBS, O.OBS_LONGA, O.DEFEITO_ENCONTRADO, "
+    "O.SOLUCAO_DEFEITO, O.AGRUPA_SERV_MEC, O.CORTESIA, O.DATAPAG, O.CHCOD_MOVIMENTO, O.CHNF_2, "
+    "O.NFEDEL_CODIGO, O.NFEDEL_NNF_B08, O.CHVENDEDOR, O.QTD_IMPRESSAO, O.TIPOPAG, O.TIPO_SAIDA, O.PERC_ISS, "
+    "O.DESCONTO, O.TIPO_DESC, O.VL_DESC, O.PERC_DESC, O.VLPECA, O.VL_DESC_PECA, O.VLCOM_DESC_PROD, "
+    "O.VL_FRETE, O.VL_SEGURO, O.VL_OUTRASDESPESAS, O.VLTOTAL_PROD, O.VLSERVICO, O.VL_DESC_SERV, "
+    "O.VLCOM_DESC_SERV, O.VLTOTAL_SERV, O.VLTOTAL, O.VLTOTALCUSTO, O.VLTOTALCOMISSAO, "
+    "O.VL_COMISSAO_PROD_VEND, O.VL_COMISSAO_SERV_VEND, O.VL_COMISSAO_TOTAL_VEND, U.NOME AS LOGIN\n"
+    "from TBL_OS O\n"
+    "left join TBL_USUARIO U on U.CODIGO = O.CHUSUARIO\n"
+    "where O.CODIGO = :cod";
+const QString kLocVeiculo =
+    "select PLACA, FABRICANTE, MODELO, ANOMOD, CHCLIENTE from TBL_VEICULO where CODIGO = :COD";
+const QString kLocCliente = "select NOME, FONE1, FONE2, FONE3, MENSAGEM, TIPO_MENSAGEM, TIPO_PRECO, "
+                            "PERC_DESC_PRODUTO, PERC_DESC_SERVICO from TBL_CLIENTE where CODIGO = :COD";
+const QString kNFeAtual = "select CHNF_2 from TBL_OS where CODIGO = :COD";
+const QString kVendedor = "select CH_COD_VENDEDOR from TBL_USUARIO where CODIGO = :COD_USUARIO_VENDEDOR";
+const QString kPesquisaVeiculo = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo, C.NOME AS Cliente\r"
+                                 "FROM TBL_VEICULO V\rLEFT JOIN TBL_CLIENTE C ON C.CODIGO = V.CHCLIENTE\r"
+                                 "WHERE V.PLACA LIKE %1\rORDER BY V.PLACA";
+const QString kPesquisaCliente =
+    "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\rWHERE C.NOME LIKE %1\rORDER BY C.NOME";
+const QString kPesquisaCondPag =
+    "Select CODIGO, DESCRICAO AS Condicoes\rFROM TBL_CONDPAG\rWHERE DESCRICAO LIKE %1\rORDER BY DESCRICAO";
+
+const QString kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const int kCondCortesia = 10;
+
+QString pesquisaMecanico() {
+    return "Select C.CODIGO AS Codigo, C.NOME AS " + Termo_Profissional_Simples +
+           "\rFROM TBL_CLIENTE C\rWHERE C.TP_FUNCIONARIO = 'S' AND C.NOME LIKE %1\rORDER BY C.NOME";
+}
+
+// A key of the record: 0 counts as none.
+QVariant keyValue(const QVariant& v) {
+    return v.isValid() && v.toLongLong() != 0 ? v : QVariant();
+}
+
+void makeReadOnly(ui::DbEdit* e) {
+    e->link().setReadOnly(true);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+}
+
+QLineEdit* plainBox(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QPushButton* laterButton(const QString& caption, const QString& name) {
+    // Its window comes with another part of the program; until then it stays disabled.
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setEnabled(false);
+    return b;
+}
+
+} // namespace
+
+const EditorSpec& TFCadOS::Spec() {
+    // The key comes from COD_OS in the last check before posting, not from the base.
+    static const EditorSpec spec{"Cadastro de OS", 6, kSelect, "TBL_OS", "CODIGO", QString()};
+    return spec;
+}
+
+TFCadOS::TFCadOS() {
+    applySpec(Spec());
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    auto* header = new QWidget(Panel2);
+    body->addWidget(header);
+    buildHeader(header);
+    auto* parties = new QWidget(Panel2);
+    body->addWidget(parties);
+    buildVehicleAndCustomer(parties);
+    buildOrderTabs(Panel2);
+    buildMoneyTabs(Panel2);
+    setUpLookups();
+
+    sbImprimir = new QPushButton("Imprimir", PanelBtn2);
+    sbImprimir->setObjectName("sbImprimir");
+    sbImprimir->setEnabled(false);
+    PanelBtn2->layout()->addWidget(sbImprimir);
+
+    const struct {
+        const char* name;
+        const char* label;
+        bool required;
+    } labels[] = {{"CHCLIENTE", "Cliente", true},
+                  {"CHVEICULO", "Placa", true},
+                  {"PAG", "PAG", true},
+                  {"CHCONDPAG", "Cond. de Pag.", true},
+                  {"CANCELADA", "CANCELADA", true},
+                  {"DT_FATURAMENTO", "Dt. Faturamento", false},
+                  {"CHVENDEDOR", "Vendedor", false}};
+    for (const auto& l : labels) {
+        field(l.name).Required = l.required;
+        field(l.name).DisplayLabel = l.label;
+    }
+    for (int i = 0; i < qryTabela.FieldCount(); ++i)
+        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
+            qryTabela.Fields(i).DisplayFormat = "#0.00";
+
+    watches_ = {{"CHVEICULO", [this](const QVariant& k) { dbCodVeiculoChange(k); }},
+                {"CHCLIENTE", [this](const QVariant& k) { dbChCliChange(k); }}};
+    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { recordShown(); }); });
+    connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { recordShown(); }); });
+    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) {
+        runGuarded([this] {
+            followKeys();
+            applyMoneyRules();
+        });
+    });
+}
+
+TFCadOS::~TFCadOS() {
+    // The record's signals reach no half-destroyed window.
+    disconnect(&qryTabela, nullptr, this, nullptr);
+}
+
+// ---- layout ----
+
+void TFCadOS::buildHeader(QWidget* p) {
+    FieldGrid grid(p, &qryTabela);
+    edCodigo = grid.field("OS Número", "CODIGO");
+    makeReadOnly(edCodigo);
+    QFont bold = edCodigo->font();
+    bold.setBold(true);
+    edCodigo->setFont(bold);
+    edDtCadastro = grid.beside<ui::DbDateEdit>("Dt. Cadastro", "DT_CADASTRO");
+    makeReadOnly(edDtCadastro);
+    edDtFaturamento = grid.beside<ui::DbDateEdit>("Dt. Faturamento", "DT_FATURAMENTO");
+    edLogin = grid.beside("Usuario (Cadastro)", "LOGIN");
+    makeReadOnly(edLogin);
+    sbcomissaovend = grid.add("", laterButton("Vendedores", "sbcomissaovend"), true);
+}
+
+void TFCadOS::buildVehicleAndCustomer(QWidget* p) {
+    auto* row = new QHBoxLayout(p);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* gbVeiculo = new QGroupBox(" Dados do Veículo ", p);
+    row->addWidget(gbVeiculo, 3);
+    FieldGrid v(gbVeiculo, &qryTabela);
+    edPlaca = v.add("Placa", new TLookupField(gbVeiculo));
+    edKM = v.beside("KM", "KM");
+    edFabricante = v.add("Fabricante", plainBox(gbVeiculo, "edFabricante"));
+    edModelo = v.add("Modelo", plainBox(gbVeiculo, "edModelo"), true);
+    edAnoMod = v.add("Ano/Mod.", plainBox(gbVeiculo, "edAnoMod"), true);
+
+    auto* gbCliente = new QGroupBox(" Dados do Cliente ", p);
+    row->addWidget(gbCliente, 2);
+    FieldGrid c(gbCliente, &qryTabela);
+    edCliente = c.add("Cliente", new TLookupField(gbCliente));
+    edFone1 = c.add("Telefones", plainBox(gbCliente, "edFone1"));
+}
+
+void TFCadOS::buildOrderTabs(QWidget* p) {
+    PageControl1 = new QTabWidget(p);
+    PageControl1->setObjectName("PageControl1");
+    p->layout()->addWidget(PageControl1);
+
+    auto* dados = new QWidget;
+    PageControl1->addTab(dados, "Dados O.S");
+    FieldGrid g(dados, &qryTabela);
+    edMecanico = g.add(Termo_Profissional, new TLookupField(dados));
+    for (QLabel* l : dados->findChildren<QLabel*>())
+        if (l->text() == Termo_Profissional) lbMecanico = l;
+    rgAgrupa = g.add(
+        "", new ui::DbRadioGroup("Agrupa " + Termo_Profissional + "?", {"Sim", "Não"}, {"S", "N"}, 2), true);
+    rgAgrupa->setObjectName("AGRUPA_SERV_MEC");
+    rgAgrupa->bind(&qryTabela, "AGRUPA_SERV_MEC");
+    g.field<ui::DbDateEdit>("Dt. Entrada", "DATAIN");
+    g.beside("H. Ent.", "HORAIN");
+    g.beside<ui::DbDateEdit>("Dt. Prevista", "DATA_PREV");
+    g.beside("H. Prev.", "HORA_PREV");
+    g.field<ui::DbDateEdit>("Dt. Término", "DT_TERMINO");
+    g.beside("H. Termin.", "HR_TERMINO");
+    g.beside<ui::DbDateEdit>("Dt. Saída", "DATAOUT");
+    g.beside("H. Saída", "HORAOUT");
+    g.field("Obs. (Descrição)", "OBS");
+
+    auto* obs = new QWidget;
+    PageControl1->addTab(obs, "Observação");
+    FieldGrid go(obs, &qryTabela);
+    go.field<ui::DbMemo>("", "OBS_LONGA");
+    auto* defeito = new QWidget;
+    PageControl1->addTab(defeito, "Defeito / Solução");
+    FieldGrid gd(defeito, &qryTabela);
+    gd.field<ui::DbMemo>("Defeito Encontrado", "DEFEITO_ENCONTRADO");
+    gd.field<ui::DbMemo>("Solução do Defeito", "SOLUCAO_DEFEITO");
+    PageControl1->addTab(new QWidget, "Agendamento (Lembretes) - Revisões");
+
+    auto* buttons = new QHBoxLayout;
+    sbPecas = laterButton("Peças", "sbPecas");
+    sbServicos = laterButton("Serviços", "sbServicos");
+    sbKit = laterButton("Insere Kit", "sbKit");
+    sbCheckList = laterButton("Check-List", "sbCheckList");
+    for (QPushButton* b : {sbPecas, sbServicos, sbKit, sbCheckList})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    static_cast<QVBoxLayout*>(p->layout())->addLayout(buttons);
+}
+
+void TFCadOS::buildMoneyTabs(QWidget* p) {
+    PageControl2 = new QTabWidget(p);
+    PageControl2->setObjectName("PageControl2");
+    p->layout()->addWidget(PageControl2);
+    auto* mov = new QWidget;
+    PageControl2->addTab(mov, "Movimentação / Totalização");
+    auto* l = new QVBoxLayout(mov);
+    pnTotais = new QFrame(mov);
+    pnTotais->setObjectName("pnTotais");
+    l->addWidget(pnTotais);
+    auto* pl = new QHBoxLayout(pnTotais);
+    pl->addWidget(buildTotals(pnTotais), 3);
+
+    auto* side = new QWidget(pnTotais);
+    pl->addWidget(side, 2);
+    FieldGrid g(side, &qryTabela);
+    cbcortesia = g.field<ui::DbCheckBox>("", "CORTESIA");
+    cbcortesia->setText("Cortesia");
+    cbPag = g.field<ui::DbCheckBox>("", "PAG");
+    cbPag->setText("Pagou?");
+    field("PAG").DisplayLabel = "PAG";
+    edDataPag = g.beside<ui::DbDateEdit>("Dt. Pagamento", "DATAPAG");
+    cbCancelada = g.field<ui::DbCheckBox>("", "CANCELADA");
+    cbCancelada->setText("Cancelada");
+    cbCancelada->hide();
+    field("CANCELADA").DisplayLabel = "CANCELADA";
+    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
+    sbNF = g.add("", laterButton("Gera N.F.", "sbNF"));
+    sbMovimento = g.add("", laterButton("Gera Mov.", "sbMovimento"), true);
+    sbMovimento->setToolTip("Gerar ou Abrir Movimento Financeiro.");
+    pnNFe = g.add("", new QLabel("NFe não gerada", side));
+    pnNFe->setObjectName("pnNFe");
+    pnMovimento = g.add("", new QLabel("Movimentação Financeira não gerada", side), true);
+    pnMovimento->setObjectName("pnMovimento");
+
+    TabSheet2 = new QWidget;
+    PageControl2->addTab(TabSheet2, "Parcelas da Movimentação");
+    auto* tl = new QHBoxLayout(TabSheet2);
+    tl->addWidget(new QLabel("Parcelas da movimentação\ngeradas a partir\ndesta O.S.", TabSheet2));
+    sbApagaParc = laterButton("Excluir Parcelas", "sbApagaParc");
+    sbApagaParc->setToolTip("Excluir Parcelas Geradas na Movimentação");
+    tl->addWidget(sbApagaParc);
+    tl->addStretch();
+}
+
+QWidget* TFCadOS::buildTotals(QWidget* p) {
+    auto* w = new QWidget(p);
+    auto* grid = new QGridLayout(w);
+    int row = 0;
+    auto money = [&](const QString& name) {
+        auto* e = new ui::DbCurrencyEdit(w);
+        e->setObjectName(name);
+        e->bind(&qryTabela, name);
+        makeReadOnly(e);
+        return e;
+    };
+    // one sum per line: a − b = c, or a + b + ... = total
+    auto sum = [&](const QList<std::pair<QString, QString>>& terms, const QString& sign) {
+        int col = 0;
+        for (int i = 0; i < terms.size(); ++i) {
+            if (i > 0) grid->addWidget(new QLabel(i == terms.size() - 1 ? "=" : sign, w), row + 1, col++);
+            grid->addWidget(new QLabel(terms[i].first, w), row, col);
+            grid->addWidget(money(terms[i].second), row + 1, col++);
+        }
+        row += 2;
+    };
+    auto title = [&](const QString& caption) {
+        grid->addWidget(new QLabel("<b>" + caption + "</b>", w), row++, 0);
+    };
+    title("Serviços");
+    sum({{"Vl.Serv. S/Desc.", "VLSERVICO"},
+         {"Vl. Desc.", "VL_DESC_SERV"},
+         {"Vl. Total Serv.", "VLTOTAL_SERV"}},
+        "-");
+    title("Produtos");
+    sum({{"Vl.Prod. S/Desc.", "VLPECA"},
+         {"Vl. Desc.", "VL_DESC_PECA"},
+         {"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"}},
+        "-");
+    sum({{"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"},
+         {"Vl. Frete", "VL_FRETE"},
+         {"Vl. Seguro", "VL_SEGURO"},
+         {"Vl.Outras Desp.", "VL_OUTRASDESPESAS"},
+         {"Vl. Total Prod.", "VLTOTAL_PROD"}},
+        "+");
+    sum({{"Vl. Total Serv.", "VLTOTAL_SERV"}, {"Vl. Total Prod.", "VLTOTAL_PROD"}, {"Total O.S", "VLTOTAL"}},
+        "+");
+    auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
+    edVlDescServ = find("VL_DESC_SERV");
+    edVlDescPeca = find("VL_DESC_PECA");
+    edVlFrete = find("VL_FRETE");
+    edVlSeguro = find("VL_SEGURO");
+    edVlOutras = find("VL_OUTRASDESPESAS");
+    edVlTotal = find("VLTOTAL");
+    edVlTotal->setStyleSheet(
+        "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
+    return w;
+}
+
+void TFCadOS::setUpLookups() {
+    struct Setup {
+        TLookupField* lk;
+        const char* name;
+        const char* field;
+        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
+        QWidget* focusAfterNew;
+    };
+    const Setup setups[] = {
+        {edPlaca, "edPlaca", "CHVEICULO", kPesquisaVeiculo, "Placa;Modelo;Cliente", "CLIENTE",
+         "Veículos Selecionados", "Placa", "TBL_VEICULO", "PLACA", "TFCadVeiculo", QString(), edMecanico},
+        {edCliente, "edCliente", "CHCLIENTE", kPesquisaCliente, "Codigo;Cliente", "CLIENTE",
+         "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edMecanico},
+        {edMecanico, "edMecanico", "CHMECANICO", pesquisaMecanico(), "Codigo;" + Termo_Profissional_Simples,
+         Termo_Profissional_Simples.toUpper(), Termo_Profissionais + " Selecionados", Termo_Profissional,
+         "TBL_CLIENTE", "NOME", "TFCadCliente", "FUNCIONARIO", edKM},
+        {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
+         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString(),
+         edPlaca},
+    };
+    for (const Setup& s : setups) {
+        TLookupField* lk = s.lk;
+        lk->setObjectName(s.name);
+        lk->bind(&qryTabela, s.field);
+        lk->SqlPesquisa = s.sql;
+        lk->Colunas = s.columns;
+        lk->CampoChave = "CODIGO";
+        lk->CampoLocalizar = s.locate;
+        lk->TituloPesquisa = s.title;
+        lk->Rotulo = s.label;
+        lk->TabelaDescricao = s.table;
+        lk->CampoDescricao = s.description;
+        lk->ClasseEditor = s.editor;
+        auto openedNew = std::make_shared<bool>(false);
+        const QString tipo = s.tipoContato;
+        lk->Prepara_Editor = [openedNew, tipo](TForm* f) {
+            *openedNew = f->property("Inclusao").toBool();
+            if (!tipo.isEmpty()) Tipo_Contato = tipo;
+        };
+        QWidget* next = s.focusAfterNew;
+        connect(lk->sbNovo, &QToolButton::clicked, this, [this, lk, next, openedNew] {
+            // the customer's terms may have been changed there
+            if (lk == edCliente && keyValue(lk->Chave()).isValid())
+                runGuarded([this] {
+                    customerTermsWanted_ = true;
+                    followKeys();
+                });
+            if (*openedNew && isEditing()) {
+                if (auto* target = qobject_cast<TLookupField*>(next))
+                    target->edLookup->setFocus();
+                else
+                    next->setFocus();
+            }
+            *openedNew = false;
+        });
+    }
+    // The plate is typed as "ccc-cccc"; only the letters typed search as a prefix.
+    edPlaca->edLookup->setInputMask(">xxx-xxxx");
+    edPlaca->TextoPesquisa = [](const QString& text) {
+        QString t = text;
+        t.remove(' ');
+        t = t.trimmed();
+        if (t.endsWith('-')) t.chop(1);
+        return t;
+    };
+    edPlaca->edLookup->installEventFilter(this);
+}
+
+bool TFCadOS::eventFilter(QObject* watched, QEvent* event) {
+    // An empty plate is typed from its first position, wherever the cursor was left.
+    if (edPlaca && watched == edPlaca->edLookup && event->type() == QEvent::FocusIn &&
+        edPlaca->TextoPesquisa && edPlaca->TextoPesquisa(edPlaca->edLookup->text()).isEmpty())
+        edPlaca->edLookup->setCursorPosition(0);
+    return TFCadDocumento::eventFilter(watched, event);
+}
+
+// ---- showing ----
+
+void TFCadOS::FormShow() {
+    TFCadDocumento::FormShow();
+    const bool seesTotals = Tipo_Grupo != "F";
+    pnTotais->setVisible(seesTotals);
+    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet2), Tipo_Grupo != "F" && Tipo_Grupo != "U");
+    for (TLookupField* lk : {edPlaca, edCliente, edMecanico})
+        lk->setEnabled(seesTotals);
+    // The paid state belongs to the movement editor.
+    cbPag->setEnabled(false);
+    edDataPag->setEnabled(false);
+    cbCancelada->setEnabled(Tipo_Grupo != "U");
+    lbMecanico->setText(Termo_Profissional);
+    rgAgrupa->setTitle("Agrupa " + Termo_Profissional + "?");
+    for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
+        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
+    recordShown();
+    if (isEditing()) edPlaca->edLookup->setFocus();
+}
+
+void TFCadOS::FormClose() {
+    TFCadDocumento::FormClose();
+    clearLookupTexts();
+}
+
+bool TFCadOS::novaOrdem() {
+    return !keyValue(value("CODIGO")).isValid();
+}
+
+QVariant TFCadOS::value(const QString& name) {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return {};
+    return qryTabela.FieldByName(name).Value();
+}
+
+void TFCadOS::recordShown() {
+    // The mark of the order shown, before its vehicle is followed.
+    veiculoSomenteLeitura_ = novaOrdem() || Tipo_Grupo != "A";
+    followKeys();
+    applyPlateLock();
+    applyMoneyRules();
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
+}
+
+void TFCadOS::followKeys() {
+    for (KeyWatch& w : watches_) {
+        const QVariant key = keyValue(value(w.field));
+        const bool wanted = customerTermsWanted_ && w.field == "CHCLIENTE";
+        if (w.seen && w.last == key && !wanted) continue;
+        w.last = key;
+        w.seen = true;
+        w.changed(key);
+    }
+}
+
+void TFCadOS::dbCodVeiculoChange(const QVariant& key) {
+    if (!key.isValid()) {
+        for (QLineEdit* e : {edFabricante, edModelo, edAnoMod})
+            e->clear();
+        applyPlateLock();
+        return;
+    }
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kLocVeiculo);
+    q.ParamByName("COD").setValue(key);
+    q.Open();
+    edFabricante->setText(q.FieldByName("FABRICANTE").AsString());
+    edModelo->setText(q.FieldByName("MODELO").AsString());
+    edAnoMod->setText(q.FieldByName("ANOMOD").AsString());
+    const QVariant owner = keyValue(q.FieldByName("CHCLIENTE").Value());
+    q.Close();
+    if (isEditing() && !keyValue(value("CHCLIENTE")).isValid() && owner.isValid())
+        qryTabela.FieldByName("CHCLIENTE").setValue(owner);
+    applyPlateLock();
+}
+
+void TFCadOS::dbChCliChange(const QVariant& key) {
+    const bool termsOnly = customerTermsWanted_;
+    customerTermsWanted_ = false;
+    if (!key.isValid()) {
+        edFone1->clear();
+        return;
+    }
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kLocCliente);
+    q.ParamByName("COD").setValue(key);
+    q.Open();
+    if (q.IsEmpty()) return;
+    edFone1->setText(q.FieldByName("FONE1").AsString() + " / " + q.FieldByName("FONE2").AsString() + " / " +
+                     q.FieldByName("FONE3").AsString());
+    Aplica_Termos_Cliente(q);
+    const QString mensagem = q.FieldByName("MENSAGEM").AsString().trimmed();
+    if (termsOnly || mensagem.isEmpty() || !novaOrdem() || !isEditing()) return;
+    if (q.FieldByName("TIPO_MENSAGEM").AsString() == "B") {
+        Mensagem("Atenção! Cliente possui mensagem de \"BLOQUEIO\".\nCadastramento Cancelado!\n"
+                 "Descrição da Mensagem:\n\n\"" +
+                     mensagem + "\"",
+                 MessageKind::Alerta);
+        acCancelarExecute();
+        return;
+    }
+    Mensagem("Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"" + mensagem +
+                 "\"",
+             MessageKind::Alerta);
+}
+
+void TFCadOS::applyPlateLock() {
+    // "F" never types a plate; otherwise a chosen vehicle locks the plate while CHVEICULO is read-only.
+    const bool chosen = keyValue(value("CHVEICULO")).isValid();
+    edPlaca->edLookup->setEnabled(Tipo_Grupo != "F" && (!chosen || !veiculoSomenteLeitura_));
+}
+
+void TFCadOS::applyMoneyRules() {
+    const bool linked = keyValue(value("CHCOD_MOVIMENTO")).isValid();
+    const bool cortesia = value("CORTESIA").toString() == "S";
+    const bool hasTotal = qryTabela.Active() && !qryTabela.IsEmpty() &&
+                          qryTabela.FieldByName("VLTOTAL").AsMoney() > db::Money();
+    sbMovimento->setEnabled(hasTotal && !cortesia && FormRegistry::has("TFCadMovimento"));
+    cbcortesia->setEnabled(!linked);
+    edCondPag->setEnabled(!linked);
+    edDtFaturamento->setEnabled(!linked);
+    pnMovimento->setText(linked ? "Movimentação Financeira Gerada" : "Movimentação Financeira não gerada");
+}
+
+void TFCadOS::clearLookupTexts() {
+    for (TLookupField* lk : {edMecanico, edCliente, edPlaca})
+        lk->edLookup->clear();
+    for (QLineEdit* e : {edFabricante, edModelo, edAnoMod, edFone1})
+        e->clear();
+}
+
+void TFCadOS::dsTabelaStateChange() {
+    TFCadDocumento::dsTabelaStateChange();
+    applyMoneyRules();
+}
+
+// ---- new order ----
+
+void TFCadOS::acIncluirExecute() {
+    TFCadDocumento::acIncluirExecute();
+    if (!isEditing() || !novaOrdem()) return;
+    clearLookupTexts();
+    edPlaca->edLookup->setFocus();
+}
+
+void TFCadOS::qryTabelaAfterInsert() {
+    TFCadDocumento::qryTabelaAfterInsert();
+    if (!novaOrdem()) return;
+    auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
+    const QDate today = os::Clock::today();
+    set("DATAIN", today);
+    set("DT_FATURAMENTO", today);
+    set("HORAIN", os::Clock::time());
+    for (const char* name : {"PAG", "CANCELADA", "CORTESIA"})
+        set(name, "N");
+    for (const char* name : {"DESCONTO", "VL_DESC", "PERC_DESC"})
+        qryTabela.FieldByName(name).setAsMoney(db::Money());
+    set("AGRUPA_SERV_MEC", Modulo->Le_Config("AGRUPA_SERV_MEC", "S"));
+    const auto iss = db::Money::parse(Modulo->Le_Config("PORC_ISS", "0").replace(',', '.'));
+    qryTabela.FieldByName("PERC_ISS").setAsMoney(iss.value_or(db::Money()));
+    set("DATAPAG", QVariant());
+    set("TIPO_DESC", "V");
+    set("TIPO_SAIDA", "V");
+    set("CHUSUARIO", Cod_Usuario);
+    if (Tipo_Grupo == "U") {
+        db::Query q(&Modulo->Conect, &ibtTabela);
+        q.setSQL(kVendedor);
+        q.ParamByName("COD_USUARIO_VENDEDOR").setAsInteger(Cod_Usuario);
+        q.Open();
+        const QVariant vendedor = q.IsEmpty() ? QVariant() : keyValue(q.Fields(0).Value());
+        if (vendedor.isValid()) set("CHVENDEDOR", vendedor);
+    }
+}
+
+// ---- posting ----
+
+bool TFCadOS::temNFe() {
+    if (keyValue(value("CHNF_2")).isValid()) return true;
+    if (novaOrdem()) return false;
+    // a note requested on another workstation since the order was read counts too
+    commitRetaining();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kNFeAtual);
+    q.ParamByName("COD").setValue(keyField().Value());
+    q.Open();
+    return !q.IsEmpty() && keyValue(q.Fields(0).Value()).isValid();
+}
+
+void TFCadOS::qryTabelaBeforePost() {
+    if (temNFe()) {
+        Mensagem(kComNFe, MessageKind::Alerta);
+        db::Abort();
+    }
+    db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
+    if (faturamento.IsNull()) faturamento.setValue(os::Clock::today());
+    TFCadDocumento::qryTabelaBeforePost();
+    if (qryTabela.FieldByName("DESCONTO").IsNull()) qryTabela.FieldByName("DESCONTO").setAsMoney(db::Money());
+    if (value("CORTESIA").toString() == "S") qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
+
+    if (!novaOrdem()) {
+        // The kept totals are read, never written back.
+        const FinalDiscount d = FinalDiscount::adjusted(
+            qryTabela.FieldByName("TIPO_DESC").AsString(), qryTabela.FieldByName("VL_DESC").AsMoney(),
+            qryTabela.FieldByName("PERC_DESC").AsMoney(), qryTabela.FieldByName("VLPECA").AsMoney(),
+            qryTabela.FieldByName("VLSERVICO").AsMoney());
+        if (qryTabela.FieldByName("VL_DESC").AsMoney() != d.value ||
+            qryTabela.FieldByName("VL_DESC").IsNull())
+            qryTabela.FieldByName("VL_DESC").setAsMoney(d.value);
+        if (qryTabela.FieldByName("PERC_DESC").AsMoney() != d.percent ||
+            qryTabela.FieldByName("PERC_DESC").IsNull())
+            qryTabela.FieldByName("PERC_DESC").setAsMoney(d.percent);
+        return;
+    }
+    if (Modulo->Le_Config("OBRIG_OS_MEC", "N") == "S" && !keyValue(value("CHMECANICO")).isValid()) {
+        Mensagem("Campo \"" + Termo_Profissional + "\" de preenchimento obrigatório!", MessageKind::Alerta);
+        edMecanico->edLookup->setFocus();
+        db::Abort();
+    }
+    if (Modulo->Le_Config("OBRIG_OS_KM", "N") == "S" && value("KM").toString().trimmed().isEmpty()) {
+        Mensagem("Campo \"KM\" de preenchimento obrigatório!", MessageKind::Alerta);
+        edKM->setFocus();
+        db::Abort();
+    }
+    keyField().setValue(Modulo->Gera_codigo("COD_OS"));
+}
+
+void TFCadOS::qryTabelaAfterPost() {
+    TFCadDocumento::qryTabelaAfterPost();
+    // The database keeps the totals: show what it computed.
+    Rele_Documento();
+}
+
+// ---- cancel, close, delete ----
+
+void TFCadOS::acCancelarExecute() {
+    TFCadDocumento::acCancelarExecute();
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
+}
+
+void TFCadOS::acExcluirExecute() {
+    const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty();
+    const int codigo = hasRecord && !novaOrdem() ? keyField().AsInteger() : 0;
+    ServiceOrderDeletion deletion(codigo);
+    if (!deletion.confirm()) return;
+    if (!hasRecord) {
+        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
+        return;
+    }
+    if (!acExcluir->isEnabled() || !confirmaExclusao()) return;
+    try {
+        deletion.execute();
+    } catch (const db::DbError& e) {
+        reportDeleteRefusal(e);
+        return;
+    }
+    if (!Nome_Tela_Historico.isEmpty()) Grava_Historico_Cadastro("D", codigo);
+    commitRetaining();
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setValue(codigo);
+    qryTabela.Open();
+    clearLookupTexts();
+    Chave_Salva = 0;
+    Registro_Alterado = 1;
+}

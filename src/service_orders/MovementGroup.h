@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace db {
+class Transaction;
+}
+
+// A document's receivable or payable movement: a group of installments (TBL_MOVIMENTO, group key
+// CH_MOV_PARC1) with their items (TBL_ITENS_MOV). Nothing here commits: the caller's transaction holds
+// the step together with the rest of its action.
+namespace movement_group {
+
+// Whether the group has any item (soft-deleted ones included).
+bool hasItems(db::Transaction& t, int group);
+
+// Soft deletion, set-based: every item of the group's installments and every installment that has items
+// get EXCLUSAO "S" and DT_EXCLUSAO `when`. No row is removed; the deleting user is not recorded.
+void softDelete(db::Transaction& t, int group, const QDateTime& when);
+
+} // namespace movement_group

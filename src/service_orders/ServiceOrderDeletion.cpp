@@ -1,0 +1,123 @@
+#include "ServiceOrderDeletion.h"
+
+#include "Clock.h"
+#include "DbError.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "MovementGroup.h"
+#include "Query.h"
+#include "Transaction.h"
+
+namespace {
+
+const QString kLeOrdem = "select CHNF_2, CHCOD_MOVIMENTO from TBL_OS where CODIGO = :COD";
+const QString kContaPecas = "select count(*) from TBL_PECA where CHOS = :COD";
+const QString kContaServicos = "select count(*) from TBL_SERVICO where CHOS = :COD";
+const QString kContaChecagem = "select count(*) from TBL_CHECAGEM where CH_COD_OS = :COD";
+const QString kApagaPecas = "delete from TBL_PECA where CHOS = :COD";
+const QString kApagaServicos = "delete from TBL_SERVICO where CHOS = :COD";
+const QString kApagaChecagem = "delete from TBL_CHECAGEM where CH_COD_OS = :COD";
+const QString kDesvinculaMovimento =
+    "update TBL_OS set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
+const QString kApagaOrdem = "delete from TBL_OS where CODIGO = :COD";
+
+const QString kPecas =
+    "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
+const QString kServicos =
+    "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
+const QString kChecagem =
+    "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
+const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
+                           "continuar com a exclusão?";
+const QString kSoAdministrador = "Usuário sem acesso a essa opção!";
+const QString kNaoExiste = "Esta O.S. não existe mais no Banco de Dados.";
+
+struct OrderState {
+    bool exists = false;
+    bool hasNFe = false;
+    int group = 0;
+};
+
+OrderState readOrder(db::Transaction& t, int codigo) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kLeOrdem);
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    OrderState s;
+    if (q.IsEmpty()) return s;
+    s.exists = true;
+    s.hasNFe = !q.FieldByName("CHNF_2").IsNull() && q.FieldByName("CHNF_2").AsInteger() != 0;
+    s.group = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
+    return s;
+}
+
+int count(db::Transaction& t, const QString& sql, int codigo) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+int run(db::Transaction& t, const QString& sql, int codigo) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+void refuse(const QString& text, MessageKind kind = MessageKind::Alerta) {
+    Mensagem(text, kind);
+    db::Abort();
+}
+
+} // namespace
+
+const QString ServiceOrderDeletion::kComNFe =
+    "Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+
+bool ServiceOrderDeletion::confirm() {
+    db::Transaction t(&Modulo->Conect);
+    const OrderState order = readOrder(t, codigo_);
+    if (order.hasNFe) {
+        Mensagem(kComNFe, MessageKind::Alerta);
+        return false;
+    }
+    if (Tipo_Grupo != "A") {
+        Mensagem(kSoAdministrador, MessageKind::Alerta);
+        return false;
+    }
+    const struct {
+        const QString& sql;
+        const QString& question;
+    } dependents[] = {{kContaPecas, kPecas}, {kContaServicos, kServicos}, {kContaChecagem, kChecagem}};
+    for (const auto& d : dependents)
+        if (count(t, d.sql, codigo_) > 0 && Confirma(d.question) != Answer::Sim) return false;
+    if (order.group != 0 && movement_group::hasItems(t, order.group) && Confirma(kMovimento) != Answer::Sim)
+        return false;
+    return true;
+}
+
+void ServiceOrderDeletion::execute() {
+    db::Transaction t(&Modulo->Conect);
+    try {
+        // What another workstation did since the questions counts.
+        const OrderState order = readOrder(t, codigo_);
+        if (!order.exists) refuse(kNaoExiste);
+        if (order.hasNFe) refuse(kComNFe);
+        run(t, kApagaPecas, codigo_);
+        run(t, kApagaServicos, codigo_);
+        run(t, kApagaChecagem, codigo_);
+        if (order.group != 0) {
+            movement_group::softDelete(t, order.group, os::Clock::now());
+            run(t, kDesvinculaMovimento, codigo_);
+        }
+        if (run(t, kApagaOrdem, codigo_) == 0) refuse(kNaoExiste);
+        t.Commit();
+    } catch (...) {
+        if (t.InTransaction()) t.Rollback();
+        throw;
+    }
+}

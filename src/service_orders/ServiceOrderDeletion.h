@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The deletion of a service order with what hangs on it, shared by the order editor and the order lists.
+// Every check and question comes first (confirm); then one transaction removes the part lines, the service
+// lines and the check list, soft-deletes and unlinks the movement group and deletes the order (execute).
+// A "Não" or a refusal at any point leaves every row and mark as it was.
+class ServiceOrderDeletion {
+public:
+    explicit ServiceOrderDeletion(int codigo) : codigo_(codigo) {}
+
+    static const QString kComNFe;
+
+    // In this order: an order with an NF-e, a group type other than "A", then one question for each kind
+    // of dependent rows the order has (part lines, service lines, check list, movement). False when one
+    // refused (its message shown) or was answered "Não". The caller asks its own final question after.
+    bool confirm();
+    // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
+    // when the order got an NF-e or was deleted meanwhile.
+    void execute();
+
+private:
+    int codigo_;
+};

@@ -1,0 +1,114 @@
+#include "OSFixture.h"
+
+#include <QToolButton>
+
+namespace {
+
+const QString kPecas =
+    "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
+const QString kServicos =
+    "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
+const QString kChecagem =
+    "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
+const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
+                           "continuar com a exclusão?";
+const QString kConfirma = "Confirma a exclusão?";
+
+} // namespace
+
+// Order 1 with a part line, a service line, a check list and a movement group of three installments, two of
+// them with an item.
+class OSDeletionTest : public OSTest {
+protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        order(1, "CHCOD_MOVIMENTO = 100");
+        exec("INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 1, 1, 60)");
+        exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO) VALUES (1, 1, 1, 1, 40)");
+        exec("INSERT INTO TBL_CHECAGEM (CH_COD_OS, PNEU_ESTEPE) VALUES (1, 'B')");
+        for (int p = 0; p < 3; ++p)
+            exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, "
+                         "CH_COD_CONTATO, "
+                         "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (%1, 100, %2, 'C', 1, 2, 1, 1)")
+                     .arg(100 + p)
+                     .arg(p + 1));
+        exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, "
+             "50, 15, 100)");
+        exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (2, "
+             "50, 15, 101)");
+    }
+    // Every row the deletion touches, with its marks.
+    QStringList snapshot() {
+        QStringList all;
+        for (const char* sql :
+             {"select CODIGO, CHCOD_MOVIMENTO, PAG from TBL_OS", "select CODIGO, CHOS from TBL_PECA",
+              "select CODIGO, CHOS from TBL_SERVICO", "select CH_COD_OS, PNEU_ESTEPE from TBL_CHECAGEM",
+              "select COD_MOVIMENTO, EXCLUSAO, DT_EXCLUSAO from TBL_MOVIMENTO order by 1",
+              "select COD_ITENS_MOV, EXCLUSAO, DT_EXCLUSAO from TBL_ITENS_MOV order by 1"})
+            all << rows(sql).join(";");
+        return all;
+    }
+    void remove(TFCadOS* f) { QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier); }
+};
+
+TEST_F(OSDeletionTest, NoAtAnyQuestionOrARefusalAtTheEndLeavesEveryRowAndMark) {
+    // the order's deletion refused by the database, after every question was answered "Sim"
+    config("TESTE_RECUSA_OS", "S");
+    exec("CREATE EXCEPTION E_TESTE_OS 'ORDEM PRESA PELO TESTE'");
+    exec("CREATE TRIGGER T_TESTE_OS FOR TBL_OS BEFORE DELETE AS BEGIN IF (EXISTS(SELECT 1 FROM TBL_CONFIG "
+         "WHERE ITEM_CONFIG = 'TESTE_RECUSA_OS')) THEN EXCEPTION E_TESTE_OS; END");
+    const QStringList before = snapshot();
+    const QStringList questions = {kPecas, kServicos, kChecagem, kMovimento, kConfirma};
+    TFCadOS* f = open(false, 1);
+    for (int no = 0; no <= questions.size(); ++no) {
+        SCOPED_TRACE(no);
+        for (int q = 0; q < questions.size() && q <= no; ++q)
+            prompter.expect(questions[q], q == no ? "Não" : "Sim");
+        if (no == questions.size()) prompter.expect("ORDEM PRESA PELO TESTE");
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(f->edPlaca->edLookup->text(), QString("ABC-1234"));
+    }
+}
+
+TEST_F(OSDeletionTest, DeletionRemovesLinesCheckListAndOrderAndSoftDeletesTheMovement) {
+    TFCadOS* f = open(false, 1);
+    for (const QString& q : {kPecas, kServicos, kChecagem, kMovimento, kConfirma})
+        prompter.expect(q, "Sim");
+    remove(f);
+    for (const char* table : {"TBL_OS", "TBL_PECA", "TBL_SERVICO", "TBL_CHECAGEM"})
+        EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
+    // the installments with items and the items are marked, at this moment; nothing financial is removed
+    EXPECT_EQ(
+        rows(
+            "select COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from TBL_MOVIMENTO order by 1"),
+        (QStringList{"100|S|2024-05-20 09:30:00.0000", "101|S|2024-05-20 09:30:00.0000", "102|N|"}));
+    EXPECT_EQ(rows("select COD_ITENS_MOV, EXCLUSAO from TBL_ITENS_MOV order by 1"),
+              (QStringList{"1|S", "2|S"}));
+    EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO where TIPO = 'D' and CODIGO_TELA = 1").toInt(),
+              1);
+    EXPECT_TRUE(f->qryTabela.IsEmpty());
+    EXPECT_EQ(f->edPlaca->edLookup->text().remove('-'), QString());
+    EXPECT_EQ(f->edFabricante->text(), QString());
+    EXPECT_EQ(f->edCliente->edLookup->text(), QString());
+}
+
+TEST_F(OSDeletionTest, OnlyGroupTypeADeletesAndAnOrderWithoutDependentsAsksOnlyTheLastQuestion) {
+    const QStringList before = snapshot();
+    loginAs(1, 1, "U", "ADMINISTRADOR");
+    TFCadOS* f = open(false, 1);
+    prompter.expect("Usuário sem acesso a essa opção!");
+    remove(f);
+    EXPECT_EQ(snapshot(), before);
+    delete f;
+
+    loginAs(1, 1, "A", "ADMINISTRADOR");
+    order(2);
+    f = open(false, 2);
+    prompter.expect(kConfirma, "Sim");
+    remove(f);
+    EXPECT_EQ(scalar("select count(*) from TBL_OS where CODIGO = 2").toInt(), 0);
+    EXPECT_EQ(snapshot(), before);
+}
