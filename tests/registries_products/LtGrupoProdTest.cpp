@@ -1,8 +1,8 @@
 #include "CadGrupoProdU.h"
 #include "CadSubGrupoU.h"
 #include "DbGrid.h"
-#include "LtGrupoProdU.h"
 #include "GeralU.h"
+#include "LtGrupoProdU.h"
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
 

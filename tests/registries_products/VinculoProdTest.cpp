@@ -204,7 +204,8 @@ TEST_F(VinculoProdTest, BrandLinksAcceptBrandlessRowsAndRefuseARepeatedBrand) {
     prompter.expect("Marca já cadastrada!");
     save(f);
     EXPECT_EQ(rows("select CHMARCA from TBL_MARCA_PROD where CHMARCA is not null"), QStringList{"1"});
-    EXPECT_EQ(gridRows(f).size(), 3);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    EXPECT_EQ(scalar("select count(*) from TBL_MARCA_PROD").toInt(), 3);
 }
 
 TEST_F(VinculoProdTest, ContactAndBrandEditorsOpenTheirLinksFixed) {
