@@ -404,17 +404,24 @@ void TFLtModelo::Atualiza_QPrincipal(const QVariant& key) {
 }
 
 void TFLtModelo::spExcluirClick() {
+    if (!excluiLinha(qryPrincipal)) return;
+    Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
+    lb_total_registros->setText(QString::number(Lista_Total_Registros));
+    updateCounters();
+}
+
+bool TFLtModelo::excluiLinha(db::Query& rows) {
     if (Tipo_Grupo == "F") {
         Mensagem(QStringLiteral("Usuário sem acesso a essa opção!"), MessageKind::Alerta);
         db::Abort();
     }
-    if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
+    if (!rows.Active() || rows.IsEmpty()) {
         Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();
     }
     if (Confirma(QStringLiteral("Tem certeza que deseja excluir?")) != Answer::Sim) db::Abort();
     try {
-        qryPrincipal.Delete();
+        rows.Delete();
     } catch (const db::EAbort&) {
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
         throw;
@@ -423,12 +430,10 @@ void TFLtModelo::spExcluirClick() {
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
         Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
                  e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
-        return;
+        return false;
     }
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-    Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
-    lb_total_registros->setText(QString::number(Lista_Total_Registros));
-    updateCounters();
+    return true;
 }
 
 void TFLtModelo::qryPrincipalBeforeDelete() {

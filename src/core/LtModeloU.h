@@ -259,6 +259,9 @@ protected:
     virtual TFCadModelo* createEditor();
     // Opens the editor modally as a new record or on the current row, then refreshes the list.
     void openEditor(bool inclusao);
+    // The list's deletion steps on a row of `rows` (a query on ibtPrincipal): the group's right, the empty
+    // check, the question, the delete and the commit; false when the database refused it (already told).
+    bool excluiLinha(db::Query& rows);
 
     // A field of qryPrincipal (preparing the query when needed).
     db::Field& field(const QString& name);

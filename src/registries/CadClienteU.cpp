@@ -733,7 +733,11 @@ void TFCadCliente::sbProdutosClick() {
     request.key = code;
     request.showNavigation = false;
     request.navigateOwnRecord = true;
-    request.prepare = [code](TForm* w) { w->setProperty("Cod_Fornecedor", code); };
+    request.prepare = [code](TForm* w) {
+        w->setProperty("Cod_Vinculo", code);
+        w->setProperty("Modo_Fornecedor", true);
+        w->setProperty("Modo_Produto", false);
+    };
     request.open(QStringLiteral("TFCadFornProd"));
     if (isEditing()) qryTabela.Post();
     commitRetaining();

@@ -3,7 +3,9 @@
 #include "CadCategoriaProdU.h"
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
+#include "CadFornProdU.h"
 #include "CadGrupoProdU.h"
+#include "CadMarcaProdU.h"
 #include "CadMarcaU.h"
 #include "CadProdutosU.h"
 #include "CadSubGrupoU.h"
@@ -11,9 +13,12 @@
 #include "CadUnidadeU.h"
 #include "CadVeiculoU.h"
 #include "FormRegistry.h"
+#include "ImpEtiquetaProd33U.h"
+#include "ImpEtiquetaProdU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
+#include "LtGrupoProdU.h"
 #include "LtMarcaU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
@@ -37,4 +42,9 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtUnidadeBase>();
     FormRegistry::add<TFCadMarca>();
     FormRegistry::add<TFLtMarca>();
+    FormRegistry::add<TFLtGrupoProd>();
+    FormRegistry::add<TFCadFornProd>();
+    FormRegistry::add<TFCadMarcaProd>();
+    FormRegistry::add<TFImpEtiquetaProd>(0);
+    FormRegistry::add<TFImpEtiquetaProd33>(0);
 }
