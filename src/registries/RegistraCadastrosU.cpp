@@ -1,5 +1,6 @@
 #include "RegistraCadastrosU.h"
 
+#include "CadAgendaU.h"
 #include "CadCategoriaProdU.h"
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
@@ -11,6 +12,8 @@
 #include "CadUnidadeU.h"
 #include "CadVeiculoU.h"
 #include "FormRegistry.h"
+#include "ImpAgendaU.h"
+#include "LtAgendaU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
@@ -18,6 +21,7 @@
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
+#include "ModuloU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -37,4 +41,11 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtUnidadeBase>();
     FormRegistry::add<TFCadMarca>();
     FormRegistry::add<TFLtMarca>();
+    FormRegistry::add<TFCadAgenda>();
+    FormRegistry::add<TFLtAgenda>();
+    FormRegistry::add<TFImpAgenda>(0);
+    // The alarm check's list: the user's due alarms only.
+    TModulo::agendaListSetup = [](TForm* list, const QString& filtroFixo) {
+        if (auto* l = qobject_cast<TFLtAgenda*>(list)) l->Filtra_Alarmes(filtroFixo);
+    };
 }
