@@ -179,10 +179,8 @@ TFCadAgenda::TFCadAgenda() {
     FieldGrid ga(pnAssunto, &qryTabela);
     edAssunto = ga.field("Assunto", "ASSUNTO");
     edLocal = ga.field("Local", "LOCAL");
-    for (ui::DbEdit* e : {edAssunto, edLocal}) {
+    for (ui::DbEdit* e : {edAssunto, edLocal})
         e->setCharCase(ui::DbEdit::CharCase::Upper);
-        e->setMaxLength(499);
-    }
     body->addWidget(pnAssunto);
 
     // Contact.

@@ -131,9 +131,10 @@ TEST_F(CadAgendaTest, TimeInputsAreCheckedInOrderAndARefusalWritesNothing) {
         delete f;
     }
 
-    // An end typed in full is stored as typed, without comparing it with the start.
+    // An end typed in full is stored as typed, without comparing it with the start; the subject keeps
+    // its first 300 characters.
     TFCadAgenda* f = open(true);
-    retype(f->edAssunto, "VISITA");
+    retype(f->edAssunto, QString(297, 'v') + "abcdef");
     retype(f->edDataFim, "09052012");
     retype(f->cbHoraFim, "7");
     retype(f->cbMinutoFim, "05");
@@ -142,6 +143,7 @@ TEST_F(CadAgendaTest, TimeInputsAreCheckedInOrderAndARefusalWritesNothing) {
     EXPECT_EQ(moment(key, "DT_FIM"), QDateTime(QDate(2012, 5, 9), QTime(7, 5)));
     EXPECT_EQ(f->lbFim->text(), QString("09/05/2012 07:05"));
     EXPECT_EQ(f->cbHoraFim->currentText(), QString("07"));
+    EXPECT_EQ(agenda(key, "ASSUNTO"), QString(297, 'V') + "ABC");
 }
 
 TEST_F(CadAgendaTest, HourAndMinuteInputsTakeDigitsAndEditingKeysOnly) {
