@@ -265,3 +265,38 @@ TEST_F(CadAgendaTest, AnEndStoredAsNullReadsAsNoEndAndNovoEmptiesTheEnd) {
     EXPECT_EQ(moment(novo, "DT_FIM"), Dia_Zero());
     EXPECT_EQ(moment(novo, "DT_INICIO"), QDateTime(QDate(2012, 5, 12), QTime(16, 5)));
 }
+
+TEST_F(CadAgendaTest, TheContactLookupFillsTheContactFieldsAndTheMemosExpand) {
+    TFCadAgenda* f = open(true);
+    f->lkCliente->edLookup->setFocus();
+    QTest::keyClicks(f->lkCliente->edLookup, "mar");
+    EXPECT_EQ(f->lkCliente->edLookup->text(), QString("MAR")); // upper-cased as typed
+    f->edAssunto->setFocus();
+    EXPECT_EQ(f->qryTabela.FieldByName("CH_COD_CLIENTE").AsInteger(), 1);
+    EXPECT_EQ(f->lkCliente->edLookup->text(), QString("MARIA SOUZA"));
+    EXPECT_EQ(f->edFones->text(), QString("6232221111 / 62999990000 / "));
+    EXPECT_EQ(f->edEndereco->text(), QString("RUA 7, 120"));
+    EXPECT_EQ(f->edBairro->text(), QString("CENTRO"));
+    EXPECT_EQ(f->edUF->text(), QString("GO"));
+
+    // Nobody by that name: asked, "Não" empties the contact.
+    prompter.expect("Nenhum registro localizado!!!")
+        .expect("Contato não encontrado(a)! Para incluir um(a) novo(a) Contato clique em sim !!!", "Não");
+    retype(f->lkCliente->edLookup, "ZE'CA");
+    f->edAssunto->setFocus();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(f->qryTabela.FieldByName("CH_COD_CLIENTE").IsNull());
+    EXPECT_TRUE(f->lkCliente->edLookup->text().isEmpty());
+    EXPECT_TRUE(f->edFones->text().isEmpty());
+
+    // The plus button leaves its memo alone; minus brings the standard layout back.
+    QTest::mouseClick(f->sbMaisRealizado, Qt::LeftButton);
+    EXPECT_FALSE(f->pnAssunto->isVisible());
+    EXPECT_FALSE(f->pnContato->isVisible());
+    EXPECT_FALSE(f->pnDescricao->isVisible());
+    EXPECT_TRUE(f->mmRealizado->isVisible());
+    QTest::mouseClick(f->sbMenosRealizado, Qt::LeftButton);
+    for (QWidget* w : {f->pnAssunto, f->pnContato, f->pnDescricao, f->pnDetRealizado})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(f->mmDescricao->maximumHeight(), 121);
+}
