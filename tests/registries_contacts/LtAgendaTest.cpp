@@ -263,3 +263,26 @@ TEST_F(LtAgendaTest, ThePrintShowsTheContactAndEndOnlyWhenThereAreSome) {
     EXPECT_FALSE(so.contains("Cliente....:")) << so.toStdString();
     EXPECT_FALSE(so.contains("Endereço:"));
 }
+
+TEST_F(LtAgendaTest, TheEditorWalksTheListsRows) {
+    const int primeiro = appointment(QDateTime(QDate(2012, 5, 10), QTime(8, 15)));
+    const int segundo = appointment(QDateTime(QDate(2012, 5, 11), QTime(0, 0)));
+    TFLtAgenda* l = openList();
+    ASSERT_EQ(codes(l), (QList<int>{segundo, primeiro}));
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* f = qobject_cast<TFCadAgenda*>(w);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(f->PanelBtn1->isVisible());
+        EXPECT_EQ(f->keyField().AsInteger(), segundo);
+        EXPECT_TRUE(f->cbHoraInicio->currentText().isEmpty());
+        QTest::mouseClick(f->spProx, Qt::LeftButton);
+        EXPECT_EQ(f->keyField().AsInteger(), primeiro);
+        EXPECT_EQ(f->edDataInicio->text(), QString("10/05/2012"));
+        EXPECT_EQ(f->cbHoraInicio->currentText(), QString("08"));
+        EXPECT_EQ(f->lbInicio->text(), QString("10/05/2012 08:15"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QTest::mouseClick(l->spEditar, Qt::LeftButton);
+}
