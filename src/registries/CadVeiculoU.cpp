@@ -1,5 +1,6 @@
 #include "CadVeiculoU.h"
 
+#include "ContatoInputsU.h"
 #include "DbEdit.h"
 #include "DbMaskEdit.h"
 #include "FieldGrid.h"
@@ -33,16 +34,7 @@ TFCadVeiculo::TFCadVeiculo() {
     lkCliente = grid.add("Cliente", new TLookupField(Panel2));
     lkCliente->setObjectName("lkCliente");
     lkCliente->bind(&qryTabela, "CHCLIENTE");
-    lkCliente->SqlPesquisa = "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\r"
-                             "WHERE C.NOME LIKE %1\rORDER BY C.NOME";
-    lkCliente->Colunas = "Codigo;Cliente";
-    lkCliente->CampoChave = "CODIGO";
-    lkCliente->CampoLocalizar = "CLIENTE";
-    lkCliente->TituloPesquisa = "Clientes Selecionados";
-    lkCliente->Rotulo = "Cliente";
-    lkCliente->TabelaDescricao = "TBL_CLIENTE";
-    lkCliente->CampoDescricao = "NOME";
-    lkCliente->ClasseEditor = "TFCadCliente";
+    setUpContactLookup(lkCliente, "Cliente");
     lkCliente->NaoEncontrado = [this] { lkCliente->edLookup->setFocus(); };
     edCodCliente = grid.beside("Cód Cliente", "CHCLIENTE");
     edCodCliente->link().setReadOnly(true);

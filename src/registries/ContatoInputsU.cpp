@@ -1,5 +1,7 @@
 #include "ContatoInputsU.h"
 
+#include "LookupFieldU.h"
+
 #include "FoneU.h"
 #include "GeralU.h"
 
@@ -72,4 +74,17 @@ void DbFoneEdit::focusOutEvent(QFocusEvent* event) {
     }
     fitMask();
     showField();
+}
+
+void setUpContactLookup(TLookupField* lookup, const QString& rotulo) {
+    lookup->SqlPesquisa = "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\r"
+                          "WHERE C.NOME LIKE %1\rORDER BY C.NOME";
+    lookup->Colunas = "Codigo;Cliente";
+    lookup->CampoChave = "CODIGO";
+    lookup->CampoLocalizar = "CLIENTE";
+    lookup->TituloPesquisa = "Clientes Selecionados";
+    lookup->Rotulo = rotulo;
+    lookup->TabelaDescricao = "TBL_CLIENTE";
+    lookup->CampoDescricao = "NOME";
+    lookup->ClasseEditor = "TFCadCliente";
 }

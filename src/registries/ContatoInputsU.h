@@ -8,6 +8,11 @@
 #include <functional>
 
 class QButtonGroup;
+class TLookupField;
+
+// A lookup of a contact by name (TBL_CLIENTE), its key chosen from "Clientes Selecionados", new ones
+// added in the contact editor; `rotulo` names the field in the question when no contact is found.
+void setUpContactLookup(TLookupField* lookup, const QString& rotulo);
 
 // A bound input whose changed value is checked on leaving: a refused value is told, the field gets its
 // previous value back and the focus returns to the input.

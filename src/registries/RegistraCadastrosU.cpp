@@ -1,5 +1,6 @@
 #include "RegistraCadastrosU.h"
 
+#include "CadAgendaU.h"
 #include "CadCategoriaProdU.h"
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
@@ -15,6 +16,8 @@
 #include "FormRegistry.h"
 #include "ImpEtiquetaProd33U.h"
 #include "ImpEtiquetaProdU.h"
+#include "ImpAgendaU.h"
+#include "LtAgendaU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
@@ -23,6 +26,7 @@
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
+#include "ModuloU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -47,4 +51,11 @@ void Registra_Cadastros() {
     FormRegistry::add<TFCadMarcaProd>();
     FormRegistry::add<TFImpEtiquetaProd>(0);
     FormRegistry::add<TFImpEtiquetaProd33>(0);
+    FormRegistry::add<TFCadAgenda>();
+    FormRegistry::add<TFLtAgenda>();
+    FormRegistry::add<TFImpAgenda>(0);
+    // The alarm check's list: the user's due alarms only.
+    TModulo::agendaListSetup = [](TForm* list, const QString& filtroFixo) {
+        if (auto* l = qobject_cast<TFLtAgenda*>(list)) l->Filtra_Alarmes(filtroFixo);
+    };
 }
