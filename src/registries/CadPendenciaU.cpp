@@ -93,6 +93,7 @@ void TFCadPendenciaBase::addRequestInputs(FieldGrid& grid) {
     edFim = grid.beside<DateTimeInput>("Data e hora Final", "DT_FIM");
     edAlarme = grid.field<DateTimeInput>("Data e Hora do Aviso", "DT_ALARME");
     ckAlarme = grid.beside<ui::DbCheckBox>("Aviso", "ALARME");
+    besideNotice(grid);
     mmLocal = memo(grid, "Local", "LOCAL");
     mmDescricao = memo(grid, "Descrição da Solicitação", "DESCRICAO");
     for (const char* name : {"TIPO", "DESCRICAO", "DT_INICIO", "DT_ALARME", "USUARIOS_TODOS"})
@@ -140,12 +141,6 @@ TFCadPendencia::TFCadPendencia(const EditorSpec& spec) : TFCadPendenciaBase(spec
 void TFCadPendencia::build() {
     FieldGrid grid(Panel2, &qryTabela);
     addRequestInputs(grid);
-    lbRelogio = grid.add("", new QLabel(Panel2), true);
-    lbRelogio->setObjectName("lbRelogio");
-    clock_ = new QTimer(this);
-    clock_->setInterval(1000);
-    connect(clock_, &QTimer::timeout, this,
-            [this] { lbRelogio->setText(os::Clock::now().toString("dd/MM/yyyy hh:mm:ss")); });
 
     grid.section("Destinatário");
     rgUsuarios =
@@ -176,6 +171,15 @@ void TFCadPendencia::build() {
     connect(&qryTabela, &db::Query::rowsReset, this, [this] { recipientInputs(); });
     connect(&qryTabela, &db::Query::currentChanged, this, [this] { recipientInputs(); });
     connect(&qryTabela, &db::Query::stateChanged, this, [this] { recipientInputs(); });
+}
+
+void TFCadPendencia::besideNotice(FieldGrid& grid) {
+    lbRelogio = grid.add("", new QLabel(Panel2), true);
+    lbRelogio->setObjectName("lbRelogio");
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this,
+            [this] { lbRelogio->setText(os::Clock::now().toString("dd/MM/yyyy hh:mm:ss")); });
 }
 
 void TFCadPendencia::recipientInputs() {

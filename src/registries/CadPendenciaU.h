@@ -28,6 +28,8 @@ protected:
     explicit TFCadPendenciaBase(const EditorSpec& spec);
     // The request's own inputs, in the order of the required-field messages.
     void addRequestInputs(FieldGrid& grid);
+    // What stands beside the notice moment (nothing here).
+    virtual void besideNotice(FieldGrid& grid) { (void)grid; }
     // An empty notice takes the start; a notice after the start is refused.
     void applyNoticeRules();
     // A column of the request as the database holds it now (another workstation may have changed it).
@@ -57,6 +59,7 @@ protected:
     void qryTabelaBeforeDelete() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
+    void besideNotice(FieldGrid& grid) override;
 
 private:
     void build();

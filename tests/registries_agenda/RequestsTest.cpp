@@ -1,13 +1,16 @@
 #include "CadPendenciaU.h"
 #include "Clock.h"
 #include "DateTimeInput.h"
+#include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "FieldGrid.h"
 #include "FixedClock.h"
 #include "GeralU.h"
 #include "LookupFieldU.h"
 #include "LtPendenciaU.h"
+#include "ModalScript.h"
 #include "RegistriesFixture.h"
 
 #include <QApplication>
@@ -23,6 +26,27 @@ const QString kLidaExcluir = "Não é possível excluir pois a solicitação já
 const QString kAlarmeMaior = "A data e hora do alarme não pode ser maior que a da Pendência!";
 const QString kConfirmada = "Não é possível editar pois o usuário de envio já recebeu a confirmação\r" +
                             QString(20, ' ') + "de que a solicitação foi realizada!";
+// Stands in for the users editor of a later subsystem.
+class FakeUsuario : public TFCadModelo {
+public:
+    FakeUsuario() {
+        applySpec({"Cadastro de Usuários", 83,
+                   "select NOME, CODIGO, LOGIN, CHGRUPO from TBL_USUARIO\nwhere CODIGO = :cod", "TBL_USUARIO",
+                   "CODIGO", "COD_USUARIO"});
+        FieldGrid grid(Panel2, &qryTabela);
+        edNome = grid.field("Nome", "NOME");
+        edLogin = grid.field("Login", "LOGIN");
+    }
+    ui::DbEdit* edNome;
+    ui::DbEdit* edLogin;
+
+protected:
+    void qryTabelaAfterInsert() override {
+        TFCadModelo::qryTabelaAfterInsert();
+        field("CHGRUPO").setValue(1);
+    }
+};
+
 } // namespace
 
 class RequestsTest : public RegistriesTest {
@@ -124,7 +148,8 @@ TEST_F(RequestsTest, ARequestToAllUsersGivesOneRowEachSavedTogether) {
     save(f);
     EXPECT_EQ(count(), 3);
     EXPECT_EQ(column(key, "DESCRICAO"), QString("TRAZER O ORCAMENTO HOJE"));
-    EXPECT_EQ(scalar("select count(*) from TBL_PENDENCIA where DESCRICAO = 'TRAZER O ORCAMENTO'").toInt(), 2);
+    EXPECT_EQ(rows(QString("select DESCRICAO from TBL_PENDENCIA where COD_PENDENCIA <> %1").arg(key)),
+              (QStringList{"TRAZER O ORCAMENTO", "TRAZER O ORCAMENTO"}));
 }
 
 TEST_F(RequestsTest, AFailureAtTheThirdUserLeavesNoRowAndTheRequestOnScreen) {
@@ -298,4 +323,31 @@ TEST_F(RequestsTest, TheRecipientAnswersAndTheConfirmationClosesTheRequest) {
     type(v->mmResposta, "?");
     QTest::keyClick(v, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(v->qryTabela.State(), db::DataSetState::Browse);
+}
+
+TEST_F(RequestsTest, TheRecipientMayBeANewUserAddedFromTheRequest) {
+    FormRegistry::add("TFCadUsuario", 83, [] { return static_cast<TForm*>(new FakeUsuario); });
+    setRights(83, "X", "X", "X", "X");
+    exec("SET GENERATOR COD_USUARIO TO 3");
+    auto* f = openEditor<TFCadPendencia>(true);
+    choose(f->rgUsuarios, 1);
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* u = dynamic_cast<FakeUsuario*>(w);
+        ASSERT_NE(u, nullptr);
+        QApplication::setActiveWindow(u);
+        EXPECT_TRUE(u->Inclusao);
+        EXPECT_FALSE(u->PanelBtn1->isVisible());
+        type(u->edNome, "PEDRO");
+        type(u->edLogin, "PEDRO");
+        save(u);
+        QTest::keyClick(u, Qt::Key_Escape);
+    });
+    f->lkUsuario->edLookup->setFocus();
+    QTest::keyClick(f->lkUsuario->edLookup, Qt::Key_Insert);
+    EXPECT_EQ(f->qryTabela.FieldByName("CH_COD_USUARIO_ENVIO").AsInteger(), 4);
+    EXPECT_EQ(f->lkUsuario->edLookup->text(), QString("PEDRO"));
+    type(f->mmDescricao, "Boas-vindas");
+    save(f);
+    EXPECT_EQ(rows("select CH_COD_USUARIO_ENVIO, USUARIOS_TODOS from TBL_PENDENCIA"), QStringList{"4|N"});
 }
