@@ -304,6 +304,7 @@ void TFCadPendencia::insertCopies() {
 
 void TFCadPendencia::restoreUnsaved(const QList<QPair<QString, QVariant>>& values) {
     Modulo->Controla_Transacao(ibtTabela, TransactionAction::RollbackRetaining);
+    forgetInsertion();
     qryTabela.Close();
     qryTabela.ParamByName(keyParameter).setValue(0);
     qryTabela.Open();

@@ -164,7 +164,14 @@ TEST_F(RequestsTest, AFailureAtTheThirdUserLeavesNoRowAndTheRequestOnScreen) {
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
     EXPECT_EQ(f->qryTabela.FieldByName("DESCRICAO").AsString(), QString("CONFERIR ESTOQUE"));
 
+    // given up: no insertion is recorded in the change history
+    prompter.expect("Deseja Salvar as alterações?", "Não");
+    f->close();
+    EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO where TIPO = 'I'").toInt(), 0);
+
     exec("DROP TRIGGER T_FALHA");
+    f = openEditor<TFCadPendencia>(true);
+    type(f->mmDescricao, "Conferir estoque");
     save(f);
     EXPECT_EQ(rows("select CH_COD_USUARIO_ENVIO, DESCRICAO from TBL_PENDENCIA order by 1"),
               (QStringList{"1|CONFERIR ESTOQUE", "2|CONFERIR ESTOQUE", "3|CONFERIR ESTOQUE"}));
