@@ -152,6 +152,8 @@ protected:
     // Ends the edit as a re-read does: a changed record is posted, an unchanged edit is abandoned.
     void rereadRecord();
     void commitRetaining();
+    // A save undone by a rollback: the closing records no insertion for it.
+    void forgetInsertion() { insertedKey_.clear(); }
     // Writes a change-history row ("I", "E", "D") for the key, then consumes the screen name.
     void Grava_Historico_Cadastro(const QString& tipo, const QVariant& key);
     void writeHistory(const QString& tipo) { Grava_Historico_Cadastro(tipo, keyText()); }

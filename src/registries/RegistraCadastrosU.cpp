@@ -1,5 +1,6 @@
 #include "RegistraCadastrosU.h"
 
+#include "CadAgRevisao2U.h"
 #include "CadAgendaU.h"
 #include "CadCategoriaProdU.h"
 #include "CadCategoriaU.h"
@@ -8,21 +9,24 @@
 #include "CadGrupoProdU.h"
 #include "CadMarcaProdU.h"
 #include "CadMarcaU.h"
+#include "CadPendenciaU.h"
 #include "CadProdutosU.h"
 #include "CadSubGrupoU.h"
 #include "CadUnidadeBaseU.h"
 #include "CadUnidadeU.h"
 #include "CadVeiculoU.h"
 #include "FormRegistry.h"
+#include "ImpAgendaU.h"
 #include "ImpEtiquetaProd33U.h"
 #include "ImpEtiquetaProdU.h"
-#include "ImpAgendaU.h"
+#include "LtAgRevisaoU.h"
 #include "LtAgendaU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
 #include "LtGrupoProdU.h"
 #include "LtMarcaU.h"
+#include "LtPendenciaU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
@@ -58,4 +62,15 @@ void Registra_Cadastros() {
     TModulo::agendaListSetup = [](TForm* list, const QString& filtroFixo) {
         if (auto* l = qobject_cast<TFLtAgenda*>(list)) l->Filtra_Alarmes(filtroFixo);
     };
+    FormRegistry::add<TFLtAgRevisao>();
+    FormRegistry::add<TFCadAgRevisao2>();
+    FormRegistry::add<TFLtPendencia>();
+    FormRegistry::add<TFCadPendencia>();
+    FormRegistry::add<TFLtPendencia_Recebe>();
+    FormRegistry::add<TFCadPendencia_Recebe>();
+    FormRegistry::add<TFLtPendencia_RecebeFim>();
+    FormRegistry::add<TFCadPendencia_RecebeFim>();
+    FormRegistry::add<TFLtPendencia_Realizado>();
+    FormRegistry::add<TFCadPendencia_Realizado>();
+    TFLtPendenciaBase::installListSetup();
 }
