@@ -4,7 +4,10 @@
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
 #include "CadGrupoProdU.h"
+#include "CadItensKit_vendaU.h"
+#include "CadKitU.h"
 #include "CadMarcaU.h"
+#include "CadMotorU.h"
 #include "CadProdutosU.h"
 #include "CadSubGrupoU.h"
 #include "CadUnidadeBaseU.h"
@@ -14,10 +17,13 @@
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
+#include "LtKitU.h"
 #include "LtMarcaU.h"
+#include "LtMotorU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
+#include "ReajPrecoU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -37,4 +43,10 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtUnidadeBase>();
     FormRegistry::add<TFCadMarca>();
     FormRegistry::add<TFLtMarca>();
+    FormRegistry::add<TFLtKit>();
+    FormRegistry::add<TFCadKit>();
+    FormRegistry::add<TFCadItensKit_venda>(TFCadItensKit_venda::Screen);
+    FormRegistry::add<TFLtMotor>();
+    FormRegistry::add<TFCadMotor>();
+    FormRegistry::add<TFReajPreco>(TFReajPreco::Screen);
 }
