@@ -35,6 +35,9 @@ public:
         db::Field* f = grid_->queryModel()->field(index.column());
         db::Query* q = grid_->query();
         if (!f || !q || !q->Active() || q->IsEmpty()) return;
+        // An editor writes once: the focus it loses while closing commits nothing more.
+        if (editor->property("written").toBool()) return;
+        editor->setProperty("written", true);
         const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
         if (text == index.data().toString()) return;
         const std::optional<db::Money> value = text.isEmpty() ? db::Money() : db::Money::parse(text);
@@ -51,6 +54,9 @@ public:
             ui::FieldLink::errorLater(e.message());
             return;
         }
+        // The editor is closed before the line is written back, so a refusal leaves none behind.
+        auto* self = const_cast<AmountDelegate*>(this);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
         emit grid_->writeBackRequested();
     }
 

@@ -38,6 +38,7 @@ protected:
         line->selectAll();
         type(line, text);
         QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
     QStringList productLines(int kit) {
         return rows(QString("select CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC from TBL_KIT_PROD where CH_COD_KIT = "
