@@ -9,7 +9,8 @@
 #include <QPushButton>
 
 namespace {
-const char* const kSqlKitsVenda = "select * from TBL_KIT \nwhere TIPO='P' and ATIVO='A' \norder by DESCRICAO ";
+const char* const kSqlKitsVenda =
+    "select * from TBL_KIT \nwhere TIPO='P' and ATIVO='A' \norder by DESCRICAO ";
 const char* const kSqlKits = "select * from TBL_KIT \nwhere ATIVO='A' \norder by DESCRICAO ";
 const char* const kObs =
     "Obs: Os kits já devem estar montados e Ativos para que esteja disponível na lista acima.\n"

@@ -61,15 +61,16 @@ const TFCadKit::LineKind* servicos();
 } // namespace
 
 const EditorSpec& TFCadKit::Spec() {
-    static const EditorSpec spec{"Kits (Produtos e Serviços)",
-                                 232,
-                                 "Select DESCRICAO, CODIGO, TIPO, ATIVO, TIPO_VAREJO_ATAC, DESCONTO_FINAL, VLPECA, "
-                                 "VL_DESC_PECA, VLCOM_DESC_PROD, VL_FRETE, VL_SEGURO, VL_OUTRASDESPESAS, "
-                                 "VLTOTAL_PROD, VLSERVICO, VL_DESC_SERV, VLCOM_DESC_SERV, VLTOTAL_SERV, VLTOTAL "
-                                 "from TBL_KIT\nWhere CODIGO = :cod",
-                                 "TBL_KIT",
-                                 "CODIGO",
-                                 "GEN_COD_KIT"};
+    static const EditorSpec spec{
+        "Kits (Produtos e Serviços)",
+        232,
+        "Select DESCRICAO, CODIGO, TIPO, ATIVO, TIPO_VAREJO_ATAC, DESCONTO_FINAL, VLPECA, "
+        "VL_DESC_PECA, VLCOM_DESC_PROD, VL_FRETE, VL_SEGURO, VL_OUTRASDESPESAS, "
+        "VLTOTAL_PROD, VLSERVICO, VL_DESC_SERV, VLCOM_DESC_SERV, VLTOTAL_SERV, VLTOTAL "
+        "from TBL_KIT\nWhere CODIGO = :cod",
+        "TBL_KIT",
+        "CODIGO",
+        "GEN_COD_KIT"};
     return spec;
 }
 
@@ -80,20 +81,21 @@ TFCadKit::TFCadKit() {
     edCodigo = grid.beside("Código", "CODIGO");
     edCodigo->link().setReadOnly(true);
     edCodigo->setFocusPolicy(Qt::NoFocus);
-    rgTipo = grid.add(QString(), new ui::DbRadioGroup("Tipo",
-                                                      {"Tipo A - Kit Produtos e Serviços (Disponível em Orçamento "
-                                                       "/ O.Ss)",
-                                                       "Tipo P - Kit Produtos (Disponível em Orçamentos, O.Ss e "
-                                                       "Vendas)",
-                                                       "Tipo S - Kit Serviços (Disponível em Orçamento / O.Ss)"},
-                                                      {"A", "P", "S"}));
+    rgTipo =
+        grid.add(QString(), new ui::DbRadioGroup("Tipo",
+                                                 {"Tipo A - Kit Produtos e Serviços (Disponível em Orçamento "
+                                                  "/ O.Ss)",
+                                                  "Tipo P - Kit Produtos (Disponível em Orçamentos, O.Ss e "
+                                                  "Vendas)",
+                                                  "Tipo S - Kit Serviços (Disponível em Orçamento / O.Ss)"},
+                                                 {"A", "P", "S"}));
     rgTipo->setObjectName("TIPO");
     rgTipo->bind(&qryTabela, "TIPO");
     rgAtivo = grid.add(QString(), new ui::DbRadioGroup("Status ", {"Ativo", "Inativo"}, {"A", "I"}, 2));
     rgAtivo->setObjectName("ATIVO");
     rgAtivo->bind(&qryTabela, "ATIVO");
-    rgTipoValor = grid.add(QString(), new ui::DbRadioGroup("Tipo valor (Peças)", {"Varejo", "Atacado"}, {"V", "A"}, 2),
-                           true);
+    rgTipoValor = grid.add(
+        QString(), new ui::DbRadioGroup("Tipo valor (Peças)", {"Varejo", "Atacado"}, {"V", "A"}, 2), true);
     rgTipoValor->setObjectName("TIPO_VAREJO_ATAC");
     rgTipoValor->bind(&qryTabela, "TIPO_VAREJO_ATAC");
     field("DESCRICAO").Required = true;
@@ -128,7 +130,8 @@ TFCadKit::TFCadKit() {
         connect(g, &EditableLinesGrid::focusLeft, excluir, [excluir] { excluir->setEnabled(false); });
     };
     linesTab(tsPecas, "Relação de Peças", gridPecas, spListaPecas, "Listagem de Peças", spExcluirPeca);
-    linesTab(tsServicos, "Relação de Serviços", gridServicos, spListaServicos, "Listagem de Serv.", spExcluirServico);
+    linesTab(tsServicos, "Relação de Serviços", gridServicos, spListaServicos, "Listagem de Serv.",
+             spExcluirServico);
     spListaPecas->setObjectName("spListaPecas");
     spListaServicos->setObjectName("spListaServicos");
     gridPecas->setObjectName("gridPecas");
@@ -147,7 +150,8 @@ TFCadKit::TFCadKit() {
                            {"VL_SEGURO", "Vl.Seguro"},
                            {"VL_OUTRASDESPESAS", "Vl.Outras Desp."},
                            {"VLTOTAL", "Vl.Total"}});
-    gridPecas->setEditableColumns({"QTD", "VALOR_UNIT", "VL_DESC", "VL_FRETE", "VL_SEGURO", "VL_OUTRASDESPESAS"});
+    gridPecas->setEditableColumns(
+        {"QTD", "VALOR_UNIT", "VL_DESC", "VL_FRETE", "VL_SEGURO", "VL_OUTRASDESPESAS"});
     gridServicos->setQuery(&qryServicos);
     gridServicos->setColumns({{"NOME", "Serviço", 30},
                               {"UN", "Un."},
@@ -172,10 +176,12 @@ TFCadKit::TFCadKit() {
     grid.beside("Vl. Total Serv.", "VLTOTAL_SERV")->link().setReadOnly(true);
     grid.field("Total Kit", "VLTOTAL")->link().setReadOnly(true);
 
-    connect(spListaPecas, &QToolButton::clicked, this, [this] { runGuarded([this] { spListaPecasClick(); }); });
+    connect(spListaPecas, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { spListaPecasClick(); }); });
     connect(spListaServicos, &QToolButton::clicked, this,
             [this] { runGuarded([this] { spListaServicosClick(); }); });
-    connect(spExcluirPeca, &QToolButton::clicked, this, [this] { runGuarded([this] { excluirLinha(qryPecas); }); });
+    connect(spExcluirPeca, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { excluirLinha(qryPecas); }); });
     connect(spExcluirServico, &QToolButton::clicked, this,
             [this] { runGuarded([this] { excluirLinha(qryServicos); }); });
     connect(gridPecas, &EditableLinesGrid::writeBackRequested, this,
@@ -192,13 +198,19 @@ TFCadKit::TFCadKit() {
 
 namespace {
 const TFCadKit::LineKind* pecas() {
-    static const TFCadKit::LineKind k{"TBL_KIT_PROD", "CH_COD_PRODUTO", "GEN_COD_KIT_PRODUTO", kSqlPecasDoKit,
-                                      kSqlPrecoProduto, "TFSelecProduto", true};
+    static const TFCadKit::LineKind k{"TBL_KIT_PROD",
+                                      "CH_COD_PRODUTO",
+                                      "GEN_COD_KIT_PRODUTO",
+                                      kSqlPecasDoKit,
+                                      kSqlPrecoProduto,
+                                      "TFSelecProduto",
+                                      true};
     return &k;
 }
 const TFCadKit::LineKind* servicos() {
-    static const TFCadKit::LineKind k{"TBL_KIT_SERV", "CH_COD_SERV", "GEN_COD_KIT_SERVICO", kSqlServicosDoKit,
-                                      kSqlPrecoServico, "TFSelecServico", false};
+    static const TFCadKit::LineKind k{
+        "TBL_KIT_SERV",   "CH_COD_SERV", "GEN_COD_KIT_SERVICO", kSqlServicosDoKit, kSqlPrecoServico,
+        "TFSelecServico", false};
     return &k;
 }
 } // namespace
@@ -276,13 +288,14 @@ void TFCadKit::linesBeforePost(db::Query& q, const LineKind& kind) {
     if (codigo.IsNull() || codigo.AsLargeInt() == 0) {
         db::Money preco;
         firstValue(t, kind.priceOfItem, {{"cod", item}}, &preco);
-        q.FieldByName("VALOR_UNIT").setAsMoney(
-            KitLineRules::defaultUnitValue(q.FieldByName("VALOR_UNIT").AsMoney(), preco));
+        q.FieldByName("VALOR_UNIT")
+            .setAsMoney(KitLineRules::defaultUnitValue(q.FieldByName("VALOR_UNIT").AsMoney(), preco));
         q.FieldByName("CH_COD_KIT").setValue(linesKey_);
         codigo.setValue(Modulo->Gera_codigo(kind.generator));
     }
-    const QString refusal = KitLineRules::check(q.FieldByName("QTD").AsMoney(), q.FieldByName("VALOR_UNIT").AsMoney(),
-                                                q.FieldByName("VL_DESC").AsMoney());
+    const QString refusal =
+        KitLineRules::check(q.FieldByName("QTD").AsMoney(), q.FieldByName("VALOR_UNIT").AsMoney(),
+                            q.FieldByName("VL_DESC").AsMoney());
     if (!refusal.isEmpty()) {
         Mensagem(refusal, MessageKind::Alerta);
         db::Abort();

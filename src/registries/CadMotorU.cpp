@@ -38,12 +38,13 @@ QToolButton* lineButton(QHBoxLayout* bar, const QString& caption, const QString&
 } // namespace
 
 const EditorSpec& TFCadMotor::Spec() {
-    static const EditorSpec spec{"Cadastro de Motores",
-                                 266,
-                                 "select DESCRICAO, CODIGO, CILINDRO, DIAMETRO from TBL_MOTOR\nWhere Codigo = :cod",
-                                 "TBL_MOTOR",
-                                 "CODIGO",
-                                 "COD_MOTOR"};
+    static const EditorSpec spec{
+        "Cadastro de Motores",
+        266,
+        "select DESCRICAO, CODIGO, CILINDRO, DIAMETRO from TBL_MOTOR\nWhere Codigo = :cod",
+        "TBL_MOTOR",
+        "CODIGO",
+        "COD_MOTOR"};
     return spec;
 }
 
@@ -97,7 +98,8 @@ TFCadMotor::TFCadMotor() {
     qryServMotor.AfterPost = [this](db::Query&) { commitRetaining(); };
     qryServMotor.AfterDelete = [this](db::Query&) { commitRetaining(); };
     gridServicos->setQuery(&qryServMotor);
-    gridServicos->setColumns({{"REF", "Ref."}, {"NOME", "Serviço", 40}, {"QTD", "Qtd. Pd."}, {"PRECO", "Pr. Serv."}});
+    gridServicos->setColumns(
+        {{"REF", "Ref."}, {"NOME", "Serviço", 40}, {"QTD", "Qtd. Pd."}, {"PRECO", "Pr. Serv."}});
 
     auto guardedMove = [this](void (db::Query::*move)()) {
         runGuarded([this, move] {
@@ -108,12 +110,16 @@ TFCadMotor::TFCadMotor() {
     connect(spAntLinha, &QToolButton::clicked, this, [=] { guardedMove(&db::Query::Prior); });
     connect(spProxLinha, &QToolButton::clicked, this, [=] { guardedMove(&db::Query::Next); });
     connect(spUltLinha, &QToolButton::clicked, this, [=] { guardedMove(&db::Query::Last); });
-    connect(spIncluirLinha, &QToolButton::clicked, this, [this] { runGuarded([this] { spIncluirLinhaClick(); }); });
-    connect(spEditarLinha, &QToolButton::clicked, this, [this] { runGuarded([this] { spEditarLinhaClick(); }); });
+    connect(spIncluirLinha, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { spIncluirLinhaClick(); }); });
+    connect(spEditarLinha, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { spEditarLinhaClick(); }); });
     connect(gridServicos, &ui::DbGrid::rowDoubleClicked, this,
             [this] { runGuarded([this] { spEditarLinhaClick(); }); });
-    connect(spExcluirLinha, &QToolButton::clicked, this, [this] { runGuarded([this] { spExcluirLinhaClick(); }); });
-    connect(sbMotorImporta, &QToolButton::clicked, this, [this] { runGuarded([this] { sbMotorImportaClick(); }); });
+    connect(spExcluirLinha, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { spExcluirLinhaClick(); }); });
+    connect(sbMotorImporta, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { sbMotorImportaClick(); }); });
     connect(spImportar, &QToolButton::clicked, this, [this] { runGuarded([this] { spImportarClick(); }); });
     for (auto signal : {&db::Query::rowsReset, &db::Query::currentChanged})
         connect(&qryTabela, signal, this, [this] { runGuarded([this] { openLinesWhenKeyChanges(); }); });
@@ -153,8 +159,8 @@ void TFCadMotor::servMotorBeforePost(db::Query& q) {
         Mensagem("O campo \"Pr. Serv.\" é de preenchimento obrigatório!", MessageKind::Alerta);
         db::Abort();
     }
-    q.FieldByName("REF").setAsString(
-        EnginePrices::reference(q.FieldByName("CHSERVICOP").AsLargeInt(), q.FieldByName("CHMOTOR").AsLargeInt()));
+    q.FieldByName("REF").setAsString(EnginePrices::reference(q.FieldByName("CHSERVICOP").AsLargeInt(),
+                                                             q.FieldByName("CHMOTOR").AsLargeInt()));
     db::Field& codigo = q.FieldByName("CODIGO");
     if (codigo.IsNull() || codigo.AsLargeInt() == 0) codigo.setValue(Modulo->Gera_codigo("COD_SERV_MOTOR"));
 }
@@ -251,7 +257,8 @@ bool TFCadMotor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == gridServicos && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Insert) return runGuarded([this] { spIncluirLinhaClick(); }), true;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return runGuarded([this] { spEditarLinhaClick(); }), true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return runGuarded([this] { spEditarLinhaClick(); }), true;
         if (key == Qt::Key_Delete) return runGuarded([this] { spExcluirLinhaClick(); }), true;
     }
     return TFCadModelo::eventFilter(watched, event);

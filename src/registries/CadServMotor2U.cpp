@@ -25,8 +25,9 @@ TFCadServMotor2::TFCadServMotor2() {
     }
     lkServico = grid.add("Serviço", new TLookupField);
     lkServico->setObjectName("lkServico");
-    lkServico->SqlPesquisa = "Select S.NOME AS Servicos, S.CODIGO\rFROM TBL_SERVICOP S\rWHERE S.NOME LIKE %1\r"
-                             "      and (S.SITUACAO = 'A')\rORDER BY S.NOME";
+    lkServico->SqlPesquisa =
+        "Select S.NOME AS Servicos, S.CODIGO\rFROM TBL_SERVICOP S\rWHERE S.NOME LIKE %1\r"
+        "      and (S.SITUACAO = 'A')\rORDER BY S.NOME";
     lkServico->Colunas = "Servicos";
     lkServico->CampoChave = "CODIGO";
     lkServico->CampoLocalizar = "SERVICOS";

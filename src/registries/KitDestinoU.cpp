@@ -57,11 +57,13 @@ KitInsertion::Outcome KitInsertion::insert(db::Database& database, qint64 kit, c
 QString KitInsertion::message(Outcome outcome) {
     switch (outcome) {
     case Outcome::NoProducts:
-        return QStringLiteral("Kit sem itens de produtos, insira itens de produtos neste kit para que possa ser "
-                              "utilizado!");
+        return QStringLiteral(
+            "Kit sem itens de produtos, insira itens de produtos neste kit para que possa ser "
+            "utilizado!");
     case Outcome::NoLines:
-        return QStringLiteral("Kit sem itens de produtos e serviços, insira itens de produtos ou serviços neste "
-                              "kit para que possa ser utilizado!");
+        return QStringLiteral(
+            "Kit sem itens de produtos e serviços, insira itens de produtos ou serviços neste "
+            "kit para que possa ser utilizado!");
     case Outcome::Inserted:
         break;
     }

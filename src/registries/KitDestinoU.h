@@ -44,7 +44,8 @@ public:
 
     // "V" (a sale) takes only the product lines; "OM" and "OS" take products, then services. A kit
     // without the lines its document takes writes nothing. Any failure abandons the target and goes on.
-    static Outcome insert(db::Database& database, qint64 kit, const QString& tipoDocumento, KitTarget& target);
+    static Outcome insert(db::Database& database, qint64 kit, const QString& tipoDocumento,
+                          KitTarget& target);
     // The message for an outcome other than Inserted.
     static QString message(Outcome outcome);
 };

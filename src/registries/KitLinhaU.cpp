@@ -4,7 +4,8 @@
 
 QString KitLineRules::check(db::Money qtd, db::Money valorUnit, db::Money desconto) {
     if (qtd <= db::Money()) return QStringLiteral("Qtd. deve ser maior que zero!!!");
-    if (desconto > RoundN(qtd * valorUnit, 2)) return QStringLiteral("Vl.Desc não pode ser maior que Qtd * Vl.Unit!!!");
+    if (desconto > RoundN(qtd * valorUnit, 2))
+        return QStringLiteral("Vl.Desc não pode ser maior que Qtd * Vl.Unit!!!");
     return {};
 }
 

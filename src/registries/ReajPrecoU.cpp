@@ -17,13 +17,16 @@
 #include <QToolButton>
 
 namespace {
-const char* const kSqlPesquisaGrupo = "Select G.CODIGO AS Codigo, G.DESCRICAO AS Grupo\rFROM TBL_GRUPO_SERV G\r"
-                                      "WHERE G.DESCRICAO LIKE %1\rORDER BY G.DESCRICAO";
-const char* const kSqlLinhas = "select SM.PRECO_ANT, SM.PRECO, SM.CODIGO\nfrom TBL_SERV_MOTOR SM\n"
-                               "INNER JOIN TBL_SERVICOP S ON (SM.CHSERVICOP = S.CODIGO)\nWhere SM.CODIGO <> 0";
+const char* const kSqlPesquisaGrupo =
+    "Select G.CODIGO AS Codigo, G.DESCRICAO AS Grupo\rFROM TBL_GRUPO_SERV G\r"
+    "WHERE G.DESCRICAO LIKE %1\rORDER BY G.DESCRICAO";
+const char* const kSqlLinhas =
+    "select SM.PRECO_ANT, SM.PRECO, SM.CODIGO\nfrom TBL_SERV_MOTOR SM\n"
+    "INNER JOIN TBL_SERVICOP S ON (SM.CHSERVICOP = S.CODIGO)\nWhere SM.CODIGO <> 0";
 const char* const kSqlDoGrupo = "\nAND S.CHGRUPO_SERV = :grupo";
-const char* const kSqlGrava = "update TBL_SERV_MOTOR\nset\n  PRECO_ANT = :PRECO_ANT,\n  PRECO = :PRECO\nwhere\n"
-                              "  CODIGO = :OLD_CODIGO";
+const char* const kSqlGrava =
+    "update TBL_SERV_MOTOR\nset\n  PRECO_ANT = :PRECO_ANT,\n  PRECO = :PRECO\nwhere\n"
+    "  CODIGO = :OLD_CODIGO";
 } // namespace
 
 TFReajPreco::TFReajPreco() {
@@ -130,8 +133,8 @@ bool TFReajPreco::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edPercentual && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // A minus sign is typed only at the start.
-        const int start = edPercentual->hasSelectedText() ? edPercentual->selectionStart()
-                                                           : edPercentual->cursorPosition();
+        const int start =
+            edPercentual->hasSelectedText() ? edPercentual->selectionStart() : edPercentual->cursorPosition();
         if (k->text() == "-" && start == 0 &&
             (edPercentual->selectedText().startsWith('-') || !edPercentual->text().startsWith('-')))
             return false;

@@ -1,7 +1,7 @@
 #include "CadKitU.h"
 #include "DbEdit.h"
-#include "GeralU.h"
 #include "DbRadioGroup.h"
+#include "GeralU.h"
 #include "GradeLinhasU.h"
 #include "KitsFixture.h"
 #include "LtKitU.h"
@@ -40,10 +40,15 @@ protected:
         QTest::keyClick(line, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    // A click on the radio's circle (the item is wider than its caption).
+    static void clickRadio(ui::DbRadioGroup* g, int index) {
+        QTest::mouseClick(g->item(index), Qt::LeftButton, {}, QPoint(6, g->item(index)->height() / 2));
+    }
     QStringList productLines(int kit) {
-        return rows(QString("select CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC from TBL_KIT_PROD where CH_COD_KIT = "
-                            "%1 order by CODIGO")
-                        .arg(kit));
+        return rows(
+            QString("select CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC from TBL_KIT_PROD where CH_COD_KIT = "
+                    "%1 order by CODIGO")
+                .arg(kit));
     }
 };
 
@@ -88,7 +93,8 @@ TEST_F(CadKitTest, PickedProductsAlreadyInTheKitAreSkippedAndNewOnesTakeTheRetai
     EXPECT_EQ(seen.preenchidos, QStringList{"1"});
     EXPECT_EQ(productLines(kit), (QStringList{"1|2|5|0", "2|1|2,25|", "3|1|3,25|"}));
     EXPECT_EQ(f->qryPecas.RecordCount(), 3);
-    EXPECT_EQ(rows(QString("select VLTOTAL_PROD from TBL_KIT where CODIGO = %1").arg(kit)), QStringList{"15,5"});
+    EXPECT_EQ(rows(QString("select VLTOTAL_PROD from TBL_KIT where CODIGO = %1").arg(kit)),
+              QStringList{"15,5"});
 
     // A picker closed without confirming adds nothing.
     modal.then(pickAndConfirm(nullptr, {"4"}, QDialog::Rejected));
@@ -121,11 +127,11 @@ TEST_F(CadKitTest, TypeChangesRefusedWhileTheOtherKindOfLinesExists) {
     addKitProduct(kit, 1, "1, 1, 0, 0, 0, 0");
     TFCadKit* f = editar(kit);
     prompter.expect("Para selecionar este Kit de Serviços não pode ter itens nos Produtos (Peças)!");
-    QTest::mouseClick(f->rgTipo->item(2), Qt::LeftButton);
+    clickRadio(f->rgTipo, 2);
     EXPECT_EQ(f->qryTabela.FieldByName("TIPO").AsString(), "A");
     EXPECT_TRUE(f->rgTipo->item(0)->isChecked());
     // "P" is allowed without services and leaves only the products tab.
-    QTest::mouseClick(f->rgTipo->item(1), Qt::LeftButton);
+    clickRadio(f->rgTipo, 1);
     EXPECT_EQ(f->qryTabela.FieldByName("TIPO").AsString(), "P");
     EXPECT_TRUE(f->pcItens->isTabVisible(f->pcItens->indexOf(f->tsPecas)));
     EXPECT_FALSE(f->pcItens->isTabVisible(f->pcItens->indexOf(f->tsServicos)));
@@ -135,7 +141,7 @@ TEST_F(CadKitTest, TypeChangesRefusedWhileTheOtherKindOfLinesExists) {
     addKitService(servicos, 1, "1, 10, 0, 'H'");
     TFCadKit* g = editar(servicos);
     prompter.expect("Para selecionar este Kit de Produtos não pode ter itens nos Serviços!");
-    QTest::mouseClick(g->rgTipo->item(1), Qt::LeftButton);
+    clickRadio(g->rgTipo, 1);
     EXPECT_EQ(g->qryTabela.FieldByName("TIPO").AsString(), "A");
 }
 
@@ -147,12 +153,15 @@ TEST_F(CadKitTest, ServiceLinesKeepTheirValueAndLinesAreDeletedAfterTheQuestion)
     modal.then(pickAndConfirm(&seen, {"2"}));
     QTest::mouseClick(f->spListaServicos, Qt::LeftButton);
     EXPECT_FALSE(seen.grupo.isValid());
-    const QString servicos = QString("select CH_COD_SERV, QTD, VALOR_UNIT from TBL_KIT_SERV where CH_COD_KIT = %1")
-                                 .arg(kit);
+    const QString servicos =
+        QString("select CH_COD_SERV, QTD, VALOR_UNIT from TBL_KIT_SERV where CH_COD_KIT = %1").arg(kit);
     EXPECT_EQ(rows(servicos), QStringList{"2|1|22"});
     exec("UPDATE TBL_SERVICOP SET PRECO = 99 WHERE CODIGO = 2");
     EXPECT_EQ(rows(servicos), QStringList{"2|1|22"});
 
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_FALSE(f->spExcluirServico->isEnabled());
     f->gridServicos->setFocus();
     EXPECT_TRUE(f->spExcluirServico->isEnabled());
     prompter.expect("Confirma exclusão do registro?", "Não");

@@ -112,19 +112,22 @@ TEST_F(InsereKitTest, FullKitIntoAServiceOrderGivesPartsThenServices) {
     TFCadItensKit_venda* f = dialogo("OS");
     prompter.expect("Itens do kit inseridos com sucesso!");
     insere(f, 0);
-    EXPECT_EQ(documento.written, (QStringList{"P 3 qtd 2,00 unit 3,25 desc 0,00 frete 0,00 seguro 0,00 outras 0,00",
-                                              "S 1 qtd 1,50 unit 11,00 desc 1,00 qtd_desc H",
-                                              "S 2 qtd 1,00 unit 22,00 desc 0,00 qtd_desc "}));
+    EXPECT_EQ(documento.written,
+              (QStringList{"P 3 qtd 2,00 unit 3,25 desc 0,00 frete 0,00 seguro 0,00 outras 0,00",
+                           "S 1 qtd 1,50 unit 11,00 desc 1,00 qtd_desc H",
+                           "S 2 qtd 1,00 unit 22,00 desc 0,00 qtd_desc "}));
 }
 
 TEST_F(InsereKitTest, KitsWithoutTheLinesADocumentTakesWriteNothing) {
     const int servicos = addKit("A SO SERVICOS", "P"); // a "P" kit left with only a service line
     addKitService(servicos, 1, "1, 11, 0, NULL");
     addKit("B VAZIO", "A");
-    prompter.expect("Kit sem itens de produtos, insira itens de produtos neste kit para que possa ser utilizado!");
+    prompter.expect(
+        "Kit sem itens de produtos, insira itens de produtos neste kit para que possa ser utilizado!");
     insere(dialogo("V"), 0);
-    prompter.expect("Kit sem itens de produtos e serviços, insira itens de produtos ou serviços neste kit para que "
-                    "possa ser utilizado!");
+    prompter.expect(
+        "Kit sem itens de produtos e serviços, insira itens de produtos ou serviços neste kit para que "
+        "possa ser utilizado!");
     insere(dialogo("OM"), 1);
     EXPECT_TRUE(documento.written.isEmpty());
     EXPECT_EQ(documento.finished + documento.abandoned, 0);

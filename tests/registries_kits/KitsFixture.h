@@ -38,8 +38,9 @@ protected:
         return codigo;
     }
     void addKitProduct(int kit, int produto, const QString& values) {
-        exec(QString("INSERT INTO TBL_KIT_PROD (CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE, "
-                     "VL_SEGURO, VL_OUTRASDESPESAS) VALUES (%1, %2, %3)")
+        exec(QString(
+                 "INSERT INTO TBL_KIT_PROD (CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE, "
+                 "VL_SEGURO, VL_OUTRASDESPESAS) VALUES (%1, %2, %3)")
                  .arg(kit)
                  .arg(produto)
                  .arg(values));

@@ -22,7 +22,8 @@ protected:
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, PRECO, SITUACAO) VALUES (7, 'RETIFICA', 70, 'A')");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, PRECO, SITUACAO) VALUES (1234, 'BRUNIMENTO', 12, 'A')");
         exec("INSERT INTO TBL_MOTOR (CODIGO, DESCRICAO, CILINDRO, DIAMETRO) VALUES (3, 'MOTOR AP', 4, 81.5)");
-        exec("INSERT INTO TBL_MOTOR (CODIGO, DESCRICAO, CILINDRO, DIAMETRO) VALUES (5, 'MOTOR ZETEC', 4, 82)");
+        exec(
+            "INSERT INTO TBL_MOTOR (CODIGO, DESCRICAO, CILINDRO, DIAMETRO) VALUES (5, 'MOTOR ZETEC', 4, 82)");
         exec("SET GENERATOR COD_SERV_MOTOR TO 100");
     }
     void addLine(int codigo, int motor, int servico, const QString& preco, const QString& anterior = "NULL") {
@@ -65,8 +66,10 @@ TEST_F(MotorTest, LineReferenceBuiltFromServiceAndEngine) {
             QTest::mouseClick(d->spCancela, Qt::LeftButton);
         });
         QTest::mouseClick(f->spIncluirLinha, Qt::LeftButton);
-        EXPECT_EQ(rows(QString("select REF, CHSERVICOP, PRECO from TBL_SERV_MOTOR where CHMOTOR = %1").arg(c.motor)),
-                  QStringList{QString("%1|%2|50").arg(c.ref).arg(c.codigo)});
+        EXPECT_EQ(
+            rows(
+                QString("select REF, CHSERVICOP, PRECO from TBL_SERV_MOTOR where CHMOTOR = %1").arg(c.motor)),
+            QStringList{QString("%1|%2|50").arg(c.ref).arg(c.codigo)});
         EXPECT_EQ(f->qryServMotor.RecordCount(), 1);
         delete f;
     }
@@ -116,7 +119,9 @@ protected:
         if (!refusal.isEmpty()) prompter.expect(refusal);
         QTest::mouseClick(f->spOk, Qt::LeftButton);
     }
-    QStringList precos() { return rows("select CODIGO, PRECO, PRECO_ANT from TBL_SERV_MOTOR order by CODIGO"); }
+    QStringList precos() {
+        return rows("select CODIGO, PRECO, PRECO_ANT from TBL_SERV_MOTOR order by CODIGO");
+    }
 };
 
 TEST_F(ReajPrecoTest, AdjustEveryLineAndRoundHalfCentsUp) {
