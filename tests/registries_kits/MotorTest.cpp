@@ -75,6 +75,26 @@ TEST_F(MotorTest, LineReferenceBuiltFromServiceAndEngine) {
     }
 }
 
+TEST_F(MotorTest, NewEngineIsSavedBeforeItsFirstLine) {
+    ModalScript modal;
+    TFCadMotor* f = open<TFCadMotor>([](TFCadMotor& m) { m.Inclusao = true; });
+    // An untouched new engine is given up by the save: no line without an engine.
+    QTest::mouseClick(f->spIncluirLinha, Qt::LeftButton);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOTOR").toInt(), 2);
+    f->acIncluirExecute();
+    type(f->edDescricao, "MOTOR NOVO");
+    modal.then([&](QDialog* w) {
+        auto* d = qobject_cast<TFCadServMotor2*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->edMotor->text(), "MOTOR NOVO");
+        QTest::mouseClick(d->spCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->spIncluirLinha, Qt::LeftButton);
+    EXPECT_EQ(rows("select DESCRICAO from TBL_MOTOR where CODIGO not in (3, 5)"), QStringList{"MOTOR NOVO"});
+    EXPECT_EQ(scalar("select count(*) from TBL_SERV_MOTOR").toInt(), 0);
+    EXPECT_EQ(f->qryServMotor.State(), db::DataSetState::Browse);
+}
+
 TEST_F(MotorTest, ImportOnlyIntoAnEngineWithoutLines) {
     addLine(1, 3, 7, "100", "90");
     addLine(2, 3, 1234, "30");
