@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Program-wide values: identity, local configuration, login state and the flags windows share.
@@ -60,3 +61,6 @@ inline QString Modo_Venda_Aberta;
 
 // Editors and lists: 1 when the last editor changed something (the list re-reads only then).
 inline int Registro_Alterado = 0;
+
+// Codes (as text) exchanged with the multi-pickers: filled by the opener, ticked codes on return.
+inline QStringList Lista_Selecionados;

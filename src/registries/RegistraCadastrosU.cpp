@@ -7,8 +7,11 @@
 #include "CadClienteU.h"
 #include "CadFornProdU.h"
 #include "CadGrupoProdU.h"
+#include "CadItensKit_vendaU.h"
+#include "CadKitU.h"
 #include "CadMarcaProdU.h"
 #include "CadMarcaU.h"
+#include "CadMotorU.h"
 #include "CadPendenciaU.h"
 #include "CadProdutosU.h"
 #include "CadSubGrupoU.h"
@@ -25,12 +28,15 @@
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
 #include "LtGrupoProdU.h"
+#include "LtKitU.h"
 #include "LtMarcaU.h"
+#include "LtMotorU.h"
 #include "LtPendenciaU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
 #include "ModuloU.h"
+#include "ReajPrecoU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -73,4 +79,10 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtPendencia_Realizado>();
     FormRegistry::add<TFCadPendencia_Realizado>();
     TFLtPendenciaBase::installListSetup();
+    FormRegistry::add<TFLtKit>();
+    FormRegistry::add<TFCadKit>();
+    FormRegistry::add<TFCadItensKit_venda>(TFCadItensKit_venda::Screen);
+    FormRegistry::add<TFLtMotor>();
+    FormRegistry::add<TFCadMotor>();
+    FormRegistry::add<TFReajPreco>(TFReajPreco::Screen);
 }

@@ -206,6 +206,13 @@ protected:
 TEST_P(AllWindowsTest, OpensShowsAndCloses) {
     const QString className = GetParam();
     if (className.isEmpty()) GTEST_SKIP() << "nenhuma janela registrada";
+    // Screens whose menu entries are switched off have no seeded rights: the administrator gets them here.
+    if (const int screen = FormRegistry::screenOf(className);
+        screen > 0 &&
+        scalar(QString("SELECT COUNT(*) FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = %1")
+                   .arg(screen))
+                .toInt() == 0)
+        setRights(screen, "X", "X", "X", "X");
 
     const QMap<QString, qint64> before = rowCounts();
     // The rights check of every opening keeps the program's shared transaction started: it counts as

@@ -1,0 +1,109 @@
+#include "GradeLinhasU.h"
+
+#include "DbError.h"
+#include "FieldLink.h"
+#include "Money.h"
+#include "Query.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include <utility>
+
+namespace {
+// Editable cells are shaded and edited as amounts.
+class AmountDelegate : public QStyledItemDelegate {
+public:
+    explicit AmountDelegate(EditableLinesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
+        connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid] { grid->cellEditorClosed(); });
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (editable(index)) option->backgroundBrush = QColor(0xFF, 0xFF, 0xE0);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return new QLineEdit(parent);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QLineEdit*>(editor)->setText(index.data().toString());
+        static_cast<QLineEdit*>(editor)->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        db::Field* f = grid_->queryModel()->field(index.column());
+        db::Query* q = grid_->query();
+        if (!f || !q || !q->Active() || q->IsEmpty()) return;
+        // An editor writes once: the focus it loses while closing commits nothing more.
+        if (editor->property("written").toBool()) return;
+        editor->setProperty("written", true);
+        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        if (text == index.data().toString()) return;
+        const std::optional<db::Money> value = text.isEmpty() ? db::Money() : db::Money::parse(text);
+        if (!value) {
+            ui::FieldLink::errorLater("'" + text + "' não é um valor válido");
+            return;
+        }
+        try {
+            if (q->State() == db::DataSetState::Browse) q->Edit();
+            f->setAsMoney(*value);
+        } catch (const db::EAbort&) {
+            return;
+        } catch (const db::DbError& e) {
+            ui::FieldLink::errorLater(e.message());
+            return;
+        }
+        // The editor is closed before the line is written back, so a refusal leaves none behind.
+        auto* self = const_cast<AmountDelegate*>(this);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit grid_->writeBackRequested();
+    }
+
+private:
+    bool editable(const QModelIndex& index) const {
+        return grid_->editableColumns().contains(grid_->queryModel()->fieldName(index.column()));
+    }
+    EditableLinesGrid* grid_;
+};
+} // namespace
+
+EditableLinesGrid::EditableLinesGrid(QWidget* parent) : ui::DbGrid(parent) {
+    setItemDelegate(new AmountDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+}
+
+void EditableLinesGrid::setEditableColumns(const QStringList& fields) {
+    editable_ = fields;
+    queryModel()->setEditableFields(fields);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+namespace {
+bool userFocus(const QFocusEvent* e) {
+    // A message box or a popup taking the focus is no move of the user's.
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+} // namespace
+
+void EditableLinesGrid::focusInEvent(QFocusEvent* e) {
+    ui::DbGrid::focusInEvent(e);
+    emit focusEntered();
+    const bool fromEditor = std::exchange(editorClosing_, false);
+    if (userFocus(e) && !fromEditor) emit writeBackRequested();
+}
+
+void EditableLinesGrid::focusOutEvent(QFocusEvent* e) {
+    ui::DbGrid::focusOutEvent(e);
+    // The cell editor taking the focus keeps the user in the grid.
+    if (QWidget* now = QApplication::focusWidget(); now && isAncestorOf(now)) return;
+    emit focusLeft();
+    if (userFocus(e)) emit writeBackRequested();
+}
+
+void EditableLinesGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    ui::DbGrid::currentChanged(current, previous);
+    if (previous.isValid() && current.isValid() && current.column() != previous.column())
+        emit writeBackRequested();
+}
