@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -114,12 +114,13 @@ TLookupField* TFCadServico::lookup(const LookupSetup& setup, QWidget* next) {
     // A key taken moves on to the next field.
     connect(l, &TLookupField::chaveAlterada, this, [next](const QVariant& key) {
         if (!key.isValid() || key.toLongLong() <= 0) return;
-        if (auto* lk = qobject_cast<TLookupField*>(next))
-            lk->focusInput();
-        else if (auto* rg = qobject_cast<ui::DbRadioGroup*>(next))
-            rg->item(qMax(0, rg->itemIndex()))->setFocus();
-        else
-            next->setFocus();
+        // Once the search or the editor it opened is over.
+        QTimer::singleShot(0, next, [next] {
+            if (auto* rg = qobject_cast<ui::DbRadioGroup*>(next))
+                rg->item(qMax(0, rg->itemIndex()))->setFocus();
+            else
+                next->setFocus();
+        });
     });
     return l;
 }

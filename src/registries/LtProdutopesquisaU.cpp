@@ -3,6 +3,7 @@
 #include "ListWidgets.h"
 #include "SpecColumns.h"
 
+#include <QComboBox>
 #include <QToolButton>
 
 namespace {
@@ -11,6 +12,8 @@ const QColor kDestaque(0xA6, 0xCA, 0xF0);       // light blue
 const QColor kLegendaInativa(0xD7, 0xE4, 0xF2); // inactive caption gradient
 
 using C = TFLtProdutopesquisa::Consulta;
+
+const QString kAtivos = "P.SITUACAO='A'";
 
 } // namespace
 
@@ -35,7 +38,7 @@ ListSpec TFLtProdutopesquisa::spec(Consulta consulta) {
                      "left join TBL_GRUPO_PROD G on (P.CHGRUPOPROD = G.CODIGO)",
                      "left join TBL_SUBGRUPO S on (P.CHSUBGRUPO = S.CODIGO)",
                      "left join TBL_CATEGORIA_PROD C on (P.CHCATEGORIA_PROD = C.CODIGO)"};
-    s.query.where = "P.SITUACAO='A'";
+    s.query.where = kAtivos;
     s.query.orderBy = "P.CODIGO desc";
     s.table = "TBL_PRODUTO";
     const bool ambos = consulta == C::VarejoAtacado;
@@ -65,6 +68,11 @@ TFLtProdutopesquisa::TFLtProdutopesquisa(Consulta consulta) : TFLtModelo(spec(co
         field(campo).DisplayFormat = "#0.00";
     Monta_Selecao({}, {{"Inativo", Cor3DClara()}, {"Ativo", Qt::white}});
     Cores_Linhas("SITUACAO", {{"I", Cor3DClara()}});
+    // Active products only until the user filters by a field: the filter's condition takes the place of this
+    // one.
+    Filtro_Fixo = kAtivos;
+    connect(cbCampo, &QComboBox::currentIndexChanged, this,
+            [this] { Filtro_Fixo = cbCampo->currentText() == "Todos" ? kAtivos : QString(); });
     auto* model = static_cast<list_widgets::ListGridModel*>(Grid1->queryModel());
     switch (consulta) {
     case C::Varejo:
@@ -80,6 +88,16 @@ TFLtProdutopesquisa::TFLtProdutopesquisa(Consulta consulta) : TFLtModelo(spec(co
         model->columnBackgrounds = {{"ESTOQUE_R", kDestaque}};
         break;
     }
+}
+
+void TFLtProdutopesquisa::spFiltrarClick() {
+    Filtro_Fixo.clear();
+    TFLtModelo::spFiltrarClick();
+}
+
+void TFLtProdutopesquisa::sp_filtrorapidoClick() {
+    Filtro_Fixo.clear();
+    TFLtModelo::sp_filtrorapidoClick();
 }
 
 const ListSpec& TFLtProdutopesquisa_varejo::Spec() {

@@ -13,6 +13,9 @@ public:
     static ListSpec spec(Consulta consulta);
 
     const Consulta consulta;
+
+    void spFiltrarClick() override;
+    void sp_filtrorapidoClick() override;
 };
 
 class TFLtProdutopesquisa_varejo : public TFLtProdutopesquisa {

@@ -72,7 +72,7 @@ const QString kUmRegistro =
 TEST_F(ProdutoPesquisaTest, ListsShowActiveProductsUntilTheUserFilters) {
     auto* f = openList<TFLtProdutopesquisa_estoque>();
     EXPECT_EQ(f->windowTitle(), "Consulta Estoque Produtos");
-    EXPECT_EQ(column(f, "CODIGO"), (QStringList{"4", "2", "1"}));
+    EXPECT_EQ(column(f, "CODIGO"), (QStringList{"4", "2", "1"})) << f->qryPrincipal.SQL().toStdString();
     EXPECT_EQ(column(f, "ESTOQUE_R"), (QStringList{"0", "0", "10"}));
     for (QToolButton* b : {f->spIncluir, f->spEditar, f->spExcluir, f->spImprime})
         EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
@@ -189,7 +189,7 @@ TEST_F(ProdutoPesquisaTest, BarcodePrefixOffersThePickListAndInactiveProductsAre
     prompter.expect("Nenhum registro localizado!!!");
     enter(f, "7892000000017");
     EXPECT_EQ(prompter.pending(), 0);
-    EXPECT_TRUE(f->edCodBarra->hasFocus());
+    EXPECT_EQ(f->focusWidget(), f->edCodBarra);
     EXPECT_EQ(f->edProduto->text(), "DISCO FREIO");
     EXPECT_EQ(f->lbValor->text(), "120,00 R$");
 

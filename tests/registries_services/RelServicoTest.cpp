@@ -146,7 +146,7 @@ TEST_F(RelServicoTest, EmployeeOrderDescendingAndABadAmount) {
     prompter.expect("Informe um valor válido!");
     QTest::mouseClick(f->spOk, Qt::LeftButton); // no preview
     EXPECT_EQ(prompter.pending(), 0);
-    EXPECT_TRUE(f->edValor->hasFocus());
+    EXPECT_EQ(f->focusWidget(), f->edValor);
 }
 
 TEST_F(RelServicoTest, EveryPrintCountsItsOwnServices) {
