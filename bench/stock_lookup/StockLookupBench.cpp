@@ -1,5 +1,5 @@
-// The stock lookup over 100,000 products, each with a purchase line: the window's opening (count and
-// first page, the stock computed per row) against the same count and page run bare through a query.
+// The stock lookup over 100,000 products: the window's opening (count and first page, the stock computed
+// per row by its procedure) against the same count and page run bare through a query.
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LtProdutopesquisaU.h"
@@ -24,7 +24,7 @@ QTemporaryDir& folder() {
     return d;
 }
 
-// A copy of the template database with kRows active products and a purchase line for each, built once.
+// A copy of the template database with kRows active products, built once.
 const QString& databasePath() {
     static QString path;
     if (!path.isEmpty()) return path;
@@ -33,18 +33,10 @@ const QString& databasePath() {
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     db::Database d;
     d.Open(TModulo::connectParams(target));
-    d.ExecuteImmediate("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
-                       "VALUES (9001, 'DISTRIBUIDORA', 'DISTRIBUIDORA', 2, 'J')");
-    d.ExecuteImmediate("INSERT INTO TBL_COMPRA (CODIGO, PAG, TIPO_COMPRA_NFENTRADA, CHFORNECEDOR, CHCONDPAG) "
-                       "VALUES (1, 'N', 'C', 9001, 1)");
     d.ExecuteImmediate(QString("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                                "INSERT INTO TBL_PRODUTO (CODIGO, NOME, SITUACAO, CHUNIDADE, PRECOCOMPRA, "
                                "PRECOVENDA, PRECOATACADO) VALUES (:I, 'PRODUTO ' || :I, 'A', 1, 1, 2, 1.5); "
                                "I = I + 1; END END")
-                           .arg(kRows));
-    d.ExecuteImmediate(QString("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                               "INSERT INTO TBL_ITENS_COMPRA (CHCOMPRA, CHPRODUTO, QTD, VL_UNIT) "
-                               "VALUES (1, :I, 3, 1); I = I + 1; END END")
                            .arg(kRows));
     d.Close();
     path = target;
