@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -35,11 +36,20 @@ public:
         QColor text;
     };
     std::function<std::optional<RowColours>(int row)> rowColours;
+    // Highlighted columns by field name: their background, in bold (a row's own colours win).
+    QHash<QString, QColor> columnBackgrounds;
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && rowColours) {
             if (const std::optional<RowColours> c = rowColours(index.row()))
                 return role == Qt::BackgroundRole ? c->background : c->text;
+        }
+        if ((role == Qt::BackgroundRole || role == Qt::FontRole) && index.isValid() &&
+            columnBackgrounds.contains(fieldName(index.column()))) {
+            if (role == Qt::BackgroundRole) return columnBackgrounds.value(fieldName(index.column()));
+            QFont bold;
+            bold.setBold(true);
+            return bold;
         }
         if (role == Qt::BackgroundRole && index.isValid() && index.column() == orderColumn_) return kCorOrdem;
         return QueryTableModel::data(index, role);

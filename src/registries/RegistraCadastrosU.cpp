@@ -5,8 +5,10 @@
 #include "CadCategoriaProdU.h"
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
+#include "CadCodigoBarraU.h"
 #include "CadFornProdU.h"
 #include "CadGrupoProdU.h"
+#include "CadGrupoServU.h"
 #include "CadItensKit_vendaU.h"
 #include "CadKitU.h"
 #include "CadMarcaProdU.h"
@@ -14,6 +16,8 @@
 #include "CadMotorU.h"
 #include "CadPendenciaU.h"
 #include "CadProdutosU.h"
+#include "CadServicoU.h"
+#include "CadSubGrupoServU.h"
 #include "CadSubGrupoU.h"
 #include "CadUnidadeBaseU.h"
 #include "CadUnidadeU.h"
@@ -28,15 +32,20 @@
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
 #include "LtGrupoProdU.h"
+#include "LtGrupoServU.h"
 #include "LtKitU.h"
 #include "LtMarcaU.h"
 #include "LtMotorU.h"
 #include "LtPendenciaU.h"
+#include "LtProdutopesquisaU.h"
+#include "LtServicoU.h"
+#include "LtSubGrupoServU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
 #include "ModuloU.h"
 #include "ReajPrecoU.h"
+#include "RelServicoU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -85,4 +94,18 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtMotor>();
     FormRegistry::add<TFCadMotor>();
     FormRegistry::add<TFReajPreco>(TFReajPreco::Screen);
+    // The service catalogue, its report and the counter's product lookups.
+    FormRegistry::add<TFCadServico>();
+    FormRegistry::add<TFLtServico>();
+    FormRegistry::add<TFCadGrupoServ>();
+    FormRegistry::add<TFLtGrupoServ>();
+    FormRegistry::add<TFCadSubGrupoServ>();
+    FormRegistry::add<TFLtSubGrupoServ>();
+    FormRegistry::add<TFRelServico>(TFRelServico::kScreen);
+    FormRegistry::add<TFLtProdutopesquisa_varejo>();
+    FormRegistry::add<TFLtProdutopesquisa_atacado>();
+    FormRegistry::add<TFLtProdutopesquisa_varejo_atacado>();
+    FormRegistry::add<TFLtProdutopesquisa_estoque>();
+    FormRegistry::add<TCadCodigoBarra>(TCadCodigoBarra::kScreen);
+    FormRegistry::add<TCadCodigoBarraAtac>(TCadCodigoBarraAtac::kScreen);
 }
