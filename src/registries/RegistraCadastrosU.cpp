@@ -15,6 +15,7 @@
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
 #include "LtMarcaU.h"
+#include "LtProdutoU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
@@ -27,6 +28,7 @@ void Registra_Cadastros() {
     FormRegistry::add<TFCadVeiculo>();
     FormRegistry::add<TFLtVeiculo>();
     FormRegistry::add<TFCadProdutos>();
+    FormRegistry::add<TFLtProduto>();
     FormRegistry::add<TFCadGrupoProd>();
     FormRegistry::add<TFCadSubGrupo>();
     FormRegistry::add<TFCadCategoriaProd>();
