@@ -2,14 +2,17 @@
 // What the list benchmarks share: a copy of the template database, the program's data module on it and a
 // bare attachment through fbclient that runs the same statements without our layers.
 #include "FbApi.h"
+#include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "TFormU.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
 #include <functional>
@@ -135,5 +138,53 @@ struct Bare {
         return total;
     }
 };
+
+// A page statement run bare, prepared once.
+inline void pageBare(benchmark::State& state, const char* pageSql, int rows) {
+    Bare bare;
+    Bare::Prepared p = bare.prepare(pageSql);
+    for (auto _ : state) {
+        if (bare.page(p, rows) != rows) state.SkipWithError("wrong page");
+    }
+    bare.release(p);
+}
+
+// The first page of an open list, as its paging button runs it.
+template <class List> void pageList(benchmark::State& state, int rows) {
+    Program program;
+    auto* list = createForm<List>();
+    Abre_Form(list, 1);
+    for (auto _ : state) {
+        list->sp_primeiroClick();
+        if (list->qryPrincipal.RecordCount() != rows) state.SkipWithError("wrong page");
+    }
+    list->CloseForm();
+}
+
+// Opening bare: the count and the first page, each prepared afresh.
+inline void openBare(benchmark::State& state, const char* countSql, const char* pageSql, int rows,
+                     int total) {
+    Bare bare;
+    for (auto _ : state) {
+        const ISC_INT64 counted = bare.count(countSql);
+        Bare::Prepared page = bare.prepare(pageSql);
+        const int fetched = bare.page(page, rows);
+        bare.release(page);
+        if (fetched != rows || counted != total) state.SkipWithError("wrong page or count");
+    }
+}
+
+// The whole opening of a list window.
+template <class List> void openList(benchmark::State& state, int rows, int total) {
+    Program program;
+    for (auto _ : state) {
+        auto* list = createForm<List>();
+        Abre_Form(list, 1);
+        if (list->qryPrincipal.RecordCount() != rows || list->Lista_Total_Registros != total)
+            state.SkipWithError("wrong page or count");
+        list->CloseForm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 } // namespace bench

@@ -48,16 +48,10 @@ void fill(db::Database& d) {
                            .arg(kRows));
 }
 
-using bench::Bare;
 using bench::Program;
 
 void BM_PageBareClient(benchmark::State& state) {
-    Bare bare;
-    Bare::Prepared p = bare.prepare(SQL_PAGINA);
-    for (auto _ : state) {
-        if (bare.page(p, kPage) != kPage) state.SkipWithError("wrong page");
-    }
-    bare.release(p);
+    bench::pageBare(state, SQL_PAGINA, kPage);
 }
 
 // The page through our data layer alone, without the window.
@@ -78,37 +72,15 @@ void BM_PageQuery(benchmark::State& state) {
 }
 
 void BM_PageList(benchmark::State& state) {
-    Program program;
-    auto* list = createForm<TFLtBench>();
-    Abre_Form(list, 1);
-    for (auto _ : state) {
-        list->sp_primeiroClick();
-        if (list->qryPrincipal.RecordCount() != kPage) state.SkipWithError("wrong page");
-    }
-    list->CloseForm();
+    bench::pageList<TFLtBench>(state, kPage);
 }
 
 void BM_OpenBareClient(benchmark::State& state) {
-    Bare bare;
-    for (auto _ : state) {
-        const ISC_INT64 total = bare.count(SQL_CONTA);
-        Bare::Prepared page = bare.prepare(SQL_PAGINA);
-        const int rows = bare.page(page, kPage);
-        bare.release(page);
-        if (rows != kPage || total != kRows) state.SkipWithError("wrong page or count");
-    }
+    bench::openBare(state, SQL_CONTA, SQL_PAGINA, kPage, kRows);
 }
 
 void BM_OpenList(benchmark::State& state) {
-    Program program;
-    for (auto _ : state) {
-        auto* list = createForm<TFLtBench>();
-        Abre_Form(list, 1);
-        if (list->qryPrincipal.RecordCount() != kPage || list->Lista_Total_Registros != kRows)
-            state.SkipWithError("wrong page or count");
-        list->CloseForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    bench::openList<TFLtBench>(state, kPage, kRows);
 }
 
 } // namespace

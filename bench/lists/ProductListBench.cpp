@@ -54,52 +54,20 @@ void fill(db::Database& d) {
     d.ExecuteImmediate(QString("SET GENERATOR COD_PRODUTO TO %1").arg(kRows));
 }
 
-using bench::Bare;
-using bench::Program;
-
 void BM_ProductPageBareClient(benchmark::State& state) {
-    Bare bare;
-    Bare::Prepared p = bare.prepare(SQL_PAGINA);
-    for (auto _ : state) {
-        if (bare.page(p, kPage) != kPage) state.SkipWithError("wrong page");
-    }
-    bare.release(p);
+    bench::pageBare(state, SQL_PAGINA, kPage);
 }
 
 void BM_ProductPageList(benchmark::State& state) {
-    Program program;
-    auto* list = createForm<TFLtProduto>();
-    Abre_Form(list, 1);
-    for (auto _ : state) {
-        list->sp_primeiroClick();
-        if (list->qryPrincipal.RecordCount() != kPage ||
-            list->qryPrincipal.FieldByName("CODIGO").AsInteger() != kRows)
-            state.SkipWithError("wrong page");
-    }
-    list->CloseForm();
+    bench::pageList<TFLtProduto>(state, kPage);
 }
 
 void BM_ProductOpenBareClient(benchmark::State& state) {
-    Bare bare;
-    for (auto _ : state) {
-        const ISC_INT64 total = bare.count(SQL_CONTA);
-        Bare::Prepared page = bare.prepare(SQL_PAGINA);
-        const int rows = bare.page(page, kPage);
-        bare.release(page);
-        if (rows != kPage || total != kRows) state.SkipWithError("wrong page or count");
-    }
+    bench::openBare(state, SQL_CONTA, SQL_PAGINA, kPage, kRows);
 }
 
 void BM_ProductOpenList(benchmark::State& state) {
-    Program program;
-    for (auto _ : state) {
-        auto* list = createForm<TFLtProduto>();
-        Abre_Form(list, 1);
-        if (list->qryPrincipal.RecordCount() != kPage || list->Lista_Total_Registros != kRows)
-            state.SkipWithError("wrong page or count");
-        list->CloseForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    bench::openList<TFLtProduto>(state, kPage, kRows);
 }
 
 } // namespace
