@@ -2,6 +2,8 @@
 
 #include "RotinasU.h"
 
+#include <limits>
+
 namespace {
 
 using db::Money;
@@ -48,4 +50,15 @@ ProductPricing::Result ProductPricing::compute(const Input& in) {
         r.retailMargin = margin(*in.retailPrice, r.realCost);
     }
     return r;
+}
+
+std::optional<Money> ProductPricing::stockValue(Money stock, Money price) {
+    const __int128 product = __int128(RoundN(stock, 2).units()) * RoundN(price, 2).units();
+    // The product is in hundred-millionths; an amount holds its cents times 100 in a qint64.
+    constexpr __int128 perCent = __int128(Money::kOne) * Money::kOne / 100;
+    const __int128 magnitude = ((product < 0 ? -product : product) + perCent / 2) / perCent;
+    const __int128 cents = product < 0 ? -magnitude : magnitude;
+    const __int128 limit = std::numeric_limits<qint64>::max() / 100;
+    if (cents > limit || cents < -limit) return std::nullopt;
+    return Money::fromScaled(qint64(cents), -2);
 }

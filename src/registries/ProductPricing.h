@@ -30,4 +30,6 @@ struct ProductPricing {
     // empty when the cost is not above zero.
     static std::optional<db::Money> margin(db::Money price, db::Money cost);
     static Result compute(const Input& in);
+    // The value of a stock at a price: R(R(stock) x R(price)); empty when beyond what an amount holds.
+    static std::optional<db::Money> stockValue(db::Money stock, db::Money price);
 };

@@ -37,6 +37,7 @@
 #include "LtMarcaU.h"
 #include "LtMotorU.h"
 #include "LtPendenciaU.h"
+#include "LtProdutoU.h"
 #include "LtProdutopesquisaU.h"
 #include "LtServicoU.h"
 #include "LtSubGrupoServU.h"
@@ -55,6 +56,7 @@ void Registra_Cadastros() {
     FormRegistry::add<TFCadVeiculo>();
     FormRegistry::add<TFLtVeiculo>();
     FormRegistry::add<TFCadProdutos>();
+    FormRegistry::add<TFLtProduto>();
     FormRegistry::add<TFCadGrupoProd>();
     FormRegistry::add<TFCadSubGrupo>();
     FormRegistry::add<TFCadCategoriaProd>();

@@ -118,6 +118,40 @@ TEST_F(QueryTest, NumericKeepsCentsExactlyAndRefusesOverflow) {
     EXPECT_THROW(ins.ExecSQL(), DbError);
 }
 
+TEST_F(QueryTest, CalculatedColumnsAreFilledPerRowAndTakeTheirFieldsType) {
+    exec("INSERT INTO TIPOS (CODIGO, VALOR, NOME) VALUES (1, 1.25, 'UM')");
+    exec("INSERT INTO TIPOS (CODIGO, VALOR, NOME) VALUES (2, NULL, 'DOIS')");
+    Transaction t(&db);
+    Query q(&db, &t);
+    q.setSQL("SELECT CODIGO, VALOR, CAST(NULL AS NUMERIC(18,2)) AS DOBRO, CAST(NULL AS VARCHAR(10)) AS TXT "
+             "FROM TIPOS ORDER BY CODIGO");
+    int calls = 0;
+    q.OnCalcFields = [&calls](Query& query, std::vector<QVariant>& row) {
+        ++calls;
+        const int valor = query.FieldByName("VALOR").Index();
+        if (!row[size_t(valor)].isValid()) return;                 // a row left alone keeps its NULLs
+        row[size_t(query.FieldByName("DOBRO").Index())] = "2,505"; // converted to the column's type
+        row[size_t(query.FieldByName("TXT").Index())] = "R" + row[0].toString();
+    };
+    q.Open();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(q.FieldByName("DOBRO").AsMoney(), *Money::parse("2,51"));
+    EXPECT_EQ(q.FieldByName("TXT").AsString(), "R1");
+    q.Next();
+    EXPECT_TRUE(q.FieldByName("DOBRO").IsNull());
+    EXPECT_TRUE(q.FieldByName("TXT").IsNull());
+    EXPECT_TRUE(q.Locate("TXT", "R1"));
+    EXPECT_EQ(q.valueAt(0, q.FieldByName("DOBRO").Index()).toDouble(), 2.51);
+
+    // Read again, the rows are calculated again.
+    exec("UPDATE TIPOS SET VALOR = 3 WHERE CODIGO = 2");
+    t.Commit();
+    q.Open();
+    EXPECT_EQ(calls, 4);
+    q.Last();
+    EXPECT_EQ(q.FieldByName("TXT").AsString(), "R2");
+}
+
 TEST_F(QueryTest, RepeatedAndQuotedParametersBindByName) {
     Transaction t(&db);
     Query ins(&db, &t);

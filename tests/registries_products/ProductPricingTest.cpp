@@ -100,4 +100,33 @@ TEST(ValidaGtin, CodesOfEveryLength) {
         EXPECT_EQ(Valida_GTIN(QString::fromUtf8(c.code)), c.valid) << c.code;
 }
 
+TEST(ProductPricing, StockValueRoundsEachFactorAndTheProduct) {
+    struct Case {
+        const char* stock;
+        const char* price;
+        const char* value; // nullptr: beyond an amount
+    };
+    const Case cases[] = {
+        {"1,5", "0,57", "0,86"},   // 0,855: a binary double holds it just below the half
+        {"-1,5", "0,57", "-0,86"}, // halves away from zero
+        {"-2,5", "3,33", "-8,33"}, // -8,325
+        {"3", "1,005", "3,03"},    // the price rounded first: 3 x 1,01, not R(3,015)
+        {"1,235", "2", "2,48"},    // the stock rounded first: 1,24 x 2
+        {"0", "99,99", "0"},       // no stock
+        {"2", "0", "0"},           // no price
+        {"1000000", "99999,99", "99999990000"},
+        {"90000000000", "90000000000", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stock) + " x " + c.price);
+        const std::optional<Money> v = ProductPricing::stockValue(m(c.stock), m(c.price));
+        if (!c.value) {
+            EXPECT_FALSE(v.has_value());
+            continue;
+        }
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(*v, m(c.value));
+    }
+}
+
 } // namespace

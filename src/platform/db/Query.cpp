@@ -173,6 +173,7 @@ void Query::Open() {
         throw DbError("O comando não retorna registros.");
     transaction_->ensureStarted();
     fetchAll();
+    calcFields();
     state_ = DataSetState::Browse;
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -227,6 +228,25 @@ void Query::fetchAll() {
         for (size_t i = 0; i < n; ++i)
             rows_[i].raw = int(i);
     });
+}
+
+void Query::calcFields() {
+    if (!OnCalcFields) return;
+    for (Row& r : rows_) {
+        std::vector<QVariant> before(fields_.size());
+        for (size_t f = 0; f < fields_.size(); ++f)
+            before[f] = decodeRaw(r.raw, int(f));
+        auto values = std::make_shared<std::vector<QVariant>>(before);
+        OnCalcFields(*this, *values);
+        for (size_t f = 0; f < fields_.size(); ++f) {
+            QVariant& v = (*values)[f];
+            if (v.isValid() != before[f].isValid() || (v.isValid() && v != before[f])) {
+                const Field& fld = *fields_[f];
+                v = convert::toFieldValue(v, fld.type_, fld.scale_, fld.name_);
+            }
+        }
+        r.values = std::move(values);
+    }
 }
 
 void Query::ExecSQL() {

@@ -114,6 +114,9 @@ public:
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforePost, AfterPost, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     Event BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, BeforeScroll, AfterScroll, OnNewRecord;
+    // Calculated columns, placeholders of the select ("CAST(NULL AS NUMERIC(18,2)) AS TOTAL"): at Open the
+    // handler gets each fetched row's values by field index and writes its own into them.
+    std::function<void(Query&, std::vector<QVariant>& values)> OnCalcFields;
 
     // Called by Transaction and Database.
     void transactionEnding();
@@ -137,6 +140,7 @@ private:
     void releaseStatement();
     void buildFields();
     void fetchAll();
+    void calcFields();
     // Runs a statement of the UpdateSql; an update or delete must touch a row. Columns the statement
     // returns (RETURNING) are written into `returned`.
     void executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
