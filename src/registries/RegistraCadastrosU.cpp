@@ -11,13 +11,20 @@
 #include "CadUnidadeU.h"
 #include "CadVeiculoU.h"
 #include "FormRegistry.h"
+#include "LtAniversariosU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
+#include "LtHistClienteU.h"
+#include "LtHistFinancClienteU.h"
+#include "LtHistProdutoU.h"
+#include "LtHistVeiculoU.h"
 #include "LtMarcaU.h"
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
+#include "RelEtiquetaContatoU.h"
+#include "RelListContatoU.h"
 
 void Registra_Cadastros() {
     FormRegistry::add<TFCadCliente>();
@@ -37,4 +44,11 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtUnidadeBase>();
     FormRegistry::add<TFCadMarca>();
     FormRegistry::add<TFLtMarca>();
+    FormRegistry::add<TFLtHistProduto>();
+    FormRegistry::add<TFLtHistCliente>();
+    FormRegistry::add<TFLtHistVeiculo>();
+    FormRegistry::add<TFLtAniversarios>();
+    FormRegistry::add<TFLtHistFinancCliente>();
+    FormRegistry::add<TFRelListContato>(TFRelListContato::Tela);
+    FormRegistry::add<TFRelEtiquetaContato>(TFRelEtiquetaContato::Tela);
 }
