@@ -139,6 +139,7 @@ void TFLtHistFinancCliente::FormShow() {
         sbFiltrar->setEnabled(false);
     }
     runGuarded([this] { setCodigo(Cod_Cliente); });
+    if (Cod_Cliente == 0) edCliente->setFocus();
 }
 
 void TFLtHistFinancCliente::FormActivate() {
@@ -172,6 +173,7 @@ void TFLtHistFinancCliente::sbFiltrarClick() {
                           "WHERE C.NOME LIKE " +
                               Monta_Like(edCliente->text()) + "\r" + "ORDER BY C.NOME",
                           "Codigo;Cliente", "CODIGO", "CLIENTE", "Clientes Selecionados");
+    edCliente->setModified(false);
     if (chosen.toInt() == 0) {
         edCliente->setFocus();
         return;
@@ -182,7 +184,7 @@ void TFLtHistFinancCliente::sbFiltrarClick() {
 bool TFLtHistFinancCliente::eventFilter(QObject* watched, QEvent* event) {
     // Leaving a filled name searches it.
     if (watched == edCliente && event->type() == QEvent::FocusOut && !searching_ && Cod_Cliente == 0 &&
-        !edCliente->text().trimmed().isEmpty() && isVisible())
+        edCliente->isModified() && !edCliente->text().trimmed().isEmpty() && isVisible())
         runGuarded([this] { sbFiltrarClick(); });
     return TFLtModelo::eventFilter(watched, event);
 }

@@ -67,6 +67,7 @@ void ProcedureHistoryList::FormShow() {
         sbNome->setEnabled(false);
     }
     runGuarded([this, fixo] { setCodigo(fixo); });
+    if (fixo == 0) edRef->setFocus();
 }
 
 void ProcedureHistoryList::FormActivate() {
@@ -108,6 +109,7 @@ void ProcedureHistoryList::search(QLineEdit* edit, const QString& column, const 
                         "ORDER BY " + column;
     const QVariant chosen =
         Pesquisa_Registro(sql, spec_.pickColumns, "CODIGO", lookupField, spec_.pickCaption);
+    edit->setModified(false);
     if (chosen.toInt() == 0) {
         edit->setFocus();
         return;
@@ -120,7 +122,7 @@ bool ProcedureHistoryList::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !searching_ && itemFixo() == 0 &&
         (watched == edRef || watched == edNome)) {
         auto* e = static_cast<QLineEdit*>(watched);
-        if (!e->text().trimmed().isEmpty() && isVisible())
+        if (e->isModified() && !e->text().trimmed().isEmpty() && isVisible())
             runGuarded([this, e] { e == edRef ? sbRefClick() : sbNomeClick(); });
     }
     return TFLtModelo::eventFilter(watched, event);

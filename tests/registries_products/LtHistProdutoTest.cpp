@@ -115,47 +115,10 @@ TEST_F(LtHistProdutoTest, FromTheMenuTheUserChoosesByReferenceOrName) {
     f->edNome->selectAll();
     QTest::keyClicks(f->edNome, "PNEU");
     prompter.expect("Nenhum registro localizado!!!");
-    QTest::mouseClick(f->sbNome, Qt::LeftButton);
+    QTest::keyClick(f->edNome, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f->edNome);
     EXPECT_EQ(numeros(f), (QStringList{"O.S. 3"}));
-}
-
-TEST_F(LtHistProdutoTest, FromTheMenuTheUserChoosesByReferenceOrName) {
-    auto* f = static_cast<TFLtHistProduto*>(Abre_Form("TFLtHistProduto", 1));
-    ASSERT_NE(f, nullptr);
-    QApplication::processEvents();
-    EXPECT_TRUE(numeros(f).isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), f->edRef);
-    EXPECT_FALSE(f->edRef->isReadOnly());
-
-    // A reference typed and left: one match, with the search's notice.
-    QTest::keyClicks(f->edRef, "V-9");
-    prompter.expect("Registro já selecionado");
-    QTest::keyClick(f->edRef, Qt::Key_Tab);
-    EXPECT_EQ(numeros(f), (QStringList{"O.S. 3"}));
-    EXPECT_EQ(f->edNome->text(), QString("VELA IRIDIO"));
-    EXPECT_EQ(f->edRef->text(), QString("V-9"));
-
-    // A name without a match: the search's message, the focus back, the list as it was.
-    f->edNome->setFocus();
-    f->edNome->selectAll();
-    QTest::keyClicks(f->edNome, "PNEU");
+    // The button searches the name as it stands.
     prompter.expect("Nenhum registro localizado!!!");
     QTest::mouseClick(f->sbNome, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), f->edNome);
-    EXPECT_EQ(numeros(f), (QStringList{"O.S. 3"}));
-
-    // Several matches: the pick list, the chosen one shown.
-    f->edNome->selectAll();
-    QTest::keyClicks(f->edNome, "VELA");
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-        EXPECT_EQ(d->windowTitle().section(" - ", -1), QString("Produtos Selecionados"));
-        auto* q = d->findChild<QObject*>();
-        (void)q;
-        QTest::keyClick(d, Qt::Key_Return); // the first by name: VELA
-    });
-    QTest::mouseClick(f->sbNome, Qt::LeftButton);
-    EXPECT_EQ(numeros(f), (QStringList{"O.S. 2", "O.S. 1"}));
-    EXPECT_EQ(f->edRef->text(), QString("V-8"));
 }
