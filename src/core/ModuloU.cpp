@@ -1,5 +1,7 @@
 #include "ModuloU.h"
 
+#include "BirthdayWindow.h"
+
 #include "Clock.h"
 #include "DbError.h"
 #include "FormRegistry.h"
@@ -66,11 +68,8 @@ const char* const SQL_LISTA_PENDENCIA_REALIZADA =
     "AND A.REALIZADO_CONFIRMACAO='N' \r"
     "ORDER BY A.DT_INICIO DESC";
 
-const char* const SQL_ANIVERSARIANTES = "Select C.* from TBL_CLIENTE C\r"
-                                        "where\r"
-                                        "C.MES_NASC BETWEEN :MesInicio AND :MesFinal AND\r"
-                                        "C.DIA_NASC BETWEEN 01 AND 31\r"
-                                        "ORDER BY C.MES_NASC, C.DIA_NASC\r";
+const QString SQL_ANIVERSARIANTES =
+    QString("Select C.CODIGO from TBL_CLIENTE C\rwhere\r") + SQL_ANIVERSARIANTES_CONDICAO + "\r";
 
 const int kAgendaDefaultMs = 30000;
 } // namespace
@@ -377,14 +376,9 @@ void TModulo::SOLICITACAO_REALIZADATimer() {
 
 void TModulo::Verifica_Aniversariantes() {
     if (Lembrete_Aniversario != "S") return;
-    const QDate hoje = os::Clock::today();
-    QDate fim = hoje.addDays(Dias_Antecedencia);
-    if (fim.year() > hoje.year()) fim = QDate(fim.year(), 12, 31);
-
     QAux.Close();
     QAux.setSQL(SQL_ANIVERSARIANTES);
-    QAux.ParamByName("MesInicio").setAsInteger(hoje.month());
-    QAux.ParamByName("MesFinal").setAsInteger(fim.month());
+    BirthdayWindow::from(os::Clock::today(), Dias_Antecedencia).setParams(QAux);
     QAux.Open();
     const bool encontrou = !QAux.IsEmpty();
     QAux.Close();

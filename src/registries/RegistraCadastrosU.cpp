@@ -28,11 +28,16 @@
 #include "ImpEtiquetaProdU.h"
 #include "LtAgRevisaoU.h"
 #include "LtAgendaU.h"
+#include "LtAniversariosU.h"
 #include "LtCategoriaProdU.h"
 #include "LtCategoriaU.h"
 #include "LtClienteU.h"
 #include "LtGrupoProdU.h"
 #include "LtGrupoServU.h"
+#include "LtHistClienteU.h"
+#include "LtHistFinancClienteU.h"
+#include "LtHistProdutoU.h"
+#include "LtHistVeiculoU.h"
 #include "LtKitU.h"
 #include "LtMarcaU.h"
 #include "LtMotorU.h"
@@ -46,6 +51,8 @@
 #include "LtVeiculoU.h"
 #include "ModuloU.h"
 #include "ReajPrecoU.h"
+#include "RelEtiquetaContatoU.h"
+#include "RelListContatoU.h"
 #include "RelServicoU.h"
 
 void Registra_Cadastros() {
@@ -110,4 +117,11 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtProdutopesquisa_estoque>();
     FormRegistry::add<TCadCodigoBarra>(TCadCodigoBarra::kScreen);
     FormRegistry::add<TCadCodigoBarraAtac>(TCadCodigoBarraAtac::kScreen);
+    FormRegistry::add<TFLtHistProduto>();
+    FormRegistry::add<TFLtHistCliente>();
+    FormRegistry::add<TFLtHistVeiculo>();
+    FormRegistry::add<TFLtAniversarios>();
+    FormRegistry::add<TFLtHistFinancCliente>();
+    FormRegistry::add<TFRelListContato>(TFRelListContato::Tela);
+    FormRegistry::add<TFRelEtiquetaContato>(TFRelEtiquetaContato::Tela);
 }

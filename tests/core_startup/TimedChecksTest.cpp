@@ -364,9 +364,11 @@ TEST_F(BirthdayTest, CoversWholeMonthsUpToTheEndDate) {
         int month; // of the only contact
         bool found;
     };
-    for (const Case& c : {Case{{2024, 12, 20}, 15, 1, false}, Case{{2024, 12, 20}, 15, 12, true},
-                          Case{{2024, 11, 20}, 15, 12, true}, Case{{2024, 11, 10}, 15, 12, false},
-                          Case{{2024, 11, 10}, 15, 11, true}, Case{{2024, 6, 10}, 400, 1, false}}) {
+    // The window runs over the year end; a year or more covers every month.
+    for (const Case& c : {Case{{2024, 12, 20}, 15, 1, true}, Case{{2024, 12, 20}, 15, 12, true},
+                          Case{{2024, 12, 20}, 15, 2, false}, Case{{2024, 11, 20}, 15, 12, true},
+                          Case{{2024, 11, 10}, 15, 12, false}, Case{{2024, 11, 10}, 15, 11, true},
+                          Case{{2024, 6, 10}, 400, 1, true}, Case{{2024, 6, 10}, 400, 5, true}}) {
         SCOPED_TRACE(c.today.toString().toStdString() + " mês " + std::to_string(c.month));
         exec("DELETE FROM TBL_CLIENTE");
         contact(10, c.month, 1);

@@ -1,0 +1,190 @@
+#include "LtHistFinancClienteU.h"
+
+#include "DbGrid.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "PesquisaU.h"
+#include "UpperCaseInput.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace {
+
+// Soft-deleted installments are gone for the contact's history.
+const char* const kCondicao = "(C.Codigo = :Cod_Cli) AND (COALESCE(M.EXCLUSAO, 'N') <> 'S')";
+
+// Paints each cell with its installment's colours.
+class MovimentoDelegate : public QStyledItemDelegate {
+public:
+    MovimentoDelegate(db::Query* query, QObject* parent) : QStyledItemDelegate(parent), query_(query) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        auto value = [this, &index](const char* name) {
+            const int field = query_->FieldNames().indexOf(name);
+            return field < 0 ? QString() : query_->valueAt(index.row(), field).toString();
+        };
+        const bool selected = option->state & QStyle::State_Selected;
+        const auto cores = TFLtHistFinancCliente::Cores_Movimento(value("TIPO_DC"), value("BAIXA"),
+                                                                  value("CUSTODIA"), selected);
+        if (cores.texto.isValid()) {
+            option->palette.setColor(QPalette::Text, cores.texto);
+            option->palette.setColor(QPalette::HighlightedText, cores.texto);
+        }
+        if (selected) {
+            option->palette.setColor(QPalette::Highlight, cores.fundo);
+        } else {
+            option->backgroundBrush = cores.fundo;
+        }
+    }
+
+private:
+    db::Query* query_;
+};
+
+} // namespace
+
+TFLtHistFinancCliente::Cores TFLtHistFinancCliente::Cores_Movimento(const QString& tipoDC,
+                                                                    const QString& baixa,
+                                                                    const QString& custodia,
+                                                                    bool selecionada) {
+    const bool debito = tipoDC == "D" || tipoDC == "I";
+    if (selecionada) return {Qt::white, debito ? QColor(Qt::red) : QColor(Qt::blue)};
+    Cores c;
+    if (debito)
+        c.texto = Qt::red;
+    else if (tipoDC == "C")
+        c.texto = Qt::blue;
+    if (baixa == "S")
+        c.fundo = QApplication::palette().color(QPalette::Button);
+    else if (custodia == "S")
+        c.fundo = QColor(255, 255, 128);
+    else
+        c.fundo = Qt::white;
+    return c;
+}
+
+const ListSpec& TFLtHistFinancCliente::Spec() {
+    static const ListSpec spec = [] {
+        ListSpec s;
+        s.caption = "Histórico Financeiro do Cliente";
+        s.screen = 198;
+        s.query.select = "M.COD_MOVIMENTO, M.NUM_DOC, C.NOME AS Cliente, M.DT_FATURAMENTO, M.DT_VENCIMENTO, "
+                         "M.BAIXA, M.VALOR_TOTAL, M.TIPO_DC, M.PARCELA,  M.DT_BAIXA, M.CUSTODIA";
+        s.query.from = "TBL_MOVIMENTO M";
+        s.query.joins = {"INNER JOIN TBL_CLIENTE C ON (C.CODIGO=M.CH_COD_CONTATO)"};
+        s.query.where = kCondicao;
+        s.query.orderBy = "M.COD_MOVIMENTO desc";
+        s.key = "COD_MOVIMENTO";
+        s.columns = {{"COD_MOVIMENTO", "Mov.", SearchKind::WholeNumber, 8, "M.COD_MOVIMENTO"},
+                     {"NUM_DOC", "Número", SearchKind::Text, 12, "M.NUM_DOC"},
+                     {"PARCELA", "Parc.", SearchKind::WholeNumber, 5, "M.PARCELA"},
+                     {"CLIENTE", "Cliente", SearchKind::Text, 30, "C.NOME"},
+                     {"DT_VENCIMENTO", "Dt. Venc.", SearchKind::Date, 10, "M.DT_VENCIMENTO"},
+                     {"VALOR_TOTAL", "Valor", SearchKind::WholeNumber, 12, "M.VALOR_TOTAL"},
+                     {"DT_BAIXA", "Dt. Baixa", SearchKind::Date, 10, "M.DT_BAIXA"},
+                     {"DT_FATURAMENTO", "Dt. Fat.", SearchKind::Date, 10, "M.DT_FATURAMENTO"},
+                     {"BAIXA", "Baixado", SearchKind::Text, 3, "M.BAIXA"},
+                     {"TIPO_DC", "Tipo C/D", SearchKind::Text, 3, "M.TIPO_DC"},
+                     {"CUSTODIA", "CUSTODIA", SearchKind::None, 3}};
+        return s;
+    }();
+    return spec;
+}
+
+TFLtHistFinancCliente::TFLtHistFinancCliente() : TFLtModelo(Spec()) {
+    auto* row = qobject_cast<QHBoxLayout*>(Panel_Utilitarios->layout());
+    if (!row) row = new QHBoxLayout(Panel_Utilitarios);
+    row->addWidget(new QLabel("Cliente: ", Panel_Utilitarios));
+    edCliente = new QLineEdit(Panel_Utilitarios);
+    edCliente->setObjectName("edCliente");
+    edCliente->setMinimumWidth(320);
+    upperCaseWhileTyping(edCliente);
+    edCliente->installEventFilter(this);
+    row->addWidget(edCliente);
+    sbFiltrar = new QToolButton(Panel_Utilitarios);
+    sbFiltrar->setObjectName("sbFiltrar");
+    sbFiltrar->setText("...");
+    sbFiltrar->setToolTip("Filtrar");
+    connect(sbFiltrar, &QToolButton::clicked, this, [this] { runGuarded([this] { sbFiltrarClick(); }); });
+    row->addWidget(sbFiltrar);
+    row->addStretch(1);
+    Panel_Utilitarios->show();
+    spIncluir->hide();
+    spEditar->hide();
+    spExcluir->hide();
+
+    QList<ui::GridColumn> columns;
+    for (const ListColumn& c : Spec().columns.mid(0, 7))
+        columns.append({c.field, c.label, c.width, c.field == "PARCELA" ? Qt::AlignCenter : Qt::Alignment{}});
+    Grid1->setColumns(columns);
+    Grid1->setItemDelegate(new MovimentoDelegate(&qryPrincipal, Grid1));
+}
+
+void TFLtHistFinancCliente::FormShow() {
+    Filtro_Fixo = kCondicao;
+    TFLtModelo::FormShow();
+    if (QMdiSubWindow* sub = mdiSubWindow()) sub->showNormal();
+    if (isWindow()) setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (Cod_Cliente != 0) {
+        Desabilita_Edit(edCliente);
+        sbFiltrar->setEnabled(false);
+    }
+    runGuarded([this] { setCodigo(Cod_Cliente); });
+    if (Cod_Cliente == 0) edCliente->setFocus();
+}
+
+void TFLtHistFinancCliente::FormActivate() {
+    TFLtModelo::FormActivate();
+    if (Cod_Cliente == 0) edCliente->setFocus();
+}
+
+void TFLtHistFinancCliente::setCodigo(int codigo) {
+    codigo_ = codigo;
+    if (codigo == 0) {
+        qryPrincipal.Close();
+        return;
+    }
+    edCliente->setText(Busca_Descricao("TBL_CLIENTE", "NOME", "CODIGO", codigo));
+    qryPrincipal.ParamByName("Cod_Cli").setAsInteger(codigo);
+    reopen();
+}
+
+void TFLtHistFinancCliente::sbFiltrarClick() {
+    if (searching_) return;
+    searching_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{searching_};
+    if (edCliente->text().trimmed().isEmpty()) edCliente->setText("*");
+    // A single match is announced.
+    Pesquisa_Campo_Vazio = false;
+    const QVariant chosen =
+        Pesquisa_Registro("Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\r"
+                          "WHERE C.NOME LIKE " +
+                              Monta_Like(edCliente->text()) + "\r" + "ORDER BY C.NOME",
+                          "Codigo;Cliente", "CODIGO", "CLIENTE", "Clientes Selecionados");
+    edCliente->setModified(false);
+    if (chosen.toInt() == 0) {
+        edCliente->setFocus();
+        return;
+    }
+    setCodigo(chosen.toInt());
+}
+
+bool TFLtHistFinancCliente::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving a filled name searches it.
+    if (watched == edCliente && event->type() == QEvent::FocusOut && !searching_ && Cod_Cliente == 0 &&
+        edCliente->isModified() && !edCliente->text().trimmed().isEmpty() && isVisible())
+        runGuarded([this] { sbFiltrarClick(); });
+    return TFLtModelo::eventFilter(watched, event);
+}
