@@ -37,6 +37,7 @@
 #include "LtHistClienteU.h"
 #include "LtHistFinancClienteU.h"
 #include "LtHistProdutoU.h"
+#include "LtHistServicoU.h"
 #include "LtHistVeiculoU.h"
 #include "LtKitU.h"
 #include "LtMarcaU.h"
@@ -106,6 +107,7 @@ void Registra_Cadastros() {
     // The service catalogue, its report and the counter's product lookups.
     FormRegistry::add<TFCadServico>();
     FormRegistry::add<TFLtServico>();
+    FormRegistry::add<TFLtHistServico>();
     FormRegistry::add<TFCadGrupoServ>();
     FormRegistry::add<TFLtGrupoServ>();
     FormRegistry::add<TFCadSubGrupoServ>();

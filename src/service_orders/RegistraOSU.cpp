@@ -1,8 +1,17 @@
 #include "RegistraOSU.h"
 
 #include "CadOSU.h"
+#include "DbError.h"
 #include "FormRegistry.h"
+#include "ServiceOrderDeletion.h"
+#include "ServiceOrderHistoryList.h"
 
 void Registra_OS() {
     FormRegistry::add<TFCadOS>();
+    // The contact and vehicle histories delete an order as its editor does.
+    ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
+        ServiceOrderDeletion exclusao(codigo);
+        if (!exclusao.confirm()) db::Abort();
+        exclusao.execute();
+    });
 }

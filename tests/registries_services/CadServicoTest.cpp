@@ -6,6 +6,7 @@
 #include "FiltroU.h"
 #include "LookupFieldU.h"
 #include "LtGrupoServU.h"
+#include "LtHistServicoU.h"
 #include "LtServicoU.h"
 #include "ServicesFixture.h"
 #include "ServicoComissao.h"
@@ -18,15 +19,6 @@
 namespace {
 
 const QString kDuplicado = "Serviço já cadastrado!";
-
-// Stands in for the service history of another window: records what its opener set.
-class TFLtHistServicoFalso : public TForm {
-    Q_OBJECT
-    Q_PROPERTY(QVariant Cod_Servico MEMBER Cod_Servico)
-public:
-    TFLtHistServicoFalso() { setWindowTitle("Histórico do Serviço"); }
-    QVariant Cod_Servico;
-};
 
 class CadServicoTest : public ServicesTest {
 protected:
@@ -205,24 +197,80 @@ TEST_F(CadServicoTest, ClearedOrAbandonedEmployeeIsStoredEmpty) {
     EXPECT_EQ(scalar("select count(*) from TBL_CLIENTE").toInt(), 3);
 }
 
-TEST_F(CadServicoTest, HistoryButtonOpensTheServiceHistoryOfThisService) {
-    TFCadServico* sem = editor(false, 12);
-    EXPECT_FALSE(sem->sbHistServico->isEnabled()); // no history window in this program yet
-    delete sem;
+// Orders 1 (03/2024) and 2 (05/2024) sold service 12, order 3 service 13; a cancelled order 4 sold 12.
+class HistServicoTest : public CadServicoTest {
+protected:
+    void SetUp() override {
+        CadServicoTest::SetUp();
+        exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (60, 'ABC1234', 2)");
+        for (const auto& [os, data, cancelada, servico] :
+             QList<std::tuple<int, QString, QString, int>>{{1, "2024-03-10", "N", 12},
+                                                           {2, "2024-05-02", "N", 12},
+                                                           {3, "2024-04-01", "N", 13},
+                                                           {4, "2024-06-01", "S", 12}}) {
+            exec(QString(
+                     "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN) "
+                     "VALUES (%1, 2, 60, 1, 'N', '%2', '%3')")
+                     .arg(os)
+                     .arg(cancelada, data));
+            exec(QString("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, PRECO, QTD) VALUES (%1, %1, %2, "
+                         "80, 1)")
+                     .arg(os)
+                     .arg(servico));
+        }
+    }
+    static QStringList numeros(TFLtModelo* f) { return column(f, "NUMERO"); }
+};
 
-    FormRegistry::add("TFLtHistServico", 172, [] { return static_cast<TForm*>(new TFLtHistServicoFalso); });
+TEST_F(HistServicoTest, OpenedFromTheEditorItListsThisServiceNewestFirstAndLocked) {
     TFCadServico* f = editor(false, 12);
     ASSERT_TRUE(f->sbHistServico->isEnabled());
     ModalScript modal;
-    QVariant recebido;
+    bool shown = false;
     modal.then([&](QDialog* w) {
-        auto* h = qobject_cast<TFLtHistServicoFalso*>(w);
+        auto* h = qobject_cast<TFLtHistServico*>(w);
         ASSERT_NE(h, nullptr);
-        recebido = h->Cod_Servico;
+        shown = true;
+        EXPECT_EQ(h->windowTitle(), "Histórico do Serviço");
+        EXPECT_EQ(h->Cod_Servico, 12);
+        EXPECT_EQ(numeros(h), (QStringList{"2", "1"})); // newest first, the cancelled order left out
+        EXPECT_EQ(column(h, "CLIENTE_FORN"), (QStringList{"JOSE CLIENTE", "JOSE CLIENTE"}));
+        EXPECT_EQ(h->edNome->text(), "TROCA OLEO");
+        EXPECT_TRUE(h->edRef->isReadOnly());
+        EXPECT_TRUE(h->edNome->isReadOnly());
+        EXPECT_FALSE(h->sbRef->isEnabled());
+        EXPECT_FALSE(h->sbNome->isEnabled());
+        EXPECT_FALSE(h->spIncluir->isVisible());
+        EXPECT_FALSE(h->spEditar->isVisible());
+        EXPECT_FALSE(h->spExcluir->isVisible());
+        EXPECT_FALSE(h->Panel_Ferramentas->isVisible());
+        QStringList titles;
+        QAbstractItemModel* m = h->Grid1->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            titles << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, (QStringList{"Origem", "Número", "Data", "Cliente", "Serviço", "Qtd.", "Preço",
+                                       "Vl. S/Desc.", "Vl. Desc.", "Vl. C/Desc.", "Vl. Total"}));
         QTest::keyClick(h, Qt::Key_Escape);
     });
     QTest::mouseClick(f->sbHistServico, Qt::LeftButton);
-    EXPECT_EQ(recebido.toInt(), 12);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HistServicoTest, FromTheMenuTheReferenceTakesTheFocusAndInactiveServicesAreFound) {
+    auto* h = static_cast<TFLtHistServico*>(Abre_Form("TFLtHistServico", 1));
+    ASSERT_NE(h, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(numeros(h).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), h->edRef);
+
+    // ALINHAMENTO is inactive: the history still finds it.
+    h->edNome->setFocus();
+    QTest::keyClicks(h->edNome, "alin");
+    prompter.expect("Registro já selecionado");
+    QTest::keyClick(h->edNome, Qt::Key_Tab);
+    EXPECT_EQ(numeros(h), QStringList{"3"});
+    EXPECT_EQ(h->edNome->text(), "ALINHAMENTO");
+    EXPECT_FALSE(h->edNome->isReadOnly());
 }
 
 TEST_F(CadServicoTest, ServiceListSelectsBySituationAndShadesInactiveRows) {

@@ -1,4 +1,9 @@
+#include "GeralU.h"
+#include "LtHistVeiculoU.h"
 #include "OSFixture.h"
+#include "RegistraOSU.h"
+
+#include <QComboBox>
 
 #include <QToolButton>
 
@@ -111,4 +116,38 @@ TEST_F(OSDeletionTest, OnlyGroupTypeADeletesAndAnOrderWithoutDependentsAsksOnlyT
     remove(f);
     EXPECT_EQ(scalar("select count(*) from TBL_OS where CODIGO = 2").toInt(), 0);
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(OSDeletionTest, TheVehicleHistoryDeletesAnOrderThroughTheSameService) {
+    Registra_OS();
+    FormRegistry::add<TFLtHistVeiculo>();
+    setRights(51, "X", "X", "X", "X");
+    showMainWindow();
+    auto* h = static_cast<ServiceOrderHistoryList*>(Abre_Form("TFLtHistVeiculo", 1));
+    ASSERT_NE(h, nullptr);
+    h->cbEscolha->setFocus();
+    while (h->cbEscolha->currentIndex() < 0)
+        QTest::keyClick(h->cbEscolha, Qt::Key_Down);
+    ASSERT_EQ(h->qryPrincipal.FieldByName("CODIGO").AsInteger(), 1);
+    ASSERT_TRUE(h->spExcluir->isEnabled());
+
+    // "Não" at a dependent question: nothing written.
+    const QStringList before = snapshot();
+    prompter.expect("Tem certeza que deseja excluir?", "Sim");
+    prompter.expect(kPecas, "Sim");
+    prompter.expect(kServicos, "Não");
+    QTest::mouseClick(h->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(snapshot(), before);
+
+    prompter.expect("Tem certeza que deseja excluir?", "Sim");
+    for (const QString& q : {kPecas, kServicos, kChecagem, kMovimento})
+        prompter.expect(q, "Sim");
+    QTest::mouseClick(h->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    for (const char* table : {"TBL_OS", "TBL_PECA", "TBL_SERVICO", "TBL_CHECAGEM"})
+        EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
+    EXPECT_EQ(rows("select COD_MOVIMENTO, EXCLUSAO from TBL_MOVIMENTO order by 1"),
+              (QStringList{"100|S", "101|S", "102|N"}));
+    EXPECT_TRUE(h->qryPrincipal.IsEmpty());
 }
