@@ -122,11 +122,8 @@ TFLtAgendaCalendario::TFLtAgendaCalendario() : TFLtModelo(Spec()) {
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setItemDelegate(new CelulaDelegate(this));
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 7; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem);
     for (int c = 0; c < 7; ++c)
-        StringGrid1->item(0, c)->setText(GradeMes::Cabecalho().at(c));
+        StringGrid1->setItem(0, c, new QTableWidgetItem(GradeMes::Cabecalho().at(c)));
     v->addWidget(StringGrid1, 1);
     h->addWidget(painel, 1);
     base->addWidget(corpo, 1);
@@ -187,7 +184,7 @@ void TFLtAgendaCalendario::montacalendario(const QDate& data) {
     StringGrid1->setRowCount(Grade.linhas);
     for (int r = 1; r < Grade.linhas; ++r)
         for (int c = 0; c < 7; ++c)
-            StringGrid1->item(r, c)->setText(Grade.celula[r][c]);
+            StringGrid1->setItem(r, c, new QTableWidgetItem(Grade.celula[r][c]));
     ajustaTamanhos();
 
     const QDate hoje = os::Clock::today();

@@ -134,7 +134,7 @@ TEST(CalendarioGradeTest, MonthsFillFromTheirFirstWeekdayAndCountTheirRows) {
     }
     QHash<int, MarcasDia> marcas;
     marcas[9] = {true, false, true, true};
-    EXPECT_EQ(Monta_Grade(QDate(2024, 6, 1), marcas).celula[2][0],
+    EXPECT_EQ(Monta_Grade(QDate(2024, 6, 1), marcas).celula[3][0],
               QString("9\n- Cts à pagar Aberto\n- Ag. Revisões Aberto\n- Compromissos Aberto"));
     for (const auto& [texto, dia] : QList<std::pair<QString, int>>{{"", 0},
                                                                    {"7", 7},
@@ -301,10 +301,15 @@ TEST_F(CalendarioTest, AQuickReminderIsKeptOnlyWhenSaved) {
         ASSERT_NE(e, nullptr);
         QApplication::setActiveWindow(e);
         // Committed while the editor is open, at midnight of the day.
-        EXPECT_EQ(rows("select ORIGEM, TIPO, ALARME, REALIZADO, DESCRICAO, ALARME_TEMPOANTES, DT_INICIO, "
-                       "DT_ALARME from TBL_AGENDA"),
-                  QStringList{"1|Lembrete|S|N|Origem do lembrete (Calendário).|Na hora do evento|10/01/2024 "
-                              "00:00:00|10/01/2024 00:00:00"});
+        EXPECT_EQ(
+            rows("select ORIGEM, TIPO, ALARME, REALIZADO, DESCRICAO, ALARME_TEMPOANTES, DT_INICIO, "
+                 "DT_ALARME from TBL_AGENDA"),
+            QStringList{
+                "1|Lembrete|S|N|Origem do lembrete (Calendário).|Na hora do evento|10/01/2024|10/01/2024"});
+        EXPECT_EQ(scalar("select DT_INICIO from TBL_AGENDA").toDateTime(),
+                  QDateTime(QDate(2024, 1, 10), QTime(0, 0)));
+        EXPECT_EQ(e->edDataInicio->text(), QString("10/01/2024"));
+        EXPECT_EQ(e->cbHoraInicio->currentText(), QString());
         EXPECT_FALSE(e->spIncluir->isVisible());
         EXPECT_FALSE(e->spExcluir->isVisible());
         QTest::keyClick(e, Qt::Key_Escape);
