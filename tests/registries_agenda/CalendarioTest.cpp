@@ -26,6 +26,27 @@
 
 using Secao = TFLtdetalhes_calen::Secao;
 
+namespace {
+
+// Stands in for the movement editor, which another subsystem provides.
+class TFCadMovimentoTeste : public TFCadModelo {
+    Q_OBJECT
+    Q_PROPERTY(int Origem MEMBER Origem)
+    Q_PROPERTY(QDate Data_Calendario MEMBER Data_Calendario)
+public:
+    TFCadMovimentoTeste() {
+        setWindowTitle("Movimento");
+        Tag = 9002;
+        qryTabela.setSQL(
+            "select CH_COD_CONTATO, COD_MOVIMENTO from TBL_MOVIMENTO where COD_MOVIMENTO = :cod");
+        upTabela.setTable("TBL_MOVIMENTO", {"COD_MOVIMENTO"});
+    }
+    int Origem = 0;
+    QDate Data_Calendario;
+};
+
+} // namespace
+
 class CalendarioTest : public RegistriesTest {
 protected:
     void SetUp() override {
@@ -389,3 +410,43 @@ TEST_F(CalendarioTest, ARevisionAddedFromADayIsDueThatDayAndLeavesTheMarkersOnce
     QCoreApplication::processEvents();
     EXPECT_EQ(texto(f, 20), QString("20"));
 }
+
+TEST_F(CalendarioTest, PayablesAndReceivablesOpenTheMovementEditorForTheDay) {
+    os::FixedClock clock(QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
+    FormRegistry::add("TFCadMovimento", 9002, [] { return static_cast<TForm*>(new TFCadMovimentoTeste); });
+    setRights(9002, "X", "X", "X", "X");
+    movimento(7, "C", "N", "N", "2024-01-12");
+    Dia_Calendario = QDate(2024, 1, 12);
+    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1));
+    ASSERT_NE(dia, nullptr);
+    ASSERT_TRUE(dia->Secoes[Secao::Pagar].incluir->isEnabled());
+
+    for (const auto& [secao, origem] : {std::pair{Secao::Pagar, 5}, std::pair{Secao::Receber, 6}}) {
+        ModalScript inclui;
+        inclui.then([&, origem = origem](QDialog* w) {
+            auto* e = qobject_cast<TFCadMovimentoTeste*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(e->Inclusao);
+            EXPECT_EQ(e->Origem, origem);
+            EXPECT_EQ(e->Data_Calendario, QDate(2024, 1, 12));
+            EXPECT_FALSE(e->PanelBtn1->isVisible());
+            prompter.expect("Deseja Salvar as alterações?", "Não");
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        clica(dia->Secoes[secao].incluir);
+    }
+
+    ModalScript altera;
+    altera.then([&](QDialog* w) {
+        auto* e = qobject_cast<TFCadMovimentoTeste*>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->Inclusao);
+        EXPECT_EQ(e->keyField().AsInteger(), 7);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    clica(dia->Secoes[Secao::Receber].alterar);
+    prompter.expect("Não há registros a serem alterados!");
+    clica(dia->Secoes[Secao::Pagar].alterar);
+}
+
+#include "CalendarioTest.moc"
