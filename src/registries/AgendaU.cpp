@@ -1,5 +1,6 @@
 #include "AgendaU.h"
 
+#include "CadModeloU.h"
 #include "Clock.h"
 #include "EditorRequest.h"
 #include "FormRegistry.h"
@@ -72,7 +73,7 @@ const char* const kInsereLembrete =
     "INSERT INTO TBL_AGENDA (COD_AGENDA, ORIGEM, CHORIGEM, CH_COD_USUARIO, CH_COD_CLIENTE, CHVEICULO, "
     "COD_MOVIMENTO, REALIZADO, ALARME, TIPO, ASSUNTO, DT_CADASTRO, DT_INICIO, DT_ALARME, ALARME_TEMPOANTES, "
     "DESCRICAO) VALUES (:COD_AGENDA, :ORIGEM, :CHORIGEM, :CH_COD_USUARIO, :CH_COD_CLIENTE, :CHVEICULO, "
-    ":COD_MOVIMENTO, 'N', 'S', 'Memorando', '', :DT_CADASTRO, :DT_INICIO, :DT_ALARME, 'Na hora do evento', "
+    ":COD_MOVIMENTO, 'N', 'S', :TIPO, '', :DT_CADASTRO, :DT_INICIO, :DT_ALARME, 'Na hora do evento', "
     ":DESCRICAO)";
 
 } // namespace
@@ -145,6 +146,7 @@ int Agenda_Origem(db::Transaction& transaction, const Lembrete& lembrete) {
     q.ParamByName("CHVEICULO").setValue(lembrete.veiculo);
     q.ParamByName("COD_MOVIMENTO").setValue(lembrete.codMovimento);
     q.ParamByName("DT_CADASTRO").setAsDateTime(agora);
+    q.ParamByName("TIPO").setAsString(lembrete.tipo);
     const QDateTime inicio = lembrete.inicio.isValid() ? lembrete.inicio : agora;
     q.ParamByName("DT_INICIO").setAsDateTime(inicio);
     q.ParamByName("DT_ALARME").setAsDateTime(inicio);
@@ -156,14 +158,23 @@ int Agenda_Origem(db::Transaction& transaction, const Lembrete& lembrete) {
     return codigo;
 }
 
-bool Abre_Lembrete(int codAgenda) {
+bool Abre_Lembrete(int codAgenda, bool* gravado) {
+    if (gravado) *gravado = false;
     if (!FormRegistry::has("TFCadAgenda")) return false;
     EditorRequest request;
     request.key = codAgenda;
     request.showNavigation = false;
-    request.prepare = [](TForm* editor) {
+    request.prepare = [gravado](TForm* editor) {
         for (const char* botao : {"spIncluir", "spExcluir"})
             if (auto* w = editor->findChild<QWidget*>(botao)) w->hide();
+        auto* cadastro = qobject_cast<TFCadModelo*>(editor);
+        if (gravado && cadastro) {
+            cadastro->qryTabela.AfterPost = [gravado,
+                                             anterior = cadastro->qryTabela.AfterPost](db::Query& q) {
+                if (anterior) anterior(q);
+                *gravado = true;
+            };
+        }
     };
     return request.open(QStringLiteral("TFCadAgenda")).shown;
 }

@@ -46,12 +46,13 @@ struct Lembrete {
     QVariant codMovimento; // COD_MOVIMENTO (financial movements only)
     QString descricao;     // DESCRICAO; empty takes Descricao_Origem
     QDateTime inicio;      // start and alarm; invalid takes now
+    QString tipo = QStringLiteral("Memorando");
 };
 
-// Inserts the reminder on the caller's transaction, owned by Cod_Usuario, kind "Memorando", alarm on,
+// Inserts the reminder on the caller's transaction, owned by Cod_Usuario, of its kind, alarm on,
 // pending, lead time "Na hora do evento", created now; commits keeping the transaction open and returns
 // its COD_AGENDA. The caller posts its document first.
 int Agenda_Origem(db::Transaction& transaction, const Lembrete& lembrete);
 // Opens the appointment editor on a reminder just added, without navigation, "Novo" and "Excluir".
-// Returns false when the editor is not available or was refused.
-bool Abre_Lembrete(int codAgenda);
+// Returns false when the editor is not available or was refused; `gravado` tells whether it was saved.
+bool Abre_Lembrete(int codAgenda, bool* gravado = nullptr);

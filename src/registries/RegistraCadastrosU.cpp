@@ -27,6 +27,7 @@
 #include "ImpEtiquetaProd33U.h"
 #include "ImpEtiquetaProdU.h"
 #include "LtAgRevisaoU.h"
+#include "LtAgendaCalendarioU.h"
 #include "LtAgendaU.h"
 #include "LtAniversariosU.h"
 #include "LtCategoriaProdU.h"
@@ -50,6 +51,7 @@
 #include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "LtVeiculoU.h"
+#include "Ltdetalhes_calenU.h"
 #include "ModuloU.h"
 #include "ReajPrecoU.h"
 #include "RelEtiquetaContatoU.h"
@@ -126,4 +128,6 @@ void Registra_Cadastros() {
     FormRegistry::add<TFLtHistFinancCliente>();
     FormRegistry::add<TFRelListContato>(TFRelListContato::Tela);
     FormRegistry::add<TFRelEtiquetaContato>(TFRelEtiquetaContato::Tela);
+    FormRegistry::add<TFLtAgendaCalendario>();
+    FormRegistry::add<TFLtdetalhes_calen>();
 }
