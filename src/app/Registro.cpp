@@ -5,11 +5,13 @@
 #include "RegistraCoreU.h"
 #include "RegistraOSU.h"
 #include "RegistraUsuariosU.h"
+#include "RegistraVendasU.h"
 
 void Registra_Programa() {
     Registra_Principal();
     Registra_Core();
     Registra_Cadastros();
     Registra_OS();
+    Registra_Vendas();
     Registra_Usuarios();
 }

@@ -1,0 +1,5 @@
+#include "RegistraVendasU.h"
+
+#include "FormRegistry.h"
+
+void Registra_Vendas() {}
