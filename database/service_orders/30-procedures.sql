@@ -1,5 +1,6 @@
--- service_orders: totals of a service order and of a budget, one row each. The ISS is shown,
--- not subtracted: the total is the document's VLTOTAL everywhere. An unknown key gives zeros.
+-- service_orders: totals of a service order and of a budget (one row each; the ISS is shown, not
+-- subtracted: the total is the document's VLTOTAL everywhere; an unknown key gives zeros), the
+-- services history of a contact and the budget and order counts of the comparison chart.
 
 SET TERM ^ ;
 
@@ -35,6 +36,104 @@ BEGIN
     INTO :SUB_T_PECA, :SUB_T_SERV, :PERC_ISS, :TOTAL;
   VL_ISS = ROUND(CAST(SUB_T_SERV * PERC_ISS AS NUMERIC(18,6)) / 100, 2);
   SUSPEND;
+END^
+
+-- The service lines of a contact's service orders (sales carry no services), oldest first.
+CREATE PROCEDURE HIST_VENDA_SERVICO (COD_CLI INTEGER, DT_INICIAL DATE, DT_FINAL DATE)
+RETURNS (
+  ORIGEM        VARCHAR(6),
+  NUM_VENDA_OS  VARCHAR(10),
+  DATA_VENDA    DATE,
+  CLIENTE       VARCHAR(100),
+  SERVICO       VARCHAR(80),
+  QTD           NUMERIC(15,2),
+  PR_UNIT       NUMERIC(15,2),
+  RVLSEM_DESC   NUMERIC(15,2),
+  RVL_DESC      NUMERIC(15,2),
+  RVLCOM_DESC   NUMERIC(15,2),
+  RVLTOTAL      NUMERIC(15,2))
+AS
+BEGIN
+  ORIGEM = 'O.S.';
+  FOR SELECT CAST(O.CODIGO AS VARCHAR(10)), O.DATAIN, CL.NOME, SP.NOME, S.QTD, S.PRECO, S.VLSEM_DESC,
+             S.VL_DESC, S.VLCOM_DESC, S.VLTOTAL
+        FROM TBL_SERVICO S
+        JOIN TBL_OS O ON O.CODIGO = S.CHOS
+        JOIN TBL_SERVICOP SP ON SP.CODIGO = S.CHSERVICOP
+        LEFT JOIN TBL_CLIENTE CL ON CL.CODIGO = O.CHCLIENTE
+       WHERE O.CHCLIENTE = :COD_CLI AND O.DATAIN BETWEEN :DT_INICIAL AND :DT_FINAL
+         AND COALESCE(O.CANCELADA, 'N') <> 'S'
+       ORDER BY O.DATAIN, O.CODIGO, S.CODIGO
+        INTO :NUM_VENDA_OS, :DATA_VENDA, :CLIENTE, :SERVICO, :QTD, :PR_UNIT, :RVLSEM_DESC, :RVL_DESC,
+             :RVLCOM_DESC, :RVLTOTAL
+  DO
+    SUSPEND;
+END^
+
+-- Budgets (by DATA) and service orders (by DATAOUT) counted per month of the period: one row per
+-- month and kind, the other count 0; the chart sums the rows of a month.
+CREATE PROCEDURE ORC_OS_MES (DT_INICIAL DATE, DT_FINAL DATE)
+RETURNS (MESANO VARCHAR(50), CONTA_OS NUMERIC(18,2), CONTA_ORC NUMERIC(18,2), DATA DATE)
+AS
+DECLARE VARIABLE ANO INTEGER;
+DECLARE VARIABLE MES INTEGER;
+DECLARE VARIABLE QTD INTEGER;
+BEGIN
+  FOR SELECT EXTRACT(YEAR FROM B.DATA), EXTRACT(MONTH FROM B.DATA), COUNT(*)
+        FROM TBL_ORCAMENTO B
+       WHERE B.DATA BETWEEN :DT_INICIAL AND :DT_FINAL
+       GROUP BY 1, 2
+        INTO :ANO, :MES, :QTD
+  DO BEGIN
+    MESANO = LPAD(MES, 2, '0') || '/' || ANO;
+    DATA = CAST(ANO || '-' || LPAD(MES, 2, '0') || '-01' AS DATE);
+    CONTA_ORC = QTD;
+    CONTA_OS = 0;
+    SUSPEND;
+  END
+  FOR SELECT EXTRACT(YEAR FROM O.DATAOUT), EXTRACT(MONTH FROM O.DATAOUT), COUNT(*)
+        FROM TBL_OS O
+       WHERE O.DATAOUT BETWEEN :DT_INICIAL AND :DT_FINAL AND COALESCE(O.CANCELADA, 'N') <> 'S'
+       GROUP BY 1, 2
+        INTO :ANO, :MES, :QTD
+  DO BEGIN
+    MESANO = LPAD(MES, 2, '0') || '/' || ANO;
+    DATA = CAST(ANO || '-' || LPAD(MES, 2, '0') || '-01' AS DATE);
+    CONTA_OS = QTD;
+    CONTA_ORC = 0;
+    SUSPEND;
+  END
+END^
+
+-- The same counts per year ("YYYY").
+CREATE PROCEDURE ORC_OS_ANO (DT_INICIAL DATE, DT_FINAL DATE)
+RETURNS (MESANO VARCHAR(50), CONTA_OS NUMERIC(18,2), CONTA_ORC NUMERIC(18,2))
+AS
+DECLARE VARIABLE ANO INTEGER;
+DECLARE VARIABLE QTD INTEGER;
+BEGIN
+  FOR SELECT EXTRACT(YEAR FROM B.DATA), COUNT(*)
+        FROM TBL_ORCAMENTO B
+       WHERE B.DATA BETWEEN :DT_INICIAL AND :DT_FINAL
+       GROUP BY 1
+        INTO :ANO, :QTD
+  DO BEGIN
+    MESANO = ANO;
+    CONTA_ORC = QTD;
+    CONTA_OS = 0;
+    SUSPEND;
+  END
+  FOR SELECT EXTRACT(YEAR FROM O.DATAOUT), COUNT(*)
+        FROM TBL_OS O
+       WHERE O.DATAOUT BETWEEN :DT_INICIAL AND :DT_FINAL AND COALESCE(O.CANCELADA, 'N') <> 'S'
+       GROUP BY 1
+        INTO :ANO, :QTD
+  DO BEGIN
+    MESANO = ANO;
+    CONTA_OS = QTD;
+    CONTA_ORC = 0;
+    SUSPEND;
+  END
 END^
 
 SET TERM ; ^

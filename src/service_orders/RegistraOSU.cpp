@@ -3,11 +3,22 @@
 #include "CadOSU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
+#include "GrORC_OSU.h"
+#include "LtHistVendaServClienteU.h"
+#include "RelListagemOSU.h"
+#include "RelLucroOSU.h"
+#include "RelServicoCliU.h"
 #include "ServiceOrderDeletion.h"
 #include "ServiceOrderHistoryList.h"
 
 void Registra_OS() {
     FormRegistry::add<TFCadOS>();
+    // Order reports, the services history and the budget chart (its menu entry stays off).
+    FormRegistry::add<TFRelListagemOS>(TFRelListagemOS::kScreen);
+    FormRegistry::add<TFRelLucroOS>(TFRelLucroOS::kScreen);
+    FormRegistry::add<TFRelServicoCli>(TFRelServicoCli::kScreen);
+    FormRegistry::add<TFLtHistVendaServCliente>();
+    FormRegistry::add<TFGrORC_OS>(0);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);

@@ -1,0 +1,88 @@
+#include "ImpLucroOSU.h"
+
+#include "Label.h"
+#include "Query.h"
+
+using namespace report;
+
+namespace {
+
+const QString kValor = "#,###,##0.00";
+
+// Left and width (mm) of the eight value columns, in the order of the sums.
+constexpr double kValores[8][2] = {{101, 19}, {121, 19}, {141, 19}, {161, 19},
+                                   {181, 24}, {206, 19}, {226, 26}, {253, 24}};
+
+const char* const kLegenda[] = {"Legenda:",
+                                "- C. Prod.: Custo total de produtos.",
+                                "- V. Prod.: Total de vendas de produtos.",
+                                "- L. Prod.: Lucro total com produtos.",
+                                "- L. Serv: Lucro total serviço",
+                                "- L. Total: Lucro Total",
+                                "- D.Comissão func.: Comissão dos funcionários sobre o serviço",
+                                "- V.Serv: Total dos serviços",
+                                "- D.Comissão Vend.: Comissão dos vendedores sobre a O.S."};
+
+} // namespace
+
+TFImpLucroOS::TFImpLucroOS(db::Query* ordens, QWidget* parent)
+    : OrderReportPrint("Relatório de Lucro com O.S.", ordens, true, parent) {
+    setObjectName("FImpLucroOS");
+    const char* v = "#,###,##0.00";
+    const QList<Label*> lucros =
+        addColumns({{"N. O.S.", "CODIGO", 0, 13, "", false},
+                    {"Data Ent.", "DATAIN", 14, 17, "dd/MM/yyyy", false},
+                    {"Placa", "PLACA", 32, 17, "", false},
+                    {"Cliente", "NOME", 50, 50, "", false},
+                    {"C. Prod", "VLTOTALCUSTO", 101, 19, v, true},
+                    {"V. Prod", "VLTOTAL_PROD", 121, 19, v, true},
+                    {"L. Prod", "", 141, 19, v, true},
+                    {"V. Serv", "VLTOTAL_SERV", 161, 19, v, true},
+                    {"D.Comissão Func.", "VLTOTALCOMISSAO", 181, 24, v, true},
+                    {"L. Serv", "", 206, 19, v, true},
+                    {"D. Comissão Vend.", "VL_COMISSAO_TOTAL_VEND", 226, 26, v, true},
+                    {"Lucro Total", "", 253, 24, v, true}});
+    DetailBand1->setBeforePrint([this, lucros](Band&, bool&) {
+        lucro_ =
+            OrderReportFigures::lucro(money("VLTOTAL_PROD"), money("VLTOTALCUSTO"), money("VLTOTAL_SERV"),
+                                      money("VLTOTALCOMISSAO"), money("VL_COMISSAO_TOTAL_VEND"));
+        lucros[0]->setCaption(formatted(lucro_.produtos, kValor));
+        lucros[1]->setCaption(formatted(lucro_.servicos, kValor));
+        lucros[2]->setCaption(formatted(lucro_.total, kValor));
+    });
+    DetailBand1->setAfterPrint([this](Band&, bool printed) {
+        if (!printed) return;
+        const db::Money valores[8] = {money("VLTOTALCUSTO"),
+                                      money("VLTOTAL_PROD"),
+                                      lucro_.produtos,
+                                      money("VLTOTAL_SERV"),
+                                      money("VLTOTALCOMISSAO"),
+                                      lucro_.servicos,
+                                      money("VL_COMISSAO_TOTAL_VEND"),
+                                      lucro_.total};
+        for (int i = 0; i < 8; ++i)
+            Totais[i].add(valores[i]);
+    });
+
+    SummaryBand1->setHeight(8 + 4 * std::size(kLegenda));
+    summaryLabel(QRectF(50, 2, 50, 5), "Totais.......:");
+    for (int i = 0; i < 8; ++i) {
+        lbTotais[i] = &summaryLabel(QRectF(kValores[i][0], 2, kValores[i][1], 5), QString(), true);
+        lbTotais[i]->setName(QString("lbTotal%1").arg(i + 1));
+    }
+    double top = 9;
+    for (const char* linha : kLegenda) {
+        SummaryBand1->add<Label>(QRectF(0, top, 150, 4), QString::fromUtf8(linha)).setFont(QFont("Arial", 7));
+        top += 4;
+    }
+    SummaryBand1->setBeforePrint([this](Band&, bool&) {
+        for (int i = 0; i < 8; ++i)
+            lbTotais[i]->setCaption(formatted(Totais[i].total(), kValor));
+    });
+}
+
+void TFImpLucroOS::QrBeforePrint() {
+    OrderReportPrint::QrBeforePrint();
+    for (auto& t : Totais)
+        t.reset();
+}

@@ -1,0 +1,190 @@
+#include "GrORC_OSU.h"
+#include "OSFixture.h"
+#include "RadioChoice.h"
+#include "ReportPages.h"
+#include "TempDir.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Budgets on 20/11/2023, 10/01/2024, 20/01/2024 and 05/03/2024; orders closed on 15/01/2024 and
+// 01/02/2024, one still open and one closed in 2025.
+class GrORC_OSTest : public OSTest {
+protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        int codigo = 1;
+        for (const char* data : {"2023-11-20", "2024-01-10", "2024-01-20", "2024-03-05"})
+            exec(QString("INSERT INTO TBL_ORCAMENTO (CODIGO, DATA, CHCLIENTE, CHVEICULO, CHCONDPAG) "
+                         "VALUES (%1, '%2', 1, 1, 1)")
+                     .arg(codigo++)
+                     .arg(data));
+        order(1, "DATAOUT = '2024-01-15'");
+        order(2, "DATAOUT = '2024-02-01'");
+        order(3);
+        order(4, "DATAOUT = '2025-01-02'");
+        previousSave = TFGrORC_OS::setSaveFileChooser([this](QWidget*) {
+            ++saveAsked;
+            return saveAs;
+        });
+        previousPrint = TFGrORC_OS::setPrintChooser([this](QWidget*, QPrinter& printer) {
+            ++printAsked;
+            if (!acceptPrint) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.file("grafico.pdf"));
+            return true;
+        });
+    }
+    void TearDown() override {
+        TFGrORC_OS::setSaveFileChooser(previousSave);
+        TFGrORC_OS::setPrintChooser(previousPrint);
+        OSTest::TearDown();
+    }
+
+    TFGrORC_OS* open() {
+        auto* f = createForm<TFGrORC_OS>();
+        f->resize(1000, 700);
+        f->show();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f);
+        return f;
+    }
+    static void type(QLineEdit* e, const QString& digits) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, digits);
+    }
+    static void choose(RadioChoice* rg, int index) {
+        QRadioButton* b = rg->button(index);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    // The bar chart: the labels along the bottom and the values of each bar set by name.
+    static QStringList labels(QChart* chart) {
+        for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
+            if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) return c->categories();
+        return {};
+    }
+    static QMap<QString, QList<double>> bars(QChart* chart) {
+        QMap<QString, QList<double>> out;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* b = qobject_cast<QBarSeries*>(s))
+                for (QBarSet* set : b->barSets())
+                    for (int i = 0; i < set->count(); ++i)
+                        out[set->label()] << set->at(i);
+        return out;
+    }
+    static QMap<QString, QList<double>> lines(QChart* chart) {
+        QMap<QString, QList<double>> out;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* l = qobject_cast<QLineSeries*>(s)) {
+                out[l->name()];
+                for (const QPointF& p : l->points())
+                    out[l->name()] << p.y();
+            }
+        return out;
+    }
+
+    TempDir dir;
+    QString saveAs;
+    int saveAsked = 0;
+    bool acceptPrint = true;
+    int printAsked = 0;
+    TFGrORC_OS::SaveFileChooser previousSave;
+    TFGrORC_OS::PrintChooser previousPrint;
+};
+
+} // namespace
+
+TEST_F(GrORC_OSTest, BothDatesAreNeeded) {
+    TFGrORC_OS* f = open();
+    EXPECT_EQ(f->rgTipo->index(), 0);
+    EXPECT_EQ(
+        f->lbObs->text(),
+        "Obs.: Seleção de\nOrçamento a partir\nda data de cadastro\ne das OS a partir\nda data de saída");
+    EXPECT_TRUE(f->GraficoBarra->chart()->title().isEmpty());
+    type(f->edDataInicial, "01012024");
+    prompter.expect("É Necessário selecionar Data Inicial e Data Final ");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.shown.last(), "É Necessário selecionar Data Inicial e Data Final ");
+    EXPECT_FALSE(f->qryGrafico.Active());
+    EXPECT_TRUE(f->GraficoBarra->chart()->series().isEmpty());
+    EXPECT_TRUE(f->GraficoBarra->chart()->title().isEmpty());
+    delete f;
+}
+
+TEST_F(GrORC_OSTest, MonthsInDateOrderAndYearsByLabel) {
+    TFGrORC_OS* f = open();
+    type(f->edDataInicial, "01112023");
+    type(f->edDataFinal, "31032024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    // "11/2023" sorts before "01/2024" by date, not by text.
+    for (QChart* chart : {f->Grafico->chart(), f->GraficoBarra->chart()}) {
+        EXPECT_EQ(labels(chart), (QStringList{"11/2023", "01/2024", "02/2024", "03/2024"}));
+        EXPECT_EQ(chart->title(),
+                  "Comparativo mensal entre Orçamentos e Ordens de Serviço\nde 01/11/2023 até 31/03/2024");
+    }
+    using Values = QMap<QString, QList<double>>;
+    EXPECT_EQ(bars(f->GraficoBarra->chart()),
+              (Values{{"Orçamento", {1, 2, 0, 1}}, {"Ordens de Serviços", {0, 1, 1, 0}}}));
+    EXPECT_EQ(lines(f->Grafico->chart()),
+              (Values{{"Orçamentos", {1, 2, 0, 1}}, {"Ordens de Serviço", {0, 1, 1, 0}}}));
+
+    // Yearly, the start after the end as typed: nothing comes back, the titles keep the typed dates.
+    choose(f->rgTipo, 1);
+    type(f->edDataInicial, "01012026");
+    type(f->edDataFinal, "01012023");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_TRUE(labels(f->GraficoBarra->chart()).isEmpty());
+    EXPECT_EQ(f->GraficoBarra->chart()->title(),
+              "Comparativo anual entre Orçamentos e Ordens de Serviço\nde 01/01/2026 até 01/01/2023");
+    type(f->edDataInicial, "01012023");
+    type(f->edDataFinal, "31122025");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(labels(f->GraficoBarra->chart()), (QStringList{"2023", "2024", "2025"}));
+    EXPECT_EQ(bars(f->GraficoBarra->chart()),
+              (Values{{"Orçamento", {1, 3, 0}}, {"Ordens de Serviços", {0, 2, 1}}}));
+    delete f;
+}
+
+TEST_F(GrORC_OSTest, SavesTheBarChartAndPrintsOnlyWhenConfirmed) {
+    TFGrORC_OS* f = open();
+    type(f->edDataInicial, "01012024");
+    type(f->edDataFinal, "31122024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+
+    // Given up: nothing written.
+    QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+    EXPECT_EQ(saveAsked, 1);
+    saveAs = dir.file("grafico");
+    QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+    QImageReader bmp(dir.file("grafico.bmp"));
+    EXPECT_EQ(bmp.format(), "bmp");
+    EXPECT_EQ(bmp.read().size(), f->GraficoBarra->size());
+
+    prompter.expect("Confirma a impressão do gráfico atual?", "Não");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(printAsked, 0);
+    acceptPrint = false;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(printAsked, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("grafico.pdf"))) << "a cancelled dialog prints nothing";
+    acceptPrint = true;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(printAsked, 2);
+    EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
+    delete f;
+}
