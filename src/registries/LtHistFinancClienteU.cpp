@@ -1,19 +1,10 @@
 #include "LtHistFinancClienteU.h"
 
 #include "DbGrid.h"
-#include "GeralU.h"
-#include "GlobaisU.h"
-#include "PesquisaU.h"
-#include "UpperCaseInput.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 
 namespace {
 
@@ -100,28 +91,8 @@ const ListSpec& TFLtHistFinancCliente::Spec() {
     return spec;
 }
 
-TFLtHistFinancCliente::TFLtHistFinancCliente() : TFLtModelo(Spec()) {
-    auto* row = qobject_cast<QHBoxLayout*>(Panel_Utilitarios->layout());
-    if (!row) row = new QHBoxLayout(Panel_Utilitarios);
-    row->addWidget(new QLabel("Cliente: ", Panel_Utilitarios));
-    edCliente = new QLineEdit(Panel_Utilitarios);
-    edCliente->setObjectName("edCliente");
-    edCliente->setMinimumWidth(320);
-    upperCaseWhileTyping(edCliente);
-    edCliente->installEventFilter(this);
-    row->addWidget(edCliente);
-    sbFiltrar = new QToolButton(Panel_Utilitarios);
-    sbFiltrar->setObjectName("sbFiltrar");
-    sbFiltrar->setText("...");
-    sbFiltrar->setToolTip("Filtrar");
-    connect(sbFiltrar, &QToolButton::clicked, this, [this] { runGuarded([this] { sbFiltrarClick(); }); });
-    row->addWidget(sbFiltrar);
-    row->addStretch(1);
-    Panel_Utilitarios->show();
-    spIncluir->hide();
-    spEditar->hide();
-    spExcluir->hide();
-
+TFLtHistFinancCliente::TFLtHistFinancCliente() : ContactHistoryList(Spec(), "sbFiltrar", "...", "Filtrar") {
+    sbFiltrar = sbCliente;
     QList<ui::GridColumn> columns;
     for (const ListColumn& c : Spec().columns.mid(0, 7))
         columns.append({c.field, c.label, c.width, c.field == "PARCELA" ? Qt::AlignCenter : Qt::Alignment{}});
@@ -130,61 +101,7 @@ TFLtHistFinancCliente::TFLtHistFinancCliente() : TFLtModelo(Spec()) {
 }
 
 void TFLtHistFinancCliente::FormShow() {
-    Filtro_Fixo = kCondicao;
-    TFLtModelo::FormShow();
+    ContactHistoryList::FormShow();
     if (QMdiSubWindow* sub = mdiSubWindow()) sub->showNormal();
     if (isWindow()) setWindowState(windowState() & ~Qt::WindowMaximized);
-    if (Cod_Cliente != 0) {
-        Desabilita_Edit(edCliente);
-        sbFiltrar->setEnabled(false);
-    }
-    runGuarded([this] { setCodigo(Cod_Cliente); });
-    if (Cod_Cliente == 0) edCliente->setFocus();
-}
-
-void TFLtHistFinancCliente::FormActivate() {
-    TFLtModelo::FormActivate();
-    if (Cod_Cliente == 0) edCliente->setFocus();
-}
-
-void TFLtHistFinancCliente::setCodigo(int codigo) {
-    codigo_ = codigo;
-    if (codigo == 0) {
-        qryPrincipal.Close();
-        return;
-    }
-    edCliente->setText(Busca_Descricao("TBL_CLIENTE", "NOME", "CODIGO", codigo));
-    qryPrincipal.ParamByName("Cod_Cli").setAsInteger(codigo);
-    reopen();
-}
-
-void TFLtHistFinancCliente::sbFiltrarClick() {
-    if (searching_) return;
-    searching_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{searching_};
-    if (edCliente->text().trimmed().isEmpty()) edCliente->setText("*");
-    // A single match is announced.
-    Pesquisa_Campo_Vazio = false;
-    const QVariant chosen =
-        Pesquisa_Registro("Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\r"
-                          "WHERE C.NOME LIKE " +
-                              Monta_Like(edCliente->text()) + "\r" + "ORDER BY C.NOME",
-                          "Codigo;Cliente", "CODIGO", "CLIENTE", "Clientes Selecionados");
-    edCliente->setModified(false);
-    if (chosen.toInt() == 0) {
-        edCliente->setFocus();
-        return;
-    }
-    setCodigo(chosen.toInt());
-}
-
-bool TFLtHistFinancCliente::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving a filled name searches it.
-    if (watched == edCliente && event->type() == QEvent::FocusOut && !searching_ && Cod_Cliente == 0 &&
-        edCliente->isModified() && !edCliente->text().trimmed().isEmpty() && isVisible())
-        runGuarded([this] { sbFiltrarClick(); });
-    return TFLtModelo::eventFilter(watched, event);
 }

@@ -185,10 +185,11 @@ void TFGrORC_OS::spOkClick() {
     qryGrafico.ParamByName("dt_final").setAsDate(fim);
     qryGrafico.Open();
     redraw(QString(mensal ? "Comparativo mensal" : "Comparativo anual") +
-           " entre Orçamentos e Ordens de Serviço\nde " + edDataInicial->text() + " até " +
+           " entre Orçamentos e Ordens de Serviço<br>de " + edDataInicial->text() + " até " +
            edDataFinal->text());
 }
 
+// The title is rich text: its two lines are parted by a line break tag.
 void TFGrORC_OS::redraw(const QString& titulo) {
     QStringList rotulos;
     QList<double> os, orc;

@@ -10,8 +10,8 @@ namespace {
 const QString kValor = "#,###,##0.00";
 
 // Left and width (mm) of the eight value columns, in the order of the sums.
-constexpr double kValores[8][2] = {{101, 19}, {121, 19}, {141, 19}, {161, 19},
-                                   {181, 24}, {206, 19}, {226, 26}, {253, 24}};
+constexpr double kValores[8][2] = {{94, 17},  {112, 17}, {130, 17}, {148, 17},
+                                   {166, 30}, {197, 17}, {215, 32}, {248, 29}};
 
 const char* const kLegenda[] = {"Legenda:",
                                 "- C. Prod.: Custo total de produtos.",
@@ -30,18 +30,18 @@ TFImpLucroOS::TFImpLucroOS(db::Query* ordens, QWidget* parent)
     setObjectName("FImpLucroOS");
     const char* v = "#,###,##0.00";
     const QList<Label*> lucros =
-        addColumns({{"N. O.S.", "CODIGO", 0, 13, "", false},
-                    {"Data Ent.", "DATAIN", 14, 17, "dd/MM/yyyy", false},
-                    {"Placa", "PLACA", 32, 17, "", false},
-                    {"Cliente", "NOME", 50, 50, "", false},
-                    {"C. Prod", "VLTOTALCUSTO", 101, 19, v, true},
-                    {"V. Prod", "VLTOTAL_PROD", 121, 19, v, true},
-                    {"L. Prod", "", 141, 19, v, true},
-                    {"V. Serv", "VLTOTAL_SERV", 161, 19, v, true},
-                    {"D.Comissão Func.", "VLTOTALCOMISSAO", 181, 24, v, true},
-                    {"L. Serv", "", 206, 19, v, true},
-                    {"D. Comissão Vend.", "VL_COMISSAO_TOTAL_VEND", 226, 26, v, true},
-                    {"Lucro Total", "", 253, 24, v, true}});
+        addColumns({{"N. O.S.", "CODIGO", 0, 12, "", false},
+                    {"Data Ent.", "DATAIN", 13, 17, "dd/MM/yyyy", false},
+                    {"Placa", "PLACA", 31, 17, "", false},
+                    {"Cliente", "NOME", 49, 44, "", false},
+                    {"C. Prod", "VLTOTALCUSTO", 94, 17, v, true},
+                    {"V. Prod", "VLTOTAL_PROD", 112, 17, v, true},
+                    {"L. Prod", "", 130, 17, v, true},
+                    {"V. Serv", "VLTOTAL_SERV", 148, 17, v, true},
+                    {"D.Comissão Func.", "VLTOTALCOMISSAO", 166, 30, v, true},
+                    {"L. Serv", "", 197, 17, v, true},
+                    {"D. Comissão Vend.", "VL_COMISSAO_TOTAL_VEND", 215, 32, v, true},
+                    {"Lucro Total", "", 248, 29, v, true}});
     DetailBand1->setBeforePrint([this, lucros](Band&, bool&) {
         lucro_ =
             OrderReportFigures::lucro(money("VLTOTAL_PROD"), money("VLTOTALCUSTO"), money("VLTOTAL_SERV"),
@@ -65,7 +65,7 @@ TFImpLucroOS::TFImpLucroOS(db::Query* ordens, QWidget* parent)
     });
 
     SummaryBand1->setHeight(8 + 4 * std::size(kLegenda));
-    summaryLabel(QRectF(50, 2, 50, 5), "Totais.......:");
+    summaryLabel(QRectF(49, 2, 44, 5), "Totais.......:");
     for (int i = 0; i < 8; ++i) {
         lbTotais[i] = &summaryLabel(QRectF(kValores[i][0], 2, kValores[i][1], 5), QString(), true);
         lbTotais[i]->setName(QString("lbTotal%1").arg(i + 1));

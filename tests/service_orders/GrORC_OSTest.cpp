@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -133,13 +134,16 @@ TEST_F(GrORC_OSTest, MonthsInDateOrderAndYearsByLabel) {
     for (QChart* chart : {f->Grafico->chart(), f->GraficoBarra->chart()}) {
         EXPECT_EQ(labels(chart), (QStringList{"11/2023", "01/2024", "02/2024", "03/2024"}));
         EXPECT_EQ(chart->title(),
-                  "Comparativo mensal entre Orçamentos e Ordens de Serviço\nde 01/11/2023 até 31/03/2024");
+                  "Comparativo mensal entre Orçamentos e Ordens de Serviço<br>de 01/11/2023 até 31/03/2024");
     }
     using Values = QMap<QString, QList<double>>;
     EXPECT_EQ(bars(f->GraficoBarra->chart()),
               (Values{{"Orçamento", {1, 2, 0, 1}}, {"Ordens de Serviços", {0, 1, 1, 0}}}));
     EXPECT_EQ(lines(f->Grafico->chart()),
               (Values{{"Orçamentos", {1, 2, 0, 1}}, {"Ordens de Serviço", {0, 1, 1, 0}}}));
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    QTest::qWait(50); // the charts lay out their axes and legends
+    EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/service_orders_grafico_mensal.png"));
 
     // Yearly, the start after the end as typed: nothing comes back, the titles keep the typed dates.
     choose(f->rgTipo, 1);
@@ -148,7 +152,7 @@ TEST_F(GrORC_OSTest, MonthsInDateOrderAndYearsByLabel) {
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_TRUE(labels(f->GraficoBarra->chart()).isEmpty());
     EXPECT_EQ(f->GraficoBarra->chart()->title(),
-              "Comparativo anual entre Orçamentos e Ordens de Serviço\nde 01/01/2026 até 01/01/2023");
+              "Comparativo anual entre Orçamentos e Ordens de Serviço<br>de 01/01/2026 até 01/01/2023");
     type(f->edDataInicial, "01012023");
     type(f->edDataFinal, "31122025");
     QTest::mouseClick(f->spOk, Qt::LeftButton);

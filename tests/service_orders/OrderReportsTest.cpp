@@ -331,6 +331,9 @@ TEST_F(OrderReportsTest, ServicesOfTheFirstContactAndThePeriodLine) {
     EXPECT_EQ(s.rows, (QStringList{"5", "4"}));
     EXPECT_EQ(after(*s.pages, "Soma dos Serviços:"), "42,00");
     EXPECT_FALSE(textsEqual(*s.pages, "Período: 01/04/2024 a 30/04/2024").empty());
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    EXPECT_TRUE(report::PageRenderer::image(s.pages->page(0), 110)
+                    .save(VELK_BINARY_DIR "/test-artifacts/service_orders_servicos_pagina1.png"));
     // Descending with no key keeps the newest first.
     QTest::mouseClick(f->btnDesc, Qt::LeftButton);
     EXPECT_EQ(ok(f, "NUM_OS").rows, (QStringList{"5", "4"}));
