@@ -3,6 +3,8 @@
 #include "CadModeloU.h"
 #include "Money.h"
 
+#include <functional>
+
 // Base of the document editors (service order, budget, sale, purchase). The editor owns one transaction
 // and the open datasets of its header and lines; the windows that work on its rows (line windows and
 // dialogs, pickers, the kit, the spreading dialogs, the sellers) are handed the editor itself and reach
@@ -35,4 +37,8 @@ public:
 protected:
     // Takes the terms from a contact row holding TIPO_PRECO, PERC_DESC_PRODUTO and PERC_DESC_SERVICO.
     void Aplica_Termos_Cliente(db::Query& cliente);
+    // Deletes the document on screen through its deletion service: `confirm` runs its checks and questions
+    // (false stops), the base's final question follows, then `execute` runs the one transaction; a
+    // database refusal is reported and the document stays. On success the history row and an empty record.
+    void Exclui_Documento(const std::function<bool()>& confirm, const std::function<void()>& execute);
 };
