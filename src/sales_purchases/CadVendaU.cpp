@@ -45,8 +45,6 @@ const QString kSelect =
     "where V.CODIGO = :cod";
 const QString kLocCliente = "Select NOME, TIPO_PRECO, PERC_DESC_PRODUTO, PERC_DESC_SERVICO, MENSAGEM, "
                             "TIPO_MENSAGEM from TBL_CLIENTE where CODIGO = :COD";
-const QString kNFeAtual = "select CHNF_2 from TBL_VENDA where CODIGO = :COD";
-const QString kVendedor = "SELECT CH_COD_VENDEDOR FROM TBL_USUARIO WHERE CODIGO=:COD_USUARIO_VENDEDOR";
 const QString kPesquisaCliente =
     "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE F.NOME LIKE %1\rORDER BY F.NOME";
 const QString kPesquisaCondPag = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
@@ -63,12 +61,6 @@ const int kDiasValidade = 15;
 // A key of the record: 0 counts as none.
 QVariant keyValue(const QVariant& v) {
     return v.isValid() && v.toLongLong() != 0 ? v : QVariant();
-}
-
-template <class W> void makeReadOnly(W* e) {
-    e->link().setReadOnly(true);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
 }
 
 QPushButton* button(const QString& caption, const QString& name, const QString& hint = {}) {
@@ -147,19 +139,19 @@ TFCadVenda::~TFCadVenda() {
 void TFCadVenda::buildHeader(QWidget* p) {
     FieldGrid grid(p, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    makeReadOnly(edCodigo);
+    Somente_Leitura(edCodigo);
     QFont bold = edCodigo->font();
     bold.setBold(true);
     edCodigo->setFont(bold);
     edNumNF = grid.beside("Num. Documento", "NUM_NF");
     edData = grid.beside<ui::DbDateEdit>("Dt. Cadastro", "DATA");
-    makeReadOnly(edData);
+    Somente_Leitura(edData);
     edDataBase = grid.beside<ui::DbDateEdit>("Dt. Fechamento", "DATA_BASE");
     edDtFaturamento = grid.beside<ui::DbDateEdit>("Dt. Faturamento", "DT_FATURAMENTO");
     edValidade = grid.beside<ui::DbDateEdit>("Dt. Validade Orc.", "VALIDADE");
     edCliente = grid.add("Cliente", new TLookupField(p));
     edLogin = grid.beside("Usuário (Cadastro)", "LOGIN");
-    makeReadOnly(edLogin);
+    Somente_Leitura(edLogin);
     edDescricaoCurta = grid.field("Descrição Curta", "DESCRICAO_CURTA");
     sbcomissaovend = grid.add("", laterButton("Vendedores", "sbcomissaovend"), true);
     chk_autorizacao = grid.add("", new QCheckBox("Imprime Autorização", p), true);
@@ -250,30 +242,16 @@ QWidget* TFCadVenda::buildTotals(QWidget* p) {
     auto* w = new QWidget(p);
     auto* grid = new QGridLayout(w);
     int row = 0;
-    auto money = [&](const QString& name) {
-        auto* e = new ui::DbCurrencyEdit(w);
-        e->setObjectName(name);
-        e->bind(&qryTabela, name);
-        makeReadOnly(e);
-        return e;
-    };
-    // one sum per line: a − b = c, or a + b + ... = total
-    auto sum = [&](const QList<std::pair<QString, QString>>& terms, const QString& sign) {
-        int col = 0;
-        for (int i = 0; i < terms.size(); ++i) {
-            if (i > 0) grid->addWidget(new QLabel(i == terms.size() - 1 ? "=" : sign, w), row + 1, col++);
-            grid->addWidget(new QLabel(terms[i].first, w), row, col);
-            grid->addWidget(money(terms[i].second), row + 1, col++);
-        }
-        row += 2;
-    };
-    sum({{"Vl. S/ Desc.", "VLSEM_DESC"}, {"Vl. Desc.", "VL_DESC"}, {"Vl. C/ Desc.", "VLCOM_DESC_PROD"}}, "-");
-    sum({{"Vl. C/ Desc.", "VLCOM_DESC_PROD"},
-         {"Vl. Frete", "VL_FRETE"},
-         {"Vl. Seguro", "VL_SEGURO"},
-         {"Vl. Outras Desp.", "VL_OUTRASDESPESAS"},
-         {"Total Venda", "VLTOTAL"}},
-        "+");
+    Monta_Soma(
+        grid, row,
+        {{"Vl. S/ Desc.", "VLSEM_DESC"}, {"Vl. Desc.", "VL_DESC"}, {"Vl. C/ Desc.", "VLCOM_DESC_PROD"}}, "-");
+    Monta_Soma(grid, row,
+               {{"Vl. C/ Desc.", "VLCOM_DESC_PROD"},
+                {"Vl. Frete", "VL_FRETE"},
+                {"Vl. Seguro", "VL_SEGURO"},
+                {"Vl. Outras Desp.", "VL_OUTRASDESPESAS"},
+                {"Total Venda", "VLTOTAL"}},
+               "+");
     auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
     edVlDesc = find("VL_DESC");
     edVlFrete = find("VL_FRETE");
@@ -296,7 +274,7 @@ QWidget* TFCadVenda::buildTotals(QWidget* p) {
     edTotalVenda = new ui::DbCurrencyEdit(w);
     edTotalVenda->setObjectName("edTotalVenda");
     edTotalVenda->bind(&qryTabela, "VLTOTAL");
-    makeReadOnly(edTotalVenda);
+    Somente_Leitura(edTotalVenda);
     edTotalVenda->setStyleSheet(
         "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
     grid->addWidget(edTotalVenda, row, 1, 1, 3);
@@ -344,54 +322,46 @@ void TFCadVenda::buildPrintMenu() {
 }
 
 void TFCadVenda::setUpLookups() {
-    struct Setup {
-        TLookupField* lk;
-        const char* name;
-        const char* field;
-        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
+    auto termos = [this] {
+        // the customer's terms may have been changed there
+        customerTermsWanted_ = true;
+        followCustomer();
     };
-    const Setup setups[] = {
+    const Pesquisa pesquisas[] = {
         {edCliente, "edCliente", "CHCLIENTE", kPesquisaCliente, "Codigo;Nome", "NOME",
-         "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE"},
-        {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
-         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
-        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportador, "Codigo;Nome",
-         "NOME", "Clientes Selecionados", "Transportadora", "TBL_CLIENTE", "NOME", "TFCadCliente",
-         "TRANSPORTADORA"},
+         "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edCondPag,
+         termos},
+        {edCondPag,
+         "edCondPag",
+         "CHCONDPAG",
+         kPesquisaCondPag,
+         "Condicoes",
+         "CONDICOES",
+         "Condições Selecionadas",
+         "Cond. de Pag.",
+         "TBL_CONDPAG",
+         "DESCRICAO",
+         "TFCadCondPag",
+         QString(),
+         nullptr,
+         {}},
+        {edTransportador,
+         "edTransportador",
+         "CHTRANSPORTADORA",
+         kPesquisaTransportador,
+         "Codigo;Nome",
+         "NOME",
+         "Clientes Selecionados",
+         "Transportadora",
+         "TBL_CLIENTE",
+         "NOME",
+         "TFCadCliente",
+         "TRANSPORTADORA",
+         nullptr,
+         {}},
     };
-    for (const Setup& s : setups) {
-        TLookupField* lk = s.lk;
-        lk->setObjectName(s.name);
-        lk->bind(&qryTabela, s.field);
-        lk->SqlPesquisa = s.sql;
-        lk->Colunas = s.columns;
-        lk->CampoChave = "CODIGO";
-        lk->CampoLocalizar = s.locate;
-        lk->TituloPesquisa = s.title;
-        lk->Rotulo = s.label;
-        lk->TabelaDescricao = s.table;
-        lk->CampoDescricao = s.description;
-        lk->ClasseEditor = s.editor;
-        auto openedNew = std::make_shared<bool>(false);
-        const QString tipo = s.tipoContato;
-        lk->Prepara_Editor = [openedNew, tipo](TForm* f) {
-            *openedNew = f->property("Inclusao").toBool();
-            if (tipo.isEmpty()) return;
-            Tipo_Contato = tipo;
-            if (tipo == "TRANSPORTADORA") f->setProperty("Bloqueia_Produtos", false);
-        };
-        if (lk != edCliente) continue;
-        connect(lk->sbNovo, &QToolButton::clicked, this, [this, lk, openedNew] {
-            // the customer's terms may have been changed there
-            if (keyValue(lk->Chave()).isValid())
-                runGuarded([this] {
-                    customerTermsWanted_ = true;
-                    followCustomer();
-                });
-            if (*openedNew && isEditing()) edCondPag->edLookup->setFocus();
-            *openedNew = false;
-        });
-    }
+    for (const Pesquisa& p : pesquisas)
+        Prepara_Pesquisa(p);
 }
 
 // ---- showing ----
@@ -474,21 +444,10 @@ void TFCadVenda::dbChClienteChange(const QVariant& key) {
     q.Open();
     if (q.IsEmpty()) return;
     Aplica_Termos_Cliente(q);
-    const QString mensagem = q.FieldByName("MENSAGEM").AsString().trimmed();
-    const bool bloqueio = q.FieldByName("TIPO_MENSAGEM").AsString() == "B";
+    const QString mensagem = q.FieldByName("MENSAGEM").AsString();
+    const QString tipo = q.FieldByName("TIPO_MENSAGEM").AsString();
     q.Close();
-    if (termsOnly || mensagem.isEmpty() || !novaVenda() || !isEditing()) return;
-    if (bloqueio) {
-        Mensagem("Atenção! Cliente possui mensagem de \"BLOQUEIO\".\nCadastramento Cancelado!\n"
-                 "Descrição da Mensagem:\n\n\"" +
-                     mensagem + "\"",
-                 MessageKind::Alerta);
-        acCancelarExecute();
-        return;
-    }
-    Mensagem("Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"" + mensagem +
-                 "\"",
-             MessageKind::Alerta);
+    if (!termsOnly && novaVenda() && isEditing()) Aviso_Cliente(mensagem, tipo);
 }
 
 void TFCadVenda::dsTabelaStateChange() {
@@ -533,39 +492,14 @@ void TFCadVenda::qryTabelaAfterInsert() {
     int dias = Modulo->Le_Config("VALIDADE_ORC", QString::number(kDiasValidade)).trimmed().toInt(&ok);
     if (!ok) dias = kDiasValidade;
     set("VALIDADE", today.addDays(dias));
-    if (Tipo_Grupo == "U") {
-        db::Query q(&Modulo->Conect, &ibtTabela);
-        q.setSQL(kVendedor);
-        q.ParamByName("COD_USUARIO_VENDEDOR").setAsInteger(Cod_Usuario);
-        q.Open();
-        const QVariant vendedor = q.IsEmpty() ? QVariant() : keyValue(q.Fields(0).Value());
-        if (vendedor.isValid()) set("CH_COD_VENDEDOR", vendedor);
-    }
+    if (const QVariant vendedor = Vendedor_Usuario(); vendedor.isValid()) set("CH_COD_VENDEDOR", vendedor);
     applyLayout();
 }
 
 // ---- posting ----
 
-bool TFCadVenda::temNFe() {
-    if (keyValue(value("CHNF_2")).isValid()) return true;
-    if (novaVenda()) return false;
-    // a note requested on another workstation since the sale was read counts too
-    commitRetaining();
-    db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL(kNFeAtual);
-    q.ParamByName("COD").setValue(keyField().Value());
-    q.Open();
-    return !q.IsEmpty() && keyValue(q.Fields(0).Value()).isValid();
-}
-
 void TFCadVenda::qryTabelaBeforePost() {
-    if (temNFe()) {
-        Mensagem(kComNFe, MessageKind::Alerta);
-        db::Abort();
-    }
-    db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
-    if (faturamento.IsNull()) faturamento.setValue(os::Clock::today());
-    TFCadDocumento::qryTabelaBeforePost();
+    Verifica_Cabecalho("TBL_VENDA", kComNFe);
     // A window opened without a mode makes sales.
     if (!keyValue(value("TIPO")).isValid()) qryTabela.FieldByName("TIPO").setValue(Modo_Venda == 1 ? 1 : 2);
     if (novaVenda()) keyField().setValue(Modulo->Gera_codigo("COD_VENDA"));

@@ -111,7 +111,6 @@ private:
     // The row is a quote, or a new row the quotes' window makes.
     bool orcamento();
     bool novaVenda();
-    bool temNFe();
     bool permitido(const QString& botao);
     QVariant value(const QString& name);
 
