@@ -393,3 +393,37 @@ TEST_F(SaleTest, PrintSavesTheSaleAndOffersOnlyTheSalePrints) {
     prompter.expect(Msg_Nao_Autorizado);
     QTest::mouseClick(f->sbImprimir, Qt::LeftButton);
 }
+
+TEST_F(SaleTest, F4RunsTheNoteButtonOnlyWhenItIsShownAndEnabled) {
+    sale(1, 2);
+    const struct {
+        const char* group;
+        bool registered;
+        bool acts;
+    } cases[] = {{"A", true, true}, {"A", false, false}, {"U", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.group).arg(c.registered).toStdString());
+        loginAs(1, 1, c.group, "ADMINISTRADOR");
+        FormRegistry::restore(saved);
+        FormRegistry::add<TFCadVenda>();
+        if (c.registered)
+            FormRegistry::add("TFCadNfe_saida", 9003, [] { return static_cast<TForm*>(nullptr); });
+        TFCadVenda* f = open(false, 1, 2);
+        QSignalSpy clicks(f->sbNF, &QPushButton::clicked);
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_EQ(clicks.count(), c.acts ? 1 : 0);
+        delete f;
+    }
+}
+
+TEST_F(SaleTest, ANewSaleOfAGroupUUserTakesTheUsersSalesperson) {
+    exec("UPDATE TBL_CLIENTE SET TP_VENDEDOR = 'S' WHERE CODIGO = 2");
+    exec("UPDATE TBL_USUARIO SET CH_COD_VENDEDOR = 2 WHERE CODIGO = 1");
+    for (const char* group : {"U", "A"}) {
+        SCOPED_TRACE(group);
+        loginAs(1, 1, group, "ADMINISTRADOR");
+        TFCadVenda* f = open(true, 0, 2);
+        EXPECT_EQ(column(f, "CH_COD_VENDEDOR").toInt(), QString(group) == "U" ? 2 : 0);
+        delete f;
+    }
+}
