@@ -105,3 +105,15 @@ TEST_F(SaleDeletionTest, GroupFIsRefusedBeforeAnyQuestionAndABareSaleAsksOnlyThe
     EXPECT_EQ(scalar("select count(*) from TBL_VENDA where CODIGO = 2").toInt(), 0);
     EXPECT_EQ(snapshot(), before);
 }
+
+TEST_F(SaleDeletionTest, ASaleDeletedOnAnotherWorkstationIsReportedNotDeletedAgain) {
+    sale(2, 2);
+    TFCadVenda* f = open(false, 2, 2);
+    exec("DELETE FROM TBL_VENDA WHERE CODIGO = 2");
+    const QStringList before = snapshot();
+    prompter.expect(kConfirma, "Sim");
+    prompter.expect("Esta Venda não existe mais no Banco de Dados.");
+    remove(f);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO where TIPO = 'D'").toInt(), 0);
+}
