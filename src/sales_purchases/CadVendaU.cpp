@@ -525,6 +525,7 @@ void TFCadVenda::spconsvendaClick() {
             acSalvarExecute();
             if (isEditing()) return;
         }
+        if (novaVenda()) return;
         if (Confirma(kConsolida) != Answer::Sim) return;
         startEditing();
         qryTabela.FieldByName("TIPO").setValue(2);
