@@ -1,5 +1,8 @@
 #include "RegistraVendasU.h"
 
+#include "CadVendaU.h"
 #include "FormRegistry.h"
 
-void Registra_Vendas() {}
+void Registra_Vendas() {
+    FormRegistry::add<TFCadVenda>();
+}

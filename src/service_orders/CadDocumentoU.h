@@ -3,6 +3,14 @@
 #include "CadModeloU.h"
 #include "Money.h"
 
+#include <QList>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QGridLayout;
+class TLookupField;
+
 // Base of the document editors (service order, budget, sale, purchase). The editor owns one transaction
 // and the open datasets of its header and lines; the windows that work on its rows (line windows and
 // dialogs, pickers, the kit, the spreading dialogs, the sellers) are handed the editor itself and reach
@@ -35,4 +43,36 @@ public:
 protected:
     // Takes the terms from a contact row holding TIPO_PRECO, PERC_DESC_PRODUTO and PERC_DESC_SERVICO.
     void Aplica_Termos_Cliente(db::Query& cliente);
+    // Deletes the document on screen through its deletion service: `confirm` runs its checks and questions
+    // (false stops), the base's final question follows, then `execute` runs the one transaction; a
+    // database refusal is reported and the document stays. On success the history row and an empty record.
+    void Exclui_Documento(const std::function<bool()>& confirm, const std::function<void()>& execute);
+    // The message of a new document's customer, when not blank: kind "B" blocks and cancels the new
+    // document, any other kind only informs.
+    void Aviso_Cliente(const QString& mensagem, const QString& tipoMensagem);
+
+    // A lookup of the header: its search and pick list, the description of its key and the editor its
+    // include/edit button opens (with Tipo_Contato for a contact editor).
+    struct Pesquisa {
+        TLookupField* lk;
+        const char* name;
+        const char* field;
+        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
+        QWidget* focusAfterNew = nullptr; // where the focus goes after a record was created there
+        std::function<void()> afterEdit;  // after the editor closed on the chosen key
+    };
+    void Prepara_Pesquisa(const Pesquisa& p);
+    // One line of the totals, read-only currency inputs named after their columns: "a − b = c" or
+    // "a + b + … = total"; two grid rows (captions over values) from `row`.
+    void Monta_Soma(QGridLayout* grid, int& row, const QList<std::pair<QString, QString>>& terms,
+                    const QString& sign);
+    static void Somente_Leitura(ui::DbEdit* e);
+    // The document has an NF-e, as read or as stored now in `tabela` (a note requested on another
+    // workstation since the document was read counts too).
+    bool Tem_NFe(const QString& tabela);
+    // The first steps of a header post: a document with an NF-e is refused with `mensagemNFe`, an empty
+    // DT_FATURAMENTO becomes today, then the base's checks.
+    void Verifica_Cabecalho(const QString& tabela, const QString& mensagemNFe);
+    // The salesperson contact linked to the user when the group type is "U"; invalid otherwise or none.
+    QVariant Vendedor_Usuario();
 };

@@ -49,8 +49,6 @@ const QString kLocVeiculo =
     "select PLACA, FABRICANTE, MODELO, ANOMOD, CHCLIENTE from TBL_VEICULO where CODIGO = :COD";
 const QString kLocCliente = "select NOME, FONE1, FONE2, FONE3, MENSAGEM, TIPO_MENSAGEM, TIPO_PRECO, "
                             "PERC_DESC_PRODUTO, PERC_DESC_SERVICO from TBL_CLIENTE where CODIGO = :COD";
-const QString kNFeAtual = "select CHNF_2 from TBL_OS where CODIGO = :COD";
-const QString kVendedor = "select CH_COD_VENDEDOR from TBL_USUARIO where CODIGO = :COD_USUARIO_VENDEDOR";
 const QString kPesquisaVeiculo = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo, C.NOME AS Cliente\r"
                                  "FROM TBL_VEICULO V\rLEFT JOIN TBL_CLIENTE C ON C.CODIGO = V.CHCLIENTE\r"
                                  "WHERE V.PLACA LIKE %1\rORDER BY V.PLACA";
@@ -289,22 +287,9 @@ QWidget* TFCadOS::buildTotals(QWidget* p) {
     auto* w = new QWidget(p);
     auto* grid = new QGridLayout(w);
     int row = 0;
-    auto money = [&](const QString& name) {
-        auto* e = new ui::DbCurrencyEdit(w);
-        e->setObjectName(name);
-        e->bind(&qryTabela, name);
-        makeReadOnly(e);
-        return e;
-    };
     // one sum per line: a − b = c, or a + b + ... = total
     auto sum = [&](const QList<std::pair<QString, QString>>& terms, const QString& sign) {
-        int col = 0;
-        for (int i = 0; i < terms.size(); ++i) {
-            if (i > 0) grid->addWidget(new QLabel(i == terms.size() - 1 ? "=" : sign, w), row + 1, col++);
-            grid->addWidget(new QLabel(terms[i].first, w), row, col);
-            grid->addWidget(money(terms[i].second), row + 1, col++);
-        }
-        row += 2;
+        Monta_Soma(grid, row, terms, sign);
     };
     auto title = [&](const QString& caption) {
         grid->addWidget(new QLabel("<b>" + caption + "</b>", w), row++, 0);
@@ -340,61 +325,60 @@ QWidget* TFCadOS::buildTotals(QWidget* p) {
 }
 
 void TFCadOS::setUpLookups() {
-    struct Setup {
-        TLookupField* lk;
-        const char* name;
-        const char* field;
-        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
-        QWidget* focusAfterNew;
+    auto termos = [this] {
+        // the customer's terms may have been changed there
+        customerTermsWanted_ = true;
+        followKeys();
     };
-    const Setup setups[] = {
-        {edPlaca, "edPlaca", "CHVEICULO", kPesquisaVeiculo, "Placa;Modelo;Cliente", "CLIENTE",
-         "Veículos Selecionados", "Placa", "TBL_VEICULO", "PLACA", "TFCadVeiculo", QString(), edMecanico},
+    const Pesquisa pesquisas[] = {
+        {edPlaca,
+         "edPlaca",
+         "CHVEICULO",
+         kPesquisaVeiculo,
+         "Placa;Modelo;Cliente",
+         "CLIENTE",
+         "Veículos Selecionados",
+         "Placa",
+         "TBL_VEICULO",
+         "PLACA",
+         "TFCadVeiculo",
+         QString(),
+         edMecanico,
+         {}},
         {edCliente, "edCliente", "CHCLIENTE", kPesquisaCliente, "Codigo;Cliente", "CLIENTE",
-         "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edMecanico},
-        {edMecanico, "edMecanico", "CHMECANICO", pesquisaMecanico(), "Codigo;" + Termo_Profissional_Simples,
-         Termo_Profissional_Simples.toUpper(), Termo_Profissionais + " Selecionados", Termo_Profissional,
-         "TBL_CLIENTE", "NOME", "TFCadCliente", "FUNCIONARIO", edKM},
-        {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
-         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString(),
-         edPlaca},
+         "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edMecanico,
+         termos},
+        {edMecanico,
+         "edMecanico",
+         "CHMECANICO",
+         pesquisaMecanico(),
+         "Codigo;" + Termo_Profissional_Simples,
+         Termo_Profissional_Simples.toUpper(),
+         Termo_Profissionais + " Selecionados",
+         Termo_Profissional,
+         "TBL_CLIENTE",
+         "NOME",
+         "TFCadCliente",
+         "FUNCIONARIO",
+         edKM,
+         {}},
+        {edCondPag,
+         "edCondPag",
+         "CHCONDPAG",
+         kPesquisaCondPag,
+         "Condicoes",
+         "CONDICOES",
+         "Condições Selecionadas",
+         "Cond. de Pag.",
+         "TBL_CONDPAG",
+         "DESCRICAO",
+         "TFCadCondPag",
+         QString(),
+         edPlaca,
+         {}},
     };
-    for (const Setup& s : setups) {
-        TLookupField* lk = s.lk;
-        lk->setObjectName(s.name);
-        lk->bind(&qryTabela, s.field);
-        lk->SqlPesquisa = s.sql;
-        lk->Colunas = s.columns;
-        lk->CampoChave = "CODIGO";
-        lk->CampoLocalizar = s.locate;
-        lk->TituloPesquisa = s.title;
-        lk->Rotulo = s.label;
-        lk->TabelaDescricao = s.table;
-        lk->CampoDescricao = s.description;
-        lk->ClasseEditor = s.editor;
-        auto openedNew = std::make_shared<bool>(false);
-        const QString tipo = s.tipoContato;
-        lk->Prepara_Editor = [openedNew, tipo](TForm* f) {
-            *openedNew = f->property("Inclusao").toBool();
-            if (!tipo.isEmpty()) Tipo_Contato = tipo;
-        };
-        QWidget* next = s.focusAfterNew;
-        connect(lk->sbNovo, &QToolButton::clicked, this, [this, lk, next, openedNew] {
-            // the customer's terms may have been changed there
-            if (lk == edCliente && keyValue(lk->Chave()).isValid())
-                runGuarded([this] {
-                    customerTermsWanted_ = true;
-                    followKeys();
-                });
-            if (*openedNew && isEditing()) {
-                if (auto* target = qobject_cast<TLookupField*>(next))
-                    target->edLookup->setFocus();
-                else
-                    next->setFocus();
-            }
-            *openedNew = false;
-        });
-    }
+    for (const Pesquisa& p : pesquisas)
+        Prepara_Pesquisa(p);
     // The plate is typed as "ccc-cccc"; only the letters typed search as a prefix.
     edPlaca->edLookup->setInputMask(">xxx-xxxx");
     edPlaca->TextoPesquisa = [](const QString& text) {
@@ -506,19 +490,8 @@ void TFCadOS::dbChCliChange(const QVariant& key) {
     edFone1->setText(q.FieldByName("FONE1").AsString() + " / " + q.FieldByName("FONE2").AsString() + " / " +
                      q.FieldByName("FONE3").AsString());
     Aplica_Termos_Cliente(q);
-    const QString mensagem = q.FieldByName("MENSAGEM").AsString().trimmed();
-    if (termsOnly || mensagem.isEmpty() || !novaOrdem() || !isEditing()) return;
-    if (q.FieldByName("TIPO_MENSAGEM").AsString() == "B") {
-        Mensagem("Atenção! Cliente possui mensagem de \"BLOQUEIO\".\nCadastramento Cancelado!\n"
-                 "Descrição da Mensagem:\n\n\"" +
-                     mensagem + "\"",
-                 MessageKind::Alerta);
-        acCancelarExecute();
-        return;
-    }
-    Mensagem("Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"" + mensagem +
-                 "\"",
-             MessageKind::Alerta);
+    if (termsOnly || !novaOrdem() || !isEditing()) return;
+    Aviso_Cliente(q.FieldByName("MENSAGEM").AsString(), q.FieldByName("TIPO_MENSAGEM").AsString());
 }
 
 void TFCadOS::applyPlateLock() {
@@ -579,38 +552,17 @@ void TFCadOS::qryTabelaAfterInsert() {
     set("TIPO_DESC", "V");
     set("TIPO_SAIDA", "V");
     set("CHUSUARIO", Cod_Usuario);
-    if (Tipo_Grupo == "U") {
-        db::Query q(&Modulo->Conect, &ibtTabela);
-        q.setSQL(kVendedor);
-        q.ParamByName("COD_USUARIO_VENDEDOR").setAsInteger(Cod_Usuario);
-        q.Open();
-        const QVariant vendedor = q.IsEmpty() ? QVariant() : keyValue(q.Fields(0).Value());
-        if (vendedor.isValid()) set("CHVENDEDOR", vendedor);
-    }
+    if (const QVariant vendedor = Vendedor_Usuario(); vendedor.isValid()) set("CHVENDEDOR", vendedor);
 }
 
 // ---- posting ----
 
 bool TFCadOS::temNFe() {
-    if (keyValue(value("CHNF_2")).isValid()) return true;
-    if (novaOrdem()) return false;
-    // a note requested on another workstation since the order was read counts too
-    commitRetaining();
-    db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL(kNFeAtual);
-    q.ParamByName("COD").setValue(keyField().Value());
-    q.Open();
-    return !q.IsEmpty() && keyValue(q.Fields(0).Value()).isValid();
+    return Tem_NFe("TBL_OS");
 }
 
 void TFCadOS::qryTabelaBeforePost() {
-    if (temNFe()) {
-        Mensagem(kComNFe, MessageKind::Alerta);
-        db::Abort();
-    }
-    db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
-    if (faturamento.IsNull()) faturamento.setValue(os::Clock::today());
-    TFCadDocumento::qryTabelaBeforePost();
+    Verifica_Cabecalho("TBL_OS", kComNFe);
     if (qryTabela.FieldByName("DESCONTO").IsNull()) qryTabela.FieldByName("DESCONTO").setAsMoney(db::Money());
     if (value("CORTESIA").toString() == "S") qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
 
@@ -655,27 +607,7 @@ void TFCadOS::acCancelarExecute() {
 }
 
 void TFCadOS::acExcluirExecute() {
-    const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty();
-    const int codigo = hasRecord && !novaOrdem() ? keyField().AsInteger() : 0;
-    ServiceOrderDeletion deletion(codigo);
-    if (!deletion.confirm()) return;
-    if (!hasRecord) {
-        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
-        return;
-    }
-    if (!acExcluir->isEnabled() || !confirmaExclusao()) return;
-    try {
-        deletion.execute();
-    } catch (const db::DbError& e) {
-        reportDeleteRefusal(e);
-        return;
-    }
-    if (!Nome_Tela_Historico.isEmpty()) Grava_Historico_Cadastro("D", codigo);
-    commitRetaining();
-    qryTabela.Close();
-    qryTabela.ParamByName(keyParameter).setValue(codigo);
-    qryTabela.Open();
-    clearLookupTexts();
-    Chave_Salva = 0;
-    Registro_Alterado = 1;
+    ServiceOrderDeletion deletion(novaOrdem() ? 0 : keyField().AsInteger());
+    Exclui_Documento([&] { return deletion.confirm(); }, [&] { deletion.execute(); });
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
 }

@@ -1,0 +1,104 @@
+#include "SaleDeletion.h"
+
+#include "Clock.h"
+#include "DbError.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "MovementGroup.h"
+#include "Query.h"
+#include "Transaction.h"
+
+namespace {
+
+const QString kLeVenda = "select CHNF_2, CHCOD_MOVIMENTO from TBL_VENDA where CODIGO = :COD";
+const QString kContaItens = "select count(*) from TBL_ITENS_VENDA where CHVENDA = :COD";
+const QString kApagaItens = "delete from TBL_ITENS_VENDA where CHVENDA = :COD";
+const QString kDesvinculaMovimento =
+    "update TBL_VENDA set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
+const QString kApagaVenda = "delete from TBL_VENDA where CODIGO = :COD";
+
+const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
+                           "continuar com a exclusão?";
+const QString kItens =
+    "Para excluir o registro é necessário excluir itens da venda, deseja continuar com a exclusão?";
+const QString kSemAcesso = "Usuário sem acesso a essa opção!";
+const QString kNaoExiste = "Esta Venda não existe mais no Banco de Dados.";
+
+struct SaleState {
+    bool exists = false;
+    bool hasNFe = false;
+    int group = 0;
+};
+
+SaleState readSale(db::Transaction& t, int codigo) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kLeVenda);
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    SaleState s;
+    if (q.IsEmpty()) return s;
+    s.exists = true;
+    s.hasNFe = q.FieldByName("CHNF_2").AsInteger() != 0;
+    s.group = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
+    return s;
+}
+
+int run(db::Transaction& t, const QString& sql, int codigo, bool select = false) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    q.ParamByName("COD").setAsInteger(codigo);
+    if (select) {
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+void refuse(const QString& text) {
+    Mensagem(text, MessageKind::Alerta);
+    db::Abort();
+}
+
+} // namespace
+
+const QString SaleDeletion::kComNFe =
+    "Exclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
+
+bool SaleDeletion::confirm() {
+    db::Transaction t(&Modulo->Conect);
+    const SaleState sale = readSale(t, codigo_);
+    if (sale.hasNFe) {
+        Mensagem(kComNFe, MessageKind::Alerta);
+        return false;
+    }
+    if (Tipo_Grupo == "F") {
+        Mensagem(kSemAcesso, MessageKind::Alerta);
+        return false;
+    }
+    if (sale.group != 0 && movement_group::hasItems(t, sale.group) && Confirma(kMovimento) != Answer::Sim)
+        return false;
+    if (run(t, kContaItens, codigo_, true) > 0 && Confirma(kItens) != Answer::Sim) return false;
+    return true;
+}
+
+void SaleDeletion::execute() {
+    db::Transaction t(&Modulo->Conect);
+    try {
+        // What another workstation did since the questions counts.
+        const SaleState sale = readSale(t, codigo_);
+        if (!sale.exists) refuse(kNaoExiste);
+        if (sale.hasNFe) refuse(kComNFe);
+        run(t, kApagaItens, codigo_);
+        if (sale.group != 0) {
+            movement_group::softDelete(t, sale.group, os::Clock::now());
+            run(t, kDesvinculaMovimento, codigo_);
+        }
+        if (run(t, kApagaVenda, codigo_) == 0) refuse(kNaoExiste);
+        t.Commit();
+    } catch (...) {
+        if (t.InTransaction()) t.Rollback();
+        throw;
+    }
+}

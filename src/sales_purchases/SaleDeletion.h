@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The deletion of a sale with what hangs on it. Every check and question comes first (confirm); then one
+// transaction removes the lines, soft-deletes and unlinks the movement group and deletes the sale
+// (execute). A "Não" or a refusal at any point leaves every row and mark as it was.
+class SaleDeletion {
+public:
+    explicit SaleDeletion(int codigo) : codigo_(codigo) {}
+
+    static const QString kComNFe;
+
+    // In this order: a sale with an NF-e, group type "F", the movement question (a group with items),
+    // the lines question (a sale with lines). False when one refused (its message shown) or was answered
+    // "Não". The caller asks its own final question after.
+    bool confirm();
+    // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
+    // when the sale got an NF-e or was deleted meanwhile.
+    void execute();
+
+private:
+    int codigo_;
+};
