@@ -1,5 +1,9 @@
 #include "RegistraVendasU.h"
 
+#include "CadCompraU.h"
 #include "FormRegistry.h"
 
-void Registra_Vendas() {}
+void Registra_Vendas() {
+    // purchases
+    FormRegistry::add<TFCadCompra>();
+}
