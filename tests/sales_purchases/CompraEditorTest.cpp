@@ -304,3 +304,43 @@ TEST_F(CompraDeletionTest, APurchaseWithoutMovementOrLinesGoesAfterTheFinalQuest
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(rows("select CODIGO from TBL_COMPRA"), QStringList{"1"});
 }
+
+TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCount) {
+    purchase(1, "CHTRANSPORTADORA = 30");
+    purchase(2);
+    line(1, 1, 1, "2", "10");
+    line(2, 2, 2, "1", "20");
+    line(3, 2, 4, "1", "8");
+    db::Transaction t(&Modulo->Conect);
+    db::Query list(&Modulo->Conect, &t);
+    list.setSQL("select CODIGO from TBL_COMPRA order by CODIGO");
+    list.Open();
+    TFCadCompra* f = openEditor<TFCadCompra>(false, 1, [&](TFCadCompra& e) { e.Qry_Navegacao = &list; });
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 1);
+    EXPECT_EQ(f->edFornecedor->edLookup->text(), QString("AUTOPECAS SUL"));
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString("TRANSPORTES RAPIDO"));
+
+    // Backspace in the carrier clears it
+    f->edTransportador->edLookup->setFocus();
+    f->edTransportador->edLookup->end(false);
+    QTest::keyClick(f->edTransportador->edLookup, Qt::Key_Backspace);
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString());
+    // an IPI typed into the header counts in the total the database keeps
+    auto* ipi = f->findChild<ui::DbCurrencyEdit*>("VALOR_IPI");
+    ipi->setFocus();
+    ipi->selectAll();
+    QTest::keyClicks(ipi, "5");
+    save(f);
+    EXPECT_EQ(rows("select CHTRANSPORTADORA, VALOR_IPI, TOTAL_NF from TBL_COMPRA where CODIGO = 1"),
+              QStringList{"|5|25"});
+
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    EXPECT_EQ(f->keyField().AsInteger(), 2);
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 2);
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString());
+    // the line buttons walk the lines
+    QTest::mouseClick(f->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 3);
+    QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 2);
+}
