@@ -474,6 +474,10 @@ int TFCadCompra::codigoCompra() {
 }
 
 void TFCadCompra::dbeCodigoChange() {
+    // the condition and the billing date belong to the movement once there is one
+    const bool linked = codigoCompra() != 0 && qryTabela.FieldByName("CHCOD_MOVIMENTO").AsInteger() != 0;
+    edCondPag->setEnabled(!linked);
+    edDtEmissao->setEnabled(!linked);
     const QVariant key = codigoCompra() != 0 ? QVariant(codigoCompra()) : QVariant();
     if (keyShown_ && key == shownKey_) return;
     keyShown_ = true;

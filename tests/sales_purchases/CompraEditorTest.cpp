@@ -307,7 +307,7 @@ TEST_F(CompraDeletionTest, APurchaseWithoutMovementOrLinesGoesAfterTheFinalQuest
 
 TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCount) {
     purchase(1, "CHTRANSPORTADORA = 30");
-    purchase(2);
+    purchase(2, "CHCOD_MOVIMENTO = 100");
     line(1, 1, 1, "2", "10");
     line(2, 2, 2, "1", "20");
     line(3, 2, 4, "1", "8");
@@ -319,6 +319,7 @@ TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCo
     EXPECT_EQ(f->qryItensCompra.RecordCount(), 1);
     EXPECT_EQ(f->edFornecedor->edLookup->text(), QString("AUTOPECAS SUL"));
     EXPECT_EQ(f->edTransportador->edLookup->text(), QString("TRANSPORTES RAPIDO"));
+    EXPECT_TRUE(f->edCondPag->isEnabled());
 
     // Backspace in the carrier clears it
     f->edTransportador->edLookup->setFocus();
@@ -338,6 +339,9 @@ TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCo
     EXPECT_EQ(f->keyField().AsInteger(), 2);
     EXPECT_EQ(f->qryItensCompra.RecordCount(), 2);
     EXPECT_EQ(f->edTransportador->edLookup->text(), QString());
+    // a purchase with a movement keeps its condition and billing date
+    EXPECT_FALSE(f->edCondPag->isEnabled());
+    EXPECT_FALSE(f->edDtEmissao->isEnabled());
     // the line buttons walk the lines
     QTest::mouseClick(f->SpeedButton4, Qt::LeftButton);
     EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 3);
