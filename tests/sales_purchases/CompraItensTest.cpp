@@ -1,4 +1,5 @@
 #include "CompraFixture.h"
+#include "DbGrid.h"
 #include "DbLookupCombo.h"
 #include "PurchaseLineRules.h"
 
@@ -158,4 +159,22 @@ TEST_F(CompraItensTest, FiscalDataComesFromTheRegistriesAndTheNcmIsSearchedByDes
     EXPECT_EQ(rows("select CHPRODUTO, CHCLASSIF_FISCAL, CH_CFOP from TBL_ITENS_COMPRA where CODIGO <> 1"),
               QStringList{"1|1|1"});
     EXPECT_EQ(editor->qryItensCompra.FieldByName("DESC_NCMSH").AsString(), QString("84212300"));
+}
+
+TEST_F(CompraItensTest, ALineDeletedOnAnotherWorkstationIsNeverWrittenBack) {
+    modal.then([this](QDialog* w) {
+        auto* d = qobject_cast<TFCadItensCompra*>(w);
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        exec("DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 1");
+        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        typeAmount(d->dbeQtd, "5", d->edClassifFiscalSai->edLookup);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->spCancelarItem, Qt::LeftButton);
+    });
+    editor->DBGrid1->setFocus();
+    QTest::mouseClick(editor->sbEditar, Qt::LeftButton);
+    EXPECT_EQ(lines(), QStringList());
+    EXPECT_EQ(editor->qryItensCompra.RecordCount(), 0);
+    EXPECT_EQ(editor->qryItensCompra.State(), db::DataSetState::Browse);
 }
