@@ -52,6 +52,7 @@ public:
     ui::DbCurrencyEdit* edTotalNF = nullptr;
     ui::DbCheckBox* cbPag = nullptr;
 
+    // "ITENS": the line record qryItensCompra.
     QObject* Linhas(const QString& tipo) override;
     void acExcluirExecute() override;
 
