@@ -29,6 +29,8 @@ protected:
         exec("INSERT INTO TBL_COMPRA (CODIGO, PAG, TIPO_COMPRA_NFENTRADA, CHFORNECEDOR, CHCONDPAG) "
              "VALUES (1, 'N', 'C', 9001, 1)");
         exec("INSERT INTO TBL_ITENS_COMPRA (CHCOMPRA, CHPRODUTO, QTD, VL_UNIT) VALUES (1, 1, 10, 9)");
+        // The kept stock apart from the counted one: the purchase line refreshed it to 10.
+        exec("UPDATE TBL_PRODUTO SET ESTFISICO = 4 WHERE CODIGO = 1");
     }
     void produto(int codigo, const QString& nome, const QString& situacao, const QString& barra, int unidade,
                  const QString& varejo, const QString& atacado, const QString& estoque) {

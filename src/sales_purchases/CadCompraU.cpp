@@ -1,0 +1,609 @@
+#include "CadCompraU.h"
+
+#include "CadItensCompraU.h"
+#include "Clock.h"
+#include "DbCheckBox.h"
+#include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbError.h"
+#include "DbGrid.h"
+#include "DbLookupCombo.h"
+#include "DbMemo.h"
+#include "DbRadioGroup.h"
+#include "EventHook.h"
+#include "FieldGrid.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+#include "PurchaseDeletion.h"
+#include "PurchaseLineRules.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// TIPO and CODIGO first (CODIGO is the record key); the required fields in the order they are checked.
+const QString kSelect =
+    "select C.TIPO, C.CODIGO, C.CHNATUREZA_OP, C.CHFORNECEDOR, C.CHCONDPAG, C.CH_COD_VENDEDOR, C.NUM_NF, "
+    "C.MODELO, C.SERIE, C.SUBSERIE, C.DATA, C.DT_FATURAMENTO, C.DATA_RECEBIMENTO, C.TIPO_COMPRA_NFENTRADA, "
+    "C.CANCELADA, C.TIPO_DESC, C.CHUSUARIO, C.CHTRANSPORTADORA, C.MODFRETE_X02, C.OBS_DEVOLUCAO, "
+    "C.INFCLP_Z03, C.PAG, C.DATAPAG, C.CHCOD_MOVIMENTO, C.CHNF_2, C.NFEDEL_CODIGO, C.NFEDEL_NNF_B08, "
+    "C.IDNFE, C.NPROT, C.DHRECBTO, C.CHAVE_ACESSO, C.XML_NFE_ENTRADA, C.CRT_C21, C.VRETPIS, C.VRETCOFINS, "
+    "C.VRETCSLL, C.VBCIRRF, C.VIRRF, C.VBCRETPREV, C.VRETPREV, C.VALOR_IPI, C.BASE_ICMS_ST, "
+    "C.VALOR_ICMS_ST, C.VL_PIS, C.VL_COFINS, C.INC_PIS_COFINS_TOTAL, C.VLSEM_DESC, C.VL_DESC_FINAL, "
+    "C.PERC_DESC_FINAL, C.VLCOM_DESC_PROD, C.VALOR_FRETE, C.VALOR_SEGURO, C.VALOR_OUTRAS_DESP, "
+    "C.VLTOTAL_PROD, C.BASE_ICMS, C.VALOR_ICMS, C.TOTAL_NF, U.NOME AS LOGIN\n"
+    "from TBL_COMPRA C\n"
+    "left outer join TBL_USUARIO U on U.CODIGO = C.CHUSUARIO\n"
+    "Where C.Codigo = :cod";
+const QString kItens = "select I.*, P.NOME AS PRODUTO, P.REFERENCIA, U.SIGLA, C.CFOP AS DESC_CFOP, "
+                       "N.CL_FISC AS DESC_NCMSH, O.NUMERO||S.CST AS DESC_CST\n"
+                       "from TBL_ITENS_COMPRA I\n"
+                       "inner join TBL_PRODUTO P on P.CODIGO = I.CHPRODUTO\n"
+                       "left join TBL_UNIDADE U on U.CODIGO = P.CHUNIDADE\n"
+                       "left join TBL_NATUREZA_OP C on C.CODIGO = I.CH_CFOP\n"
+                       "left join TBL_CLASSIF_FISCAL N on N.CODIGO = I.CHCLASSIF_FISCAL\n"
+                       "left join TBL_SITUACAO_TRIB S on S.CODIGO = I.CHSITUACAO_TRIB\n"
+                       "left join TBL_NF_ORIGEM_MERCADORIA O on O.CODIGO = I.CH_ORIGEM_MERCADORIA\n"
+                       "Where I.CHCOMPRA = :cod\n"
+                       "Order by I.CODIGO";
+const QString kNaturezas = "select CODIGO, CFOP || ' - ' || DESCRICAO AS DESCRICAO from TBL_NATUREZA_OP\n"
+                           "where ATIVO='A'\norder by CFOP";
+const QString kPesquisaFornecedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+                                    "WHERE F.TP_FORNECEDOR='S' AND\rF.NOME LIKE %1\rORDER BY F.NOME";
+const QString kPesquisaComprador =
+    "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+    "WHERE ((F.TP_COMPRADOR='S') or (F.TP_GERENTE='S') or (F.TP_DIRETOR='S'))\rAND F.NOME LIKE %1\r"
+    "ORDER BY F.NOME";
+const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
+const QString kPesquisaCondPag = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\rWHERE "
+                                 "C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
+
+// Kept by the database from the lines: read, never written.
+const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL",   "VLCOM_DESC_PROD",
+                               "VALOR_FRETE", "VALOR_SEGURO",  "VALOR_OUTRAS_DESP", "VLTOTAL_PROD",
+                               "BASE_ICMS",   "VALOR_ICMS",    "TOTAL_NF"};
+
+void makeReadOnly(ui::DbEdit* e) {
+    e->link().setReadOnly(true);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+}
+
+QToolButton* lineButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+const EditorSpec& TFCadCompra::Spec() {
+    static const EditorSpec spec{
+        "Cadastro - Compras (Entrada Estoque)", 262, kSelect, "TBL_COMPRA", "CODIGO", "COD_COMPRA"};
+    return spec;
+}
+
+TFCadCompra::TFCadCompra() {
+    applySpec(Spec());
+    // Purchases name no history screen.
+    recordsHistory = false;
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    auto* header = new QWidget(Panel2);
+    body->addWidget(header);
+    buildHeader(header);
+    buildUpperTabs(Panel2);
+    buildLowerTabs(Panel2);
+    setUpLookups();
+    setUpLines();
+
+    const struct {
+        const char* name;
+        const char* label;
+        bool required;
+    } labels[] = {{"CHNATUREZA_OP", "Natureza da Op.", true},
+                  {"CHFORNECEDOR", "Fornecedor", true},
+                  {"CHCONDPAG", "Cond. de Pag.", true},
+                  {"CH_COD_VENDEDOR", "Responsável  (Compras)", true},
+                  {"CHTRANSPORTADORA", "CHTRANSPORTADORA", false}};
+    for (const auto& l : labels) {
+        field(l.name).Required = l.required;
+        field(l.name).DisplayLabel = l.label;
+    }
+    for (const char* name : kTotais)
+        field(name).ReadOnly = true;
+    for (int i = 0; i < qryTabela.FieldCount(); ++i)
+        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
+            qryTabela.Fields(i).DisplayFormat = "#0.00";
+
+    qryNatureza.setDatabase(&Modulo->Conect);
+    qryNatureza.setTransaction(&ibtTabela);
+    qryNatureza.setSQL(kNaturezas);
+    cbNatureza->setListSource(&qryNatureza, "CODIGO", "DESCRICAO");
+
+    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { dbeCodigoChange(); }); });
+    connect(&qryTabela, &db::Query::currentChanged, this,
+            [this] { runGuarded([this] { dbeCodigoChange(); }); });
+}
+
+TFCadCompra::~TFCadCompra() {
+    disconnect(&qryTabela, nullptr, this, nullptr);
+    qryItensCompra.BeforePost = nullptr;
+    qryItensCompra.AfterPost = nullptr;
+    qryItensCompra.AfterDelete = nullptr;
+}
+
+// ---- layout ----
+
+void TFCadCompra::buildHeader(QWidget* p) {
+    FieldGrid g(p, &qryTabela);
+    rgTipo = g.add("", new ui::DbRadioGroup(" Tipo de Entrada ", {"Inventário", "Consumo", "Estoque Inicial"},
+                                            {"I", "C", "E"}, 3));
+    rgTipo->setObjectName("TIPO");
+    rgTipo->bind(&qryTabela, "TIPO");
+    edCodigo = g.beside("Código", "CODIGO");
+    makeReadOnly(edCodigo);
+    edNumNF = g.beside("Num. N.F.", "NUM_NF");
+    QFont bold = edNumNF->font();
+    bold.setBold(true);
+    edNumNF->setFont(bold);
+    g.beside("Modelo", "MODELO");
+    g.beside("Série", "SERIE");
+    g.beside("Sub-Série", "SUBSERIE");
+    makeReadOnly(g.field<ui::DbDateEdit>("Data Cadastro", "DATA"));
+    edDtEmissao = g.beside<ui::DbDateEdit>("Dt. Emissão", "DT_FATURAMENTO");
+    g.beside<ui::DbDateEdit>("Dt. Recebimento", "DATA_RECEBIMENTO");
+    makeReadOnly(g.beside("Usuário", "LOGIN"));
+    edFornecedor = g.add("Fornecedor", new TLookupField(p));
+    edVendedor = g.add("Responsável  (Compras)", new TLookupField(p), true);
+    cbNatureza = g.add("Natureza da Op.", new ui::DbLookupCombo(p));
+    cbNatureza->setObjectName("CHNATUREZA_OP");
+    cbNatureza->bind(&qryTabela, "CHNATUREZA_OP");
+    g.field("Chave de Acesso (ID da NF-e)", "IDNFE");
+    g.beside("Protocolo uso (NF-e)", "NPROT");
+    g.beside("Dt. Uso (NF-e)", "DHRECBTO");
+}
+
+void TFCadCompra::buildUpperTabs(QWidget* p) {
+    PageControl1 = new QTabWidget(p);
+    PageControl1->setObjectName("PageControl1");
+    p->layout()->addWidget(PageControl1);
+    PageControl1->addTab(buildProducts(), "Produtos");
+
+    auto* info = new QWidget;
+    PageControl1->addTab(info, "Informações Complementares");
+    FieldGrid(info, &qryTabela).field<ui::DbMemo>("", "INFCLP_Z03");
+
+    auto* frete = new QWidget;
+    PageControl1->addTab(frete, "Modalidade Frete / Transportadora");
+    FieldGrid gf(frete, &qryTabela);
+    auto* modalidade =
+        gf.add("", new ui::DbRadioGroup("Modalidade do frete",
+                                        {"0- Por conta do emitente", "1- Por conta do destinatário",
+                                         "2- Por conta de terceiros", "9- Sem frete"},
+                                        {"0", "1", "2", "9"}, 2));
+    modalidade->setObjectName("MODFRETE_X02");
+    modalidade->bind(&qryTabela, "MODFRETE_X02");
+    edTransportador = gf.add("", new TLookupField(frete));
+
+    auto* xml = new QWidget;
+    PageControl1->addTab(xml, "XML NFe");
+    auto* memo = FieldGrid(xml, &qryTabela).field<ui::DbMemo>("", "XML_NFE_ENTRADA");
+    memo->link().setReadOnly(true);
+    memo->setReadOnly(true);
+
+    PageControl1->addTab(new QWidget, "Agendamento (Lembretes)");
+}
+
+QWidget* TFCadCompra::buildProducts() {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(new QLabel("<b>Relação de Produtos da Entrada</b>", w));
+    DBGrid1 = new ui::DbGrid(w);
+    DBGrid1->setObjectName("DBGrid1");
+    l->addWidget(DBGrid1);
+    auto* buttons = new QHBoxLayout;
+    l->addLayout(buttons);
+    sbIncluir = new QPushButton("Incluir", w);
+    sbEditar = new QPushButton("Editar", w);
+    sbExcluir = new QPushButton("Excluir", w);
+    const struct {
+        QPushButton* b;
+        const char* name;
+    } named[] = {{sbIncluir, "sbIncluir"}, {sbEditar, "sbEditar"}, {sbExcluir, "sbExcluir"}};
+    for (const auto& n : named) {
+        n.b->setObjectName(n.name);
+        n.b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(n.b);
+    }
+    buttons->addStretch();
+    SpeedButton1 = lineButton("|<", "SpeedButton1", w);
+    SpeedButton2 = lineButton("<", "SpeedButton2", w);
+    SpeedButton3 = lineButton(">", "SpeedButton3", w);
+    SpeedButton4 = lineButton(">|", "SpeedButton4", w);
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+        buttons->addWidget(b);
+    return w;
+}
+
+void TFCadCompra::buildLowerTabs(QWidget* p) {
+    PageControl2 = new QTabWidget(p);
+    PageControl2->setObjectName("PageControl2");
+    p->layout()->addWidget(PageControl2);
+    auto* mov = new QWidget;
+    PageControl2->addTab(mov, "Movimentação / Totalização");
+    auto* row = new QHBoxLayout(mov);
+    auto* side = new QWidget(mov);
+    row->addWidget(side, 1);
+    FieldGrid g(side, &qryTabela);
+    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
+    edTotalNF = g.field<ui::DbCurrencyEdit>("Total Compra", "TOTAL_NF");
+    makeReadOnly(edTotalNF);
+    cbPag = g.field<ui::DbCheckBox>("", "PAG");
+    cbPag->setText("Pagou?");
+    row->addWidget(buildTotals(mov), 4);
+    PageControl2->addTab(new QWidget, "Parcelas da Movimentação");
+}
+
+QWidget* TFCadCompra::buildTotals(QWidget* p) {
+    auto* w = new QWidget(p);
+    auto* col = new QVBoxLayout(w);
+    auto group = [&](const QString& title, const QList<std::pair<QString, QString>>& terms,
+                     const QStringList& signs, const QStringList& typed) {
+        auto* box = new QGroupBox(title, w);
+        col->addWidget(box);
+        auto* grid = new QGridLayout(box);
+        int c = 0;
+        for (int i = 0; i < terms.size(); ++i) {
+            if (i > 0 && i - 1 < signs.size()) grid->addWidget(new QLabel(signs[i - 1], box), 1, c++);
+            grid->addWidget(new QLabel(terms[i].first, box), 0, c);
+            auto* e = new ui::DbCurrencyEdit(box);
+            e->setObjectName(terms[i].second);
+            e->bind(&qryTabela, terms[i].second);
+            if (!typed.contains(terms[i].second)) makeReadOnly(e);
+            grid->addWidget(e, 1, c++);
+        }
+        return box;
+    };
+    group("Total S/ Tributos",
+          {{"Vl. S/ Desc.", "VLSEM_DESC"},
+           {"Vl. Desc.", "VL_DESC_FINAL"},
+           {"Vl. C/ Desc.", "VLCOM_DESC_PROD"},
+           {"Vl. Frete", "VALOR_FRETE"},
+           {"Vl. Seguro", "VALOR_SEGURO"},
+           {"Vl. Outras Desp.", "VALOR_OUTRAS_DESP"},
+           {"Vl. Total S/Tributos", "VLTOTAL_PROD"}},
+          {"-", "=", "+", "+", "+", "="}, {});
+    const QStringList typed{"VL_PIS", "VL_COFINS", "VALOR_IPI", "BASE_ICMS_ST", "VALOR_ICMS_ST"};
+    QGroupBox* comTributos = group("Total C/ Tributos",
+                                   {{"Base ICMS", "BASE_ICMS"},
+                                    {"Valor ICMS", "VALOR_ICMS"},
+                                    {"Vl. PIS", "VL_PIS"},
+                                    {"Vl. COFINS", "VL_COFINS"},
+                                    {"Valor IPI", "VALOR_IPI"},
+                                    {"Base ICMS ST", "BASE_ICMS_ST"},
+                                    {"Valor ICMS ST", "VALOR_ICMS_ST"},
+                                    {"Vl. Total C/Tributos", "TOTAL_NF"}},
+                                   {}, typed);
+    auto* inc = new ui::DbCheckBox(comTributos);
+    inc->setObjectName("INC_PIS_COFINS_TOTAL");
+    inc->setText("Inc PIS/COFINS Total");
+    inc->setToolTip("Inclui PIS, COFINS no total da NF");
+    inc->bind(&qryTabela, "INC_PIS_COFINS_TOTAL");
+    static_cast<QGridLayout*>(comTributos->layout())->addWidget(inc, 2, 0, 1, 4);
+    return w;
+}
+
+void TFCadCompra::setUpLookups() {
+    struct Setup {
+        TLookupField* lk;
+        const char* name;
+        const char* field;
+        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
+    };
+    const Setup setups[] = {
+        {edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaFornecedor, "Codigo;Nome", "NOME",
+         "Fornecedores Selecionados", "Fornecedor", "TBL_CLIENTE", "NOME", "TFCadCliente", "FORNECEDOR"},
+        {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaComprador, "Codigo;Nome", "NOME",
+         "Funcionarios Selecionados", "Responsável  (Compras)", "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "COMPRADOR"},
+        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
+         "NOME", "Clientes Selecionados", "CHTRANSPORTADORA", "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "TRANSPORTADORA"},
+        {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
+         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
+    };
+    for (const Setup& s : setups) {
+        TLookupField* lk = s.lk;
+        lk->setObjectName(s.name);
+        lk->bind(&qryTabela, s.field);
+        lk->SqlPesquisa = s.sql;
+        lk->Colunas = s.columns;
+        lk->CampoChave = "CODIGO";
+        lk->CampoLocalizar = s.locate;
+        lk->TituloPesquisa = s.title;
+        lk->Rotulo = s.label;
+        lk->TabelaDescricao = s.table;
+        lk->CampoDescricao = s.description;
+        lk->ClasseEditor = s.editor;
+        const QString tipo = s.tipoContato;
+        lk->Prepara_Editor = [tipo](TForm* f) {
+            if (tipo.isEmpty()) return;
+            Tipo_Contato = tipo;
+            f->setProperty("Bloqueia_Produtos", false);
+        };
+    }
+    // Backspace clears the carrier.
+    edTransportador->edLookup->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Backspace)
+            return false;
+        runGuarded([this] { edTransportador->Limpar(); });
+        return true;
+    }));
+}
+
+void TFCadCompra::setUpLines() {
+    qryItensCompra.setDatabase(&Modulo->Conect);
+    qryItensCompra.setTransaction(&ibtTabela);
+    qryItensCompra.setSQL(kItens);
+    qryItensCompra.setUpdateObject(&upItensCompra);
+    qryItensCompra.BeforePost = [this](db::Query& q) {
+        PurchaseLineRules::beforePost(q, ibtTabela, codigoCompra());
+    };
+    qryItensCompra.AfterPost = [this](db::Query&) { lineChanged(); };
+    qryItensCompra.AfterDelete = [this](db::Query&) {
+        Registro_Alterado = 1;
+        commitRetaining();
+        if (!isEditing()) Rele_Documento();
+    };
+    qryItensCompra.Prepare();
+    for (int i = 0; i < qryItensCompra.FieldCount(); ++i)
+        if (qryItensCompra.Fields(i).isNumeric() && qryItensCompra.Fields(i).Scale() == 2)
+            qryItensCompra.Fields(i).DisplayFormat = "#0.00";
+
+    DBGrid1->setQuery(&qryItensCompra);
+    DBGrid1->setColumns({{"REFERENCIA", "Ref."},
+                         {"PRODUTO", "Produto"},
+                         {"DESC_NCMSH", "NCMSH"},
+                         {"DESC_CST", "CST"},
+                         {"DESC_CFOP", "CFOP"},
+                         {"SIGLA", "Un."},
+                         {"QTD", "Qtd."},
+                         {"VL_UNIT", "Vl. Unit."},
+                         {"VLSEM_DESC", "Vl. S/Desc."},
+                         {"VL_DESC", "Vl. Desc."},
+                         {"VLCOM_DESC", "Vl. C/Desc."},
+                         {"VL_BASE_ICMS", "B. Icms"},
+                         {"VL_ICMS", "Vl. Icms"},
+                         {"PORC_ICMS", "%ICMS"},
+                         {"PORC_IPI", "%IPI"},
+                         {"O14_VIPI", "Vl. IPI"}});
+    DBGrid1->setCellPainter("VLCOM_DESC", [](QPainter* p, const QRect& r, const QString& text) {
+        p->fillRect(r, Qt::red);
+        QFont f = p->font();
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(Qt::white);
+        p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        return true;
+    });
+    DBGrid1->installEventFilter(
+        new EventHook(this, [this](QObject*, QEvent* event) { return gridEvent(event); }));
+    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { sbEditarClick(); }); });
+    connect(sbIncluir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbIncluirClick(); }); });
+    connect(sbEditar, &QPushButton::clicked, this, [this] { runGuarded([this] { sbEditarClick(); }); });
+    connect(sbExcluir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbExcluirClick(); }); });
+    const struct {
+        QToolButton* b;
+        void (db::Query::*move)();
+    } moves[] = {{SpeedButton1, &db::Query::First},
+                 {SpeedButton2, &db::Query::Prior},
+                 {SpeedButton3, &db::Query::Next},
+                 {SpeedButton4, &db::Query::Last}};
+    for (const auto& m : moves)
+        connect(m.b, &QToolButton::clicked, this, [this, move = m.move] {
+            runGuarded([this, move] {
+                if (qryItensCompra.Active()) (qryItensCompra.*move)();
+            });
+        });
+}
+
+QObject* TFCadCompra::Linhas(const QString& tipo) {
+    return tipo == "ITENS" ? &qryItensCompra : nullptr;
+}
+
+bool TFCadCompra::gridEvent(QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // the line buttons work while the grid has the focus; another window taking it is no leaving
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (QPushButton* b : {sbIncluir, sbEditar, sbExcluir})
+                b->setEnabled(event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Insert && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete)
+        return false;
+    runGuarded([this, key] {
+        if (key == Qt::Key_Insert)
+            sbIncluirClick();
+        else if (key == Qt::Key_Delete)
+            sbExcluirClick();
+        else
+            sbEditarClick();
+    });
+    return true;
+}
+
+// ---- showing ----
+
+void TFCadCompra::FormShow() {
+    qryNatureza.Close();
+    qryNatureza.Open();
+    TFCadDocumento::FormShow();
+    for (TLookupField* lk : {edFornecedor, edVendedor, edTransportador, edCondPag})
+        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
+    // The paid state belongs to the movement editor.
+    cbPag->setEnabled(false);
+}
+
+int TFCadCompra::codigoCompra() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
+    return keyField().AsInteger();
+}
+
+void TFCadCompra::dbeCodigoChange() {
+    // the condition and the billing date belong to the movement once there is one
+    const bool linked = codigoCompra() != 0 && qryTabela.FieldByName("CHCOD_MOVIMENTO").AsInteger() != 0;
+    edCondPag->setEnabled(!linked);
+    edDtEmissao->setEnabled(!linked);
+    const QVariant key = codigoCompra() != 0 ? QVariant(codigoCompra()) : QVariant();
+    if (keyShown_ && key == shownKey_) return;
+    keyShown_ = true;
+    shownKey_ = key;
+    reopenLines();
+}
+
+void TFCadCompra::reopenLines(const QVariant& locate) {
+    qryItensCompra.Close();
+    qryItensCompra.ParamByName("cod").setAsInteger(codigoCompra());
+    qryItensCompra.Open();
+    if (locate.isValid()) qryItensCompra.Locate("CODIGO", locate);
+}
+
+// ---- header ----
+
+void TFCadCompra::qryTabelaAfterInsert() {
+    TFCadDocumento::qryTabelaAfterInsert();
+    auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
+    const QDate today = os::Clock::today();
+    for (const char* name : {"DATA", "DT_FATURAMENTO", "DATA_RECEBIMENTO"})
+        set(name, today);
+    set("CHUSUARIO", Cod_Usuario);
+    set("TIPO", "I");
+    set("CANCELADA", "N");
+    set("PAG", "N");
+    set("TIPO_DESC", "V");
+    set("TIPO_COMPRA_NFENTRADA", "C");
+    qryItensCompra.Close();
+}
+
+void TFCadCompra::qryTabelaBeforePost() {
+    db::Field& emissao = qryTabela.FieldByName("DT_FATURAMENTO");
+    if (emissao.IsNull()) emissao.setValue(os::Clock::today());
+    TFCadDocumento::qryTabelaBeforePost();
+    db::Field& numero = qryTabela.FieldByName("NUM_NF");
+    if (numero.AsString().trimmed().isEmpty()) numero.setValue("CP-" + keyField().AsString());
+}
+
+void TFCadCompra::qryTabelaAfterPost() {
+    TFCadDocumento::qryTabelaAfterPost();
+    commitRetaining();
+    // The database keeps the totals: show what it computed.
+    Rele_Documento();
+    Cod_Registro = keyField().Value();
+}
+
+// ---- lines ----
+
+bool TFCadCompra::postHeader() {
+    if (!isEditing()) return true;
+    return Salva_Documento();
+}
+
+void TFCadCompra::sbIncluirClick() {
+    if (!postHeader() || codigoCompra() == 0) return;
+    Cod_Registro = codigoCompra();
+    if (!qryItensCompra.Active()) reopenLines();
+    qryItensCompra.Append();
+    openLineDialog();
+}
+
+void TFCadCompra::sbEditarClick() {
+    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
+    qryItensCompra.Edit();
+    openLineDialog();
+}
+
+void TFCadCompra::sbExcluirClick() {
+    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
+    try {
+        qryItensCompra.Delete();
+    } catch (...) {
+        reopenLines();
+        throw;
+    }
+    reopenLines();
+}
+
+void TFCadCompra::openLineDialog() {
+    auto* dialog = createForm<TFCadItensCompra>(this);
+    Abre_Form(dialog, 2);
+    // a line the dialog left pending is dropped, never half-written
+    if (qryItensCompra.State() != db::DataSetState::Browse && qryItensCompra.Active())
+        qryItensCompra.Cancel();
+    const QVariant current = qryItensCompra.Active() && !qryItensCompra.IsEmpty()
+                                 ? qryItensCompra.FieldByName("CODIGO").Value()
+                                 : QVariant();
+    DBGrid1->setFocus();
+    reopenLines(current);
+}
+
+void TFCadCompra::lineChanged() {
+    Registro_Alterado = 1;
+    commitRetaining();
+    const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
+    if (!isEditing()) Rele_Documento();
+    reopenLines(posted);
+}
+
+// ---- deletion ----
+
+void TFCadCompra::acExcluirExecute() {
+    const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty() && !isEditing();
+    const int codigo = hasRecord ? codigoCompra() : 0;
+    PurchaseDeletion deletion(codigo);
+    if (!deletion.confirm()) return;
+    if (Tipo_Grupo == "F") {
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+        return;
+    }
+    if (codigo == 0) {
+        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
+        return;
+    }
+    if (!acExcluir->isEnabled() || !confirmaExclusao()) return;
+    try {
+        deletion.execute();
+    } catch (const db::DbError& e) {
+        reportDeleteRefusal(e);
+        return;
+    }
+    commitRetaining();
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setValue(codigo);
+    qryTabela.Open();
+    Chave_Salva = 0;
+    Registro_Alterado = 1;
+}

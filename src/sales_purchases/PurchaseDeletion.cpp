@@ -1,0 +1,79 @@
+#include "PurchaseDeletion.h"
+
+#include "Clock.h"
+#include "DbError.h"
+#include "GeralU.h"
+#include "ModuloU.h"
+#include "MovementGroup.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <optional>
+
+namespace {
+
+const QString kLeCompra = "select CHCOD_MOVIMENTO from TBL_COMPRA where CODIGO = :COD";
+const QString kContaItens = "select count(*) from TBL_ITENS_COMPRA where CHCOMPRA = :COD";
+const QString kApagaItens = "delete from TBL_ITENS_COMPRA where CHCOMPRA = :COD";
+const QString kApagaCompra = "delete from TBL_COMPRA where CODIGO = :COD";
+const QString kNaoExiste = "Esta compra não existe mais no Banco de Dados.";
+
+// The purchase's movement group; nullopt when the purchase is gone.
+std::optional<int> readGroup(db::Transaction& t, int codigo) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kLeCompra);
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    if (q.IsEmpty()) return std::nullopt;
+    return q.Fields(0).AsInteger();
+}
+
+int run(db::Transaction& t, const QString& sql, int codigo, bool select = false) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    q.ParamByName("COD").setAsInteger(codigo);
+    if (select) {
+        q.Open();
+        return q.Fields(0).AsInteger();
+    }
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+} // namespace
+
+const QString PurchaseDeletion::kMovimento = "Para excluir o registro é necessário excluir a movimentação "
+                                             "financeira, deseja continuar com a exclusão?";
+const QString PurchaseDeletion::kItens =
+    "Para excluir o registro é necessário excluir itens da compra, deseja continuar com a exclusão?";
+
+bool PurchaseDeletion::confirm() {
+    if (codigo_ == 0) return true;
+    db::Transaction t(&Modulo->Conect);
+    const int group = readGroup(t, codigo_).value_or(0);
+    if (group != 0 && movement_group::hasItems(t, group) && Confirma(kMovimento) != Answer::Sim) return false;
+    if (run(t, kContaItens, codigo_, true) > 0 && Confirma(kItens) != Answer::Sim) return false;
+    return true;
+}
+
+void PurchaseDeletion::execute() {
+    db::Transaction t(&Modulo->Conect);
+    try {
+        // What another workstation did since the questions counts.
+        const std::optional<int> group = readGroup(t, codigo_);
+        if (!group) {
+            Mensagem(kNaoExiste, MessageKind::Alerta);
+            db::Abort();
+        }
+        if (*group != 0) movement_group::softDelete(t, *group, os::Clock::now());
+        run(t, kApagaItens, codigo_);
+        if (run(t, kApagaCompra, codigo_) == 0) {
+            Mensagem(kNaoExiste, MessageKind::Alerta);
+            db::Abort();
+        }
+        t.Commit();
+    } catch (...) {
+        if (t.InTransaction()) t.Rollback();
+        throw;
+    }
+}

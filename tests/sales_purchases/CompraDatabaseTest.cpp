@@ -1,0 +1,38 @@
+#include "CompraFixture.h"
+
+// What a product keeps from the purchase lines, as the database maintains it after each change.
+TEST_F(CompraTest, ProductsFollowTheirPurchaseLinesAndTheHeadersThatDecideWhetherTheyCount) {
+    purchase(1); // 01/05/2024
+    purchase(2, "DATA = '2024-05-10'");
+    purchase(3, "TIPO_COMPRA_NFENTRADA = 'N', DATA = '2024-05-15'"); // a goods entry: stock only
+    line(1, 1, 1, "2", "10");
+    line(2, 2, 1, "3", "12", "N21_VBCST = 30, N23_VICMSST = 6");
+    line(3, 3, 1, "4", "50");
+    const QString produto1 = "select ESTFISICO, ULTCOMPRA, PRECOCOMPRA_MEDIO, VL_BASE_ST_ULTIMO_ITEM_COMPRA, "
+                             "VL_ICMS_ST_ULTIMO_ITEM_COMPRA from TBL_PRODUTO where CODIGO = 1";
+    // (2 x 10 + 3 x 12) / 5; the ST values per unit of the newest purchase line
+    EXPECT_EQ(rows(produto1), QStringList{"9|10/05/2024|11,2|10|2"});
+
+    const struct {
+        const char* trace;
+        const char* statement;
+        const char* product1;
+    } steps[] = {
+        {"cancelled", "UPDATE TBL_COMPRA SET CANCELADA = 'S' WHERE CODIGO = 2", "6|01/05/2024|10|0|0"},
+        {"counted again", "UPDATE TBL_COMPRA SET CANCELADA = 'N' WHERE CODIGO = 2", "9|10/05/2024|11,2|10|2"},
+        {"redated", "UPDATE TBL_COMPRA SET DATA = '2024-05-20' WHERE CODIGO = 1", "9|20/05/2024|11,2|0|0"},
+        {"line changed", "UPDATE TBL_ITENS_COMPRA SET QTD = 4 WHERE CODIGO = 1", "11|20/05/2024|10,86|0|0"},
+        {"product changed", "UPDATE TBL_ITENS_COMPRA SET CHPRODUTO = 2 WHERE CODIGO = 1",
+         "7|10/05/2024|12|10|2"},
+        {"line deleted", "DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 2", "4|||0|0"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.trace);
+        exec(s.statement);
+        EXPECT_EQ(rows(produto1), QStringList{s.product1});
+    }
+    EXPECT_EQ(rows("select ESTFISICO, ULTCOMPRA, PRECOCOMPRA_MEDIO from TBL_PRODUTO where CODIGO = 2"),
+              QStringList{"4|20/05/2024|10"});
+    // the purchase price stays the user's
+    EXPECT_EQ(rows("select PRECOCOMPRA from TBL_PRODUTO where CODIGO = 1"), QStringList{"12,34"});
+}

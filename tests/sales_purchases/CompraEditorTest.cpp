@@ -1,0 +1,350 @@
+#include "CompraFixture.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbLookupCombo.h"
+#include "PurchaseDeletion.h"
+#include "PurchaseLineRules.h"
+
+#include <QPushButton>
+
+namespace {
+
+QString required(const QString& label) {
+    return "O campo \"" + label + "\" é de preenchimento obrigatório!";
+}
+
+// Chooses a product by its reference in the line dialog, types the quantity and saves.
+void addLine(TFCadItensCompra* d, const QString& ref, const QString& qtd) {
+    CompraTest::typeAndLeave(d->edRef, ref, d->dbeQtd);
+    CompraTest::typeAmount(d->dbeQtd, qtd, d->dbeVlDesc);
+    QTest::mouseClick(d->spSalvarItem, Qt::LeftButton);
+}
+
+TFCadItensCompra* lineDialog(QDialog* w) {
+    auto* d = qobject_cast<TFCadItensCompra*>(w);
+    EXPECT_NE(d, nullptr);
+    if (d) QApplication::setActiveWindow(d);
+    return d;
+}
+
+} // namespace
+
+TEST_F(CompraTest, NewPurchaseTakesItsDefaultsAndIsCheckedInOrderBeforeItsNumber) {
+    exec("UPDATE TBL_NATUREZA_OP SET ATIVO = 'I' WHERE CODIGO = 2");
+    TFCadCompra* f = open(true);
+    ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    EXPECT_EQ(f->windowTitle(), QString("Cadastro - Compras (Entrada Estoque)"));
+    for (const char* name : {"DATA", "DT_FATURAMENTO", "DATA_RECEBIMENTO"})
+        EXPECT_EQ(column(f, name).toDate(), QDate(2024, 5, 20)) << name;
+    const struct {
+        const char* name;
+        const char* value;
+    } defaults[] = {
+        {"TIPO", "I"}, {"CANCELADA", "N"}, {"PAG", "N"}, {"TIPO_DESC", "V"}, {"TIPO_COMPRA_NFENTRADA", "C"}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(column(f, d.name).toString(), QString(d.value)) << d.name;
+    EXPECT_EQ(column(f, "CHUSUARIO").toInt(), 1);
+    // only active natures, as code and description
+    const int natures = scalar("select count(*) from TBL_NATUREZA_OP where ATIVO = 'A'").toInt();
+    EXPECT_EQ(f->cbNatureza->count(), natures);
+    EXPECT_EQ(
+        f->cbNatureza->findText("1202 - Devolução de venda de mercadoria adquirida ou recebida de terceiros"),
+        -1);
+    EXPECT_FALSE(f->edCondPag->sbNovo->isEnabled()); // the condition editor is not in this program yet
+    EXPECT_TRUE(f->edCondPag->sbPesquisa->isEnabled());
+
+    // an emptied billing date is today again; the required fields in their order
+    auto* emissao = f->findChild<ui::DbDateEdit*>("DT_FATURAMENTO");
+    f->qryTabela.FieldByName("DT_FATURAMENTO").Clear();
+    prompter.expect(required("Natureza da Op."));
+    save(f);
+    chooseNature(f);
+    EXPECT_EQ(column(f, "CHNATUREZA_OP").toInt(), 1);
+    prompter.expect(required("Fornecedor"));
+    save(f);
+    typeAndLeave(f->edFornecedor, "AUTO", f->edNumNF);
+    EXPECT_EQ(column(f, "CHFORNECEDOR").toInt(), 10);
+    prompter.expect(required("Cond. de Pag."));
+    save(f);
+    typeAndLeave(f->edCondPag, "30 DIAS", f->edNumNF);
+    prompter.expect(required("Responsável  (Compras)"));
+    save(f);
+    EXPECT_FALSE(column(f, "CODIGO").isValid()); // no number taken by a refused save
+    typeAndLeave(f->edVendedor, "BRUNO", f->edNumNF);
+    save(f);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(rows("select CODIGO, NUM_NF, DT_FATURAMENTO, CHFORNECEDOR, CH_COD_VENDEDOR, CHCONDPAG, "
+                   "CHNATUREZA_OP, TIPO_COMPRA_NFENTRADA, TOTAL_NF from TBL_COMPRA"),
+              QStringList{"1|CP-1|20/05/2024|10|20|2|1|C|0"});
+    EXPECT_EQ(f->Cod_Registro.toInt(), 1);
+    EXPECT_EQ(emissao->text(), QString("20/05/2024"));
+    // purchases keep no change history
+    EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO").toInt(), 0);
+
+    // a typed number stays as typed
+    QTest::keyClick(f, Qt::Key_N, Qt::ControlModifier);
+    f->edNumNF->setFocus();
+    QTest::keyClicks(f->edNumNF, "000123");
+    chooseNature(f);
+    typeAndLeave(f->edFornecedor, "DISTRIB", f->edNumNF);
+    typeAndLeave(f->edCondPag, "A VISTA", f->edNumNF);
+    typeAndLeave(f->edVendedor, "BRUNO", f->edNumNF);
+    save(f);
+    EXPECT_EQ(rows("select CODIGO, NUM_NF, CHFORNECEDOR from TBL_COMPRA where CODIGO = 2"),
+              QStringList{"2|000123|11"});
+}
+
+TEST_F(CompraTest, ALineOnAnUnsavedPurchaseSavesItFirstAndTheDatabaseKeepsTotalsAndStock) {
+    ModalScript modal;
+    TFCadCompra* f = open(true);
+    chooseNature(f);
+    typeAndLeave(f->edFornecedor, "AUTO", f->edNumNF);
+    typeAndLeave(f->edCondPag, "A VISTA", f->edNumNF);
+    // a missing header field stops the line before its dialog opens
+    prompter.expect(required("Responsável  (Compras)"));
+    QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(scalar("select count(*) from TBL_COMPRA").toInt(), 0);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+
+    typeAndLeave(f->edVendedor, "BRUNO", f->edNumNF);
+    modal.then([this](QDialog* w) {
+        TFCadItensCompra* d = lineDialog(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QString("Itens da Compra"));
+        EXPECT_EQ(d->edRef->edLookup->text(), QString());
+        addLine(d, "ABC-1", "2");
+    });
+    QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(rows("select CODIGO, NUM_NF from TBL_COMPRA"), QStringList{"1|CP-1"});
+    EXPECT_EQ(rows("select CHCOMPRA, CHPRODUTO, QTD, VL_UNIT, VLTOTAL from TBL_ITENS_COMPRA"),
+              QStringList{"1|1|2|12,34|24,68"});
+    // the header shows what the database computed; the grid the line with its joins
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("24,68"));
+    EXPECT_EQ(f->edTotalNF->text(), QString("24,68"));
+    ASSERT_EQ(f->qryItensCompra.RecordCount(), 1);
+    EXPECT_EQ(f->qryItensCompra.FieldByName("REFERENCIA").AsString(), QString("ABC-1"));
+    EXPECT_EQ(f->qryItensCompra.FieldByName("SIGLA").AsString(), QString("UN"));
+    EXPECT_EQ(rows("select ESTFISICO, PRECOCOMPRA_MEDIO, ULTCOMPRA from TBL_PRODUTO where CODIGO = 1"),
+              QStringList{"2|12,34|20/05/2024"});
+    EXPECT_EQ(f->DBGrid1->model()->headerData(10, Qt::Horizontal).toString(), QString("Vl. C/Desc."));
+}
+
+TEST_F(CompraTest, AProductTwiceIsRefusedWhileAddingAndTheDiscountIsBoundByTheLineValue) {
+    purchase(1);
+    line(1, 1, 1, "2", "10");
+    ModalScript modal;
+    TFCadCompra* f = open(false, 1);
+    ASSERT_EQ(f->qryItensCompra.RecordCount(), 1);
+
+    modal.then([this](QDialog* w) {
+        TFCadItensCompra* d = lineDialog(w);
+        ASSERT_NE(d, nullptr);
+        typeAndLeave(d->edRef, "ABC-1", d->dbeQtd);
+        prompter.expect(PurchaseLineRules::kProdutoRepetido);
+        typeAmount(d->dbeQtd, "1", d->edClassifFiscalSai->edLookup);
+        QTest::mouseClick(d->spCancelarItem, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(scalar("select count(*) from TBL_ITENS_COMPRA").toInt(), 1);
+
+    // the existing line keeps its price when opened; 2 x 10,00 takes 20,00 of discount, not 20,01
+    modal.then([this](QDialog* w) {
+        TFCadItensCompra* d = lineDialog(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->dbeVlUnit->text(), QString("10,00"));
+        EXPECT_EQ(d->edRef->edLookup->text(), QString("ABC-1"));
+        QWidget* away = d->edClassifFiscalSai->edLookup;
+        prompter.expect(PurchaseLineRules::kDescMaior);
+        typeAmount(d->dbeVlDesc, "20,01", away);
+        typeAmount(d->dbeVlDesc, "20,00", away);
+        QTest::mouseClick(d->spSalvarItem, Qt::LeftButton);
+    });
+    f->DBGrid1->setFocus();
+    QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(rows("select VL_UNIT, VL_DESC, VLCOM_DESC from TBL_ITENS_COMPRA"), QStringList{"10|20|0"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("VL_DESC_FINAL")), QString("20,00"));
+
+    // a changed line may take a product already in the purchase
+    line(2, 1, 2, "1", "20");
+    f->Rele_Documento();
+    modal.then([this](QDialog* w) {
+        TFCadItensCompra* d = lineDialog(w);
+        ASSERT_NE(d, nullptr);
+        typeAndLeave(d->edProduto, "FILTRO DE OL", d->dbeQtd);
+        EXPECT_EQ(d->dbeVlUnit->text(), QString("12,34")); // a product chosen here brings its price
+        QTest::mouseClick(d->spSalvarItem, Qt::LeftButton);
+    });
+    f->qryItensCompra.Last();
+    QTest::mouseClick(f->sbEditar, Qt::LeftButton);
+    EXPECT_EQ(rows("select CODIGO, CHPRODUTO, VL_UNIT from TBL_ITENS_COMPRA order by CODIGO"),
+              QStringList({"1|1|10", "2|1|12,34"}));
+}
+
+TEST_F(CompraTest, DeletingALineAsksNothingAndTheHeaderAndStockFollow) {
+    purchase(1);
+    line(1, 1, 1, "2", "10");
+    line(2, 1, 2, "1", "20");
+    TFCadCompra* f = open(false, 1);
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("40,00"));
+    f->DBGrid1->setFocus();
+    f->qryItensCompra.First();
+    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(rows("select CODIGO from TBL_ITENS_COMPRA"), QStringList{"2"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("20,00"));
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 1);
+    EXPECT_EQ(rows("select ESTFISICO, PRECOCOMPRA_MEDIO, ULTCOMPRA from TBL_PRODUTO where CODIGO = 1"),
+              QStringList{"0||"});
+}
+
+TEST_F(CompraTest, HeaderSaveWritesOnlyItsChangesNeverTheKeptTotals) {
+    purchase(1, "VALOR_IPI = 3, VL_PIS = 1.5, VL_COFINS = 2.5");
+    line(1, 1, 1, "2", "10");
+    TFCadCompra* f = open(false, 1);
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("23,00"));
+    // another workstation adds a line meanwhile
+    line(2, 1, 2, "1", "20");
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    f->edNumNF->setFocus();
+    f->edNumNF->selectAll();
+    QTest::keyClicks(f->edNumNF, "777");
+    save(f);
+    EXPECT_EQ(rows("select NUM_NF, VLSEM_DESC, TOTAL_NF from TBL_COMPRA"), QStringList{"777|40|43"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("43,00"));
+
+    // PIS and COFINS count when the purchase says so
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    f->qryTabela.FieldByName("INC_PIS_COFINS_TOTAL").setValue("S");
+    save(f);
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("47,00"));
+}
+
+// A purchase with a movement group of two installments, one with an item, and two lines.
+class CompraDeletionTest : public CompraTest {
+protected:
+    void SetUp() override {
+        CompraTest::SetUp();
+        purchase(1, "CHCOD_MOVIMENTO = 100");
+        line(1, 1, 1, "2", "10");
+        line(2, 1, 2, "1", "20");
+        for (int p = 0; p < 2; ++p)
+            exec(
+                QString(
+                    "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, "
+                    "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (%1, 100, %2, 'D', 10, 2, "
+                    "3, 1)")
+                    .arg(100 + p)
+                    .arg(p + 1));
+        exec(
+            "INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, 40, "
+            "15, 100)");
+    }
+    QStringList snapshot() {
+        QStringList all;
+        for (const char* sql : {"select CODIGO, CHCOD_MOVIMENTO from TBL_COMPRA",
+                                "select CODIGO, CHCOMPRA from TBL_ITENS_COMPRA order by 1",
+                                "select COD_MOVIMENTO, EXCLUSAO from TBL_MOVIMENTO order by 1",
+                                "select COD_ITENS_MOV, EXCLUSAO from TBL_ITENS_MOV order by 1",
+                                "select CODIGO, ESTFISICO from TBL_PRODUTO order by 1"})
+            all << rows(sql).join(";");
+        return all;
+    }
+    void remove(TFCadCompra* f) { QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier); }
+};
+
+TEST_F(CompraDeletionTest, EveryQuestionComesFirstAndAnyRefusalKeepsMovementAndLines) {
+    const QStringList before = snapshot();
+    TFCadCompra* f = open(false, 1);
+    const struct {
+        const char* trace;
+        QStringList answers; // movement, lines, final
+        const char* group;
+    } refusals[] = {{"movement", {"Não"}, "A"},
+                    {"lines", {"Sim", "Não"}, "A"},
+                    {"final", {"Sim", "Sim", "Não"}, "A"},
+                    {"group F", {"Sim", "Sim"}, "F"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.trace);
+        loginAs(1, 1, r.group, "ADMINISTRADOR");
+        const QString questions[] = {PurchaseDeletion::kMovimento, PurchaseDeletion::kItens,
+                                     "Confirma a exclusão?"};
+        for (int i = 0; i < r.answers.size(); ++i)
+            prompter.expect(questions[i], r.answers[i]);
+        if (QString(r.group) == "F") prompter.expect("Usuário sem acesso a essa opção!");
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->keyField().AsInteger(), 1);
+    }
+    loginAs(1, 1, "A", "ADMINISTRADOR");
+
+    // a refusal by the database at the end keeps everything too
+    exec("CREATE TABLE TESTE_REF (C INTEGER REFERENCES TBL_COMPRA (CODIGO))");
+    exec("INSERT INTO TESTE_REF (C) VALUES (1)");
+    prompter.expect(PurchaseDeletion::kMovimento, "Sim")
+        .expect(PurchaseDeletion::kItens, "Sim")
+        .expect("Confirma a exclusão?", "Sim")
+        .expect("Não é possível excluir este registro");
+    remove(f);
+    EXPECT_EQ(snapshot(), before);
+    exec("DELETE FROM TESTE_REF");
+
+    prompter.expect(PurchaseDeletion::kMovimento, "Sim")
+        .expect(PurchaseDeletion::kItens, "Sim")
+        .expect("Confirma a exclusão?", "Sim");
+    remove(f);
+    EXPECT_EQ(snapshot(), QStringList({"", "", "100|S;101|N", "1|S", "1|0;2|0;3|;4|"}));
+    EXPECT_TRUE(f->qryTabela.IsEmpty());
+}
+
+TEST_F(CompraDeletionTest, APurchaseWithoutMovementOrLinesGoesAfterTheFinalQuestionOnly) {
+    purchase(2);
+    TFCadCompra* f = open(false, 2);
+    prompter.expect("Confirma a exclusão?", "Sim");
+    QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(rows("select CODIGO from TBL_COMPRA"), QStringList{"1"});
+}
+
+TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCount) {
+    purchase(1, "CHTRANSPORTADORA = 30");
+    purchase(2, "CHCOD_MOVIMENTO = 100");
+    line(1, 1, 1, "2", "10");
+    line(2, 2, 2, "1", "20");
+    line(3, 2, 4, "1", "8");
+    db::Transaction t(&Modulo->Conect);
+    db::Query list(&Modulo->Conect, &t);
+    list.setSQL("select CODIGO from TBL_COMPRA order by CODIGO");
+    list.Open();
+    TFCadCompra* f = openEditor<TFCadCompra>(false, 1, [&](TFCadCompra& e) { e.Qry_Navegacao = &list; });
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 1);
+    EXPECT_EQ(f->edFornecedor->edLookup->text(), QString("AUTOPECAS SUL"));
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString("TRANSPORTES RAPIDO"));
+    EXPECT_TRUE(f->edCondPag->isEnabled());
+
+    // Backspace in the carrier clears it
+    f->edTransportador->edLookup->setFocus();
+    f->edTransportador->edLookup->end(false);
+    QTest::keyClick(f->edTransportador->edLookup, Qt::Key_Backspace);
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString());
+    // an IPI typed into the header counts in the total the database keeps
+    auto* ipi = f->findChild<ui::DbCurrencyEdit*>("VALOR_IPI");
+    ipi->setFocus();
+    ipi->selectAll();
+    QTest::keyClicks(ipi, "5");
+    save(f);
+    EXPECT_EQ(rows("select CHTRANSPORTADORA, VALOR_IPI, TOTAL_NF from TBL_COMPRA where CODIGO = 1"),
+              QStringList{"|5|25"});
+
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    EXPECT_EQ(f->keyField().AsInteger(), 2);
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 2);
+    EXPECT_EQ(f->edTransportador->edLookup->text(), QString());
+    // a purchase with a movement keeps its condition and billing date
+    EXPECT_FALSE(f->edCondPag->isEnabled());
+    EXPECT_FALSE(f->edDtEmissao->isEnabled());
+    // the line buttons walk the lines
+    QTest::mouseClick(f->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 3);
+    QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 2);
+}
