@@ -364,6 +364,18 @@ TEST_F(LtOSTest, EditorOpensOnTheRowAndTheListIsReadAgainOnlyAfterASave) {
     EXPECT_EQ(scalar("select KM from TBL_OS where CODIGO = 4").toString(), "777");
     EXPECT_EQ(grid(f)->index(row(f, 4), nome).data().toString(), "MARIA RENOMEADA");
     EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 4);
+
+    // An order deleted in its editor leaves the list too.
+    {
+        ModalScript modal;
+        modal.then([this](QDialog* w) {
+            prompter.expect("Confirma a exclusão?", "Sim");
+            QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier);
+            w->close();
+        });
+        QTest::keyClick(f->Grid1, Qt::Key_Return);
+    }
+    EXPECT_EQ(codes(f), (QList<int>{6, 5, 3, 2, 1}));
 }
 
 TEST_F(LtOSTest, TitlesAreMadeThroughTheRegisteredEditorsPrefilledFromTheOrder) {
