@@ -5,6 +5,8 @@
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
 #include "LtHistVendaServClienteU.h"
+#include "LtOSPendenteU.h"
+#include "LtOSU.h"
 #include "RelListagemOSU.h"
 #include "RelLucroOSU.h"
 #include "RelServicoCliU.h"
@@ -19,6 +21,9 @@ void Registra_OS() {
     FormRegistry::add<TFRelServicoCli>(TFRelServicoCli::kScreen);
     FormRegistry::add<TFLtHistVendaServCliente>();
     FormRegistry::add<TFGrORC_OS>(0);
+    // The order lists.
+    FormRegistry::add<TFLtOS>();
+    FormRegistry::add<TFLtOSPendente>();
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);
