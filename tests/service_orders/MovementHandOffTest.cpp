@@ -129,7 +129,7 @@ protected:
             "TBL_ITENS_MOV order by 1, 2");
     }
     QStringList orderRow() {
-        return rows("select CHCOD_MOVIMENTO, PAG, DATAPAG from TBL_OS where CODIGO = 1");
+        return rows("select CHCOD_MOVIMENTO, PAG, CAST(DATAPAG AS VARCHAR(10)) from TBL_OS where CODIGO = 1");
     }
     static void click(QPushButton* b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -243,9 +243,9 @@ TEST_F(MovementHandOffTest, ClosingTheMovementEditorUnsavedSaysNoMovementWasCrea
     ModalScript script;
     script.then([&](QDialog* w) {
         prompter.expect("Deseja Salvar as alterações?", "Não");
+        prompter.expect("O movimento não foi criado!");
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    prompter.expect("O movimento não foi criado!");
     click(f->sbMovimento);
     EXPECT_EQ(orderRow(), QStringList{"|N|"});
     EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
