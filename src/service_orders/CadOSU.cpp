@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "DocumentReminders.h"
 #include "FieldGrid.h"
 #include "FinalDiscount.h"
 #include "FormRegistry.h"
@@ -15,6 +16,8 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementHandOff.h"
+#include "MovementHistory.h"
 #include "ServiceOrderDeletion.h"
 
 #include <QEvent>
@@ -113,6 +116,7 @@ TFCadOS::TFCadOS() {
     buildOrderTabs(Panel2);
     buildMoneyTabs(Panel2);
     setUpLookups();
+    setUpMovementAndReminders();
 
     sbImprimir = new QPushButton("Imprimir", PanelBtn2);
     sbImprimir->setObjectName("sbImprimir");
@@ -225,7 +229,8 @@ void TFCadOS::buildOrderTabs(QWidget* p) {
     FieldGrid gd(defeito, &qryTabela);
     gd.field<ui::DbMemo>("Defeito Encontrado", "DEFEITO_ENCONTRADO");
     gd.field<ui::DbMemo>("Solução do Defeito", "SOLUCAO_DEFEITO");
-    PageControl1->addTab(new QWidget, "Agendamento (Lembretes) - Revisões");
+    TabAgenda = new QWidget;
+    PageControl1->addTab(TabAgenda, "Agendamento (Lembretes) - Revisões");
 
     auto* buttons = new QHBoxLayout;
     sbPecas = laterButton("Peças", "sbPecas");
@@ -280,7 +285,6 @@ void TFCadOS::buildMoneyTabs(QWidget* p) {
     sbApagaParc = laterButton("Excluir Parcelas", "sbApagaParc");
     sbApagaParc->setToolTip("Excluir Parcelas Geradas na Movimentação");
     tl->addWidget(sbApagaParc);
-    tl->addStretch();
 }
 
 QWidget* TFCadOS::buildTotals(QWidget* p) {
@@ -391,6 +395,23 @@ void TFCadOS::setUpLookups() {
     edPlaca->edLookup->installEventFilter(this);
 }
 
+void TFCadOS::setUpMovementAndReminders() {
+    MovementHandOffConfig mov;
+    mov.tela = 6;
+    mov.origem = 1;
+    mov.tipoDC = "C";
+    mov.prefixoDoc = "OS-";
+    mov.tabela = "TBL_OS";
+    mov.recusaNFe = ServiceOrderDeletion::kComNFe;
+    mov.historico = [this](int codigo) { return movement_history::Historico_OS(ibtTabela, codigo); };
+    Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
+                                    {edCondPag, edDtFaturamento});
+    DocumentRemindersConfig agenda;
+    agenda.origem = 2;
+    agenda.colVeiculo = "CHVEICULO";
+    Lembretes = new DocumentReminders(this, agenda, TabAgenda);
+}
+
 bool TFCadOS::eventFilter(QObject* watched, QEvent* event) {
     // An empty plate is typed from its first position, wherever the cursor was left.
     if (edPlaca && watched == edPlaca->edLookup && event->type() == QEvent::FocusIn &&
@@ -422,6 +443,7 @@ void TFCadOS::FormShow() {
 
 void TFCadOS::FormClose() {
     TFCadDocumento::FormClose();
+    Movimento->Fecha();
     clearLookupTexts();
 }
 
@@ -441,6 +463,8 @@ void TFCadOS::recordShown() {
     applyPlateLock();
     applyMoneyRules();
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
+    Movimento->Documento_Mostrado();
+    Lembretes->Documento_Mostrado();
 }
 
 void TFCadOS::followKeys() {
@@ -509,7 +533,6 @@ void TFCadOS::applyMoneyRules() {
     cbcortesia->setEnabled(!linked);
     edCondPag->setEnabled(!linked);
     edDtFaturamento->setEnabled(!linked);
-    pnMovimento->setText(linked ? "Movimentação Financeira Gerada" : "Movimentação Financeira não gerada");
 }
 
 void TFCadOS::clearLookupTexts() {

@@ -12,6 +12,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TLookupField;
+class MovementHandOff;
+class DocumentReminders;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -73,6 +75,10 @@ public:
     QLabel* pnNFe;
     QLabel* pnMovimento;
     QPushButton* sbImprimir;
+    // money hand-off and reminders
+    QWidget* TabAgenda; // "Agendamento (Lembretes) - Revisões"
+    MovementHandOff* Movimento = nullptr;
+    DocumentReminders* Lembretes = nullptr;
 
     void acIncluirExecute() override;
     void acExcluirExecute() override;
@@ -104,6 +110,7 @@ private:
     void buildMoneyTabs(QWidget* p);
     QWidget* buildTotals(QWidget* p);
     void setUpLookups();
+    void setUpMovementAndReminders();
 
     // Steps that follow the record: the read-only mark after a scroll, then every changed key.
     void recordShown();

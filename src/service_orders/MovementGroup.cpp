@@ -11,9 +11,8 @@ const QString kContaItens = "select count(*) from TBL_ITENS_MOV I\n"
 const QString kApagaItens = "update TBL_ITENS_MOV set EXCLUSAO = 'S', DT_EXCLUSAO = :AGORA\n"
                             "where CH_COD_MOVIMENTO in (select COD_MOVIMENTO from TBL_MOVIMENTO\n"
                             "  where CH_MOV_PARC1 = :GRUPO)";
-const QString kApagaParcelas = "update TBL_MOVIMENTO M set M.EXCLUSAO = 'S', M.DT_EXCLUSAO = :AGORA\n"
-                               "where M.CH_MOV_PARC1 = :GRUPO and exists (select 1 from TBL_ITENS_MOV I\n"
-                               "  where I.CH_COD_MOVIMENTO = M.COD_MOVIMENTO)";
+const QString kApagaParcelas =
+    "update TBL_MOVIMENTO set EXCLUSAO = 'S', DT_EXCLUSAO = :AGORA where CH_MOV_PARC1 = :GRUPO";
 
 } // namespace
 

@@ -14,8 +14,8 @@ namespace movement_group {
 // Whether the group has any item (soft-deleted ones included).
 bool hasItems(db::Transaction& t, int group);
 
-// Soft deletion, set-based: every item of the group's installments and every installment that has items
-// get EXCLUSAO "S" and DT_EXCLUSAO `when`. No row is removed; the deleting user is not recorded.
+// Soft deletion, set-based: every installment of the group, with or without items, and every item of
+// them get EXCLUSAO "S" and DT_EXCLUSAO `when`. No row is removed; the deleting user is not recorded.
 void softDelete(db::Transaction& t, int group, const QDateTime& when);
 
 } // namespace movement_group

@@ -111,7 +111,8 @@ void ServiceOrderDeletion::execute() {
         run(t, kApagaServicos, codigo_);
         run(t, kApagaChecagem, codigo_);
         if (order.group != 0) {
-            movement_group::softDelete(t, order.group, os::Clock::now());
+            if (movement_group::hasItems(t, order.group))
+                movement_group::softDelete(t, order.group, os::Clock::now());
             run(t, kDesvinculaMovimento, codigo_);
         }
         if (run(t, kApagaOrdem, codigo_) == 0) refuse(kNaoExiste);

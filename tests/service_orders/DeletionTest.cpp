@@ -85,11 +85,13 @@ TEST_F(OSDeletionTest, DeletionRemovesLinesCheckListAndOrderAndSoftDeletesTheMov
     remove(f);
     for (const char* table : {"TBL_OS", "TBL_PECA", "TBL_SERVICO", "TBL_CHECAGEM"})
         EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
-    // the installments with items and the items are marked, at this moment; nothing financial is removed
+    // every installment (one without items too) and every item is marked, at this moment; nothing
+    // financial is removed
     EXPECT_EQ(
         rows(
             "select COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from TBL_MOVIMENTO order by 1"),
-        (QStringList{"100|S|2024-05-20 09:30:00.0000", "101|S|2024-05-20 09:30:00.0000", "102|N|"}));
+        (QStringList{"100|S|2024-05-20 09:30:00.0000", "101|S|2024-05-20 09:30:00.0000",
+                     "102|S|2024-05-20 09:30:00.0000"}));
     EXPECT_EQ(rows("select COD_ITENS_MOV, EXCLUSAO from TBL_ITENS_MOV order by 1"),
               (QStringList{"1|S", "2|S"}));
     EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO where TIPO = 'D' and CODIGO_TELA = 1").toInt(),
@@ -148,6 +150,6 @@ TEST_F(OSDeletionTest, TheVehicleHistoryDeletesAnOrderThroughTheSameService) {
     for (const char* table : {"TBL_OS", "TBL_PECA", "TBL_SERVICO", "TBL_CHECAGEM"})
         EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
     EXPECT_EQ(rows("select COD_MOVIMENTO, EXCLUSAO from TBL_MOVIMENTO order by 1"),
-              (QStringList{"100|S", "101|S", "102|N"}));
+              (QStringList{"100|S", "101|S", "102|S"}));
     EXPECT_TRUE(h->qryPrincipal.IsEmpty());
 }

@@ -1,0 +1,233 @@
+#include "MovementHandOff.h"
+
+#include "CadDocumentoU.h"
+#include "Clock.h"
+#include "DbError.h"
+#include "DbGrid.h"
+#include "EditorRequest.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "MovementGroup.h"
+#include "RotinasU.h"
+#include "TFormU.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace {
+
+const QString kParcelas =
+    "select COD_MOVIMENTO, NUM_DOC, PARCELA, BAIXA, DT_BAIXA, DT_VENCIMENTO, VALOR_TOTAL,\n"
+    "  DT_FATURAMENTO\n"
+    "from TBL_MOVIMENTO\n"
+    "where CH_MOV_PARC1 = :cod_parcelas\n"
+    "order by PARCELA, COD_MOVIMENTO";
+const QString kEditor = "TFCadMovimento";
+
+bool editando(const db::Query& q) {
+    return q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert;
+}
+
+// Shows the installments tab's rows again whenever the tab comes into view.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QObject* parent, std::function<void()> shown) : QObject(parent), shown_(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) TForm::runGuarded(shown_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
+} // namespace
+
+const QString MovementHandOff::kQuestao = "Deseja realmente excluir as parcelas já geradas?";
+const QString MovementHandOff::kNaoCriado = "O movimento não foi criado!";
+
+MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig config,
+                                 QPushButton* sbMovimento, QPushButton* sbApagaParc, QLabel* pnMovimento,
+                                 QWidget* tab, QList<QWidget*> travados)
+    : QObject(editor), qryparcelas(&Modulo->Conect, &Modulo->Transaction_parcelas), editor_(editor),
+      config_(std::move(config)), sbMovimento_(sbMovimento), sbApagaParc_(sbApagaParc),
+      pnMovimento_(pnMovimento), travados_(std::move(travados)) {
+    qryparcelas.setSQL(kParcelas);
+    grdParcelas = new ui::DbGrid(tab);
+    grdParcelas->setObjectName("grdParcelas");
+    grdParcelas->setQuery(&qryparcelas);
+    grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Mov."},
+                             {"NUM_DOC", "Num. Doc."},
+                             {"PARCELA", "Parcela"},
+                             {"BAIXA", "Baixado"},
+                             {"DT_BAIXA", "Dt. Baixa"},
+                             {"DT_VENCIMENTO", "Dt. Vencimento"},
+                             {"VALOR_TOTAL", "Vl. Total"}});
+    if (tab->layout()) tab->layout()->addWidget(grdParcelas);
+    tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
+    sbApagaParc_->setEnabled(false);
+    connect(sbMovimento_, &QPushButton::clicked, this,
+            [this] { TForm::runGuarded([this] { Gera_Movimento_Origem(); }); });
+    connect(sbApagaParc_, &QPushButton::clicked, this,
+            [this] { TForm::runGuarded([this] { Exclui_Parcelas_Origem(); }); });
+}
+
+int MovementHandOff::link() const {
+    db::Query& doc = editor_->Documento();
+    if (!doc.Active() || doc.IsEmpty()) return 0;
+    return doc.FieldByName(config_.colLink).AsInteger();
+}
+
+void MovementHandOff::Documento_Mostrado() {
+    dbeChMovChange(link());
+    TabSheet2Show();
+}
+
+void MovementHandOff::dbeChMovChange(int grupo) {
+    if (grupo == lastLink_) return;
+    lastLink_ = grupo;
+    const bool gerado = grupo != 0;
+    sbApagaParc_->setEnabled(gerado);
+    for (QWidget* w : travados_)
+        w->setEnabled(!gerado);
+    sbMovimento_->setText(gerado ? "Mov. " + QString::number(grupo) : "Gera Mov.");
+    pnMovimento_->setAutoFillBackground(true);
+    if (gerado) {
+        pnMovimento_->setText("Movimentação Financeira Gerada");
+        pnMovimento_->setStyleSheet("QLabel { background: teal; color: palette(window); }");
+    } else {
+        pnMovimento_->setText("Movimentação Financeira não Gerada");
+        pnMovimento_->setStyleSheet("QLabel { background: palette(light); color: gray; }");
+    }
+}
+
+void MovementHandOff::TabSheet2Show() {
+    qryparcelas.Close();
+    const int grupo = link();
+    if (grupo == 0) return; // nothing to list
+    Modulo->Renova_Transacao(Modulo->Transaction_parcelas);
+    qryparcelas.ParamByName("cod_parcelas").setAsInteger(grupo);
+    qryparcelas.Open();
+    qryparcelas.FieldByName("VALOR_TOTAL").DisplayFormat = "#0.00";
+}
+
+void MovementHandOff::Fecha() {
+    qryparcelas.Close();
+    db::Transaction& t = Modulo->Transaction_parcelas;
+    if (t.InTransaction()) t.Commit();
+}
+
+void MovementHandOff::Gera_Movimento_Origem() {
+    if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbMovimento")) {
+        Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+        return;
+    }
+    db::Query& doc = editor_->Documento();
+    if (doc.FieldByName(config_.colFaturamento).IsNull()) {
+        if (!editando(doc)) doc.Edit();
+        doc.FieldByName(config_.colFaturamento).setValue(os::Clock::today());
+    }
+    if (!editor_->Salva_Documento()) return;
+
+    const int codigo = editor_->keyField().AsInteger();
+    const int grupo = link();
+    EditorRequest request;
+    request.showNavigation = false;
+    if (grupo != 0) {
+        request.key = grupo;
+        request.prepare = [origem = config_.origem](TForm* f) { f->setProperty("Origem", origem); };
+    } else {
+        request.inclusao = true;
+        auto date = [&doc](const QString& name) {
+            db::Field& f = doc.FieldByName(name);
+            return f.IsNull() ? QDate() : f.Value().toDate();
+        };
+        const QDate baixa =
+            doc.FieldByName(config_.colPag).AsString() == "S" ? date(config_.colDataPag) : QDate();
+        const QList<std::pair<const char*, QVariant>> fields = {
+            {"Tipo_DC", config_.tipoDC},
+            {"Num_Doc", config_.prefixoDoc + QString::number(codigo)},
+            {"Historico", config_.historico ? config_.historico(codigo) : QString()},
+            {"Valor", QVariant::fromValue(RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2))},
+            {"Dt_Faturamento", date(config_.colFaturamento)},
+            {"Dt_Baixa", baixa},
+            {"Cod_Contato", doc.FieldByName(config_.colContato).AsInteger()},
+            {"Cod_CondPag", doc.FieldByName(config_.colCondPag).AsInteger()},
+            {"Cod_Conta_Fin", 0},
+            {"Cod_Tipo_Fatura", 0},
+            {"Origem", config_.origem},
+            {"Ch_Origem", codigo},
+            {"Origem_Sec", 0},
+            {"Ch_Origem_Sec", 0}};
+        request.prepare = [fields](TForm* f) {
+            for (const auto& [name, value] : fields)
+                f->setProperty(name, value);
+        };
+    }
+    const EditorResult result = request.open(kEditor);
+    if (grupo == 0 && result.shown && result.savedKey.toInt() == 0) Mensagem(kNaoCriado, MessageKind::Alerta);
+    // the link and paid state the movement editor wrote
+    editor_->Rele_Documento();
+    Documento_Mostrado();
+}
+
+void MovementHandOff::Exclui_Parcelas_Origem() {
+    if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
+        Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+        return;
+    }
+    // a note requested on another workstation since the document was read counts too
+    db::Query& doc = editor_->Documento();
+    db::Query atual(&Modulo->Conect, &editor_->Transacao());
+    atual.setSQL("select " + config_.colNFe + " from " + config_.tabela + " where " +
+                 editor_->keyField().FieldName() + " = :COD");
+    atual.ParamByName("COD").setValue(editor_->keyField().Value());
+    atual.Open();
+    const bool nfe = doc.FieldByName(config_.colNFe).AsInteger() != 0 ||
+                     (!atual.IsEmpty() && atual.Fields(0).AsInteger() != 0);
+    atual.Close();
+    if (nfe) {
+        Mensagem(config_.recusaNFe, MessageKind::Alerta);
+        return;
+    }
+    if (Confirma(kQuestao) != Answer::Sim) return;
+    apagaGrupo();
+}
+
+void MovementHandOff::apagaGrupo() {
+    // pending changes go through the document's checks before anything is marked
+    if (!editor_->Salva_Documento()) return;
+    const int grupo = link();
+    if (grupo == 0) return;
+    db::Query& doc = editor_->Documento();
+    db::Transaction& t = editor_->Transacao();
+    doc.Edit();
+    // The marks are written once the document's checks passed and its row was written, before its
+    // after-post commit: both are committed together or not at all.
+    struct Restore {
+        db::Query& q;
+        db::Query::Event event;
+        ~Restore() { q.AfterPost = event; }
+    } restore{doc, doc.AfterPost};
+    doc.AfterPost = [&t, grupo, anterior = restore.event](db::Query& q) {
+        movement_group::softDelete(t, grupo, os::Clock::now());
+        if (anterior) anterior(q);
+    };
+    try {
+        doc.FieldByName(config_.colLink).Clear();
+        doc.FieldByName(config_.colPag).setValue("N");
+        doc.FieldByName(config_.colDataPag).Clear();
+        doc.Post();
+    } catch (...) {
+        if (t.InTransaction()) t.RollbackRetaining();
+        if (editando(doc))
+            doc.Cancel();
+        else
+            TForm::runGuarded([this] { editor_->Rele_Documento(); });
+        throw;
+    }
+    Documento_Mostrado();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Query.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class TFCadDocumento;
+namespace ui {
+class DbGrid;
+}
+
+// What a document editor hands its money side to the movement editor with: its rights, its origin code,
+// its kind of movement and the names of its own columns.
+struct MovementHandOffConfig {
+    int tela = 0;       // screen of the button rights
+    int origem = 0;     // ORIGEM of the movement
+    QString tipoDC;     // "C" receivable, "D" payable
+    QString prefixoDoc; // NUM_DOC is the prefix and the document's key
+    QString tabela;     // the document's table
+    QString recusaNFe;  // "Excluir Parcelas" on a document with an NF-e
+    QString colLink = "CHCOD_MOVIMENTO";
+    QString colPag = "PAG";
+    QString colDataPag = "DATAPAG";
+    QString colFaturamento = "DT_FATURAMENTO";
+    QString colValor = "VLTOTAL";
+    QString colContato = "CHCLIENTE";
+    QString colCondPag = "CHCONDPAG";
+    QString colNFe = "CHNF_2";
+    // HISTORICO of a new movement for the document's key.
+    std::function<QString(int)> historico;
+};
+
+// "Gera Mov.", "Excluir Parcelas", the installments tab and the movement status of a document editor.
+// The movement editor (TFCadMovimento) is reached through the form registry; it writes the document's
+// link and paid state itself.
+class MovementHandOff : public QObject {
+    Q_OBJECT
+public:
+    static const QString kQuestao;
+    static const QString kNaoCriado;
+
+    // The buttons and the status panel are the editor's; the grid goes into `tab`. `travados` are
+    // locked while the document has a movement (condition, billing date).
+    MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig config, QPushButton* sbMovimento,
+                    QPushButton* sbApagaParc, QLabel* pnMovimento, QWidget* tab, QList<QWidget*> travados);
+
+    // Opens the document's movement, or a new one prefilled from the saved document.
+    void Gera_Movimento_Origem();
+    // Rights, the NF-e refusal and the question, then the soft deletion of the group.
+    void Exclui_Parcelas_Origem();
+    // Re-reads the installments with what the movement editor committed meanwhile.
+    void TabSheet2Show();
+    // A document was shown or its link changed: status, locks and installments.
+    void Documento_Mostrado();
+    // The editor closes: the shared installments transaction is committed and left inactive.
+    void Fecha();
+
+    db::Query qryparcelas;
+    ui::DbGrid* grdParcelas;
+
+private:
+    // Marks the group and unlinks the document in the editor's transaction: the document's post (with
+    // its checks) and the marks are committed together or not at all.
+    void apagaGrupo();
+    void dbeChMovChange(int grupo);
+    int link() const;
+
+    TFCadDocumento* editor_;
+    MovementHandOffConfig config_;
+    QPushButton* sbMovimento_;
+    QPushButton* sbApagaParc_;
+    QLabel* pnMovimento_;
+    QList<QWidget*> travados_;
+    int lastLink_ = 0; // the panel's initial caption stands for no link
+};

@@ -1,0 +1,381 @@
+#include "MovementHandOff.h"
+#include "DbCheckBox.h"
+#include "DbDateEdit.h"
+#include "DbGrid.h"
+#include "ModalScript.h"
+#include "ModuloU.h"
+#include "MovementHistory.h"
+#include "OSFixture.h"
+#include "Transaction.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// Stands in for the movement editor: a new movement takes the prefill, its post writes the document's
+// link and paid state (settled when born settled), as the financial side does.
+class TFCadMovimentoTeste : public TFCadModelo {
+    Q_OBJECT
+    Q_PROPERTY(QString Tipo_DC MEMBER Tipo_DC)
+    Q_PROPERTY(QString Num_Doc MEMBER Num_Doc)
+    Q_PROPERTY(QString Historico MEMBER Historico)
+    Q_PROPERTY(db::Money Valor MEMBER Valor)
+    Q_PROPERTY(QDate Dt_Faturamento MEMBER Dt_Faturamento)
+    Q_PROPERTY(QDate Dt_Baixa MEMBER Dt_Baixa)
+    Q_PROPERTY(int Cod_Contato MEMBER Cod_Contato)
+    Q_PROPERTY(int Cod_CondPag MEMBER Cod_CondPag)
+    Q_PROPERTY(int Cod_Conta_Fin MEMBER Cod_Conta_Fin)
+    Q_PROPERTY(int Cod_Tipo_Fatura MEMBER Cod_Tipo_Fatura)
+    Q_PROPERTY(int Origem MEMBER Origem)
+    Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
+    Q_PROPERTY(int Origem_Sec MEMBER Origem_Sec)
+    Q_PROPERTY(int Ch_Origem_Sec MEMBER Ch_Origem_Sec)
+public:
+    TFCadMovimentoTeste() {
+        setWindowTitle("Cadastro de Movimento");
+        Tag = 9005;
+        qryTabela.setSQL(
+            "select NUM_DOC, COD_MOVIMENTO, PARCELA, TIPO_DC, HISTORICO, DT_FATURAMENTO, "
+            "DT_VENCIMENTO, BAIXA, DT_BAIXA, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_CONDPAG, "
+            "ORIGEM, CH_ORIGEM from TBL_MOVIMENTO where COD_MOVIMENTO = :cod");
+        upTabela.setTable("TBL_MOVIMENTO", {"COD_MOVIMENTO"});
+        keyGenerator = "GEN_COD_MOVIMENTO";
+    }
+    QString Tipo_DC, Num_Doc, Historico;
+    db::Money Valor;
+    QDate Dt_Faturamento, Dt_Baixa;
+    int Cod_Contato = -1, Cod_CondPag = -1, Cod_Conta_Fin = -1, Cod_Tipo_Fatura = -1, Origem = -1,
+        Ch_Origem = -1, Origem_Sec = -1, Ch_Origem_Sec = -1;
+
+protected:
+    void qryTabelaAfterInsert() override {
+        TFCadModelo::qryTabelaAfterInsert();
+        auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
+        set("NUM_DOC", Num_Doc);
+        set("PARCELA", 1);
+        set("TIPO_DC", Tipo_DC);
+        set("HISTORICO", Historico);
+        set("DT_FATURAMENTO", Dt_Faturamento);
+        set("DT_VENCIMENTO", Dt_Faturamento);
+        set("BAIXA", Dt_Baixa.isValid() ? "S" : "N");
+        if (Dt_Baixa.isValid()) set("DT_BAIXA", Dt_Baixa);
+        set("CH_COD_CONTATO", Cod_Contato);
+        set("CH_COD_TIPO_FATURA", 2);
+        set("CH_COD_CONDPAG", Cod_CondPag);
+        set("ORIGEM", Origem);
+        set("CH_ORIGEM", Ch_Origem);
+    }
+    void qryTabelaAfterPost() override {
+        db::Query q(&Modulo->Conect, &ibtTabela);
+        const int key = keyField().AsInteger();
+        q.setSQL("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                 "(GEN_ID(GEN_COD_ITENS_MOV, 1), :V, 15, :M)");
+        q.ParamByName("V").setAsMoney(Valor);
+        q.ParamByName("M").setAsInteger(key);
+        q.ExecSQL();
+        q.setSQL("UPDATE TBL_OS SET CHCOD_MOVIMENTO = :G, PAG = :P, DATAPAG = :D WHERE CODIGO = :C");
+        const bool pago = qryTabela.FieldByName("BAIXA").AsString() == "S";
+        q.ParamByName("G").setAsInteger(key);
+        q.ParamByName("P").setAsString(pago ? "S" : "N");
+        q.ParamByName("D").setValue(pago ? QVariant(os::Clock::today()) : QVariant());
+        q.ParamByName("C").setAsInteger(Ch_Origem);
+        q.ExecSQL();
+        TFCadModelo::qryTabelaAfterPost();
+    }
+};
+
+const QString kNaoGerada = "Movimentação Financeira não Gerada";
+const QString kGerada = "Movimentação Financeira Gerada";
+
+} // namespace
+
+class MovementHandOffTest : public OSTest {
+protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        withoutMovementEditor = FormRegistry::save();
+        FormRegistry::add("TFCadMovimento", 9005,
+                          [] { return static_cast<TForm*>(new TFCadMovimentoTeste); });
+        setRights(9005, "X", "X", "X", "X");
+    }
+    // Order `code` of customer 1 with a part line worth `price`.
+    void orderWithTotal(int code, const QString& price, const QString& more = {}) {
+        order(code, more);
+        exec(QString("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (%1, 1, 1, %2)")
+                 .arg(code)
+                 .arg(price));
+    }
+    // Group 100 of order 1: three installments, the last without items.
+    void linkedOrder(const QString& more = {}) {
+        orderWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
+        for (int p = 0; p < 3; ++p)
+            exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                         "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
+                         "'C', 'OS-1', 1, 2, 1, 1, 'S')")
+                     .arg(100 + p)
+                     .arg(p + 1));
+        for (int i = 0; i < 2; ++i)
+            exec(QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) "
+                         "VALUES (%1, 50, 15, %2)")
+                     .arg(i + 1)
+                     .arg(100 + i));
+    }
+    QStringList marks() {
+        return rows(
+            "select 'M', COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from TBL_MOVIMENTO "
+            "union all select 'I', COD_ITENS_MOV, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from "
+            "TBL_ITENS_MOV order by 1, 2");
+    }
+    QStringList orderRow() {
+        return rows("select CHCOD_MOVIMENTO, PAG, CAST(DATAPAG AS VARCHAR(10)) from TBL_OS where CODIGO = 1");
+    }
+    static void click(QPushButton* b) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void showInstallments(TFCadOS* f) { f->PageControl2->setCurrentWidget(f->TabSheet2); }
+
+    std::shared_ptr<const FormRegistry::Saved> withoutMovementEditor;
+};
+
+TEST_F(MovementHandOffTest, HistoryTextPadsNoteNumbersWithoutCuttingThem) {
+    const struct {
+        QList<qint64> numbers;
+        const char* text;
+    } cases[] = {{{123, 4567}, "N.F.: 000123 / 004567 (OS-55)"},
+                 {{7, 1234567}, "N.F.: 000007 / 1234567 (OS-55)"},
+                 {{}, "Entrada O.S. Nº. 55"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(movement_history::texto(c.numbers, 55), QString::fromUtf8(c.text));
+}
+
+TEST_F(MovementHandOffTest, HistoryReadsTheSheetsOrTheOlderNotesAsConfigured) {
+    exec("INSERT INTO TBL_NATUREZA_OP (CODIGO, CFOP, DESCRICAO) VALUES (901, '5102', 'VENDA')");
+    exec("INSERT INTO TBL_NF (CODIGO, TIPO, CHNATUREZA_OP, CHCLIENTE, DATA_EMISSAO) VALUES (1, 'P', 901, 1, "
+         "'2024-05-01')");
+    exec("INSERT INTO TBL_NF (CODIGO, TIPO, CHNATUREZA_OP, CHCLIENTE, DATA_EMISSAO) VALUES (2, 'P', 901, 1, "
+         "'2024-05-01')");
+    // sheets of two notes billed from order 55, and one of another order
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+         "(1, 4567, 1, 1, 'S', 'N')");
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+         "(2, 123, 2, 2, 'S', 'N')");
+    exec("INSERT INTO TBL_ITENS_NF (CODIGO, CHNF, CHOS) VALUES (1, 1, 55)");
+    exec("INSERT INTO TBL_ITENS_NF (CODIGO, CHNF, CHOS) VALUES (2, 2, 55)");
+    exec("INSERT INTO TBL_ITENS_NF (CODIGO, CHNF, CHOS) VALUES (3, 1, 56)");
+    exec("INSERT INTO TBL_NF_2 (CODIGO, NUMERO) VALUES (9, 1234567)");
+    exec("INSERT INTO TBL_NF_2 (CODIGO, NUMERO) VALUES (8, 7)");
+    exec("INSERT INTO TBL_ITENS_NF_2 (CODIGO, CHNF_2, CHOS) VALUES (1, 9, 55)");
+    exec("INSERT INTO TBL_ITENS_NF_2 (CODIGO, CHNF_2, CHOS) VALUES (2, 8, 55)");
+    db::Transaction t(&Modulo->Conect);
+    EXPECT_EQ(movement_history::Historico_OS(t, 55), QString("N.F.: 000123 / 004567 (OS-55)"));
+    EXPECT_EQ(movement_history::Historico_OS(t, 57), QString("Entrada O.S. Nº. 57"));
+    config("TOTALIZADO_NF", "NF_2");
+    EXPECT_EQ(movement_history::Historico_OS(t, 55), QString("N.F.: 000007 / 1234567 (OS-55)"));
+    EXPECT_EQ(movement_history::Historico_OS(t, 56), QString("Entrada O.S. Nº. 56"));
+}
+
+TEST_F(MovementHandOffTest, GeraMovSavesTheOrderAndPrefillsANewMovementThenShowsItsLink) {
+    orderWithTotal(55, "100.005", "PAG = 'S', DATAPAG = '2024-03-05', CHCONDPAG = 2, DT_FATURAMENTO = NULL");
+    TFCadOS* f = open(false, 55);
+    EXPECT_EQ(f->sbMovimento->text(), QString("Gera Mov."));
+    EXPECT_EQ(f->pnMovimento->text(), QString("Movimentação Financeira não gerada"));
+    EXPECT_FALSE(f->sbApagaParc->isEnabled());
+
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        auto* m = qobject_cast<TFCadMovimentoTeste*>(w);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->Inclusao);
+        EXPECT_FALSE(m->PanelBtn1->isVisible());
+        EXPECT_EQ(m->Tipo_DC, QString("C"));
+        EXPECT_EQ(m->Num_Doc, QString("OS-55"));
+        EXPECT_EQ(m->Historico, QString("Entrada O.S. Nº. 55"));
+        EXPECT_EQ(m->Valor, *db::Money::parse("100.01"));
+        EXPECT_EQ(m->Dt_Faturamento, QDate(2024, 5, 20)); // the empty billing date became today
+        EXPECT_EQ(m->Dt_Baixa, QDate(2024, 3, 5));        // paid without movement: born settled
+        EXPECT_EQ(m->Cod_Contato, 1);
+        EXPECT_EQ(m->Cod_CondPag, 2);
+        EXPECT_EQ(m->Origem, 1);
+        EXPECT_EQ(m->Ch_Origem, 55);
+        for (int zero : {m->Cod_Conta_Fin, m->Cod_Tipo_Fatura, m->Origem_Sec, m->Ch_Origem_Sec})
+            EXPECT_EQ(zero, 0);
+        QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    click(f->sbMovimento);
+    EXPECT_EQ(rows("select CAST(DT_FATURAMENTO AS VARCHAR(10)) from TBL_OS where CODIGO = 55"),
+              QStringList{"2024-05-20"});
+    const int grupo = scalar("select COD_MOVIMENTO from TBL_MOVIMENTO").toInt();
+    ASSERT_GT(grupo, 0);
+    // what the movement editor wrote is shown, with its status and locks
+    EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), grupo);
+    EXPECT_EQ(column(f, "PAG").toString(), QString("S"));
+    EXPECT_TRUE(f->cbPag->isChecked());
+    EXPECT_EQ(f->sbMovimento->text(), "Mov. " + QString::number(grupo));
+    EXPECT_EQ(f->pnMovimento->text(), kGerada);
+    EXPECT_TRUE(f->sbApagaParc->isEnabled());
+    EXPECT_FALSE(f->edCondPag->isEnabled());
+    EXPECT_FALSE(f->edDtFaturamento->isEnabled());
+    showInstallments(f);
+    ASSERT_EQ(f->Movimento->qryparcelas.RecordCount(), 1);
+    EXPECT_EQ(f->Movimento->qryparcelas.FieldByName("NUM_DOC").AsString(), QString("OS-55"));
+    EXPECT_EQ(f->Movimento->grdParcelas->model()->rowCount(), 1);
+
+    // a second click opens that movement
+    ModalScript again;
+    again.then([&](QDialog* w) {
+        auto* m = qobject_cast<TFCadMovimentoTeste*>(w);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->Inclusao);
+        EXPECT_EQ(m->keyField().AsInteger(), grupo);
+        EXPECT_EQ(m->Origem, 1);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    click(f->sbMovimento);
+}
+
+TEST_F(MovementHandOffTest, ClosingTheMovementEditorUnsavedSaysNoMovementWasCreated) {
+    orderWithTotal(1, "80");
+    TFCadOS* f = open(false, 1);
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        prompter.expect("Deseja Salvar as alterações?", "Não");
+        prompter.expect("O movimento não foi criado!");
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    click(f->sbMovimento);
+    EXPECT_EQ(orderRow(), QStringList{"|N|"});
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    EXPECT_EQ(f->sbMovimento->text(), QString("Gera Mov."));
+}
+
+TEST_F(MovementHandOffTest, GeraMovNeedsATotalNoCourtesyAndTheMovementEditor) {
+    orderWithTotal(1, "80");
+    order(2);
+    orderWithTotal(3, "80", "CORTESIA = 'S'");
+    const struct {
+        int order;
+        bool registered;
+        bool enabled;
+    } cases[] = {{1, true, true}, {2, true, false}, {3, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        if (!c.registered) FormRegistry::restore(withoutMovementEditor);
+        TFCadOS* f = open(false, c.order);
+        EXPECT_EQ(f->sbMovimento->isEnabled(), c.enabled);
+        delete f;
+    }
+}
+
+TEST_F(MovementHandOffTest, ExcluirParcelasIsRefusedUnderAnNFeAndChangesNothingOnNao) {
+    linkedOrder(", CHNF_2 = 5");
+    const QStringList before = marks();
+    TFCadOS* f = open(false, 1);
+    ASSERT_TRUE(f->sbApagaParc->isEnabled());
+    prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
+    click(f->sbApagaParc);
+    delete f;
+
+    // a note written by another workstation after the order was read
+    exec("UPDATE TBL_OS SET CHNF_2 = NULL WHERE CODIGO = 1");
+    f = open(false, 1);
+    exec("UPDATE TBL_OS SET CHNF_2 = 6 WHERE CODIGO = 1");
+    prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
+    click(f->sbApagaParc);
+    exec("UPDATE TBL_OS SET CHNF_2 = NULL WHERE CODIGO = 1");
+
+    prompter.expect(MovementHandOff::kQuestao, "Não");
+    click(f->sbApagaParc);
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+}
+
+TEST_F(MovementHandOffTest, ExcluirParcelasMarksTheWholeGroupUnlinksAndResetsTheOrder) {
+    linkedOrder();
+    TFCadOS* f = open(false, 1);
+    EXPECT_EQ(f->Movimento->qryparcelas.RecordCount(), 3);
+    // an installment the movement editor committed meanwhile shows when the tab comes into view
+    exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, CH_COD_CONTATO, "
+         "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (103, 100, 4, 'C', 'OS-1', 1, 2, 1, 1)");
+    showInstallments(f);
+    EXPECT_EQ(f->Movimento->qryparcelas.RecordCount(), 4);
+    EXPECT_EQ(f->pnMovimento->text(), kGerada);
+    EXPECT_EQ(f->sbMovimento->text(), QString("Mov. 100"));
+    EXPECT_FALSE(f->edCondPag->isEnabled());
+
+    prompter.expect(MovementHandOff::kQuestao, "Sim");
+    click(f->sbApagaParc);
+    // every installment (the one without items too) and every item, at this moment; nothing removed
+    const QString at = "2024-05-20 09:30:00.0000";
+    EXPECT_EQ(marks(), (QStringList{"I|1|S|" + at, "I|2|S|" + at, "M|100|S|" + at, "M|101|S|" + at,
+                                    "M|102|S|" + at, "M|103|S|" + at}));
+    EXPECT_EQ(orderRow(), QStringList{"|N|"});
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_FALSE(f->cbPag->isChecked());
+    EXPECT_EQ(f->sbMovimento->text(), QString("Gera Mov."));
+    EXPECT_EQ(f->pnMovimento->text(), kNaoGerada);
+    EXPECT_FALSE(f->sbApagaParc->isEnabled());
+    EXPECT_TRUE(f->edCondPag->isEnabled());
+    EXPECT_TRUE(f->edDtFaturamento->isEnabled());
+    EXPECT_TRUE(f->Movimento->qryparcelas.IsEmpty());
+    EXPECT_EQ(f->Movimento->grdParcelas->model()->rowCount(), 0);
+    // the shared installments transaction is left inactive when the order closes
+    f->close();
+    EXPECT_FALSE(Modulo->Transaction_parcelas.InTransaction());
+}
+
+TEST_F(MovementHandOffTest, ARefusalOfTheOrderOrOfTheMarksLeavesBothAsTheyWere) {
+    linkedOrder();
+    const QStringList before = marks();
+    exec("CREATE EXCEPTION E_TESTE_MOV 'RECUSADO PELO TESTE'");
+    const struct {
+        const char* trigger;
+    } cases[] = {{"CREATE TRIGGER T_TESTE FOR TBL_OS BEFORE UPDATE AS BEGIN IF (NEW.PAG = 'N') THEN "
+                  "EXCEPTION E_TESTE_MOV; END"},
+                 {"CREATE TRIGGER T_TESTE FOR TBL_MOVIMENTO BEFORE UPDATE AS BEGIN IF (NEW.EXCLUSAO = 'S') "
+                  "THEN EXCEPTION E_TESTE_MOV; END"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        exec(c.trigger);
+        TFCadOS* f = open(false, 1);
+        prompter.expect(MovementHandOff::kQuestao, "Sim");
+        prompter.expect("RECUSADO PELO TESTE");
+        click(f->sbApagaParc);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(marks(), before);
+        EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), 100);
+        EXPECT_EQ(f->pnMovimento->text(), kGerada);
+        delete f;
+        exec("DROP TRIGGER T_TESTE");
+    }
+}
+
+TEST_F(MovementHandOffTest, ButtonRightsRefuseBothButtonsBeforeAnything) {
+    linkedOrder();
+    const QStringList before = marks();
+    int code = 1;
+    for (const char* button : {"sbMovimento", "sbApagaParc"})
+        exec(QString("INSERT INTO TBL_GRUPO_PERMISSAO (CODIGO, CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES "
+                     "(%1, 1, '%2', 'F', 6)")
+                 .arg(code++)
+                 .arg(button));
+    TFCadOS* f = open(false, 1);
+    ModalScript none;
+    const QString refused =
+        "Usuário não autorizado a executar este procedimento (verifique suas permissões em "
+        "Grupos de usuários)!!!";
+    prompter.expect(refused);
+    click(f->sbMovimento);
+    prompter.expect(refused);
+    click(f->sbApagaParc);
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+}
+
+#include "MovementHandOffTest.moc"
