@@ -267,6 +267,8 @@ CREATE TABLE TBL_NFE (
   VPIS_SERV_W21              NUMERIC(15,2),
   VCONFINS_SERV_W22          NUMERIC(15,2),
   CONSTRAINT PK_TBL_NFE PRIMARY KEY (CODIGO)
+);
+
 -- Printed fiscal notes (fiscal's issues complete them) and the older note links, read by the
 -- documents' movement hand-off.
 CREATE GENERATOR COD_NF;
