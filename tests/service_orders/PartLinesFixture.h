@@ -86,6 +86,11 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(w, char(c.unicode()));
+    }
+    static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
     static QLineEdit* lookupEdit(TFCadAuxPecaOS* e, const char* name) {
         return e->editor->lookup(name)->edLookup;
     }
