@@ -213,8 +213,9 @@ void TFCadAuxPecaOS::spOkClick() {
         CloseForm();
         return;
     }
-    lines_.appendLine();
+    // the focus first: leaving an amount edit must not post the next, empty row
     editor->lookup("edCodBarra")->edLookup->setFocus();
+    lines_.appendLine();
 }
 
 void TFCadAuxPecaOS::spCancelaClick() {
@@ -224,6 +225,7 @@ void TFCadAuxPecaOS::spCancelaClick() {
 }
 
 bool TFCadAuxPecaOS::eventFilter(QObject* watched, QEvent* event) {
+    if (!editor) return TFRelModelo::eventFilter(watched, event);
     TLookupField* barra = editor->lookup("edCodBarra");
     if (watched == barra->edLookup) {
         if (event->type() == QEvent::FocusIn) Campo_Barras_Ativo = 1;

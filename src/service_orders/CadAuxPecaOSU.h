@@ -14,7 +14,7 @@ class TFCadAuxPecaOS : public TFRelModelo {
 public:
     explicit TFCadAuxPecaOS(TFCadPecaOS& lines);
 
-    DocumentLineEditor* editor;
+    DocumentLineEditor* editor = nullptr;
     QLineEdit* edUltVenda;
     QLineEdit* edUnidadeVenda;
     QLineEdit* edEstoque;

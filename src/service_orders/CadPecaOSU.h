@@ -30,7 +30,7 @@ public:
     QString Tipo_Preco;
     db::Money Perc_Desc_Produto;
 
-    ui::DbGrid* Grade;
+    ui::DbGrid* Grade = nullptr;
     QFrame* pnInferior;
     QPushButton* sbListagemProd;
     QPushButton* sbHistVenda;

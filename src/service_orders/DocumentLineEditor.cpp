@@ -208,12 +208,15 @@ bool DocumentLineEditor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (posts && Filtra_Tecla_Numerica(edit, static_cast<QKeyEvent*>(event))) return true;
         break;
-    case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) break;
-        [[fallthrough]];
+    case QEvent::FocusIn: {
+        // entering by Tab; a click is told once, by its press
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) break;
+        if (edit == edPreco && priceEntered) priceEntered();
+        break;
+    }
     case QEvent::MouseButtonPress:
-        if (edit == edPreco && priceEntered && !priceEntered())
-            return event->type() == QEvent::MouseButtonPress;
+        if (edit == edPreco && priceEntered && !priceEntered()) return true;
         break;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

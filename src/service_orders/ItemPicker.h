@@ -51,10 +51,10 @@ public:
     QList<QToolButton*> sbFiltros;
     QCheckBox* cbTodaTabela;
     QToolButton* sbLimpar;
-    QLineEdit* edRef;
-    QLineEdit* edNome;
+    QLineEdit* edRef = nullptr;
+    QLineEdit* edNome = nullptr;
     QToolButton* sbNovo;
-    ui::DbGrid* Grade;
+    ui::DbGrid* Grade = nullptr;
     QPushButton* spOk;
     QPushButton* spCancela;
     QLabel* lbDica;
