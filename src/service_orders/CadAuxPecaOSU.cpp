@@ -61,10 +61,6 @@ const DocumentLineEditor::Config& partLineConfig() {
     return config;
 }
 
-bool filled(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toString() != "0" && !v.toString().isEmpty();
-}
-
 QLineEdit* infoBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -143,7 +139,9 @@ void TFCadAuxPecaOS::productChanged() {
     db::Query& q = line();
     if (!q.Active()) return;
     const QVariant produto = q.FieldByName("CHPRODUTO").Value();
-    if (filled(produto) == filled(shownProduct_) && (!filled(produto) || produto == shownProduct_)) return;
+    if (PartLineRules::isSet(produto) == PartLineRules::isSet(shownProduct_) &&
+        (!PartLineRules::isSet(produto) || produto == shownProduct_))
+        return;
     shownProduct_ = produto;
     following_ = true;
     struct Done {
@@ -151,7 +149,7 @@ void TFCadAuxPecaOS::productChanged() {
         ~Done() { f = false; }
     } done{following_};
     editor->showItem();
-    if (!filled(produto)) {
+    if (!PartLineRules::isSet(produto)) {
         for (QLineEdit* e : {edUltVenda, edUnidadeVenda, edEstoque})
             e->clear();
         precoVenda_ = db::Money();
@@ -204,7 +202,7 @@ void TFCadAuxPecaOS::spOkClick() {
     Registro_Alterado = 1;
     db::Query& q = line();
     if (q.State() != db::DataSetState::Insert && q.State() != db::DataSetState::Edit) return;
-    const bool stored = filled(q.FieldByName("CODIGO").Value());
+    const bool stored = PartLineRules::isSet(q.FieldByName("CODIGO").Value());
     if (!lines_.postLine()) return;
     if (stored) {
         lines_.transaction().CommitRetaining();
@@ -245,7 +243,7 @@ bool TFCadAuxPecaOS::eventFilter(QObject* watched, QEvent* event) {
                         barra->Pesquisar(false);
                     }
                     db::Query& q = line();
-                    if (!filled(q.FieldByName("CHPRODUTO").Value())) return;
+                    if (!PartLineRules::isSet(q.FieldByName("CHPRODUTO").Value())) return;
                     if (q.State() == db::DataSetState::Browse) q.Edit();
                     q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
                     editor->edPreco->setFocus();

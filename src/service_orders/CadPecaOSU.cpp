@@ -33,10 +33,6 @@ const QString kSelect =
     "order by P.CODIGO";
 const QString kTotal = "select VLTOTAL_PROD from TBL_OS where CODIGO = :COD";
 
-bool filled(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toString() != "0" && !v.toString().isEmpty();
-}
-
 // Name of the product with its measures: " 2,000 x 0,500 (M)".
 QString productText(const QVariant& nome, const QVariant& sigla, const QVariantList& medidas) {
     QString suffix;
@@ -174,7 +170,7 @@ void TFCadPecaOS::openLines(const QVariant& locate) {
     qryTabela.Close();
     qryTabela.ParamByName("cod").setValue(Cod_OS);
     qryTabela.Open();
-    if (filled(locate)) qryTabela.Locate("CODIGO", {locate});
+    if (PartLineRules::isSet(locate)) qryTabela.Locate("CODIGO", {locate});
 }
 
 void TFCadPecaOS::readTotal() {

@@ -11,10 +11,6 @@ namespace {
 const char* const kNFe = "select CHNF_2 from TBL_OS where CODIGO = :COD";
 const char* const kDuplicado = "select count(*) from TBL_PECA where CHOS = :CHOS and CHPRODUTO = :CHPRODUTO";
 
-bool filled(const QVariant& v) {
-    return v.isValid() && !v.isNull() && v.toString().trimmed() != "" && v.toString() != "0";
-}
-
 void refuse(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
     db::Abort();
@@ -33,7 +29,7 @@ bool PartLineRules::temNFe(db::Transaction& transaction) const {
     q.setSQL(kNFe);
     q.ParamByName("COD").setValue(codOS_);
     q.Open();
-    return !q.IsEmpty() && filled(q.Fields(0).Value());
+    return !q.IsEmpty() && PartLineRules::isSet(q.Fields(0).Value());
 }
 
 void PartLineRules::beforeDelete(db::Transaction& transaction) const {
@@ -42,7 +38,8 @@ void PartLineRules::beforeDelete(db::Transaction& transaction) const {
 
 void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) const {
     db::Field& produto = line.FieldByName("CHPRODUTO");
-    if (!filled(produto.Value())) refuse("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
+    if (!PartLineRules::isSet(produto.Value()))
+        refuse("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
     if (temNFe(transaction)) refuse(kComNFeEdicao);
     if (line.State() == db::DataSetState::Insert) {
         db::Query q(&Modulo->Conect, &transaction);
@@ -54,7 +51,7 @@ void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) co
     }
     if (line.FieldByName("CONF").AsString().trimmed().isEmpty()) line.FieldByName("CONF").setValue("1");
     db::Field& codigo = line.FieldByName("CODIGO");
-    if (!filled(codigo.Value())) {
+    if (!PartLineRules::isSet(codigo.Value())) {
         line.FieldByName("CHOS").setValue(codOS_);
         if (percDesc_ > db::Money()) {
             db::Field& preco = line.FieldByName("PRECO");
@@ -67,6 +64,10 @@ void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) co
     const db::Money bruto = RoundN(line.FieldByName("PRECO").AsMoney() * qtd, 2);
     if (line.FieldByName("VL_DESC").AsMoney() > bruto)
         refuse("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
+}
+
+bool PartLineRules::isSet(const QVariant& v) {
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty() && v.toString() != "0";
 }
 
 db::Money PartLineRules::reducedPrice(db::Money preco, db::Money percDesc) {

@@ -31,6 +31,8 @@ public:
     // Price of a measured product: each measure above 0 (rounded to 2) is a factor, else 1.
     static db::Money measuredPrice(db::Money comprimento, db::Money largura, db::Money altura,
                                    db::Money precoVenda);
+    // A key or code is set: not null, not empty and not 0.
+    static bool isSet(const QVariant& v);
     // The unit price a new line takes from the product: wholesale for "A", else retail.
     static QString priceColumn(const QString& tipoPreco);
 

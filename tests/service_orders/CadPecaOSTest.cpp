@@ -240,3 +240,22 @@ TEST_F(PartLinesTest, GroupsFAndUSeeLessOfTheLine) {
     });
     QTest::keyClick(f->Grade, Qt::Key_Return);
 }
+
+TEST_F(PartLinesTest, TheOrderOpensItsPartLinesWithTheCustomerTermsAndShowsTheNewTotals) {
+    FormRegistry::add<TFCadPecaOS>();
+    ModalScript modal;
+    TFCadOS* os = open(false, 1);
+    ASSERT_TRUE(os->sbPecas->isEnabled());
+    modal.then([&](QDialog* w) {
+        auto* f = activate<TFCadPecaOS>(w);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->Cod_OS, 1);
+        EXPECT_EQ(f->Cod_Cliente, 1);
+        EXPECT_EQ(f->Tipo_Preco, QString("A"));
+        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5,56"));
+        line(1, 2, "1", "90");
+        f->close();
+    });
+    QTest::mouseClick(os->sbPecas, Qt::LeftButton);
+    EXPECT_EQ(os->edVlTotal->text(), QString("90,00"));
+}
