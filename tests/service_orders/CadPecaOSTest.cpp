@@ -259,3 +259,45 @@ TEST_F(PartLinesTest, TheOrderOpensItsPartLinesWithTheCustomerTermsAndShowsTheNe
     QTest::mouseClick(os->sbPecas, Qt::LeftButton);
     EXPECT_EQ(os->edVlTotal->text(), QString("90,00"));
 }
+
+TEST_F(PartLinesTest, SearchesWithoutResultNotifyAndTheHistoriesOpenOnlyWhenRegistered) {
+    ModalScript modal;
+    TFCadPecaOS* f = openLines(1);
+    EXPECT_FALSE(f->sbHistVenda->isEnabled());
+    EXPECT_TRUE(f->sbHistFinanc->isEnabled() == FormRegistry::has("TFLtHistFinancCliente"));
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxPecaOS>(w);
+        QLineEdit* ref = lookupEdit(e, "edReferencia");
+        ref->setFocus();
+        type(ref, "ZZ'");
+        prompter.expect("Nenhum registro localizado!!!");
+        prompter.expect(
+            "Ref. não encontrado(a)!!! Para selecionar um(a) Ref. já cadastrado(a) clique no botão "
+            "filtro (seta para baixo) ao lado do campo Ref. !!!\rVerifique também se possui algum(a) "
+            "Ref. já cadastrado(a) !!!");
+        e->editor->edMemo->setFocus();
+        EXPECT_EQ(ref->text(), QString());
+        EXPECT_TRUE(ref->hasFocus());
+        // an inactive product is not found either
+        type(ref, "V-5");
+        prompter.expect("Nenhum registro localizado!!!");
+        prompter.expect("Ref. não encontrado(a)!!!");
+        e->editor->edMemo->setFocus();
+        QTest::keyClick(ref, Qt::Key_Escape);
+    });
+    QTest::keyClick(f->Grade, Qt::Key_Insert);
+    EXPECT_EQ(lines(1).size(), 0);
+    delete f;
+
+    // a stand-in for the sales history of a later part of the program
+    FormRegistry::add("TFLtHistVendaCliente", 0, [] { return new TForm; });
+    f = openLines(1);
+    ASSERT_TRUE(f->sbHistVenda->isEnabled());
+    QVariant cliente;
+    modal.then([&](QDialog* w) {
+        cliente = w->property("Cod_Cliente");
+        w->close();
+    });
+    QTest::mouseClick(f->sbHistVenda, Qt::LeftButton);
+    EXPECT_EQ(cliente.toInt(), 1);
+}
