@@ -117,6 +117,21 @@ TFCadOS::TFCadOS() {
     buildMoneyTabs(Panel2);
     setUpLookups();
     setUpMovementAndReminders();
+    // Part lines: the order saved first, its totals read again after.
+    sbPecas->setToolTip("Peças substituídas");
+    connect(sbPecas, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (!Salva_Documento()) return;
+            TForm* f = FormRegistry::create("TFCadPecaOS", [this](TForm* w) {
+                w->setProperty("Cod_OS", keyField().AsInteger());
+                w->setProperty("Cod_Cliente", qryTabela.FieldByName("CHCLIENTE").AsInteger());
+                w->setProperty("Tipo_Preco", Tipo_Preco);
+                w->setProperty("Perc_Desc_Produto", QVariant::fromValue(Perc_Desc_Produto));
+            });
+            if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
 
     sbImprimir = new QPushButton("Imprimir", PanelBtn2);
     sbImprimir->setObjectName("sbImprimir");
@@ -437,6 +452,7 @@ void TFCadOS::FormShow() {
     rgAgrupa->setTitle("Agrupa " + Termo_Profissional + "?");
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
+    sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
 }

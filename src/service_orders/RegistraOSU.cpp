@@ -1,6 +1,7 @@
 #include "RegistraOSU.h"
 
 #include "CadOSU.h"
+#include "CadPecaOSU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
@@ -10,6 +11,8 @@
 #include "RelListagemOSU.h"
 #include "RelLucroOSU.h"
 #include "RelServicoCliU.h"
+#include "SelecProdutoU.h"
+#include "SelecServicoU.h"
 #include "ServiceOrderDeletion.h"
 #include "ServiceOrderHistoryList.h"
 
@@ -24,6 +27,10 @@ void Registra_OS() {
     // The order lists.
     FormRegistry::add<TFLtOS>();
     FormRegistry::add<TFLtOSPendente>();
+    // part lines of an order and the multi-select pickers
+    FormRegistry::add<TFCadPecaOS>();
+    FormRegistry::add<TFSelecProduto>(0);
+    FormRegistry::add<TFSelecServico>(0);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);

@@ -1,0 +1,93 @@
+#include "PartLineRules.h"
+
+#include "DbError.h"
+#include "GeralU.h"
+#include "ModuloU.h"
+#include "Query.h"
+#include "RotinasU.h"
+#include "Transaction.h"
+
+namespace {
+const char* const kNFe = "select CHNF_2 from TBL_OS where CODIGO = :COD";
+const char* const kDuplicado = "select count(*) from TBL_PECA where CHOS = :CHOS and CHPRODUTO = :CHPRODUTO";
+
+void refuse(const QString& text) {
+    Mensagem(text, MessageKind::Alerta);
+    db::Abort();
+}
+} // namespace
+
+const QString PartLineRules::kComNFeEdicao =
+    "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const QString PartLineRules::kComNFeInclusao =
+    "Inclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const QString PartLineRules::kComNFeExclusao =
+    "Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+
+bool PartLineRules::temNFe(db::Transaction& transaction) const {
+    db::Query q(&Modulo->Conect, &transaction);
+    q.setSQL(kNFe);
+    q.ParamByName("COD").setValue(codOS_);
+    q.Open();
+    return !q.IsEmpty() && PartLineRules::isSet(q.Fields(0).Value());
+}
+
+void PartLineRules::beforeDelete(db::Transaction& transaction) const {
+    if (temNFe(transaction)) refuse(kComNFeExclusao);
+}
+
+void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) const {
+    db::Field& produto = line.FieldByName("CHPRODUTO");
+    if (!PartLineRules::isSet(produto.Value()))
+        refuse("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
+    if (temNFe(transaction)) refuse(kComNFeEdicao);
+    if (line.State() == db::DataSetState::Insert) {
+        db::Query q(&Modulo->Conect, &transaction);
+        q.setSQL(kDuplicado);
+        q.ParamByName("CHOS").setValue(codOS_);
+        q.ParamByName("CHPRODUTO").setValue(produto.Value());
+        q.Open();
+        if (q.Fields(0).AsInteger() > 0) refuse("Produto já inserido nesta O.S");
+    }
+    if (line.FieldByName("CONF").AsString().trimmed().isEmpty()) line.FieldByName("CONF").setValue("1");
+    db::Field& codigo = line.FieldByName("CODIGO");
+    if (!PartLineRules::isSet(codigo.Value())) {
+        line.FieldByName("CHOS").setValue(codOS_);
+        if (percDesc_ > db::Money()) {
+            db::Field& preco = line.FieldByName("PRECO");
+            preco.setAsMoney(reducedPrice(preco.AsMoney(), percDesc_));
+        }
+        codigo.setValue(Modulo->Gera_codigo("COD_PECA_OS"));
+    }
+    const db::Money qtd = line.FieldByName("QTD").AsMoney();
+    if (qtd <= db::Money()) refuse("Qtd. deve ser maior que zero!!!");
+    const db::Money bruto = RoundN(line.FieldByName("PRECO").AsMoney() * qtd, 2);
+    if (line.FieldByName("VL_DESC").AsMoney() > bruto)
+        refuse("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
+}
+
+bool PartLineRules::isSet(const QVariant& v) {
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty() && v.toString() != "0";
+}
+
+db::Money PartLineRules::reducedPrice(db::Money preco, db::Money percDesc) {
+    // P − P × d / 100 rounded to cents is (100 × P − P × d) rounded to units, over 100: exact.
+    const db::Money p = RoundN(preco, 2);
+    const db::Money hundred = db::Money::fromInt(100);
+    return RoundN(p * hundred - p * RoundN(percDesc, 2), 0) / hundred;
+}
+
+db::Money PartLineRules::measuredPrice(db::Money comprimento, db::Money largura, db::Money altura,
+                                       db::Money precoVenda) {
+    // In cents, so the product of four amounts is rounded once.
+    auto cents = [](db::Money m) { return __int128(RoundN(m, 2).scaledTo(2)); };
+    auto factor = [&](db::Money m) { return m > db::Money() ? cents(m) : __int128(100); };
+    const __int128 product = factor(comprimento) * factor(largura) * factor(altura) * cents(precoVenda);
+    const __int128 scale = 1000000; // 10^8 down to 10^2
+    const __int128 half = product >= 0 ? scale / 2 : -scale / 2;
+    return db::Money::fromScaled(qint64((product + half) / scale), -2);
+}
+
+QString PartLineRules::priceColumn(const QString& tipoPreco) {
+    return tipoPreco == "A" ? QStringLiteral("PRECOATACADO") : QStringLiteral("PRECOVENDA");
+}
