@@ -293,7 +293,8 @@ TEST_F(CompraDeletionTest, EveryQuestionComesFirstAndAnyRefusalKeepsMovementAndL
         .expect(PurchaseDeletion::kItens, "Sim")
         .expect("Confirma a exclusão?", "Sim");
     remove(f);
-    EXPECT_EQ(snapshot(), QStringList({"", "", "100|S;101|N", "1|S", "1|0;2|0;3|;4|"}));
+    // every installment of the group is marked, one without items too
+    EXPECT_EQ(snapshot(), QStringList({"", "", "100|S;101|S", "1|S", "1|0;2|0;3|;4|"}));
     EXPECT_TRUE(f->qryTabela.IsEmpty());
 }
 

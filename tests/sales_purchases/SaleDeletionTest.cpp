@@ -73,11 +73,13 @@ TEST_F(SaleDeletionTest, DeletionRemovesLinesAndSaleAndSoftDeletesTheMovement) {
     remove(f);
     for (const char* table : {"TBL_VENDA", "TBL_ITENS_VENDA"})
         EXPECT_EQ(scalar(QString("select count(*) from %1").arg(table)).toInt(), 0) << table;
-    // the installments with items and the items are marked, at this moment; nothing financial is removed
+    // every installment (one without items too) and every item is marked, at this moment; nothing
+    // financial is removed
     EXPECT_EQ(
         rows(
             "select COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from TBL_MOVIMENTO order by 1"),
-        (QStringList{"100|S|2024-05-20 09:30:00.0000", "101|S|2024-05-20 09:30:00.0000", "102|N|"}));
+        (QStringList{"100|S|2024-05-20 09:30:00.0000", "101|S|2024-05-20 09:30:00.0000",
+                     "102|S|2024-05-20 09:30:00.0000"}));
     EXPECT_EQ(rows("select COD_ITENS_MOV, EXCLUSAO from TBL_ITENS_MOV order by 1"),
               (QStringList{"1|S", "2|S"}));
     EXPECT_EQ(scalar("select count(*) from TBL_HIST_CADASTRO where TIPO = 'D' and CODIGO_TELA = 1 and "
