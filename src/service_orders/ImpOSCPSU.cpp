@@ -1,6 +1,5 @@
 #include "ImpOSCPSU.h"
 
-#include "GlobaisRelatorioU.h"
 #include "Label.h"
 #include "ModuloU.h"
 #include "ReportGroup.h"
@@ -11,25 +10,6 @@ using namespace report;
 namespace {
 
 constexpr qreal kRow = 4.5;
-
-const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
-    {"Ref.", "REFERENCIA", 0, 20, false},
-    {"Produto", "NOME", 21, 52, false},
-    {"Un.", "SIGLA", 74, 8, false},
-    {"Qtd.", "QTD", 82, 12, true},
-    {"Vl.Unit.", "PRECO", 95, 15, true},
-    {"Vl.Desc", "VL_DESC", 111, 14, true},
-    {"Vl.Frete", "VL_FRETE", 126, 14, true},
-    {"Vl.Seguro", "VL_SEGURO", 141, 15, true},
-    {"Vl.Outras", "VL_OUTRASDESPESAS", 157, 15, true},
-    {"Total", "VLTOTAL", 173, 17, true},
-};
-
-const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
-    {"Ref.", "REFERENCIA", 0, 20, false},    {"Descrição", "NOME", 21, 95, false},
-    {"Qtd.", "QTD", 117, 14, true},          {"Pr. Unit.", "PRECO", 132, 18, true},
-    {"Vl. Desc.", "VL_DESC", 151, 18, true}, {"Total", "VLTOTAL", 170, 20, true},
-};
 
 QVariant umGrupo(const ReportRecord&) {
     return 1;
@@ -44,10 +24,7 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     DetailBand1 = &Qr.addBand(BandKind::Detail, 0);
     DetailBand1->setHeight(addBlock(*DetailBand1, 1, Block::Full) + 1);
 
-    SubPecas = &Qr.addSubDetail(&dsPecas, kRow);
-    Band& pecasHeader = SubPecas->setHeader(2 * kRow + 2);
-    pecasHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos")).setFont(font(9, true));
-    addColumns(pecasHeader, 1 + kRow, SubPecas->band(), kColunasPecas);
+    SubPecas = &addPartLines();
     Band& pecasFooter = SubPecas->setFooter(kRow + 2);
     addOrderValue(pecasFooter, 0, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
     addOrderValue(pecasFooter, 36, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
@@ -55,11 +32,7 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     addOrderValue(pecasFooter, 110, 1, "Vl. Outras Desp.", 25, "VL_OUTRASDESPESAS", 18, "#0.00");
     addOrderValue(pecasFooter, 155, 1, "T.Prod.:", 13, "VLTOTAL_PROD", 22, "#0.00");
 
-    SubServicos = &Qr.addSubDetail(&dsServicos, kRow);
-    Band& servicosHeader = SubServicos->setHeader(2 * kRow + 2);
-    servicosHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços Realizados:"))
-        .setFont(font(9, true));
-    addColumns(servicosHeader, 1 + kRow, SubServicos->band(), kColunasServicos);
+    SubServicos = &addServiceLines();
     Band& servicosFooter = SubServicos->setFooter(kRow + 2);
     addOrderValue(servicosFooter, 110, 1, "Vl. Desc:", 14, "VL_DESC_SERV", 20, "#0.00");
     addOrderValue(servicosFooter, 155, 1, "T. Serv.:", 13, "VLTOTAL_SERV", 22, "#0.00");
@@ -122,10 +95,7 @@ void TFImpOSCPS::Somente_Servicos() {
 void TFImpOSCPS::QrBeforePrint() {
     ServiceOrderPrint::QrBeforePrint();
     obsOS_ = Modulo->Le_Config(QStringLiteral("OBS_OS"), QString());
-    Numero_Relatorio = orderText("CODIGO");
-    Assunto_Relatorio = titulo();
-    Email_Relatorio = orderText("EMAIL");
-    Cliente_Relatorio = orderText("NOME");
+    setEmailGlobals();
 }
 
 void TFImpOSCPS::ObsBandBeforePrint(bool& printBand) {

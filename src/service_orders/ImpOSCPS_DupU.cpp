@@ -1,6 +1,5 @@
 #include "ImpOSCPS_DupU.h"
 
-#include "GlobaisRelatorioU.h"
 #include "Label.h"
 #include "ModuloU.h"
 #include "ReportDataSource.h"
@@ -13,25 +12,6 @@ using namespace report;
 namespace {
 
 constexpr qreal kRow = 4.5;
-
-const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
-    {"Ref.", "REFERENCIA", 0, 20, false},
-    {"Produto", "NOME", 21, 52, false},
-    {"Un.", "SIGLA", 74, 8, false},
-    {"Qtd.", "QTD", 82, 12, true},
-    {"Vl.Unit.", "PRECO", 95, 15, true},
-    {"Vl.Desc", "VL_DESC", 111, 14, true},
-    {"Vl.Frete", "VL_FRETE", 126, 14, true},
-    {"Vl.Seguro", "VL_SEGURO", 141, 15, true},
-    {"Vl.Outras", "VL_OUTRASDESPESAS", 157, 15, true},
-    {"Total", "VLTOTAL", 173, 17, true},
-};
-
-const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
-    {"Ref.", "REFERENCIA", 0, 20, false},    {"Descrição", "NOME", 21, 95, false},
-    {"Qtd.", "QTD", 117, 14, true},          {"Pr. Unit.", "PRECO", 132, 18, true},
-    {"Vl. Desc.", "VL_DESC", 151, 18, true}, {"Total", "VLTOTAL", 170, 20, true},
-};
 
 // The order's row twice, numbered by VIA: 1 the customer's copy, 2 the issuer's. No order, no copies.
 class Vias : public ReportDataSource {
@@ -89,16 +69,9 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
     DetailBand1 = &Qr.addBand(BandKind::Detail, 0);
     DetailBand1->setHeight(addBlock(*DetailBand1, 1, Block::Short) + 1);
 
-    SubPecas = &Qr.addSubDetail(&dsPecas, kRow);
-    Band& pecasHeader = SubPecas->setHeader(2 * kRow + 2);
-    pecasHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos")).setFont(font(9, true));
-    addColumns(pecasHeader, 1 + kRow, SubPecas->band(), kColunasPecas);
+    SubPecas = &addPartLines();
 
-    SubServicos = &Qr.addSubDetail(&dsServicos, kRow);
-    Band& servicosHeader = SubServicos->setHeader(2 * kRow + 2);
-    servicosHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços Realizados:"))
-        .setFont(font(9, true));
-    addColumns(servicosHeader, 1 + kRow, SubServicos->band(), kColunasServicos);
+    SubServicos = &addServiceLines();
 
     FechamentoBand = &fechamento.setFooter(3 * kRow + 3);
     FechamentoBand->setFrame(Frame{false, true, false, false, 1, Qt::black});
@@ -134,8 +107,5 @@ void TFImpOSCPS_Dup::Somente_Servicos() {
 
 void TFImpOSCPS_Dup::QrBeforePrint() {
     ServiceOrderPrint::QrBeforePrint();
-    Numero_Relatorio = orderText("CODIGO");
-    Assunto_Relatorio = titulo();
-    Email_Relatorio = orderText("EMAIL");
-    Cliente_Relatorio = orderText("NOME");
+    setEmailGlobals();
 }

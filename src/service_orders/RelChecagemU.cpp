@@ -9,11 +9,14 @@
 #include "ImpChecagemDadosU.h"
 #include "ModuloU.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -184,6 +187,39 @@ TFRelChecagem::TFRelChecagem()
     gr->addWidget(ckAssinado);
     gr->addStretch(1);
     layout->addWidget(responsavel);
+
+    for (QWidget* w : Panel1->findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+namespace {
+
+// A key or click that changes the value of an input.
+bool startsChange(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+              qobject_cast<QComboBox*>(watched) || qobject_cast<QAbstractButton*>(watched)))
+            return false;
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
+        if (qobject_cast<QComboBox*>(watched) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
+            return true;
+        if (qobject_cast<QAbstractButton*>(watched)) return key->key() == Qt::Key_Space;
+        return !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        return qobject_cast<QAbstractButton*>(watched) || qobject_cast<QComboBox*>(watched);
+    return false;
+}
+
+} // namespace
+
+bool TFRelChecagem::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && Panel1->isAncestorOf(widget) && qryPrincipal.State() == db::DataSetState::Browse &&
+        !qryPrincipal.IsEmpty() && startsChange(watched, event))
+        runGuarded([this] { qryPrincipal.Edit(); });
+    return TFRelModelo::eventFilter(watched, event);
 }
 
 void TFRelChecagem::FormShow() {

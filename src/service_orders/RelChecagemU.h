@@ -52,6 +52,8 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
+    // A saved row goes back into edit as soon as the user starts changing one of its fields.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Posts the row (put in edit first when it is not), commits keeping the transaction open and

@@ -1,9 +1,11 @@
 #include "ServiceOrderPrint.h"
 
 #include "DataField.h"
+#include "GlobaisRelatorioU.h"
 #include "Label.h"
 #include "ModuloU.h"
 #include "ShapeItem.h"
+#include "SubDetail.h"
 
 using namespace report;
 
@@ -44,6 +46,25 @@ const QString kSelectServicos = "select S.*, SP.REFERENCIA, SP.NOME, F.NOME_FANT
                                 "order by S.CODIGO";
 
 constexpr qreal kRow = 4.5;
+
+const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
+    {"Ref.", "REFERENCIA", 0, 20, false},
+    {"Produto", "NOME", 21, 52, false},
+    {"Un.", "SIGLA", 74, 8, false},
+    {"Qtd.", "QTD", 82, 12, true},
+    {"Vl.Unit.", "PRECO", 95, 15, true},
+    {"Vl.Desc", "VL_DESC", 111, 14, true},
+    {"Vl.Frete", "VL_FRETE", 126, 14, true},
+    {"Vl.Seguro", "VL_SEGURO", 141, 15, true},
+    {"Vl.Outras", "VL_OUTRASDESPESAS", 157, 15, true},
+    {"Total", "VLTOTAL", 173, 17, true},
+};
+
+const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
+    {"Ref.", "REFERENCIA", 0, 20, false},    {"Descrição", "NOME", 21, 95, false},
+    {"Qtd.", "QTD", 117, 14, true},          {"Pr. Unit.", "PRECO", 132, 18, true},
+    {"Vl. Desc.", "VL_DESC", 151, 18, true}, {"Total", "VLTOTAL", 170, 20, true},
+};
 
 // One caption and field of the block: row, left, caption width, field, field width.
 struct BlockValue {
@@ -167,6 +188,29 @@ void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
         }
     }
     header.add<ShapeItem>(QRectF(0, top + kRow, 190, 0.5), Shape::HorizontalLine, 0.5);
+}
+
+SubDetail& ServiceOrderPrint::addPartLines() {
+    SubDetail& lines = Qr.addSubDetail(&dsPecas, kRow);
+    Band& header = lines.setHeader(2 * kRow + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos")).setFont(font(9, true));
+    addColumns(header, 1 + kRow, lines.band(), kColunasPecas);
+    return lines;
+}
+
+SubDetail& ServiceOrderPrint::addServiceLines() {
+    SubDetail& lines = Qr.addSubDetail(&dsServicos, kRow);
+    Band& header = lines.setHeader(2 * kRow + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços Realizados:")).setFont(font(9, true));
+    addColumns(header, 1 + kRow, lines.band(), kColunasServicos);
+    return lines;
+}
+
+void ServiceOrderPrint::setEmailGlobals() {
+    Numero_Relatorio = orderText("CODIGO");
+    Assunto_Relatorio = titulo();
+    Email_Relatorio = orderText("EMAIL");
+    Cliente_Relatorio = orderText("NOME");
 }
 
 QString ServiceOrderPrint::orderText(const QString& field) {

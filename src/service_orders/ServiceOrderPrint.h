@@ -59,6 +59,13 @@ protected:
     void addColumns(report::Band& header, qreal top, report::Band& detail,
                     const std::vector<Column>& columns);
 
+    // The part lines ("Produtos") and the service lines ("Serviços Realizados:") with their column headers,
+    // as the one-copy and two-copy forms print them.
+    report::SubDetail& addPartLines();
+    report::SubDetail& addServiceLines();
+    // The order's number, the title, the customer's e-mail and name for the preview's e-mail.
+    void setEmailGlobals();
+
     // The order's value as text; empty when the order was not found.
     QString orderText(const QString& field);
 

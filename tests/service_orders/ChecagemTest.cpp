@@ -1,3 +1,4 @@
+#include "ConfiguracaoU.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
@@ -47,7 +48,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(guard) << "closed";
     }
-    static void choose(QRadioButton* b) {
+    static void choose(QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
 
@@ -101,7 +102,7 @@ TEST_F(ChecagemTest, FirstCloseStoresOneRowAllNAndTheNextOpeningEditsIt) {
     EXPECT_TRUE(f->isVisible()) << "Enter in a memo is a new line";
     choose(f->Pneus[4]->item(3));
     choose(f->rgCombustivel->item(2));
-    QTest::mouseClick(f->Acessorios[0], Qt::LeftButton);
+    choose(f->Acessorios[0]);
     fechar(f, "Sim");
     EXPECT_EQ(scalar(kContagem).toInt(), 1);
     EXPECT_EQ(
@@ -128,7 +129,7 @@ TEST_F(ChecagemTest, NoLeavesNoRowAndSaveLeavesNothingPending) {
     EXPECT_EQ(f->qryPrincipal.State(), db::DataSetState::Browse);
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(scalar(kContagem).toInt(), 1) << "a second \"Salvar\" posts the same row";
-    QTest::mouseClick(f->ckAssinado, Qt::LeftButton);
+    choose(f->ckAssinado);
     EXPECT_EQ(f->qryPrincipal.State(), db::DataSetState::Edit);
     fechar(f, "Não");
     EXPECT_EQ(scalar("SELECT CHECK_ASSINADO FROM TBL_CHECAGEM").toString(), "N");
@@ -143,22 +144,14 @@ TEST_F(ChecagemTest, PrintSavesFirstAndMarksWhatWasStored) {
     choose(f->rgCombustivel->item(2)); // 50
     choose(f->Pneus[0]->item(0));      // front left: "O"
     choose(f->Pneus[3]->item(2));      // rear right: "M"
-    QTest::mouseClick(f->Acessorios[2], Qt::LeftButton);
-    QTest::mouseClick(f->Acessorios[12], Qt::LeftButton);
+    choose(f->Acessorios[2]);
+    choose(f->Acessorios[12]);
     f->cbMecanico->setFocus();
     QTest::keyClick(f->cbMecanico, Qt::Key_Down);
-    std::shared_ptr<const report::PageList> pages;
-    {
-        ModalScript modal;
-        modal.then([&](QDialog* w) {
-            auto* p = qobject_cast<TFPreview*>(w);
-            ASSERT_NE(p, nullptr);
-            pages = p->pages();
-            QTest::keyClick(p, Qt::Key_Escape);
-        });
-        QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
-    }
+    const auto pages = previewOf([f] { QTest::mouseClick(f->SpeedButton1, Qt::LeftButton); });
     EXPECT_EQ(scalar(kContagem).toInt(), 1) << "saved before printing";
+    EXPECT_EQ(rows("SELECT COMBUSTIVEL, PNEU_DIANTESQ, PNEU_TRASDIR, MACACO, EXTINTOR FROM TBL_CHECAGEM"),
+              QStringList{"50|O|M|S|S"});
     EXPECT_EQ(scalar("SELECT CH_COD_MEC_VISTORIA FROM TBL_CHECAGEM").toInt(), 4);
     ASSERT_TRUE(pages);
     keepPage(*pages, "service_orders_checklist");
@@ -251,6 +244,8 @@ TEST_F(ChecagemTest, BlankSheetPrintsEveryCaptionAndNoMarks) {
 }
 
 TEST_F(ChecagemTest, PictureFolderWithOrWithoutSeparatorFindsTheSameFile) {
+    ScopedValue<QString> savedConfig{Arquivo_Config};
+    ASSERT_TRUE(Le_Arquivo_Config(dir.file("Config.ini")));
     EXPECT_EQ(TFImpChecagemDados::Arquivo_Imagem(""), "");
     EXPECT_EQ(TFImpChecagemDados::Arquivo_Imagem(dir.path()), "") << "no file yet";
     QFile file(dir.file("checkmecanica.jpg"));

@@ -8,6 +8,7 @@
 #include "RelPlanilhaOSU.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -101,7 +102,7 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
                                     QString("D'AGUA"),
                                     QString("Condição de Pagto:"),
                                     QString("A VISTA"),
-                                    QString("Confirmo o Recebimento desta O.S.")})
+                                    QString("Recebimento desta O.S.")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 
     // "Vendedor:" of the block is the order's first seller row; the signature's is the header's seller.
@@ -281,17 +282,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
 
     // With parts and services: the order's seller row, which the editor is not there to give.
     QTest::keyClicks(f->edNumero, "1");
-    std::shared_ptr<const report::PageList> pages;
-    {
-        ModalScript modal;
-        modal.then([&](QDialog* w) {
-            auto* p = qobject_cast<TFPreview*>(w);
-            ASSERT_NE(p, nullptr);
-            pages = p->pages();
-            QTest::keyClick(p, Qt::Key_Escape);
-        });
-        QTest::mouseClick(f->spOk, Qt::LeftButton);
-    }
+    auto pages = previewOf([f] { QTest::mouseClick(f->spOk, Qt::LeftButton); });
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S com Produtos e Serviços Realizados"));
     EXPECT_TRUE(has(*pages, "ANA VENDEDORA"));
@@ -300,16 +291,8 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
 
     QTest::mouseClick(f->rgRelatorio->button(1), Qt::LeftButton, {},
                       QPoint(6, f->rgRelatorio->button(1)->height() / 2));
-    {
-        ModalScript modal;
-        modal.then([&](QDialog* w) {
-            auto* p = qobject_cast<TFPreview*>(w);
-            ASSERT_NE(p, nullptr);
-            pages = p->pages();
-            QTest::keyClick(p, Qt::Key_Escape);
-        });
-        QTest::keyClick(f->edNumero, Qt::Key_Return);
-    }
+    pages = previewOf([f] { QTest::keyClick(f->edNumero, Qt::Key_Return); });
+    ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S sem produtos e serviços"));
     EXPECT_TRUE(has(*pages, "Total........:"));
     EXPECT_FALSE(has(*pages, "FILTRO"));

@@ -15,10 +15,10 @@ protected:
         OSTest::TearDown();
     }
 
-    // Previews `form` as its opener does (Abre_Form mode 3); `work` runs in the preview, which is closed
+    // Runs `open` (an opener's action that previews a print); `work` runs in the preview, which is closed
     // afterwards. Returns the pages shown.
-    std::shared_ptr<const report::PageList> preview(TFImpModelo* form,
-                                                    const std::function<void(TFPreview*)>& work = {}) {
+    std::shared_ptr<const report::PageList> previewOf(const std::function<void()>& open,
+                                                      const std::function<void(TFPreview*)>& work = {}) {
         std::shared_ptr<const report::PageList> pages;
         ModalScript modal;
         modal.then([&](QDialog* w) {
@@ -28,9 +28,14 @@ protected:
             if (work) work(p);
             QTest::keyClick(p, Qt::Key_Escape);
         });
-        Abre_Form(form, 3);
+        open();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return pages;
+    }
+    // Previews `form` as its opener does (Abre_Form mode 3).
+    std::shared_ptr<const report::PageList> preview(TFImpModelo* form,
+                                                    const std::function<void(TFPreview*)>& work = {}) {
+        return previewOf([form] { Abre_Form(form, 3); }, work);
     }
 
     // Previews `form`, saves it as PDF from the preview and returns the PDF's text.
