@@ -51,7 +51,7 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
 
     // The issuer's copy begins with its own header.
     EmitenteBand = &via.setHeader(12);
-    EmitenteBand->setFrame(Frame{true, false, false, true, 1, Qt::black});
+    EmitenteBand->setFrame(Frame{false, true, false, true, 1, Qt::black});
     lbTituloEmitente = &EmitenteBand->add<Label>(QRectF(0, 2, 110, 7), QString());
     lbTituloEmitente->setName("lbTituloEmitente");
     lbTituloEmitente->setFont(font(12, true));

@@ -103,6 +103,7 @@ ServiceOrderPrint::ServiceOrderPrint(const QString& titulo, bool vehicleRequired
     Qr.setDataSource(&dsOS);
 
     lbTitulo->setWidth(145 - lbTitulo->geometry().left());
+    lbTitulo->setFont(font(12, true));
     lbOS = &TitleBand1->add<Label>(QRectF(145, 19, 15, 7), QStringLiteral("O.S.:"));
     lbOS->setName(QStringLiteral("lbOS"));
     lbOS->setFont(font(14, true));
@@ -119,9 +120,11 @@ QFont ServiceOrderPrint::font(int points, bool bold) {
 void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const QString& caption,
                                       qreal captionWidth, const QString& field, qreal fieldWidth,
                                       const QString& format) {
-    band.add<Label>(QRectF(left, top, captionWidth, kRow), caption).setFont(font(8, true));
-    auto& value =
-        band.add<QueryDataField>(QRectF(left + captionWidth, top, fieldWidth, kRow), &qryOS, field, format);
+    // Room for the caption's bold type; the value keeps its right edge.
+    const qreal width = captionWidth + 3;
+    band.add<Label>(QRectF(left, top, width, kRow), caption).setFont(font(8, true));
+    auto& value = band.add<QueryDataField>(QRectF(left + width, top, qMax<qreal>(fieldWidth - 3, 8), kRow),
+                                           &qryOS, field, format);
     value.setName(field);
     value.setFont(font());
 }
