@@ -149,32 +149,27 @@ qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
 
     const qreal row6 = top + 6 * kRow;
     const qreal row7 = top + 7 * kRow;
-    switch (kind) {
-    case Block::Full:
-        addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
-        addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
-        addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
-        addOrderValue(band, 0, row7, "Dt. Ent:", 13, "DATAIN", 22, "dd/MM/yyyy");
-        addOrderValue(band, 38, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
-        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 50, {});
-        addOrderValue(band, 140, row7, "Vendedor:", 16, "VENDEDOR_OS", 34, {});
-        return 8 * kRow + 1;
-    case Block::Short:
+    if (kind == Block::Short) {
         addOrderValue(band, 0, row6, "KM:", 7, "KM", 22, {});
         addOrderValue(band, 38, row6, "Data Ent:", 15, "DATAIN", 22, "dd/MM/yyyy");
         addOrderValue(band, 78, row6, "Data Saída:", 18, "DATAOUT", 22, "dd/MM/yyyy");
         addOrderValue(band, 120, row6, "Mecânico:", 16, "MECANICO", 54, {});
         return 7 * kRow + 1;
-    case Block::WorkSheet:
-        addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
-        addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
-        addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
+    }
+    addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
+    addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
+    addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
+    if (kind == Block::Full) {
+        addOrderValue(band, 0, row7, "Dt. Ent:", 13, "DATAIN", 22, "dd/MM/yyyy");
+        addOrderValue(band, 38, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
+        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 50, {});
+        addOrderValue(band, 140, row7, "Vendedor:", 16, "VENDEDOR_OS", 34, {});
+    } else {
         addOrderValue(band, 0, row7, "Dt. Prev:", 14, "DATA_PREV", 22, "dd/MM/yyyy");
         addOrderValue(band, 38, row7, "Hr. Prev:", 14, "HORA_PREV", 15, "hh:mm");
         addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 60, {});
-        return 8 * kRow + 1;
     }
-    return 0;
+    return 8 * kRow + 1;
 }
 
 void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
