@@ -5,11 +5,15 @@
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
+#include "ImpChecagemDadosU.h"
 #include "LtHistVendaServClienteU.h"
 #include "LtOSPendenteU.h"
 #include "LtOSU.h"
+#include "RelChecagemU.h"
+#include "RelImpOSU.h"
 #include "RelListagemOSU.h"
 #include "RelLucroOSU.h"
+#include "RelPlanilhaOSU.h"
 #include "RelServicoCliU.h"
 #include "SelecProdutoU.h"
 #include "SelecServicoU.h"
@@ -31,6 +35,11 @@ void Registra_OS() {
     FormRegistry::add<TFCadPecaOS>();
     FormRegistry::add<TFSelecProduto>(0);
     FormRegistry::add<TFSelecServico>(0);
+    // Order prints and the vehicle check list.
+    FormRegistry::add<TFRelImpOS>(TFRelImpOS::kScreen);
+    FormRegistry::add<TFRelPlanilhaOS>(TFRelPlanilhaOS::kScreen);
+    FormRegistry::add<TFRelChecagem>(TFRelChecagem::kScreen);
+    FormRegistry::add<TFImpChecagemDados>(TFImpChecagemDados::kScreen);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);

@@ -1,0 +1,56 @@
+#include "ImpFichaExecucaoU.h"
+
+#include "GlobaisU.h"
+#include "Label.h"
+#include "SubDetail.h"
+
+using namespace report;
+
+namespace {
+
+constexpr qreal kRow = 4.5;
+
+const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
+    {"Ref.", "REFERENCIA", 0, 25, false},
+    {"Descrição", "NOME", 26, 120, false},
+    {"Qtd.", "QTD", 147, 18, true},
+    {"Un.", "SIGLA", 170, 20, false},
+};
+
+} // namespace
+
+TFImpFichaExecucao::TFImpFichaExecucao(QWidget* parent)
+    : ServiceOrderPrint(QStringLiteral("Ficha execução - Ordem de Serviço"), false, parent) {
+    setObjectName("FImpFichaExecucao");
+
+    DetailBand1 = &Qr.addBand(BandKind::Detail, 0);
+    DetailBand1->setHeight(addBlock(*DetailBand1, 1, Block::WorkSheet) + 1);
+
+    SubPecas = &Qr.addSubDetail(&dsPecas, kRow);
+    Band& pecasHeader = SubPecas->setHeader(2 * kRow + 2);
+    pecasHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos:")).setFont(font(9, true));
+    addColumns(pecasHeader, 1 + kRow, SubPecas->band(), kColunasPecas);
+
+    // The worker of each service under the program's worker term.
+    const std::string termo = Termo_Profissional.toStdString();
+    const std::vector<Column> servicos = {
+        {"Ref.", "REFERENCIA", 0, 25, false},
+        {"Descrição", "NOME", 26, 85, false},
+        {"Un.", "QTD_DESC", 112, 18, false},
+        {"Qtd.", "QTD", 131, 14, true},
+        {termo.c_str(), "FUNCIONARIO", 148, 42, false},
+    };
+    SubServicos = &Qr.addSubDetail(&dsServicos, kRow);
+    Band& servicosHeader = SubServicos->setHeader(2 * kRow + 2);
+    servicosHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços:")).setFont(font(9, true));
+    addColumns(servicosHeader, 1 + kRow, SubServicos->band(), servicos);
+
+    ObsBand = &Qr.addBand(BandKind::Summary, 2 * kRow + 3);
+    ObsBand->add<Label>(QRectF(0, 2, 40, kRow), QStringLiteral("Observações:")).setFont(font(8, true));
+    auto& obs = ObsBand->add<QueryDataField>(QRectF(0, 2 + kRow, 190, kRow), &qryOS, QStringLiteral("OBS"));
+    obs.setName("qrObs");
+    obs.setFont(font());
+    obs.setWordWrap(true);
+    obs.setAutoStretch(true);
+    ObsBand->setBeforePrint([this](Band&, bool& print) { print = !orderText("OBS").trimmed().isEmpty(); });
+}

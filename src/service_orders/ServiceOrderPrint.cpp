@@ -1,0 +1,226 @@
+#include "ServiceOrderPrint.h"
+
+#include "DataField.h"
+#include "GlobaisRelatorioU.h"
+#include "Label.h"
+#include "ModuloU.h"
+#include "ShapeItem.h"
+#include "SubDetail.h"
+
+using namespace report;
+
+namespace {
+
+// The order with what its prints show; %1 is the vehicle's join.
+const QString kSelectOS =
+    "select O.*, C.NOME, C.FONE1, C.FONE2, C.FONE3, C.ENDERECO, C.BAIRRO, C.CIDADE, C.ESTADO, C.CEP,\n"
+    "  C.CGC, C.CPF, C.TIPOPESSOA, C.EMAIL,\n"
+    "  case when C.TIPOPESSOA = 'F' then 'CPF:' else 'CNPJ:' end as LB_DOCUMENTO,\n"
+    "  case when C.TIPOPESSOA = 'F' then C.CPF else C.CGC end as DOCUMENTO,\n"
+    "  trim(coalesce(C.FONE1, '') || '  ' || coalesce(C.FONE2, '') || '  ' || coalesce(C.FONE3, '')) as "
+    "FONES,\n"
+    "  V.PLACA, V.FABRICANTE, V.MODELO, V.ANOMOD, V.COR, V.CHASSI,\n"
+    "  M.NOME as MECANICO, VD.NOME_FANTASIA as VENDEDOR, CP.DESCRICAO as CONDICAO,\n"
+    "  (select first 1 S.NOME from TBL_VENDEDORES_OS VO join TBL_CLIENTE S on S.CODIGO = VO.CHVENDEDOR\n"
+    "   where VO.CHOS = O.CODIGO order by VO.CODIGO) as VENDEDOR_OS\n"
+    "from TBL_OS O\n"
+    "join TBL_CLIENTE C on C.CODIGO = O.CHCLIENTE\n"
+    "%1 join TBL_VEICULO V on V.CODIGO = O.CHVEICULO\n"
+    "left join TBL_CLIENTE M on M.CODIGO = O.CHMECANICO\n"
+    "left join TBL_CLIENTE VD on VD.CODIGO = O.CHVENDEDOR\n"
+    "left join TBL_CONDPAG CP on CP.CODIGO = O.CHCONDPAG\n"
+    "where O.CODIGO = :cod";
+
+const QString kSelectPecas = "select P.*, PR.REFERENCIA, PR.NOME, U.SIGLA\n"
+                             "from TBL_PECA P\n"
+                             "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
+                             "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
+                             "where P.CHOS = :cod\n"
+                             "order by P.CODIGO";
+
+const QString kSelectServicos = "select S.*, SP.REFERENCIA, SP.NOME, F.NOME_FANTASIA as FUNCIONARIO\n"
+                                "from TBL_SERVICO S\n"
+                                "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
+                                "left join TBL_CLIENTE F on F.CODIGO = S.CHMECANICO\n"
+                                "where S.CHOS = :cod\n"
+                                "order by S.CODIGO";
+
+constexpr qreal kRow = 4.5;
+
+const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
+    {"Ref.", "REFERENCIA", 0, 20, false},
+    {"Produto", "NOME", 21, 52, false},
+    {"Un.", "SIGLA", 74, 8, false},
+    {"Qtd.", "QTD", 82, 12, true},
+    {"Vl.Unit.", "PRECO", 95, 15, true},
+    {"Vl.Desc", "VL_DESC", 111, 14, true},
+    {"Vl.Frete", "VL_FRETE", 126, 14, true},
+    {"Vl.Seguro", "VL_SEGURO", 141, 15, true},
+    {"Vl.Outras", "VL_OUTRASDESPESAS", 157, 15, true},
+    {"Total", "VLTOTAL", 173, 17, true},
+};
+
+const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
+    {"Ref.", "REFERENCIA", 0, 20, false},    {"Descrição", "NOME", 21, 95, false},
+    {"Qtd.", "QTD", 117, 14, true},          {"Pr. Unit.", "PRECO", 132, 18, true},
+    {"Vl. Desc.", "VL_DESC", 151, 18, true}, {"Total", "VLTOTAL", 170, 20, true},
+};
+
+// One caption and field of the block: row, left, caption width, field, field width.
+struct BlockValue {
+    int row;
+    qreal left;
+    const char* caption;
+    qreal captionWidth;
+    const char* field;
+    qreal fieldWidth;
+    const char* format;
+};
+
+const BlockValue kCustomer[] = {
+    {1, 0, "Nome:", 10, "NOME", 105, ""},      {2, 0, "Endereço:", 15, "ENDERECO", 100, ""},
+    {2, 120, "Bairro:", 11, "BAIRRO", 59, ""}, {3, 0, "CEP:", 8, "CEP", 22, ""},
+    {3, 32, "Fones:", 10, "FONES", 76, ""},    {3, 120, "Cidade:", 12, "CIDADE", 38, ""},
+    {3, 172, "UF:", 6, "ESTADO", 12, ""},
+};
+
+const BlockValue kVehicle[] = {
+    {5, 0, "Placa:", 10, "PLACA", 25, ""},
+    {5, 38, "Modelo:", 12, "MODELO", 55, ""},
+    {5, 108, "Ano/Mod:", 14, "ANOMOD", 15, ""},
+    {5, 140, "Fabric.:", 12, "FABRICANTE", 38, ""},
+};
+
+} // namespace
+
+ServiceOrderPrint::ServiceOrderPrint(const QString& titulo, bool vehicleRequired, QWidget* parent)
+    : TFImpModelo(parent), qryOS(&Modulo->Conect, &ibtPrincipal), qryPecas(&Modulo->Conect, &ibtPrincipal),
+      qryServicos(&Modulo->Conect, &ibtPrincipal) {
+    Qr.setTitle(titulo);
+    qryOS.setSQL(kSelectOS.arg(vehicleRequired ? "" : "left"));
+    qryPecas.setSQL(kSelectPecas);
+    qryServicos.setSQL(kSelectServicos);
+    Qr.setDataSource(&dsOS);
+
+    lbTitulo->setWidth(145 - lbTitulo->geometry().left());
+    lbTitulo->setFont(font(12, true));
+    lbOS = &TitleBand1->add<Label>(QRectF(145, 19, 15, 7), QStringLiteral("O.S.:"));
+    lbOS->setName(QStringLiteral("lbOS"));
+    lbOS->setFont(font(14, true));
+    qrOS = &TitleBand1->add<QueryDataField>(QRectF(160, 19, 30, 7), &qryOS, QStringLiteral("CODIGO"));
+    qrOS->setName(QStringLiteral("qrOS"));
+    qrOS->setFont(font(14, true));
+    qrOS->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+QFont ServiceOrderPrint::font(int points, bool bold) {
+    return QFont(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
+}
+
+void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const QString& caption,
+                                      qreal captionWidth, const QString& field, qreal fieldWidth,
+                                      const QString& format) {
+    // Room for the caption's bold type; the value keeps its right edge.
+    const qreal width = captionWidth + 3;
+    band.add<Label>(QRectF(left, top, width, kRow), caption).setFont(font(8, true));
+    auto& value = band.add<QueryDataField>(QRectF(left + width, top, qMax<qreal>(fieldWidth - 3, 8), kRow),
+                                           &qryOS, field, format);
+    value.setName(field);
+    value.setFont(font());
+}
+
+qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
+    band.add<Label>(QRectF(0, top, 60, kRow), QStringLiteral("Dados do Cliente:")).setFont(font(9, true));
+    for (const BlockValue& v : kCustomer)
+        addOrderValue(band, v.left, top + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
+                      QString::fromLatin1(v.field), v.fieldWidth);
+    // "CPF:" for a person, "CNPJ:" for anyone else.
+    auto& documento =
+        band.add<QueryDataField>(QRectF(120, top + kRow, 11, kRow), &qryOS, QStringLiteral("LB_DOCUMENTO"));
+    documento.setFont(font(8, true));
+    band.add<QueryDataField>(QRectF(131, top + kRow, 59, kRow), &qryOS, QStringLiteral("DOCUMENTO"))
+        .setFont(font());
+
+    band.add<Label>(QRectF(0, top + 4 * kRow, 60, kRow), QStringLiteral("Dados do Veículo:"))
+        .setFont(font(9, true));
+    for (const BlockValue& v : kVehicle)
+        addOrderValue(band, v.left, top + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
+                      QString::fromLatin1(v.field), v.fieldWidth);
+
+    const qreal row6 = top + 6 * kRow;
+    const qreal row7 = top + 7 * kRow;
+    if (kind == Block::Short) {
+        addOrderValue(band, 0, row6, "KM:", 7, "KM", 22, {});
+        addOrderValue(band, 38, row6, "Data Ent:", 15, "DATAIN", 22, "dd/MM/yyyy");
+        addOrderValue(band, 78, row6, "Data Saída:", 18, "DATAOUT", 22, "dd/MM/yyyy");
+        addOrderValue(band, 120, row6, "Mecânico:", 16, "MECANICO", 54, {});
+        return 7 * kRow + 1;
+    }
+    addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
+    addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
+    addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
+    if (kind == Block::Full) {
+        addOrderValue(band, 0, row7, "Dt. Ent:", 13, "DATAIN", 22, "dd/MM/yyyy");
+        addOrderValue(band, 38, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
+        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 50, {});
+        addOrderValue(band, 140, row7, "Vendedor:", 16, "VENDEDOR_OS", 34, {});
+    } else {
+        addOrderValue(band, 0, row7, "Dt. Prev:", 14, "DATA_PREV", 22, "dd/MM/yyyy");
+        addOrderValue(band, 38, row7, "Hr. Prev:", 14, "HORA_PREV", 15, "hh:mm");
+        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 60, {});
+    }
+    return 8 * kRow + 1;
+}
+
+void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
+                                   const std::vector<Column>& columns) {
+    for (const Column& c : columns) {
+        auto& title = header.add<Label>(QRectF(c.left, top, c.width, kRow), QString::fromUtf8(c.titulo));
+        title.setFont(font(8, true));
+        auto& value = detail.add<DataField>(QRectF(c.left, 0, c.width, kRow), QString::fromLatin1(c.campo),
+                                            c.money ? QStringLiteral("#0.00") : QString());
+        value.setFont(font());
+        if (c.money) {
+            title.setAlignment(Qt::AlignRight | Qt::AlignTop);
+            value.setAlignment(Qt::AlignRight | Qt::AlignTop);
+        }
+    }
+    header.add<ShapeItem>(QRectF(0, top + kRow, 190, 0.5), Shape::HorizontalLine, 0.5);
+}
+
+SubDetail& ServiceOrderPrint::addPartLines() {
+    SubDetail& lines = Qr.addSubDetail(&dsPecas, kRow);
+    Band& header = lines.setHeader(2 * kRow + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos")).setFont(font(9, true));
+    addColumns(header, 1 + kRow, lines.band(), kColunasPecas);
+    return lines;
+}
+
+SubDetail& ServiceOrderPrint::addServiceLines() {
+    SubDetail& lines = Qr.addSubDetail(&dsServicos, kRow);
+    Band& header = lines.setHeader(2 * kRow + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços Realizados:")).setFont(font(9, true));
+    addColumns(header, 1 + kRow, lines.band(), kColunasServicos);
+    return lines;
+}
+
+void ServiceOrderPrint::setEmailGlobals() {
+    Numero_Relatorio = orderText("CODIGO");
+    Assunto_Relatorio = titulo();
+    Email_Relatorio = orderText("EMAIL");
+    Cliente_Relatorio = orderText("NOME");
+}
+
+QString ServiceOrderPrint::orderText(const QString& field) {
+    if (!qryOS.Active() || qryOS.IsEmpty()) return {};
+    return qryOS.FieldByName(field).AsString();
+}
+
+void ServiceOrderPrint::QrBeforePrint() {
+    TFImpModelo::QrBeforePrint();
+    for (db::Query* q : {&qryOS, &qryPecas, &qryServicos}) {
+        q->Close();
+        q->ParamByName("cod").setValue(Cod_OS);
+        q->Open();
+    }
+}
