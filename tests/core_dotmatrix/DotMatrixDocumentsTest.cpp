@@ -352,3 +352,19 @@ TEST_F(DotMatrixDocumentsTest, SaleWithItemsTotalAndAuthorisation) {
     lines = shown(run([] { return Imprime_Orcamento_Matricial(3); }));
     EXPECT_EQ(lineWith(lines, "Descricao: ").size(), 96);
 }
+
+TEST_F(DotMatrixDocumentsTest, TypedControlCharactersPrintAsSpaces) {
+    order(7, false, false);
+    exec("update TBL_CLIENTE set NOME = 'ANA' || ascii_char(27) || 'E' || ascii_char(12) || 'LIMA' where "
+         "CODIGO = 1");
+    exec("update TBL_OS set OBS = 'A' || ascii_char(9) || 'B' || ascii_char(10) || 'C' where CODIGO = 7");
+    const QStringList lines = pageFileLines(run([] { return Imprime_OS_Matricial(7, false, false); }));
+    const QString name = lineWith(lines, "Nome: ");
+    EXPECT_TRUE(name.startsWith(printer_code::BoldOff + "Nome: ANA E LIMA ")) << name.toStdString();
+    EXPECT_FALSE(name.mid(2).contains(QChar(27)));
+    const qsizetype obs = lines.indexOf(lineWith(lines, "Observacoes:"));
+    ASSERT_GT(obs, 0);
+    EXPECT_EQ(lines[obs + 1].trimmed(), "A B");
+    EXPECT_EQ(lines[obs + 2].trimmed(), "C");
+    EXPECT_EQ(lines.filter(QChar(12)).size(), 1); // only the closing form feed
+}
