@@ -12,6 +12,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpMatricialDocumentosU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "SaleDeletion.h"
@@ -319,6 +320,17 @@ void TFCadVenda::buildPrintMenu() {
         a->setVisible(false);
         a->setEnabled(false);
     }
+    // The dot-matrix page of the sale: hidden, but it works when triggered.
+    QAction* matricial = pmImprimir->actions().constLast();
+    matricial->setObjectName("actImpressoraMatricial");
+    matricial->setEnabled(true);
+    connect(matricial, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            const QVariant codigo = keyValue(value("CODIGO"));
+            if (!codigo.isValid()) return;
+            Imprime_Venda_Matricial(codigo.toInt(), chk_autorizacao->isChecked());
+        });
+    });
 }
 
 void TFCadVenda::setUpLookups() {
