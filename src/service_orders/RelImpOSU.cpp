@@ -1,6 +1,7 @@
 #include "RelImpOSU.h"
 
 #include "GeralU.h"
+#include "ImpMatricialDocumentosU.h"
 #include "ImpOSCPSU.h"
 #include "ImpOSSPSU.h"
 #include "RadioChoice.h"
@@ -25,9 +26,7 @@ TFRelImpOS::TFRelImpOS() {
     auto* form = new QFormLayout(Panel1);
     rgImpressora = new RadioChoice("Tipo de Impressora", {"Matricial", "A Jato"}, Panel1);
     rgImpressora->setObjectName("rgImpressora");
-    // The dot-matrix layouts are not in this build: "A Jato" is the only choice.
-    rgImpressora->button(0)->setEnabled(false);
-    rgImpressora->setIndex(1);
+    rgImpressora->setIndex(0);
     rgRelatorio = new RadioChoice("Tipo de Relatório", {"Com Peças e Serv.", "Sem Peças e Serv."}, Panel1);
     rgRelatorio->setObjectName("rgRelatorio");
     rgRelatorio->setIndex(0);
@@ -61,7 +60,13 @@ void TFRelImpOS::spOkClick() {
         return;
     }
     qryPrincipal.Close();
-    if (rgImpressora->index() != 1) return;
+    if (rgImpressora->index() == 0) {
+        if (rgRelatorio->index() == 0)
+            Imprime_OS_Matricial(codigo, true, true);
+        else
+            Imprime_OS_Entrada_Matricial(codigo);
+        return;
+    }
     ServiceOrderPrint* impressao = nullptr;
     if (rgRelatorio->index() == 0) {
         impressao = createForm<TFImpOSCPS>();

@@ -1,12 +1,16 @@
 #include "ImpFichaExecucaoU.h"
+#include "ImpMatricialU.h"
 #include "ImpOSCPSU.h"
 #include "ImpOSCPS_DupU.h"
 #include "ImpOSSPSU.h"
+#include "ModalScript.h"
+#include "PreviewMatricialU.h"
 #include "PrintFixture.h"
 #include "RadioChoice.h"
 #include "RelImpOSU.h"
 #include "RelPlanilhaOSU.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -262,8 +266,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     QPointer<TFRelImpOS> guard(f);
     f->show();
     (void)QTest::qWaitForWindowActive(f);
-    EXPECT_FALSE(f->rgImpressora->button(0)->isEnabled()) << "no dot-matrix layouts in this build";
-    EXPECT_EQ(f->rgImpressora->index(), 1);
+    EXPECT_EQ(f->rgImpressora->index(), 0) << "dot-matrix chosen at opening";
     EXPECT_EQ(f->rgRelatorio->index(), 0);
 
     prompter.expect("Informe o Número da O.S. !");
@@ -280,8 +283,31 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     EXPECT_EQ(f->edNumero->text(), "124") << "digits only";
     f->edNumero->clear();
 
-    // With parts and services: the order's seller row, which the editor is not there to give.
+    // Dot-matrix: the order layout with parts and services, or the check-in sheet without.
     QTest::keyClicks(f->edNumero, "1");
+    for (int relatorio : {0, 1}) {
+        QTest::mouseClick(f->rgRelatorio->button(relatorio), Qt::LeftButton, {},
+                          QPoint(6, f->rgRelatorio->button(relatorio)->height() / 2));
+        ModalScript modal;
+        int previews = 0;
+        modal.then([&](QDialog* w) {
+            ++previews;
+            EXPECT_NE(qobject_cast<TFPreviewMatricial*>(w), nullptr);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        EXPECT_EQ(previews, 1);
+        QFile page(printFilePath());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString text = Retira_Codigos_Impressora(pageFileLines(page.readAll())).join("\n");
+        EXPECT_EQ(text.contains("FILTRO"), relatorio == 0) << text.toStdString();
+    }
+    QTest::mouseClick(f->rgRelatorio->button(0), Qt::LeftButton, {},
+                      QPoint(6, f->rgRelatorio->button(0)->height() / 2));
+    QTest::mouseClick(f->rgImpressora->button(1), Qt::LeftButton, {},
+                      QPoint(6, f->rgImpressora->button(1)->height() / 2));
+
+    // With parts and services: the order's seller row, which the editor is not there to give.
     auto pages = previewOf([f] { QTest::mouseClick(f->spOk, Qt::LeftButton); });
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S com Produtos e Serviços Realizados"));
