@@ -37,10 +37,10 @@ TFImpVendaConsolid2vias::TFImpVendaConsolid2vias(QWidget* parent) : SaleDocument
     label(separador, QRectF(150, 2, 40, 3.5), "Corte aqui", 7).setAlignment(Qt::AlignRight);
     lbTitulo2 = &label(separador, QRectF(0, 5, 95, 7), QString(), 14, true);
     lbTitulo2->setName("lbTitulo2");
-    label(separador, QRectF(100, 6, 12, 5), "Núm.:", 10, true);
-    auto& codigo = field(separador, QRectF(112, 6, 20, 5), "CODIGO", 10);
+    label(separador, QRectF(96, 6, 13, 5), "Núm.:", 10, true);
+    auto& codigo = field(separador, QRectF(109, 6, 16, 5), "CODIGO", 10);
     codigo.setFont(QFont("Arial", 10, QFont::Bold));
-    auto& data = separador.add<SystemDataItem>(QRectF(133, 6, 27, 5), SystemData::Date, "Data: ");
+    auto& data = separador.add<SystemDataItem>(QRectF(125, 6, 34, 5), SystemData::Date, "Data: ");
     data.setFont(QFont("Arial", 9));
     label(separador, QRectF(160, 6, 30, 5), "Via do Emitente", 9, true, true).setAlignment(Qt::AlignRight);
     separador.setHeight(addCustomerBlock(separador, 12.5, true) + 12.5);

@@ -164,16 +164,16 @@ SubDetail& SaleDocumentPrint::addLines() {
         const char* campo;
         qreal left, width;
         Qt::Alignment alinhamento;
-    } colunas[] = {{"Ref.", "REFERENCIA", 0, 18, Qt::AlignLeft},
-                   {"Produto", "", 19, 60, Qt::AlignLeft},
-                   {"Un.", "SIGLA", 80, 8, Qt::AlignHCenter},
-                   {"Qtd.", "QTD", 89, 12, Qt::AlignHCenter},
-                   {"Vl.Unit.", "VL_UNIT", 102, 15, Qt::AlignRight},
-                   {"Vl.Desc", "VL_DESC", 118, 13, Qt::AlignRight},
-                   {"Vl.Frete", "VL_FRETE", 132, 13, Qt::AlignRight},
-                   {"Vl.Seguro", "VL_SEGURO", 146, 14, Qt::AlignRight},
-                   {"Vl.Outras", "VL_OUTRASDESPESAS", 161, 14, Qt::AlignRight},
-                   {"Total", "VLTOTAL", 176, 14, Qt::AlignRight}};
+    } colunas[] = {{"Ref.", "REFERENCIA", 0, 16, Qt::AlignLeft},
+                   {"Produto", "", 17, 52, Qt::AlignLeft},
+                   {"Un.", "SIGLA", 70, 8, Qt::AlignHCenter},
+                   {"Qtd.", "QTD", 79, 11, Qt::AlignHCenter},
+                   {"Vl.Unit.", "VL_UNIT", 91, 15, Qt::AlignRight},
+                   {"Vl.Desc", "VL_DESC", 107, 14, Qt::AlignRight},
+                   {"Vl.Frete", "VL_FRETE", 122, 15, Qt::AlignRight},
+                   {"Vl.Seguro", "VL_SEGURO", 138, 17, Qt::AlignRight},
+                   {"Vl.Outras", "VL_OUTRASDESPESAS", 156, 17, Qt::AlignRight},
+                   {"Total", "VLTOTAL", 174, 16, Qt::AlignRight}};
     Band& linha = sub.band();
     Label* produto = nullptr;
     for (const auto& c : colunas) {
@@ -222,8 +222,8 @@ SubDetail& SaleDocumentPrint::addLines() {
     auto& total = field(rodape, QRectF(170, 8.5, 19, 4.5), "VLTOTAL", 9, kValor);
     total.setFont(arial(9, true, true));
     label(rodape, QRectF(0, 15, 105, 5.5), "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **", 11, true, true);
-    label(rodape, QRectF(107, 15.5, 33, 4.5), "Condição de Pagto:", 9, true, true);
-    field(rodape, QRectF(140, 15.5, 50, 4.5), "CONDPAG", 9);
+    label(rodape, QRectF(107, 15.5, 37, 4.5), "Condição de Pagto:", 9, true, true);
+    field(rodape, QRectF(145, 15.5, 45, 4.5), "CONDPAG", 9);
     Label& obs = label(rodape, QRectF(0, 21, 40, 4.5), "Observações:", 9, false, true);
     QFont f = obs.font();
     f.setUnderline(true);

@@ -41,13 +41,14 @@ protected:
     };
     // Opens the print by name as the editor does and keeps what its preview showed.
     Printed print(const QString& cls, int codigo, int modo, bool autorizacao = false,
-                  const QString& vendedor = {}) {
+                  const QString& vendedor = {}, const std::function<void(TFPreview*)>& work = {}) {
         Printed p;
         ModalScript modal;
         modal.then([&](QDialog* w) {
             auto* preview = qobject_cast<TFPreview*>(w);
             ASSERT_NE(preview, nullptr);
             p = {preview->pages(), Numero_Relatorio, Assunto_Relatorio, Email_Relatorio, Cliente_Relatorio};
+            if (work) work(preview);
             QTest::keyClick(preview, Qt::Key_Escape);
         });
         TForm* f = FormRegistry::create(cls, [&](TForm* w) {
@@ -96,6 +97,21 @@ TEST_F(SalePrintTest, ThePrintShowsTheCustomerTheLinesAndTheEmailData) {
     EXPECT_EQ(p.email, "maria@exemplo.com.br");
     EXPECT_EQ(p.cliente, "MARIA SOUZA");
     keep(p, "sales_venda_consolidada");
+}
+
+TEST_F(SalePrintTest, TheTwoCopyPrintOnPaper) {
+    ReportDialogs dialogs;
+    TempDir dir;
+    dialogs.printToPdf = dir.file("venda.pdf");
+    print("TFImpVendaConsolid2vias", 1, 2, false, "ANA",
+          [](TFPreview* p) { QTest::mouseClick(p->Btn_Imprimir, Qt::LeftButton); });
+    const QString text = runProgram("pdftotext", {"-layout", dir.file("venda.pdf"), "-"});
+    for (const char* t : {"Via do Cliente", "Via do Emitente", "Corte aqui", "CPF........:", "123.456.789-09",
+                          "CHAPA x 1,5 (UN)", "NÃO VÁLIDO COMO DOCUMENTO FISCAL", "Recebimento:"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+    // The ligature of "fi" in the PDF text: the rest of the line.
+    EXPECT_EQ(text.count("o Recebimento:"), 1) << "the issuer's copy only";
+    EXPECT_EQ(text.count("ANA"), 2);
 }
 
 TEST_F(SalePrintTest, ACompanyPrintsItsCnpjAndTheKindComesFromTheRowWithoutAMode) {
