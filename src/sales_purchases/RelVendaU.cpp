@@ -63,7 +63,6 @@ TFRelVenda::TFRelVenda() : OrderReportDialog(QStringList()) {
     grid->addWidget(rgTipo, nextRow++, 0, 1, 2);
 
     // The order: a drop-down in place of the base's radio group.
-    rgOrdem->hide();
     auto* ordem = new QWidget(Panel1);
     auto* lo = new QVBoxLayout(ordem);
     lo->setContentsMargins(0, 0, 0, 0);
@@ -73,18 +72,9 @@ TFRelVenda::TFRelVenda() : OrderReportDialog(QStringList()) {
     Cb_Ordem->addItems(SaleListingQuery::ordens());
     Cb_Ordem->setCurrentIndex(-1);
     lo->addWidget(Cb_Ordem);
-    auto* botoes = new QWidget(Panel1);
-    auto* lb = new QVBoxLayout(botoes);
-    lb->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAsc, btnDesc, Lbl_Ordem}) {
-        w->setParent(botoes);
-        lb->addWidget(w);
-    }
     btnAsc->setObjectName("Botao_Asc");
     btnDesc->setObjectName("Botao_Des");
-    grid->addWidget(ordem, nextRow, 0);
-    grid->addWidget(botoes, nextRow++, 1);
-    updateInputs();
+    addOrder(ordem);
 }
 
 void TFRelVenda::updateInputs() {

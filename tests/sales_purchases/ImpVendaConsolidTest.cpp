@@ -39,9 +39,9 @@ protected:
         std::shared_ptr<const report::PageList> pages;
         QString numero, assunto, email, cliente;
     };
-    // Opens the print by name as the editor does and keeps what its preview showed.
-    Printed print(const QString& cls, int codigo, int modo, bool autorizacao = false,
-                  const QString& vendedor = {}, const std::function<void(TFPreview*)>& work = {}) {
+    // Runs `open`, which brings up a print's preview, and keeps what the preview showed.
+    static Printed previewed(const std::function<void()>& open,
+                             const std::function<void(TFPreview*)>& work = {}) {
         Printed p;
         ModalScript modal;
         modal.then([&](QDialog* w) {
@@ -51,16 +51,25 @@ protected:
             if (work) work(preview);
             QTest::keyClick(preview, Qt::Key_Escape);
         });
-        TForm* f = FormRegistry::create(cls, [&](TForm* w) {
-            w->setProperty("Cod_Venda", codigo);
-            w->setProperty("Modo_Venda", modo);
-            w->setProperty("Nome_Vendedor", vendedor);
-            w->setProperty("Imprime_Autorizacao", autorizacao);
-        });
-        EXPECT_NE(f, nullptr);
-        Abre_Form(f, 3);
+        open();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return p;
+    }
+    // Opens the print by name as the editor does.
+    Printed print(const QString& cls, int codigo, int modo, bool autorizacao = false,
+                  const QString& vendedor = {}, const std::function<void(TFPreview*)>& work = {}) {
+        return previewed(
+            [&] {
+                TForm* f = FormRegistry::create(cls, [&](TForm* w) {
+                    w->setProperty("Cod_Venda", codigo);
+                    w->setProperty("Modo_Venda", modo);
+                    w->setProperty("Nome_Vendedor", vendedor);
+                    w->setProperty("Imprime_Autorizacao", autorizacao);
+                });
+                ASSERT_NE(f, nullptr);
+                Abre_Form(f, 3);
+            },
+            work);
     }
     static int count(const Printed& p, const QString& text) {
         return p.pages ? int(textsEqual(*p.pages, text).size()) : -1;
@@ -196,16 +205,9 @@ TEST_F(SalePrintTest, TheEditorsMenuOpensThePrintsWithTheRowsKindAndTheFlag) {
     for (QAction* a : f->pmImprimir->actions())
         if (a->text() == "Impressora a Jato de tinta / Laser (2 vias)") duas = a;
     ASSERT_TRUE(duas && duas->isEnabled());
-    Printed p;
-    ModalScript modal;
-    modal.then([&](QDialog* w) {
-        auto* preview = qobject_cast<TFPreview*>(w);
-        ASSERT_NE(preview, nullptr);
-        p = {preview->pages(), Numero_Relatorio, Assunto_Relatorio, Email_Relatorio, Cliente_Relatorio};
-        QTest::keyClick(preview, Qt::Key_Escape);
+    const Printed p = previewed([&] {
+        QTest::mouseClick(f->pmImprimir, Qt::LeftButton, {}, f->pmImprimir->actionGeometry(duas).center());
     });
-    QTest::mouseClick(f->pmImprimir, Qt::LeftButton, {}, f->pmImprimir->actionGeometry(duas).center());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(p.pages);
     EXPECT_EQ(p.assunto, "Orçamento de Venda");
     EXPECT_EQ(p.numero, "2");
