@@ -4,6 +4,7 @@
 #include "RelVendaU.h"
 #include "ReportSupport.h"
 #include "SaleFixture.h"
+#include "WindowInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,11 +34,8 @@ protected:
     }
 
     TFRelVenda* dialog() {
-        auto* f = createForm<TFRelVenda>();
+        auto* f = input::showForm<TFRelVenda>();
         EXPECT_FALSE(f->Refused());
-        f->show();
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
         return f;
     }
     static void choose(RadioChoice* rg, int index) {
@@ -46,8 +44,7 @@ protected:
     }
     static void typeInto(QLineEdit* e, const QString& text) {
         e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
+        input::retype(e, text);
     }
     struct Shown {
         std::shared_ptr<const report::PageList> pages;
