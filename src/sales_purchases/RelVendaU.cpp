@@ -103,14 +103,7 @@ bool TFRelVenda::eventFilter(QObject* watched, QEvent* event) {
 std::optional<OrderReportQuery> TFRelVenda::Monta_SQL() {
     SaleListingQuery::Choices c;
     if (!periodo(c.periodo)) return std::nullopt;
-    if (rgCliente->index() == 1) {
-        if (cbCliente->currentIndex() < 0) {
-            Mensagem("Selecione o cliente!", MessageKind::Alerta);
-            cbCliente->setFocus();
-            return std::nullopt;
-        }
-        c.cliente = cbCliente->currentText();
-    }
+    if (rgCliente->index() == 1) c.cliente = cbCliente->currentText();
     if (rgValor->index() > 0) {
         const auto valor = db::Money::parse(edprecovalor->text().trimmed());
         if (!valor) {

@@ -179,6 +179,14 @@ TEST_F(SaleListingTest, ChoicesFilterTheSales) {
     EXPECT_EQ(ok(f).rows, QStringList{"3"}) << "20,00 less 1,00";
     choose(f->rgValor, 1);
     EXPECT_EQ(ok(f).rows, QStringList{"1"});
+    // An emptied amount is refused, not sent to the database.
+    f->edprecovalor->selectAll();
+    QTest::keyClick(f->edprecovalor, Qt::Key_Backspace);
+    prompter.expect("Valor inválido!");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->focusWidget(), f->edprecovalor);
+    EXPECT_FALSE(f->qryPrincipal.Active());
     choose(f->rgValor, 0);
     EXPECT_FALSE(f->edprecovalor->isEnabled());
 
