@@ -299,8 +299,15 @@ void TFCadVenda::buildPrintMenu() {
             runGuarded([this, cls] {
                 const QVariant codigo = keyValue(value("CODIGO"));
                 if (!codigo.isValid()) return;
-                if (TForm* f =
-                        FormRegistry::create(cls, [&](TForm* w) { w->setProperty("Cod_Venda", codigo); }))
+                // The kind of the sale (the row's when the editor has no mode), the first salesperson
+                // (none kept yet) and the authorisation flag go with the sale's key.
+                const int modo = Modo_Venda == 1 || Modo_Venda == 2 ? Modo_Venda : value("TIPO").toInt();
+                if (TForm* f = FormRegistry::create(cls, [&](TForm* w) {
+                        w->setProperty("Cod_Venda", codigo);
+                        w->setProperty("Modo_Venda", modo);
+                        w->setProperty("Nome_Vendedor", QString());
+                        w->setProperty("Imprime_Autorizacao", chk_autorizacao->isChecked());
+                    }))
                     Abre_Form(f, 3);
             });
         });

@@ -104,7 +104,7 @@ void OrderReportDialog::addPeriod() {
     grid->addWidget(datas, nextRow++, 1);
 }
 
-void OrderReportDialog::addOrder() {
+void OrderReportDialog::addOrder(QWidget* escolha) {
     auto* botoes = new QWidget(Panel1);
     auto* l = new QVBoxLayout(botoes);
     l->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +113,8 @@ void OrderReportDialog::addOrder() {
         l->addWidget(w);
     }
     l->addStretch(1);
-    grid->addWidget(rgOrdem, nextRow, 0);
+    if (escolha) rgOrdem->hide();
+    grid->addWidget(escolha ? escolha : rgOrdem, nextRow, 0);
     grid->addWidget(botoes, nextRow++, 1);
     updateInputs();
 }

@@ -44,7 +44,7 @@ protected:
     RadioChoice* addChoice(const QString& title, QComboBox*& combo, const QString& name);
     // The period row and the order rows; derived dialogs place them after their own rows.
     void addPeriod();
-    void addOrder();
+    void addOrder(QWidget* escolha = nullptr); // `escolha` in place of rgOrdem
     // Fills a drop-down from `sql` (first column shown, second, when there is one, kept as the item's
     // data); `escolhido` keeps the first item current, otherwise nothing is chosen.
     void fill(QComboBox* combo, const QString& sql, bool escolhido);
