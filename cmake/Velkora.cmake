@@ -1,9 +1,14 @@
 # Shared build helpers.
 
-# velk_library(name SOURCES ... DEPS ...): one static library per folder, with Qt precompiled.
+# velk_library(name SOURCES ... DEPS ...): one library per folder, with Qt precompiled; shared unless
+# VELK_SHARED_LIBS is off.
 function(velk_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(VELK_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE
