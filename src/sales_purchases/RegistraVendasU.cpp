@@ -1,5 +1,24 @@
 #include "RegistraVendasU.h"
 
 #include "FormRegistry.h"
+#include "RelABCU.h"
+#include "RelLucroProdU.h"
+#include "RelLucroU.h"
+#include "RelProdporCliU.h"
+#include "RelProdutosU.h"
 
-void Registra_Vendas() {}
+void Registra_Vendas() {
+    // Product reports and rankings.
+    FormRegistry::add<TFRelProdutos>(TFRelProdutos::kScreen);
+    FormRegistry::add<TFRelAvaliacaoProdutos>(TFRelAvaliacaoProdutos::kScreen);
+    FormRegistry::add<TFRelProdutosVarejo>(TFRelProdutosVarejo::kScreen);
+    FormRegistry::add<TFRelProdutosAtacado>(TFRelProdutosAtacado::kScreen);
+    FormRegistry::add<TFRelLucro>(TFRelLucro::kScreen);
+    FormRegistry::add<TFRelProdporCli>(TFRelProdporCli::kScreen);
+    FormRegistry::add<TFRelLucroProd>(TFRelLucroProd::kScreen);
+    FormRegistry::add<TFRelABCProd_QTD>(TFRelABCProd_QTD::kScreen);
+    FormRegistry::add<TFRelABC_cliente>(TFRelABC_cliente::kScreen);
+    FormRegistry::add<TFRelABC_cliente_est_serv>(TFRelABC_cliente_est_serv::kScreen);
+    FormRegistry::add<TFRelABC_cliente_servico>(TFRelABC_cliente_servico::kScreen);
+    FormRegistry::add<TFRelABC_servico>(TFRelABC_servico::kScreen);
+}
