@@ -32,22 +32,24 @@ void fill(db::Database& d) {
                 "PRECOVENDA, PRECOATACADO) VALUES (:I, 'PRODUTO ' || :I, 'R' || :I, 'A', 1, 6, 10, 8); "
                 "I = I + 1; END END")
             .arg(kProdutos));
+    // 500 documents of each kind, so no document's totals add up more than a few hundred lines.
     d.ExecuteImmediate(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
         "INSERT INTO TBL_COMPRA (CODIGO, TIPO_COMPRA_NFENTRADA, TIPO, DATA, CHFORNECEDOR, CHCONDPAG) "
-        "VALUES (1, 'C', 'I', '2025-01-01', 1, 1)");
-    d.ExecuteImmediate(
+        "VALUES (:I, 'C', 'I', '2025-01-01', 1, 1); "
         "INSERT INTO TBL_VENDA (CODIGO, TIPO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
-        "VALUES (1, 2, '2025-01-02', '2025-01-02', 1, 1, 1)");
-    d.ExecuteImmediate("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, DATAIN) "
-                       "VALUES (1, 1, 1, 1, '2025-01-03')");
+        "VALUES (:I, 2, '2025-01-02', '2025-01-02', 1, 1, 1); "
+        "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, DATAIN) "
+        "VALUES (:I, 1, 1, 1, '2025-01-03'); I = I + 1; END END");
     d.ExecuteImmediate(
-        QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+        QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; BEGIN "
+                "WHILE (I < %1) DO BEGIN D = MOD(I / 4, 500) + 1; "
                 "IF (MOD(I, 4) < 2) THEN INSERT INTO TBL_ITENS_COMPRA (CHCOMPRA, CHPRODUTO, QTD, "
-                "VL_UNIT) VALUES (1, MOD(:I, %2) + 1, 2, 6); "
+                "VL_UNIT) VALUES (:D, MOD(:I, %2) + 1, 2, 6); "
                 "ELSE IF (MOD(I, 4) = 2) THEN INSERT INTO TBL_ITENS_VENDA (CHVENDA, CHPRODUTO, QTD, "
-                "VL_UNIT, VL_DESC) VALUES (1, MOD(:I, %2) + 1, 1, 10, 0); "
+                "VL_UNIT, VL_DESC) VALUES (:D, MOD(:I, %2) + 1, 1, 10, 0); "
                 "ELSE INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO, VL_DESC) "
-                "VALUES (1, MOD(:I, %2) + 1, 1, 10, 0); I = I + 1; END END")
+                "VALUES (:D, MOD(:I, %2) + 1, 1, 10, 0); I = I + 1; END END")
             .arg(kLinhas)
             .arg(kProdutos));
 }

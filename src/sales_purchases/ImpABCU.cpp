@@ -133,7 +133,7 @@ void RankingPrint::layoutSummary() {
     const qreal subida = source_.grupo ? 0 : alturaGrupo_;
     for (auto& [item, top] : abaixoDoGrupo_)
         item->setTop(top - subida);
-    const qreal px = 6; // image pixels per millimetre
+    const qreal px = 9; // image pixels per millimetre
     for (size_t g = 0; g < graficos_.size(); ++g)
         graficos_[g]->setImage(rankingPie(QString::fromUtf8(spec_.graficos[g].titulo), Fatias[g],
                                           QSize(int(kGraficoLargura * px), int(kGraficoAltura * px))));

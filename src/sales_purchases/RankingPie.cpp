@@ -19,12 +19,15 @@ QImage rankingPie(const QString& title, std::vector<std::pair<QString, double>> 
     scene.addItem(chart);
     chart->setTitle(title);
     QFont fonte("Arial");
-    fonte.setPointSizeF(9);
+    fonte.setPointSizeF(13);
     fonte.setBold(true);
     chart->setTitleFont(fonte);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont legenda("Arial");
+    legenda.setPointSizeF(9);
+    chart->legend()->setFont(legenda);
     auto* series = new QPieSeries;
     QStringList nomes;
     for (const auto& [nome, valor] : slices)

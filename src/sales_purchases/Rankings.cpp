@@ -19,11 +19,11 @@ const std::vector<RankingSpec::Criterio> kCriteriosProdutos = {
     {"Por Vl. Lucro", "order by vl_total_lucro Desc"}};
 
 std::vector<RankingSpec::Coluna> colunasProdutos(const char* tituloNome, const char* nome) {
-    return {{tituloNome, nome, 0, 80, S::Outro, ""},
-            {"Qtd.", "QTD", 82, 18, S::Quantidade, kQtd},
-            {"Vl. Custo (Compra)", "VL_TOTAL_COMPRA", 101, 28, S::Outro, kValor},
-            {"Vl. Vendas (O.S/Vendas)", "VL_TOTAL_VENDA", 130, 32, S::Venda, kVenda},
-            {"Lucro", "VL_TOTAL_LUCRO", 163, 27, S::Outro, kValor}};
+    return {{tituloNome, nome, 0, 76, S::Outro, ""},
+            {"Qtd.", "QTD", 77, 16, S::Quantidade, kQtd},
+            {"Vl. Custo (Compra)", "VL_TOTAL_COMPRA", 94, 30, S::Outro, kValor},
+            {"Vl. Vendas (O.S/Vendas)", "VL_TOTAL_VENDA", 125, 38, S::Venda, kVenda},
+            {"Lucro", "VL_TOTAL_LUCRO", 164, 26, S::Outro, kValor}};
 }
 
 const std::vector<RankingSpec::Porcentagem> kPorcentagensProdutos = {

@@ -13,8 +13,8 @@ class RelABCTest : public SalesReportsTest {
 protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (1, 'MOTOR')");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (2, 'FREIOS')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'MOTOR')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS')");
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'MECANICA')");
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (2, 'ELETRICA')");
     }
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(RelABCTest, RankingProceduresCountLiveDocumentsPerKey) {
     cliente(2, "AUTOPECAS", 2);
-    produto(1, "VELA", "V", 1);
-    produto(2, "DISCO", "D", 2);
+    produto(1, "VELA", "V", 11);
+    produto(2, "DISCO", "D", 12);
     servico(1, "ALINHAMENTO", 1);
     venda(1, 2, "2025-03-01", 1);
     linhaVenda(1, 1, "2", "10", "4");
@@ -96,9 +96,9 @@ TEST_F(RelABCTest, RankingProceduresCountLiveDocumentsPerKey) {
     } const cases[] = {
         {"SELECT * FROM CURVA_ABC_ESSTOQUE" + p.arg(0) + " ORDER BY PRODUTO",
          {"DISCO|1|30|12|18", "VELA|2|20|8|12"}},
-        {"SELECT * FROM CURVA_ABC_ESSTOQUE" + p.arg(1), {"VELA|2|20|8|12"}},
+        {"SELECT * FROM CURVA_ABC_ESSTOQUE" + p.arg(11), {"VELA|2|20|8|12"}},
         {"SELECT * FROM CURVA_ABC_ESSTOQUE_SOMA" + p.arg(0), {"3|50|20"}},
-        {"SELECT * FROM CURVA_ABC_ESSTOQUE_SOMA" + p.arg(2), {"1|30|12"}},
+        {"SELECT * FROM CURVA_ABC_ESSTOQUE_SOMA" + p.arg(12), {"1|30|12"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE" + p.arg(0), {"JOAO|3|50|20|30"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE" + p.arg(2), {}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_SOMA" + p.arg(1), {"3|50|20"}},
@@ -122,7 +122,7 @@ TEST_F(RelABCTest, RankingProceduresCountLiveDocumentsPerKey) {
 TEST_F(RelABCTest, StockRankingDefaultsListTheTopTenWithSharesAndCharts) {
     const QString longo = "JOGO DE JUNTAS DO CABECOTE COMPLETO PARA MOTOR 1.6"; // 50 characters
     for (int i = 1; i <= 12; ++i) {
-        produto(i, i == 12 ? longo : QString("PRODUTO %1").arg(i, 2, 10, QChar('0')), "R", i <= 6 ? 1 : 2);
+        produto(i, i == 12 ? longo : QString("PRODUTO %1").arg(i, 2, 10, QChar('0')), "R", i <= 6 ? 11 : 12);
         venda(i, 2, "1990-06-01");
         linhaVenda(i, i, QByteArray::number(i).constData(), "10", "4");
     }
@@ -177,10 +177,10 @@ TEST_F(RelABCTest, StockRankingDefaultsListTheTopTenWithSharesAndCharts) {
 TEST_F(RelABCTest, ChosenGroupAddsItsBlockAndSharesOfBothReferences) {
     // FREIOS (first of the list) sells 50 + 30 + 20; MOTOR 300: 100,00 of 400,00 overall. Costs equal the
     // sales, so the profit reference is 0.
-    produto(1, "PASTILHA", "P", 2);
-    produto(2, "DISCO", "D", 2);
-    produto(3, "LONA", "L", 2);
-    produto(4, "MOTOR PARCIAL", "M", 1);
+    produto(1, "PASTILHA", "P", 12);
+    produto(2, "DISCO", "D", 12);
+    produto(3, "LONA", "L", 12);
+    produto(4, "MOTOR PARCIAL", "M", 11);
     venda(1, 2, "2025-03-01");
     linhaVenda(1, 1, "1", "50", "50");
     linhaVenda(1, 2, "1", "30", "30");
@@ -245,7 +245,7 @@ TEST_F(RelABCTest, QuantityTakesDigitsAndEditingKeysOnly) {
 TEST_F(RelABCTest, EveryRankingHasItsCaptionsCriteriaAndPage) {
     const QString longo = "TRANSPORTADORA E AUTOPECAS IRMAOS DA SILVA LTDA ME"; // 50 characters
     cliente(2, longo, 1);
-    produto(1, "VELA", "V", 1);
+    produto(1, "VELA", "V", 11);
     servico(1, "ALINHAMENTO", 1);
     venda(1, 2, "2025-03-01", 2);
     linhaVenda(1, 1, "2", "10", "4");

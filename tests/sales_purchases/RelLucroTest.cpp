@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
         cliente(2, "MARIA");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (1, 'MOTOR')");
-        produto(1, "FILTRO", "F-1", 1, "20", "18", "5");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'ARREFECIMENTO')");
+        produto(1, "FILTRO", "F-1", 11, "20", "18", "5");
         produto(2, "CORREIA", "C-2", 0, "40", "35", "25");
         compra(1, "2025-03-02", 1, "10", "5"); // 50,00 in: average cost 5,00
         venda(1, 2, "2025-03-05", 1);          // JOAO
@@ -99,7 +99,7 @@ TEST_F(RelLucroTest, MovementPrintsOneProductOrAllWithTheTotals) {
     EXPECT_EQ(somas, (QStringList{"10,00", "50,00", "30,00", "9,00", "204,00", "99,00"}));
 
     choose(f->rgProduto, 1);
-    EXPECT_TRUE(f->cb_produto->hasFocus());
+    EXPECT_EQ(f->focusWidget(), f->cb_produto);
     f->cb_produto->setCurrentIndex(f->cb_produto->findText("FILTRO"));
     QStringList nomes;
     ok(f, [&](TFPreview*) { nomes = listed(f, "NOME_PROD"); });
@@ -147,7 +147,7 @@ TEST_F(RelLucroTest, ProductsPerCustomerOrderAndDirection) {
         if (!c.datas.isEmpty()) {
             EXPECT_EQ(datas, c.datas);
         }
-        EXPECT_TRUE(printed(*pages).contains("Período: TODOS "));
+        EXPECT_EQ(printed(*pages).filter(QRegularExpression("^Período: TODOS ?$")).size(), 1);
         EXPECT_EQ(rightOf(*pages, "Soma das Vendas :"), "224,00");
         delete f;
     }

@@ -15,13 +15,13 @@ class RelProdutosTest : public SalesReportsTest {
 protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (1, 'MOTOR')");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (2, 'FREIOS')");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (3, 'O''RING')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'MOTOR')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (13, 'O''RING')");
         exec("INSERT INTO TBL_CATEGORIA_PROD (CODIGO, DESCRICAO) VALUES (1, 'FILTROS LEVES')");
         produto(1, "VELA", "V-1", 0, "10", "8", "6");
-        produto(2, "PASTILHA", "P-2", 2, "50", "40", "30");
-        produto(3, "ANEL O'RING", "A-3", 3, "1", "1", "1", "I");
+        produto(2, "PASTILHA", "P-2", 12, "50", "40", "30");
+        produto(3, "ANEL O'RING", "A-3", 13, "1", "1", "1", "I");
         exec("UPDATE TBL_PRODUTO SET CHCATEGORIA_PROD = 1 WHERE CODIGO = 2");
         // Stock: 2 of product 1 sold with nothing bought (-2), 5 of product 2 bought.
         venda(1, 2, "2025-03-01");
@@ -92,7 +92,7 @@ TEST_F(RelProdutosTest, FiltersAreBoundValuesInTheirOrder) {
         EXPECT_EQ(f->windowTitle(), "Listagem de Produtos");
         EXPECT_TRUE(f->rbSituacaoTodos->isChecked());
         EXPECT_FALSE(f->cbgrupo->isEnabled());
-        EXPECT_EQ(f->cbgrupo->count(), 3);
+        EXPECT_EQ(f->cbgrupo->count(), 4); // with the seeded GERAL
         c.set(f);
         QString sql;
         QStringList codes;

@@ -148,7 +148,7 @@ protected:
     static QString rightOf(const report::PageList& pages, const QString& label) {
         const auto all = allTexts(pages);
         for (const auto& l : all) {
-            if (l.text != label) continue;
+            if (l.text.trimmed() != label.trimmed()) continue;
             const TextAt* best = nullptr;
             for (const auto& t : all)
                 if (t.page == l.page && qAbs(t.rect.center().y() - l.rect.center().y()) < 1.0 &&
