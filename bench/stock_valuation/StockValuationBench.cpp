@@ -54,6 +54,23 @@ void fill(db::Database& d) {
             .arg(kProdutos));
 }
 
+// The dialog's query alone: every product with its stock from the lines.
+void BM_StockValuationQuery(benchmark::State& state) {
+    bench::Program program;
+    db::Transaction t(&Modulo->Conect);
+    db::Query produtos(&Modulo->Conect, &t);
+    produtos.setSQL(kQuery);
+    for (auto _ : state) {
+        produtos.Close();
+        produtos.Open();
+        int n = 0;
+        for (produtos.First(); !produtos.Eof(); produtos.Next())
+            ++n;
+        if (n != kProdutos) state.SkipWithError("not every product read");
+    }
+}
+BENCHMARK(BM_StockValuationQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_StockValuationToPdf(benchmark::State& state) {
     bench::Program program;
     db::Transaction t(&Modulo->Conect);
