@@ -5,6 +5,11 @@
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "RelABCU.h"
+#include "RelLucroProdU.h"
+#include "RelLucroU.h"
+#include "RelProdporCliU.h"
+#include "RelProdutosU.h"
 #include "RelVendaU.h"
 
 void Registra_Vendas() {
@@ -14,4 +19,17 @@ void Registra_Vendas() {
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);
     FormRegistry::add<TFRelVenda>(TFRelVenda::kScreen);
+    // Product reports and rankings.
+    FormRegistry::add<TFRelProdutos>(TFRelProdutos::kScreen);
+    FormRegistry::add<TFRelAvaliacaoProdutos>(TFRelAvaliacaoProdutos::kScreen);
+    FormRegistry::add<TFRelProdutosVarejo>(TFRelProdutosVarejo::kScreen);
+    FormRegistry::add<TFRelProdutosAtacado>(TFRelProdutosAtacado::kScreen);
+    FormRegistry::add<TFRelLucro>(TFRelLucro::kScreen);
+    FormRegistry::add<TFRelProdporCli>(TFRelProdporCli::kScreen);
+    FormRegistry::add<TFRelLucroProd>(TFRelLucroProd::kScreen);
+    FormRegistry::add<TFRelABCProd_QTD>(TFRelABCProd_QTD::kScreen);
+    FormRegistry::add<TFRelABC_cliente>(TFRelABC_cliente::kScreen);
+    FormRegistry::add<TFRelABC_cliente_est_serv>(TFRelABC_cliente_est_serv::kScreen);
+    FormRegistry::add<TFRelABC_cliente_servico>(TFRelABC_cliente_servico::kScreen);
+    FormRegistry::add<TFRelABC_servico>(TFRelABC_servico::kScreen);
 }
