@@ -80,12 +80,6 @@ const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL"
                                "VALOR_FRETE", "VALOR_SEGURO",  "VALOR_OUTRAS_DESP", "VLTOTAL_PROD",
                                "BASE_ICMS",   "VALOR_ICMS",    "TOTAL_NF"};
 
-void makeReadOnly(ui::DbEdit* e) {
-    e->link().setReadOnly(true);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-}
-
 QToolButton* lineButton(const QString& text, const QString& name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setText(text);
@@ -161,7 +155,7 @@ void TFCadCompra::buildHeader(QWidget* p) {
     rgTipo->setObjectName("TIPO");
     rgTipo->bind(&qryTabela, "TIPO");
     edCodigo = g.beside("Código", "CODIGO");
-    makeReadOnly(edCodigo);
+    Somente_Leitura(edCodigo);
     edNumNF = g.beside("Num. N.F.", "NUM_NF");
     QFont bold = edNumNF->font();
     bold.setBold(true);
@@ -169,10 +163,10 @@ void TFCadCompra::buildHeader(QWidget* p) {
     g.beside("Modelo", "MODELO");
     g.beside("Série", "SERIE");
     g.beside("Sub-Série", "SUBSERIE");
-    makeReadOnly(g.field<ui::DbDateEdit>("Data Cadastro", "DATA"));
+    Somente_Leitura(g.field<ui::DbDateEdit>("Data Cadastro", "DATA"));
     edDtEmissao = g.beside<ui::DbDateEdit>("Dt. Emissão", "DT_FATURAMENTO");
     g.beside<ui::DbDateEdit>("Dt. Recebimento", "DATA_RECEBIMENTO");
-    makeReadOnly(g.beside("Usuário", "LOGIN"));
+    Somente_Leitura(g.beside("Usuário", "LOGIN"));
     edFornecedor = g.add("Fornecedor", new TLookupField(p));
     edVendedor = g.add("Responsável  (Compras)", new TLookupField(p), true);
     cbNatureza = g.add("Natureza da Op.", new ui::DbLookupCombo(p));
@@ -257,7 +251,7 @@ void TFCadCompra::buildLowerTabs(QWidget* p) {
     FieldGrid g(side, &qryTabela);
     edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
     edTotalNF = g.field<ui::DbCurrencyEdit>("Total Compra", "TOTAL_NF");
-    makeReadOnly(edTotalNF);
+    Somente_Leitura(edTotalNF);
     cbPag = g.field<ui::DbCheckBox>("", "PAG");
     cbPag->setText("Pagou?");
     row->addWidget(buildTotals(mov), 4);
@@ -279,7 +273,7 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
             auto* e = new ui::DbCurrencyEdit(box);
             e->setObjectName(terms[i].second);
             e->bind(&qryTabela, terms[i].second);
-            if (!typed.contains(terms[i].second)) makeReadOnly(e);
+            if (!typed.contains(terms[i].second)) Somente_Leitura(e);
             grid->addWidget(e, 1, c++);
         }
         return box;
@@ -314,13 +308,7 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
 }
 
 void TFCadCompra::setUpLookups() {
-    struct Setup {
-        TLookupField* lk;
-        const char* name;
-        const char* field;
-        QString sql, columns, locate, title, label, table, description, editor, tipoContato;
-    };
-    const Setup setups[] = {
+    const Pesquisa pesquisas[] = {
         {edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaFornecedor, "Codigo;Nome", "NOME",
          "Fornecedores Selecionados", "Fornecedor", "TBL_CLIENTE", "NOME", "TFCadCliente", "FORNECEDOR"},
         {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaComprador, "Codigo;Nome", "NOME",
@@ -332,26 +320,8 @@ void TFCadCompra::setUpLookups() {
         {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
          "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
     };
-    for (const Setup& s : setups) {
-        TLookupField* lk = s.lk;
-        lk->setObjectName(s.name);
-        lk->bind(&qryTabela, s.field);
-        lk->SqlPesquisa = s.sql;
-        lk->Colunas = s.columns;
-        lk->CampoChave = "CODIGO";
-        lk->CampoLocalizar = s.locate;
-        lk->TituloPesquisa = s.title;
-        lk->Rotulo = s.label;
-        lk->TabelaDescricao = s.table;
-        lk->CampoDescricao = s.description;
-        lk->ClasseEditor = s.editor;
-        const QString tipo = s.tipoContato;
-        lk->Prepara_Editor = [tipo](TForm* f) {
-            if (tipo.isEmpty()) return;
-            Tipo_Contato = tipo;
-            f->setProperty("Bloqueia_Produtos", false);
-        };
-    }
+    for (const Pesquisa& p : pesquisas)
+        Prepara_Pesquisa(p);
     // Backspace clears the carrier.
     edTransportador->edLookup->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Backspace)

@@ -73,12 +73,6 @@ QVariant keyValue(const QVariant& v) {
     return v.isValid() && v.toLongLong() != 0 ? v : QVariant();
 }
 
-void makeReadOnly(ui::DbEdit* e) {
-    e->link().setReadOnly(true);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-}
-
 QLineEdit* plainBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -179,15 +173,15 @@ TFCadOS::~TFCadOS() {
 void TFCadOS::buildHeader(QWidget* p) {
     FieldGrid grid(p, &qryTabela);
     edCodigo = grid.field("OS Número", "CODIGO");
-    makeReadOnly(edCodigo);
+    Somente_Leitura(edCodigo);
     QFont bold = edCodigo->font();
     bold.setBold(true);
     edCodigo->setFont(bold);
     edDtCadastro = grid.beside<ui::DbDateEdit>("Dt. Cadastro", "DT_CADASTRO");
-    makeReadOnly(edDtCadastro);
+    Somente_Leitura(edDtCadastro);
     edDtFaturamento = grid.beside<ui::DbDateEdit>("Dt. Faturamento", "DT_FATURAMENTO");
     edLogin = grid.beside("Usuario (Cadastro)", "LOGIN");
-    makeReadOnly(edLogin);
+    Somente_Leitura(edLogin);
     sbcomissaovend = grid.add("", laterButton("Vendedores", "sbcomissaovend"), true);
 }
 
