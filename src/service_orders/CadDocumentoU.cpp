@@ -177,3 +177,32 @@ QVariant TFCadDocumento::Vendedor_Usuario() {
     const QVariant v = q.IsEmpty() ? QVariant() : q.Fields(0).Value();
     return v.isValid() && !v.isNull() && v.toLongLong() != 0 ? v : QVariant();
 }
+
+bool TFCadDocumento::Verifica_Limite_Impressao(const QString& chave) {
+    if (Tipo_Grupo == "A") return true;
+    bool ok = false;
+    int maximo = Modulo->Le_Config(chave, "5").trimmed().toInt(&ok);
+    if (!ok) maximo = 5;
+    const db::Field& qtd = qryTabela.FieldByName("QTD_IMPRESSAO");
+    if ((qtd.IsNull() ? 0 : qtd.AsInteger()) < maximo) return true;
+    Mensagem("Quantidade máxima de impressões (" + QString::number(maximo) + ") esgotadas!",
+             MessageKind::Alerta);
+    return false;
+}
+
+bool TFCadDocumento::Conta_Impressao() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
+    try {
+        if (!isEditing()) qryTabela.Edit();
+        db::Field& qtd = qryTabela.FieldByName("QTD_IMPRESSAO");
+        qtd.setAsInteger((qtd.IsNull() ? 0 : qtd.AsInteger()) + 1);
+        acSalvarExecute();
+    } catch (const db::EAbort&) {
+    } catch (...) {
+        if (isEditing()) qryTabela.Cancel();
+        throw;
+    }
+    if (!isEditing()) return true;
+    qryTabela.Cancel();
+    return false;
+}
