@@ -22,9 +22,10 @@ const char* const kSqlDados = "Select * from tbl_dados";
 // Removed from the displayed text, in this order.
 const QStringList& displayCodes() {
     using namespace printer_code;
-    static const QStringList codes{BoldOn,    BoldOff,     ESC + "-1", ESC + ESC + "0", ESC + "0",
-                                   ESC + "1", ESC + "4",   ESC + "5",  CondensedOff,    FormFeed,
-                                   Pitch10,   CondensedOn, Pitch12,    LineSpacing6};
+    static const QStringList codes{BoldOn,         BoldOff,     ESC + "-1", ESC + ESC + "0", ESC + "0",
+                                   ESC + "1",      ESC + "4",   ESC + "5",  CondensedOff,    FormFeed,
+                                   Pitch10,        CondensedOn, Pitch12,    LineSpacing6,    DoubleWidthOn,
+                                   DoubleWidthOff, Draft,       Reset};
     return codes;
 }
 

@@ -25,6 +25,10 @@ inline const QString LineSpacing6 = ESC + "2";   // 1/6 inch
 inline const QString LineSpacing8 = ESC + "0";   // 1/8 inch
 inline const QString LineSpacing772 = ESC + "1"; // 7/72 inch
 inline const QString FormFeed = QString(QChar(12));
+inline const QString DoubleWidthOn = ESC + "W1";
+inline const QString DoubleWidthOff = ESC + "W0";
+inline const QString Draft = ESC + "x0";
+inline const QString Reset = ESC + "@";
 } // namespace printer_code
 
 // A page file that cannot be created or written.

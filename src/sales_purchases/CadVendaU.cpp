@@ -1,6 +1,7 @@
 #include "CadVendaU.h"
 
 #include "Clock.h"
+#include "ComprovanteTextoMenu.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -312,25 +313,14 @@ void TFCadVenda::buildPrintMenu() {
             });
         });
     }
-    // Text receipts and the dot-matrix page: nothing shows them.
-    const QStringList ocultas = {QString(),
-                                 "Impressora Térmica (Não Fiscal 76 mm)",
-                                 "Impressora Térmica (Não Fiscal 80 mm)",
-                                 "Impressora Térmica (Não Fiscal 82,5 mm)",
-                                 QString(),
-                                 "Impressora Matricial (Não Fiscal 76 mm)",
-                                 "Impressora Matricial (Não Fiscal 89 mm)",
-                                 "Impressora Matricial (80 colunas)",
-                                 "Impressora Matricial"};
-    for (const QString& caption : ocultas) {
-        QAction* a = caption.isEmpty() ? pmImprimir->addSeparator() : pmImprimir->addAction(caption);
-        a->setVisible(false);
-        a->setEnabled(false);
-    }
+    // Text receipts, hidden and disabled: nothing shows them.
+    addReceiptEntries(
+        pmImprimir, DocumentoComprovante::Venda, [this] { return keyValue(value("CODIGO")).toInt(); },
+        [](const std::function<void()>& print) { runGuarded(print); });
     // The dot-matrix page of the sale: hidden, but it works when triggered.
-    QAction* matricial = pmImprimir->actions().constLast();
+    QAction* matricial = pmImprimir->addAction("Impressora Matricial");
     matricial->setObjectName("actImpressoraMatricial");
-    matricial->setEnabled(true);
+    matricial->setVisible(false);
     connect(matricial, &QAction::triggered, this, [this] {
         runGuarded([this] {
             const QVariant codigo = keyValue(value("CODIGO"));
