@@ -203,6 +203,18 @@ int pageFirstLine(int page, int linesPerPage) {
     return (page - 1) * (linesPerPage + 4);
 }
 
+QList<int> formFeedPageStarts(const QStringList& fileLines) {
+    const QStringList shown = Retira_Codigos_Impressora(fileLines);
+    // Whether any line from i on shows text.
+    QList<bool> textFrom(shown.size() + 1, false);
+    for (qsizetype i = shown.size() - 1; i >= 0; --i)
+        textFrom[i] = textFrom[i + 1] || !shown[i].trimmed().isEmpty();
+    QList<int> starts{0};
+    for (qsizetype i = 1; i < fileLines.size(); ++i)
+        if (fileLines[i].contains(printer_code::FormFeed) && textFrom[i]) starts << int(i);
+    return starts;
+}
+
 // ---- Page file routines --------------------------------------------------------------------------
 
 QString printFilePath() {

@@ -103,6 +103,9 @@ QStringList pageFileLines(const QByteArray& bytes);
 int pageCount(const QStringList& displayLines, int linesPerPage);
 // First line (0-based) of a page (1-based).
 int pageFirstLine(int page, int linesPerPage);
+// First lines (0-based) of the pages of a page file without a fixed page length (its lines with the
+// printer codes): the first line, and each line holding a form feed that has text on or after it.
+QList<int> formFeedPageStarts(const QStringList& fileLines);
 
 // ---- Page file routines --------------------------------------------------------------------------
 

@@ -179,15 +179,18 @@ void TFPreviewMatricial::FormShow() {
 
     Memo->clear();
     displayLines_.clear();
+    pageStarts_.clear();
     QFile file(pageFile);
     if (!file.open(QIODevice::ReadOnly)) {
         Mensagem("Não foi possível abrir o arquivo de impressão \"" + QDir::toNativeSeparators(pageFile) +
                      "\":\r" + file.errorString(),
                  MessageKind::Erro);
     } else {
-        displayLines_ = Retira_Codigos_Impressora(pageFileLines(file.readAll()));
+        const QStringList fileLines = pageFileLines(file.readAll());
+        displayLines_ = Retira_Codigos_Impressora(fileLines);
         Memo->setPlainText(displayLines_.join('\n'));
-        pageCount_ = pageCount(displayLines_, linesPerPage_);
+        pageStarts_ = formFeedPageStarts(fileLines);
+        pageCount_ = linesPerPage_ > 0 ? pageCount(displayLines_, linesPerPage_) : int(pageStarts_.size());
     }
     Edit_Pagina->setText(QString::number(currentPage_));
     Edit_PaginaTotal->setText(QString::number(pageCount_));
@@ -215,7 +218,8 @@ void TFPreviewMatricial::Btn_ZoomInClick() {
 void TFPreviewMatricial::goToPage(int page) {
     currentPage_ = qBound(1, page, qMax(1, pageCount_));
     Edit_Pagina->setText(QString::number(currentPage_));
-    const int line = pageFirstLine(currentPage_, linesPerPage_);
+    const int line =
+        linesPerPage_ > 0 ? pageFirstLine(currentPage_, linesPerPage_) : pageStarts_.value(currentPage_ - 1);
     const QTextBlock block = Memo->document()->findBlockByNumber(line);
     if (!block.isValid()) return;
     QTextCursor cursor(block);

@@ -94,6 +94,7 @@ private:
     void printCanvas();
 
     QStringList displayLines_; // the page file's lines without the printer codes
+    QList<int> pageStarts_;    // first lines of the pages split at form feeds (no page length)
     PrintChoice printChoice_;
     int currentPage_ = 1;
     int pageCount_ = 0;

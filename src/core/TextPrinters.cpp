@@ -32,6 +32,14 @@ bool showPreview(const std::function<void(TFPreviewMatricial*)>& setUp) {
     return guard ? guard->Impresso : TFPreviewMatricial::lastPrinted();
 }
 
+// Accented letters as their plain letters: the fixed map first, then any other letter with an accent.
+QString plainLetters(const QString& text) {
+    QString out = Retira_Acentos(text);
+    for (QChar& c : out)
+        if (c.unicode() >= 0x80 && c.decompositionTag() == QChar::Canonical) c = c.decomposition().front();
+    return out;
+}
+
 QFont receiptFont(const QString& family, const CanvasTextPrinter::Line& line) {
     QFont font;
     font.setFamilies({family, QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
@@ -126,7 +134,7 @@ void RawTextPrinter::writeText(const QString& text) {
         lineBegun_ = true;
     }
     pageJustBroken_ = false;
-    file_.write(Retira_Acentos(text));
+    file_.write(plainLetters(text));
 }
 
 void RawTextPrinter::writeLineEnd() {

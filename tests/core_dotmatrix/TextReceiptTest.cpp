@@ -6,10 +6,12 @@
 #include "ModalScript.h"
 #include "PreviewMatricialU.h"
 #include "RegionalDateFormat.h"
+#include "TempDir.h"
 #include "TextPrinters.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
@@ -165,6 +167,76 @@ TEST(TextPrinterTest, ColumnsAlignmentAndPosition) {
     EXPECT_EQ(p.textLines(), (QStringList{"  AB         XYZ12345678901", "   ABCD", "   A B ", " ---"}));
 }
 
+// A raw printer on a page file of its own, without a database.
+class RawTextPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousOs = os::OsServices::install(&os);
+        os.setTempFolder(dir.path());
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        os::OsServices::install(previousOs);
+    }
+    TempDir dir;
+    os::RecordingOs os;
+    os::OsServices* previousOs = nullptr;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(RawTextPrinterTest, AutomaticPagesAccentsAndThePreviewsPages) {
+    RawTextPrinter p;
+    p.lines = 6;
+    p.autoNewPage = true;
+    p.size = RawTextPrinter::Size::Default;
+    p.beginDoc();
+    for (int i = 1; i <= 7; ++i)
+        p.printAt(0, QString("LINHA %1 àèìòù ÇÑº").arg(i), true);
+    p.size = RawTextPrinter::Size::Large;
+    p.printAt(0, "FIM", true);
+    p.printAt(0, "OUTRA", true); // the ninth line ends the third page
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* f = qobject_cast<TFPreviewMatricial*>(w);
+        ASSERT_NE(f, nullptr);
+        // Pages split at the form feeds; the last one, with nothing after it, starts none.
+        EXPECT_EQ(f->pageCountShown(), 3);
+        QTest::mouseClick(f->Btn_Proxima, Qt::LeftButton);
+        EXPECT_EQ(f->Memo->textCursor().blockNumber(), 3);
+        QTest::mouseClick(f->Btn_Ultima, Qt::LeftButton);
+        EXPECT_EQ(f->Memo->textCursor().blockNumber(), 6);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(p.endDoc(true));
+    const QByteArray page = readBytes(printFilePath());
+    const QList<QByteArray> pages = page.split('\x0c');
+    ASSERT_EQ(pages.size(), 4) << "no second form feed after a page that just ended";
+    EXPECT_EQ(pages[0].count("\r\n"), 3);
+    EXPECT_EQ(pages[3], ESC + "@");
+    EXPECT_TRUE(pages[0].contains(ESC + "P" + "\x12" + ESC + "W0" + "LINHA 1 aeiou CN.\r\n"));
+    EXPECT_TRUE(pages[2].startsWith(ESC + "P" + "\x12" + ESC + "W0" + "LINHA 7"));
+    EXPECT_TRUE(pages[2].contains(ESC + "P" + "\x12" + ESC + "W1" + "FIM\r\n"));
+}
+
+TEST(TextPrinterTest, CanvasLinesKeepTheFontTheyBeganWith) {
+    CanvasTextPrinter p;
+    p.beginDoc();
+    p.fontSize = 12;
+    p.printAt(0, "TITULO");
+    p.fontSize = 8; // the line begun keeps 12
+    p.newLine();
+    p.bold = true;
+    p.newLine();
+    p.printAt(0, "TEXTO", true);
+    QList<std::pair<int, bool>> fonts;
+    for (const CanvasTextPrinter::Line& l : p.lines())
+        fonts << std::pair{l.pointSize, l.bold};
+    EXPECT_EQ(fonts, (QList<std::pair<int, bool>>{{12, false}, {8, true}, {8, true}}));
+    const QSizeF paper = p.pageSize().size(QPageSize::Point);
+    EXPECT_GE(paper.width(), 7 * 0.6 * 12 + 2 * CanvasTextPrinter::kMarginPoints);
+    EXPECT_GE(paper.height(), (12 + 8 + 8) * 1.2 + 2 * CanvasTextPrinter::kMarginPoints);
+}
+
 // ---- Layouts ----------------------------------------------------------------------------------------
 
 TEST_F(TextReceiptTest, ThermalSaleOf40Columns) {
@@ -208,6 +280,20 @@ TEST_F(TextReceiptTest, ThermalReceiptPrintsOnOnePageThroughThePrinter) {
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
         << "one page";
+    // The receipt's own paper; every line in bold.
+    const QRegularExpressionMatch box =
+        QRegularExpression(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_GT(box.captured(1).toDouble(), 44 * 0.6 * 8);
+    EXPECT_LT(box.captured(1).toDouble(), 72 * 3.5);
+    EXPECT_GT(box.captured(2).toDouble(), 40 * 8 * 1.2);
+    QStringList fonts;
+    for (auto it = QRegularExpression(R"(/BaseFont /(\S+))").globalMatch(QString::fromLatin1(bytes));
+         it.hasNext();)
+        fonts << it.next().captured(1);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts)
+        EXPECT_TRUE(font.contains("Bold")) << font.toStdString();
 }
 
 TEST_F(TextReceiptTest, DotMatrixQuoteOf48ColumnsAndItsRawJob) {
