@@ -2,6 +2,7 @@
 #include "ComprovanteTextoMenu.h"
 #include "ComprovanteTextoU.h"
 #include "CoreFixture.h"
+#include "Cp1252.h"
 #include "DotMatrixSupport.h"
 #include "ModalScript.h"
 #include "PreviewMatricialU.h"
@@ -270,12 +271,21 @@ TEST_F(TextReceiptTest, ThermalReceiptPrintsOnOnePageThroughThePrinter) {
         printer.setOutputFileName(pdf);
         return true;
     });
-    run(DocumentoComprovante::Venda, 1, TipoComprovante::Termica82,
-        [](TFPreviewMatricial* f) { QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton); });
+    PreviewDialogs dialogs;
+    dialogs.savePath = copy.folder() + "/comprovante";
+    const QByteArray page =
+        run(DocumentoComprovante::Venda, 1, TipoComprovante::Termica82, [](TFPreviewMatricial* f) {
+            QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+            QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+        });
     TFPreviewMatricial::setCanvasPrintChooser(previous);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(printed);
     EXPECT_TRUE(os.printJobs().isEmpty()) << "a canvas receipt is not sent raw";
+    EXPECT_TRUE(dialogs.offered.isEmpty()) << "nor through the raw print dialog";
+    // Saved as text, accents kept.
+    EXPECT_EQ(readBytes(copy.folder() + "/comprovante.txt"), page);
+    EXPECT_TRUE(page.contains(os::cp1252::encode("Orçamento Venda Nº1\r\n")));
     const QByteArray bytes = readBytes(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
@@ -561,4 +571,34 @@ TEST_F(TextReceiptTest, MenuEntriesAreHiddenDisabledAndBound) {
     entry->trigger();
     EXPECT_EQ(guarded, 1);
     EXPECT_FALSE(lineWith(shown(readBytes(printFilePath())), "Venda Consolidada N.1").isEmpty());
+}
+
+TEST_F(TextReceiptTest, TypedControlCharactersPrintAsBlanks) {
+    sale(2);
+    exec("update TBL_CLIENTE set NOME_FANTASIA = 'ANA' || ascii_char(27) || 'E' || ascii_char(12) || 'LIMA', "
+         "ENDERECO = 'RUA B' || ascii_char(13) || ascii_char(10) || 'FUNDOS' where CODIGO = 1");
+    for (TipoComprovante tipo : {TipoComprovante::Matricial76, TipoComprovante::Matricial80Colunas}) {
+        const QByteArray page = run(DocumentoComprovante::Venda, 1, tipo);
+        EXPECT_EQ(page.count('\x0c'), 1) << "only the closing form feed";
+        const QStringList lines = shown(page);
+        EXPECT_FALSE(lineWith(lines, "A/c de ANA E LIMA").isEmpty());
+        EXPECT_FALSE(lineWith(lines, "RUA B  FUNDOS").isEmpty());
+    }
+    const QStringList thermal = shown(run(DocumentoComprovante::Venda, 1, TipoComprovante::Termica76));
+    EXPECT_EQ(lineWith(thermal, "A/c de "), "A/c de ANA E LIMA");
+}
+
+TEST_F(TextReceiptTest, PageFileThatCannotBeWrittenShowsNoPreview) {
+    sale(2);
+    os.setTempFolder(copy.folder() + "/sem/pasta");
+    ModalScript modal; // no preview expected
+    for (TipoComprovante tipo : {TipoComprovante::Termica76, TipoComprovante::Matricial89}) {
+        try {
+            Imprime_Comprovante_Texto(DocumentoComprovante::Venda, 1, tipo);
+            ADD_FAILURE() << "printed without a page file";
+        } catch (const PrintFileError& e) {
+            EXPECT_TRUE(e.message().startsWith("Não foi possível criar o arquivo de impressão"))
+                << e.message().toStdString();
+        }
+    }
 }
