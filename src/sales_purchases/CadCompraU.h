@@ -69,6 +69,7 @@ protected:
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
+    void Apos_Rateio() override;
 
 private:
     void buildHeader(QWidget* p);

@@ -261,14 +261,33 @@ QWidget* TFCadVenda::buildTotals(QWidget* p) {
     edVlOutras = find("VL_OUTRASDESPESAS");
     edVlTotal = find("VLTOTAL");
 
-    // The spreading of a header amount over the lines comes with its dialog.
+    // The header amounts are the lines' shares: typed here, spread over the lines.
     auto* buttons = new QHBoxLayout;
-    sb_vldesc = laterButton("Desc.", "sb_vldesc", "Insere Vl. Desc.");
-    sb_vlfrete = laterButton("Frete", "sb_vlfrete", "Insere Vl. Frete");
-    sb_vlseguro = laterButton("Seguro", "sb_vlseguro", "Insere Vl. Seguro");
-    sb_vloutras = laterButton("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
-    for (QPushButton* b : {sb_vldesc, sb_vlfrete, sb_vlseguro, sb_vloutras})
-        buttons->addWidget(b);
+    sb_vldesc = button("Desc.", "sb_vldesc", "Insere Vl. Desc.");
+    sb_vlfrete = button("Frete", "sb_vlfrete", "Insere Vl. Frete");
+    sb_vlseguro = button("Seguro", "sb_vlseguro", "Insere Vl. Seguro");
+    sb_vloutras = button("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
+    const QString semLinhas = "Deve possuir itens de Relação de produtos de venda!!!";
+    const struct {
+        QPushButton* botao;
+        ui::DbCurrencyEdit* campo;
+        Rateio r;
+    } rateios[] = {
+        {sb_vldesc, edVlDesc, {"vldesc", "VL_DESC", "Vl. Desc.", "TBL_ITENS_VENDA", "CHVENDA", semLinhas}},
+        {sb_vlfrete,
+         edVlFrete,
+         {"vlfrete", "VL_FRETE", "Vl. Frete", "TBL_ITENS_VENDA", "CHVENDA", semLinhas}},
+        {sb_vlseguro,
+         edVlSeguro,
+         {"vlseguro", "VL_SEGURO", "Vl. Seguro", "TBL_ITENS_VENDA", "CHVENDA", semLinhas}},
+        {sb_vloutras,
+         edVlOutras,
+         {"vloutras", "VL_OUTRASDESPESAS", "Vl. Outras Desp.", "TBL_ITENS_VENDA", "CHVENDA", semLinhas}},
+    };
+    for (const auto& r : rateios) {
+        Liga_Rateio(r.botao, r.campo, "TFCadDescVenda", r.r);
+        buttons->addWidget(r.botao);
+    }
     buttons->addStretch();
     grid->addLayout(buttons, row++, 0, 1, -1);
 

@@ -1,6 +1,8 @@
 #include "RegistraVendasU.h"
 
 #include "CadCompraU.h"
+#include "CadDescCompraU.h"
+#include "CadDescVendaU.h"
 #include "CadVendaU.h"
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
@@ -15,6 +17,9 @@
 void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
+    // Spreading an amount over the lines of a sale or a purchase.
+    FormRegistry::add<TFCadDescVenda>(0);
+    FormRegistry::add<TFCadDescCompra>(0);
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);

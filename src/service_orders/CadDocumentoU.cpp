@@ -3,13 +3,17 @@
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "RotinasU.h"
+#include "SpreadDialog.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -205,4 +209,64 @@ bool TFCadDocumento::Conta_Impressao() {
     if (!isEditing()) return true;
     qryTabela.Cancel();
     return false;
+}
+
+void TFCadDocumento::Abre_Rateio(const QString& classe, const Rateio& r) {
+    if (!FormRegistry::has(classe)) return;
+    if (!Salva_Documento() || keyText().isEmpty()) return;
+    const int codigo = keyField().AsInteger();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select count(*) from " + r.tabelaLinhas + " where " + r.documento + " = :COD");
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    if (q.Fields(0).AsInteger() == 0) {
+        Mensagem(r.semLinhas, MessageKind::Informacao);
+        return;
+    }
+    // "#0.00": no thousands separator
+    const QString valor = qryTabela.FieldByName(r.coluna).AsMoney().toString(2);
+    TForm* f = FormRegistry::create(classe, [&](TForm* w) {
+        auto* d = qobject_cast<SpreadDialog*>(w);
+        if (!d) return;
+        d->Campo_Rateio = r.campo;
+        d->Cod_Documento = codigo;
+        d->ed_valor->setText(valor);
+        d->Rotulo(r.rotulo);
+    });
+    if (f) Abre_Form(f, 2);
+    Rele_Documento();
+    Apos_Rateio();
+}
+
+namespace {
+
+// Runs a handler on a key typed into one input.
+class TypedKeyHook : public QObject {
+public:
+    TypedKeyHook(QObject* parent, std::function<void()> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+        handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void TFCadDocumento::Liga_Rateio(QAbstractButton* botao, QWidget* campo, const QString& classe,
+                                 const Rateio& r) {
+    auto abre = [this, classe, r] { runGuarded([this, classe, r] { Abre_Rateio(classe, r); }); };
+    connect(botao, &QAbstractButton::clicked, this, abre);
+    if (campo) campo->installEventFilter(new TypedKeyHook(campo, abre));
+    auto enable = [botao, classe] { botao->setEnabled(FormRegistry::has(classe)); };
+    enable();
+    FormRegistry::watch(botao, enable);
 }

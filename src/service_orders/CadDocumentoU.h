@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+class QAbstractButton;
 class QGridLayout;
 class TLookupField;
 
@@ -78,6 +79,18 @@ protected:
     // Print limit: group type "A" always passes; otherwise QTD_IMPRESSAO must stay below the whole number
     // under `chave` in Config.ini (5 when missing or not a whole number), else the user is told and false.
     bool Verifica_Limite_Impressao(const QString& chave);
+    // A spreading button of the header: the word, the header column whose value the dialog starts with,
+    // its label, the line table and its document column, and the message when the document has no line.
+    struct Rateio {
+        QString campo, coluna, rotulo, tabelaLinhas, documento, semLinhas;
+    };
+    // Saves the document and, when it has lines, opens the spreading dialog `classe` on them; the
+    // document is re-read afterwards and Apos_Rateio runs.
+    void Abre_Rateio(const QString& classe, const Rateio& r);
+    // The button opens the dialog, and so does a key typed in the read-only amount beside it.
+    void Liga_Rateio(QAbstractButton* botao, QWidget* campo, const QString& classe, const Rateio& r);
+    // The editors re-open their line lists here after a spread.
+    virtual void Apos_Rateio() {}
     // Counts a print: QTD_IMPRESSAO + 1 (empty counts as 0), posted through every check of the header; a
     // refused post (an NF-e, a record gone) keeps the count and returns false.
     bool Conta_Impressao();

@@ -1,5 +1,7 @@
 #include "RegistraOSU.h"
 
+#include "CadDescorcamentoU.h"
+#include "CadDescosU.h"
 #include "CadOSU.h"
 #include "CadPecaOSU.h"
 #include "DbError.h"
@@ -35,6 +37,9 @@ void Registra_OS() {
     FormRegistry::add<TFCadPecaOS>();
     FormRegistry::add<TFSelecProduto>(0);
     FormRegistry::add<TFSelecServico>(0);
+    // Spreading an amount over the lines of an order or a budget.
+    FormRegistry::add<TFCadDescos>(0);
+    FormRegistry::add<TFCadDescorcamento>(0);
     // Order prints and the vehicle check list.
     FormRegistry::add<TFRelImpOS>(TFRelImpOS::kScreen);
     FormRegistry::add<TFRelPlanilhaOS>(TFRelPlanilhaOS::kScreen);
