@@ -127,6 +127,22 @@ TFCadOS::TFCadOS() {
         });
     });
 
+    // Service lines: the order saved first; the grouping employee credited on new lines.
+    sbServicos->setToolTip("Serviços realizados");
+    connect(sbServicos, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (!Salva_Documento()) return;
+            const bool agrupa = qryTabela.FieldByName("AGRUPA_SERV_MEC").AsString() == "S";
+            TForm* f = FormRegistry::create("TFCadServicoOS", [this, agrupa](TForm* w) {
+                w->setProperty("Cod_OS", keyField().AsInteger());
+                w->setProperty("Cod_Mecanico", agrupa ? qryTabela.FieldByName("CHMECANICO").AsInteger() : 0);
+                w->setProperty("Perc_Desc_Servico", QVariant::fromValue(Perc_Desc_Servico));
+            });
+            if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
     sbImprimir = new QPushButton("Imprimir", PanelBtn2);
     sbImprimir->setObjectName("sbImprimir");
     sbImprimir->setEnabled(false);
@@ -447,6 +463,7 @@ void TFCadOS::FormShow() {
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
+    sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
 }

@@ -47,3 +47,83 @@ protected:
             .value(0);
     }
 };
+
+#include "CadAuxServOSU.h"
+#include "CadServicoOSU.h"
+#include "InlineRowsGrid.h"
+
+#include "DbMemo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+// Working the service lines window and its line editor as a user.
+class ServiceLinesWindowTest : public ServiceLinesTest {
+protected:
+    TFCadServicoOS* openServices(int order, int mecanico = 0, const QString& perc = "0") {
+        auto* f = createForm<TFCadServicoOS>();
+        EXPECT_FALSE(f->Refused());
+        f->Cod_OS = order;
+        f->Cod_Mecanico = mecanico;
+        f->Perc_Desc_Servico = *db::Money::parse(perc);
+        f->show();
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f);
+        return f;
+    }
+    static TFCadAuxServOS* lineEditor(QDialog* w) {
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        return qobject_cast<TFCadAuxServOS*>(w);
+    }
+    static QLineEdit* lookupEdit(TFCadAuxServOS* e, const char* name) {
+        return e->editor->lookup(name)->edLookup;
+    }
+    // Types a service name and leaves for the memo, which takes the single match.
+    static void chooseService(TFCadAuxServOS* e, const QString& name) {
+        QLineEdit* nome = lookupEdit(e, "edServico");
+        nome->setFocus();
+        nome->selectAll();
+        type(nome, name);
+        e->editor->edMemo->setFocus();
+    }
+    static void retype(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        type(e, text);
+    }
+    static int columnOf(ui::DbGrid* g, const QString& field) {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->queryModel()->fieldName(c) == field) return c;
+        return -1;
+    }
+    // Moves to a column of the grid's current row with the keyboard and opens its cell editor (F2).
+    static QWidget* openCell(InlineRowsGrid* g, const QString& field) {
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Home);
+        for (int c = 0; c < columnOf(g, field); ++c)
+            QTest::keyClick(g, Qt::Key_Right);
+        QTest::keyClick(g, Qt::Key_F2);
+        return QApplication::focusWidget();
+    }
+    // Picks a name in the grid's name cell of the current row through its drop-down.
+    static void pickName(InlineRowsGrid* g, const QString& name) {
+        auto* cb = qobject_cast<QComboBox*>(openCell(g, g->lookupField()));
+        ASSERT_TRUE(cb) << "no drop-down";
+        const int i = cb->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+    }
+    // Types an amount into a cell of the current row and confirms it with Enter.
+    static void typeCell(InlineRowsGrid* g, const QString& field, const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(openCell(g, field));
+        ASSERT_TRUE(e) << "no cell editor";
+        e->selectAll();
+        type(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents(); // the delegate writes an Enter'd cell on the next turn of the loop
+    }
+};
