@@ -1,5 +1,6 @@
 #include "CadOSU.h"
 
+#include "CadVendedoresOSU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -19,6 +20,7 @@
 #include "MovementHandOff.h"
 #include "MovementHistory.h"
 #include "ServiceOrderDeletion.h"
+#include "ServiceOrderSellers.h"
 
 #include <QEvent>
 #include <QFont>
@@ -139,6 +141,25 @@ TFCadOS::TFCadOS() {
                 w->setProperty("Perc_Desc_Servico", QVariant::fromValue(Perc_Desc_Servico));
             });
             if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
+    // Sellers: the button's right, the order saved, its seller rows opened; the sums read again after.
+    Vendedores = new ServiceOrderSellers(qryTabela, ibtTabela, [this] { Rele_Documento(); });
+    Vendedores->setParent(this);
+    connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (Verifica_Permissao_Item(6, Cod_Grupo, "sbcomissaovend")) {
+                Mensagem("Usuário não autorizado a executar este procedimento (verifique suas permissões em "
+                         "Grupos de usuários)!!!",
+                         MessageKind::Alerta);
+                return;
+            }
+            if (!Salva_Documento()) return;
+            Rele_Documento();
+            Vendedores->open();
+            Abre_Form(createForm<TFCadVendedoresOS>(*Vendedores, qryTabela), 2);
             Rele_Documento();
         });
     });
@@ -464,6 +485,7 @@ void TFCadOS::FormShow() {
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
     sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
+    sbcomissaovend->setEnabled(true);
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
 }
@@ -645,6 +667,8 @@ void TFCadOS::qryTabelaBeforePost() {
 
 void TFCadOS::qryTabelaAfterPost() {
     TFCadDocumento::qryTabelaAfterPost();
+    // the first seller: the salesperson linked to the user, while the order has none
+    Vendedores->addFirstSeller(Cod_Usuario);
     // The database keeps the totals: show what it computed.
     Rele_Documento();
 }

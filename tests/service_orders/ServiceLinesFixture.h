@@ -50,7 +50,7 @@ protected:
 
 #include "CadAuxServOSU.h"
 #include "CadServicoOSU.h"
-#include "InlineRowsGrid.h"
+#include "InlineRowsInput.h"
 
 #include "DbMemo.h"
 
@@ -94,36 +94,8 @@ protected:
         e->selectAll();
         type(e, text);
     }
-    static int columnOf(ui::DbGrid* g, const QString& field) {
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            if (g->queryModel()->fieldName(c) == field) return c;
-        return -1;
-    }
-    // Moves to a column of the grid's current row with the keyboard and opens its cell editor (F2).
-    static QWidget* openCell(InlineRowsGrid* g, const QString& field) {
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_Home);
-        for (int c = 0; c < columnOf(g, field); ++c)
-            QTest::keyClick(g, Qt::Key_Right);
-        QTest::keyClick(g, Qt::Key_F2);
-        return QApplication::focusWidget();
-    }
-    // Picks a name in the grid's name cell of the current row through its drop-down.
-    static void pickName(InlineRowsGrid* g, const QString& name) {
-        auto* cb = qobject_cast<QComboBox*>(openCell(g, g->lookupField()));
-        ASSERT_TRUE(cb) << "no drop-down";
-        const int i = cb->findText(name);
-        ASSERT_GE(i, 0) << name.toStdString();
-        cb->setCurrentIndex(i);
-        emit cb->activated(i);
-    }
-    // Types an amount into a cell of the current row and confirms it with Enter.
+    static void pickName(InlineRowsGrid* g, const QString& name) { inline_rows::pickName(g, name); }
     static void typeCell(InlineRowsGrid* g, const QString& field, const QString& text) {
-        auto* e = qobject_cast<QLineEdit*>(openCell(g, field));
-        ASSERT_TRUE(e) << "no cell editor";
-        e->selectAll();
-        type(e, text);
-        QTest::keyClick(e, Qt::Key_Return);
-        QApplication::processEvents(); // the delegate writes an Enter'd cell on the next turn of the loop
+        inline_rows::typeCell(g, field, text);
     }
 };
