@@ -14,6 +14,7 @@
 #include "ModuloU.h"
 #include "PartLineRules.h"
 #include "RotinasU.h"
+#include "RowButtons.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -135,33 +136,6 @@ TFCadAuxServOS::TFCadAuxServOS(TFCadServicoOS& lines) : lines_(lines) {
     lbProfissionais = new QLabel(Termo_Profissionais, Panel1);
     lbProfissionais->setObjectName("lbProfissionais");
     body->addWidget(lbProfissionais);
-    auto* buttons = new QHBoxLayout;
-    body->addLayout(buttons);
-    const struct {
-        QToolButton** button;
-        const char *name, *hint;
-        QStyle::StandardPixmap icon;
-    } strip[] = {{&sbPrimeiro, "sbPrimeiro", "Primeiro", QStyle::SP_MediaSkipBackward},
-                 {&sbAnterior, "sbAnterior", "Anterior", QStyle::SP_MediaSeekBackward},
-                 {&sbProximo, "sbProximo", "Próximo", QStyle::SP_MediaSeekForward},
-                 {&sbUltimo, "sbUltimo", "Último", QStyle::SP_MediaSkipForward},
-                 {&sbIncluir, "sbIncluir", "Incluir", QStyle::SP_FileDialogNewFolder},
-                 {&sbEditar, "sbEditar", "Editar", QStyle::SP_FileDialogDetailedView},
-                 {&sbExcluir, "sbExcluir", "Excluir", QStyle::SP_TrashIcon},
-                 {&sbSalvar, "sbSalvar", "Salvar", QStyle::SP_DialogSaveButton},
-                 {&sbCancelar, "sbCancelar", "Cancelar", QStyle::SP_DialogCancelButton}};
-    for (const auto& s : strip) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(s.name);
-        b->setToolTip(s.hint);
-        b->setIcon(QApplication::style()->standardIcon(s.icon));
-        b->setFocusPolicy(Qt::NoFocus);
-        *s.button = b;
-        buttons->addWidget(b);
-        connect(b, &QToolButton::clicked, this,
-                [this, b] { runGuarded([this, b] { commissionButton(b); }); });
-    }
-    buttons->addStretch();
     gridComissao = new InlineRowsGrid(Panel1);
     gridComissao->setObjectName("gridComissao");
     gridComissao->setQuery(&lines.qryservfunc);
@@ -171,6 +145,9 @@ TFCadAuxServOS::TFCadAuxServOS(TFCadServicoOS& lines) : lines_(lines) {
                               {"VL_COMISSAO", "Vl. Comissão", 12}});
     gridComissao->setAmountColumns({"PERC_COMISSAO"});
     gridComissao->setMaximumHeight(140);
+    btComissao = new RowButtons("spc_", lines.qryservfunc, gridComissao, Panel1);
+    btComissao->active = [this] { return lines_.lineStored(); };
+    body->insertWidget(body->indexOf(gridComissao), btComissao);
     body->addWidget(gridComissao);
     auto* total = new QHBoxLayout;
     body->addLayout(total);
@@ -285,29 +262,6 @@ void TFCadAuxServOS::showLineCommission() {
     c.ParamByName("COD").setValue(lines_.keyField().Value());
     c.Open();
     edTotalComissao->setText(c.IsEmpty() ? QString() : c.Fields(0).AsMoney().toString(2));
-}
-
-void TFCadAuxServOS::commissionButton(QToolButton* b) {
-    if (!lines_.lineStored()) return;
-    db::Query& c = lines_.qryservfunc;
-    if (!c.Active()) lines_.openCommissions();
-    const bool pending = editing(c);
-    if (b == sbPrimeiro) c.First();
-    if (b == sbAnterior) c.Prior();
-    if (b == sbProximo) c.Next();
-    if (b == sbUltimo) c.Last();
-    if (b == sbIncluir && !pending) {
-        c.Append();
-        gridComissao->setFocus();
-    }
-    if (b == sbEditar && !pending && !c.IsEmpty()) {
-        c.Edit();
-        gridComissao->setFocus();
-    }
-    if (b == sbSalvar && pending) c.Post();
-    if (b == sbCancelar && pending) c.Cancel();
-    if (b == sbExcluir && !pending && !c.IsEmpty() && Confirma("Deseja realmente excluir?") != Answer::Nao)
-        c.Delete();
 }
 
 void TFCadAuxServOS::post() {

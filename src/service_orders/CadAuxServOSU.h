@@ -7,7 +7,7 @@ class InlineRowsGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QToolButton;
+class RowButtons;
 class TFCadServicoOS;
 namespace ui {
 class DbCheckBox;
@@ -27,15 +27,7 @@ public:
     QLineEdit* edSubGrupo;
     QLabel* lbProfissionais;
     InlineRowsGrid* gridComissao;
-    QToolButton* sbPrimeiro;
-    QToolButton* sbAnterior;
-    QToolButton* sbProximo;
-    QToolButton* sbUltimo;
-    QToolButton* sbIncluir;
-    QToolButton* sbEditar;
-    QToolButton* sbExcluir;
-    QToolButton* sbSalvar;
-    QToolButton* sbCancelar;
+    RowButtons* btComissao;
     QLineEdit* edTotalComissao;
 
     void spOkClick() override;      // "Salvar"
@@ -49,7 +41,6 @@ protected:
 private:
     void serviceChanged();
     void commissionsFollowLine();
-    void commissionButton(QToolButton* b);
     void showLineCommission();
     void post();
     db::Query& line();

@@ -6,13 +6,13 @@
 #include "GeralU.h"
 #include "InlineRowsGrid.h"
 #include "Prompter.h"
+#include "RowButtons.h"
 #include "ServiceOrderSellers.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,34 +33,6 @@ TFCadVendedoresOS::TFCadVendedoresOS(ServiceOrderSellers& sellers, db::Query& he
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);
 
-    auto* strip = new QHBoxLayout;
-    body->addLayout(strip);
-    strip->addWidget(new QLabel("<b>Vendedores</b>", Panel2));
-    const struct {
-        QToolButton** button;
-        const char *name, *hint;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{&sps_primeiro, "sps_primeiro", "Primeiro", QStyle::SP_MediaSkipBackward},
-                   {&sps_anterior, "sps_anterior", "Anterior", QStyle::SP_MediaSeekBackward},
-                   {&sps_proximo, "sps_proximo", "Próximo", QStyle::SP_MediaSeekForward},
-                   {&sps_ultimo, "sps_ultimo", "Último", QStyle::SP_MediaSkipForward},
-                   {&sps_incluir, "sps_incluir", "Incluir", QStyle::SP_FileDialogNewFolder},
-                   {&sps_editar, "sps_editar", "Editar", QStyle::SP_FileDialogDetailedView},
-                   {&sps_excluir, "sps_excluir", "Excluir", QStyle::SP_TrashIcon},
-                   {&sps_salvar, "sps_salvar", "Salvar", QStyle::SP_DialogSaveButton},
-                   {&sps_cancelar, "sps_cancelar", "Cancelar", QStyle::SP_DialogCancelButton}};
-    for (const auto& s : buttons) {
-        auto* b = new QToolButton(Panel2);
-        b->setObjectName(s.name);
-        b->setToolTip(s.hint);
-        b->setIcon(QApplication::style()->standardIcon(s.icon));
-        b->setFocusPolicy(Qt::NoFocus);
-        *s.button = b;
-        strip->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, b] { runGuarded([this, b] { button(b); }); });
-    }
-    strip->addStretch();
-
     GRIDFUNCIONARIOS = new InlineRowsGrid(Panel2);
     GRIDFUNCIONARIOS->setObjectName("GRIDFUNCIONARIOS");
     GRIDFUNCIONARIOS->setQuery(&sellers.qryvendedoresitens);
@@ -73,6 +45,12 @@ TFCadVendedoresOS::TFCadVendedoresOS(ServiceOrderSellers& sellers, db::Query& he
                                   {"VL_COMISSAO_SERV", "Vl. Comissão Serv.", 12},
                                   {"VL_COMISSAO", "Vl. Comissão Total", 12}});
     GRIDFUNCIONARIOS->setAmountColumns({"PERC_COMISSAO_PROD", "PERC_COMISSAO_SERV"});
+    auto* strip = new QHBoxLayout;
+    body->addLayout(strip);
+    strip->addWidget(new QLabel("<b>Vendedores</b>", Panel2));
+    Botoes = new RowButtons("sps_", sellers.qryvendedoresitens, GRIDFUNCIONARIOS, Panel2);
+    Botoes->active = [this] { return sellers_.orderKey() != 0; };
+    strip->addWidget(Botoes, 1);
     body->addWidget(GRIDFUNCIONARIOS, 1);
 
     auto* footer = new QGridLayout;
@@ -107,29 +85,6 @@ void TFCadVendedoresOS::FormShow() {
             choices << InlineRowsGrid::Choice{vendedores.Fields(0).Value(), vendedores.Fields(1).AsString()};
     GRIDFUNCIONARIOS->setLookup("NOME", "CHVENDEDOR", choices);
     GRIDFUNCIONARIOS->setFocus();
-}
-
-void TFCadVendedoresOS::button(QToolButton* b) {
-    if (sellers_.orderKey() == 0) return;
-    db::Query& q = sellers_.qryvendedoresitens;
-    if (!q.Active()) return;
-    const bool pending = editing(q);
-    if (b == sps_primeiro) q.First();
-    if (b == sps_anterior) q.Prior();
-    if (b == sps_proximo) q.Next();
-    if (b == sps_ultimo) q.Last();
-    if (b == sps_incluir && !pending) {
-        q.Append();
-        GRIDFUNCIONARIOS->setFocus();
-    }
-    if (b == sps_editar && !pending && !q.IsEmpty()) {
-        q.Edit();
-        GRIDFUNCIONARIOS->setFocus();
-    }
-    if (b == sps_salvar && pending) q.Post();
-    if (b == sps_cancelar && pending) q.Cancel();
-    if (b == sps_excluir && !pending && !q.IsEmpty() && Confirma("Deseja realmente excluir?") != Answer::Nao)
-        q.Delete();
 }
 
 bool TFCadVendedoresOS::FormCloseQuery() {

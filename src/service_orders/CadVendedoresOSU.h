@@ -3,7 +3,7 @@
 #include "CadSubModeloU.h"
 
 class InlineRowsGrid;
-class QToolButton;
+class RowButtons;
 class ServiceOrderSellers;
 namespace ui {
 class DbCurrencyEdit;
@@ -22,23 +22,13 @@ public:
     ui::DbCurrencyEdit* edComissaoProd;
     ui::DbCurrencyEdit* edComissaoServ;
     ui::DbCurrencyEdit* edComissaoTotal;
-    QToolButton* sps_primeiro;
-    QToolButton* sps_anterior;
-    QToolButton* sps_proximo;
-    QToolButton* sps_ultimo;
-    QToolButton* sps_incluir;
-    QToolButton* sps_editar;
-    QToolButton* sps_excluir;
-    QToolButton* sps_salvar;
-    QToolButton* sps_cancelar;
+    RowButtons* Botoes; // sps_primeiro … sps_cancelar
 
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
 
 private:
-    void button(QToolButton* b);
-
     ServiceOrderSellers& sellers_;
     db::Query& header_;
 };

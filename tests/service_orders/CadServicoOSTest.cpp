@@ -20,7 +20,7 @@ TEST_F(ServiceLinesWindowTest, ANewLineTakesTheDiscountOnceAndItsCommissionOnThe
         EXPECT_EQ(e->lbProfissionais->text(), QString("Mecânicos"));
         // a new line: the commission grid and its buttons do nothing
         EXPECT_FALSE(e->gridComissao->isEnabled());
-        QTest::mouseClick(e->sbIncluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->incluir, Qt::LeftButton);
         EXPECT_EQ(f->qryservfunc.State(), db::DataSetState::Browse);
         chooseService(e, "TRO");
         EXPECT_EQ(f->qryTabela.FieldByName("CHSERVICOP").AsInteger(), 1);
@@ -99,35 +99,35 @@ TEST_F(ServiceLinesWindowTest, CommissionRowsAreTypedOnAStoredLineAndComeBackWhe
         auto* e = lineEditor(w);
         ASSERT_TRUE(e->gridComissao->isEnabled());
         EXPECT_EQ(e->gridComissao->model()->rowCount(), 0);
-        QTest::mouseClick(e->sbIncluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->incluir, Qt::LeftButton);
         ASSERT_EQ(f->qryservfunc.State(), db::DataSetState::Insert);
         // no employee: refused, the row stays
         prompter.expect("O campo \"Mecânico\" é de preenchimento obrigatório!");
-        QTest::mouseClick(e->sbSalvar, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->salvar, Qt::LeftButton);
         EXPECT_EQ(f->qryservfunc.State(), db::DataSetState::Insert);
         pickName(e->gridComissao, "CARLOS MECANICO");
         typeCell(e->gridComissao, "PERC_COMISSAO", "12,5");
         EXPECT_EQ(f->qryservfunc.FieldByName("CHFUNCIONARIO").AsInteger(), 4);
         EXPECT_EQ(f->qryservfunc.FieldByName("PERC_COMISSAO").AsString(), QString("12,5"));
-        QTest::mouseClick(e->sbSalvar, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->salvar, Qt::LeftButton);
         // committed at once: another transaction sees it
         EXPECT_EQ(commissions(1), QStringList{"10|4|12,5|50|6,25|"});
         EXPECT_EQ(e->gridComissao->model()->index(0, 3).data().toString(), QString("6,25"));
         EXPECT_EQ(e->edTotalComissao->text(), QString("6,25"));
         // another: a changed employee and percentage on the current row through "Editar"
-        QTest::mouseClick(e->sbIncluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->incluir, Qt::LeftButton);
         pickName(e->gridComissao, "ANA FUNCIONARIA");
         typeCell(e->gridComissao, "PERC_COMISSAO", "2");
-        QTest::mouseClick(e->sbSalvar, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->salvar, Qt::LeftButton);
         EXPECT_EQ(rows("select VLCOMISSAO from TBL_SERVICO where CODIGO = 10"), QStringList{"7,25"});
-        QTest::mouseClick(e->sbPrimeiro, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->primeiro, Qt::LeftButton);
         prompter.expect("Deseja realmente excluir?", "Não");
-        QTest::mouseClick(e->sbExcluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->excluir, Qt::LeftButton);
         EXPECT_EQ(commissions(1).size(), 2);
         prompter.expect("Deseja realmente excluir?", "Sim");
-        QTest::mouseClick(e->sbExcluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->excluir, Qt::LeftButton);
         prompter.expect("Deseja realmente excluir?", "Sim");
-        QTest::mouseClick(e->sbExcluir, Qt::LeftButton);
+        QTest::mouseClick(e->btComissao->excluir, Qt::LeftButton);
         EXPECT_TRUE(commissions(1).isEmpty());
         EXPECT_EQ(e->edTotalComissao->text(), QString("0,00"));
         // the next post of the line brings the automatic row back

@@ -4,6 +4,7 @@
 #include "InlineRowsInput.h"
 #include "ModalScript.h"
 #include "OSFixture.h"
+#include "RowButtons.h"
 #include "ServiceOrderDeletion.h"
 #include "ServiceOrderSellers.h"
 
@@ -97,10 +98,10 @@ TEST_F(SellersTest, TheSellersWindowTypesRowsInTheGridAndShowsTheOrdersSums) {
         ASSERT_TRUE(f);
         EXPECT_EQ(f->windowTitle(), QString("Comissão Vendedores (O.S.)"));
         db::Query& q = os->Vendedores->qryvendedoresitens;
-        QTest::mouseClick(f->sps_incluir, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->incluir, Qt::LeftButton);
         ASSERT_EQ(q.State(), db::DataSetState::Insert);
         prompter.expect("O campo \"Vendedor\" é de preenchimento obrigatório!");
-        QTest::mouseClick(f->sps_salvar, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->salvar, Qt::LeftButton);
         EXPECT_EQ(q.State(), db::DataSetState::Insert);
         pickName(f->GRIDFUNCIONARIOS, "PAULO VENDEDOR");
         EXPECT_EQ(q.FieldByName("PERC_COMISSAO_PROD").AsString(), QString("5"));
@@ -110,25 +111,25 @@ TEST_F(SellersTest, TheSellersWindowTypesRowsInTheGridAndShowsTheOrdersSums) {
         pickName(f->GRIDFUNCIONARIOS, "RITA VENDEDORA");
         EXPECT_EQ(q.FieldByName("PERC_COMISSAO_PROD").AsString(), QString("2"));
         EXPECT_EQ(q.FieldByName("PERC_COMISSAO_SERV").AsString(), QString("3"));
-        QTest::mouseClick(f->sps_salvar, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->salvar, Qt::LeftButton);
         EXPECT_EQ(sellers(1), QStringList{"7|2|100|2|3|50|1,5|3,5|"});
         EXPECT_EQ(f->edComissaoTotal->text(), QString("3,50"));
         // a stored row's seller changed in the grid: its percentages follow
         pickName(f->GRIDFUNCIONARIOS, "PAULO VENDEDOR");
         EXPECT_EQ(q.State(), db::DataSetState::Edit);
-        QTest::mouseClick(f->sps_salvar, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->salvar, Qt::LeftButton);
         EXPECT_EQ(sellers(1), QStringList{"6|5|100|5|10|50|5|10|"});
         EXPECT_EQ(f->edComissaoProd->text(), QString("5,00"));
         EXPECT_EQ(f->edComissaoServ->text(), QString("5,00"));
         prompter.expect("Deseja realmente excluir?", "Não");
-        QTest::mouseClick(f->sps_excluir, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->excluir, Qt::LeftButton);
         EXPECT_EQ(sellers(1).size(), 1);
         prompter.expect("Deseja realmente excluir?", "Sim");
-        QTest::mouseClick(f->sps_excluir, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->excluir, Qt::LeftButton);
         EXPECT_TRUE(sellers(1).isEmpty());
         EXPECT_EQ(f->edComissaoTotal->text(), QString("0,00"));
         // a row pending at closing: "Não" drops it
-        QTest::mouseClick(f->sps_incluir, Qt::LeftButton);
+        QTest::mouseClick(f->Botoes->incluir, Qt::LeftButton);
         pickName(f->GRIDFUNCIONARIOS, "RITA VENDEDORA");
         prompter.expect("Deseja Salvar as alterações?", "Não");
         QTest::mouseClick(f->spFechar, Qt::LeftButton);
@@ -153,7 +154,8 @@ TEST_F(SellersTest, WithoutAnOrderKeyEveryButtonDoesNothing) {
     os->Vendedores->open();
     auto* f = createForm<TFCadVendedoresOS>(*os->Vendedores, os->qryTabela);
     f->show();
-    for (QToolButton* b : {f->sps_incluir, f->sps_editar, f->sps_excluir, f->sps_salvar, f->sps_ultimo})
+    for (QToolButton* b :
+         {f->Botoes->incluir, f->Botoes->editar, f->Botoes->excluir, f->Botoes->salvar, f->Botoes->ultimo})
         QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(os->Vendedores->qryvendedoresitens.State(), db::DataSetState::Browse);
     EXPECT_EQ(os->Vendedores->qryvendedoresitens.RecordCount(), 0);

@@ -51,6 +51,7 @@ protected:
 #include "CadAuxServOSU.h"
 #include "CadServicoOSU.h"
 #include "InlineRowsInput.h"
+#include "RowButtons.h"
 
 #include "DbMemo.h"
 
