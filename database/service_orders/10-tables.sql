@@ -285,6 +285,10 @@ CREATE TABLE TBL_VENDEDORES_OS (
 
 COMMIT;
 
+-- A paid commission row (employee or seller) keeps what it was paid for.
+CREATE EXCEPTION EX_COMISSAO_PAGA
+  'Comissão já paga: não pode ser alterada nem excluída.';
+
 -- Employee commission rows of a service line (CHCOMISSAOFUNC: the payment that settled the row; while
 -- it is empty VL_SERVICO follows the line's VLTOTAL).
 CREATE GENERATOR GEN_COD_SERVFUNC;

@@ -1,4 +1,5 @@
 #include "DbCurrencyEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "ServiceLinesFixture.h"
@@ -163,6 +164,9 @@ TEST_F(ServiceLinesWindowTest, DeletionTakesOpenRowsAlongAndStopsAtAPaidOneOrAnN
                     "Banco de Dados.");
     QTest::keyClick(f->Grade, Qt::Key_Delete);
     EXPECT_EQ(serviceLines(1).size(), 1);
+    // a paid row is neither changed nor deleted
+    EXPECT_THROW(exec("UPDATE TBL_SERVFUNC SET PERC_COMISSAO = 20 WHERE CODIGO = 2"), db::DbError);
+    EXPECT_THROW(exec("DELETE FROM TBL_SERVFUNC WHERE CODIGO = 2"), db::DbError);
     // a discount on a line whose row is paid leaves the paid row as it was
     exec("UPDATE TBL_SERVICO SET VL_DESC = 10 WHERE CODIGO = 11");
     EXPECT_EQ(commissions(1), QStringList{"11|5|10|60|6|1"});
@@ -254,4 +258,24 @@ TEST_F(ServiceLinesWindowTest, TheOrderOpensItsServiceLinesWithTheGroupingEmploy
         w->close();
     });
     QTest::mouseClick(os->sbServicos, Qt::LeftButton);
+}
+
+TEST_F(ServiceLinesWindowTest, TheServicesHistoryOpensForTheOrdersCustomerOnlyWhenRegistered) {
+    TFCadServicoOS* f = openServices(1);
+    EXPECT_FALSE(f->sbHistServ->isEnabled());
+    EXPECT_EQ(f->sbHistServ->toolTip(), QString("Histórico de Vendas (Serviços)"));
+    delete f;
+    // a stand-in for the history list
+    FormRegistry::add("TFLtHistVendaServCliente", 0, [] { return new TForm; });
+    exec("UPDATE TBL_OS SET CHCLIENTE = 2, CHVEICULO = 2 WHERE CODIGO = 1");
+    f = openServices(1);
+    ASSERT_TRUE(f->sbHistServ->isEnabled());
+    ModalScript modal;
+    QVariant cliente;
+    modal.then([&](QDialog* w) {
+        cliente = w->property("Cod_Cliente");
+        w->close();
+    });
+    QTest::mouseClick(f->sbHistServ, Qt::LeftButton);
+    EXPECT_EQ(cliente.toInt(), 2);
 }

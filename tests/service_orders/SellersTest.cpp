@@ -69,6 +69,9 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
     EXPECT_EQ(sellers(1), (QStringList{"6|5|100|5|10|50|5|10|1", "7|2|100|2|3|70,05|2,1|4,1|"}));
     EXPECT_EQ(sums(1), QString("7|7,1|14,1"));
 
+    // a paid row is neither changed nor deleted
+    EXPECT_THROW(exec("UPDATE TBL_VENDEDORES_OS SET PERC_COMISSAO_PROD = 6 WHERE CODIGO = 1"), db::DbError);
+    EXPECT_THROW(exec("DELETE FROM TBL_VENDEDORES_OS WHERE CODIGO = 1"), db::DbError);
     // the paid row holds the order: nothing is deleted, no line and no mark
     ServiceOrderDeletion deletion(1);
     EXPECT_THROW(deletion.execute(), db::DbError);
