@@ -73,11 +73,25 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
     EXPECT_THROW(exec("UPDATE TBL_VENDEDORES_OS SET PERC_COMISSAO_PROD = 6 WHERE CODIGO = 1"), db::DbError);
     EXPECT_THROW(exec("DELETE FROM TBL_VENDEDORES_OS WHERE CODIGO = 1"), db::DbError);
     // the paid row holds the order: nothing is deleted, no line and no mark
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 100 WHERE CODIGO = 1");
+    exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, CH_COD_CONTATO, "
+         "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (100, 100, 1, 'C', 1, 2, 1, 1)");
+    exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, 150, "
+         "15, "
+         "100)");
+    exec("INSERT INTO TBL_CHECAGEM (CH_COD_OS, PNEU_ESTEPE) VALUES (1, 'B')");
+    const QString marks =
+        "select M.EXCLUSAO, I.EXCLUSAO, O.CHCOD_MOVIMENTO from TBL_MOVIMENTO M join TBL_ITENS_MOV "
+        "I on I.CH_COD_MOVIMENTO = M.COD_MOVIMENTO join TBL_OS O on O.CODIGO = 1";
+    const QStringList before = rows(marks);
     ServiceOrderDeletion deletion(1);
     EXPECT_THROW(deletion.execute(), db::DbError);
     EXPECT_EQ(sellers(1).size(), 2);
     EXPECT_EQ(rows("select count(*) from TBL_PECA"), QStringList{"1"});
     EXPECT_EQ(rows("select count(*) from TBL_SERVICO"), QStringList{"1"});
+    EXPECT_EQ(rows("select count(*) from TBL_CHECAGEM"), QStringList{"1"});
+    EXPECT_EQ(rows(marks), before);
+    EXPECT_EQ(before, QStringList{"N||100"});
 
     // released, the order goes with its open rows
     exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = NULL");
