@@ -42,7 +42,8 @@ const char* const kUltimaVenda = "Select first 1 C.DATA, I.VL_UNIT\n"
                                  "Where I.CHPRODUTO = :COD\n"
                                  "order by C.DATA desc nulls last, I.CODIGO desc";
 
-const QString kCategoria = "FROM TBL_PRODUTO P\rLeft Join TBL_CATEGORIA_PROD C ON (C.CODIGO = P.CHCATEGORIA_PROD)\r";
+const QString kCategoria =
+    "FROM TBL_PRODUTO P\rLeft Join TBL_CATEGORIA_PROD C ON (C.CODIGO = P.CHCATEGORIA_PROD)\r";
 const QString kAtivo = " %1\r      AND P.SITUACAO = 'A'\r";
 
 const DocumentLineEditor::Config& saleLineConfig() {
@@ -188,6 +189,7 @@ void TFCadItensVenda::FormShow() {
     sbHistVenda->setEnabled(FormRegistry::has("TFLtHistVendaCliente"));
     sbHistFinanc->setEnabled(FormRegistry::has("TFLtHistFinancCliente"));
     shownProduct_ = QVariant();
+    newLine_ = line().State() == db::DataSetState::Insert;
     dbChProdutoChange();
     editor->lookup("edBarra")->edLookup->setFocus();
     showTotalVenda();
@@ -248,8 +250,9 @@ void TFCadItensVenda::dbChProdutoChange() {
     p.ParamByName("COD").setValue(produto);
     p.Open();
     if (!p.IsEmpty()) {
-        edDtUltVenda->setText(p.FieldByName("DATA").IsNull() ? QString()
-                                                             : p.FieldByName("DATA").AsDate().toString("dd/MM/yyyy"));
+        edDtUltVenda->setText(p.FieldByName("DATA").IsNull()
+                                  ? QString()
+                                  : p.FieldByName("DATA").AsDate().toString("dd/MM/yyyy"));
         edPrUltVenda->setText(p.FieldByName("VL_UNIT").AsMoney().toString(2));
     }
     p.Close();
@@ -278,13 +281,12 @@ void TFCadItensVenda::post() {
 void TFCadItensVenda::spOkClick() {
     Registro_Alterado = 1;
     db::Query& q = line();
-    const bool stored = PartLineRules::isSet(q.FieldByName("CODIGO").Value());
     if (lineEditing()) {
         q.Post();
         q.Edit();
         q.Post();
     }
-    if (stored) {
+    if (!newLine_) {
         CloseForm();
         return;
     }

@@ -58,4 +58,5 @@ private:
     QPointer<TFCadVenda> venda_;
     QVariant shownProduct_;
     bool following_ = false;
+    bool newLine_ = false; // the line was appended in this dialog: "Salvar" goes on to the next
 };

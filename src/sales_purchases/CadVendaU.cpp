@@ -1,11 +1,11 @@
 #include "CadVendaU.h"
 
+#include "CadItensVendaU.h"
+#include "CadVendedoresVendaU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
-#include "CadItensVendaU.h"
-#include "CadVendedoresVendaU.h"
 #include "DbEdit.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -86,10 +86,11 @@ const QString kVendedorUsuario =
     "from TBL_USUARIO U\n"
     "INNER JOIN TBL_CLIENTE C ON (C.CODIGO=U.CH_COD_VENDEDOR)\n"
     "WHERE U.CODIGO=:COD";
-const QString kKitComLinhas = "Para selecionar um Kit não pode ter registros inseridos (produtos) na Relação de "
-                              "produtos da venda!";
+const QString kKitComLinhas =
+    "Para selecionar um Kit não pode ter registros inseridos (produtos) na Relação de "
+    "produtos da venda!";
 // Kept by the database: read after every post, never written.
-const char* const kLinhaMantida[] = {"VLSEM_DESC", "VLCOM_DESC", "VLTOTAL", "VLTOTALCUSTO",
+const char* const kLinhaMantida[] = {"VLSEM_DESC",  "VLCOM_DESC",  "VLTOTAL",     "VLTOTALCUSTO",
                                      "PRECO_CUSTO", "DT_INCLUSAO", "DT_ALTERACAO"};
 
 const QString kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!";
@@ -176,7 +177,8 @@ TFCadVenda::TFCadVenda() {
         });
     });
     connect(spconsvenda, &QPushButton::clicked, this, [this] { spconsvendaClick(); });
-    connect(sbcomissaovend, &QPushButton::clicked, this, [this] { runGuarded([this] { sbcomissaovendClick(); }); });
+    connect(sbcomissaovend, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { sbcomissaovendClick(); }); });
     connect(sbImprimir, &QPushButton::clicked, this, [this] { sbImprimirClick(); });
 }
 
@@ -746,7 +748,8 @@ void TFCadVenda::setUpLines() {
     DBGrid1->setColumnHidden(3, true);
     DBGrid1->installEventFilter(
         new EventHook(this, [this](QObject*, QEvent* event) { return gridEvent(event); }));
-    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this, [this] { runGuarded([this] { sbEditarClick(); }); });
+    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { sbEditarClick(); }); });
     connect(DBGrid1, &ui::DbGrid::enterPressed, this, [this] { runGuarded([this] { sbEditarClick(); }); });
     const struct {
         QPushButton* b;
@@ -757,7 +760,8 @@ void TFCadVenda::setUpLines() {
                   {sbListagemProd, &TFCadVenda::sbListagemProdClick},
                   {SpeedButton5, &TFCadVenda::SpeedButton5Click}};
     for (const auto& c : clicks)
-        connect(c.b, &QPushButton::clicked, this, [this, click = c.click] { runGuarded([this, click] { (this->*click)(); }); });
+        connect(c.b, &QPushButton::clicked, this,
+                [this, click = c.click] { runGuarded([this, click] { (this->*click)(); }); });
     const struct {
         QToolButton* b;
         void (db::Query::*move)();
@@ -872,7 +876,8 @@ void TFCadVenda::sbExcluirClick() {
 }
 
 void TFCadVenda::Confere() {
-    if (!qryItensVenda.Active() || qryItensVenda.IsEmpty() || qryItensVenda.State() != db::DataSetState::Browse)
+    if (!qryItensVenda.Active() || qryItensVenda.IsEmpty() ||
+        qryItensVenda.State() != db::DataSetState::Browse)
         return;
     qryItensVenda.Edit();
     db::Field& conf = qryItensVenda.FieldByName("CONF");
@@ -915,7 +920,8 @@ void TFCadVenda::sbListagemProdClick() {
         qryItensVenda.FieldByName("VL_UNIT").setAsMoney(preco);
         if (Perc_Desc_Produto > db::Money()) {
             qryItensVenda.FieldByName("PERC_DESC").setAsMoney(Perc_Desc_Produto);
-            qryItensVenda.FieldByName("VL_DESC").setAsMoney(SaleLineRules::pickerDiscount(Perc_Desc_Produto, preco));
+            qryItensVenda.FieldByName("VL_DESC").setAsMoney(
+                SaleLineRules::pickerDiscount(Perc_Desc_Produto, preco));
         }
         try {
             qryItensVenda.Post();
@@ -924,7 +930,8 @@ void TFCadVenda::sbListagemProdClick() {
             throw;
         }
     };
-    const QVariant current = qryItensVenda.IsEmpty() ? QVariant() : qryItensVenda.FieldByName("CODIGO").Value();
+    const QVariant current =
+        qryItensVenda.IsEmpty() ? QVariant() : qryItensVenda.FieldByName("CODIGO").Value();
     struct Reread {
         TFCadVenda* w;
         QVariant at;
@@ -958,12 +965,9 @@ void TFCadVenda::addKitLine(const KitProductLine& line) {
     const struct {
         const char* name;
         db::Money value;
-    } values[] = {{"QTD", line.qtd},
-                  {"VL_UNIT", line.valorUnit},
-                  {"VL_DESC", line.desconto},
-                  {"VL_FRETE", line.frete},
-                  {"VL_SEGURO", line.seguro},
-                  {"VL_OUTRASDESPESAS", line.outrasDespesas}};
+    } values[] = {{"QTD", line.qtd},          {"VL_UNIT", line.valorUnit},
+                  {"VL_DESC", line.desconto}, {"VL_FRETE", line.frete},
+                  {"VL_SEGURO", line.seguro}, {"VL_OUTRASDESPESAS", line.outrasDespesas}};
     qryItensVenda.FieldByName("CHPRODUTO").setValue(line.produto);
     for (const auto& v : values)
         qryItensVenda.FieldByName(v.name).setAsMoney(v.value);
@@ -1054,7 +1058,8 @@ void TFCadVenda::vendedorEscolhido() {
         if (!c.IsEmpty()) perc = c.FieldByName("PORC_COMISSAOVEND_PROD_VENDA").AsMoney();
     }
     v.FieldByName("PERC_COMISSAO").setAsMoney(perc);
-    const QString nome = vendedor.isValid() ? Busca_Descricao("TBL_CLIENTE", "NOME", "CODIGO", vendedor) : QString();
+    const QString nome =
+        vendedor.isValid() ? Busca_Descricao("TBL_CLIENTE", "NOME", "CODIGO", vendedor) : QString();
     v.FieldByName("LGCHVENDEDOR").setValue(nome);
 }
 

@@ -7,7 +7,6 @@
 #include "RotinasU.h"
 #include "Transaction.h"
 
-
 namespace {
 
 const QString kNFe = "select CHNF_2 from TBL_VENDA where CODIGO = :COD";
@@ -25,7 +24,8 @@ bool emptyKey(const db::Field& f) {
 
 } // namespace
 
-const QString SaleLineRules::kComNFeEdicao = "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!";
+const QString SaleLineRules::kComNFeEdicao =
+    "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!";
 const QString SaleLineRules::kComNFeInclusao =
     "Inclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
 const QString SaleLineRules::kComNFeExclusao =

@@ -47,8 +47,8 @@ public:
         QList<Lookup> lookups;
         QString quantity = "QTD", price = "PRECO", discount = "VL_DESC";
         QString gross = "VLSEM_DESC", percent = "PERC_DESC", net = "VLCOM_DESC";
-        QStringList costs;     // freight, insurance and other costs; empty: no cost row
-        QString total;         // the line total of the cost row
+        QStringList costs; // freight, insurance and other costs; empty: no cost row
+        QString total;     // the line total of the cost row
         QString totalCaption = "Vl. Total Prod.";
         bool measures = false; // COMPRIMENTO, LARGURA, ALTURA
         QString memo, memoCaption;

@@ -20,15 +20,18 @@ protected:
         FormRegistry::add<TFSelecProduto>(0);
         // lines written here take keys below the program's
         exec("ALTER SEQUENCE COD_ITENS_VENDA RESTART WITH 100");
-        exec("UPDATE TBL_PRODUTO SET SITUACAO = 'A', PRECOVENDA = 33.33, PRECOATACADO = 30, CODBARRA = '789001' "
+        exec("UPDATE TBL_PRODUTO SET SITUACAO = 'A', PRECOVENDA = 33.33, PRECOATACADO = 30, CODBARRA = "
+             "'789001' "
              "WHERE CODIGO = 1");
         exec("INSERT INTO TBL_UNIDADE_BASE (CODIGO, DESCRICAO, UTILIZA_COMPRIMENTO, UTILIZA_LARGURA, "
              "UTILIZA_ALTURA) VALUES (1, 'LARGURA', 'N', 'S', 'N')");
         exec("INSERT INTO TBL_UNIDADE_BASE (CODIGO, DESCRICAO, UTILIZA_COMPRIMENTO, UTILIZA_LARGURA, "
              "UTILIZA_ALTURA) VALUES (2, 'AREA', 'S', 'S', 'N')");
-        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, CHUNIDADE_BASE) VALUES (2, 'METRO', 'M', 1)");
-        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, CHUNIDADE_BASE) VALUES (3, 'METRO QUADRADO', "
-             "'M2', 2)");
+        exec(
+            "INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, CHUNIDADE_BASE) VALUES (2, 'METRO', 'M', 1)");
+        exec(
+            "INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, CHUNIDADE_BASE) VALUES (3, 'METRO QUADRADO', "
+            "'M2', 2)");
         product(2, "PNEU", "P-2", 1, "100", "90", "789002");
         product(3, "LONA", "L-3", 2, "10", "9", "789003");
         product(4, "VIDRO", "V-4", 3, "10", "9", "789004");
@@ -60,9 +63,10 @@ protected:
     }
     // The sale's lines: product|qtd|price|discount|conf.
     QStringList lines(int sale) {
-        return rows(QString("select CHPRODUTO, QTD, VL_UNIT, VL_DESC, CONF from TBL_ITENS_VENDA where CHVENDA "
-                            "= %1 order by CODIGO")
-                        .arg(sale));
+        return rows(
+            QString("select CHPRODUTO, QTD, VL_UNIT, VL_DESC, CONF from TBL_ITENS_VENDA where CHVENDA "
+                    "= %1 order by CODIGO")
+                .arg(sale));
     }
     // The sale editor on a saved sale, shown and active, the lines grid focused.
     TFCadVenda* openSale(int codigo) {
