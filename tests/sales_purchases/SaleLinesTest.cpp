@@ -1,9 +1,11 @@
+#include "CadItensKit_vendaU.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
 #include "SaleLineRules.h"
 #include "SaleLinesFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
@@ -391,4 +393,49 @@ TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), QStringList{"1"});
     EXPECT_EQ(rows("select CODIGO from TBL_VENDEDORES_VENDA"), QStringList{"1"});
+}
+
+TEST_F(SaleLinesTest, AKitWritesAllItsLinesThroughTheRulesOrNone) {
+    FormRegistry::add<TFCadItensKit_venda>(0);
+    exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO, TIPO_VAREJO_ATAC) VALUES (1, 'A BOM', 'P', "
+         "'A', "
+         "'V')");
+    exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO, TIPO_VAREJO_ATAC) VALUES (2, 'B RUIM', 'P', "
+         "'A', "
+         "'V')");
+    const char* kitLines[] = {"1, 2, 3, 2.25, 0.75, 1.10, 0, 0", "1, 1, 1, 1.25, 0, 0, 0, 0",
+                              "2, 2, 1, 5, 0, 0, 0, 0", "2, 1, 0, 5, 0, 0, 0, 0"};
+    for (const char* values : kitLines)
+        exec(QString(
+                 "INSERT INTO TBL_KIT_PROD (CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE, "
+                 "VL_SEGURO, VL_OUTRASDESPESAS) VALUES (%1)")
+                 .arg(values));
+    sale(1, 2);
+    sale(2, 2);
+    ModalScript modal;
+    auto insere = [&](int n, const QString& message) {
+        modal.then([&, n, message](QDialog* w) {
+            auto* k = active<TFCadItensKit_venda>(w);
+            ASSERT_TRUE(k);
+            k->cbKit->setFocus();
+            for (int i = 0; i <= n; ++i)
+                QTest::keyClick(k->cbKit, Qt::Key_Down);
+            prompter.expect(message);
+            QTest::mouseClick(k->spOk, Qt::LeftButton);
+            QTest::mouseClick(k->spCancela, Qt::LeftButton);
+        });
+    };
+    TFCadVenda* f = openSale(1);
+    insere(0, "Itens do kit inseridos com sucesso!");
+    QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(lines(1), (QStringList{"2|3|2,25|0,75|1", "1|1|1,25|0|1"}));
+    EXPECT_EQ(f->qryItensVenda.RecordCount(), 2);
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("8.35"));
+    delete f;
+
+    f = openSale(2);
+    insere(1, "Qtd. deve ser maior que zero!!!");
+    QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(lines(2), QStringList{});
+    EXPECT_EQ(f->qryItensVenda.RecordCount(), 0);
 }
