@@ -480,6 +480,7 @@ void TFCadVenda::FormShow() {
     cbPag->setEnabled(false);
     for (TLookupField* lk : {edCliente, edCondPag, edTransportador})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
+    sbListagemProd->setEnabled(FormRegistry::has("TFSelecProduto"));
     recordShown();
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
     if (isEditing()) edCliente->edLookup->setFocus();
