@@ -1,6 +1,7 @@
 #include "CadItensKit_vendaU.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
+#include "GeralU.h"
 #include "SaleLineRules.h"
 #include "SaleLinesFixture.h"
 
@@ -249,8 +250,12 @@ TEST_F(SaleLinesTest, ThePickerAddsOnlyNewProductsWithTheCustomersDiscount) {
         auto* p = active<TFSelecProduto>(w);
         ASSERT_TRUE(p);
         EXPECT_EQ(Lista_Selecionados, QStringList{"2"});
-        // FILTRO (33,33) and PNEU again
-        Lista_Selecionados << "1";
+        QTest::mouseClick(p->cbTodaTabela, Qt::LeftButton, {}, QPoint(6, p->cbTodaTabela->height() / 2));
+        // FILTRO (33,33) ticked by a double click; PNEU is held already
+        ASSERT_EQ(p->Grade->model()->index(0, 2).data().toString(), QString("FILTRO"));
+        QTest::mouseDClick(p->Grade->viewport(), Qt::LeftButton, {},
+                           p->Grade->visualRect(p->Grade->model()->index(0, 2)).center());
+        EXPECT_EQ(Lista_Selecionados, (QStringList{"2", "1"}));
         QTest::mouseClick(p->spOk, Qt::LeftButton);
     });
     QTest::keyClick(f->DBGrid1, Qt::Key_L, Qt::ControlModifier);
@@ -258,6 +263,7 @@ TEST_F(SaleLinesTest, ThePickerAddsOnlyNewProductsWithTheCustomersDiscount) {
     EXPECT_EQ(rows("select PERC_DESC from TBL_ITENS_VENDA where CODIGO <> 1"), QStringList{"9,99"});
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 2);
     EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), db::Money::fromInt(130));
+    EXPECT_TRUE(Lista_Selecionados.isEmpty());
 }
 
 TEST_F(SaleLinesTest, ThePickerPricesWholesaleForTypeA) {
@@ -438,4 +444,41 @@ TEST_F(SaleLinesTest, AKitWritesAllItsLinesThroughTheRulesOrNone) {
     QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
     EXPECT_EQ(lines(2), QStringList{});
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 0);
+}
+
+TEST_F(SaleLinesTest, AnUnknownBarcodeIsToldAndEnterInTheQuantitySavesAndGoesOnToTheNextLine) {
+    sale(1, 2);
+    ModalScript modal;
+    TFCadVenda* f = openSale(1);
+    modal.then([&](QDialog* w) {
+        auto* d = active<TFCadItensVenda>(w);
+        QLineEdit* barra = lookupEdit(d, "edBarra");
+        type(barra, "999");
+        prompter.expect("Nenhum registro localizado!!!");
+        prompter.expect("Cód. Barra não encontrado(a)!!! Para selecionar um(a) Cód. Barra já cadastrado(a)");
+        QTest::keyClick(barra, Qt::Key_Return);
+        EXPECT_EQ(barra->text(), QString());
+        EXPECT_EQ(lines(1), QStringList{});
+        type(barra, "789001");
+        QTest::keyClick(barra, Qt::Key_Return);
+        retype(d->editor->edQtd, "3");
+        QTest::keyClick(d->editor->edQtd, Qt::Key_Return);
+        EXPECT_EQ(lines(1), QStringList{"1|3|30|0|1"});
+        EXPECT_EQ(f->qryItensVenda.State(), db::DataSetState::Insert);
+        EXPECT_EQ(d->edTotalVenda->text(), QString("90,00 R$"));
+        QTest::keyClick(barra, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(f->qryItensVenda.RecordCount(), 1);
+}
+
+TEST_F(SaleLinesTest, TheSalespeopleButtonNeedsItsRight) {
+    sale(1, 2);
+    exec(
+        "INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (1, 'sbcomissaovend', "
+        "'F', 30)");
+    TFCadVenda* f = openSale(1);
+    prompter.expect(Msg_Nao_Autorizado);
+    QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
 }
