@@ -482,3 +482,34 @@ TEST_F(SaleLinesTest, TheSalespeopleButtonNeedsItsRight) {
     prompter.expect(Msg_Nao_Autorizado);
     QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
 }
+
+TEST_F(SaleLinesTest, TypedTextIsStoredAsTypedAndALineGoneElsewhereIsNotWrittenAgain) {
+    sale(1, 2);
+    productLine(1, 1, 2, "1", "50");
+    ModalScript modal;
+    TFCadVenda* f = openSale(1);
+    modal.then([&](QDialog* w) {
+        auto* d = active<TFCadItensVenda>(w);
+        d->edEspecificacao->setFocus();
+        type(d->edEspecificacao, "1'2;--");
+        retype(d->editor->edQtd, "2");
+        QTest::mouseClick(d->spOk, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(rows("select QTD, ESPECIFICACAO from TBL_ITENS_VENDA"), QStringList{"2|1'2;--"});
+
+    // another workstation deletes the line while it is open here
+    modal.then([&](QDialog* w) {
+        auto* d = active<TFCadItensVenda>(w);
+        exec("DELETE FROM TBL_ITENS_VENDA WHERE CODIGO = 1");
+        retype(d->editor->edQtd, "5");
+        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        QTest::mouseClick(d->spOk, Qt::LeftButton);
+        QTest::mouseClick(d->spCancela, Qt::LeftButton);
+    });
+    QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(lines(1), QStringList{});
+    EXPECT_EQ(f->qryItensVenda.RecordCount(), 0);
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), db::Money());
+}
