@@ -47,11 +47,11 @@ public:
         QList<Lookup> lookups;
         QString quantity = "QTD", price = "PRECO", discount = "VL_DESC";
         QString gross = "VLSEM_DESC", percent = "PERC_DESC", net = "VLCOM_DESC";
-        QStringList costs; // freight, insurance and other costs; empty: no cost row
-        QString total;     // the line total of the cost row
-        QString totalCaption = "Vl. Total Prod.";
+        QStringList costs;     // freight, insurance and other costs; empty: no cost row
+        QString total;         // the line total of the cost row
         bool measures = false; // COMPRIMENTO, LARGURA, ALTURA
         QString memo, memoCaption;
+        QString totalCaption = "Vl. Total Prod.";
     };
 
     DocumentLineEditor(const Config& config, db::Query* line, QWidget* parent = nullptr);
