@@ -20,6 +20,7 @@ protected:
         FormRegistry::add<TFSelecProduto>(0);
         // lines written here take keys below the program's
         exec("ALTER SEQUENCE COD_ITENS_VENDA RESTART WITH 100");
+        exec("ALTER SEQUENCE GEN_COD_VENDEDORES_VENDA RESTART WITH 100");
         exec("UPDATE TBL_PRODUTO SET SITUACAO = 'A', PRECOVENDA = 33.33, PRECOATACADO = 30, CODBARRA = "
              "'789001' "
              "WHERE CODIGO = 1");

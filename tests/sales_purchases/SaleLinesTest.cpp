@@ -352,6 +352,18 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         prompter.expect("Deseja realmente excluir?", "Não");
         QTest::mouseClick(d->spExcluirVend, Qt::LeftButton);
         EXPECT_EQ(rows("select count(*) from TBL_VENDEDORES_VENDA"), QStringList{"1"});
+        // a new row: the sale's value as its base
+        QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
+        d->cbVendedor->setFocus();
+        QTest::keyClick(d->cbVendedor, Qt::Key_Down);
+        QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
+        EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA "
+                       "order by CODIGO"),
+                  (QStringList{"6|7,5|100|7,5", "5|5|100|5"}));
+        EXPECT_EQ(d->edVlComissao->text(), QString("12,50"));
+        prompter.expect("Deseja realmente excluir?", "Sim");
+        QTest::mouseClick(d->spExcluirVend, Qt::LeftButton);
+        EXPECT_EQ(rows("select CHVENDEDOR from TBL_VENDEDORES_VENDA"), QStringList{"6"});
         QTest::mouseClick(d->spFecharVend, Qt::LeftButton);
     });
     QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
