@@ -116,7 +116,7 @@ DocumentLineEditor::DocumentLineEditor(const Config& config, db::Query* line, QW
         costs->addWidget(new QLabel("=", this), 1, col++);
         edTotal = amount(config.total);
         edTotal->setFocusPolicy(Qt::NoFocus);
-        costs->addWidget(new QLabel("Vl. Total Prod.", this), 0, col);
+        costs->addWidget(new QLabel(config.totalCaption, this), 0, col);
         costs->addWidget(edTotal, 1, col);
     }
 

@@ -51,6 +51,7 @@ public:
         QString total;         // the line total of the cost row
         bool measures = false; // COMPRIMENTO, LARGURA, ALTURA
         QString memo, memoCaption;
+        QString totalCaption = "Vl. Total Prod.";
     };
 
     DocumentLineEditor(const Config& config, db::Query* line, QWidget* parent = nullptr);
