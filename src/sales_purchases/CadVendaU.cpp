@@ -794,6 +794,12 @@ void TFCadVenda::reopenLines(const QVariant& locate) {
     if (locate.isValid()) qryItensVenda.Locate("CODIGO", locate);
 }
 
+void TFCadVenda::Apos_Rateio() {
+    reopenLines(qryItensVenda.Active() && !qryItensVenda.IsEmpty()
+                    ? qryItensVenda.FieldByName("CODIGO").Value()
+                    : QVariant());
+}
+
 void TFCadVenda::releVenda(const QVariant& locate) {
     if (!isEditing()) Rele_Documento();
     reopenLines(locate);

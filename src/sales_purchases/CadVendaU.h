@@ -130,6 +130,7 @@ protected:
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
+    void Apos_Rateio() override;
 
 private:
     friend class SaleKit;
