@@ -35,6 +35,10 @@ public:
     db::Query& Documento() { return qryTabela; }
     Q_INVOKABLE virtual QObject* Linhas(const QString& tipo);
     db::Transaction& Transacao() { return ibtTabela; }
+    // A column of the row shown; invalid without a row.
+    QVariant Valor(const QString& campo);
+    // A key value: 0 counts as none (invalid).
+    static QVariant Chave_Valida(const QVariant& v);
 
     // Terms of the document's customer for new lines: "A" takes the wholesale price; the percentages
     // are rounded to 2 decimals.
@@ -116,10 +120,6 @@ protected:
     // seen (0 and empty count as none). Segue_Chaves checks every watch; `forcado` runs again unchanged.
     void Observa_Chave(const QString& campo, std::function<void(const QVariant&)> changed);
     void Segue_Chaves(const QString& forcado = QString());
-    // A column of the row shown; invalid without a row.
-    QVariant Valor(const QString& campo);
-    // A key value: 0 counts as none (invalid).
-    static QVariant Chave_Valida(const QVariant& v);
 
 private:
     struct KeyWatch {

@@ -1,6 +1,8 @@
 #include "CadOrcamentoU.h"
 
 #include "BudgetDeletion.h"
+#include "BudgetLinePage.h"
+#include "BudgetLineRules.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -14,8 +16,10 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ImpMatricialDocumentosU.h"
+#include "KitDestinoU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "RotinasU.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -41,6 +45,23 @@ const QString kSelect =
     "from TBL_ORCAMENTO O\n"
     "left join TBL_USUARIO U on U.CODIGO = O.CHUSUARIO\n"
     "where O.CODIGO = :cod";
+const QString kPecas =
+    "select P.CHORCAMENTO, P.CODIGO, P.CHPRODUTO, P.QTD, P.PRECO, P.QTD_DESC, P.COMPRIMENTO, P.LARGURA, "
+    "P.ALTURA, P.VL_DESC, P.PERC_DESC, P.VL_FRETE, P.VL_SEGURO, P.VL_OUTRASDESPESAS, P.INFADPROD, "
+    "P.VLSEM_DESC, P.VLCOM_DESC, P.VLTOTAL, PR.REFERENCIA, PR.NOME, PR.PRECOVENDA, U.SIGLA, "
+    "CAST(NULL AS VARCHAR(200)) AS CPRODUTO\n"
+    "from TBL_PECA_OR P\n"
+    "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
+    "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
+    "where P.CHORCAMENTO = :cod\n"
+    "order by P.CODIGO";
+const QString kServicos =
+    "select S.CHORCAMENTO, S.CODIGO, S.CHSERVICOP, S.QTD_DESC, S.QTD, S.PRECO, S.VL_DESC, "
+    "S.PERC_DESC, S.VLSEM_DESC, S.VLCOM_DESC, S.VLTOTAL, SP.NOME AS SERVICO, SP.REFERENCIA\n"
+    "from TBL_SERVICO_OR S\n"
+    "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
+    "where S.CHORCAMENTO = :cod\n"
+    "order by S.CODIGO";
 const QString kLeVeiculo =
     "select FABRICANTE, MODELO, ANOMOD, CHCLIENTE from TBL_VEICULO where CODIGO = :COD";
 const QString kLeCliente = "select MENSAGEM, TIPO_MENSAGEM, ISS_RETIDO, TIPO_PRECO, PERC_DESC_PRODUTO, "
@@ -62,6 +83,7 @@ const int kDiasValidade = 15;
 const QString kLimiteImpressao = "QTD_MAX_IMP_ORC";
 const QString kImpressao = "TFImpOrcamento";
 const QString kConversao = "TFConvOrcamento";
+const QString kKit = "TFCadItensKit_venda";
 
 // A button whose window or dialog comes with another part of the program: disabled until then.
 QPushButton* pending(const QString& caption, const QString& name, const QString& hint = {}) {
@@ -71,6 +93,68 @@ QPushButton* pending(const QString& caption, const QString& name, const QString&
     b->setEnabled(false);
     return b;
 }
+
+// The budget as a kit's destination: each line goes through the list's rules; the lines are committed
+// together at the end, or all taken back.
+class BudgetKit : public KitTarget {
+public:
+    explicit BudgetKit(TFCadOrcamento* editor) : editor_(editor) {
+        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos})
+            p->setAdiaCommit(true);
+    }
+    ~BudgetKit() override {
+        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos})
+            p->setAdiaCommit(false);
+    }
+    void addProduct(const KitProductLine& l) override {
+        post(*editor_->Pecas, [&](db::Query& q) {
+            q.FieldByName("CHPRODUTO").setValue(l.produto);
+            q.FieldByName("PRECO").setAsMoney(l.valorUnit);
+            q.FieldByName("QTD").setAsMoney(l.qtd);
+            q.FieldByName("VL_FRETE").setAsMoney(l.frete);
+            q.FieldByName("VL_SEGURO").setAsMoney(l.seguro);
+            q.FieldByName("VL_OUTRASDESPESAS").setAsMoney(l.outrasDespesas);
+            q.FieldByName("VL_DESC").setAsMoney(l.desconto);
+        });
+    }
+    void addService(const KitServiceLine& l) override {
+        post(*editor_->Servicos, [&](db::Query& q) {
+            q.FieldByName("CHSERVICOP").setValue(l.servico);
+            q.FieldByName("PRECO").setAsMoney(l.valorUnit);
+            q.FieldByName("QTD").setAsMoney(l.qtd);
+            q.FieldByName("VL_DESC").setAsMoney(l.desconto);
+            q.FieldByName("QTD_DESC").setValue(l.un);
+        });
+    }
+    void finish() override {
+        editor_->Transacao().CommitRetaining();
+        reopen();
+    }
+    void abandon() override {
+        editor_->Transacao().RollbackRetaining();
+        reopen();
+    }
+
+private:
+    void post(BudgetLinePage& page, const std::function<void(db::Query&)>& fill) {
+        page.qryLinhas.Append();
+        fill(page.qryLinhas);
+        try {
+            page.qryLinhas.Post();
+        } catch (...) {
+            if (page.qryLinhas.State() == db::DataSetState::Insert) page.qryLinhas.Cancel();
+            throw;
+        }
+    }
+    void reopen() {
+        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos}) {
+            p->setAdiaCommit(false);
+            p->Abre();
+        }
+        editor_->Rele_Documento();
+    }
+    TFCadOrcamento* editor_;
+};
 
 } // namespace
 
@@ -93,6 +177,7 @@ TFCadOrcamento::TFCadOrcamento() {
     buildButtons();
     setUpLookups();
 
+    setUpLines();
     DocumentRemindersConfig agenda;
     agenda.origem = kOrigemAgenda;
     Lembretes = new DocumentReminders(this, agenda, tsAgenda);
@@ -107,6 +192,11 @@ TFCadOrcamento::TFCadOrcamento() {
                     {"VL_FRETE", "Vl. Frete", false},
                     {"VL_SEGURO", "Vl. Seguro", false},
                     {"VL_OUTRASDESPESAS", "Vl. Outras Desp.", false}});
+    // the lines of the budget shown, whenever its key changes
+    Observa_Chave("CODIGO", [this](const QVariant&) {
+        Pecas->Abre();
+        Servicos->Abre();
+    });
     Observa_Chave("CHVEICULO", [this](const QVariant& k) { dbChVeiculoChange(k); });
     Observa_Chave("CHCLIENTE", [this](const QVariant& k) { dbChClienteChange(k); });
     Segue_Registro([this] { recordShown(); },
@@ -161,23 +251,12 @@ void TFCadOrcamento::buildPages(QWidget* p) {
     PageControl1->setObjectName("PageControl1");
     p->layout()->addWidget(PageControl1);
 
-    // The line lists take these pages.
     tsPecas = new QWidget;
     tsPecas->setObjectName("tsPecas");
     PageControl1->addTab(tsPecas, "Relação de Peças");
     tsServicos = new QWidget;
     tsServicos->setObjectName("tsServicos");
     PageControl1->addTab(tsServicos, "Relação de Serviços");
-    auto* sl = new QVBoxLayout(tsServicos);
-    auto* iss = new QHBoxLayout;
-    iss->addStretch();
-    iss->addWidget(new QLabel("(%) ISS Ret.:", tsServicos));
-    edPercISS = new ui::DbCurrencyEdit(tsServicos);
-    edPercISS->setObjectName("PERC_ISS");
-    edPercISS->bind(&qryTabela, "PERC_ISS");
-    iss->addWidget(edPercISS);
-    sl->addLayout(iss);
-    sl->addStretch();
 
     tsObservacoes = new QWidget;
     PageControl1->addTab(tsObservacoes, "Observações");
@@ -270,11 +349,116 @@ QWidget* TFCadOrcamento::buildTotals(QWidget* p) {
     return w;
 }
 
+void TFCadOrcamento::setUpLines() {
+    BudgetLinePageConfig pecas;
+    pecas.titulo = "Relação de Peças do Orçamento";
+    pecas.select = kPecas;
+    pecas.tabela = "TBL_PECA_OR";
+    pecas.campoItem = "CHPRODUTO";
+    pecas.colunas = {{"REFERENCIA", "Ref.", 10},
+                     {"CPRODUTO", "Produto", 35},
+                     {"SIGLA", "Un.", 4},
+                     {"QTD", "Qtd.", 8},
+                     {"PRECO", "Vl. Unit.", 10},
+                     {"VL_DESC", "Vl. Desc.", 10},
+                     {"VL_FRETE", "Vl. Frete", 10},
+                     {"VL_SEGURO", "Vl. Seguro", 10},
+                     {"VL_OUTRASDESPESAS", "Vl. Outras", 10},
+                     {"VLTOTAL", "Vl. Total Prod.", 12}};
+    pecas.picker = "TFSelecProduto";
+    pecas.listagem = "Listagem de Peças";
+    pecas.dicaListagem = "Listagem de Produtos (Ctrl + L)";
+    pecas.prefixo = "Prod";
+    Pecas = new BudgetLinePage(this, pecas, tsPecas);
+    Pecas->qryLinhas.OnCalcFields = [](db::Query& q, std::vector<QVariant>& v) {
+        auto at = [&](const char* name) -> QVariant& { return v[size_t(q.FieldByName(name).Index())]; };
+        at("CPRODUTO") = BudgetLineRules::produtoTexto(at("NOME").toString(), at("SIGLA").toString(),
+                                                       {at("COMPRIMENTO"), at("LARGURA"), at("ALTURA")});
+    };
+    Pecas->regras = [this](db::Query& q) {
+        BudgetLineRules(keyField().AsLargeInt()).beforePostPart(q, ibtTabela);
+    };
+    Pecas->preparaPicker = [this](TForm* f) { f->setProperty("Tipo_Preco", Tipo_Preco); };
+    Pecas->preencheListado = [this](db::Query& q, qint64 produto) {
+        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
+        const db::Money preco = precoListado(produto);
+        q.FieldByName("PRECO").setAsMoney(preco);
+        if (Perc_Desc_Produto > db::Money()) {
+            q.FieldByName("PERC_DESC").setAsMoney(Perc_Desc_Produto);
+            q.FieldByName("VL_DESC").setAsMoney(BudgetLineRules::descontoListado(Perc_Desc_Produto, preco));
+        }
+    };
+
+    BudgetLinePageConfig servicos;
+    servicos.titulo = "Relação de Serviços do Orçamento";
+    servicos.select = kServicos;
+    servicos.tabela = "TBL_SERVICO_OR";
+    servicos.campoItem = "CHSERVICOP";
+    servicos.colunas = {{"SERVICO", "Serviço", 35},   {"QTD_DESC", "Un.", 6},
+                        {"QTD", "Qtd.", 8},           {"PRECO", "Vl. Unit.", 10},
+                        {"VL_DESC", "Vl. Desc.", 10}, {"VLTOTAL", "Vl. Total Serv.", 12}};
+    servicos.picker = "TFSelecServico";
+    servicos.listagem = "Listagem de Serv.";
+    servicos.dicaListagem = "Listagem de Serviços (Ctrl + L)";
+    servicos.prefixo = "";
+    Servicos = new BudgetLinePage(this, servicos, tsServicos);
+    Servicos->regras = [this](db::Query& q) {
+        BudgetLineRules(keyField().AsLargeInt()).beforePostService(q, ibtTabela);
+    };
+    Servicos->qryLinhas.AfterInsert = [](db::Query& q) {
+        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
+    };
+    Servicos->preencheListado = [](db::Query& q, qint64 servico) {
+        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
+        const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", servico);
+        q.FieldByName("PRECO").setAsMoney(db::Money::parse(preco).value_or(db::Money()));
+    };
+
+    // the retained ISS under the service lines
+    auto* iss = new QHBoxLayout;
+    iss->addStretch();
+    iss->addWidget(new QLabel("(%) ISS Ret.:", tsServicos));
+    edPercISS = new ui::DbCurrencyEdit(tsServicos);
+    edPercISS->setObjectName("PERC_ISS");
+    edPercISS->bind(&qryTabela, "PERC_ISS");
+    iss->addWidget(edPercISS);
+    static_cast<QVBoxLayout*>(tsServicos->layout())->addLayout(iss);
+}
+
+db::Query& TFCadOrcamento::qryPecaOr() {
+    return Pecas->qryLinhas;
+}
+
+db::Query& TFCadOrcamento::qryServicoOr() {
+    return Servicos->qryLinhas;
+}
+
+QObject* TFCadOrcamento::Linhas(const QString& tipo) {
+    if (tipo == "PECA") return &qryPecaOr();
+    if (tipo == "SERVICO") return &qryServicoOr();
+    return nullptr;
+}
+
+void TFCadOrcamento::InsereDadosPadrao() {
+    BudgetLineRules::InsereDadosPadrao(qryPecaOr(), ibtTabela);
+}
+
+void TFCadOrcamento::InsereDadosServPadrao() {
+    BudgetLineRules::InsereDadosServPadrao(qryServicoOr(), ibtTabela);
+}
+
+db::Money TFCadOrcamento::precoListado(qint64 produto) {
+    const QString coluna = Tipo_Preco == "A" ? "PRECOATACADO" : "PRECOVENDA";
+    return RoundN(
+        db::Money::parse(Busca_Descricao("TBL_PRODUTO", coluna, "CODIGO", produto)).value_or(db::Money()), 2);
+}
+
 void TFCadOrcamento::buildButtons() {
     sbImprimir = pending("Imprimir", "sbImprimir");
     PanelBtn2->layout()->addWidget(sbImprimir);
     connect(sbImprimir, &QPushButton::clicked, this, [this] { sbImprimirClick(); });
     connect(sbconvos, &QPushButton::clicked, this, [this] { sbconvosClick(); });
+    connect(btn_kit, &QPushButton::clicked, this, [this] { btn_kitClick(); });
     // "Imprimir" prints at once; the menu with the dot-matrix page is shown by nothing.
     pmImprimir = new QMenu(this);
     pmImprimir->setObjectName("pmImprimir");
@@ -351,6 +535,9 @@ void TFCadOrcamento::FormShow() {
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     // "U" and "F" keep the seller the budget has.
     edVendedor->setEnabled(!Preco_Somente_Leitura());
+    for (BudgetLinePage* page : {Pecas, Servicos})
+        page->sbListagem->setEnabled(FormRegistry::has(page == Pecas ? "TFSelecProduto" : "TFSelecServico"));
+    btn_kit->setEnabled(FormRegistry::has(kKit));
     recordShown();
     if (isEditing() && edPlaca->edLookup->isEnabled()) edPlaca->edLookup->setFocus();
 }
@@ -358,6 +545,8 @@ void TFCadOrcamento::FormShow() {
 void TFCadOrcamento::FormClose() {
     TFCadDocumento::FormClose();
     Lembretes->qryagenda.Close();
+    Pecas->Fecha();
+    Servicos->Fecha();
     clearLookupTexts();
 }
 
@@ -494,6 +683,35 @@ void TFCadOrcamento::sbImprimirClick() {
                 kImpressao, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });
             return f && Previa_Impressa(f);
         });
+    });
+}
+
+void TFCadOrcamento::btn_kitClick() {
+    runGuarded([this] {
+        if (!Pecas->vazia()) {
+            Mensagem("Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!",
+                     MessageKind::Informacao);
+            return;
+        }
+        if (!Servicos->vazia()) {
+            Mensagem("Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!",
+                     MessageKind::Informacao);
+            return;
+        }
+        if (!Salva_Documento() || novoOrcamento()) return;
+        Cod_Registro = keyField().Value();
+        BudgetKit destino(this);
+        TForm* f = FormRegistry::create(kKit, [&destino](TForm* w) {
+            w->setProperty("Tipo_Documento", "OM");
+            w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
+        });
+        if (!f) return;
+        Bloqueia_Insercao_Itens = false;
+        struct Guard {
+            TFCadOrcamento* e;
+            ~Guard() { e->Bloqueia_Insercao_Itens = true; }
+        } guard{this};
+        Abre_Form(f, 2);
     });
 }
 

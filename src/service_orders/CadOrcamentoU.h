@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TLookupField;
+class BudgetLinePage;
 class DocumentReminders;
 namespace ui {
 class DbCheckBox;
@@ -56,6 +57,16 @@ public:
     QWidget* tsAgenda;
     QPushButton* btn_kit;
     DocumentReminders* Lembretes = nullptr;
+    // the part lines (qryPecaOr) and the service lines (qryServicoOr)
+    BudgetLinePage* Pecas = nullptr;
+    BudgetLinePage* Servicos = nullptr;
+    db::Query& qryPecaOr();
+    db::Query& qryServicoOr();
+    QObject* Linhas(const QString& tipo) override;
+    // The defaults of the current part line (unit quantity, retail price) and service line (quantity 1,
+    // catalogue price), for the line windows.
+    Q_INVOKABLE void InsereDadosPadrao();
+    Q_INVOKABLE void InsereDadosServPadrao();
     // totals
     ui::DbCurrencyEdit* edVlDescServ;
     ui::DbCurrencyEdit* edVlDescPeca;
@@ -82,6 +93,7 @@ public:
     void acCancelarExecute() override;
 
     void sbImprimirClick();
+    void btn_kitClick();
     void sbconvosClick();
     void ImpressoraMatricialClick();
 
@@ -99,6 +111,9 @@ private:
     QWidget* buildTotals(QWidget* p);
     void buildButtons();
     void setUpLookups();
+    void setUpLines();
+    // The unit price of a listed product for the customer's price type, rounded to 2 decimals.
+    db::Money precoListado(qint64 produto);
 
     // The row shown changed: its texts, reminders, status and buttons.
     void recordShown();

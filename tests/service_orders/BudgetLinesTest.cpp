@@ -1,0 +1,240 @@
+#include "BudgetFixture.h"
+#include "BudgetLinePage.h"
+#include "BudgetLineRules.h"
+#include "DbCurrencyEdit.h"
+#include "DbGrid.h"
+#include "KitDestinoU.h"
+#include "ModalScript.h"
+#include "ScopedState.h"
+
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// A picker that ticks `ticked` and closes with OK (Cancela when empty).
+void pick(ModalScript& modal, const QStringList& ticked) {
+    modal.then([ticked](QDialog* w) {
+        for (const QString& key : ticked)
+            if (!Lista_Selecionados.contains(key)) Lista_Selecionados << key;
+        if (ticked.isEmpty())
+            w->reject();
+        else
+            w->accept();
+    });
+}
+
+// The kit dialog until its window is driven here: it inserts kit `kitOfTest` into the destination.
+int kitOfTest = 0;
+class FakeKitDialog : public TForm {
+public:
+    void showEvent(QShowEvent* e) override {
+        TForm::showEvent(e);
+        EXPECT_EQ(property("Tipo_Documento").toString(), QString("OM"));
+        auto* destino = property("Destino_Kit").value<KitTarget*>();
+        ASSERT_NE(destino, nullptr);
+        TForm::runGuarded([&] { KitInsertion::insert(Modulo->Conect, kitOfTest, "OM", *destino); });
+    }
+};
+
+} // namespace
+
+// Budget 1 of customer 1 (wholesale, 10 % product discount) with products of retail and wholesale prices,
+// a measured product and catalogue services.
+class BudgetLinesTest : public BudgetTest {
+protected:
+    void SetUp() override {
+        BudgetTest::SetUp();
+        exec("UPDATE TBL_CLIENTE SET PERC_DESC_PRODUTO = 10 WHERE CODIGO = 1");
+        exec("UPDATE TBL_PRODUTO SET PRECOVENDA = 20, PRECOATACADO = 12.35 WHERE CODIGO = 1");
+        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, QUANTIDADE) VALUES (2, 'METRO', 'M', 0)");
+        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, QUANTIDADE) VALUES (3, 'CAIXA', 'CX', 2)");
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOVENDA, PRECOATACADO) VALUES "
+             "(2, 'CHAPA', 'C-2', 2, 7.5, 7)");
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOVENDA, PRECOATACADO) VALUES "
+             "(3, 'PARAFUSO', 'P-3', 3, 0.5, 0.4)");
+        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO, PRECO) VALUES (2, 'ALINHAMENTO', "
+             "'S-2', 'A', 55.5)");
+        budget(1);
+        FormRegistry::add("TFSelecProduto", 0, [] { return new TForm; });
+        FormRegistry::add("TFSelecServico", 0, [] { return new TForm; });
+    }
+    // The kept totals of budget 1 against what the editor shows.
+    void expectTotalsShown(TFCadOrcamento* f) {
+        for (const char* name : {"VLPECA", "VL_DESC_PECA", "VLTOTAL_PROD", "VLSERVICO", "VLTOTAL"})
+            EXPECT_EQ(
+                f->qryTabela.FieldByName(name).AsMoney(),
+                db::Money::parse(
+                    scalar(QString("select %1 from TBL_ORCAMENTO where CODIGO = 1").arg(name)).toString()))
+                << name;
+    }
+    // Appends and posts a line as the line windows do, with the guard lifted.
+    bool postLine(TFCadOrcamento* f, BudgetLinePage* page, const std::function<void(db::Query&)>& fill) {
+        f->Bloqueia_Insercao_Itens = false;
+        page->qryLinhas.Append();
+        fill(page->qryLinhas);
+        const bool posted = page->Grava();
+        if (!posted) page->qryLinhas.Cancel();
+        f->Bloqueia_Insercao_Itens = true;
+        return posted;
+    }
+};
+
+TEST(BudgetLineRulesTest, ProductTextShowsTheMeasuresRoundedInTheLocale) {
+    ScopeExit restore{[previous = QLocale()] { QLocale::setDefault(previous); }};
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    auto m = [](const char* v) { return QVariant::fromValue(*db::Money::parse(v)); };
+    const struct {
+        QVariantList medidas;
+        QString expected;
+    } cases[] = {{{m("1.235"), m("2"), m("3")}, "CHAPA 1,240 x 2,000 x 3,000 (M)"},
+                 {{QVariant(), m("2"), QVariant()}, "CHAPA x 2,000 (M)"},
+                 {{QVariant(), QVariant(), QVariant()}, "CHAPA"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BudgetLineRules::produtoTexto("CHAPA", "M", c.medidas), c.expected);
+    EXPECT_EQ(BudgetLineRules::descontoListado(db::Money::fromInt(10), *db::Money::parse("12.345")),
+              *db::Money::parse("1.24"));
+}
+
+TEST_F(BudgetLinesTest, ListingsAddEachItemOnceWithTheCustomersPriceAndDiscount) {
+    TFCadOrcamento* f = openBudget(false, 1);
+    EXPECT_EQ(f->Tipo_Preco, QString("A"));
+    {
+        ModalScript modal;
+        pick(modal, {"1", "2", "1"});
+        QTest::mouseClick(f->Pecas->sbListagem, Qt::LeftButton);
+    }
+    EXPECT_EQ(
+        rows("select CHPRODUTO, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), CAST(PERC_DESC AS "
+             "VARCHAR(20)), CAST(VL_DESC AS VARCHAR(20)) from TBL_PECA_OR order by CODIGO"),
+        (QStringList{"1|1.00|12.35|10.04|1.24", "2|1.00|7.00|10.00|0.70"}));
+    expectTotalsShown(f);
+    EXPECT_EQ(f->qryPecaOr().RecordCount(), 2);
+    // listed again: what the budget holds is skipped, a cancelled picker adds nothing
+    {
+        ModalScript modal;
+        pick(modal, {"2", "3"});
+        pick(modal, {});
+        QTest::mouseClick(f->Pecas->sbListagem, Qt::LeftButton);
+        QTest::mouseClick(f->Pecas->sbListagem, Qt::LeftButton);
+    }
+    EXPECT_EQ(rows("select CHPRODUTO from TBL_PECA_OR order by CODIGO"), (QStringList{"1", "2", "3"}));
+    // services: the catalogue price and no discount
+    {
+        ModalScript modal;
+        pick(modal, {"2", "1"});
+        f->PageControl1->setCurrentWidget(f->tsServicos);
+        QTest::mouseClick(f->Servicos->sbListagem, Qt::LeftButton);
+    }
+    EXPECT_EQ(rows("select CHSERVICOP, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), "
+                   "CAST(VL_DESC AS VARCHAR(20)) from TBL_SERVICO_OR order by CODIGO"),
+              (QStringList{"2|1.00|55.50|0.00", "1|1.00|40.00|0.00"}));
+    expectTotalsShown(f);
+    EXPECT_EQ(f->edVlTotal->text(), QString("113,27"));
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST_F(BudgetLinesTest, LineRulesRefuseDuplicatesZeroQuantitiesAndLargeDiscounts) {
+    TFCadOrcamento* f = openBudget(false, 1);
+    BudgetLinePage* pecas = f->Pecas;
+    // the guard keeps rows out outside include, listing and kit
+    EXPECT_FALSE(TForm::runGuarded([&] { pecas->qryLinhas.Append(); }));
+    EXPECT_EQ(pecas->qryLinhas.State(), db::DataSetState::Browse);
+
+    // a new line without quantity takes its unit's, and the retail price
+    EXPECT_TRUE(postLine(f, pecas, [](db::Query& q) { q.FieldByName("CHPRODUTO").setValue(3); }));
+    EXPECT_EQ(rows("select CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)) from TBL_PECA_OR"),
+              QStringList{"2.00|0.50"});
+    // a unit without quantity: refused
+    prompter.expect("Qtd. deve ser maior que zero!!!");
+    EXPECT_FALSE(postLine(f, pecas, [](db::Query& q) { q.FieldByName("CHPRODUTO").setValue(2); }));
+    prompter.expect("Produto já inserido neste Orçamento");
+    EXPECT_FALSE(postLine(f, pecas, [](db::Query& q) {
+        q.FieldByName("CHPRODUTO").setValue(3);
+        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
+    }));
+    prompter.expect("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
+    EXPECT_FALSE(postLine(f, pecas, [](db::Query& q) {
+        q.FieldByName("CHPRODUTO").setValue(1);
+        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(2));
+        q.FieldByName("PRECO").setAsMoney(*db::Money::parse("1.25"));
+        q.FieldByName("VL_DESC").setAsMoney(*db::Money::parse("2.51"));
+    }));
+    EXPECT_EQ(scalar("select count(*) from TBL_PECA_OR").toInt(), 1);
+
+    // the same service twice is accepted
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(postLine(f, f->Servicos, [](db::Query& q) { q.FieldByName("CHSERVICOP").setValue(2); }));
+    EXPECT_EQ(
+        rows("select CHSERVICOP, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)) from TBL_SERVICO_OR"),
+        (QStringList{"2|1.00|55.50", "2|1.00|55.50"}));
+    expectTotalsShown(f);
+}
+
+TEST_F(BudgetLinesTest, DeleteAsksNothingAndTheTotalsFollow) {
+    partLine(1, "2", "30");
+    partLine(1, "1", "5");
+    serviceLine(1, "40");
+    TFCadOrcamento* f = openBudget(false, 1);
+    EXPECT_EQ(f->edVlTotal->text(), QString("105,00"));
+    f->qryPecaOr().First();
+    QTest::mouseClick(f->Pecas->sbExcluir, Qt::LeftButton);
+    EXPECT_EQ(rows("select CAST(PRECO AS VARCHAR(20)) from TBL_PECA_OR"), QStringList{"5.00"});
+    EXPECT_EQ(f->edVlTotal->text(), QString("45,00"));
+    f->PageControl1->setCurrentWidget(f->tsServicos);
+    f->Servicos->grid->setFocus();
+    QTest::keyClick(f->Servicos->grid, Qt::Key_Delete);
+    EXPECT_EQ(scalar("select count(*) from TBL_SERVICO_OR").toInt(), 0);
+    expectTotalsShown(f);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(BudgetLinesTest, KitIsRefusedWhileTheBudgetHasLinesAndOtherwiseAddsItsLinesThroughTheRules) {
+    FormRegistry::add("TFCadItensKit_venda", 0, [] { return static_cast<TForm*>(new FakeKitDialog); });
+    exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (1, 'REVISAO', 'P', 'A')");
+    exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE) "
+         "VALUES (1, 1, 1, 2, 15, 1, 3)");
+    exec(
+        "INSERT INTO TBL_KIT_SERV (CODIGO, CH_COD_KIT, CH_COD_SERV, QTD, VALOR_UNIT, UN) VALUES (1, 1, 2, 1, "
+        "50, 'HR')");
+    // a kit that repeats its product: refused by the rules, nothing of it stays
+    exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (2, 'DUPLO', 'P', 'A')");
+    exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT) VALUES (2, 2, 3, 1, "
+         "1)");
+    exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT) VALUES (3, 2, 3, 1, "
+         "1)");
+
+    TFCadOrcamento* f = openBudget(false, 1);
+    ASSERT_TRUE(f->btn_kit->isEnabled());
+    {
+        kitOfTest = 2;
+        ModalScript modal;
+        modal.then([](QDialog* w) { w->reject(); });
+        prompter.expect("Produto já inserido neste Orçamento");
+        QTest::mouseClick(f->btn_kit, Qt::LeftButton);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_PECA_OR").toInt(), 0);
+    EXPECT_TRUE(f->qryPecaOr().IsEmpty());
+    {
+        kitOfTest = 1;
+        ModalScript modal;
+        modal.then([](QDialog* w) { w->reject(); });
+        QTest::mouseClick(f->btn_kit, Qt::LeftButton);
+    }
+    EXPECT_EQ(rows("select CHPRODUTO, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), CAST(VL_DESC AS "
+                   "VARCHAR(20)), CAST(VL_FRETE AS VARCHAR(20)) from TBL_PECA_OR"),
+              QStringList{"1|2.00|15.00|1.00|3.00"});
+    EXPECT_EQ(rows("select CHSERVICOP, QTD_DESC, CAST(PRECO AS VARCHAR(20)) from TBL_SERVICO_OR"),
+              QStringList{"2|HR|50.00"});
+    EXPECT_EQ(f->qryPecaOr().RecordCount(), 1);
+    expectTotalsShown(f);
+    EXPECT_EQ(f->edVlTotal->text(), QString("82,00"));
+
+    prompter.expect("Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!");
+    QTest::mouseClick(f->btn_kit, Qt::LeftButton);
+    exec("DELETE FROM TBL_PECA_OR");
+    f->Pecas->Abre();
+    prompter.expect("Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!");
+    QTest::mouseClick(f->btn_kit, Qt::LeftButton);
+}
