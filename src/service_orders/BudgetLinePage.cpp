@@ -125,6 +125,14 @@ BudgetLinePage::BudgetLinePage(TFCadOrcamento* editor, BudgetLinePageConfig conf
     new GridKeys(this, grid);
 }
 
+db::Transaction& BudgetLinePage::partTransaction() {
+    return editor_->Transacao();
+}
+
+QString BudgetLinePage::partPriceType() const {
+    return editor_->Tipo_Preco;
+}
+
 bool BudgetLinePage::editando() const {
     return qryLinhas.State() == db::DataSetState::Edit || qryLinhas.State() == db::DataSetState::Insert;
 }

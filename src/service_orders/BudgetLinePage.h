@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CadAuxPecaOSU.h"
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "UpdateSql.h"
@@ -35,7 +36,7 @@ struct BudgetLinePageConfig {
 // the line window, delete without a question, and the listing through the multi-select picker. Every post
 // or delete is committed at once, the list re-opened on the line and the budget's header read again.
 // Rows are inserted only while the editor has lifted its line-insert guard.
-class BudgetLinePage : public QObject {
+class BudgetLinePage : public QObject, public PartLineHost {
     Q_OBJECT
 public:
     BudgetLinePage(TFCadOrcamento* editor, BudgetLinePageConfig config, QWidget* tab);
@@ -70,6 +71,13 @@ public:
     bool Grava();
     // While a kit is inserted the lines are committed once, at its end.
     void setAdiaCommit(bool adia) { adiaCommit_ = adia; }
+
+    // The part-line window works on this list.
+    db::Query& partLines() override { return qryLinhas; }
+    db::Transaction& partTransaction() override;
+    QString partPriceType() const override;
+    bool postPartLine() override { return Grava(); }
+    void appendPartLine() override { qryLinhas.Append(); }
 
 private:
     // After a post or delete: the list on the line, the commit and the header read again.

@@ -39,6 +39,8 @@ public:
     QVariant Valor(const QString& campo);
     // A key value: 0 counts as none (invalid).
     static QVariant Chave_Valida(const QVariant& v);
+    // A plain text box that only shows (a description beside a key).
+    static QLineEdit* Caixa_Somente_Leitura(QWidget* parent, const QString& name);
 
     // Terms of the document's customer for new lines: "A" takes the wholesale price; the percentages
     // are rounded to 2 decimals.
@@ -73,8 +75,6 @@ protected:
     void Monta_Soma(QGridLayout* grid, int& row, const QList<std::pair<QString, QString>>& terms,
                     const QString& sign);
     static void Somente_Leitura(ui::DbEdit* e);
-    // A plain text box that only shows (a description beside a key).
-    static QLineEdit* Caixa_Somente_Leitura(QWidget* parent, const QString& name);
     // The labels and required marks of the header's columns, in the order the post checks them; every
     // 2-decimal column is shown "#0.00".
     struct Rotulo {

@@ -3,6 +3,8 @@
 #include "BudgetDeletion.h"
 #include "BudgetLinePage.h"
 #include "BudgetLineRules.h"
+#include "CadAuxPecaOrcU.h"
+#include "CadAuxServOrcU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -378,6 +380,7 @@ void TFCadOrcamento::setUpLines() {
     Pecas->regras = [this](db::Query& q) {
         BudgetLineRules(keyField().AsLargeInt()).beforePostPart(q, ibtTabela);
     };
+    Pecas->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxPecaOrc>(*this)); };
     Pecas->preparaPicker = [this](TForm* f) { f->setProperty("Tipo_Preco", Tipo_Preco); };
     Pecas->preencheListado = [this](db::Query& q, qint64 produto) {
         q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
@@ -402,6 +405,7 @@ void TFCadOrcamento::setUpLines() {
     servicos.dicaListagem = "Listagem de Serviços (Ctrl + L)";
     servicos.prefixo = "";
     Servicos = new BudgetLinePage(this, servicos, tsServicos);
+    Servicos->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxServOrc>(*this)); };
     Servicos->regras = [this](db::Query& q) {
         BudgetLineRules(keyField().AsLargeInt()).beforePostService(q, ibtTabela);
     };

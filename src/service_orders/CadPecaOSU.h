@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CadAuxPecaOSU.h"
 #include "CadModeloU.h"
 #include "Money.h"
 #include "PartLineRules.h"
@@ -14,7 +15,7 @@ class DbGrid;
 // The part lines of one service order in a grid with the order's parts total. "Novo" and "Editar" open
 // the line editor on the grid's row; "Listagem" adds products picked in TFSelecProduto. Every post goes
 // through the part-line rules and is committed at once; the line and the total are read back after it.
-class TFCadPecaOS : public TFCadModelo {
+class TFCadPecaOS : public TFCadModelo, public PartLineHost {
     Q_OBJECT
     Q_PROPERTY(int Cod_OS MEMBER Cod_OS)
     Q_PROPERTY(int Cod_Cliente MEMBER Cod_Cliente)
@@ -53,6 +54,12 @@ public:
     // A new row for the line editor ("Salvar" on a new line goes on to the next one).
     void appendLine();
     db::Transaction& transaction() { return ibtTabela; }
+
+    db::Query& partLines() override { return qryTabela; }
+    db::Transaction& partTransaction() override { return ibtTabela; }
+    QString partPriceType() const override { return Tipo_Preco; }
+    bool postPartLine() override { return postLine(); }
+    void appendPartLine() override { appendLine(); }
 
 protected:
     void FormShow() override;

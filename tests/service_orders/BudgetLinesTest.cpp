@@ -1,9 +1,14 @@
 #include "BudgetFixture.h"
 #include "BudgetLinePage.h"
 #include "BudgetLineRules.h"
+#include "CadAuxPecaOrcU.h"
+#include "CadAuxServOrcU.h"
 #include "DbCurrencyEdit.h"
 #include "DbGrid.h"
+#include "DbMemo.h"
+#include "DocumentLineEditor.h"
 #include "KitDestinoU.h"
+#include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "ScopedState.h"
 
@@ -54,6 +59,7 @@ protected:
              "(2, 'CHAPA', 'C-2', 2, 7.5, 7)");
         exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOVENDA, PRECOATACADO) VALUES "
              "(3, 'PARAFUSO', 'P-3', 3, 0.5, 0.4)");
+        exec("UPDATE TBL_PRODUTO SET SITUACAO = 'A'");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO, PRECO) VALUES (2, 'ALINHAMENTO', "
              "'S-2', 'A', 55.5)");
         budget(1);
@@ -237,4 +243,130 @@ TEST_F(BudgetLinesTest, KitIsRefusedWhileTheBudgetHasLinesAndOtherwiseAddsItsLin
     f->Pecas->Abre();
     prompter.expect("Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!");
     QTest::mouseClick(f->btn_kit, Qt::LeftButton);
+}
+
+namespace {
+
+template <class T> T* activate(QDialog* w) {
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w);
+    return qobject_cast<T*>(w);
+}
+
+QLineEdit* lookupEdit(DocumentLineEditor* e, const char* name) {
+    return e->lookup(name)->edLookup;
+}
+
+// Types into an edit and leaves it for `next`, as a user does.
+void typeAndGo(QLineEdit* e, const QString& text, QWidget* next) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    next->setFocus();
+}
+
+} // namespace
+
+TEST_F(BudgetLinesTest, PartWindowAddsLinesWithTheBudgetsDefaultsAndFecharDropsTheFreshRow) {
+    TFCadOrcamento* f = openBudget(false, 1);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxPecaOrc>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), QString("Peça do Orçamento"));
+        EXPECT_EQ(e->editor->gbMedidas, nullptr);
+        EXPECT_TRUE(lookupEdit(e->editor, "edCodBarra")->hasFocus());
+        typeAndGo(lookupEdit(e->editor, "edProduto"), "CHAP", e->editor->edMemo);
+        EXPECT_EQ(f->qryPecaOr().FieldByName("CHPRODUTO").AsInteger(), 2);
+        EXPECT_EQ(f->qryPecaOr().FieldByName("QTD").AsMoney(), db::Money::fromInt(1));
+        EXPECT_EQ(f->qryPecaOr().FieldByName("PRECO").AsMoney(), db::Money::fromInt(7)); // wholesale
+        QTest::mouseClick(e->spOk, Qt::LeftButton);
+        // stored; a fresh row waits for the next product
+        EXPECT_EQ(rows("select CHPRODUTO, CAST(PRECO AS VARCHAR(20)) from TBL_PECA_OR"),
+                  QStringList{"2|7.00"});
+        EXPECT_EQ(f->qryPecaOr().State(), db::DataSetState::Insert);
+        EXPECT_TRUE(lookupEdit(e->editor, "edCodBarra")->hasFocus());
+        QTest::mouseClick(e->spCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->Pecas->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(f->qryPecaOr().State(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryPecaOr().RecordCount(), 1);
+    EXPECT_EQ(scalar("select count(*) from TBL_PECA_OR").toInt(), 1);
+    expectTotalsShown(f);
+
+    // a search on the line shown without edit puts it in edit and lands on it
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxPecaOrc>(w);
+        f->qryPecaOr().Cancel();
+        ASSERT_EQ(f->qryPecaOr().State(), db::DataSetState::Browse);
+        typeAndGo(lookupEdit(e->editor, "edReferencia"), "P-3", e->editor->edMemo);
+        EXPECT_EQ(f->qryPecaOr().State(), db::DataSetState::Edit);
+        EXPECT_EQ(f->qryPecaOr().FieldByName("CHPRODUTO").AsInteger(), 3);
+        QTest::mouseClick(e->spOk, Qt::LeftButton);
+    });
+    f->Pecas->grid->setFocus();
+    QTest::keyClick(f->Pecas->grid, Qt::Key_Return);
+    EXPECT_EQ(rows("select CHPRODUTO, CAST(QTD AS VARCHAR(20)) from TBL_PECA_OR"), QStringList{"3|1.00"});
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST_F(BudgetLinesTest, GroupUIsToldAboutTheUnitPriceOnlyInThePartWindow) {
+    loginAs(1, 1, "U", "VENDEDOR");
+    partLine(1, "1", "20");
+    serviceLine(1, "40");
+    TFCadOrcamento* f = openBudget(false, 1);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxPecaOrc>(w);
+        EXPECT_TRUE(e->editor->edPreco->isReadOnly());
+        prompter.expect("Usuário não autorizado a alterar este campo \"Vl. Unit.\"!!!");
+        QTest::mouseClick(e->editor->edPreco, Qt::LeftButton);
+        prompter.expect("Usuário não autorizado a alterar este campo \"Pr. Unit.\"!!!");
+        e->editor->edQtd->setFocus();
+        QTest::keyClick(e->editor->edQtd, Qt::Key_Tab);
+        EXPECT_TRUE(e->editor->edPreco->hasFocus());
+        QTest::mouseClick(e->spCancela, Qt::LeftButton);
+    });
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxServOrc>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->editor->edPreco->isReadOnly());
+        QTest::mouseClick(e->editor->edPreco, Qt::LeftButton);
+        e->editor->edQtd->setFocus();
+        QTest::keyClick(e->editor->edQtd, Qt::Key_Tab);
+        QTest::mouseClick(e->spCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->Pecas->sbEditar, Qt::LeftButton);
+    QTest::mouseClick(f->Servicos->sbEditar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.shown.size(), 2);
+}
+
+TEST_F(BudgetLinesTest, ServiceWindowTakesTheCataloguePriceAndAcceptsTheSameServiceTwice) {
+    exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'SUSPENSAO')");
+    exec("UPDATE TBL_SERVICOP SET CHGRUPO_SERV = 1 WHERE CODIGO = 2");
+    TFCadOrcamento* f = openBudget(false, 1);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = activate<TFCadAuxServOrc>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), QString("Serviço do Orçamento"));
+        EXPECT_TRUE(lookupEdit(e->editor, "edServico")->hasFocus());
+        for (int i = 0; i < 2; ++i) {
+            typeAndGo(lookupEdit(e->editor, "edServico"), "ALIN", e->editor->edVlDesc);
+            EXPECT_EQ(f->qryServicoOr().FieldByName("CHSERVICOP").AsInteger(), 2);
+            EXPECT_EQ(f->qryServicoOr().FieldByName("QTD").AsMoney(), db::Money::fromInt(1));
+            EXPECT_EQ(f->qryServicoOr().FieldByName("PRECO").AsMoney(), *db::Money::parse("55.5"));
+            EXPECT_EQ(e->edGrupo->text(), QString("SUSPENSAO"));
+            QTest::mouseClick(e->spOk, Qt::LeftButton);
+            EXPECT_EQ(f->qryServicoOr().State(), db::DataSetState::Insert);
+        }
+        QTest::mouseClick(e->spCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->Servicos->sbIncluir, Qt::LeftButton);
+    EXPECT_EQ(rows("select CHSERVICOP, CAST(PRECO AS VARCHAR(20)) from TBL_SERVICO_OR"),
+              (QStringList{"2|55.50", "2|55.50"}));
+    EXPECT_EQ(f->qryServicoOr().RecordCount(), 2);
+    expectTotalsShown(f);
+    EXPECT_EQ(f->edVlTotal->text(), QString("111,00"));
 }
