@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,11 +114,7 @@ void TFCadAuxServOrc::serviceChanged() {
     const QVariant servico = TFCadDocumento::Chave_Valida(q.FieldByName("CHSERVICOP").Value());
     if (servico == shownService_ && servico.isValid() == shownService_.isValid()) return;
     shownService_ = servico;
-    following_ = true;
-    struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{following_};
+    const QScopedValueRollback<bool> following(following_, true);
     editor->showItem();
     edGrupo->clear();
     edSubGrupo->clear();
