@@ -370,3 +370,29 @@ TEST_F(BudgetLinesTest, ServiceWindowTakesTheCataloguePriceAndAcceptsTheSameServ
     expectTotalsShown(f);
     EXPECT_EQ(f->edVlTotal->text(), QString("111,00"));
 }
+
+TEST_F(BudgetLinesTest, GridKeysOpenTheWindowAndTheListingAndGroupUIsToldOnTheUnitPrice) {
+    partLine(1, "1", "20");
+    TFCadOrcamento* f = openBudget(false, 1);
+    f->PageControl1->setCurrentWidget(f->tsPecas);
+    ui::DbGrid* grid = f->Pecas->grid;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        EXPECT_NE(qobject_cast<TFCadAuxPecaOrc*>(w), nullptr);
+        EXPECT_EQ(f->qryPecaOr().State(), db::DataSetState::Insert);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    pick(modal, {});
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(f->qryPecaOr().RecordCount(), 1);
+
+    // the unit price column: a notice for group "U" only
+    const QRect cell = grid->visualRect(grid->model()->index(0, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    loginAs(1, 1, "U", "VENDEDOR");
+    prompter.expect("Usuário não autorizado a alterar este campo \"Pr. Unit.\"!!!");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
