@@ -13,17 +13,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// Lifts the editor's line-insert guard for one operation.
-struct GuardLifted {
-    explicit GuardLifted(TFCadOrcamento* e) : editor(e) { editor->Bloqueia_Insercao_Itens = false; }
-    ~GuardLifted() { editor->Bloqueia_Insercao_Itens = true; }
-    TFCadOrcamento* editor;
-};
 
 // Grid keys of a line list: Insert, Delete and Ctrl+L.
 class GridKeys : public QObject {
@@ -183,7 +177,7 @@ void BudgetLinePage::abreJanela() {
 
 void BudgetLinePage::Incluir() {
     if (!janela || !orcamentoGravado()) return;
-    GuardLifted guard(editor_);
+    const QScopedValueRollback<bool> guard(editor_->Bloqueia_Insercao_Itens, false);
     qryLinhas.Append();
     abreJanela();
 }
@@ -219,7 +213,7 @@ void BudgetLinePage::Listagem() {
             throw;
         }
     };
-    GuardLifted guard(editor_);
+    const QScopedValueRollback<bool> guard(editor_->Bloqueia_Insercao_Itens, false);
     grid->setUpdatesEnabled(false);
     struct Resume {
         QWidget* w;

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -710,11 +711,7 @@ void TFCadOrcamento::btn_kitClick() {
             w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
         });
         if (!f) return;
-        Bloqueia_Insercao_Itens = false;
-        struct Guard {
-            TFCadOrcamento* e;
-            ~Guard() { e->Bloqueia_Insercao_Itens = true; }
-        } guard{this};
+        const QScopedValueRollback<bool> guard(Bloqueia_Insercao_Itens, false);
         Abre_Form(f, 2);
     });
 }

@@ -298,3 +298,20 @@ TEST_F(BudgetTest, RemindersOfABudgetHaveOrigin5AndNoVehicle) {
               QStringList{"5|4|1||Origem do lembrete (Orçamento de O.S.) de número 4."});
     EXPECT_EQ(f->Lembretes->qryagenda.RecordCount(), 1);
 }
+
+TEST_F(BudgetTest, QuotesAreRefusedWhereTypedAndStoredAsGivenElsewhere) {
+    budget(2);
+    TFCadOrcamento* f = openBudget(false, 2);
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    f->edDescricao->setFocus();
+    for (int i = 0; i < 3; ++i)
+        prompter.expect("Caracter não permitido!!!");
+    QTest::keyClicks(f->edDescricao, "D'AVILA \"PNEU\"; --");
+    // a text with quotes, line breaks and a tab, as another window would write it
+    const QString obs = "LINHA 1'\r\nLINHA 2\t\"FIM\"";
+    f->qryTabela.FieldByName("OBSERVACAO").setValue(obs);
+    saveBudget(f);
+    EXPECT_EQ(scalar("select DESCRICAO from TBL_ORCAMENTO where CODIGO = 2").toString(),
+              QString("DAVILA PNEU; --"));
+    EXPECT_EQ(scalar("select OBSERVACAO from TBL_ORCAMENTO where CODIGO = 2").toString(), obs);
+}
