@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CadAuxPecaOSU.h"
 #include "Money.h"
 #include "OrderLinesWindow.h"
 #include "PartLineRules.h"
@@ -9,7 +10,7 @@ class QPushButton;
 
 // The part lines of one service order with the order's parts total; "Listagem" adds products picked in
 // TFSelecProduto.
-class TFCadPecaOS : public OrderLinesWindow {
+class TFCadPecaOS : public OrderLinesWindow, public PartLineHost {
     Q_OBJECT
     Q_PROPERTY(int Cod_Cliente MEMBER Cod_Cliente)
     Q_PROPERTY(QString Tipo_Preco MEMBER Tipo_Preco)
@@ -33,6 +34,12 @@ public:
     PartLineRules rules() const { return PartLineRules(Cod_OS, Perc_Desc_Produto); }
     // The unit price of a product for this window's price type, rounded to 2 decimals.
     db::Money productPrice(const QVariant& produto);
+
+    db::Query& partLines() override { return qryTabela; }
+    db::Transaction& partTransaction() override { return ibtTabela; }
+    QString partPriceType() const override { return Tipo_Preco; }
+    bool postPartLine() override { return postLine(); }
+    void appendPartLine() override { appendLine(); }
 
 protected:
     SelecaoItens picker() override;
