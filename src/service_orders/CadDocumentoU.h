@@ -81,4 +81,9 @@ protected:
     // Counts a print: QTD_IMPRESSAO + 1 (empty counts as 0), posted through every check of the header; a
     // refused post (an NF-e, a record gone) keeps the count and returns false.
     bool Conta_Impressao();
+
+private:
+    // QTD_IMPRESSAO as stored now (prints counted on other workstations since the record was read), or as
+    // read when the row is gone; empty counts as 0. The limit is checked against it.
+    int Qtd_Impressao();
 };
