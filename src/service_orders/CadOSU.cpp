@@ -1,5 +1,6 @@
 #include "CadOSU.h"
 
+#include "CadVendedoresOSU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -27,6 +28,7 @@
 #include "OrderKitTarget.h"
 #include "PreviewU.h"
 #include "ServiceOrderDeletion.h"
+#include "ServiceOrderSellers.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -134,6 +136,41 @@ TFCadOS::TFCadOS() {
                 w->setProperty("Perc_Desc_Produto", QVariant::fromValue(Perc_Desc_Produto));
             });
             if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
+    // Service lines: the order saved first; the grouping employee credited on new lines.
+    sbServicos->setToolTip("Serviços realizados");
+    connect(sbServicos, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (!Salva_Documento()) return;
+            const bool agrupa = qryTabela.FieldByName("AGRUPA_SERV_MEC").AsString() == "S";
+            TForm* f = FormRegistry::create("TFCadServicoOS", [this, agrupa](TForm* w) {
+                w->setProperty("Cod_OS", keyField().AsInteger());
+                w->setProperty("Cod_Mecanico", agrupa ? qryTabela.FieldByName("CHMECANICO").AsInteger() : 0);
+                w->setProperty("Perc_Desc_Servico", QVariant::fromValue(Perc_Desc_Servico));
+            });
+            if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
+    // Sellers: the button's right, the order saved, its seller rows opened; the sums read again after.
+    Vendedores = new ServiceOrderSellers(qryTabela, ibtTabela, [this] { Rele_Documento(); });
+    Vendedores->setParent(this);
+    connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (Verifica_Permissao_Item(6, Cod_Grupo, "sbcomissaovend")) {
+                Mensagem("Usuário não autorizado a executar este procedimento (verifique suas permissões em "
+                         "Grupos de usuários)!!!",
+                         MessageKind::Alerta);
+                return;
+            }
+            if (!Salva_Documento()) return;
+            Rele_Documento();
+            Vendedores->open();
+            Abre_Form(createForm<TFCadVendedoresOS>(*Vendedores, qryTabela), 2);
             Rele_Documento();
         });
     });
@@ -460,6 +497,8 @@ void TFCadOS::FormShow() {
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
     actionsShown();
+    sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
+    sbcomissaovend->setEnabled(true);
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
 }
@@ -642,6 +681,8 @@ void TFCadOS::qryTabelaBeforePost() {
 
 void TFCadOS::qryTabelaAfterPost() {
     TFCadDocumento::qryTabelaAfterPost();
+    // the first seller: the salesperson linked to the user, while the order has none
+    Vendedores->addFirstSeller(Cod_Usuario);
     // The database keeps the totals: show what it computed.
     Rele_Documento();
 }
@@ -846,9 +887,9 @@ void TFCadOS::btn_kit_produtosClick() {
             return;
         }
     }
-    const QVariant mecanico =
-        value("AGRUPA_SERV_MEC").toString() == "S" ? keyValue(value("CHMECANICO")) : QVariant(0);
-    OrderKitTarget destino(codigo.toLongLong(), mecanico.isValid() ? mecanico : QVariant(0));
+    const qint64 mecanico =
+        value("AGRUPA_SERV_MEC").toString() == "S" ? qryTabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
+    OrderKitTarget destino(codigo.toLongLong(), mecanico);
     TForm* kit = FormRegistry::create("TFCadItensKit_venda", [&destino](TForm* w) {
         w->setProperty("Tipo_Documento", QString("OS"));
         w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));

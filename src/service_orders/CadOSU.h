@@ -19,6 +19,7 @@ class TLookupField;
 class MovementHandOff;
 class DocumentReminders;
 class GeraNFeOrigem;
+class ServiceOrderSellers;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -84,6 +85,8 @@ public:
     QWidget* TabAgenda; // "Agendamento (Lembretes) - Revisões"
     MovementHandOff* Movimento = nullptr;
     DocumentReminders* Lembretes = nullptr;
+    // the order's seller rows (qryvendedoresitens, qryvendedor)
+    ServiceOrderSellers* Vendedores = nullptr;
 
     void acIncluirExecute() override;
     void acExcluirExecute() override;

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "KitDestinoU.h"
+#include "ServiceLineRules.h"
 #include "Transaction.h"
 
-#include <QVariant>
-
-// A service order as the kit dialog's target: part lines through the part-line rules without the
-// customer's discount (kit lines carry the kit's own values) and service lines of the order's grouping
-// employee, all on one transaction of their own: committed by finish, rolled back by abandon.
+// A service order as the kit dialog's target: part lines through the part-line rules and service lines
+// (with their automatic commission rows) through the service-line rules, both without the customer's
+// discount (kit lines carry the kit's own values), all on one transaction of their own: committed by
+// finish, rolled back by abandon.
 class OrderKitTarget : public KitTarget {
 public:
-    // `codMecanico`: the employee of the service lines, 0 for none.
-    OrderKitTarget(qint64 codOS, QVariant codMecanico);
+    // `codMecanico`: the order's employee when it groups its services by employee, else 0.
+    OrderKitTarget(qint64 codOS, qint64 codMecanico);
     ~OrderKitTarget() override;
 
     void addProduct(const KitProductLine& line) override;
@@ -21,6 +21,6 @@ public:
 
 private:
     qint64 codOS_;
-    QVariant codMecanico_;
     db::Transaction transaction_;
+    ServiceLineWriter servicos_;
 };

@@ -2,6 +2,7 @@
 
 #include "CadOSU.h"
 #include "CadPecaOSU.h"
+#include "CadServicoOSU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
@@ -33,6 +34,7 @@ void Registra_OS() {
     FormRegistry::add<TFLtOSPendente>();
     // part lines of an order and the multi-select pickers
     FormRegistry::add<TFCadPecaOS>();
+    FormRegistry::add<TFCadServicoOS>();
     FormRegistry::add<TFSelecProduto>(0);
     FormRegistry::add<TFSelecServico>(0);
     // Order prints and the vehicle check list.

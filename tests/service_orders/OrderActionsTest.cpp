@@ -282,8 +282,12 @@ TEST_F(OrderActionsTest, KitGoesOnlyIntoAnOrderWithoutLinesOrNFeWithTheKitsOwnVa
                    "where CHOS = 2 order by CODIGO"),
               (QStringList{"1|2.00|10.10|1.00|3.00|1", "2|1.00|80.00|0.00|0.00|1"}));
     EXPECT_EQ(rows("select CHSERVICOP, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), "
-                   "CAST(VL_DESC AS VARCHAR(20)), QTD_DESC, OK, CHMECANICO from TBL_SERVICO where CHOS = 2"),
-              QStringList{"1|1.50|40.00|5.00|HORA|N|4"});
+                   "CAST(VL_DESC AS VARCHAR(20)), QTD_DESC, OK from TBL_SERVICO where CHOS = 2"),
+              QStringList{"1|1.50|40.00|5.00|HORA|N"});
+    // the grouping employee is credited with the service
+    EXPECT_EQ(rows("select F.CHFUNCIONARIO from TBL_SERVFUNC F join TBL_SERVICO S on S.CODIGO = F.CHSERVICO "
+                   "where S.CHOS = 2"),
+              QStringList{"4"});
     // 2 x 10,10 - 1 + 3, 80 and 1,5 x 40 - 5
     EXPECT_EQ(rows("select CAST(VLTOTAL AS VARCHAR(20)) from TBL_OS where CODIGO = 2"),
               QStringList{"157.20"});
@@ -298,10 +302,12 @@ TEST_F(OrderActionsTest, ARefusedKitLineTakesBackTheWholeKit) {
     EXPECT_EQ(scalar("select count(*) from TBL_PECA where CHOS = 2").toInt(), 0);
     EXPECT_EQ(scalar("select count(*) from TBL_SERVICO where CHOS = 2").toInt(), 0);
 
-    // without grouping the kit's services get no employee
+    // without grouping, the kit's service goes to the catalogue's employee (none here)
     exec("UPDATE TBL_KIT_SERV SET QTD = 1 WHERE CODIGO = 1");
     insertKit(f, "Itens do kit inseridos com sucesso!");
-    EXPECT_EQ(rows("select CHMECANICO from TBL_SERVICO where CHOS = 2"), QStringList{""});
+    EXPECT_EQ(rows("select F.CHFUNCIONARIO from TBL_SERVFUNC F join TBL_SERVICO S on S.CODIGO = F.CHSERVICO "
+                   "where S.CHOS = 2"),
+              QStringList{});
 }
 
 TEST_F(OrderActionsTest, CheckListSavesANewOrderFirstAndHandsItsNumber) {
