@@ -78,8 +78,8 @@ protected:
     // Print limit: group type "A" always passes; otherwise QTD_IMPRESSAO must stay below the whole number
     // under `chave` in Config.ini (5 when missing or not a whole number), else the user is told and false.
     bool Verifica_Limite_Impressao(const QString& chave);
-    // Counts a print: QTD_IMPRESSAO + 1 (empty counts as 0), posted through every check of the header; a
-    // refused post (an NF-e, a record gone) keeps the count and returns false.
+    // Counts a print: the header is read again, QTD_IMPRESSAO + 1 (empty counts as 0) posted through every
+    // check of the header; a refused post (an NF-e, a record gone) keeps the count and returns false.
     bool Conta_Impressao();
 
 private:
