@@ -793,7 +793,6 @@ void TFCadOS::setUpActions() {
     nfe.linhasSql = kLinhasNFe;
     nfe.semLinhas = "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
     nfe.origem = "O";
-    nfe.tabela = "TBL_OS";
     NFe = new GeraNFeOrigem(this, nfe, sbNF, pnNFe);
 
     const std::pair<db::Query*, db::UpdateSql*> linhas[] = {{&qry_peca, &up_peca},

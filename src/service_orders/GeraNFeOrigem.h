@@ -19,7 +19,6 @@ struct NFeRequestConfig {
     QString semLinhas;               // the document has no product line
     QString origem;                  // Origem of the NF-e editor: "O" order, "V" sale
     QString abaOculta = "TabSheet2"; // tab of the NF-e editor hidden
-    QString tabela;                  // the document's table
     QString colMovimento = "CHCOD_MOVIMENTO";
     QString colNFe = "CHNF_2";
     QString colNFeExcluida = "NFEDEL_CODIGO";
