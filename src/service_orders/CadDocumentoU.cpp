@@ -235,8 +235,7 @@ bool TFCadDocumento::Verifica_Limite_Impressao(const QString& chave) {
     bool ok = false;
     int maximo = Modulo->Le_Config(chave, "5").trimmed().toInt(&ok);
     if (!ok) maximo = 5;
-    const db::Field& qtd = qryTabela.FieldByName("QTD_IMPRESSAO");
-    if ((qtd.IsNull() ? 0 : qtd.AsInteger()) < maximo) return true;
+    if (Qtd_Impressao() < maximo) return true;
     Mensagem("Quantidade máxima de impressões (" + QString::number(maximo) + ") esgotadas!",
              MessageKind::Alerta);
     return false;
@@ -245,6 +244,9 @@ bool TFCadDocumento::Verifica_Limite_Impressao(const QString& chave) {
 bool TFCadDocumento::Conta_Impressao() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
     try {
+        // counted from the stored row: prints counted elsewhere since it was read are kept
+        if (!isEditing()) Rele_Documento();
+        if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
         if (!isEditing()) qryTabela.Edit();
         db::Field& qtd = qryTabela.FieldByName("QTD_IMPRESSAO");
         qtd.setAsInteger((qtd.IsNull() ? 0 : qtd.AsInteger()) + 1);
@@ -388,4 +390,18 @@ void TFCadDocumento::Liga_Rateio(QAbstractButton* botao, QWidget* campo, const Q
     auto enable = [botao, classe] { botao->setEnabled(FormRegistry::has(classe)); };
     enable();
     FormRegistry::watch(botao, enable);
+}
+
+int TFCadDocumento::Qtd_Impressao() {
+    const db::Field& lida = qryTabela.FieldByName("QTD_IMPRESSAO");
+    int qtd = lida.IsNull() ? 0 : lida.AsInteger();
+    if (keyText().isEmpty()) return qtd;
+    commitRetaining();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select QTD_IMPRESSAO from " + upTabela.table() + " where " + keyField().FieldName() +
+             " = :COD");
+    q.ParamByName("COD").setValue(keyField().Value());
+    q.Open();
+    if (!q.IsEmpty()) qtd = q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger();
+    return qtd;
 }

@@ -110,8 +110,8 @@ protected:
     void Liga_Rateio(QAbstractButton* botao, QWidget* campo, const QString& classe, const Rateio& r);
     // The editors re-open their line lists here after a spread.
     virtual void Apos_Rateio() {}
-    // Counts a print: QTD_IMPRESSAO + 1 (empty counts as 0), posted through every check of the header; a
-    // refused post (an NF-e, a record gone) keeps the count and returns false.
+    // Counts a print: the header is read again, QTD_IMPRESSAO + 1 (empty counts as 0) posted through every
+    // check of the header; a refused post (an NF-e, a record gone) keeps the count and returns false.
     bool Conta_Impressao();
     // A counted print of the saved document: the limit under `chave`, then `imprime` (true when its
     // preview printed), then the count. False when nothing was counted.
@@ -142,4 +142,7 @@ private:
         bool vista = false;
     };
     QList<KeyWatch> chaves_;
+    // QTD_IMPRESSAO as stored now (prints counted on other workstations since the record was read), or as
+    // read when the row is gone; empty counts as 0. The limit is checked against it.
+    int Qtd_Impressao();
 };
