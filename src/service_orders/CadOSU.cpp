@@ -2,6 +2,7 @@
 
 #include "CadVendedoresOSU.h"
 #include "Clock.h"
+#include "ComprovanteTextoMenu.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -372,6 +373,23 @@ QWidget* TFCadOS::buildTotals(QWidget* p) {
          {"Vl.Outras Desp.", "VL_OUTRASDESPESAS"},
          {"Vl. Total Prod.", "VLTOTAL_PROD"}},
         "+");
+    // The header amounts are the lines' shares: typed here, spread over the lines.
+    auto* rateio = new QHBoxLayout;
+    auto spreadButton = [&](const char* caption, const char* name, const char* hint) {
+        auto* b = new QPushButton(caption, w);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        rateio->addWidget(b);
+        return b;
+    };
+    sb_vldesc_serv = spreadButton("Desc. Serv.", "sb_vldesc_serv", "Insere Vl. Desc.");
+    sb_vldesc_prod = spreadButton("Desc. Prod.", "sb_vldesc_prod", "Insere Vl. Desc.");
+    sb_vlfrete = spreadButton("Frete", "sb_vlfrete", "Insere Vl. Frete");
+    sb_vlseguro = spreadButton("Seguro", "sb_vlseguro", "Insere Vl. Seguro");
+    sb_vloutras = spreadButton("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
+    rateio->addStretch();
+    grid->addLayout(rateio, row++, 0, 1, -1);
     sum({{"Vl. Total Serv.", "VLTOTAL_SERV"}, {"Vl. Total Prod.", "VLTOTAL_PROD"}, {"Total O.S", "VLTOTAL"}},
         "+");
     auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
@@ -380,6 +398,27 @@ QWidget* TFCadOS::buildTotals(QWidget* p) {
     edVlFrete = find("VL_FRETE");
     edVlSeguro = find("VL_SEGURO");
     edVlOutras = find("VL_OUTRASDESPESAS");
+    const QString semServicos = "Deve possuir itens de Relação de serviços da O.S!!!";
+    const QString semPecas = "Deve possuir itens de Relação de peças da O.S!!!";
+    const struct {
+        QPushButton* botao;
+        QWidget* campo;
+        Rateio r;
+    } rateios[] = {
+        {sb_vldesc_serv,
+         edVlDescServ,
+         {"vldesc_serv", "VL_DESC_SERV", "Vl. Desc. Serv.", "TBL_SERVICO", "CHOS", semServicos}},
+        {sb_vldesc_prod,
+         edVlDescPeca,
+         {"vldesc_prod", "VL_DESC_PECA", "Vl. Desc. Prod.", "TBL_PECA", "CHOS", semPecas}},
+        {sb_vlfrete, edVlFrete, {"vlfrete", "VL_FRETE", "Vl. Frete", "TBL_PECA", "CHOS", semPecas}},
+        {sb_vlseguro, edVlSeguro, {"vlseguro", "VL_SEGURO", "Vl. Seguro", "TBL_PECA", "CHOS", semPecas}},
+        {sb_vloutras,
+         edVlOutras,
+         {"vloutras", "VL_OUTRASDESPESAS", "Vl. Outras Desp.", "TBL_PECA", "CHOS", semPecas}},
+    };
+    for (const auto& x : rateios)
+        Liga_Rateio(x.botao, x.campo, "TFCadDescos", x.r);
     edVlTotal = find("VLTOTAL");
     edVlTotal->setStyleSheet(
         "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
@@ -753,16 +792,9 @@ void TFCadOS::setUpActions() {
     jato->setObjectName("ImpressaoJato");
     jato->addAction("Somente com Peças");
     hidden(jato->menuAction());
-    const QStringList recibos = {QString(),
-                                 "Impressora Térmica (Não Fiscal 76 mm)",
-                                 "Impressora Térmica (Não Fiscal 80 mm)",
-                                 "Impressora Térmica (Não Fiscal 82,5 mm)",
-                                 QString(),
-                                 "Impressora Matricial (Não Fiscal 76 mm)",
-                                 "Impressora Matricial (Não Fiscal 89 mm)",
-                                 "Impressora Matricial (80 colunas)"};
-    for (const QString& caption : recibos)
-        hidden(caption.isEmpty() ? PopupMenu1->addSeparator() : PopupMenu1->addAction(caption));
+    addReceiptEntries(
+        PopupMenu1, DocumentoComprovante::OS, [this] { return keyValue(value("CODIGO")).toInt(); },
+        [](const std::function<void()>& print) { runGuarded(print); });
     ImpressaoMatricial = PopupMenu1->addMenu("Impressão Matricial");
     ImpressaoMatricial->setObjectName("ImpressaoMatricial");
     hidden(ImpressaoMatricial->menuAction());

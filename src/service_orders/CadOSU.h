@@ -81,6 +81,12 @@ public:
     QLabel* pnNFe;
     QLabel* pnMovimento;
     QPushButton* sbImprimir;
+    // Spreading the header amounts over the lines.
+    QPushButton* sb_vldesc_serv;
+    QPushButton* sb_vldesc_prod;
+    QPushButton* sb_vlfrete;
+    QPushButton* sb_vlseguro;
+    QPushButton* sb_vloutras;
     // money hand-off and reminders
     QWidget* TabAgenda; // "Agendamento (Lembretes) - Revisões"
     MovementHandOff* Movimento = nullptr;

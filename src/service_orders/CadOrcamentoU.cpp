@@ -6,6 +6,7 @@
 #include "CadAuxPecaOrcU.h"
 #include "CadAuxServOrcU.h"
 #include "Clock.h"
+#include "ComprovanteTextoMenu.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -496,6 +497,10 @@ void TFCadOrcamento::buildButtons() {
     actImpressoraMatricial->setObjectName("actImpressoraMatricial");
     actImpressoraMatricial->setVisible(false);
     connect(actImpressoraMatricial, &QAction::triggered, this, [this] { ImpressoraMatricialClick(); });
+    // Text receipts, hidden and disabled like the whole menu.
+    addReceiptEntries(
+        pmImprimir, DocumentoComprovante::Orcamento, [this] { return Chave_Valida(Valor("CODIGO")).toInt(); },
+        [](const std::function<void()>& print) { runGuarded(print); });
 }
 
 void TFCadOrcamento::setUpLookups() {

@@ -1,8 +1,10 @@
 #include "DocumentSpread.h"
 #include "CadDescorcamentoU.h"
 #include "CadDescosU.h"
+#include "ModalScript.h"
 #include "OSFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -89,4 +91,31 @@ TEST_F(DocumentSpreadTest, BudgetDialogWorkedAsAUser) {
     // 8,01 of 40: 6,01 (6,0075) and the rest, 2,00, on the last line
     EXPECT_EQ(column("TBL_PECA_OR", "VL_DESC"), (QStringList{"6.01", "2.00"}));
     EXPECT_EQ(header("TBL_ORCAMENTO", "VL_DESC_PECA"), "8.01");
+}
+
+TEST_F(DocumentSpreadTest, OrderButtonsOpenTheDialogAndTheEditorShowsTheSum) {
+    FormRegistry::add<TFCadDescos>(0);
+    order(2);
+    TFCadOS* f = open(false, 2);
+    prompter.expect("Deve possuir itens de Relação de serviços da O.S!!!");
+    QTest::mouseClick(f->sb_vldesc_serv, Qt::LeftButton);
+    prompter.expect("Deve possuir itens de Relação de peças da O.S!!!");
+    QTest::mouseClick(f->sb_vlseguro, Qt::LeftButton);
+    delete f;
+
+    f = open(false, 1);
+    ModalScript modal;
+    modal.then([](QDialog* w) {
+        auto* d = qobject_cast<TFCadDescos*>(w);
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        EXPECT_EQ(d->windowTitle(), "Vl. Desc. Serv.");
+        EXPECT_EQ(d->ed_valor->text(), "0,00");
+        d->ed_valor->selectAll();
+        QTest::keyClicks(d->ed_valor, "10");
+        QTest::keyClick(d->ed_valor, Qt::Key_Return);
+    });
+    QTest::mouseClick(f->sb_vldesc_serv, Qt::LeftButton);
+    EXPECT_EQ(column("TBL_SERVICO", "VL_DESC"), (QStringList{"8.00", "2.00"}));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_DESC_SERV").AsMoney().toString(2), "10,00");
 }
