@@ -5,7 +5,9 @@
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "LtCompraU.h"
 #include "RelABCU.h"
+#include "RelCompraU.h"
 #include "RelLucroProdU.h"
 #include "RelLucroU.h"
 #include "RelProdporCliU.h"
@@ -15,6 +17,9 @@
 void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
+    // The purchase list and its report.
+    FormRegistry::add<TFLtCompra>();
+    FormRegistry::add<TFRelCompra>(TFRelCompra::kScreen);
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);
