@@ -212,7 +212,6 @@ bool PurchaseHandOffs::gravaSolicitacao(int compra) {
     q.ParamByName("COD_NFE").setAsInteger(compra);
     q.ExecSQL();
     if (q.RowsAffected() == 0) {
-        editor_->Transacao().RollbackRetaining();
         Mensagem(kSemSolicitacao, MessageKind::Erro);
         return false;
     }

@@ -30,8 +30,8 @@ public:
 } // namespace
 
 // Purchases of May 2024: 1 paid, AUTOPECAS SUL, value 100, total 100; 2 unpaid, DISTRIBUIDORA NORTE,
-// value 50 with an IPI of 80, total 130; 3 with no payment state, AUTOPECAS SUL, value and total 70; 4 a
-// goods entry (never listed). The suppliers are contacts of category 2.
+// value 50 with an IPI of 80, total 130; 3 with no payment state, AUTOPECAS SUL, 70 less a discount of 25:
+// value and total 45; 4 a goods entry (never listed). The suppliers are contacts of category 2.
 class CompraListaTest : public CompraTest {
 protected:
     void SetUp() override {
@@ -47,7 +47,7 @@ protected:
         purchase(2, "CHFORNECEDOR = 11, DATA = '2024-05-02', VALOR_IPI = 80");
         line(2, 2, 1, "1", "50");
         purchase(3, "PAG = NULL, DATA = '2024-05-03'");
-        line(3, 3, 1, "1", "70");
+        line(3, 3, 1, "1", "70", "VL_DESC = 25");
         purchase(4, "TIPO_COMPRA_NFENTRADA = 'N', DATA = '2024-05-03'");
         line(4, 4, 1, "1", "10");
         showMainWindow();
@@ -372,16 +372,16 @@ TEST_F(RelCompraTest, ValueOrderRunsOnValueLessDiscountWhileThePrintShowsTheNote
     EXPECT_EQ(ok(f).rows, (QStringList{"1", "2", "3"}));
     choose(f->rgOrdem, 1); // "VALOR TOTAL"
     Shown s = ok(f);
-    EXPECT_EQ(s.rows, (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(s.rows, (QStringList{"3", "2", "1"}));
     ASSERT_TRUE(s.pages);
     for (const char* t : {"Listagem de Compras", "Cód.", "N. Nota Fiscal", "Fornecedor", "Cond. Pag.", "Data",
                           "Valor", "130,00", "NF-2", "DISTRIBUIDORA NORTE"})
         EXPECT_FALSE(textsEqual(*s.pages, QString::fromUtf8(t)).empty()) << t;
     EXPECT_EQ(after(*s.pages, "Total de Compras"), "3");
-    EXPECT_EQ(after(*s.pages, "Soma das Compras :"), "300,00");
+    EXPECT_EQ(after(*s.pages, "Soma das Compras :"), "275,00");
     QTest::mouseClick(f->btnDesc, Qt::LeftButton);
-    EXPECT_EQ(ok(f).rows, (QStringList{"1", "3", "2"}));
-    EXPECT_EQ(ok(f).rows, (QStringList{"1", "3", "2"})) << "still descending";
+    EXPECT_EQ(ok(f).rows, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(ok(f).rows, (QStringList{"1", "2", "3"})) << "still descending";
     for (int ordem : {2, 3, 4}) {
         choose(f->rgOrdem, ordem);
         EXPECT_EQ(ok(f).rows.size(), 3) << ordem;
@@ -406,16 +406,18 @@ TEST_F(RelCompraTest, SupplierValueAndPeriodChoicesAreBoundAndCheckedFirst) {
     EXPECT_EQ(ok(f).rows, (QStringList{"1", "3"}));
     choose(f->rgFornecedor, 0);
 
-    // the value less the final discount, typed with a decimal comma: 2 (value 50, total 130) is below
+    // the value less the final discount, typed with a decimal comma: 2 (value 50, total 130) is below,
+    // 3 (70 less 25) too
     choose(f->rgValor, 1);
     EXPECT_EQ(f->focusWidget(), f->edprecovalor);
-    typeInto(f->edprecovalor, "60,50");
-    EXPECT_EQ(ok(f).rows, (QStringList{"1", "3"}));
+    typeInto(f->edprecovalor, "45,50");
+    EXPECT_EQ(ok(f).rows, (QStringList{"1", "2"}));
     choose(f->rgValor, 2);
-    typeInto(f->edprecovalor, "70");
+    typeInto(f->edprecovalor, "45");
     EXPECT_EQ(ok(f).rows, QStringList{"3"});
     choose(f->rgValor, 3);
-    EXPECT_EQ(ok(f).rows, (QStringList{"2", "5"}));
+    typeInto(f->edprecovalor, "50");
+    EXPECT_EQ(ok(f).rows, (QStringList{"3", "5"}));
     f->edprecovalor->selectAll();
     QTest::keyClick(f->edprecovalor, Qt::Key_Backspace);
     prompter.expect("Valor inválido!");
