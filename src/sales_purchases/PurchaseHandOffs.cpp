@@ -2,10 +2,12 @@
 
 #include "CadCompraU.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "DocumentReminders.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "GradientHeader.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
@@ -90,11 +92,19 @@ PurchaseHandOffs::PurchaseHandOffs(TFCadCompra* editor, const Places& places)
     mov.historico = [](int codigo) { return QString::fromUtf8("Compra Nº. ") + QString::number(codigo); };
     Movimento = new MovementHandOff(editor, mov, sbMovimento, sbApagaParc, nullptr, grade,
                                     QList<QWidget*>{editor->edCondPag, editor->edDtEmissao});
+    Movimento->grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Movimento"},
+                                        {"NUM_DOC", "Num. Doc."},
+                                        {"PARCELA", "Parcela"},
+                                        {"BAIXA", "Baixado"},
+                                        {"DT_BAIXA", "Dt. Baixa"},
+                                        {"DT_VENCIMENTO", "Dt. Vencimento"},
+                                        {"VALOR_TOTAL", "Vl. Total"}});
 
     DocumentRemindersConfig agenda;
     agenda.origem = kOrigem;
     agenda.colCliente = "CHFORNECEDOR";
     Lembretes = new DocumentReminders(editor, agenda, places.agenda);
+    Lembretes->header->setCaption("Agendamento (Lembretes)");
 
     // Labels and the XML import beside the line buttons.
     QWidget* linhas = places.itens->parentWidget();

@@ -196,6 +196,7 @@ TEST_F(CompraHandOffsTest, GeraMovFillsTodayFirstAndHandsThePurchasesValuesThenS
     f->PageControl2->setCurrentWidget(f->TabParcelas);
     ASSERT_EQ(a->Movimento->qryparcelas.RecordCount(), 1);
     EXPECT_EQ(a->Movimento->qryparcelas.FieldByName("NUM_DOC").AsString(), "CP-57");
+    EXPECT_EQ(a->Movimento->grdParcelas->model()->headerData(0, Qt::Horizontal).toString(), "Cód. Movimento");
 
     // a second click opens that group
     ModalScript again;
