@@ -19,6 +19,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "PurchaseDeletion.h"
+#include "PurchaseHandOffs.h"
 #include "PurchaseLineRules.h"
 
 #include <QEvent>
@@ -109,6 +110,7 @@ TFCadCompra::TFCadCompra() {
     buildLowerTabs(Panel2);
     setUpLookups();
     setUpLines();
+    Acoes = new PurchaseHandOffs(this, {pnMovimento, TabParcelas, TabAgenda, TabXml, pnBotoesItens});
 
     const struct {
         const char* name;
@@ -199,13 +201,14 @@ void TFCadCompra::buildUpperTabs(QWidget* p) {
     modalidade->bind(&qryTabela, "MODFRETE_X02");
     edTransportador = gf.add("", new TLookupField(frete));
 
-    auto* xml = new QWidget;
-    PageControl1->addTab(xml, "XML NFe");
-    auto* memo = FieldGrid(xml, &qryTabela).field<ui::DbMemo>("", "XML_NFE_ENTRADA");
+    TabXml = new QWidget;
+    PageControl1->addTab(TabXml, "XML NFe");
+    auto* memo = FieldGrid(TabXml, &qryTabela).field<ui::DbMemo>("", "XML_NFE_ENTRADA");
     memo->link().setReadOnly(true);
     memo->setReadOnly(true);
 
-    PageControl1->addTab(new QWidget, "Agendamento (Lembretes)");
+    TabAgenda = new QWidget;
+    PageControl1->addTab(TabAgenda, "Agendamento (Lembretes)");
 }
 
 QWidget* TFCadCompra::buildProducts() {
@@ -216,6 +219,7 @@ QWidget* TFCadCompra::buildProducts() {
     DBGrid1->setObjectName("DBGrid1");
     l->addWidget(DBGrid1);
     auto* buttons = new QHBoxLayout;
+    pnBotoesItens = buttons;
     l->addLayout(buttons);
     sbIncluir = new QPushButton("Incluir", w);
     sbEditar = new QPushButton("Editar", w);
@@ -247,6 +251,7 @@ void TFCadCompra::buildLowerTabs(QWidget* p) {
     PageControl2->addTab(mov, "Movimentação / Totalização");
     auto* row = new QHBoxLayout(mov);
     auto* side = new QWidget(mov);
+    pnMovimento = side;
     row->addWidget(side, 1);
     FieldGrid g(side, &qryTabela);
     edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
@@ -255,7 +260,8 @@ void TFCadCompra::buildLowerTabs(QWidget* p) {
     cbPag = g.field<ui::DbCheckBox>("", "PAG");
     cbPag->setText("Pagou?");
     row->addWidget(buildTotals(mov), 4);
-    PageControl2->addTab(new QWidget, "Parcelas da Movimentação");
+    TabParcelas = new QWidget;
+    PageControl2->addTab(TabParcelas, "Parcelas da Movimentação");
 }
 
 QWidget* TFCadCompra::buildTotals(QWidget* p) {
@@ -475,16 +481,19 @@ void TFCadCompra::FormShow() {
     cbPag->setEnabled(false);
 }
 
+void TFCadCompra::FormClose() {
+    TFCadDocumento::FormClose();
+    Acoes->Fecha();
+}
+
 int TFCadCompra::codigoCompra() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
     return keyField().AsInteger();
 }
 
 void TFCadCompra::dbeCodigoChange() {
-    // the condition and the billing date belong to the movement once there is one
-    const bool linked = codigoCompra() != 0 && qryTabela.FieldByName("CHCOD_MOVIMENTO").AsInteger() != 0;
-    edCondPag->setEnabled(!linked);
-    edDtEmissao->setEnabled(!linked);
+    // movement link, installments and reminders of the purchase shown
+    Acoes->Documento_Mostrado();
     const QVariant key = codigoCompra() != 0 ? QVariant(codigoCompra()) : QVariant();
     if (keyShown_ && key == shownKey_) return;
     keyShown_ = true;

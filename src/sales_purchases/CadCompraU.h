@@ -2,6 +2,8 @@
 
 #include "CadDocumentoU.h"
 
+class PurchaseHandOffs;
+class QBoxLayout;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -52,6 +54,14 @@ public:
     ui::DbCurrencyEdit* edTotalNF = nullptr;
     ui::DbCheckBox* cbPag = nullptr;
 
+    // Movement, installments, reminders, labels and the NF-e XML; their places in the window.
+    PurchaseHandOffs* Acoes = nullptr;
+    QWidget* pnMovimento = nullptr;
+    QWidget* TabParcelas = nullptr;
+    QWidget* TabAgenda = nullptr;
+    QWidget* TabXml = nullptr;
+    QBoxLayout* pnBotoesItens = nullptr;
+
     // "ITENS": the line record qryItensCompra.
     QObject* Linhas(const QString& tipo) override;
     void acExcluirExecute() override;
@@ -66,6 +76,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;

@@ -7,7 +7,9 @@
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "LtCompraU.h"
 #include "RelABCU.h"
+#include "RelCompraU.h"
 #include "RelLucroProdU.h"
 #include "RelLucroU.h"
 #include "RelProdporCliU.h"
@@ -20,6 +22,9 @@ void Registra_Vendas() {
     // Spreading an amount over the lines of a sale or a purchase.
     FormRegistry::add<TFCadDescVenda>(0);
     FormRegistry::add<TFCadDescCompra>(0);
+    // The purchase list and its report.
+    FormRegistry::add<TFLtCompra>();
+    FormRegistry::add<TFRelCompra>(TFRelCompra::kScreen);
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);

@@ -94,6 +94,7 @@ void MovementHandOff::dbeChMovChange(int grupo) {
     for (QWidget* w : travados_)
         w->setEnabled(!gerado);
     sbMovimento_->setText(gerado ? "Mov. " + QString::number(grupo) : "Gera Mov.");
+    if (!pnMovimento_) return;
     pnMovimento_->setAutoFillBackground(true);
     if (gerado) {
         pnMovimento_->setText("Movimentação Financeira Gerada");
@@ -135,7 +136,7 @@ void MovementHandOff::Gera_Movimento_Origem() {
     const int codigo = editor_->keyField().AsInteger();
     const int grupo = link();
     EditorRequest request;
-    request.showNavigation = false;
+    request.showNavigation = !config_.escondeNavegacao;
     if (grupo != 0) {
         request.key = grupo;
         request.prepare = [origem = config_.origem](TForm* f) { f->setProperty("Origem", origem); };
@@ -145,8 +146,9 @@ void MovementHandOff::Gera_Movimento_Origem() {
             db::Field& f = doc.FieldByName(name);
             return f.IsNull() ? QDate() : f.Value().toDate();
         };
-        const QDate baixa =
-            doc.FieldByName(config_.colPag).AsString() == "S" ? date(config_.colDataPag) : QDate();
+        const QDate baixa = config_.baixaPaga && doc.FieldByName(config_.colPag).AsString() == "S"
+                                ? date(config_.colDataPag)
+                                : QDate();
         const QList<std::pair<const char*, QVariant>> fields = {
             {"Tipo_DC", config_.tipoDC},
             {"Num_Doc", config_.prefixoDoc + QString::number(codigo)},
@@ -179,6 +181,15 @@ void MovementHandOff::Exclui_Parcelas_Origem() {
         Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
         return;
     }
+    if (!config_.recusaNFe.isEmpty() && temNFe()) {
+        Mensagem(config_.recusaNFe, MessageKind::Alerta);
+        return;
+    }
+    if (Confirma(kQuestao) != Answer::Sim) return;
+    apagaGrupo();
+}
+
+bool MovementHandOff::temNFe() {
     // a note requested on another workstation since the document was read counts too
     db::Query& doc = editor_->Documento();
     db::Query atual(&Modulo->Conect, &editor_->Transacao());
@@ -189,12 +200,7 @@ void MovementHandOff::Exclui_Parcelas_Origem() {
     const bool nfe = doc.FieldByName(config_.colNFe).AsInteger() != 0 ||
                      (!atual.IsEmpty() && atual.Fields(0).AsInteger() != 0);
     atual.Close();
-    if (nfe) {
-        Mensagem(config_.recusaNFe, MessageKind::Alerta);
-        return;
-    }
-    if (Confirma(kQuestao) != Answer::Sim) return;
-    apagaGrupo();
+    return nfe;
 }
 
 void MovementHandOff::apagaGrupo() {

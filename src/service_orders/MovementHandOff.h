@@ -19,12 +19,14 @@ class DbGrid;
 // What a document editor hands its money side to the movement editor with: its rights, its origin code,
 // its kind of movement and the names of its own columns.
 struct MovementHandOffConfig {
-    int tela = 0;       // screen of the button rights
-    int origem = 0;     // ORIGEM of the movement
-    QString tipoDC;     // "C" receivable, "D" payable
-    QString prefixoDoc; // NUM_DOC is the prefix and the document's key
-    QString tabela;     // the document's table
-    QString recusaNFe;  // "Excluir Parcelas" on a document with an NF-e
+    int tela = 0;          // screen of the button rights
+    int origem = 0;        // ORIGEM of the movement
+    QString tipoDC;        // "C" receivable, "D" payable
+    QString prefixoDoc;    // NUM_DOC is the prefix and the document's key
+    QString tabela;        // the document's table
+    QString recusaNFe;     // "Excluir Parcelas" on a document with an NF-e; empty: the document has none
+    bool baixaPaga = true; // a paid document's new movement is born settled on DATAPAG
+    bool escondeNavegacao = true; // the movement editor opens without its navigation panel
     QString colLink = "CHCOD_MOVIMENTO";
     QString colPag = "PAG";
     QString colDataPag = "DATAPAG";
@@ -46,7 +48,7 @@ public:
     static const QString kQuestao;
     static const QString kNaoCriado;
 
-    // The buttons and the status panel are the editor's; the grid goes into `tab`. `travados` are
+    // The buttons and the status panel (optional) are the editor's; the grid goes into `tab`. `travados` are
     // locked while the document has a movement (condition, billing date).
     MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig config, QPushButton* sbMovimento,
                     QPushButton* sbApagaParc, QLabel* pnMovimento, QWidget* tab, QList<QWidget*> travados);
@@ -69,6 +71,7 @@ private:
     // Marks the group and unlinks the document in the editor's transaction: the document's post (with
     // its checks) and the marks are committed together or not at all.
     void apagaGrupo();
+    bool temNFe();
     void dbeChMovChange(int grupo);
     int link() const;
 

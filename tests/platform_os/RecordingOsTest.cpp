@@ -56,6 +56,41 @@ TEST(RecordingOsTest, RecordsProgramsAndAnswersAsConfigured) {
     EXPECT_TRUE(os.startedPrograms().isEmpty());
 }
 
+TEST(RecordingOsTest, KeptProcessesAreRecordedWithTheirEnds) {
+    os::RecordingOs os;
+    os.setMissingProgram("ausente");
+    os.setFailingProgram("quebrado");
+    const auto first = os.startKept("/opt/velkora/kv4nfe.exe", {"QWOLMIKP"}, "/opt/velkora");
+    const auto second = os.startKept("kv4nfe.exe");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.id, second.id);
+    const auto missing = os.startKept("ausente");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.missing);
+    const auto failing = os.startKept("quebrado");
+    EXPECT_FALSE(failing);
+    EXPECT_FALSE(failing.missing);
+    EXPECT_EQ(failing.id, 0);
+
+    const auto& started = os.startedPrograms();
+    ASSERT_EQ(started.size(), 4);
+    EXPECT_EQ(started[0].arguments, QStringList{"QWOLMIKP"});
+    EXPECT_EQ(started[0].kept, first.id);
+    EXPECT_FALSE(started[0].waited);
+    EXPECT_EQ(started[2].kept, 0);
+
+    os.finishProcess(second.id);
+    EXPECT_TRUE(os.endProcess(first.id));
+    EXPECT_FALSE(os.endProcess(first.id));
+    EXPECT_FALSE(os.endProcess(second.id));
+    ASSERT_EQ(os.endedProcesses().size(), 3);
+    EXPECT_EQ(os.endedProcesses()[0].id, first.id);
+    EXPECT_TRUE(os.endedProcesses()[0].wasRunning);
+    EXPECT_FALSE(os.endedProcesses()[1].wasRunning);
+    EXPECT_EQ(os.endedProcesses()[2].id, second.id);
+}
+
 TEST(RecordingOsTest, RecordsPrintJobsDocumentsAndWindows) {
     os::RecordingOs os;
     os.setPrinterNames({"EPSON_LX300", "PDF"});

@@ -146,6 +146,37 @@ TEST(SystemOsTest, StartDetachedDoesNotWait) {
     EXPECT_EQ(missing.error, "O programa \"kv4nfe_nao_instalado\" não foi encontrado.");
 }
 
+TEST(SystemOsTest, AKeptProcessRunsUntilEndedAndIsEndedOnlyOnce) {
+    QTemporaryDir dir;
+    os::SystemOs os;
+    const auto viewer =
+        os.startKept("sh", {"-c", "echo $$ > pid.txt; while true; do sleep 0.05; done"}, dir.path());
+    ASSERT_TRUE(viewer) << viewer.outcome.error.toStdString();
+    EXPECT_FALSE(viewer.missing);
+    EXPECT_GT(viewer.id, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("pid.txt")).endsWith('\n'); }, 15000));
+    const QString proc = "/proc/" + QString::fromLatin1(readBytes(dir.filePath("pid.txt")).trimmed());
+    EXPECT_TRUE(QFileInfo::exists(proc));
+    EXPECT_TRUE(os.endProcess(viewer.id));
+    EXPECT_FALSE(QFileInfo::exists(proc)) << "ended and reaped";
+    EXPECT_FALSE(os.endProcess(viewer.id));
+    EXPECT_FALSE(os.endProcess(viewer.id + 100));
+
+    // One that ended on its own is not ended again.
+    const auto quick = os.startKept("sh", {"-c", "touch fim.txt"}, dir.path());
+    ASSERT_TRUE(quick);
+    EXPECT_NE(quick.id, viewer.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("fim.txt")); }, 15000));
+    QTest::qWait(50);
+    EXPECT_FALSE(os.endProcess(quick.id));
+
+    const auto missing = os.startKept("kv4nfe_nao_instalado");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_EQ(missing.id, 0);
+    EXPECT_EQ(missing.outcome.error, "O programa \"kv4nfe_nao_instalado\" não foi encontrado.");
+}
+
 // A stand-in for CUPS' lp, first on PATH: each job appends its arguments and its input to files.
 class RawPrintTest : public ::testing::Test {
 protected:

@@ -33,6 +33,19 @@ public:
     // An empty working folder leaves the current one.
     virtual Outcome startDetached(const QString& program, const QStringList& arguments = {},
                                   const QString& workingFolder = {}) = 0;
+    // A program started without waiting whose process is kept, so the caller can end it later.
+    struct KeptProcess {
+        Outcome outcome;
+        bool missing = false; // the program was not found
+        qint64 id = 0;        // for endProcess; 0 when it did not start
+        explicit operator bool() const { return outcome.ok; }
+    };
+    // Starts as startDetached does, keeping the process.
+    virtual KeptProcess startKept(const QString& program, const QStringList& arguments = {},
+                                  const QString& workingFolder = {}) = 0;
+    // Ends a process of startKept that still runs (asked to terminate, then killed). False when it had
+    // ended already or the id is unknown.
+    virtual bool endProcess(qint64 id) = 0;
     // Runs the program to its end while the event loop keeps running. The exit code (-1 when the
     // program crashed), or nothing when it could not be started.
     virtual std::optional<int> startAndWait(const QString& program, const QStringList& arguments = {},

@@ -31,6 +31,28 @@ OsServices::Outcome RecordingOs::startDetached(const QString& program, const QSt
     return Outcome::success();
 }
 
+OsServices::KeptProcess RecordingOs::startKept(const QString& program, const QStringList& arguments,
+                                               const QString& workingFolder) {
+    started_.append({program, arguments, workingFolder, false, 0});
+    if (missing(program))
+        return {Outcome::failure(QStringLiteral("O programa \"%1\" não foi encontrado.").arg(program)), true,
+                0};
+    for (const QString& name : failing_)
+        if (matches(program, name))
+            return {
+                Outcome::failure(QStringLiteral("Não foi possível iniciar o programa \"%1\".").arg(program)),
+                false, 0};
+    started_.last().kept = ++lastKept_;
+    running_.insert(lastKept_);
+    return {Outcome::success(), false, lastKept_};
+}
+
+bool RecordingOs::endProcess(qint64 id) {
+    const bool running = running_.remove(id);
+    ended_.append({id, running});
+    return running;
+}
+
 std::optional<int> RecordingOs::startAndWait(const QString& program, const QStringList& arguments,
                                              const QString& workingFolder) {
     started_.append({program, arguments, workingFolder, true});
@@ -93,6 +115,7 @@ void RecordingOs::clearRecords() {
     printJobs_.clear();
     copied_.clear();
     closedWindows_.clear();
+    ended_.clear();
 }
 
 } // namespace os

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace os {
 
@@ -16,6 +17,7 @@ public:
         QStringList arguments;
         QString workingFolder;
         bool waited = false;
+        qint64 kept = 0; // the id of a process started by startKept
     };
     struct PrintJob {
         QString printer;
@@ -30,6 +32,9 @@ public:
 
     Outcome startDetached(const QString& program, const QStringList& arguments = {},
                           const QString& workingFolder = {}) override;
+    KeptProcess startKept(const QString& program, const QStringList& arguments = {},
+                          const QString& workingFolder = {}) override;
+    bool endProcess(qint64 id) override;
     std::optional<int> startAndWait(const QString& program, const QStringList& arguments = {},
                                     const QString& workingFolder = {}) override;
     bool openDocument(const QString& fileOrAddress) override;
@@ -49,6 +54,14 @@ public:
     const QList<PrintJob>& printJobs() const { return printJobs_; }
     const QList<CopiedFile>& copiedFiles() const { return copied_; }
     const QStringList& closedWindows() const { return closedWindows_; }
+    // Every endProcess asked, in order, with whether the process still ran.
+    struct EndedProcess {
+        qint64 id = 0;
+        bool wasRunning = false;
+    };
+    const QList<EndedProcess>& endedProcesses() const { return ended_; }
+    // A kept process ends on its own (its user closed it).
+    void finishProcess(qint64 id) { running_.remove(id); }
     void clearRecords();
 
     // Answers. A program is matched by the text given or by its file name.
@@ -57,6 +70,8 @@ public:
     void setDefaultExitCode(int code) { defaultExitCode_ = code; }
     // A missing program is still recorded as asked for, but fails to start.
     void setMissingProgram(const QString& program) { missing_ << program; }
+    // A program found that still fails to start.
+    void setFailingProgram(const QString& program) { failing_ << program; }
     void setOpenDocumentResult(bool opened) { openResult_ = opened; }
     void setWindowTitles(const QStringList& titles) { windowTitles_ = titles; }
     void setPrinterNames(const QStringList& names) { printerNames_ = names; }
@@ -77,11 +92,15 @@ private:
     QList<PrintJob> printJobs_;
     QList<CopiedFile> copied_;
     QStringList closedWindows_;
+    QList<EndedProcess> ended_;
+    QSet<qint64> running_;
+    qint64 lastKept_ = 0;
 
     QStringList processNames_;
     QHash<QString, int> exitCodes_;
     int defaultExitCode_ = 0;
     QStringList missing_;
+    QStringList failing_;
     bool openResult_ = true;
     QStringList windowTitles_;
     QStringList printerNames_;

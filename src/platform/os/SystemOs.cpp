@@ -60,7 +60,23 @@ QString processName(const QString& dir) {
     return comm;
 }
 
+constexpr int kEndWaitMs = 3000;
+
+QString missingMessage(const QString& program) {
+    return QStringLiteral("O programa \"%1\" não foi encontrado.").arg(program);
+}
+
 } // namespace
+
+SystemOs::SystemOs() = default;
+
+SystemOs::~SystemOs() {
+    for (auto& [id, process] : kept_)
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(kEndWaitMs);
+        }
+}
 
 QString SystemOs::resolveProgram(const QString& program) {
     if (program.isEmpty()) return {};
@@ -77,8 +93,7 @@ QString SystemOs::resolveProgram(const QString& program) {
 OsServices::Outcome SystemOs::startDetached(const QString& program, const QStringList& arguments,
                                             const QString& workingFolder) {
     const QString executable = resolveProgram(program);
-    if (executable.isEmpty())
-        return Outcome::failure(QStringLiteral("O programa \"%1\" não foi encontrado.").arg(program));
+    if (executable.isEmpty()) return Outcome::failure(missingMessage(program));
     QProcess process;
     process.setProgram(executable);
     process.setArguments(arguments);
@@ -87,6 +102,41 @@ OsServices::Outcome SystemOs::startDetached(const QString& program, const QStrin
     if (!process.startDetached())
         return Outcome::failure(QStringLiteral("Não foi possível iniciar o programa \"%1\".").arg(program));
     return Outcome::success();
+}
+
+OsServices::KeptProcess SystemOs::startKept(const QString& program, const QStringList& arguments,
+                                            const QString& workingFolder) {
+    std::erase_if(kept_, [](const auto& entry) { return entry.second->state() == QProcess::NotRunning; });
+    const QString executable = resolveProgram(program);
+    if (executable.isEmpty()) return {Outcome::failure(missingMessage(program)), true, 0};
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    if (!workingFolder.isEmpty()) process->setWorkingDirectory(workingFolder);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(-1))
+        return {Outcome::failure(QStringLiteral("Não foi possível iniciar o programa \"%1\".").arg(program)),
+                false, 0};
+    kept_.emplace(++lastKept_, std::move(process));
+    return {Outcome::success(), false, lastKept_};
+}
+
+bool SystemOs::endProcess(qint64 id) {
+    const auto it = kept_.find(id);
+    if (it == kept_.end()) return false;
+    std::unique_ptr<QProcess> process = std::move(it->second);
+    kept_.erase(it);
+    // an end the event loop has not seen yet counts as ended
+    if (process->state() != QProcess::NotRunning) process->waitForFinished(0);
+    if (process->state() == QProcess::NotRunning) return false;
+    process->terminate();
+    if (!process->waitForFinished(kEndWaitMs)) {
+        process->kill();
+        process->waitForFinished(kEndWaitMs);
+    }
+    return true;
 }
 
 std::optional<int> SystemOs::startAndWait(const QString& program, const QStringList& arguments,

@@ -1,0 +1,104 @@
+#include "RelCompraU.h"
+
+#include "GeralU.h"
+#include "ImpCompraU.h"
+#include "RadioChoice.h"
+#include "RotinasU.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The suppliers offered: contacts of category 2.
+const QString kFornecedores = "select nome from TBL_CLIENTE\nWHERE CH_COD_CATEG=2\norder by nome";
+const QStringList kComparacoes = {"", ">", "=", "<"};
+
+} // namespace
+
+TFRelCompra::TFRelCompra() : OrderReportDialog(PurchaseListingQuery::ordens()) {
+    setObjectName("FRelCompra");
+    setWindowTitle("Listagem de Compras");
+    Tag = kScreen;
+    auto* faixa = new QLabel("Opções para selecionamento de Compras.", Panel1);
+    faixa->setObjectName("lbOpcoes");
+    grid->addWidget(faixa, nextRow++, 0, 1, 2);
+    rgFornecedor = addChoice("Fornecedor", cbFornecedor, "cbFornecedor");
+
+    rgValor = new RadioChoice("Valor da Compra", {"Todos", ">", "=", "<"}, Panel1);
+    rgValor->setObjectName("rgValor");
+    rgValor->setIndex(0);
+    auto* valor = new QWidget(Panel1);
+    auto* lv = new QHBoxLayout(valor);
+    lv->setContentsMargins(0, 0, 0, 0);
+    edprecovalor = new QLineEdit("0,00", valor);
+    edprecovalor->setObjectName("edprecovalor");
+    edprecovalor->setMaximumWidth(110);
+    edprecovalor->setAlignment(Qt::AlignRight);
+    edprecovalor->installEventFilter(this);
+    lv->addWidget(edprecovalor);
+    lv->addWidget(new QLabel("R$", valor));
+    lv->addStretch(1);
+    connect(rgValor, &RadioChoice::clicked, this, [this](int i) {
+        updateInputs();
+        if (i > 0) {
+            edprecovalor->setFocus();
+            edprecovalor->selectAll();
+        }
+    });
+    grid->addWidget(rgValor, nextRow, 0);
+    grid->addWidget(valor, nextRow++, 1);
+
+    addPeriod();
+    addOrder();
+}
+
+void TFRelCompra::updateInputs() {
+    OrderReportDialog::updateInputs();
+    cbFornecedor->setEnabled(rgFornecedor->index() == 1);
+    edprecovalor->setEnabled(rgValor->index() > 0);
+}
+
+void TFRelCompra::FormShow() {
+    TFRelModelo::FormShow();
+    runGuarded([this] { fill(cbFornecedor, kFornecedores, true); });
+    rgFornecedor->setIndex(0);
+    rgPeriodo->setIndex(0);
+    rgValor->setIndex(0);
+    updateInputs();
+}
+
+bool TFRelCompra::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edprecovalor && event->type() == QEvent::KeyPress &&
+        Filtra_Tecla_Numerica(edprecovalor, static_cast<QKeyEvent*>(event)))
+        return true;
+    return OrderReportDialog::eventFilter(watched, event);
+}
+
+std::optional<OrderReportQuery> TFRelCompra::Monta_SQL() {
+    PurchaseListingQuery::Choices c;
+    if (!periodo(c.periodo)) return std::nullopt;
+    // a supplier chosen from an empty list selects no purchase
+    if (rgFornecedor->index() == 1) c.fornecedor = cbFornecedor->currentText();
+    if (rgValor->index() > 0) {
+        const auto valor = db::Money::parse(edprecovalor->text().trimmed());
+        if (!valor) {
+            Mensagem("Valor inválido!", MessageKind::Alerta);
+            edprecovalor->setFocus();
+            return std::nullopt;
+        }
+        c.valor = PurchaseListingQuery::Valor{kComparacoes.at(rgValor->index()), *valor};
+    }
+    c.ordem = ordem();
+    return PurchaseListingQuery::build(c);
+}
+
+void TFRelCompra::spOkClick() {
+    const auto q = Monta_SQL();
+    if (!q) return;
+    preview(*q, [this] { return createForm<TFImpCompra>(&qryPrincipal); });
+}
