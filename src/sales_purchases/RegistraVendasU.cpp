@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "LtVendaU.h"
 #include "RelABCU.h"
 #include "RelLucroProdU.h"
 #include "RelLucroU.h"
@@ -15,6 +16,7 @@
 void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
+    FormRegistry::add<TFLtVenda>();
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);
