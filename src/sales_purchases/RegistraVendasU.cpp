@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "LtHistVendaClienteU.h"
 #include "LtVendaU.h"
 #include "RelABCU.h"
 #include "RelLucroProdU.h"
@@ -17,6 +18,7 @@ void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
     FormRegistry::add<TFLtVenda>();
+    FormRegistry::add<TFLtHistVendaCliente>();
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);
