@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "DocumentReminders.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -15,6 +16,7 @@
 #include "ImpMatricialDocumentosU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementHandOff.h"
 #include "SaleDeletion.h"
 
 #include <QCheckBox>
@@ -96,6 +98,7 @@ TFCadVenda::TFCadVenda() {
     buildLineTabs(Panel2);
     buildMoneyTabs(Panel2);
     setUpLookups();
+    setUpMovementAndReminders();
     buildPrintMenu();
 
     const struct {
@@ -191,7 +194,8 @@ void TFCadVenda::buildLineTabs(QWidget* p) {
     rgTipoSaida->bind(&qryTabela, "TIPO_SAIDA");
     edTransportador = gf.add("Transportadora", new TLookupField(tsFrete));
 
-    PageControl2->addTab(new QWidget, "Agendamento (Lembretes)");
+    TabAgenda = new QWidget;
+    PageControl2->addTab(TabAgenda, "Agendamento (Lembretes)");
 }
 
 void TFCadVenda::buildMoneyTabs(QWidget* p) {
@@ -236,7 +240,6 @@ void TFCadVenda::buildMoneyTabs(QWidget* p) {
     il->addWidget(new QLabel("Parcelas da movimentação\ngeradas a partir\ndesta venda", TabSheet2));
     sbApagaParc = laterButton("Excluir Parcelas", "sbApagaParc", "Excluir Parcelas Geradas na Movimentação");
     il->addWidget(sbApagaParc);
-    il->addStretch();
 }
 
 QWidget* TFCadVenda::buildTotals(QWidget* p) {
@@ -383,6 +386,22 @@ void TFCadVenda::setUpLookups() {
         Prepara_Pesquisa(p);
 }
 
+void TFCadVenda::setUpMovementAndReminders() {
+    MovementHandOffConfig mov;
+    mov.tela = kTela;
+    mov.origem = 4;
+    mov.tipoDC = "C";
+    mov.prefixoDoc = "VD-";
+    mov.tabela = "TBL_VENDA";
+    mov.recusaNFe = SaleDeletion::kComNFe;
+    mov.historico = [](int codigo) { return "Entrada Venda Nº. " + QString::number(codigo); };
+    Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
+                                    {edCondPag, edDtFaturamento});
+    DocumentRemindersConfig agenda;
+    agenda.origem = 4;
+    Lembretes = new DocumentReminders(this, agenda, TabAgenda);
+}
+
 // ---- showing ----
 
 void TFCadVenda::FormShow() {
@@ -394,6 +413,11 @@ void TFCadVenda::FormShow() {
     recordShown();
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
     if (isEditing()) edCliente->edLookup->setFocus();
+}
+
+void TFCadVenda::FormClose() {
+    TFCadDocumento::FormClose();
+    Movimento->Fecha();
 }
 
 QVariant TFCadVenda::value(const QString& name) {
@@ -416,6 +440,8 @@ void TFCadVenda::recordShown() {
     followCustomer();
     applyLayout();
     applyMoneyRules();
+    Movimento->Documento_Mostrado();
+    Lembretes->Documento_Mostrado();
 }
 
 void TFCadVenda::applyLayout() {
@@ -440,8 +466,6 @@ void TFCadVenda::applyMoneyRules() {
     cbcortesia->setEnabled(!linked);
     edCondPag->setEnabled(!linked);
     edDtFaturamento->setEnabled(!linked);
-    sbApagaParc->setEnabled(linked);
-    pnMovimento->setText(linked ? "Movimentação Financeira Gerada" : "Movimentação Financeira não gerada");
 }
 
 void TFCadVenda::followCustomer() {

@@ -11,6 +11,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TLookupField;
+class MovementHandOff;
+class DocumentReminders;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -78,6 +80,10 @@ public:
     QLabel* pnMovimento;
     QPushButton* sbImprimir;
     QMenu* pmImprimir;
+    // money hand-off and reminders
+    QWidget* TabAgenda; // "Agendamento (Lembretes)"
+    MovementHandOff* Movimento = nullptr;
+    DocumentReminders* Lembretes = nullptr;
 
     void acIncluirExecute() override;
     void acExcluirExecute() override;
@@ -88,6 +94,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
     void dsTabelaStateChange() override;
     void qryTabelaAfterInsert() override;
@@ -101,6 +108,7 @@ private:
     QWidget* buildTotals(QWidget* p);
     void buildPrintMenu();
     void setUpLookups();
+    void setUpMovementAndReminders();
 
     // Layout, locks and the movement rule for the row shown; the customer followed when its key changed.
     void recordShown();
