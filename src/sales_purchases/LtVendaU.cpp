@@ -7,7 +7,6 @@
 #include "GeraTituloOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-#include "PilhaTitulosU.h"
 #include "SaleDeletion.h"
 
 #include <QApplication>
@@ -203,17 +202,10 @@ void TFLtVenda::FormShow() {
     Filtro_Fixo = "V.TIPO=" + modo_;
     TFLtModelo::FormShow();
     keyFieldName = "CODIGO";
-    setWindowTitle(titulo());
-    Mostra_Titulo_Atual(titulo());
     sb_rec_dup_boleto->setVisible(!orcamentos);
     Modo_Venda = modo_.toInt();
     Modo_Venda_Aberta = modo_;
     if (!rbSeleciona.isEmpty()) rbSeleciona.last()->setChecked(true);
-}
-
-void TFLtVenda::FormActivate() {
-    TFLtModelo::FormActivate();
-    Mostra_Titulo_Atual(titulo());
 }
 
 void TFLtVenda::FormClose() {
@@ -241,6 +233,10 @@ void TFLtVenda::spExcluirClick() {
     if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
     try {
         exclusao.execute();
+    } catch (const db::EAbort&) {
+        // gone or given a note on another workstation meanwhile: show the list as it now stands
+        reopen();
+        throw;
     } catch (const db::DbError& e) {
         QApplication::beep();
         Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),

@@ -42,7 +42,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void FormActivate() override;
     TFCadModelo* createEditor() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "GeralU.h"
 #include "LtVendaU.h"
 #include "ModalScript.h"
+#include "PilhaTitulosU.h"
 #include "SaleDeletion.h"
 #include "SaleFixture.h"
 
@@ -171,8 +172,12 @@ protected:
 };
 
 TEST_F(LtVendaTest, ConsolidatedSalesWithTheirSelectionsLegendAndColours) {
+    QStringList titulos;
+    ScopedValue<std::function<void(const QString&)>> titulo{Mostra_Titulo,
+                                                            [&](const QString& t) { titulos << t; }};
     auto* f = openList("2");
     EXPECT_EQ(f->windowTitle(), "Vendas Consolidadas");
+    EXPECT_EQ(titulos.last(), "Vendas Consolidadas");
     EXPECT_EQ(Modo_Venda_Aberta, "2");
     EXPECT_EQ(f->Modo_Venda, 2);
     EXPECT_EQ(codes(f), (QList<int>{4, 3, 2}));
@@ -371,13 +376,21 @@ TEST_F(LtVendaTest, ASaleWithAnNFeIsNotDeletedAndDeletionAsksEverythingFirst) {
               (QStringList{"100|S", "101|S"}));
     EXPECT_EQ(rows("select EXCLUSAO from TBL_ITENS_MOV"), QStringList{"S"});
 
+    // A sale deleted on another workstation meanwhile: told so, and the list shows it gone.
+    pick(f, 4);
+    exec("DELETE FROM TBL_VENDA WHERE CODIGO = 4");
+    prompter.expect(kTemCerteza, "Sim");
+    prompter.expect("Esta Venda não existe mais no Banco de Dados.");
+    QTest::keyClick(f->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(codes(f), QList<int>{2});
+
     // Without the delete right nothing is asked.
     setRights(29, "X", "X", "X", "");
     delete f;
     f = openList("2");
     prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
-    EXPECT_EQ(codes(f), (QList<int>{4, 2}));
+    EXPECT_EQ(codes(f), QList<int>{2});
 }
 
 TEST_F(LtVendaTest, TitlesAreMadeFromTheSaleAndAnExistingOneIsOffered) {
