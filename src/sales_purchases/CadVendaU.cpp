@@ -12,6 +12,7 @@
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "DocumentReminders.h"
 #include "EventHook.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
@@ -21,6 +22,7 @@
 #include "KitDestinoU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementHandOff.h"
 #include "PartLineRules.h"
 #include "RotinasU.h"
 #include "SaleDeletion.h"
@@ -147,6 +149,7 @@ TFCadVenda::TFCadVenda() {
     setUpLookups();
     setUpLines();
     setUpVendedores();
+    setUpMovementAndReminders();
     buildPrintMenu();
 
     const struct {
@@ -243,7 +246,8 @@ void TFCadVenda::buildLineTabs(QWidget* p) {
     rgTipoSaida->bind(&qryTabela, "TIPO_SAIDA");
     edTransportador = gf.add("Transportadora", new TLookupField(tsFrete));
 
-    PageControl2->addTab(new QWidget, "Agendamento (Lembretes)");
+    TabAgenda = new QWidget;
+    PageControl2->addTab(TabAgenda, "Agendamento (Lembretes)");
 }
 
 QWidget* TFCadVenda::buildProducts() {
@@ -326,7 +330,6 @@ void TFCadVenda::buildMoneyTabs(QWidget* p) {
     il->addWidget(new QLabel("Parcelas da movimentação\ngeradas a partir\ndesta venda", TabSheet2));
     sbApagaParc = laterButton("Excluir Parcelas", "sbApagaParc", "Excluir Parcelas Geradas na Movimentação");
     il->addWidget(sbApagaParc);
-    il->addStretch();
 }
 
 QWidget* TFCadVenda::buildTotals(QWidget* p) {
@@ -481,6 +484,23 @@ void TFCadVenda::setUpLookups() {
         Prepara_Pesquisa(p);
 }
 
+void TFCadVenda::setUpMovementAndReminders() {
+    MovementHandOffConfig mov;
+    mov.tela = kTela;
+    mov.origem = 4;
+    mov.tipoDC = "C";
+    mov.prefixoDoc = "VD-";
+    mov.tabela = "TBL_VENDA";
+    mov.recusaNFe = SaleDeletion::kComNFe;
+    mov.historico = [](int codigo) { return "Entrada Venda Nº. " + QString::number(codigo); };
+    mov.escondeNavegacao = false;
+    Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
+                                    {edCondPag, edDtFaturamento});
+    DocumentRemindersConfig agenda;
+    agenda.origem = 4;
+    Lembretes = new DocumentReminders(this, agenda, TabAgenda);
+}
+
 // ---- showing ----
 
 void TFCadVenda::FormShow() {
@@ -493,6 +513,11 @@ void TFCadVenda::FormShow() {
     recordShown();
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
     if (isEditing()) edCliente->edLookup->setFocus();
+}
+
+void TFCadVenda::FormClose() {
+    TFCadDocumento::FormClose();
+    Movimento->Fecha();
 }
 
 QVariant TFCadVenda::value(const QString& name) {
@@ -523,6 +548,8 @@ void TFCadVenda::recordShown() {
     followCustomer();
     applyLayout();
     applyMoneyRules();
+    Movimento->Documento_Mostrado();
+    Lembretes->Documento_Mostrado();
 }
 
 void TFCadVenda::applyLayout() {
@@ -547,8 +574,6 @@ void TFCadVenda::applyMoneyRules() {
     cbcortesia->setEnabled(!linked);
     edCondPag->setEnabled(!linked);
     edDtFaturamento->setEnabled(!linked);
-    sbApagaParc->setEnabled(linked);
-    pnMovimento->setText(linked ? "Movimentação Financeira Gerada" : "Movimentação Financeira não gerada");
 }
 
 void TFCadVenda::followCustomer() {

@@ -13,6 +13,8 @@ class QToolButton;
 class QWidget;
 class TLookupField;
 struct KitProductLine;
+class MovementHandOff;
+class DocumentReminders;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -93,6 +95,10 @@ public:
     QLabel* pnMovimento;
     QPushButton* sbImprimir;
     QMenu* pmImprimir;
+    // money hand-off and reminders
+    QWidget* TabAgenda; // "Agendamento (Lembretes)"
+    MovementHandOff* Movimento = nullptr;
+    DocumentReminders* Lembretes = nullptr;
 
     db::Query qryItensVenda;
     db::UpdateSql upItensVenda{"TBL_ITENS_VENDA", {"CODIGO"}};
@@ -125,6 +131,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
     void dsTabelaStateChange() override;
     void qryTabelaAfterInsert() override;
@@ -155,6 +162,7 @@ private:
     QWidget* buildTotals(QWidget* p);
     void buildPrintMenu();
     void setUpLookups();
+    void setUpMovementAndReminders();
 
     // Layout, locks and the movement rule for the row shown; the customer followed when its key changed.
     void recordShown();

@@ -8,6 +8,8 @@
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
 #include "LtCompraU.h"
+#include "LtHistVendaClienteU.h"
+#include "LtVendaU.h"
 #include "RelABCU.h"
 #include "RelCompraU.h"
 #include "RelLucroProdU.h"
@@ -25,6 +27,8 @@ void Registra_Vendas() {
     // The purchase list and its report.
     FormRegistry::add<TFLtCompra>();
     FormRegistry::add<TFRelCompra>(TFRelCompra::kScreen);
+    FormRegistry::add<TFLtVenda>();
+    FormRegistry::add<TFLtHistVendaCliente>();
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);

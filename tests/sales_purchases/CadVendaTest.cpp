@@ -4,6 +4,7 @@
 #include "DbRadioGroup.h"
 #include "GeralU.h"
 #include "SaleFixture.h"
+#include "SaleMovementFakes.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -226,17 +227,19 @@ TEST_F(SaleTest, MovementButtonNeedsATotalWithoutCourtesyAndF5ActsOnlyWhenItIsEn
         FormRegistry::restore(saved);
         FormRegistry::add<TFCadVenda>();
         if (c.registered)
-            FormRegistry::add("TFCadMovimento", 9002, [] { return static_cast<TForm*>(nullptr); });
+            FormRegistry::add("TFCadMovimento", 9002,
+                              [] { return static_cast<TForm*>(new MovimentoFechado); });
         TFCadVenda* f = open(false, c.codigo);
         EXPECT_EQ(f->sbMovimento->isEnabled(), c.enabled);
         QSignalSpy clicks(f->sbMovimento, &QPushButton::clicked);
+        if (c.acts) prompter.expect("O movimento não foi criado!");
         QTest::keyClick(f, Qt::Key_F5);
         EXPECT_EQ(clicks.count(), c.acts ? 1 : 0);
         delete f;
     }
 
     // ticking the courtesy on screen disables it at once
-    FormRegistry::add("TFCadMovimento", 9002, [] { return static_cast<TForm*>(nullptr); });
+    FormRegistry::add("TFCadMovimento", 9002, [] { return static_cast<TForm*>(new MovimentoFechado); });
     TFCadVenda* f = open(false, 2);
     ASSERT_TRUE(f->sbMovimento->isEnabled());
     QTest::mouseClick(f->cbcortesia, Qt::LeftButton, {}, QPoint(6, f->cbcortesia->height() / 2));
