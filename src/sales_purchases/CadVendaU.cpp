@@ -16,6 +16,7 @@
 #include "EventHook.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
+#include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ImpMatricialDocumentosU.h"
@@ -316,7 +317,7 @@ void TFCadVenda::buildMoneyTabs(QWidget* p) {
     cbCancelada->hide();
     field("CANCELADA").DisplayLabel = "CANCELADA";
     spconsvenda = g.add("", button("Consolidar", "spconsvenda"));
-    sbNF = g.add("", laterButton("Gera N.F.", "sbNF", "Gerar ou Abrir uma Nota Fiscal."));
+    sbNF = g.add("", button("Gera N.F.", "sbNF", "Gerar ou Abrir uma Nota Fiscal."));
     sbMovimento =
         g.add("", laterButton("Gera Mov.", "sbMovimento", "Gerar ou Abrir Movimento Financeiro."), true);
     pnNFe = g.add("", new QLabel("NFe não gerada", side));
@@ -496,6 +497,13 @@ void TFCadVenda::setUpMovementAndReminders() {
     mov.escondeNavegacao = false;
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
                                     {edCondPag, edDtFaturamento});
+    NFeRequestConfig nfe;
+    nfe.tela = kTela;
+    nfe.semMovimento = "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!";
+    nfe.linhasSql = "select CHPRODUTO from TBL_ITENS_VENDA where CHVENDA = :DOC order by CODIGO";
+    nfe.semLinhas = "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
+    nfe.origem = "V";
+    NFe = new GeraNFeOrigem(this, nfe, sbNF, pnNFe);
     DocumentRemindersConfig agenda;
     agenda.origem = 4;
     Lembretes = new DocumentReminders(this, agenda, TabAgenda);
@@ -549,6 +557,7 @@ void TFCadVenda::recordShown() {
     applyLayout();
     applyMoneyRules();
     Movimento->Documento_Mostrado();
+    NFe->Documento_Mostrado();
     Lembretes->Documento_Mostrado();
 }
 

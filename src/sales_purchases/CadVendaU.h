@@ -15,6 +15,7 @@ class TLookupField;
 struct KitProductLine;
 class MovementHandOff;
 class DocumentReminders;
+class GeraNFeOrigem;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -99,6 +100,7 @@ public:
     QWidget* TabAgenda; // "Agendamento (Lembretes)"
     MovementHandOff* Movimento = nullptr;
     DocumentReminders* Lembretes = nullptr;
+    GeraNFeOrigem* NFe = nullptr;
 
     db::Query qryItensVenda;
     db::UpdateSql upItensVenda{"TBL_ITENS_VENDA", {"CODIGO"}};

@@ -413,6 +413,8 @@ TEST_F(SaleTest, F4RunsTheNoteButtonOnlyWhenItIsShownAndEnabled) {
             FormRegistry::add("TFCadNfe_saida", 9003, [] { return static_cast<TForm*>(nullptr); });
         TFCadVenda* f = open(false, 1, 2);
         QSignalSpy clicks(f->sbNF, &QPushButton::clicked);
+        if (c.acts)
+            prompter.expect("Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!");
         QTest::keyClick(f, Qt::Key_F4);
         EXPECT_EQ(clicks.count(), c.acts ? 1 : 0);
         delete f;
