@@ -9,11 +9,32 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 using list_widgets::ListGridModel;
 
 namespace {
+
+// Paints a row that has colours of its own without the selection highlight.
+class SelecaoColoridaDelegate : public QStyledItemDelegate {
+public:
+    SelecaoColoridaDelegate(QAbstractItemDelegate* original, QObject* parent)
+        : QStyledItemDelegate(parent), original_(original) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        if (index.data(Qt::BackgroundRole).isValid()) o.state &= ~QStyle::State_Selected;
+        original_->paint(painter, o, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return original_->sizeHint(option, index);
+    }
+
+private:
+    QAbstractItemDelegate* original_;
+};
 
 const QString kVerLegenda = QStringLiteral("Ver Legenda");
 const QString kOcultarLegenda = QStringLiteral("Ocultar Legenda");
@@ -122,6 +143,10 @@ void TFLtModelo::sbLegendaClick() {
     pnLegenda->setVisible(showLegend);
     if (pnSeleciona) pnSeleciona->setVisible(!showLegend);
     sbLegenda->setText(showLegend ? kOcultarLegenda : kVerLegenda);
+}
+
+void TFLtModelo::Selecao_Colorida() {
+    Grid1->setItemDelegate(new SelecaoColoridaDelegate(Grid1->itemDelegate(), Grid1));
 }
 
 void TFLtModelo::Cores_Linhas(const QString& campo, const QHash<QString, QColor>& fundos) {

@@ -168,6 +168,8 @@ public:
     // grid's); light 3-D is the colour of inactive or finished rows.
     static QColor Cor3DClara();
     void Cores_Linhas(const QString& campo, const QHash<QString, QColor>& fundos);
+    // The selected row keeps the colours its window gives it instead of the grid's highlight.
+    void Selecao_Colorida();
 
     // Grid tools: the column menu, the sums of up to six money columns, the Excel export and the listing
     // print (ListGridTools.cpp).

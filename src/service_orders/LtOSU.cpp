@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace {
@@ -40,26 +39,6 @@ const QString kVinculado =
     "no Banco de Dados.";
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
-
-// The selected row in its own colours instead of the grid's highlight.
-class SelecaoColoridaDelegate : public QStyledItemDelegate {
-public:
-    SelecaoColoridaDelegate(QAbstractItemDelegate* original, QObject* parent)
-        : QStyledItemDelegate(parent), original_(original) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem o = option;
-        if (index.data(Qt::BackgroundRole).isValid()) o.state &= ~QStyle::State_Selected;
-        original_->paint(painter, o, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return original_->sizeHint(option, index);
-    }
-
-private:
-    QAbstractItemDelegate* original_;
-};
 
 } // namespace
 
@@ -138,7 +117,7 @@ TFLtOS::TFLtOS() : TFLtModelo(Spec()) {
         return Cores_Linha(model->value(row, "DATAOUT").isValid(), model->value(row, "PAG").toString(),
                            model->value(row, "CORTESIA").toString() == "S", row == model->currentRow());
     };
-    Grid1->setItemDelegate(new SelecaoColoridaDelegate(Grid1->itemDelegate(), Grid1));
+    Selecao_Colorida();
 
     // The tool buttons, after "Relatório(s)".
     auto* barra = static_cast<QHBoxLayout*>(Panel1->layout());
