@@ -4,6 +4,7 @@
 #include "CadDescosU.h"
 #include "CadOSU.h"
 #include "CadPecaOSU.h"
+#include "CadServicoOSU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
@@ -35,6 +36,7 @@ void Registra_OS() {
     FormRegistry::add<TFLtOSPendente>();
     // part lines of an order and the multi-select pickers
     FormRegistry::add<TFCadPecaOS>();
+    FormRegistry::add<TFCadServicoOS>();
     FormRegistry::add<TFSelecProduto>(0);
     FormRegistry::add<TFSelecServico>(0);
     // Spreading an amount over the lines of an order or a budget.
