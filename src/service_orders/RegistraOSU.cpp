@@ -9,6 +9,7 @@
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
 #include "ImpChecagemDadosU.h"
+#include "ImpOrcamentoU.h"
 #include "LtHistVendaServClienteU.h"
 #include "LtOSPendenteU.h"
 #include "LtOSU.h"
@@ -47,6 +48,8 @@ void Registra_OS() {
     FormRegistry::add<TFRelPlanilhaOS>(TFRelPlanilhaOS::kScreen);
     FormRegistry::add<TFRelChecagem>(TFRelChecagem::kScreen);
     FormRegistry::add<TFImpChecagemDados>(TFImpChecagemDados::kScreen);
+    // The budget editor's print.
+    FormRegistry::add<TFImpOrcamento>(0);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);
