@@ -13,6 +13,7 @@
 #include "LtHistVendaServClienteU.h"
 #include "LtOSPendenteU.h"
 #include "LtOSU.h"
+#include "LtOrcamentoU.h"
 #include "RelChecagemU.h"
 #include "RelImpOSU.h"
 #include "RelListagemOSU.h"
@@ -35,6 +36,7 @@ void Registra_OS() {
     // The order lists.
     FormRegistry::add<TFLtOS>();
     FormRegistry::add<TFLtOSPendente>();
+    FormRegistry::add<TFLtOrcamento>();
     // part lines of an order and the multi-select pickers
     FormRegistry::add<TFCadPecaOS>();
     FormRegistry::add<TFCadServicoOS>();
