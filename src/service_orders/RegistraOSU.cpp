@@ -5,6 +5,7 @@
 #include "CadOSU.h"
 #include "CadPecaOSU.h"
 #include "CadServicoOSU.h"
+#include "ConvOrcamentoU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
@@ -52,6 +53,8 @@ void Registra_OS() {
     FormRegistry::add<TFImpChecagemDados>(TFImpChecagemDados::kScreen);
     // The budget editor's print.
     FormRegistry::add<TFImpOrcamento>(0);
+    // Budget into order, from the budget editor and the main window's hidden entry.
+    FormRegistry::add<TFConvOrcamento>(0);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);
