@@ -180,6 +180,24 @@ CREATE TABLE TBL_CLASSIF_FISCAL (
   CONSTRAINT PK_TBL_CLASSIF_FISCAL PRIMARY KEY (CODIGO)
 );
 
+-- ICMS tax groups of an NCM/SH code per destination state ("EX" abroad): the group of a sale to a final
+-- consumer, with tax substitution (distributor) and of returns.
+CREATE GENERATOR GEN_COD_NF_NCM_ITENS_TRIBICMS;
+
+CREATE TABLE TBL_NF_NCM_ITENS_TRIBICMS (
+  CODIGO                         INTEGER NOT NULL,
+  CH_CLASFISCAL_NCM              INTEGER NOT NULL,
+  ESTADO                         VARCHAR(2) NOT NULL,
+  ST                             CHAR(1),
+  ALIQUOTA_ICMS_INTERNO_DESTINO  NUMERIC(15,2),
+  IVA_N19                        NUMERIC(15,2),
+  CH_GRUPOTRIBICMS_ST            INTEGER,
+  CH_GRUPOTRIBICMS_CONSFINAL     INTEGER,
+  CH_GRUPOTRIBICMS_DEVOLUCAO     INTEGER,
+  CONSTRAINT PK_TBL_NF_NCM_ITENS_TRIBICMS PRIMARY KEY (CODIGO),
+  CONSTRAINT UQ_TBL_NF_NCM_ITENS_TRIBICMS UNIQUE (CH_CLASFISCAL_NCM, ESTADO)
+);
+
 -- Electronic fiscal notes; the NF-e program moves STATUS_NFE_CURTO and STATUS_NFE on. Documents point to
 -- their note by CHNF_2.
 CREATE GENERATOR GEN_COD_NFE;

@@ -254,10 +254,18 @@ bool Encerra_Modo_Copia(const QString& connection) {
     db::Database d;
     d.Open(TModulo::connectParams(connection));
     const bool locked = estadoCopia(d) != 0;
-    // The pages written meanwhile are merged back into the database file.
-    if (locked) d.ExecuteImmediate("ALTER DATABASE END BACKUP");
+    // The pages written meanwhile are merged back into the database file. A copy killed while it ended
+    // the backup mode can leave the file locked while the state reads normal: ending is tried anyway, and
+    // a refusal then only means there was nothing to end.
+    try {
+        d.ExecuteImmediate("ALTER DATABASE END BACKUP");
+    } catch (const db::DbError&) {
+        if (locked) throw;
+        d.Close();
+        return false;
+    }
     d.Close();
-    return locked;
+    return true;
 }
 
 QString Copia_Banco() {

@@ -28,6 +28,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const char* const kLocServico =
@@ -166,6 +169,15 @@ TFCadAuxServOS::TFCadAuxServOS(TFCadServicoOS& lines) : lines_(lines) {
     connect(editor, &DocumentLineEditor::itemChosen, this, [this] {
         // the reference search goes on to the quantity
         if (editor->lookup("edReferencia")->edLookup->hasFocus()) editor->edQtd->setFocus();
+    });
+    // a service created by the quick include goes on to the quantity
+    TLookupField* servico = editor->lookup("edServico");
+    auto openedNew = std::make_shared<bool>(false);
+    servico->Prepara_Editor = [openedNew](TForm* f) { *openedNew = f->property("Inclusao").toBool(); };
+    connect(servico, &TLookupField::chaveAlterada, this, [this, openedNew] {
+        if (std::exchange(*openedNew, false) &&
+            PartLineRules::isSet(line().FieldByName("CHSERVICOP").Value()))
+            editor->edQtd->setFocus();
     });
     auto follow = [this] {
         if (!following_) runGuarded([this] { serviceChanged(); });

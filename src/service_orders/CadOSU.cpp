@@ -13,23 +13,34 @@
 #include "FieldGrid.h"
 #include "FinalDiscount.h"
 #include "FormRegistry.h"
+#include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpFichaExecucaoU.h"
+#include "ImpMatricialDocumentosU.h"
+#include "ImpOSCPSU.h"
+#include "ImpOSCPS_DupU.h"
+#include "ImpOSSPSU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
 #include "MovementHistory.h"
+#include "OrderKitTarget.h"
+#include "PreviewU.h"
 #include "ServiceOrderDeletion.h"
 #include "ServiceOrderSellers.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -168,6 +179,7 @@ TFCadOS::TFCadOS() {
     sbImprimir->setObjectName("sbImprimir");
     sbImprimir->setEnabled(false);
     PanelBtn2->layout()->addWidget(sbImprimir);
+    setUpActions();
 
     const struct {
         const char* name;
@@ -484,6 +496,7 @@ void TFCadOS::FormShow() {
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
+    actionsShown();
     sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
     sbcomissaovend->setEnabled(true);
     recordShown();
@@ -514,6 +527,7 @@ void TFCadOS::recordShown() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
     Movimento->Documento_Mostrado();
     Lembretes->Documento_Mostrado();
+    NFe->Documento_Mostrado();
 }
 
 void TFCadOS::followKeys() {
@@ -684,4 +698,215 @@ void TFCadOS::acExcluirExecute() {
     ServiceOrderDeletion deletion(novaOrdem() ? 0 : keyField().AsInteger());
     Exclui_Documento([&] { return deletion.confirm(); }, [&] { deletion.execute(); });
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
+}
+
+// ---- actions: print menu, kit, check list, NF-e request, line guard ----
+
+namespace {
+
+const QString kComPecas = "O.S com Produtos e Serviços Realizados";
+const QString kSomenteServicos = "O.S com Relação de Serviços Realizados";
+const QString kLimiteImpressao = "QTD_MAX_IMP_OS";
+const QString kKitComPecas = "Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!";
+const QString kKitComServicos = "Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!";
+const QString kLinhasNFe = "select CHPRODUTO from TBL_PECA where CHOS = :DOC order by CODIGO";
+
+} // namespace
+
+void TFCadOS::setUpActions() {
+    sbImprimir->setToolTip("Imprimir (Ctrl+P)");
+    sbImprimir->setEnabled(true);
+    connect(sbImprimir, &QPushButton::clicked, this, [this] { sbImprimirClick(); });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    auto entry = [this](const QString& caption, const char* name, std::function<void()> work) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, work] { runGuarded(work); });
+        return a;
+    };
+    ImpressoraaJato1 =
+        entry("Com Peças e Serviços - Normal", "ImpressoraaJato1", [this] { Imprime_OS(kComPecas, false); });
+    OSSomentecomServios1 =
+        entry("Somente com Serviços", "OSSomentecomServios1", [this] { Imprime_OS(kSomenteServicos, true); });
+    ImpressoraaJato2 = entry("Sem Peças e Serviços", "ImpressoraaJato2", [this] {
+        const QVariant codigo = keyValue(value("CODIGO"));
+        if (!codigo.isValid()) return;
+        auto* f = createForm<TFImpOSSPS>();
+        f->Cod_OS = codigo.toInt();
+        Abre_Form(f, 3);
+    });
+    f1 = entry("Ficha para execução de Serviços", "f1", [this] {
+        const QVariant codigo = keyValue(value("CODIGO"));
+        if (!codigo.isValid()) return;
+        auto* f = createForm<TFImpFichaExecucao>();
+        f->Cod_OS = codigo.toInt();
+        Abre_Form(f, 3);
+    });
+
+    // Entries nothing shows: the laser "Somente com Peças", the text receipts and the dot-matrix group.
+    auto hidden = [](QAction* a) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    };
+    QMenu* jato = PopupMenu1->addMenu("Impressão a Jato de tinta / Laser");
+    jato->setObjectName("ImpressaoJato");
+    jato->addAction("Somente com Peças");
+    hidden(jato->menuAction());
+    const QStringList recibos = {QString(),
+                                 "Impressora Térmica (Não Fiscal 76 mm)",
+                                 "Impressora Térmica (Não Fiscal 80 mm)",
+                                 "Impressora Térmica (Não Fiscal 82,5 mm)",
+                                 QString(),
+                                 "Impressora Matricial (Não Fiscal 76 mm)",
+                                 "Impressora Matricial (Não Fiscal 89 mm)",
+                                 "Impressora Matricial (80 colunas)"};
+    for (const QString& caption : recibos)
+        hidden(caption.isEmpty() ? PopupMenu1->addSeparator() : PopupMenu1->addAction(caption));
+    ImpressaoMatricial = PopupMenu1->addMenu("Impressão Matricial");
+    ImpressaoMatricial->setObjectName("ImpressaoMatricial");
+    hidden(ImpressaoMatricial->menuAction());
+    auto matricial = [this](const QString& caption, const char* name, std::function<void()> work) {
+        QAction* a = ImpressaoMatricial->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, work] { runGuarded(work); });
+        return a;
+    };
+    MatricialSemPecas = matricial("Sem Peças e Serviços", "MatricialSemPecas", [this] {
+        const QVariant codigo = keyValue(value("CODIGO"));
+        if (codigo.isValid()) Imprime_OS_Entrada_Matricial(codigo.toInt());
+    });
+    MatricialNormal = matricial("Com Peças e Serviços - Normal", "MatricialNormal",
+                                [this] { Imprime_Matricial(true, true); });
+    MatricialSomentePecas =
+        matricial("Somente com Peças", "MatricialSomentePecas", [this] { Imprime_Matricial(true, false); });
+    MatricialSomenteServicos = matricial("Somente com Serviços", "MatricialSomenteServicos",
+                                         [this] { Imprime_Matricial(false, true); });
+
+    sbKit->setToolTip("Insere Kit de produtos e serviços");
+    connect(sbKit, &QPushButton::clicked, this, [this] { runGuarded([this] { btn_kit_produtosClick(); }); });
+    connect(sbCheckList, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
+
+    NFeRequestConfig nfe;
+    nfe.tela = 6;
+    nfe.semMovimento = "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da O.S.!!!";
+    nfe.linhasSql = kLinhasNFe;
+    nfe.semLinhas = "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
+    nfe.origem = "O";
+    NFe = new GeraNFeOrigem(this, nfe, sbNF, pnNFe);
+
+    const std::pair<db::Query*, db::UpdateSql*> linhas[] = {{&qry_peca, &up_peca},
+                                                            {&qry_servico, &up_servico}};
+    for (const auto& [q, up] : linhas) {
+        q->setDatabase(&Modulo->Conect);
+        q->setTransaction(&ibtTabela);
+        q->setUpdateObject(up);
+        q->BeforePost = [this](db::Query&) {
+            if (!temNFe()) return;
+            Mensagem(kComNFe, MessageKind::Alerta);
+            db::Abort();
+        };
+    }
+    qry_peca.setSQL("select * from TBL_PECA where CHOS = :cod_os_apaga order by CODIGO");
+    qry_servico.setSQL("select * from TBL_SERVICO where CHOS = :cod_os_apaga order by CODIGO");
+}
+
+void TFCadOS::actionsShown() {
+    sbKit->setEnabled(FormRegistry::has("TFCadItensKit_venda"));
+    sbCheckList->setEnabled(FormRegistry::has("TFRelChecagem"));
+    sbNF->setEnabled(FormRegistry::has(GeraNFeOrigem::kEditor));
+}
+
+bool TFCadOS::FormKeyDown(QKeyEvent* e) {
+    if (e->key() == Qt::Key_P && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        if (sbImprimir->isVisible() && sbImprimir->isEnabled()) sbImprimir->click();
+        return true;
+    }
+    return TFCadDocumento::FormKeyDown(e);
+}
+
+void TFCadOS::sbImprimirClick() {
+    runGuarded([this] {
+        if (Verifica_Permissao_Item(6, Cod_Grupo, "sbImprimir")) {
+            Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+            return;
+        }
+        if (!Salva_Documento()) return;
+        if (!keyValue(value("CODIGO")).isValid()) return; // nothing saved to print
+        PopupMenu1->popup(QCursor::pos());
+    });
+}
+
+void TFCadOS::Imprime_OS(const QString& titulo, bool somenteServicos) {
+    const QVariant codigo = keyValue(value("CODIGO"));
+    if (!codigo.isValid()) return;
+    if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
+    ServiceOrderPrint* f = nullptr;
+    if (Modulo->Le_Config("OS_DUAS_VIAS", "N") != "N") {
+        auto* duas = createForm<TFImpOSCPS_Dup>();
+        if (somenteServicos) duas->Somente_Servicos();
+        f = duas;
+    } else {
+        auto* uma = createForm<TFImpOSCPS>();
+        if (somenteServicos) uma->Somente_Servicos();
+        f = uma;
+    }
+    f->Cod_OS = codigo.toInt();
+    f->setTitulo(titulo);
+    Abre_Form(f, 3);
+    if (TFPreview::lastPrinted()) Conta_Impressao();
+}
+
+void TFCadOS::Imprime_Matricial(bool comPecas, bool comServicos) {
+    const QVariant codigo = keyValue(value("CODIGO"));
+    if (!codigo.isValid()) return;
+    if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
+    if (Imprime_OS_Matricial(codigo.toInt(), comPecas, comServicos)) Conta_Impressao();
+}
+
+void TFCadOS::btn_kit_produtosClick() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    if (temNFe()) {
+        Mensagem(kComNFe, MessageKind::Alerta);
+        return;
+    }
+    if (!Salva_Documento()) return;
+    const QVariant codigo = keyValue(value("CODIGO"));
+    if (!codigo.isValid()) return;
+    const std::pair<const char*, QString> linhas[] = {
+        {"select count(*) from TBL_PECA where CHOS = :COD", kKitComPecas},
+        {"select count(*) from TBL_SERVICO where CHOS = :COD", kKitComServicos}};
+    for (const auto& [sql, mensagem] : linhas) {
+        db::Query q(&Modulo->Conect, &ibtTabela);
+        q.setSQL(sql);
+        q.ParamByName("COD").setValue(codigo);
+        q.Open();
+        if (q.Fields(0).AsInteger() > 0) {
+            Mensagem(mensagem, MessageKind::Informacao);
+            return;
+        }
+    }
+    const qint64 mecanico =
+        value("AGRUPA_SERV_MEC").toString() == "S" ? qryTabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
+    OrderKitTarget destino(codigo.toLongLong(), mecanico);
+    TForm* kit = FormRegistry::create("TFCadItensKit_venda", [&destino](TForm* w) {
+        w->setProperty("Tipo_Documento", QString("OS"));
+        w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
+    });
+    if (kit) Abre_Form(kit, 2);
+    Rele_Documento();
+}
+
+void TFCadOS::BitBtn1Click() {
+    if (!qryTabela.Active()) return;
+    if (novaOrdem()) {
+        acSalvarExecute();
+        if (novaOrdem() || isEditing()) return;
+    }
+    const int codigo = keyField().AsInteger();
+    TForm* f =
+        FormRegistry::create("TFRelChecagem", [codigo](TForm* w) { w->setProperty("Cod_OS", codigo); });
+    if (f) Abre_Form(f, 2);
+    if (isEditing()) acSalvarExecute();
+    if (!isEditing()) Rele_Documento();
 }

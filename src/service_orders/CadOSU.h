@@ -1,10 +1,14 @@
 #pragma once
 
 #include "CadDocumentoU.h"
+#include "UpdateSql.h"
 
 #include <functional>
 
+class QAction;
 class QFrame;
+class QKeyEvent;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +18,7 @@ class QWidget;
 class TLookupField;
 class MovementHandOff;
 class DocumentReminders;
+class GeraNFeOrigem;
 class ServiceOrderSellers;
 namespace ui {
 class DbCheckBox;
@@ -87,6 +92,28 @@ public:
     void acExcluirExecute() override;
     void acCancelarExecute() override;
 
+    // ---- actions: print menu, kit, check list, NF-e request and the guard on the line datasets ----
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ImpressoraaJato1 = nullptr;     // "Com Peças e Serviços - Normal"
+    QAction* OSSomentecomServios1 = nullptr; // "Somente com Serviços"
+    QAction* ImpressoraaJato2 = nullptr;     // "Sem Peças e Serviços"
+    QAction* f1 = nullptr;                   // "Ficha para execução de Serviços"
+    QMenu* ImpressaoMatricial = nullptr;     // hidden group of the dot-matrix pages
+    QAction* MatricialSemPecas = nullptr;
+    QAction* MatricialNormal = nullptr;
+    QAction* MatricialSomentePecas = nullptr;
+    QAction* MatricialSomenteServicos = nullptr;
+    GeraNFeOrigem* NFe = nullptr;
+    // The order's part and service lines, on the editor's transaction; a post is refused under an NF-e.
+    db::Query qry_peca;
+    db::Query qry_servico;
+    db::UpdateSql up_peca{"TBL_PECA", {"CODIGO"}};
+    db::UpdateSql up_servico{"TBL_SERVICO", {"CODIGO"}};
+
+    void sbImprimirClick();
+    void btn_kit_produtosClick();
+    void BitBtn1Click();
+
     // Whether CHVEICULO is marked read-only for the order on screen: a new order, or any group but "A".
     bool veiculoSomenteLeitura() const { return veiculoSomenteLeitura_; }
 
@@ -98,6 +125,7 @@ protected:
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     struct KeyWatch {
@@ -127,6 +155,11 @@ private:
     // The order has an NF-e, as read or as stored now.
     bool temNFe();
     QVariant value(const QString& name);
+
+    void setUpActions();
+    void actionsShown();
+    void Imprime_OS(const QString& titulo, bool somenteServicos);
+    void Imprime_Matricial(bool comPecas, bool comServicos);
 
     QList<KeyWatch> watches_;
     bool veiculoSomenteLeitura_ = true;

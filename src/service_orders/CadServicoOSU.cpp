@@ -9,19 +9,13 @@
 #include "ModuloU.h"
 #include "PartLineRules.h"
 #include "RotinasU.h"
-#include "SelecaoItensU.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -60,23 +54,12 @@ const EditorSpec& TFCadServicoOS::Spec() {
     return spec;
 }
 
-TFCadServicoOS::TFCadServicoOS() : upServfunc("TBL_SERVFUNC", {"CODIGO"}) {
-    applySpec(Spec());
-    recordsHistory = true;
-    auto* body = new QVBoxLayout(Panel2);
-    body->setContentsMargins(4, 4, 4, 4);
-
+TFCadServicoOS::TFCadServicoOS()
+    : OrderLinesWindow(Spec(), kTotal, "Listagem de Serviços (Ctrl + L)"),
+      upServfunc("TBL_SERVFUNC", {"CODIGO"}) {
     for (const char* name : {"VLSEM_DESC", "PERC_DESC", "VLCOM_DESC", "VLTOTAL", "VLCOMISSAO"})
         field(name).ReadOnly = true;
     field("CHSERVICOP").DisplayLabel = "Serviço";
-    for (int i = 0; i < qryTabela.FieldCount(); ++i) {
-        db::Field& f = qryTabela.Fields(i);
-        if (f.isNumeric() && f.Scale() == 2) f.DisplayFormat = "#0.00";
-    }
-
-    Grade = new ui::DbGrid(Panel2);
-    Grade->setObjectName("Grade");
-    Grade->setQuery(&qryTabela);
     Grade->setColumns({{"OK", "Realizado?", 8},
                        {"NOME", "Nome", 35},
                        {"QTD_DESC", "Espec.", 10},
@@ -91,51 +74,16 @@ TFCadServicoOS::TFCadServicoOS() : upServfunc("TBL_SERVFUNC", {"CODIGO"}) {
         p->drawPixmap(r.left() + 17, r.top() + (r.height() - pic.height()) / 2, pic);
         return true;
     });
-    Grade->installEventFilter(this);
-    body->addWidget(Grade, 1);
-    connect(Grade, &ui::DbGrid::enterPressed, this, [this] { runGuarded([this] { acEditarExecute(); }); });
-    connect(Grade, &ui::DbGrid::rowDoubleClicked, this,
-            [this] { runGuarded([this] { acEditarExecute(); }); });
-    connect(Grade, &ui::DbGrid::cellClicked, this, [](int, const QString& fieldName) {
-        if (fieldName == "PRECO" && Tipo_Grupo == "U")
-            Mensagem("Usuário não autorizado a alterar este campo \"Pr. Unit.\"!!!", MessageKind::Informacao);
-    });
 
-    pnInferior = new QFrame(Panel2);
-    pnInferior->setObjectName("pnInferior");
-    auto* bottom = new QHBoxLayout(pnInferior);
-    sbListagemProd = new QPushButton("Listagem", pnInferior);
-    sbListagemProd->setObjectName("sbListagemProd");
-    sbListagemProd->setToolTip("Listagem de Serviços (Ctrl + L)");
     sbHistServ = new QPushButton("Hist. Serv.", pnInferior);
     sbHistServ->setObjectName("sbHistServ");
     sbHistServ->setToolTip("Histórico de Vendas (Serviços)");
-    bottom->addWidget(sbListagemProd);
-    bottom->addWidget(sbHistServ);
-    bottom->addStretch();
-    auto total = [&](const QString& caption, const char* name) {
-        bottom->addWidget(new QLabel(caption, pnInferior));
-        auto* e = new QLineEdit(pnInferior);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setAlignment(Qt::AlignRight);
-        QFont bold = e->font();
-        bold.setBold(true);
-        e->setFont(bold);
-        bottom->addWidget(e);
-        return e;
-    };
-    edTotal = total("T. Serviços:", "edTotal");
-    edComissao = total("T. Comissões:", "edComissao");
-    body->addWidget(pnInferior);
-    connect(sbListagemProd, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { sbListagemProdClick(); }); });
+    barra()->addWidget(sbHistServ);
+    barra()->addStretch();
+    edTotal = addTotal("T. Serviços:", "edTotal");
+    edComissao = addTotal("T. Comissões:", "edComissao");
     connect(sbHistServ, &QPushButton::clicked, this, [this] { runGuarded([this] { sbHistServClick(); }); });
 
-    qryTotal.setDatabase(&Modulo->Conect);
-    qryTotal.setTransaction(&ibtTabela);
-    qryTotal.setSQL(kTotal);
     qryFuncionarios.setDatabase(&Modulo->Conect);
     qryFuncionarios.setTransaction(&ibtTabela);
     qryFuncionarios.setSQL(kFuncionarios);
@@ -158,7 +106,6 @@ TFCadServicoOS::TFCadServicoOS() : upServfunc("TBL_SERVFUNC", {"CODIGO"}) {
     };
     qryservfunc.AfterPost = committed;
     qryservfunc.AfterDelete = committed;
-    resize(900, 480);
 }
 
 TFCadServicoOS::~TFCadServicoOS() = default;
@@ -166,40 +113,16 @@ TFCadServicoOS::~TFCadServicoOS() = default;
 // ---- showing ----
 
 void TFCadServicoOS::FormShow() {
-    TFCadModelo::FormShow();
-    Registro_Alterado = 0;
-    Bloqueia_Inclusao = true;
-    readTotal();
-    // "F" sees no prices: the unit price and the discount, as in the part lines
-    const bool f = Tipo_Grupo == "F";
-    const QList<ui::GridColumn> cols = Grade->queryModel()->columns();
-    for (int i = 0; i < cols.size(); ++i)
-        if (cols[i].fieldName == "PRECO" || cols[i].fieldName == "VL_DESC") Grade->setColumnHidden(i, f);
-    pnInferior->setVisible(!f);
     sbHistServ->setEnabled(FormRegistry::has("TFLtHistVendaServCliente"));
-    sbListagemProd->setEnabled(FormRegistry::has("TFSelecServico"));
-    Grade->setFocus();
+    OrderLinesWindow::FormShow();
 }
 
 void TFCadServicoOS::FormClose() {
     if (qryservfunc.State() == db::DataSetState::Insert || qryservfunc.State() == db::DataSetState::Edit)
         qryservfunc.Cancel();
     qryservfunc.Close();
-    TFCadModelo::FormClose();
-    qryTotal.Close();
+    OrderLinesWindow::FormClose();
     qryFuncionarios.Close();
-}
-
-void TFCadServicoOS::openRecord() {
-    dsNavegacao = &qryTabela;
-    openLines({});
-}
-
-void TFCadServicoOS::openLines(const QVariant& locate) {
-    qryTabela.Close();
-    qryTabela.ParamByName("cod").setValue(Cod_OS);
-    qryTabela.Open();
-    if (PartLineRules::isSet(locate)) qryTabela.Locate("CODIGO", {locate});
 }
 
 void TFCadServicoOS::readTotal() {
@@ -223,31 +146,6 @@ void TFCadServicoOS::openCommissions() {
 
 // ---- lines ----
 
-void TFCadServicoOS::acIncluirExecute() {
-    if (!acIncluir->isEnabled()) return;
-    Bloqueia_Inclusao = false;
-    struct Block {
-        TFCadServicoOS* w;
-        ~Block() { w->Bloqueia_Inclusao = true; }
-    } block{this};
-    TFCadModelo::acIncluirExecute();
-    if (qryTabela.State() == db::DataSetState::Insert) showLineEditor();
-    Grade->setFocus();
-}
-
-void TFCadServicoOS::acEditarExecute() {
-    if (!acEditar->isEnabled() || !qryTabela.Active() || qryTabela.IsEmpty()) return;
-    TFCadModelo::acEditarExecute();
-    if (!isEditing()) return;
-    Bloqueia_Inclusao = false;
-    struct Block {
-        TFCadServicoOS* w;
-        ~Block() { w->Bloqueia_Inclusao = true; }
-    } block{this};
-    showLineEditor();
-    Grade->setFocus();
-}
-
 void TFCadServicoOS::showLineEditor() {
     openCommissions();
     qryFuncionarios.Close();
@@ -261,59 +159,20 @@ void TFCadServicoOS::showLineEditor() {
 }
 
 void TFCadServicoOS::appendLine() {
-    qryTabela.Append();
+    OrderLinesWindow::appendLine();
     openCommissions();
 }
 
-void TFCadServicoOS::acExcluirExecute() {
-    TFCadModelo::acExcluirExecute();
-}
-
-bool TFCadServicoOS::postLine() {
-    if (!isEditing()) return true;
-    try {
-        qryTabela.Post();
-    } catch (const db::EAbort&) {
-        return false;
-    }
-    return true;
-}
-
-void TFCadServicoOS::sbListagemProdClick() {
-    if (!sbListagemProd->isEnabled() || !pnInferior->isVisible()) return;
-    commitRetaining();
-    openLines(qryTabela.Active() && !qryTabela.IsEmpty() ? keyField().Value() : QVariant());
-    commitRetaining();
+SelecaoItens TFCadServicoOS::picker() {
     SelecaoItens selecao;
     selecao.picker = "TFSelecServico";
-    for (int row = 0; row < qryTabela.RecordCount(); ++row)
-        selecao.held << qryTabela.valueAt(row, qryTabela.FieldByName("CHSERVICOP").Index()).toString();
-    selecao.append = [this](qint64 key) {
-        qryTabela.Append();
-        qryTabela.FieldByName("CHSERVICOP").setValue(key);
-        qryTabela.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
-        const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", key).trimmed();
-        if (const auto p = db::Money::parse(preco); p && !preco.isEmpty())
-            qryTabela.FieldByName("PRECO").setAsMoney(*p);
-        try {
-            qryTabela.Post();
-        } catch (...) {
-            if (isEditing()) qryTabela.Cancel();
-            throw;
-        }
-    };
-    Bloqueia_Inclusao = false;
-    Grade->setUpdatesEnabled(false);
-    struct Resume {
-        TFCadServicoOS* w;
-        ~Resume() {
-            w->Bloqueia_Inclusao = true;
-            w->Grade->setUpdatesEnabled(true);
-        }
-    } resume{this};
-    if (!Seleciona_Itens(selecao)) return;
-    openLines(qryTabela.Active() && !qryTabela.IsEmpty() ? keyField().Value() : QVariant());
-    readTotal();
+    return selecao;
+}
+
+void TFCadServicoOS::fillPicked(qint64 key) {
+    const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", key).trimmed();
+    if (const auto p = db::Money::parse(preco); p && !preco.isEmpty())
+        qryTabela.FieldByName("PRECO").setAsMoney(*p);
 }
 
 void TFCadServicoOS::sbHistServClick() {
@@ -331,10 +190,8 @@ void TFCadServicoOS::sbHistServClick() {
 
 // ---- posting ----
 
-void TFCadServicoOS::qryTabelaBeforeInsert() {
+void TFCadServicoOS::checkInsert() {
     rules().beforeInsert(ibtTabela);
-    if (Bloqueia_Inclusao) db::Abort();
-    TFCadModelo::qryTabelaBeforeInsert();
 }
 
 void TFCadServicoOS::qryTabelaBeforePost() {
@@ -358,12 +215,6 @@ void TFCadServicoOS::qryTabelaBeforeDelete() {
     rules().beforeDelete(ibtTabela);
 }
 
-void TFCadServicoOS::qryTabelaAfterDelete() {
-    TFCadModelo::qryTabelaAfterDelete();
-    commitRetaining();
-    readTotal();
-}
-
 void TFCadServicoOS::commissionBeforePost() {
     if (!PartLineRules::isSet(qryservfunc.FieldByName("CHFUNCIONARIO").Value())) {
         Mensagem("O campo \"" + Termo_Profissional + "\" é de preenchimento obrigatório!",
@@ -374,28 +225,4 @@ void TFCadServicoOS::commissionBeforePost() {
     qryservfunc.FieldByName("CHSERVICO").setValue(keyField().Value());
     qryservfunc.FieldByName("CODIGO").setValue(Modulo->Gera_codigo("GEN_COD_SERVFUNC"));
     qryservfunc.FieldByName("VL_SERVICO").setValue(qryTabela.FieldByName("VLTOTAL").Value());
-}
-
-bool TFCadServicoOS::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grade && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::NoModifier) {
-            switch (k->key()) {
-            case Qt::Key_Insert:
-                runGuarded([this] { acIncluirExecute(); });
-                return true;
-            case Qt::Key_Delete:
-                runGuarded([this] { acExcluirExecute(); });
-                return true;
-            default:
-                break;
-            }
-        }
-        if (mods == Qt::ControlModifier && k->key() == Qt::Key_L) {
-            runGuarded([this] { sbListagemProdClick(); });
-            return true;
-        }
-    }
-    return TFCadModelo::eventFilter(watched, event);
 }

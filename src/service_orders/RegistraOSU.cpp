@@ -3,6 +3,7 @@
 #include "CadDescorcamentoU.h"
 #include "CadDescosU.h"
 #include "CadOSU.h"
+#include "CadOrcamentoU.h"
 #include "CadPecaOSU.h"
 #include "CadServicoOSU.h"
 #include "ConvOrcamentoU.h"
@@ -28,6 +29,8 @@
 
 void Registra_OS() {
     FormRegistry::add<TFCadOS>();
+    // the budget editor, also opened by the agenda for reminders of origin 5
+    FormRegistry::add<TFCadOrcamento>();
     // Order reports, the services history and the budget chart (its menu entry stays off).
     FormRegistry::add<TFRelListagemOS>(TFRelListagemOS::kScreen);
     FormRegistry::add<TFRelLucroOS>(TFRelLucroOS::kScreen);

@@ -58,7 +58,8 @@ private:
 
 // New service lines of an order written without a window (a kit's services, a budget's services): each
 // goes through the rules and gets its automatic commission row, in the caller's transaction, which the
-// caller commits or rolls back as one action.
+// caller commits or rolls back as one action. Kit lines keep the kit's prices: give the rules a service
+// discount of 0.
 class ServiceLineWriter {
 public:
     ServiceLineWriter(db::Transaction& transaction, const ServiceLineRules& rules);

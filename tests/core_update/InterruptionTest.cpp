@@ -63,8 +63,13 @@ protected:
 TEST_F(CopyTest, CopyKilledMidWayIsFollowedByACopyThatSucceeds) {
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('ANTES_DO_CORTE', 'S')");
     releaseDatabase();
-    const ChildEnd end = runChild({"copy", copy.mainPath(), copy.folder()});
-    ASSERT_TRUE(end.killed) << end.output.toStdString();
+    // On a busy machine the kill may land after the locked phase (or the child may find what such a late
+    // kill left and fail): the child runs again, on a clean copies folder, until it is caught locked.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QDir(copies).removeRecursively();
+        const ChildEnd end = runChild({"copy", copy.mainPath(), copy.folder()});
+        if (end.killed && backupState(copy.mainPath()) == 1) break;
+    }
     // what the kill leaves: the database locked for backup, its writes going to a .delta file
     ASSERT_EQ(backupState(copy.mainPath()), 1);
     EXPECT_TRUE(QFile::exists(copy.mainPath() + ".delta"));

@@ -184,6 +184,8 @@ TEST_F(VendaSpreadTest, OneLineTakesTheWholeFreightEvenAboveItsValue) {
     modal.then(typeIntoDialog<TFCadDescVenda>("Vl. Frete", "0,00", "25,50"));
     QTest::mouseClick(f->sb_vlfrete, Qt::LeftButton);
     EXPECT_EQ(shares("VL_FRETE"), QStringList{"25.50"});
+    // the line on screen shows its share
+    EXPECT_EQ(f->qryItensVenda.FieldByName("VL_FRETE").AsMoney().toString(2), "25,50");
     EXPECT_EQ(f->qryTabela.FieldByName("VL_FRETE").AsMoney().toString(2), "25,50");
 }
 

@@ -1,3 +1,4 @@
+#include "CadServicoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -278,4 +279,37 @@ TEST_F(ServiceLinesWindowTest, TheServicesHistoryOpensForTheOrdersCustomerOnlyWh
     });
     QTest::mouseClick(f->sbHistServ, Qt::LeftButton);
     EXPECT_EQ(cliente.toInt(), 2);
+}
+
+// F2 in the service's name creates a service in its editor; the new service fills the line and the
+// quantity takes the focus.
+TEST_F(ServiceLinesWindowTest, AServiceCreatedFromTheNameGoesOnToTheQuantity) {
+    FormRegistry::add<TFCadServico>();
+    setRights(24, "X", "X", "X", "X");
+    exec("ALTER SEQUENCE COD_SERVP RESTART WITH 50");
+    ModalScript modal;
+    TFCadServicoOS* f = openServices(1);
+    modal.then([&](QDialog* w) {
+        auto* e = lineEditor(w);
+        QTest::keyClick(lookupEdit(e, "edServico"), Qt::Key_F2);
+        EXPECT_EQ(f->qryTabela.FieldByName("CHSERVICOP").AsInteger(), 51);
+        EXPECT_EQ(lookupEdit(e, "edServico")->text(), QString("POLIMENTO"));
+        EXPECT_EQ(f->qryTabela.FieldByName("PRECO").AsMoney(), db::Money::fromInt(90));
+        e->activateWindow();
+        (void)QTest::qWaitForWindowActive(e);
+        EXPECT_TRUE(e->editor->edQtd->hasFocus());
+        QTest::keyClick(e->editor->edQtd, Qt::Key_Escape);
+    });
+    modal.then([&](QDialog* w) {
+        auto* s = qobject_cast<TFCadServico*>(w);
+        ASSERT_TRUE(s);
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        retype(s->edNome, "POLIMENTO");
+        retype(s->edPreco, "90");
+        QTest::keyClick(s->edNome, Qt::Key_S, Qt::ControlModifier);
+        s->close();
+    });
+    QTest::keyClick(f->Grade, Qt::Key_Insert);
+    EXPECT_TRUE(serviceLines(1).isEmpty());
 }
