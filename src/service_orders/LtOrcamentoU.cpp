@@ -1,11 +1,11 @@
 #include "LtOrcamentoU.h"
 
+#include "BudgetDeletion.h"
 #include "CadModeloU.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-#include "ModuloU.h"
 
 #include <QApplication>
 
@@ -30,21 +30,9 @@ const QString kSemAcesso = "Usuário sem acesso a essa opção!";
 const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kVazia = "Não há registros a serem excluídos!";
 const QString kTemCerteza = "Tem certeza que deseja excluir?";
-const QString kNaoExiste = "Este Orçamento não existe mais no Banco de Dados.";
 const QString kVinculado =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
     "no Banco de Dados.";
-
-// The line tables of a budget, each with the question asked before its lines go.
-const struct {
-    const char* tabela;
-    const char* pergunta;
-} kLinhas[] = {
-    {"TBL_PECA_OR",
-     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?"},
-    {"TBL_SERVICO_OR",
-     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?"},
-};
 
 } // namespace
 
@@ -140,39 +128,13 @@ bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
         Mensagem(kSemExclusao, MessageKind::Alerta);
         return false;
     }
-    {
-        db::Transaction leitura(&Modulo->Conect);
-        db::Query conta(&Modulo->Conect, &leitura);
-        for (const auto& l : kLinhas) {
-            conta.Close();
-            conta.setSQL(QString("select count(*) from %1 where CHORCAMENTO = :COD").arg(l.tabela));
-            conta.ParamByName("COD").setAsInteger(codigo);
-            conta.Open();
-            if (conta.Fields(0).AsInteger() > 0 && Confirma(QString::fromUtf8(l.pergunta)) != Answer::Sim)
-                return false;
-        }
-    }
-    if (Confirma(kTemCerteza) != Answer::Sim) return false;
-
-    db::Transaction t(&Modulo->Conect);
-    db::Query q(&Modulo->Conect, &t);
-    const auto executa = [&q, codigo](const QString& sql) {
-        q.setSQL(sql);
-        q.ParamByName("COD").setAsInteger(codigo);
-        q.ExecSQL();
-        return q.RowsAffected();
-    };
+    BudgetDeletion exclusao(codigo);
+    if (!exclusao.confirm() || Confirma(kTemCerteza) != Answer::Sim) return false;
     try {
-        for (const auto& l : kLinhas)
-            executa(QString("delete from %1 where CHORCAMENTO = :COD").arg(l.tabela));
-        if (executa("delete from TBL_ORCAMENTO where CODIGO = :COD") == 0) {
-            t.Rollback();
-            Mensagem(kNaoExiste, MessageKind::Alerta);
-            return true; // gone already: the list is read again
-        }
-        t.Commit();
+        exclusao.execute();
+    } catch (const db::EAbort&) {
+        return true; // gone already (told): the list is read again
     } catch (const db::DbError& e) {
-        if (t.InTransaction()) t.Rollback();
         QApplication::beep();
         Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
                  e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
