@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -46,6 +47,7 @@ protected:
         budget(2);
         budget(3, "VIROU_OS = NULL");
         budget(4, "DESCRICAO = 'FREIOS'");
+        setBudgetText(2, "OBSERVACAO", "TROCAR \"OLEO\" D'AGUA");
         partLine(4, 1, "1", "10");
         partLine(4, 2, "2", "20");
         serviceLine(4, 1, "1", "40");
@@ -96,6 +98,7 @@ TEST_F(LtOrcamentoTest, StatusSelectionsFilterByConversionAndTheLegendTakesTheir
               (QStringList{"Código", "Data", "Placa", "Nome", "Modelo", "Vl. Total Prod.", "Vl. Total Serv.",
                            "Total Orçamento", "Cortesia", "Gerou O.S?", "Obs. (Descrição)", "Observações"}));
     EXPECT_EQ(grid(f)->index(row(f, 4), 5).data().toString(), "50,00");
+    EXPECT_EQ(grid(f)->index(row(f, 2), 11).data().toString(), "TROCAR \"OLEO\" D'AGUA") << "the memo's text";
     ASSERT_EQ(f->rbSeleciona.size(), 3);
     for (QRadioButton* rb : f->rbSeleciona)
         EXPECT_FALSE(rb->isChecked()) << "no status chosen at opening";
@@ -130,6 +133,29 @@ TEST_F(LtOrcamentoTest, StatusSelectionsFilterByConversionAndTheLegendTakesTheir
     QTest::mouseClick(f->sbLegenda, Qt::LeftButton);
     EXPECT_TRUE(f->pnSeleciona->isVisible());
     EXPECT_EQ(f->sbLegenda->text(), "Ver Legenda");
+}
+
+TEST_F(LtOrcamentoTest, PartsValueIsSearchedAsTextAndTypedQuotesStayText) {
+    auto* f = openList();
+    const auto search = [f](const QString& campo, const QString& texto) {
+        const int target = f->cbCampo->findText(campo);
+        ASSERT_GE(target, 0) << campo.toStdString();
+        f->cbCampo->setFocus();
+        while (f->cbCampo->currentIndex() < target)
+            QTest::keyClick(f->cbCampo, Qt::Key_Down);
+        while (f->cbCampo->currentIndex() > target)
+            QTest::keyClick(f->cbCampo, Qt::Key_Up);
+        f->edValorString->clear();
+        f->edValorString->setFocus();
+        QTest::keyClicks(f->edValorString, texto);
+        QTest::keyClick(f->edValorString, Qt::Key_Return);
+    };
+    search("Vl. Peças", "50");
+    EXPECT_EQ(codes(f), QList<int>{4});
+    search("Nome", "MARIA' OR 'A'='A");
+    EXPECT_TRUE(codes(f).isEmpty());
+    search("Nome", "MARIA");
+    EXPECT_EQ(codes(f), (QList<int>{4, 3, 2, 1}));
 }
 
 TEST_F(LtOrcamentoTest, ConvertedRowsInLight3DAndTheSelectedRowBlue) {
