@@ -8,7 +8,10 @@
 #include "RotinasU.h"
 #include "Transaction.h"
 
-#include <QList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,38 @@ const QString kInsereVendedor =
 
 const QString kMarca = "update TBL_ORCAMENTO set VIROU_OS = 'S', CHOS = :OS where CODIGO = :COD";
 
+using Params = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// `q` closed and set to `sql` with its parameters.
+db::Query& prepara(db::Query& q, const QString& sql, Params params) {
+    q.Close();
+    q.setSQL(sql);
+    for (const auto& [name, value] : params)
+        q.ParamByName(name).setValue(value);
+    return q;
+}
+
+// Runs `sql` on `q` with its parameters; the rows it touched.
+int run(db::Query& q, const QString& sql, Params params) {
+    prepara(q, sql, params).ExecSQL();
+    return q.RowsAffected();
+}
+
+// The employee and percentage of a service line's commission row (employee 0: no row). Per service the
+// catalogue's employee, with its percentage when the catalogue has a price; grouped by mechanic the chosen
+// employee with the catalogue's percentage.
+std::pair<int, QVariant> regraMecanico(const QString& agrupa, int mecanico, db::Query& linha) {
+    const db::Field& perc = linha.FieldByName("PERC_COMISSAO");
+    if (agrupa == "N") {
+        const int funcionario = linha.FieldByName("CHMECANICO").AsInteger();
+        const bool comPerc =
+            funcionario != 0 && !linha.FieldByName("PRECO_CATALOGO").IsNull() && !perc.IsNull();
+        return {funcionario, comPerc ? QVariant::fromValue(RoundN(perc.AsMoney(), 2)) : QVariant()};
+    }
+    if (agrupa == "S") return {mecanico, perc.IsNull() ? QVariant() : QVariant::fromValue(perc.AsMoney())};
+    return {0, QVariant()};
+}
+
 } // namespace
 
 int BudgetConversion::execute(int mecanico, int usuario) {
@@ -79,100 +114,55 @@ int BudgetConversion::execute(int mecanico, int usuario) {
     db::Transaction t(&Modulo->Conect);
     db::Query q(&Modulo->Conect, &t);
     db::Query linhas(&Modulo->Conect, &t);
-    const auto comando = [&q](const QString& sql) -> db::Query& {
-        q.Close();
-        q.setSQL(sql);
-        return q;
-    };
-    const auto keys = [&linhas, this](const QString& sql) {
-        linhas.Close();
-        linhas.setSQL(sql);
-        linhas.ParamByName("COD").setAsInteger(codOrcamento_);
-        linhas.Open();
-    };
+    const auto abre = [&linhas](const QString& sql, Params params) { prepara(linhas, sql, params).Open(); };
+    const auto gera = [](const char* generator) { return QVariant(Modulo->Gera_codigo(generator)); };
 
     try {
         const int os = Modulo->Gera_codigo("COD_OS");
-        db::Query& ordem = comando(kInsereOS);
-        ordem.ParamByName("OS").setAsInteger(os);
-        ordem.ParamByName("DATAIN").setAsDate(os::Clock::today());
-        ordem.ParamByName("HORAIN").setAsTime(os::Clock::now().time());
-        ordem.ParamByName("AGRUPA").setAsString(agrupa);
-        if (agrupa == "S" && mecanico > 0)
-            ordem.ParamByName("MECANICO").setAsInteger(mecanico);
-        else
-            ordem.ParamByName("MECANICO").Clear();
-        ordem.ParamByName("USUARIO").setAsInteger(usuario);
-        ordem.ParamByName("COD").setAsInteger(codOrcamento_);
-        ordem.ExecSQL();
-        if (ordem.RowsAffected() == 0) {
+        const QVariant chMecanico = agrupa == "S" && mecanico > 0 ? QVariant(mecanico) : QVariant();
+        if (run(q, kInsereOS,
+                {{"OS", os},
+                 {"DATAIN", os::Clock::today()},
+                 {"HORAIN", os::Clock::now().time()},
+                 {"AGRUPA", agrupa},
+                 {"MECANICO", chMecanico},
+                 {"USUARIO", usuario},
+                 {"COD", codOrcamento_}}) == 0) {
             t.Rollback();
             Mensagem(kNaoLocalizado, MessageKind::Informacao);
             db::Abort();
         }
 
-        keys(kPecas);
-        for (; !linhas.Eof(); linhas.Next()) {
-            db::Query& peca = comando(kInserePeca);
-            peca.ParamByName("CODIGO").setAsInteger(Modulo->Gera_codigo("COD_PECA_OS"));
-            peca.ParamByName("OS").setAsInteger(os);
-            peca.ParamByName("LINHA").setAsInteger(linhas.FieldByName("CODIGO").AsInteger());
-            peca.ExecSQL();
-        }
+        for (abre(kPecas, {{"COD", codOrcamento_}}); !linhas.Eof(); linhas.Next())
+            run(q, kInserePeca,
+                {{"CODIGO", gera("COD_PECA_OS")},
+                 {"OS", os},
+                 {"LINHA", linhas.FieldByName("CODIGO").Value()}});
 
-        keys(kServicos);
-        for (; !linhas.Eof(); linhas.Next()) {
-            const int servico = Modulo->Gera_codigo("COD_SERV_OS");
-            db::Query& linha = comando(kInsereServico);
-            linha.ParamByName("CODIGO").setAsInteger(servico);
-            linha.ParamByName("OS").setAsInteger(os);
-            linha.ParamByName("LINHA").setAsInteger(linhas.FieldByName("CODIGO").AsInteger());
-            linha.ExecSQL();
-
-            // The mechanic rule: per service its catalogue employee, grouped the chosen one.
-            int funcionario = 0;
-            QVariant perc;
-            const db::Field& percCatalogo = linhas.FieldByName("PERC_COMISSAO");
-            if (agrupa == "N") {
-                funcionario = linhas.FieldByName("CHMECANICO").AsInteger();
-                if (funcionario != 0 && !linhas.FieldByName("PRECO_CATALOGO").IsNull() &&
-                    !percCatalogo.IsNull())
-                    perc = QVariant::fromValue(RoundN(percCatalogo.AsMoney(), 2));
-            } else if (agrupa == "S") {
-                funcionario = mecanico;
-                if (!percCatalogo.IsNull()) perc = QVariant::fromValue(percCatalogo.AsMoney());
-            }
+        for (abre(kServicos, {{"COD", codOrcamento_}}); !linhas.Eof(); linhas.Next()) {
+            const QVariant servico = gera("COD_SERV_OS");
+            run(q, kInsereServico,
+                {{"CODIGO", servico}, {"OS", os}, {"LINHA", linhas.FieldByName("CODIGO").Value()}});
+            const auto [funcionario, perc] = regraMecanico(agrupa, mecanico, linhas);
             if (funcionario < 1) continue;
-            db::Query& comissao = comando(kInsereComissao);
-            comissao.ParamByName("CODIGO").setAsInteger(Modulo->Gera_codigo("GEN_COD_SERVFUNC"));
-            comissao.ParamByName("FUNCIONARIO").setAsInteger(funcionario);
-            comissao.ParamByName("PERC").setValue(perc);
-            comissao.ParamByName("CHSERVICO").setAsInteger(servico);
-            comissao.ExecSQL();
+            run(q, kInsereComissao,
+                {{"CODIGO", gera("GEN_COD_SERVFUNC")},
+                 {"FUNCIONARIO", funcionario},
+                 {"PERC", perc},
+                 {"CHSERVICO", servico}});
         }
 
-        db::Query& vendedor = comando(kVendedor);
-        vendedor.ParamByName("COD").setAsInteger(codOrcamento_);
-        vendedor.ParamByName("USUARIO").setAsInteger(usuario);
-        vendedor.Open();
-        if (!vendedor.IsEmpty()) {
-            const int chVendedor = vendedor.FieldByName("CODIGO").AsInteger();
-            const QVariant prod = vendedor.FieldByName("PORC_COMISSAOVEND_PROD_OS").Value();
-            const QVariant serv = vendedor.FieldByName("PORC_COMISSAOVEND_SERV_OS").Value();
-            db::Query& linha = comando(kInsereVendedor);
-            linha.ParamByName("CODIGO").setAsInteger(Modulo->Gera_codigo("GEN_COD_VENDEDORES_OS"));
-            linha.ParamByName("OS").setAsInteger(os);
-            linha.ParamByName("VENDEDOR").setAsInteger(chVendedor);
-            linha.ParamByName("PERC_PROD").setValue(prod);
-            linha.ParamByName("PERC_SERV").setValue(serv);
-            linha.ParamByName("COD").setAsInteger(codOrcamento_);
-            linha.ExecSQL();
-        }
+        abre(kVendedor, {{"COD", codOrcamento_}, {"USUARIO", usuario}});
+        if (!linhas.IsEmpty())
+            run(q, kInsereVendedor,
+                {{"CODIGO", gera("GEN_COD_VENDEDORES_OS")},
+                 {"OS", os},
+                 {"VENDEDOR", linhas.FieldByName("CODIGO").Value()},
+                 {"PERC_PROD", linhas.FieldByName("PORC_COMISSAOVEND_PROD_OS").Value()},
+                 {"PERC_SERV", linhas.FieldByName("PORC_COMISSAOVEND_SERV_OS").Value()},
+                 {"COD", codOrcamento_}});
 
-        db::Query& marca = comando(kMarca);
-        marca.ParamByName("OS").setAsInteger(os);
-        marca.ParamByName("COD").setAsInteger(codOrcamento_);
-        marca.ExecSQL();
+        run(q, kMarca, {{"OS", os}, {"COD", codOrcamento_}});
         t.Commit();
         return os;
     } catch (...) {
