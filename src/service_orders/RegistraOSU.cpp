@@ -6,13 +6,16 @@
 #include "CadOrcamentoU.h"
 #include "CadPecaOSU.h"
 #include "CadServicoOSU.h"
+#include "ConvOrcamentoU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
 #include "ImpChecagemDadosU.h"
+#include "ImpOrcamentoU.h"
 #include "LtHistVendaServClienteU.h"
 #include "LtOSPendenteU.h"
 #include "LtOSU.h"
+#include "LtOrcamentoU.h"
 #include "RelChecagemU.h"
 #include "RelImpOSU.h"
 #include "RelListagemOSU.h"
@@ -37,6 +40,7 @@ void Registra_OS() {
     // The order lists.
     FormRegistry::add<TFLtOS>();
     FormRegistry::add<TFLtOSPendente>();
+    FormRegistry::add<TFLtOrcamento>();
     // part lines of an order and the multi-select pickers
     FormRegistry::add<TFCadPecaOS>();
     FormRegistry::add<TFCadServicoOS>();
@@ -50,6 +54,10 @@ void Registra_OS() {
     FormRegistry::add<TFRelPlanilhaOS>(TFRelPlanilhaOS::kScreen);
     FormRegistry::add<TFRelChecagem>(TFRelChecagem::kScreen);
     FormRegistry::add<TFImpChecagemDados>(TFImpChecagemDados::kScreen);
+    // The budget editor's print.
+    FormRegistry::add<TFImpOrcamento>(0);
+    // Budget into order, from the budget editor and the main window's hidden entry.
+    FormRegistry::add<TFConvOrcamento>(0);
     // The contact and vehicle histories delete an order as its editor does.
     ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
         ServiceOrderDeletion exclusao(codigo);

@@ -1,0 +1,203 @@
+#include "ImpOrcamentoU.h"
+
+#include "DataField.h"
+#include "Label.h"
+#include "ModuloU.h"
+#include "RegionalDateFormat.h"
+#include "ReportGroup.h"
+#include "SubDetail.h"
+
+using namespace report;
+
+namespace {
+
+const QString kSelectOrcamento =
+    "select O.CODIGO, O.VLPECA, O.VLSERVICO, O.DESCRICAO, O.KM, O.DATA, O.VALIDADE, O.OBSERVACAO,\n"
+    "  O.PERC_DESC, O.VL_DESC, O.VL_DESC_FINAL, O.PERC_ISS, O.VL_DESC_PECA, O.VL_DESC_SERV, O.VL_FRETE,\n"
+    "  O.VL_SEGURO, O.VL_OUTRASDESPESAS, O.VLTOTAL, O.VLCOM_DESC_PROD, O.VLTOTAL_PROD, O.VLTOTAL_SERV,\n"
+    "  O.VLCOM_DESC_SERV,\n"
+    "  C.NOME, C.FONE1, C.FONE2, C.FONE3, C.ENDERECO, C.BAIRRO, C.CIDADE, C.ESTADO, C.CEP, C.CGC, C.CPF,\n"
+    "  C.TIPOPESSOA, C.EMAIL,\n"
+    "  case when C.TIPOPESSOA = 'F' then 'CPF:' else 'CNPJ:' end as LB_DOCUMENTO,\n"
+    "  case when C.TIPOPESSOA = 'F' then C.CPF else C.CGC end as DOCUMENTO,\n"
+    "  trim(coalesce(C.FONE1, '') || '  ' || coalesce(C.FONE2, '') || '  ' || coalesce(C.FONE3, '')) as "
+    "FONES,\n"
+    "  V.PLACA, V.FABRICANTE, V.MODELO, V.ANOMOD, V.COR,\n"
+    "  CP.DESCRICAO as CONDPAG, VD.NOME_FANTASIA as VENDEDOR\n"
+    "from TBL_ORCAMENTO O\n"
+    "join TBL_CLIENTE C on C.CODIGO = O.CHCLIENTE\n"
+    "left join TBL_VEICULO V on V.CODIGO = O.CHVEICULO\n"
+    "left join TBL_CONDPAG CP on CP.CODIGO = O.CHCONDPAG\n"
+    "left join TBL_CLIENTE VD on VD.CODIGO = O.CH_COD_VENDEDOR\n"
+    "where O.CODIGO = :cod";
+
+const QString kSelectPecas =
+    "select P.QTD, P.PRECO, P.VL_DESC, P.VL_FRETE, P.VL_SEGURO, P.VL_OUTRASDESPESAS,\n"
+    "  P.VLTOTAL, PR.REFERENCIA, PR.NOME, U.SIGLA\n"
+    "from TBL_PECA_OR P\n"
+    "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
+    "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
+    "where P.CHORCAMENTO = :cod\n"
+    "order by P.CODIGO";
+
+// The budget prints no service reference.
+const QString kSelectServicos = "select cast('' as varchar(1)) as REFERENCIA, SP.NOME, S.QTD, S.PRECO, "
+                                "S.VL_DESC, S.VLTOTAL\n"
+                                "from TBL_SERVICO_OR S\n"
+                                "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
+                                "where S.CHORCAMENTO = :cod\n"
+                                "order by S.CODIGO";
+
+constexpr qreal kRow = 4.5;
+
+QVariant umGrupo(const ReportRecord&) {
+    return 1;
+}
+
+struct Value {
+    int row;
+    qreal left;
+    const char* caption;
+    qreal captionWidth;
+    const char* field;
+    qreal fieldWidth;
+};
+
+const Value kBloco[] = {
+    {1, 0, "Placa:", 10, "PLACA", 25},
+    {1, 38, "Modelo:", 12, "MODELO", 55},
+    {1, 108, "Ano/Mod:", 14, "ANOMOD", 15},
+    {1, 140, "Fabric.:", 12, "FABRICANTE", 38},
+    {2, 0, "Cor:", 8, "COR", 28},
+    {2, 38, "Descrição:", 16, "DESCRICAO", 84},
+    {2, 140, "Vendedor:", 16, "VENDEDOR", 34},
+    {3, 0, "A/C...............:", 28, "NOME", 90},
+    {4, 0, "Endereço:", 15, "ENDERECO", 100},
+    {4, 120, "Bairro:", 11, "BAIRRO", 59},
+    {5, 0, "CEP:", 8, "CEP", 22},
+    {5, 32, "Fones:", 10, "FONES", 76},
+    {5, 120, "UF:", 6, "ESTADO", 12},
+    {5, 140, "Cidade:", 12, "CIDADE", 38},
+};
+
+} // namespace
+
+TFImpOrcamento::TFImpOrcamento(QWidget* parent)
+    : ServiceOrderPrint(QStringLiteral("Orçamento"), false, parent) {
+    setObjectName("FImpOrcamento");
+    setWindowTitle(QStringLiteral("Imprime Orçamento"));
+    qryOS.setSQL(kSelectOrcamento);
+    qryPecas.setSQL(kSelectPecas);
+    qryServicos.setSQL(kSelectServicos);
+    lbOS->setCaption(QStringLiteral("ORÇ.:"));
+
+    DetailBand1 = &Qr.addBand(BandKind::Detail, 6 * kRow + 2);
+    DetailBand1->add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Dados do Veículo:"))
+        .setFont(font(9, true));
+    for (const Value& v : kBloco)
+        addOrderValue(*DetailBand1, v.left, 1 + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
+                      QString::fromLatin1(v.field), v.fieldWidth);
+    // "CPF:" for a person, "CNPJ:" for anyone else.
+    DetailBand1
+        ->add<QueryDataField>(QRectF(120, 1 + 3 * kRow, 11, kRow), &qryOS, QStringLiteral("LB_DOCUMENTO"))
+        .setFont(font(8, true));
+    DetailBand1->add<QueryDataField>(QRectF(131, 1 + 3 * kRow, 59, kRow), &qryOS, QStringLiteral("DOCUMENTO"))
+        .setFont(font());
+
+    QRSubDetail1 = &addPartLines();
+    QRSubDetail1->setPrintIfEmpty(true);
+    Band& pecas = QRSubDetail1->setFooter(kRow + 2);
+    addOrderValue(pecas, 0, 1, "Vl.Prod.:", 14, "VLTOTAL_PROD", 22, "#0.00");
+    addOrderValue(pecas, 40, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
+    addOrderValue(pecas, 78, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
+    addOrderValue(pecas, 116, 1, "Vl.Seguro:", 16, "VL_SEGURO", 20, "#0.00");
+    addOrderValue(pecas, 154, 1, "Vl. Outras Desp.", 24, "VL_OUTRASDESPESAS", 12, "#0.00");
+
+    QRSubDetail2 = &addServiceLines();
+    QRSubDetail2->setPrintIfEmpty(true);
+    static_cast<Label*>(QRSubDetail2->header()->items().front().get())
+        ->setCaption(QStringLiteral("Serviços a serem Realizados:"));
+    Band& servicos = QRSubDetail2->setFooter(kRow + 2);
+    addOrderValue(servicos, 110, 1, "Vl. Desc:", 14, "VL_DESC_SERV", 20, "#0.00");
+    addOrderValue(servicos, 155, 1, "Vl. Serv.:", 13, "VLTOTAL_SERV", 22, "#0.00");
+
+    // Group footers print innermost first: the summary, the validity, then the observations.
+    ReportGroup& observacao = Qr.addGroup(&umGrupo);
+    ReportGroup& validade = Qr.addGroup(&umGrupo);
+    ReportGroup& resumo = Qr.addGroup(&umGrupo);
+    qrResumo = &resumo.setFooter(kRow + 3);
+    qrResumo->setFrame(Frame{false, true, false, false, 1, Qt::black});
+    addOrderValue(*qrResumo, 0, 1.5, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25, "#0.00");
+    addOrderValue(*qrResumo, 60, 1.5, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25, "#0.00");
+    addOrderValue(*qrResumo, 125, 1.5, "Total Orçamento:", 27, "VLTOTAL", 30, "#0.00");
+
+    qrValidade = &validade.setFooter(2 * kRow + 2);
+    lbValidade = &qrValidade->add<Label>(QRectF(0, 1, 190, kRow), QString());
+    lbValidade->setName("lbValidade");
+    lbValidade->setFont(font(8, true));
+    addOrderValue(*qrValidade, 0, 1 + kRow, "Condição de Pagto:", 28, "CONDPAG", 100, {});
+    qrValidade->setBeforePrint([this](Band&, bool& print) { qrValidadeBeforePrint(print); });
+
+    qrObservacao = &observacao.setFooter(3 * kRow);
+    lbObsOrc = &qrObservacao->add<Label>(QRectF(0, 1, 190, kRow), QString());
+    lbObsOrc->setName("lbObsOrc");
+    lbObsOrc->setFont(font());
+    qrObservacao->add<Label>(QRectF(0, 1 + kRow, 40, kRow), QStringLiteral("Observações:"))
+        .setFont(font(8, true));
+    qrObs = &qrObservacao->add<QueryDataField>(QRectF(0, 1 + 2 * kRow, 190, kObsLinha), &qryOS,
+                                               QStringLiteral("OBSERVACAO"));
+    qrObs->setName("qrObs");
+    qrObs->setFont(font());
+    qrObs->setWordWrap(true);
+    qrObservacao->setBeforePrint([this](Band&, bool& print) { qrObservacaoBeforePrint(print); });
+
+    qrAssinatura = &Qr.addBand(BandKind::Summary, 9 * kRow + 2);
+    const QFont linha = font(9);
+    const auto texto = [&](int row, const QString& text) {
+        qrAssinatura->add<Label>(QRectF(0, 2 + row * kRow, 190, 5), text).setFont(linha);
+    };
+    texto(0, QStringLiteral("Vendedor: _______________________________________"));
+    texto(2, QStringLiteral("Autorizo a execução deste orçamento."));
+    texto(5, QStringLiteral("Ass:_________________________________________   Nome: "
+                            "________________________________________"));
+    texto(8, QStringLiteral("CPF: ________________________________________"));
+    auto& vendedor =
+        qrAssinatura->add<QueryDataField>(QRectF(18, 1, 72, 5), &qryOS, QStringLiteral("VENDEDOR"));
+    vendedor.setName("qrVendedor");
+    vendedor.setFont(linha);
+    vendedor.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto& cliente =
+        qrAssinatura->add<QueryDataField>(QRectF(104, 1 + 5 * kRow, 86, 5), &qryOS, QStringLiteral("NOME"));
+    cliente.setName("qrNomeAssinatura");
+    cliente.setFont(linha);
+    cliente.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TFImpOrcamento::QrBeforePrint() {
+    Cod_OS = Cod_Orcamento;
+    ServiceOrderPrint::QrBeforePrint();
+    obsOrc_ = Modulo->Le_Config(QStringLiteral("OBS_ORC"), QString());
+    setEmailGlobals();
+}
+
+void TFImpOrcamento::qrValidadeBeforePrint(bool& printBand) {
+    const bool temValidade = qryOS.Active() && !qryOS.IsEmpty() && !qryOS.FieldByName("VALIDADE").IsNull();
+    printBand = temValidade || !orderText("CONDPAG").trimmed().isEmpty();
+    if (!printBand) return;
+    lbValidade->setCaption(
+        temValidade ? "Orçamento Válido até o dia " +
+                          os::RegionalDateFormat::format(qryOS.FieldByName("VALIDADE").AsDate()) + "."
+                    : QString());
+}
+
+void TFImpOrcamento::qrObservacaoBeforePrint(bool& printBand) {
+    QString obs = orderText("OBSERVACAO");
+    obs.remove(QLatin1Char('\r'));
+    printBand = !obsOrc_.trimmed().isEmpty() || !obs.trimmed().isEmpty();
+    if (!printBand) return;
+    lbObsOrc->setCaption(obsOrc_);
+    // The memo grows 16 units for each of its lines.
+    const int linhas = obs.isEmpty() ? 1 : int(obs.count(QLatin1Char('\n'))) + 1;
+    qrObs->setHeight(linhas * kObsLinha);
+    qrObservacao->setHeight(qrObs->geometry().bottom() + 1);
+}
