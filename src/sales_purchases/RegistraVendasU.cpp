@@ -2,6 +2,7 @@
 
 #include "CadCompraU.h"
 #include "CadVendaU.h"
+#include "CadXmlCompraU.h"
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
@@ -15,6 +16,8 @@
 void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
+    // Opened by the purchase editor's "Imp. XML NF-e".
+    FormRegistry::add<TFCadXmlCompra>(0);
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);
