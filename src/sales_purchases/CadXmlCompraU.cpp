@@ -10,6 +10,7 @@
 #include "ModuloU.h"
 #include "NfeXmlImport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -83,6 +84,8 @@ TFCadCompra* TFCadXmlCompra::compra() {
     if (auto* c = qobject_cast<TFCadCompra*>(Compra)) return c;
     for (QObject* p = parent(); p; p = p->parent())
         if (auto* c = qobject_cast<TFCadCompra*>(p)) return c;
+    // opened by class name: the editor active when this window is shown, else the one editor shown
+    if (auto* c = qobject_cast<TFCadCompra*>(QApplication::activeWindow())) return c;
     TFCadCompra* shown = nullptr;
     int count = 0;
     for (TForm* f : FormRegistry::liveForms())
@@ -96,7 +99,8 @@ TFCadCompra* TFCadXmlCompra::compra() {
 void TFCadXmlCompra::FormShow() {
     TFCadSubModelo::FormShow();
     spconvxml->setEnabled(false);
-    if (!compra()) {
+    Compra = compra();
+    if (!Compra) {
         Mensagem("A importação do XML da NF-e é feita a partir de uma Compra (botão \"Imp. XML NF-e\")!",
                  MessageKind::Alerta);
         return;

@@ -9,7 +9,8 @@ class TFCadCompra;
 
 // "Importa XML NF-e": asks for a supplier's NF-e file, shows its header and items in two editable grids
 // and imports the note, as the grids hold it, into the purchase editor that opened it (NfeXmlImport).
-// The editor is the one set in `Compra`, else the window's parent, else the one purchase editor shown.
+// The editor is the one set in `Compra`, else the window's parent, else the purchase editor active when
+// the window is shown (the one shown when there is no active one).
 // A cancelled file choice closes the window once it is shown.
 class TFCadXmlCompra : public TFCadSubModelo {
     Q_OBJECT

@@ -60,6 +60,7 @@ protected:
     }
 
     // Opens the import from the purchase editor; the file dialog takes `file` (empty: cancelled).
+    // Without `compra` the window finds the active editor, as when opened by class name alone.
     TFCadXmlCompra* openImport(ModalScript& modal, TFCadCompra* compra, const QString& file) {
         modal.then([file](QDialog* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
@@ -73,7 +74,7 @@ protected:
             QMetaObject::invokeMethod(d, "accept");
         });
         TForm* f = FormRegistry::create("TFCadXmlCompra", [compra](TForm* w) {
-            w->setProperty("Compra", QVariant::fromValue<QObject*>(compra));
+            if (compra) w->setProperty("Compra", QVariant::fromValue<QObject*>(compra));
         });
         auto* w = qobject_cast<TFCadXmlCompra*>(f);
         EXPECT_NE(w, nullptr);
@@ -419,11 +420,61 @@ TEST_F(NfeImportTest, ACancelledFileChoiceClosesTheWindowAndChangesNothing) {
     const QStringList before = rows("select * from TBL_COMPRA");
     ModalScript modal;
     TFCadCompra* f = open(false, 1);
-    QPointer<TFCadXmlCompra> w = openImport(modal, f, QString());
+    QApplication::setActiveWindow(f);
+    QPointer<TFCadXmlCompra> w = openImport(modal, nullptr, QString());
     ASSERT_TRUE(w);
+    EXPECT_EQ(w->Compra, f);
     EXPECT_TRUE(w->Cancelado);
     QCoreApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
     EXPECT_EQ(rows("select * from TBL_COMPRA"), before);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+}
+
+TEST_F(NfeImportTest, F3ListsEveryActiveProductAndTheChosenOneIsLinkedToTheItem) {
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, fixture("nota_sem_protocolo.xml"));
+    ASSERT_NE(w, nullptr);
+    QTableWidget* g = w->DBgrid_dadosprod;
+    g->item(0, gridColumn(g, "xProd"))->setText("Filtro de cabine");
+    modal.then([](QDialog* dw) {
+        TFCadXmlProdutos* d = productDialog(dw);
+        ASSERT_NE(d, nullptr);
+        d->edRef->setText("ABC");
+        d->edRef->setFocus();
+        QTest::keyClick(d->edRef, Qt::Key_F3);
+        EXPECT_EQ(d->edRef->text(), QString("XABC-4"));
+        EXPECT_EQ(d->edProduto->text(), QString("PASTILHA"));
+        QTest::mouseClick(d->sp_vincula, Qt::LeftButton);
+    });
+    modal.then([](QDialog* dw) {
+        auto* pick = qobject_cast<TFFiltro*>(dw);
+        ASSERT_NE(pick, nullptr);
+        // every active product, the inactive ABC-3 not among them
+        EXPECT_EQ(pick->qryFiltro.RecordCount(), 6);
+        EXPECT_FALSE(pick->qryFiltro.Locate("CODIGO", 3));
+        pick->qryFiltro.Locate("CODIGO", 4);
+        QTest::keyClick(pick->DBGrid1, Qt::Key_Return);
+    });
+    prompter.expect(kFornecedorNovo);
+    prompter.expect(notFound("Filtro de cabine"));
+    prompter.expect(ncmNotFound("Filtro de cabine"));
+    prompter.expect(kConcluida);
+    importa(w);
+    EXPECT_EQ(rows("select CHPRODUTO, QTD from TBL_ITENS_COMPRA"), QStringList{"4|3"});
+    EXPECT_EQ(scalar("select count(*) from TBL_PRODUTO").toInt(), 7);
+}
+
+TEST_F(NfeImportTest, WithoutAPurchaseEditorTheWindowAsksForNoFileAndImportsNothing) {
+    ModalScript modal;
+    TForm* f = FormRegistry::create("TFCadXmlCompra");
+    auto* w = qobject_cast<TFCadXmlCompra*>(f);
+    ASSERT_NE(w, nullptr);
+    prompter.expect("A importação do XML da NF-e é feita a partir de uma Compra (botão \"Imp. XML NF-e\")!");
+    w->show();
+    EXPECT_FALSE(w->spconvxml->isEnabled());
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->spFechar, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
 }
