@@ -22,6 +22,18 @@ QString fixture(const QString& name) {
 
 const char* const kChave = "42240547382915000172550010000045211000045213";
 
+// Stands in for the fiscal side's NCM editor.
+class TFCadClassif_Fiscal : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(bool Inclusao MEMBER Inclusao)
+    Q_PROPERTY(QVariant Cod_Registro MEMBER Cod_Registro)
+    Q_PROPERTY(QVariant Chave_Salva MEMBER Chave_Salva)
+public:
+    bool Inclusao = true;
+    QVariant Cod_Registro;
+    QVariant Chave_Salva = 0;
+};
+
 // The column of a grid by its field name.
 int gridColumn(QTableWidget* g, const QString& name) {
     for (int c = 0; c < g->columnCount(); ++c)
@@ -478,3 +490,30 @@ TEST_F(NfeImportTest, WithoutAPurchaseEditorTheWindowAsksForNoFileAndImportsNoth
     QTest::mouseClick(w->spFechar, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(NfeImportTest, ANewNcmIsCompletedInTheNcmEditorWhenTheProgramHasOne) {
+    FormRegistry::add<TFCadClassif_Fiscal>(0);
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, fixture("nota_sem_protocolo.xml"));
+    ASSERT_NE(w, nullptr);
+    QVariant opened;
+    modal.then([this, &opened](QDialog* dw) {
+        auto* ncm = qobject_cast<TFCadClassif_Fiscal*>(dw);
+        ASSERT_NE(ncm, nullptr);
+        EXPECT_FALSE(ncm->Inclusao);
+        opened = ncm->Cod_Registro;
+        // the user completes the description
+        exec("UPDATE TBL_CLASSIF_FISCAL SET DESCRICAO = 'Filtros de ar' WHERE CL_FISC = '84213100'");
+        ncm->reject();
+    });
+    prompter.expect(kFornecedorNovo);
+    prompter.expect(ncmNotFound("filtro de ar"));
+    prompter.expect(kConcluida);
+    importa(w);
+    EXPECT_EQ(rows("select CODIGO, DESCRICAO from TBL_CLASSIF_FISCAL where CL_FISC = '84213100'"),
+              QStringList{opened.toString() + "|Filtros de ar"});
+    EXPECT_EQ(scalar("select CHCLASSIF_FISCAL from TBL_ITENS_COMPRA").toString(), opened.toString());
+}
+
+#include "NfeImportTest.moc"
