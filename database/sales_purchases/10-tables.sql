@@ -7,8 +7,8 @@ CREATE GENERATOR COD_ITENS_COMPRA;
 
 -- Sale quotes (TIPO 1) and consolidated sales (TIPO 2). CHCOD_MOVIMENTO, CHNF_2, NFEDEL_CODIGO
 -- and NFEDEL_NNF_B08 carry no foreign key.
--- Totals kept from the lines by the triggers here; VL_COMISSAO_VEND comes with the salesperson
--- rows, and the stock refresh after a change of TIPO or CANCELADA with the stock triggers.
+-- Totals kept from the lines and, for VL_COMISSAO_VEND, from the salesperson rows by the
+-- triggers here; a change of TIPO or CANCELADA refreshes the stock of the sale's products.
 CREATE TABLE TBL_VENDA (
   CODIGO             INTEGER NOT NULL,
   -- header
@@ -82,6 +82,21 @@ CREATE TABLE TBL_ITENS_VENDA (
   VLTOTAL            NUMERIC(15,2),
   VLTOTALCUSTO       NUMERIC(15,2),
   CONSTRAINT PK_TBL_ITENS_VENDA PRIMARY KEY (CODIGO)
+);
+
+CREATE GENERATOR GEN_COD_VENDEDORES_VENDA;
+
+-- Salespeople of a sale. VL_COMISSAO is kept; while the row is open (no CHCOMISSAOVEND) its base
+-- VL_TOTAL follows the sale's VLTOTAL, a paid row keeps its values.
+CREATE TABLE TBL_VENDEDORES_VENDA (
+  CODIGO          INTEGER NOT NULL,
+  CHVENDA         INTEGER NOT NULL,
+  CHVENDEDOR      INTEGER,
+  PERC_COMISSAO   NUMERIC(15,2),
+  VL_TOTAL        NUMERIC(15,2),
+  VL_COMISSAO     NUMERIC(15,2),
+  CHCOMISSAOVEND  INTEGER,
+  CONSTRAINT PK_TBL_VENDEDORES_VENDA PRIMARY KEY (CODIGO)
 );
 
 -- Purchases (TIPO_COMPRA_NFENTRADA "C") and goods entries or returns ("N", the fiscal editor's).

@@ -9,8 +9,8 @@ CREATE GENERATOR COD_SERV_OR;
 
 -- Service orders. DATAOUT set = order closed; PAG = received. CHCOD_MOVIMENTO, CHNF_2,
 -- NFEDEL_CODIGO and NFEDEL_NNF_B08 carry no foreign key.
--- The totals block is kept: the line sums by the triggers here; VLTOTALCOMISSAO and the
--- VL_COMISSAO_*_VEND sums come with the commission and seller tables of this subsystem.
+-- The totals block is kept by the triggers here: the line sums, VLTOTALCOMISSAO from the service
+-- lines' commissions and the VL_COMISSAO_*_VEND sums from the seller rows.
 CREATE TABLE TBL_OS (
   CODIGO                  INTEGER NOT NULL,
   -- header
@@ -107,7 +107,7 @@ CREATE TABLE TBL_PECA (
 );
 
 -- Service lines of a service order (line amounts kept here; VLCOMISSAO is kept from the
--- line's commission rows, which come with the service-order subsystem).
+-- line's commission rows in TBL_SERVFUNC).
 CREATE TABLE TBL_SERVICO (
   CODIGO         INTEGER NOT NULL,
   CHOS           INTEGER NOT NULL,
@@ -281,6 +281,27 @@ CREATE TABLE TBL_VENDEDORES_OS (
   VL_COMISSAO         NUMERIC(15,2),
   CHCOMISSAOVEND      INTEGER,
   CONSTRAINT PK_TBL_VENDEDORES_OS PRIMARY KEY (CODIGO)
+);
+
+COMMIT;
+
+-- A paid commission row (employee or seller) keeps what it was paid for.
+CREATE EXCEPTION EX_COMISSAO_PAGA
+  'Comissão já paga: não pode ser alterada nem excluída.';
+
+-- Employee commission rows of a service line (CHCOMISSAOFUNC: the payment that settled the row; while
+-- it is empty VL_SERVICO follows the line's VLTOTAL).
+CREATE GENERATOR GEN_COD_SERVFUNC;
+
+CREATE TABLE TBL_SERVFUNC (
+  CODIGO          INTEGER NOT NULL,
+  CHSERVICO       INTEGER NOT NULL,
+  CHFUNCIONARIO   INTEGER,
+  PERC_COMISSAO   NUMERIC(15,2),
+  VL_SERVICO      NUMERIC(15,2),
+  VL_COMISSAO     NUMERIC(15,2),
+  CHCOMISSAOFUNC  INTEGER,
+  CONSTRAINT PK_TBL_SERVFUNC PRIMARY KEY (CODIGO)
 );
 
 COMMIT;

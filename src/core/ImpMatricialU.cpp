@@ -22,9 +22,10 @@ const char* const kSqlDados = "Select * from tbl_dados";
 // Removed from the displayed text, in this order.
 const QStringList& displayCodes() {
     using namespace printer_code;
-    static const QStringList codes{BoldOn,    BoldOff,     ESC + "-1", ESC + ESC + "0", ESC + "0",
-                                   ESC + "1", ESC + "4",   ESC + "5",  CondensedOff,    FormFeed,
-                                   Pitch10,   CondensedOn, Pitch12,    LineSpacing6};
+    static const QStringList codes{BoldOn,         BoldOff,     ESC + "-1", ESC + ESC + "0", ESC + "0",
+                                   ESC + "1",      ESC + "4",   ESC + "5",  CondensedOff,    FormFeed,
+                                   Pitch10,        CondensedOn, Pitch12,    LineSpacing6,    DoubleWidthOn,
+                                   DoubleWidthOff, Draft,       Reset};
     return codes;
 }
 
@@ -200,6 +201,18 @@ int pageCount(const QStringList& displayLines, int linesPerPage) {
 int pageFirstLine(int page, int linesPerPage) {
     if (linesPerPage <= 0 || page <= 1) return 0;
     return (page - 1) * (linesPerPage + 4);
+}
+
+QList<int> formFeedPageStarts(const QStringList& fileLines) {
+    const QStringList shown = Retira_Codigos_Impressora(fileLines);
+    // Whether any line from i on shows text.
+    QList<bool> textFrom(shown.size() + 1, false);
+    for (qsizetype i = shown.size() - 1; i >= 0; --i)
+        textFrom[i] = textFrom[i + 1] || !shown[i].trimmed().isEmpty();
+    QList<int> starts{0};
+    for (qsizetype i = 1; i < fileLines.size(); ++i)
+        if (fileLines[i].contains(printer_code::FormFeed) && textFrom[i]) starts << int(i);
+    return starts;
 }
 
 // ---- Page file routines --------------------------------------------------------------------------

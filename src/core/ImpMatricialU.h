@@ -25,6 +25,10 @@ inline const QString LineSpacing6 = ESC + "2";   // 1/6 inch
 inline const QString LineSpacing8 = ESC + "0";   // 1/8 inch
 inline const QString LineSpacing772 = ESC + "1"; // 7/72 inch
 inline const QString FormFeed = QString(QChar(12));
+inline const QString DoubleWidthOn = ESC + "W1";
+inline const QString DoubleWidthOff = ESC + "W0";
+inline const QString Draft = ESC + "x0";
+inline const QString Reset = ESC + "@";
 } // namespace printer_code
 
 // A page file that cannot be created or written.
@@ -99,6 +103,9 @@ QStringList pageFileLines(const QByteArray& bytes);
 int pageCount(const QStringList& displayLines, int linesPerPage);
 // First line (0-based) of a page (1-based).
 int pageFirstLine(int page, int linesPerPage);
+// First lines (0-based) of the pages of a page file without a fixed page length (its lines with the
+// printer codes): the first line, and each line holding a form feed that has text on or after it.
+QList<int> formFeedPageStarts(const QStringList& fileLines);
 
 // ---- Page file routines --------------------------------------------------------------------------
 

@@ -33,6 +33,7 @@ const char* const kSaveFilter = "Documento Texto (*.txt)";
 
 TFPreviewMatricial::SaveFileChooser g_saveChooser;
 TFPreviewMatricial::PrintChooser g_printChooser;
+TFPreviewMatricial::CanvasPrintChooser g_canvasChooser;
 bool g_lastPrinted = false;
 
 QString systemSaveDialog(QWidget* parent) {
@@ -57,6 +58,12 @@ bool systemPrintDialog(QWidget* parent, TFPreviewMatricial::PrintChoice& choice)
     return true;
 }
 
+bool systemCanvasDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return ui::execModal(&dialog) == QDialog::Accepted;
+}
+
 } // namespace
 
 TFPreviewMatricial::TFPreviewMatricial(QWidget* parent) : TForm(parent) {
@@ -71,6 +78,10 @@ TFPreviewMatricial::SaveFileChooser TFPreviewMatricial::setSaveFileChooser(SaveF
 
 TFPreviewMatricial::PrintChooser TFPreviewMatricial::setPrintChooser(PrintChooser chooser) {
     return std::exchange(g_printChooser, std::move(chooser));
+}
+
+TFPreviewMatricial::CanvasPrintChooser TFPreviewMatricial::setCanvasPrintChooser(CanvasPrintChooser chooser) {
+    return std::exchange(g_canvasChooser, std::move(chooser));
 }
 
 bool TFPreviewMatricial::lastPrinted() {
@@ -164,19 +175,22 @@ void TFPreviewMatricial::FormShow() {
     currentPage_ = 1;
     pageCount_ = 0;
     if (pageFile.isEmpty()) pageFile = printFilePath();
-    linesPerPage_ = Linhas_Pagina_Impressao;
+    linesPerPage_ = linesPerPage >= 0 ? linesPerPage : Linhas_Pagina_Impressao;
 
     Memo->clear();
     displayLines_.clear();
+    pageStarts_.clear();
     QFile file(pageFile);
     if (!file.open(QIODevice::ReadOnly)) {
         Mensagem("Não foi possível abrir o arquivo de impressão \"" + QDir::toNativeSeparators(pageFile) +
                      "\":\r" + file.errorString(),
                  MessageKind::Erro);
     } else {
-        displayLines_ = Retira_Codigos_Impressora(pageFileLines(file.readAll()));
+        const QStringList fileLines = pageFileLines(file.readAll());
+        displayLines_ = Retira_Codigos_Impressora(fileLines);
         Memo->setPlainText(displayLines_.join('\n'));
-        pageCount_ = pageCount(displayLines_, linesPerPage_);
+        pageStarts_ = formFeedPageStarts(fileLines);
+        pageCount_ = linesPerPage_ > 0 ? pageCount(displayLines_, linesPerPage_) : int(pageStarts_.size());
     }
     Edit_Pagina->setText(QString::number(currentPage_));
     Edit_PaginaTotal->setText(QString::number(pageCount_));
@@ -204,7 +218,8 @@ void TFPreviewMatricial::Btn_ZoomInClick() {
 void TFPreviewMatricial::goToPage(int page) {
     currentPage_ = qBound(1, page, qMax(1, pageCount_));
     Edit_Pagina->setText(QString::number(currentPage_));
-    const int line = pageFirstLine(currentPage_, linesPerPage_);
+    const int line =
+        linesPerPage_ > 0 ? pageFirstLine(currentPage_, linesPerPage_) : pageStarts_.value(currentPage_ - 1);
     const QTextBlock block = Memo->document()->findBlockByNumber(line);
     if (!block.isValid()) return;
     QTextCursor cursor(block);
@@ -229,7 +244,39 @@ void TFPreviewMatricial::Btn_UltimaClick() {
     goToPage(pageCount_);
 }
 
+QPrinter& TFPreviewMatricial::canvasPrinter() {
+    if (!canvasPrinter_) {
+        canvasPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (canvasSetUp) canvasSetUp(*canvasPrinter_);
+    }
+    return *canvasPrinter_;
+}
+
+bool TFPreviewMatricial::chooseCanvasPrinter() {
+    QPrinter& printer = canvasPrinter();
+    return g_canvasChooser ? g_canvasChooser(this, printer) : systemCanvasDialog(this, printer);
+}
+
+void TFPreviewMatricial::printCanvas() {
+    if (!chooseCanvasPrinter()) return;
+    try {
+        canvasPrint(canvasPrinter());
+    } catch (const PrintFileError& e) {
+        Mensagem(e.message(), MessageKind::Erro);
+        return;
+    }
+    if (canvasPrinter().printerState() == QPrinter::Error) {
+        Mensagem(QStringLiteral("Não foi possível imprimir."), MessageKind::Erro);
+        return;
+    }
+    setImpresso();
+}
+
 void TFPreviewMatricial::Btn_ConfigClick() {
+    if (canvasPrint) {
+        chooseCanvasPrinter();
+        return;
+    }
     PrintChoice choice = printChoice_;
     const bool accepted = g_printChooser ? g_printChooser(this, choice) : systemPrintDialog(this, choice);
     if (accepted) printChoice_ = choice;
@@ -260,6 +307,10 @@ void TFPreviewMatricial::Btn_SalvaClick() {
 }
 
 void TFPreviewMatricial::Btn_ImprimirClick() {
+    if (canvasPrint) {
+        printCanvas();
+        return;
+    }
     PrintChoice choice = printChoice_;
     const bool accepted = g_printChooser ? g_printChooser(this, choice) : systemPrintDialog(this, choice);
     if (!accepted) return;

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QPrinter;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -33,6 +35,10 @@ public:
     static SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
     static PrintChooser setPrintChooser(PrintChooser chooser);
 
+    // The print dialog of a canvas page on its printer; false when cancelled.
+    using CanvasPrintChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
+    static CanvasPrintChooser setCanvasPrintChooser(CanvasPrintChooser chooser);
+
     // Impresso of the last preview shown, also after it was freed.
     static bool lastPrinted();
 
@@ -42,6 +48,12 @@ public:
     int pageCountShown() const { return pageCount_; }
     // The page file shown; Temp_Imp.txt of the temporary folder unless set before the window is shown.
     QString pageFile;
+    // Lines per page of the page shown; below 0 the layout's Linhas_Pagina_Impressao, 0 one page.
+    int linesPerPage = -1;
+    // Set before the window is shown, the page is drawn on a printer instead of sent raw: `canvasSetUp`
+    // prepares a new printer (paper, margins), `canvasPrint` draws on the printer chosen.
+    std::function<void(QPrinter& printer)> canvasSetUp;
+    std::function<void(QPrinter& printer)> canvasPrint;
 
     QToolButton* SpeedButton1 = nullptr; // fit
     QToolButton* Btn_ZoomOut = nullptr;
@@ -77,12 +89,17 @@ private:
     void setFontSize(int size);
     void goToPage(int page);
     void setImpresso();
+    QPrinter& canvasPrinter();
+    bool chooseCanvasPrinter();
+    void printCanvas();
 
     QStringList displayLines_; // the page file's lines without the printer codes
+    QList<int> pageStarts_;    // first lines of the pages split at form feeds (no page length)
     PrintChoice printChoice_;
     int currentPage_ = 1;
     int pageCount_ = 0;
     int linesPerPage_ = 0;
+    std::unique_ptr<QPrinter> canvasPrinter_;
 };
 
 // The preview being shown; null once it was freed.

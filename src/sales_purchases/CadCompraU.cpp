@@ -304,6 +304,43 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
     inc->setToolTip("Inclui PIS, COFINS no total da NF");
     inc->bind(&qryTabela, "INC_PIS_COFINS_TOTAL");
     static_cast<QGridLayout*>(comTributos->layout())->addWidget(inc, 2, 0, 1, 4);
+
+    // The header amounts are the lines' shares: typed here, spread over the lines.
+    auto* rateio = new QHBoxLayout;
+    const QString semLinhas = "Deve possuir itens de Relação de produtos da Entrada!!!";
+    const struct {
+        const char* caption;
+        const char* name;
+        const char* hint;
+        Rateio r;
+    } botoes[] = {
+        {"Desc.",
+         "sb_vldesc",
+         "Insere Vl. Desc.",
+         {"vldesc", "VL_DESC_FINAL", "Vl. Desc.", "TBL_ITENS_COMPRA", "CHCOMPRA", semLinhas}},
+        {"Frete",
+         "sb_vlfrete",
+         "Insere Vl. Frete",
+         {"vlfrete", "VALOR_FRETE", "Vl. Frete", "TBL_ITENS_COMPRA", "CHCOMPRA", semLinhas}},
+        {"Seguro",
+         "sb_vlseguro",
+         "Insere Vl. Seguro",
+         {"vlseguro", "VALOR_SEGURO", "Vl. Seguro", "TBL_ITENS_COMPRA", "CHCOMPRA", semLinhas}},
+        {"Outras",
+         "sb_vloutras",
+         "Insere Vl. Outras Despesas",
+         {"vloutras", "VALOR_OUTRAS_DESP", "Vl. Outras Desp.", "TBL_ITENS_COMPRA", "CHCOMPRA", semLinhas}},
+    };
+    for (const auto& b : botoes) {
+        auto* bt = new QPushButton(b.caption, w);
+        bt->setObjectName(b.name);
+        bt->setToolTip(b.hint);
+        bt->setFocusPolicy(Qt::NoFocus);
+        rateio->addWidget(bt);
+        Liga_Rateio(bt, w->findChild<QWidget*>(b.r.coluna), "TFCadDescCompra", b.r);
+    }
+    rateio->addStretch();
+    col->addLayout(rateio);
     return w;
 }
 
@@ -549,6 +586,13 @@ void TFCadCompra::lineChanged() {
     const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
     if (!isEditing()) Rele_Documento();
     reopenLines(posted);
+}
+
+void TFCadCompra::Apos_Rateio() {
+    const QVariant current = qryItensCompra.Active() && !qryItensCompra.IsEmpty()
+                                 ? qryItensCompra.FieldByName("CODIGO").Value()
+                                 : QVariant();
+    reopenLines(current);
 }
 
 // ---- deletion ----

@@ -76,6 +76,7 @@ protected:
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
+    void Apos_Rateio() override;
 
 private:
     void buildHeader(QWidget* p);

@@ -9,18 +9,23 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TLookupField;
+struct KitProductLine;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
 class DbDateEdit;
 class DbEdit;
+class DbGrid;
 class DbRadioGroup;
 } // namespace ui
 
 // A counter sale: the quote (TIPO 1) and, once consolidated, the sale (TIPO 2). Header, customer, payment
-// condition, courtesy, freight and carrier, and the totals the database keeps from the lines.
+// condition, courtesy, freight and carrier, and the totals the database keeps from the lines. The product
+// lines (qryItensVenda) and the salespeople (qryvendedoresitens) are this editor's own records: every
+// window that writes one posts it here, so the sale's rules (SaleLineRules) apply to each of them.
 class TFCadVenda : public TFCadDocumento {
     Q_OBJECT
     Q_PROPERTY(int Modo_Venda MEMBER Modo_Venda)
@@ -48,6 +53,16 @@ public:
     // lines, notes, freight, reminders
     QTabWidget* PageControl2;
     QLabel* lbProdutos;
+    ui::DbGrid* DBGrid1;
+    QPushButton* sbIncluir;
+    QPushButton* sbEditar;
+    QPushButton* sbExcluir;
+    QPushButton* sbListagemProd;
+    QPushButton* SpeedButton5; // "Insere Kit de Produtos"
+    QToolButton* SpeedButton1; // first line
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4; // last line
     QWidget* tsFrete;
     ui::DbRadioGroup* rgModFrete;
     ui::DbRadioGroup* rgTipoSaida;
@@ -79,8 +94,30 @@ public:
     QPushButton* sbImprimir;
     QMenu* pmImprimir;
 
+    db::Query qryItensVenda;
+    db::UpdateSql upItensVenda{"TBL_ITENS_VENDA", {"CODIGO"}};
+    db::Query qryvendedoresitens;
+    db::UpdateSql upvendedoresitens{"TBL_VENDEDORES_VENDA", {"CODIGO"}};
+    db::Query qryVendedores; // the salespeople: CODIGO, NOME
+
     void acIncluirExecute() override;
     void acExcluirExecute() override;
+    // "ITENS": the lines; "VENDEDORES": the salespeople rows.
+    QObject* Linhas(const QString& tipo) override;
+    // The sale's key: the header's CODIGO, 0 before its first post.
+    int codigoVenda();
+
+    // The line buttons; the line dialog opens modally on the current line.
+    void sbIncluirClick();
+    void sbEditarClick();
+    void sbExcluirClick();
+    void sbListagemProdClick();
+    void SpeedButton5Click();
+    // F1: the current line's check mark toggled and posted.
+    void Confere();
+    void sbcomissaovendClick();
+    void reopenLines(const QVariant& locate = {});
+    void reopenVendedores(const QVariant& locate = {});
 
     // "Consolidar": the quote becomes a sale through the full header post.
     void spconsvendaClick();
@@ -93,9 +130,26 @@ protected:
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
+    void Apos_Rateio() override;
 
 private:
+    friend class SaleKit;
     void buildHeader(QWidget* p);
+    QWidget* buildProducts();
+    void setUpLines();
+    void setUpVendedores();
+    bool gridEvent(QEvent* event);
+    // The line dialog on the current line; afterwards the sale and its lines read again.
+    void openLineDialog();
+    void lineChanged();
+    // Saves a pending header; false when refused or when the sale still has no key.
+    bool saleReady();
+    void releVenda(const QVariant& locate = {});
+    // The logged-in user's salesperson gets the first row of a sale without any.
+    void primeiroVendedor();
+    void vendedorEscolhido();
+    void addKitLine(const KitProductLine& line);
+    void endKit(bool keep);
     void buildLineTabs(QWidget* p);
     void buildMoneyTabs(QWidget* p);
     QWidget* buildTotals(QWidget* p);
@@ -114,6 +168,9 @@ private:
     bool permitido(const QString& botao);
     QVariant value(const QString& name);
 
+    QVariant shownKey_;
+    bool keyShown_ = false;
+    bool kitInserting_ = false;
     QVariant shownCustomer_;
     bool customerSeen_ = false;
     bool customerTermsWanted_ = false;

@@ -1,6 +1,8 @@
 #include "RegistraVendasU.h"
 
 #include "CadCompraU.h"
+#include "CadDescCompraU.h"
+#include "CadDescVendaU.h"
 #include "CadVendaU.h"
 #include "CadXmlCompraU.h"
 #include "FormRegistry.h"
@@ -18,6 +20,9 @@ void Registra_Vendas() {
     FormRegistry::add<TFCadCompra>();
     // Opened by the purchase editor's "Imp. XML NF-e".
     FormRegistry::add<TFCadXmlCompra>(0);
+    // Spreading an amount over the lines of a sale or a purchase.
+    FormRegistry::add<TFCadDescVenda>(0);
+    FormRegistry::add<TFCadDescCompra>(0);
     // Sale prints and the sales listing.
     FormRegistry::add<TFImpVendaConsolid>(0);
     FormRegistry::add<TFImpVendaConsolid2vias>(0);

@@ -1,6 +1,5 @@
 #include "CadAuxPecaOSU.h"
 
-#include "CadPecaOSU.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
 #include "DocumentLineEditor.h"
@@ -8,6 +7,7 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "PartLineRules.h"
 #include "RotinasU.h"
 
 #include <QFormLayout>
@@ -37,29 +37,30 @@ QString productSearch(const QString& first, const QString& condition, const QStr
            " %1\rAND P.SITUACAO = 'A'\r" + order;
 }
 
-const DocumentLineEditor::Config& partLineConfig() {
-    static const DocumentLineEditor::Config config = [] {
-        DocumentLineEditor::Config c;
-        c.lookups = {
-            {"edCodBarra", "Cód. Barra", "CODBARRA",
-             productSearch("P.CODBARRA AS CodBarra", "WHERE P.CODBARRA LIKE", "ORDER BY P.REFERENCIA"),
-             "CodBarra;Nome", "Filtro(F3)", false, false},
-            {"edReferencia", "Ref.", "REFERENCIA",
-             productSearch("P.REFERENCIA AS Ref", "WHERE P.REFERENCIA LIKE", "ORDER BY P.REFERENCIA"),
-             "Ref;Nome", "Filtro(F3)", false, true},
-            {"edProduto", "Produto", "NOME",
-             productSearch("P.REFERENCIA AS Ref", "WHERE P.NOME LIKE", "ORDER BY P.NOME"), "Ref;Nome",
-             "Filtro(F3)/Novo(F2)", true, true},
-        };
-        c.costs = {"VL_FRETE", "VL_SEGURO", "VL_OUTRASDESPESAS"};
-        c.total = "VLTOTAL";
-        c.measures = true;
-        c.memo = "INFADPROD";
-        c.memoCaption = "Informações Adicionais do Produto";
-        return c;
-    }();
-    return config;
+} // namespace
+
+DocumentLineEditor::Config TFCadAuxPecaOS::Configuracao(bool medidas) {
+    DocumentLineEditor::Config c;
+    c.lookups = {
+        {"edCodBarra", "Cód. Barra", "CODBARRA",
+         productSearch("P.CODBARRA AS CodBarra", "WHERE P.CODBARRA LIKE", "ORDER BY P.REFERENCIA"),
+         "CodBarra;Nome", "Filtro(F3)", false, false},
+        {"edReferencia", "Ref.", "REFERENCIA",
+         productSearch("P.REFERENCIA AS Ref", "WHERE P.REFERENCIA LIKE", "ORDER BY P.REFERENCIA"), "Ref;Nome",
+         "Filtro(F3)", false, true},
+        {"edProduto", "Produto", "NOME",
+         productSearch("P.REFERENCIA AS Ref", "WHERE P.NOME LIKE", "ORDER BY P.NOME"), "Ref;Nome",
+         "Filtro(F3)/Novo(F2)", true, true},
+    };
+    c.costs = {"VL_FRETE", "VL_SEGURO", "VL_OUTRASDESPESAS"};
+    c.total = "VLTOTAL";
+    c.measures = medidas;
+    c.memo = "INFADPROD";
+    c.memoCaption = "Informações Adicionais do Produto";
+    return c;
 }
+
+namespace {
 
 QLineEdit* infoBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -71,12 +72,13 @@ QLineEdit* infoBox(QWidget* parent, const QString& name) {
 
 } // namespace
 
-TFCadAuxPecaOS::TFCadAuxPecaOS(TFCadPecaOS& lines) : lines_(lines) {
+TFCadAuxPecaOS::TFCadAuxPecaOS(PartLineHost& lines, const DocumentLineEditor::Config& config)
+    : lines_(lines) {
     setWindowTitle("Peça da O.S.");
     spOk->setText("Salvar");
     spCancela->setText("Fechar");
     auto* body = new QVBoxLayout(Panel1);
-    editor = new DocumentLineEditor(partLineConfig(), &lines.qryTabela, Panel1);
+    editor = new DocumentLineEditor(config, &lines.partLines(), Panel1);
     body->addWidget(editor);
     auto* info = new QFormLayout(editor->pnInfo);
     edUltVenda = infoBox(editor->pnInfo, "edUltVenda");
@@ -93,15 +95,17 @@ TFCadAuxPecaOS::TFCadAuxPecaOS(TFCadPecaOS& lines) : lines_(lines) {
         return false;
     };
     connect(editor, &DocumentLineEditor::itemChosen, this, [this] {
+        runGuarded([this] { produtoEncontrado(); });
         // the barcode and reference searches go on to the quantity
         for (const char* name : {"edCodBarra", "edReferencia"})
             if (editor->lookup(name)->edLookup->hasFocus()) editor->edQtd->setFocus();
     });
-    connect(editor->sbRecalcula, &QToolButton::clicked, this,
-            [this] { runGuarded([this] { sbRecalculaClick(); }); });
+    if (editor->sbRecalcula)
+        connect(editor->sbRecalcula, &QToolButton::clicked, this,
+                [this] { runGuarded([this] { sbRecalculaClick(); }); });
     editor->lookup("edCodBarra")->edLookup->installEventFilter(this);
 
-    db::Query& q = lines.qryTabela;
+    db::Query& q = lines.partLines();
     auto follow = [this] {
         if (!following_) runGuarded([this] { productChanged(); });
     };
@@ -112,11 +116,18 @@ TFCadAuxPecaOS::TFCadAuxPecaOS(TFCadPecaOS& lines) : lines_(lines) {
 }
 
 db::Query& TFCadAuxPecaOS::line() {
-    return lines_.qryTabela;
+    return lines_.partLines();
 }
 
 void TFCadAuxPecaOS::FormShow() {
     TFRelModelo::FormShow();
+    aplicaGrupo();
+    shownProduct_ = QVariant();
+    productChanged();
+    editor->lookup("edCodBarra")->edLookup->setFocus();
+}
+
+void TFCadAuxPecaOS::aplicaGrupo() {
     const bool f = Tipo_Grupo == "F";
     for (QWidget* w :
          {static_cast<QWidget*>(editor->edPreco), static_cast<QWidget*>(editor->edVlComDesc),
@@ -124,14 +135,11 @@ void TFCadAuxPecaOS::FormShow() {
         w->setVisible(!f);
     editor->edPreco->link().setReadOnly(Tipo_Grupo == "U");
     editor->edPreco->setReadOnly(Tipo_Grupo == "U");
-    shownProduct_ = QVariant();
-    productChanged();
-    editor->lookup("edCodBarra")->edLookup->setFocus();
 }
 
 void TFCadAuxPecaOS::FormClose() {
     Campo_Barras_Ativo = 0;
-    disconnect(&lines_.qryTabela, nullptr, this, nullptr);
+    disconnect(&lines_.partLines(), nullptr, this, nullptr);
     TFRelModelo::FormClose();
 }
 
@@ -156,7 +164,7 @@ void TFCadAuxPecaOS::productChanged() {
         editor->setMeasures(QString(), {});
         return;
     }
-    db::Query p(&Modulo->Conect, &lines_.transaction());
+    db::Query p(&Modulo->Conect, &lines_.partTransaction());
     p.setSQL(kLocProduto);
     p.ParamByName("COD").setValue(produto);
     p.Open();
@@ -172,7 +180,7 @@ void TFCadAuxPecaOS::productChanged() {
             q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
         if (q.FieldByName("PRECO").AsMoney() == db::Money())
             q.FieldByName("PRECO").setAsMoney(
-                RoundN(p.FieldByName(PartLineRules::priceColumn(lines_.Tipo_Preco)).AsMoney(), 2));
+                RoundN(p.FieldByName(PartLineRules::priceColumn(lines_.partPriceType())).AsMoney(), 2));
     }
     editor->setMeasures(p.FieldByName("SIGLA").AsString(), {p.FieldByName("UTILIZA_COMPRIMENTO").AsString(),
                                                             p.FieldByName("UTILIZA_LARGURA").AsString(),
@@ -180,7 +188,7 @@ void TFCadAuxPecaOS::productChanged() {
 }
 
 void TFCadAuxPecaOS::post() {
-    if (!lines_.postLine()) return;
+    if (!lines_.postPartLine()) return;
     line().Edit();
 }
 
@@ -193,27 +201,10 @@ void TFCadAuxPecaOS::sbRecalculaClick() {
 }
 
 void TFCadAuxPecaOS::spOkClick() {
-    TLookupField* ref = editor->lookup("edReferencia");
-    if (ref->edLookup->hasFocus() && !ref->edLookup->text().trimmed().isEmpty()) {
-        Pesquisa_Campo_Vazio = true;
-        ref->Pesquisar(false);
-        Pesquisa_Campo_Vazio = false;
-    }
-    Registro_Alterado = 1;
-    db::Query& q = line();
-    if (q.State() != db::DataSetState::Insert && q.State() != db::DataSetState::Edit) return;
-    const bool stored = PartLineRules::isSet(q.FieldByName("CODIGO").Value());
-    if (!lines_.postLine()) return;
-    if (stored) {
-        lines_.transaction().CommitRetaining();
-        q.Refresh();
-        lines_.transaction().CommitRetaining();
+    if (editor->salvaLinha(
+            lines_.partTransaction(), [this] { return lines_.postPartLine(); },
+            editor->lookup("edCodBarra")->edLookup, [this] { lines_.appendPartLine(); }))
         CloseForm();
-        return;
-    }
-    // the focus first: leaving an amount edit must not post the next, empty row
-    editor->lookup("edCodBarra")->edLookup->setFocus();
-    lines_.appendLine();
 }
 
 void TFCadAuxPecaOS::spCancelaClick() {

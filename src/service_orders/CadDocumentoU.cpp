@@ -3,16 +3,43 @@
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
+#include "FinalDiscount.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "PreviewU.h"
 #include "RotinasU.h"
+#include "SpreadDialog.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
+
+namespace {
+
+// An empty plate is typed from its first position, wherever the cursor was left.
+class EmptyPlateCursor : public QObject {
+public:
+    explicit EmptyPlateCursor(TLookupField* placa) : QObject(placa), placa_(placa) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == placa_->edLookup && event->type() == QEvent::FocusIn && placa_->TextoPesquisa &&
+            placa_->TextoPesquisa(placa_->edLookup->text()).isEmpty())
+            placa_->edLookup->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    TLookupField* placa_;
+};
+
+} // namespace
 
 bool TFCadDocumento::Salva_Documento() {
     try {
@@ -145,6 +172,31 @@ void TFCadDocumento::Somente_Leitura(ui::DbEdit* e) {
     e->setFocusPolicy(Qt::NoFocus);
 }
 
+QLineEdit* TFCadDocumento::Caixa_Somente_Leitura(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+void TFCadDocumento::Prepara_Campos(std::initializer_list<Rotulo> rotulos) {
+    for (const Rotulo& r : rotulos) {
+        field(r.campo).Required = r.obrigatorio;
+        field(r.campo).DisplayLabel = r.rotulo;
+    }
+    for (int i = 0; i < qryTabela.FieldCount(); ++i)
+        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
+            qryTabela.Fields(i).DisplayFormat = "#0.00";
+}
+
+void TFCadDocumento::Segue_Registro(std::function<void()> mostrado, std::function<void()> alterado) {
+    auto shown = [this, mostrado] { runGuarded(mostrado); };
+    connect(&qryTabela, &db::Query::rowsReset, this, shown);
+    connect(&qryTabela, &db::Query::currentChanged, this, shown);
+    connect(&qryTabela, &db::Query::fieldChanged, this, [alterado](int) { runGuarded(alterado); });
+}
+
 bool TFCadDocumento::Tem_NFe(const QString& tabela) {
     auto set = [](const QVariant& v) { return v.isValid() && !v.isNull() && v.toLongLong() != 0; };
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
@@ -205,4 +257,135 @@ bool TFCadDocumento::Conta_Impressao() {
     if (!isEditing()) return true;
     qryTabela.Cancel();
     return false;
+}
+
+bool TFCadDocumento::Impressao_Contada(const QString& chave, const std::function<bool()>& imprime) {
+    if (!Chave_Valida(Valor(keyField().FieldName())).isValid()) return false;
+    if (!Verifica_Limite_Impressao(chave)) return false;
+
+    if (!imprime()) return false;
+    return Conta_Impressao();
+}
+
+bool TFCadDocumento::Previa_Impressa(TForm* impressao) {
+    // Only a preview this print opened counts: an earlier one may still be around.
+    const QPointer<TFPreview> anterior = FPreview;
+    if (!Abre_Form(impressao, 3)) return false;
+    return FPreview && FPreview != anterior && FPreview->Impresso;
+}
+
+bool TFCadDocumento::Botao_Permitido(const QString& botao) {
+    if (!Verifica_Permissao_Item(Tag, Cod_Grupo, botao)) return true;
+    Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+    return false;
+}
+
+void TFCadDocumento::Ajusta_Desconto_Final() {
+    db::Field& valor = qryTabela.FieldByName("VL_DESC");
+    db::Field& perc = qryTabela.FieldByName("PERC_DESC");
+    const FinalDiscount d = FinalDiscount::adjusted(
+        qryTabela.FieldByName("TIPO_DESC").AsString(), valor.AsMoney(), perc.AsMoney(),
+        qryTabela.FieldByName("VLPECA").AsMoney(), qryTabela.FieldByName("VLSERVICO").AsMoney());
+    // the kept totals are read, never written back
+    if (valor.IsNull() || valor.AsMoney() != d.value) valor.setAsMoney(d.value);
+    if (perc.IsNull() || perc.AsMoney() != d.percent) perc.setAsMoney(d.percent);
+}
+
+db::Money TFCadDocumento::Perc_ISS_Config() {
+    return db::Money::parse(Modulo->Le_Config("PORC_ISS", "0").trimmed().replace(',', '.'))
+        .value_or(db::Money());
+}
+
+void TFCadDocumento::Prepara_Placa(TLookupField* placa) {
+    placa->edLookup->setInputMask(">xxx-xxxx");
+    placa->TextoPesquisa = [](const QString& text) {
+        QString t = text;
+        t.remove(' ');
+        if (t.endsWith('-')) t.chop(1);
+        return t;
+    };
+    placa->edLookup->installEventFilter(new EmptyPlateCursor(placa));
+}
+
+void TFCadDocumento::Observa_Chave(const QString& campo, std::function<void(const QVariant&)> changed) {
+    chaves_.append({campo, std::move(changed), QVariant(), false});
+}
+
+void TFCadDocumento::Segue_Chaves(const QString& forcado) {
+    for (KeyWatch& w : chaves_) {
+        const QVariant key = Chave_Valida(Valor(w.campo));
+        if (w.vista && w.ultima == key && w.campo != forcado) continue;
+        w.ultima = key;
+        w.vista = true;
+        w.changed(key);
+    }
+}
+
+QVariant TFCadDocumento::Valor(const QString& campo) {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return {};
+    return qryTabela.FieldByName(campo).Value();
+}
+
+QVariant TFCadDocumento::Chave_Valida(const QVariant& v) {
+    return v.isValid() && !v.isNull() && !v.toString().isEmpty() && v.toLongLong() != 0 ? v : QVariant();
+}
+
+void TFCadDocumento::Abre_Rateio(const QString& classe, const Rateio& r) {
+    if (!FormRegistry::has(classe)) return;
+    if (!Salva_Documento() || keyText().isEmpty()) return;
+    const int codigo = keyField().AsInteger();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select count(*) from " + r.tabelaLinhas + " where " + r.documento + " = :COD");
+    q.ParamByName("COD").setAsInteger(codigo);
+    q.Open();
+    if (q.Fields(0).AsInteger() == 0) {
+        Mensagem(r.semLinhas, MessageKind::Informacao);
+        return;
+    }
+    // "#0.00": no thousands separator
+    const QString valor = qryTabela.FieldByName(r.coluna).AsMoney().toString(2);
+    TForm* f = FormRegistry::create(classe, [&](TForm* w) {
+        auto* d = qobject_cast<SpreadDialog*>(w);
+        if (!d) return;
+        d->Campo_Rateio = r.campo;
+        d->Cod_Documento = codigo;
+        d->ed_valor->setText(valor);
+        d->Rotulo(r.rotulo);
+    });
+    if (f) Abre_Form(f, 2);
+    Rele_Documento();
+    Apos_Rateio();
+}
+
+namespace {
+
+// Runs a handler on a key typed into one input.
+class TypedKeyHook : public QObject {
+public:
+    TypedKeyHook(QObject* parent, std::function<void()> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+        handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void TFCadDocumento::Liga_Rateio(QAbstractButton* botao, QWidget* campo, const QString& classe,
+                                 const Rateio& r) {
+    auto abre = [this, classe, r] { runGuarded([this, classe, r] { Abre_Rateio(classe, r); }); };
+    connect(botao, &QAbstractButton::clicked, this, abre);
+    if (campo) campo->installEventFilter(new TypedKeyHook(campo, abre));
+    auto enable = [botao, classe] { botao->setEnabled(FormRegistry::has(classe)); };
+    enable();
+    FormRegistry::watch(botao, enable);
 }

@@ -8,7 +8,10 @@
 #include <memory>
 #include <utility>
 
+class QAbstractButton;
 class QGridLayout;
+class QLineEdit;
+class TForm;
 class TLookupField;
 
 // Base of the document editors (service order, budget, sale, purchase). The editor owns one transaction
@@ -33,6 +36,12 @@ public:
     db::Query& Documento() { return qryTabela; }
     Q_INVOKABLE virtual QObject* Linhas(const QString& tipo);
     db::Transaction& Transacao() { return ibtTabela; }
+    // A column of the row shown; invalid without a row.
+    QVariant Valor(const QString& campo);
+    // A key value: 0 counts as none (invalid).
+    static QVariant Chave_Valida(const QVariant& v);
+    // A plain text box that only shows (a description beside a key).
+    static QLineEdit* Caixa_Somente_Leitura(QWidget* parent, const QString& name);
 
     // Terms of the document's customer for new lines: "A" takes the wholesale price; the percentages
     // are rounded to 2 decimals.
@@ -67,6 +76,17 @@ protected:
     void Monta_Soma(QGridLayout* grid, int& row, const QList<std::pair<QString, QString>>& terms,
                     const QString& sign);
     static void Somente_Leitura(ui::DbEdit* e);
+    // The labels and required marks of the header's columns, in the order the post checks them; every
+    // 2-decimal column is shown "#0.00".
+    struct Rotulo {
+        const char* campo;
+        const char* rotulo;
+        bool obrigatorio;
+    };
+    void Prepara_Campos(std::initializer_list<Rotulo> rotulos);
+    // Follows the header row under the window's guard: `mostrado` when another row (or none) is shown,
+    // `alterado` after any column changed.
+    void Segue_Registro(std::function<void()> mostrado, std::function<void()> alterado);
     // The document has an NF-e, as read or as stored now in `tabela` (a note requested on another
     // workstation since the document was read counts too).
     bool Tem_NFe(const QString& tabela);
@@ -78,7 +98,48 @@ protected:
     // Print limit: group type "A" always passes; otherwise QTD_IMPRESSAO must stay below the whole number
     // under `chave` in Config.ini (5 when missing or not a whole number), else the user is told and false.
     bool Verifica_Limite_Impressao(const QString& chave);
+    // A spreading button of the header: the word, the header column whose value the dialog starts with,
+    // its label, the line table and its document column, and the message when the document has no line.
+    struct Rateio {
+        QString campo, coluna, rotulo, tabelaLinhas, documento, semLinhas;
+    };
+    // Saves the document and, when it has lines, opens the spreading dialog `classe` on them; the
+    // document is re-read afterwards and Apos_Rateio runs.
+    void Abre_Rateio(const QString& classe, const Rateio& r);
+    // The button opens the dialog, and so does a key typed in the read-only amount beside it.
+    void Liga_Rateio(QAbstractButton* botao, QWidget* campo, const QString& classe, const Rateio& r);
+    // The editors re-open their line lists here after a spread.
+    virtual void Apos_Rateio() {}
     // Counts a print: QTD_IMPRESSAO + 1 (empty counts as 0), posted through every check of the header; a
     // refused post (an NF-e, a record gone) keeps the count and returns false.
     bool Conta_Impressao();
+    // A counted print of the saved document: the limit under `chave`, then `imprime` (true when its
+    // preview printed), then the count. False when nothing was counted.
+    bool Impressao_Contada(const QString& chave, const std::function<bool()>& imprime);
+    // Opens a print form as a preview (Abre_Form mode 3); true when that preview printed or exported.
+    static bool Previa_Impressa(TForm* impressao);
+    // The button right of the group on this screen; false after telling the user.
+    bool Botao_Permitido(const QString& botao);
+    // Keeps the final discount of a saved document consistent with its kept totals (FinalDiscount),
+    // writing VL_DESC and PERC_DESC only when they change.
+    void Ajusta_Desconto_Final();
+    // The configured ISS percentage (PORC_ISS, decimal comma or point; 0 when missing or not a number).
+    static db::Money Perc_ISS_Config();
+    // The plate lookup typed as "ccc-cccc": only the characters typed search, as a prefix, and an empty
+    // plate is typed from its first position.
+    static void Prepara_Placa(TLookupField* placa);
+
+    // Follows a key column of the row shown: `changed` runs each time the key differs from the last one
+    // seen (0 and empty count as none). Segue_Chaves checks every watch; `forcado` runs again unchanged.
+    void Observa_Chave(const QString& campo, std::function<void(const QVariant&)> changed);
+    void Segue_Chaves(const QString& forcado = QString());
+
+private:
+    struct KeyWatch {
+        QString campo;
+        std::function<void(const QVariant&)> changed;
+        QVariant ultima;
+        bool vista = false;
+    };
+    QList<KeyWatch> chaves_;
 };

@@ -1,5 +1,6 @@
 #include "CadOSU.h"
 
+#include "CadVendedoresOSU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -19,6 +20,7 @@
 #include "MovementHandOff.h"
 #include "MovementHistory.h"
 #include "ServiceOrderDeletion.h"
+#include "ServiceOrderSellers.h"
 
 #include <QEvent>
 #include <QFont>
@@ -123,6 +125,41 @@ TFCadOS::TFCadOS() {
                 w->setProperty("Perc_Desc_Produto", QVariant::fromValue(Perc_Desc_Produto));
             });
             if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
+    // Service lines: the order saved first; the grouping employee credited on new lines.
+    sbServicos->setToolTip("Serviços realizados");
+    connect(sbServicos, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (!Salva_Documento()) return;
+            const bool agrupa = qryTabela.FieldByName("AGRUPA_SERV_MEC").AsString() == "S";
+            TForm* f = FormRegistry::create("TFCadServicoOS", [this, agrupa](TForm* w) {
+                w->setProperty("Cod_OS", keyField().AsInteger());
+                w->setProperty("Cod_Mecanico", agrupa ? qryTabela.FieldByName("CHMECANICO").AsInteger() : 0);
+                w->setProperty("Perc_Desc_Servico", QVariant::fromValue(Perc_Desc_Servico));
+            });
+            if (f) Abre_Form(f, 2);
+            Rele_Documento();
+        });
+    });
+
+    // Sellers: the button's right, the order saved, its seller rows opened; the sums read again after.
+    Vendedores = new ServiceOrderSellers(qryTabela, ibtTabela, [this] { Rele_Documento(); });
+    Vendedores->setParent(this);
+    connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (Verifica_Permissao_Item(6, Cod_Grupo, "sbcomissaovend")) {
+                Mensagem("Usuário não autorizado a executar este procedimento (verifique suas permissões em "
+                         "Grupos de usuários)!!!",
+                         MessageKind::Alerta);
+                return;
+            }
+            if (!Salva_Documento()) return;
+            Rele_Documento();
+            Vendedores->open();
+            Abre_Form(createForm<TFCadVendedoresOS>(*Vendedores, qryTabela), 2);
             Rele_Documento();
         });
     });
@@ -447,6 +484,8 @@ void TFCadOS::FormShow() {
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
+    sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
+    sbcomissaovend->setEnabled(true);
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
 }
@@ -628,6 +667,8 @@ void TFCadOS::qryTabelaBeforePost() {
 
 void TFCadOS::qryTabelaAfterPost() {
     TFCadDocumento::qryTabelaAfterPost();
+    // the first seller: the salesperson linked to the user, while the order has none
+    Vendedores->addFirstSeller(Cod_Usuario);
     // The database keeps the totals: show what it computed.
     Rele_Documento();
 }

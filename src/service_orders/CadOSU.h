@@ -14,6 +14,7 @@ class QWidget;
 class TLookupField;
 class MovementHandOff;
 class DocumentReminders;
+class ServiceOrderSellers;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -79,6 +80,8 @@ public:
     QWidget* TabAgenda; // "Agendamento (Lembretes) - Revisões"
     MovementHandOff* Movimento = nullptr;
     DocumentReminders* Lembretes = nullptr;
+    // the order's seller rows (qryvendedoresitens, qryvendedor)
+    ServiceOrderSellers* Vendedores = nullptr;
 
     void acIncluirExecute() override;
     void acExcluirExecute() override;

@@ -3,11 +3,13 @@
 #include "DbCurrencyEdit.h"
 #include "DbMemo.h"
 #include "GeralU.h"
+#include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "NotFoundNotice.h"
 #include "Query.h"
 #include "RotinasU.h"
 #include "TFormU.h"
+#include "Transaction.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -116,7 +118,7 @@ DocumentLineEditor::DocumentLineEditor(const Config& config, db::Query* line, QW
         costs->addWidget(new QLabel("=", this), 1, col++);
         edTotal = amount(config.total);
         edTotal->setFocusPolicy(Qt::NoFocus);
-        costs->addWidget(new QLabel("Vl. Total Prod.", this), 0, col);
+        costs->addWidget(new QLabel(config.totalCaption, this), 0, col);
         costs->addWidget(edTotal, 1, col);
     }
 
@@ -200,6 +202,31 @@ void DocumentLineEditor::setMeasures(const QString& sigla, const QStringList& fl
     }
 }
 
+bool DocumentLineEditor::salvaLinha(db::Transaction& transaction, const std::function<bool()>& post,
+                                    QWidget* next, const std::function<void()>& append) {
+    TLookupField* ref = lookup("edReferencia");
+    if (ref && ref->edLookup->hasFocus() && !ref->edLookup->text().trimmed().isEmpty()) {
+        Pesquisa_Campo_Vazio = true;
+        ref->Pesquisar(false);
+        Pesquisa_Campo_Vazio = false;
+    }
+    Registro_Alterado = 1;
+    if (!lineEditing()) return false;
+    const db::Field& codigo = line_->FieldByName("CODIGO");
+    const bool stored = !codigo.IsNull() && codigo.AsLargeInt() != 0;
+    if (!post()) return false;
+    if (stored) {
+        transaction.CommitRetaining();
+        line_->Refresh();
+        transaction.CommitRetaining();
+        return true;
+    }
+    // the focus first: leaving an amount edit must not post the next, empty row
+    next->setFocus();
+    append();
+    return false;
+}
+
 bool DocumentLineEditor::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<ui::DbCurrencyEdit*>(watched);
     if (!edit) return QWidget::eventFilter(watched, event);
@@ -216,6 +243,7 @@ bool DocumentLineEditor::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::MouseButtonPress:
+        if (edit == edPreco && priceClicked) return !priceClicked();
         if (edit == edPreco && priceEntered && !priceEntered()) return true;
         break;
     case QEvent::FocusOut: {

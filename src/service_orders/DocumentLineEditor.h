@@ -14,7 +14,8 @@ class QToolButton;
 class TLookupField;
 namespace db {
 class Query;
-}
+class Transaction;
+} // namespace db
 namespace ui {
 class DbCurrencyEdit;
 class DbMemo;
@@ -51,6 +52,7 @@ public:
         QString total;         // the line total of the cost row
         bool measures = false; // COMPRIMENTO, LARGURA, ALTURA
         QString memo, memoCaption;
+        QString totalCaption = "Vl. Total Prod.";
     };
 
     DocumentLineEditor(const Config& config, db::Query* line, QWidget* parent = nullptr);
@@ -86,6 +88,14 @@ public:
     std::function<void()> postLine;
     // A click or entry in the unit-price edit; false keeps the edit from selecting (the user may not).
     std::function<bool()> priceEntered;
+    // A click in the unit-price edit, when it differs from an entry; false keeps the click from the edit.
+    std::function<bool()> priceClicked;
+
+    // "Salvar" of the line window: a focused, filled reference edit is searched first, then the line is
+    // posted with `post` (false: refused). A line that had a key is committed and refreshed and true is
+    // returned (the window closes); a new one is followed by a fresh row from `append`, the focus on `next`.
+    bool salvaLinha(db::Transaction& transaction, const std::function<bool()>& post, QWidget* next,
+                    const std::function<void()>& append);
 
 signals:
     void itemChosen(bool fromSearch);

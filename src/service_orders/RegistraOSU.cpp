@@ -1,7 +1,11 @@
 #include "RegistraOSU.h"
 
+#include "CadDescorcamentoU.h"
+#include "CadDescosU.h"
 #include "CadOSU.h"
+#include "CadOrcamentoU.h"
 #include "CadPecaOSU.h"
+#include "CadServicoOSU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GrORC_OSU.h"
@@ -22,6 +26,8 @@
 
 void Registra_OS() {
     FormRegistry::add<TFCadOS>();
+    // the budget editor, also opened by the agenda for reminders of origin 5
+    FormRegistry::add<TFCadOrcamento>();
     // Order reports, the services history and the budget chart (its menu entry stays off).
     FormRegistry::add<TFRelListagemOS>(TFRelListagemOS::kScreen);
     FormRegistry::add<TFRelLucroOS>(TFRelLucroOS::kScreen);
@@ -33,8 +39,12 @@ void Registra_OS() {
     FormRegistry::add<TFLtOSPendente>();
     // part lines of an order and the multi-select pickers
     FormRegistry::add<TFCadPecaOS>();
+    FormRegistry::add<TFCadServicoOS>();
     FormRegistry::add<TFSelecProduto>(0);
     FormRegistry::add<TFSelecServico>(0);
+    // Spreading an amount over the lines of an order or a budget.
+    FormRegistry::add<TFCadDescos>(0);
+    FormRegistry::add<TFCadDescorcamento>(0);
     // Order prints and the vehicle check list.
     FormRegistry::add<TFRelImpOS>(TFRelImpOS::kScreen);
     FormRegistry::add<TFRelPlanilhaOS>(TFRelPlanilhaOS::kScreen);

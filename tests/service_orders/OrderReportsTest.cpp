@@ -45,7 +45,10 @@ protected:
         exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO, PRECO_CUSTO) VALUES (1, 1, 2, 25, 15)");
         exec("INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, QTD, PRECO) VALUES (1, 1, 1, 40)");
         // The commissions as the commission and seller rows keep them.
-        exec("UPDATE TBL_OS SET VLTOTALCOMISSAO = 4, VL_COMISSAO_TOTAL_VEND = 2.5 WHERE CODIGO = 1");
+        exec("INSERT INTO TBL_SERVFUNC (CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) "
+             "SELECT CODIGO, 4, 10 FROM TBL_SERVICO WHERE CHOS = 1");
+        exec("INSERT INTO TBL_VENDEDORES_OS (CHOS, CHVENDEDOR, PERC_COMISSAO_PROD, PERC_COMISSAO_SERV) "
+             "VALUES (1, 4, 5, 0)");
         order(2, "PAG = 'S', DATAIN = '2024-05-15', CHVEICULO = 4");
         exec("INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, QTD, PRECO) VALUES (2, 1, 1, 30)");
         order(3,
@@ -284,8 +287,9 @@ TEST_F(OrderReportsTest, ProfitPerOrderAndItsTotals) {
     // Order 1: parts 50 - cost 30 = 20; services 40 - commission 4 = 36; total 20 + 36 - seller 2,50.
     EXPECT_EQ(line(*s.pages, "1").mid(4),
               (QStringList{"30,00", "50,00", "20,00", "40,00", "4,00", "36,00", "2,50", "53,50"}));
-    // Order 2 has no commission values: those cells stay blank and count as 0.
-    EXPECT_EQ(line(*s.pages, "2").mid(4), (QStringList{"0,00", "0,00", "0,00", "30,00", "30,00", "30,00"}));
+    // Order 2 has no commission rows: the kept sums are 0.
+    EXPECT_EQ(line(*s.pages, "2").mid(4),
+              (QStringList{"0,00", "0,00", "0,00", "30,00", "0,00", "30,00", "0,00", "30,00"}));
     EXPECT_EQ(line(*s.pages, "Totais.......:").mid(1),
               (QStringList{"30,00", "50,00", "20,00", "112,00", "4,00", "108,00", "2,50", "125,50"}));
     const QString text = runProgram("pdftotext", {"-layout", dir.file("lucro.pdf"), "-"});

@@ -1,0 +1,15 @@
+#include "CadDescVendaU.h"
+
+TFCadDescVenda::TFCadDescVenda() : SpreadDialog(Tipo()) {}
+
+const SpreadKind& TFCadDescVenda::Tipo() {
+    static const SpreadKind kind{"TBL_VENDA",
+                                 "CHVENDA",
+                                 {{"vldesc", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_DESC"},
+                                  {"vlfrete", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_FRETE"},
+                                  {"vlseguro", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_SEGURO"},
+                                  {"vloutras", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_OUTRASDESPESAS"}},
+                                 "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!",
+                                 true};
+    return kind;
+}

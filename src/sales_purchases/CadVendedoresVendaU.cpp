@@ -1,0 +1,167 @@
+#include "CadVendedoresVendaU.h"
+
+#include "CadVendaU.h"
+#include "DbCurrencyEdit.h"
+#include "DbGrid.h"
+#include "DbLookupCombo.h"
+#include "FieldGrid.h"
+#include "GeralU.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* rowButton(const QString& text, const QString& name, const QString& hint, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(nullptr), venda_(venda) {
+    setWindowTitle("Comissão Vendedores (vendas consolidadas)");
+    Tag = 0;
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+
+    auto* box = new QGroupBox("Vendedores", Panel2);
+    body->addWidget(box);
+    auto* buttons = new QHBoxLayout(box);
+    const struct {
+        QPushButton* TFCadVendedoresVenda::*member;
+        const char* text;
+        const char* name;
+        const char* hint;
+    } defs[] = {{&TFCadVendedoresVenda::spPrimeiro, "|<", "spPrimeiro", "Primeiro"},
+                {&TFCadVendedoresVenda::spAnterior, "<", "spAnterior", "Anterior"},
+                {&TFCadVendedoresVenda::spProximo, ">", "spProximo", "Próximo"},
+                {&TFCadVendedoresVenda::spUltimo, ">|", "spUltimo", "Último"},
+                {&TFCadVendedoresVenda::spIncluirVend, "+", "spIncluirVend", "Incluir"},
+                {&TFCadVendedoresVenda::spEditarVend, "Editar", "spEditarVend", "Editar"},
+                {&TFCadVendedoresVenda::spExcluirVend, "-", "spExcluirVend", "Excluir"},
+                {&TFCadVendedoresVenda::spSalvarVend, "Salvar", "spSalvarVend", "Salvar"},
+                {&TFCadVendedoresVenda::spCancelarVend, "Cancelar", "spCancelarVend", "Cancelar"}};
+    for (const auto& d : defs) {
+        this->*d.member = rowButton(d.text, d.name, d.hint, box);
+        buttons->addWidget(this->*d.member);
+    }
+    buttons->addStretch();
+
+    GRIDFUNCIONARIOS = new ui::DbGrid(Panel2);
+    GRIDFUNCIONARIOS->setObjectName("GRIDFUNCIONARIOS");
+    GRIDFUNCIONARIOS->setQuery(&rows());
+    GRIDFUNCIONARIOS->setColumns({{"LGCHVENDEDOR", "Vendedor", 35},
+                                  {"PERC_COMISSAO", "% Comissão", 10},
+                                  {"VL_TOTAL", "Vl. Total Venda", 12},
+                                  {"VL_COMISSAO", "Vl. Comissão", 12}});
+    body->addWidget(GRIDFUNCIONARIOS, 1);
+
+    auto* row = new QWidget(Panel2);
+    body->addWidget(row);
+    FieldGrid g(row, &rows());
+    cbVendedor = g.add("Vendedor", new ui::DbLookupCombo(row));
+    cbVendedor->setObjectName("CHVENDEDOR");
+    cbVendedor->bind(&rows(), "CHVENDEDOR");
+    cbVendedor->setListSource(&venda->qryVendedores, "CODIGO", "NOME");
+    edPercComissao = g.beside<ui::DbCurrencyEdit>("% Comissão", "PERC_COMISSAO");
+    edVlComissao = g.add("Vl Total Comissão:", new QLineEdit(row));
+    edVlComissao->setObjectName("edVlComissao");
+    edVlComissao->setReadOnly(true);
+    edVlComissao->setFocusPolicy(Qt::NoFocus);
+
+    for (QToolButton* b : {spIncluir, spEditar, spSalvar, spExcluir, spCancelar, spFechar}) {
+        b->hide();
+        b->setEnabled(false);
+    }
+    spFecharVend = new QPushButton("Fechar", PanelBtn2);
+    spFecharVend->setObjectName("spFecharVend");
+    PanelBtn2->layout()->addWidget(spFecharVend);
+    connect(spFecharVend, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            if (editing()) rows().Cancel();
+        });
+        CloseForm();
+    });
+
+    const struct {
+        QPushButton* b;
+        std::function<void()> action;
+    } actions[] = {
+        {spPrimeiro, [this] { rows().First(); }},
+        {spAnterior, [this] { rows().Prior(); }},
+        {spProximo, [this] { rows().Next(); }},
+        {spUltimo, [this] { rows().Last(); }},
+        {spIncluirVend,
+         [this] {
+             if (!editing()) rows().Append();
+         }},
+        {spEditarVend,
+         [this] {
+             if (!editing() && !rows().IsEmpty()) rows().Edit();
+         }},
+        {spSalvarVend,
+         [this] {
+             if (editing()) rows().Post();
+         }},
+        {spCancelarVend,
+         [this] {
+             if (editing()) rows().Cancel();
+         }},
+        {spExcluirVend,
+         [this] {
+             if (editing() || rows().IsEmpty()) return;
+             if (Confirma("Deseja realmente excluir?") == Answer::Sim) rows().Delete();
+         }},
+    };
+    for (const auto& a : actions)
+        connect(a.b, &QPushButton::clicked, this, [this, action = a.action] { act(action); });
+    connect(&venda->qryTabela, &db::Query::rowsReset, this, [this] { showTotal(); });
+    resize(640, 360);
+}
+
+TFCadVendedoresVenda::~TFCadVendedoresVenda() {
+    if (venda_) disconnect(&venda_->qryTabela, nullptr, this, nullptr);
+}
+
+db::Query& TFCadVendedoresVenda::rows() {
+    return venda_->qryvendedoresitens;
+}
+
+bool TFCadVendedoresVenda::editing() {
+    return rows().State() == db::DataSetState::Insert || rows().State() == db::DataSetState::Edit;
+}
+
+void TFCadVendedoresVenda::act(const std::function<void()>& action) {
+    runGuarded([this, &action] {
+        if (!venda_ || venda_->codigoVenda() == 0 || !rows().Active()) return;
+        action();
+    });
+}
+
+void TFCadVendedoresVenda::showTotal() {
+    db::Query& venda = venda_->qryTabela;
+    const bool shown = venda.Active() && !venda.IsEmpty();
+    edVlComissao->setText(shown ? venda.FieldByName("VL_COMISSAO_VEND").AsMoney().toString(2) : QString());
+}
+
+void TFCadVendedoresVenda::FormShow() {
+    TFCadSubModelo::FormShow();
+    showTotal();
+    GRIDFUNCIONARIOS->setFocus();
+}
+
+void TFCadVendedoresVenda::FormClose() {
+    runGuarded([this] {
+        if (venda_ && editing()) rows().Cancel();
+    });
+    TFCadSubModelo::FormClose();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CadSubModeloU.h"
+
+#include <QPointer>
+
+class QLineEdit;
+class QPushButton;
+class TFCadVenda;
+namespace ui {
+class DbCurrencyEdit;
+class DbGrid;
+class DbLookupCombo;
+} // namespace ui
+
+// "Comissão Vendedores (vendas consolidadas)": the salespeople rows of the sale open in TFCadVenda, edited
+// in place on the editor's own rows (qryvendedoresitens); each change is stored at once by the editor.
+// Every button does nothing while the sale has no key.
+class TFCadVendedoresVenda : public TFCadSubModelo {
+    Q_OBJECT
+public:
+    explicit TFCadVendedoresVenda(TFCadVenda* venda);
+    ~TFCadVendedoresVenda() override;
+
+    ui::DbGrid* GRIDFUNCIONARIOS = nullptr;
+    ui::DbLookupCombo* cbVendedor = nullptr;
+    ui::DbCurrencyEdit* edPercComissao = nullptr;
+    QLineEdit* edVlComissao = nullptr; // "Vl Total Comissão:"
+    QPushButton* spPrimeiro = nullptr;
+    QPushButton* spAnterior = nullptr;
+    QPushButton* spProximo = nullptr;
+    QPushButton* spUltimo = nullptr;
+    QPushButton* spIncluirVend = nullptr;
+    QPushButton* spEditarVend = nullptr;
+    QPushButton* spExcluirVend = nullptr;
+    QPushButton* spSalvarVend = nullptr;
+    QPushButton* spCancelarVend = nullptr;
+    QPushButton* spFecharVend = nullptr;
+
+    // The base's own record is not used.
+    void acIncluirExecute() override {}
+    void acEditarExecute() override {}
+    void acExcluirExecute() override {}
+    void acSalvarExecute() override {}
+    void acCancelarExecute() override {}
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    db::Query& rows();
+    bool editing();
+    void showTotal();
+    // Runs a button's action only for a sale with a key.
+    void act(const std::function<void()>& action);
+
+    QPointer<TFCadVenda> venda_;
+};
