@@ -382,7 +382,9 @@ void TFCadCompra::setUpLines() {
     qryItensCompra.BeforePost = [this](db::Query& q) {
         PurchaseLineRules::beforePost(q, ibtTabela, codigoCompra());
     };
-    qryItensCompra.AfterPost = [this](db::Query&) { lineChanged(); };
+    qryItensCompra.AfterPost = [this](db::Query&) {
+        if (!importando_) lineChanged();
+    };
     qryItensCompra.AfterDelete = [this](db::Query&) {
         Registro_Alterado = 1;
         commitRetaining();
@@ -534,6 +536,7 @@ void TFCadCompra::qryTabelaBeforePost() {
 }
 
 void TFCadCompra::qryTabelaAfterPost() {
+    if (importando_) return;
     TFCadDocumento::qryTabelaAfterPost();
     commitRetaining();
     // The database keeps the totals: show what it computed.
@@ -629,4 +632,74 @@ void TFCadCompra::acExcluirExecute() {
     qryTabela.Open();
     Chave_Salva = 0;
     Registro_Alterado = 1;
+}
+
+// ---- import of a supplier's XML note ----
+
+bool TFCadCompra::Grava_Importacao(const NfeColumns& header, const QList<NfeColumns>& lines) {
+    const db::DataSetState state = qryTabela.State();
+    const QVariant key = codigoCompra() != 0 ? QVariant(codigoCompra()) : QVariant();
+    QVariantList shown;
+    for (int i = 0; i < qryTabela.FieldCount(); ++i)
+        shown << qryTabela.Fields(i).Value();
+    auto assign = [](db::Query& q, const NfeColumn& c) {
+        db::Field& f = q.FieldByName(c.name);
+        const bool cut = c.value.typeId() == QMetaType::QString && f.Size() > 0 &&
+                         (f.DataType() == db::FieldType::Char || f.DataType() == db::FieldType::VarChar);
+        f.setValue(cut ? QVariant(c.value.toString().left(f.Size())) : c.value);
+    };
+    commitRetaining();
+    importando_ = true;
+    try {
+        if (!isEditing()) qryTabela.Edit();
+        for (const NfeColumn& c : header)
+            assign(qryTabela, c);
+        qryTabela.Post();
+        reopenLines();
+        for (const NfeColumns& line : lines) {
+            qryItensCompra.Append();
+            for (const NfeColumn& c : line)
+                assign(qryItensCompra, c);
+            qryItensCompra.Post();
+        }
+        importando_ = false;
+        commitRetaining();
+    } catch (...) {
+        importando_ = false;
+        undoImport(state, key, shown);
+        try {
+            throw;
+        } catch (const db::EAbort&) {
+            return false;
+        }
+    }
+    Registro_Alterado = 1;
+    if (Estado_Lista) Estado_Lista->Lista_Registro_Salvo = "S";
+    Chave_Salva = keyField().Value();
+    Cod_Registro = keyField().Value();
+    Rele_Documento();
+    reopenLines();
+    return true;
+}
+
+void TFCadCompra::undoImport(db::DataSetState state, const QVariant& key, const QVariantList& shown) {
+    if (qryItensCompra.Active() && qryItensCompra.State() != db::DataSetState::Browse)
+        qryItensCompra.Cancel();
+    if (isEditing()) qryTabela.Cancel();
+    Modulo->Controla_Transacao(ibtTabela, TransactionAction::RollbackRetaining);
+    forgetInsertion();
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setValue(key);
+    qryTabela.Open();
+    if (state == db::DataSetState::Insert)
+        qryTabela.Append();
+    else if (state == db::DataSetState::Edit && !qryTabela.IsEmpty())
+        qryTabela.Edit();
+    if (isEditing())
+        for (int i = 0; i < qryTabela.FieldCount() && i < shown.size(); ++i) {
+            db::Field& f = qryTabela.Fields(i);
+            if (!f.ReadOnly && f.Origin() == "TBL_COMPRA" && f.Value() != shown[i]) f.setValue(shown[i]);
+        }
+    keyShown_ = false;
+    dbeCodigoChange();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadDocumentoU.h"
+#include "PurchaseImportTarget.h"
 
 class PurchaseHandOffs;
 class QBoxLayout;
@@ -21,7 +22,7 @@ class DbRadioGroup;
 // the typed tax totals and the totals the database keeps from the product lines. The lines
 // (qryItensCompra) are this editor's own record: every window that writes a line posts it here, so the
 // line rules (PurchaseLineRules) apply to each of them.
-class TFCadCompra : public TFCadDocumento {
+class TFCadCompra : public TFCadDocumento, public PurchaseImportTarget {
     Q_OBJECT
 public:
     TFCadCompra();
@@ -74,6 +75,12 @@ public:
     // The purchase's key: the header's CODIGO, 0 before its first post.
     int codigoCompra();
 
+    // The import of a supplier's XML note (TFCadXmlCompra): the header is posted through its checks and
+    // each line through the line rules without a commit in between; any refusal or error rolls all of it
+    // back and the editor shows again what it showed before.
+    int Codigo_Compra() override { return codigoCompra(); }
+    bool Grava_Importacao(const NfeColumns& header, const QList<NfeColumns>& lines) override;
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -101,6 +108,10 @@ private:
     // Insert, Enter and Delete in the lines grid; the line buttons follow its focus.
     bool gridEvent(QEvent* event);
 
+    // Puts the header back as it was before an import that was rolled back.
+    void undoImport(db::DataSetState state, const QVariant& key, const QVariantList& shown);
+
     QVariant shownKey_;
     bool keyShown_ = false;
+    bool importando_ = false; // posts of an import commit only at its end
 };

@@ -4,6 +4,7 @@
 #include "CadDescCompraU.h"
 #include "CadDescVendaU.h"
 #include "CadVendaU.h"
+#include "CadXmlCompraU.h"
 #include "FormRegistry.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
@@ -21,6 +22,8 @@
 void Registra_Vendas() {
     FormRegistry::add<TFCadVenda>();
     FormRegistry::add<TFCadCompra>();
+    // Opened by the purchase editor's "Imp. XML NF-e".
+    FormRegistry::add<TFCadXmlCompra>(0);
     // Spreading an amount over the lines of a sale or a purchase.
     FormRegistry::add<TFCadDescVenda>(0);
     FormRegistry::add<TFCadDescCompra>(0);
