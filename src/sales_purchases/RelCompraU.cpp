@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -29,29 +27,9 @@ TFRelCompra::TFRelCompra() : OrderReportDialog(PurchaseListingQuery::ordens()) {
     grid->addWidget(faixa, nextRow++, 0, 1, 2);
     rgFornecedor = addChoice("Fornecedor", cbFornecedor, "cbFornecedor");
 
-    rgValor = new RadioChoice("Valor da Compra", {"Todos", ">", "=", "<"}, Panel1);
+    rgValor = addAmountChoice("Valor da Compra", {"Todos", ">", "=", "<"}, edprecovalor);
     rgValor->setObjectName("rgValor");
-    rgValor->setIndex(0);
-    auto* valor = new QWidget(Panel1);
-    auto* lv = new QHBoxLayout(valor);
-    lv->setContentsMargins(0, 0, 0, 0);
-    edprecovalor = new QLineEdit("0,00", valor);
     edprecovalor->setObjectName("edprecovalor");
-    edprecovalor->setMaximumWidth(110);
-    edprecovalor->setAlignment(Qt::AlignRight);
-    edprecovalor->installEventFilter(this);
-    lv->addWidget(edprecovalor);
-    lv->addWidget(new QLabel("R$", valor));
-    lv->addStretch(1);
-    connect(rgValor, &RadioChoice::clicked, this, [this](int i) {
-        updateInputs();
-        if (i > 0) {
-            edprecovalor->setFocus();
-            edprecovalor->selectAll();
-        }
-    });
-    grid->addWidget(rgValor, nextRow, 0);
-    grid->addWidget(valor, nextRow++, 1);
 
     addPeriod();
     addOrder();
@@ -72,25 +50,14 @@ void TFRelCompra::FormShow() {
     updateInputs();
 }
 
-bool TFRelCompra::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edprecovalor && event->type() == QEvent::KeyPress &&
-        Filtra_Tecla_Numerica(edprecovalor, static_cast<QKeyEvent*>(event)))
-        return true;
-    return OrderReportDialog::eventFilter(watched, event);
-}
-
 std::optional<OrderReportQuery> TFRelCompra::Monta_SQL() {
     PurchaseListingQuery::Choices c;
     if (!periodo(c.periodo)) return std::nullopt;
     // a supplier chosen from an empty list selects no purchase
     if (rgFornecedor->index() == 1) c.fornecedor = cbFornecedor->currentText();
     if (rgValor->index() > 0) {
-        const auto valor = db::Money::parse(edprecovalor->text().trimmed());
-        if (!valor) {
-            Mensagem("Valor inválido!", MessageKind::Alerta);
-            edprecovalor->setFocus();
-            return std::nullopt;
-        }
+        const auto valor = typedAmount(edprecovalor);
+        if (!valor) return std::nullopt;
         c.valor = PurchaseListingQuery::Valor{kComparacoes.at(rgValor->index()), *valor};
     }
     c.ordem = ordem();

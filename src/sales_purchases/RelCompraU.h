@@ -23,5 +23,4 @@ public:
 protected:
     void FormShow() override;
     void updateInputs() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

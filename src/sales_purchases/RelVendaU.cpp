@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,29 +31,9 @@ TFRelVenda::TFRelVenda() : OrderReportDialog(QStringList()) {
     rgPeriodo->setTitle(" Período de Realização ");
     addPeriod();
 
-    rgValor = new RadioChoice("Valor da Venda", {"Todos", "<", "=", ">"}, Panel1);
+    rgValor = addAmountChoice("Valor da Venda", {"Todos", "<", "=", ">"}, edprecovalor);
     rgValor->setObjectName("rgValor");
-    rgValor->setIndex(0);
-    auto* valor = new QWidget(Panel1);
-    auto* lv = new QHBoxLayout(valor);
-    lv->setContentsMargins(0, 0, 0, 0);
-    edprecovalor = new QLineEdit("0,00", valor);
     edprecovalor->setObjectName("edprecovalor");
-    edprecovalor->setMaximumWidth(110);
-    edprecovalor->setAlignment(Qt::AlignRight);
-    edprecovalor->installEventFilter(this);
-    lv->addWidget(edprecovalor);
-    lv->addWidget(new QLabel("R$", valor));
-    lv->addStretch(1);
-    connect(rgValor, &RadioChoice::clicked, this, [this](int i) {
-        updateInputs();
-        if (i > 0) {
-            edprecovalor->setFocus();
-            edprecovalor->selectAll();
-        }
-    });
-    grid->addWidget(rgValor, nextRow, 0);
-    grid->addWidget(valor, nextRow++, 1);
 
     rgTipo = new RadioChoice("Tipo Venda", {"Venda Consolidada", "Orçamento de Venda"}, Panel1);
     rgTipo->setObjectName("rgTipo");
@@ -93,24 +71,13 @@ void TFRelVenda::FormShow() {
     updateInputs();
 }
 
-bool TFRelVenda::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edprecovalor && event->type() == QEvent::KeyPress &&
-        Filtra_Tecla_Numerica(edprecovalor, static_cast<QKeyEvent*>(event)))
-        return true;
-    return OrderReportDialog::eventFilter(watched, event);
-}
-
 std::optional<OrderReportQuery> TFRelVenda::Monta_SQL() {
     SaleListingQuery::Choices c;
     if (!periodo(c.periodo)) return std::nullopt;
     if (rgCliente->index() == 1) c.cliente = cbCliente->currentText();
     if (rgValor->index() > 0) {
-        const auto valor = db::Money::parse(edprecovalor->text().trimmed());
-        if (!valor) {
-            Mensagem("Valor inválido!", MessageKind::Alerta);
-            edprecovalor->setFocus();
-            return std::nullopt;
-        }
+        const auto valor = typedAmount(edprecovalor);
+        if (!valor) return std::nullopt;
         c.valor = SaleListingQuery::Valor{kComparacoes.at(rgValor->index()), *valor};
     }
     c.consolidada = rgTipo->index() != 1;

@@ -25,5 +25,4 @@ public:
 protected:
     void FormShow() override;
     void updateInputs() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

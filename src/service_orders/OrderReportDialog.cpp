@@ -3,10 +3,12 @@
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "RadioChoice.h"
+#include "RotinasU.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,4 +185,47 @@ void OrderReportDialog::FormClose() {
     qryLista.Close();
     qryPrincipal.Close();
     TFRelModelo::FormClose();
+}
+
+RadioChoice* OrderReportDialog::addAmountChoice(const QString& title, const QStringList& choices,
+                                                QLineEdit*& amount) {
+    auto* rg = new RadioChoice(title, choices, Panel1);
+    rg->setIndex(0);
+    auto* box = new QWidget(Panel1);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    amount = new QLineEdit("0,00", box);
+    amount->setMaximumWidth(110);
+    amount->setAlignment(Qt::AlignRight);
+    amount->installEventFilter(this);
+    amounts_ << amount;
+    l->addWidget(amount);
+    l->addWidget(new QLabel("R$", box));
+    l->addStretch(1);
+    QLineEdit* e = amount;
+    connect(rg, &RadioChoice::clicked, this, [this, e](int i) {
+        updateInputs();
+        if (i > 0) {
+            e->setFocus();
+            e->selectAll();
+        }
+    });
+    grid->addWidget(rg, nextRow, 0);
+    grid->addWidget(box, nextRow++, 1);
+    return rg;
+}
+
+std::optional<db::Money> OrderReportDialog::typedAmount(QLineEdit* amount) {
+    const auto valor = db::Money::parse(amount->text().trimmed());
+    if (valor) return valor;
+    Mensagem("Valor inválido!", MessageKind::Alerta);
+    amount->setFocus();
+    return std::nullopt;
+}
+
+bool OrderReportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && amounts_.contains(watched) &&
+        Filtra_Tecla_Numerica(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
+    return TFRelModelo::eventFilter(watched, event);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Money.h"
 #include "OrderReportQuery.h"
 #include "RelModeloU.h"
+
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -48,6 +51,11 @@ protected:
     // Fills a drop-down from `sql` (first column shown, second, when there is one, kept as the item's
     // data); `escolhido` keeps the first item current, otherwise nothing is chosen.
     void fill(QComboBox* combo, const QString& sql, bool escolhido);
+    // An amount choice ("Todos" then the comparisons) beside its amount input and "R$", on the next row;
+    // choosing a comparison enables the input and selects its text, which takes digits only.
+    RadioChoice* addAmountChoice(const QString& title, const QStringList& choices, QLineEdit*& amount);
+    // The amount typed there; empty after "Valor inválido!" with the focus on it.
+    static std::optional<db::Money> typedAmount(QLineEdit* amount);
     // Enables each input whose choice is "Selecionar"/"Realizados de".
     virtual void updateInputs();
 
@@ -60,4 +68,8 @@ protected:
     void preview(const OrderReportQuery& q, const std::function<TForm*()>& print);
 
     void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QLineEdit*> amounts_;
 };
