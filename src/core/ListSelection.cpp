@@ -145,6 +145,18 @@ void TFLtModelo::sbLegendaClick() {
     sbLegenda->setText(showLegend ? kOcultarLegenda : kVerLegenda);
 }
 
+QToolButton* TFLtModelo::Botao_Ferramenta(const char* nome, const QString& texto) {
+    auto* barra = static_cast<QBoxLayout*>(Panel1->layout());
+    auto* b = new QToolButton(Panel1);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    barra->insertWidget(barra->indexOf(spImprime) + 1 + ferramentas_++, b);
+    return b;
+}
+
 void TFLtModelo::Selecao_Colorida() {
     Grid1->setItemDelegate(new SelecaoColoridaDelegate(Grid1->itemDelegate(), Grid1));
 }

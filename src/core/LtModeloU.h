@@ -163,6 +163,7 @@ public:
     QFrame* pnLegenda = nullptr;
     QList<QLabel*> lbAmostras;
     QToolButton* sbLegenda = nullptr;
+    int ferramentas_ = 0; // tool buttons added after "Relatório(s)"
 
     // Rows whose `campo` holds one of the keys are drawn in its colours (the selected row stays the
     // grid's); light 3-D is the colour of inactive or finished rows.
@@ -170,6 +171,8 @@ public:
     void Cores_Linhas(const QString& campo, const QHash<QString, QColor>& fundos);
     // The selected row keeps the colours its window gives it instead of the grid's highlight.
     void Selecao_Colorida();
+    // A text tool button of the window's own, placed after "Relatório(s)" and the ones added before it.
+    QToolButton* Botao_Ferramenta(const char* nome, const QString& texto);
 
     // Grid tools: the column menu, the sums of up to six money columns, the Excel export and the listing
     // print (ListGridTools.cpp).

@@ -118,20 +118,8 @@ TFLtVenda::TFLtVenda() : TFLtModelo(Spec()) {
     Selecao_Colorida();
 
     // The tool buttons, after "Relatório(s)".
-    auto* barra = static_cast<QHBoxLayout*>(Panel1->layout());
-    int pos = barra->indexOf(spImprime) + 1;
-    auto botao = [this, barra, &pos](const char* nome, const QString& texto) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(nome);
-        b->setText(texto);
-        b->setToolTip(texto);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->insertWidget(pos++, b);
-        return b;
-    };
-    sbVendasReceber = botao("sbVendasReceber", "Vendas à Receber");
-    sb_rec_dup_boleto = botao("sb_rec_dup_boleto", "Gera Faturamento");
+    sbVendasReceber = Botao_Ferramenta("sbVendasReceber", "Vendas à Receber");
+    sb_rec_dup_boleto = Botao_Ferramenta("sb_rec_dup_boleto", "Gera Faturamento");
     connect(sbVendasReceber, &QToolButton::clicked, this,
             [this] { runGuarded([this] { sbVendasReceberClick(); }); });
     spImprime->show();

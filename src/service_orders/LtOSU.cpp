@@ -120,21 +120,9 @@ TFLtOS::TFLtOS() : TFLtModelo(Spec()) {
     Selecao_Colorida();
 
     // The tool buttons, after "Relatório(s)".
-    auto* barra = static_cast<QHBoxLayout*>(Panel1->layout());
-    int pos = barra->indexOf(spImprime) + 1;
-    auto botao = [this, barra, &pos](const char* nome, const QString& texto) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(nome);
-        b->setText(texto);
-        b->setToolTip(texto);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->insertWidget(pos++, b);
-        return b;
-    };
-    SpOspendente = botao("SpOspendente", "O.S em Aberto");
-    SpOsareceber = botao("SpOsareceber", "O.S à Receber");
-    sb_rec_dup_boleto = botao("sb_rec_dup_boleto", "Gera Faturamento");
+    SpOspendente = Botao_Ferramenta("SpOspendente", "O.S em Aberto");
+    SpOsareceber = Botao_Ferramenta("SpOsareceber", "O.S à Receber");
+    sb_rec_dup_boleto = Botao_Ferramenta("sb_rec_dup_boleto", "Gera Faturamento");
     connect(SpOspendente, &QToolButton::clicked, this,
             [this] { runGuarded([this] { SpOspendenteClick(); }); });
     connect(SpOsareceber, &QToolButton::clicked, this,
