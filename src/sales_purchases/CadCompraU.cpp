@@ -112,24 +112,13 @@ TFCadCompra::TFCadCompra() {
     setUpLines();
     Acoes = new PurchaseHandOffs(this, {pnMovimento, TabParcelas, TabAgenda, TabXml, pnBotoesItens});
 
-    const struct {
-        const char* name;
-        const char* label;
-        bool required;
-    } labels[] = {{"CHNATUREZA_OP", "Natureza da Op.", true},
-                  {"CHFORNECEDOR", "Fornecedor", true},
-                  {"CHCONDPAG", "Cond. de Pag.", true},
-                  {"CH_COD_VENDEDOR", "Responsável  (Compras)", true},
-                  {"CHTRANSPORTADORA", "CHTRANSPORTADORA", false}};
-    for (const auto& l : labels) {
-        field(l.name).Required = l.required;
-        field(l.name).DisplayLabel = l.label;
-    }
+    Prepara_Campos({{"CHNATUREZA_OP", "Natureza da Op.", true},
+                    {"CHFORNECEDOR", "Fornecedor", true},
+                    {"CHCONDPAG", "Cond. de Pag.", true},
+                    {"CH_COD_VENDEDOR", "Responsável  (Compras)", true},
+                    {"CHTRANSPORTADORA", "CHTRANSPORTADORA", false}});
     for (const char* name : kTotais)
         field(name).ReadOnly = true;
-    for (int i = 0; i < qryTabela.FieldCount(); ++i)
-        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
-            qryTabela.Fields(i).DisplayFormat = "#0.00";
 
     qryNatureza.setDatabase(&Modulo->Conect);
     qryNatureza.setTransaction(&ibtTabela);

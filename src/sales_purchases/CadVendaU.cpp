@@ -103,11 +103,6 @@ const int kTela = 30;
 const int kCondCortesia = 10;
 const int kDiasValidade = 15;
 
-// A key of the record: 0 counts as none.
-QVariant keyValue(const QVariant& v) {
-    return v.isValid() && v.toLongLong() != 0 ? v : QVariant();
-}
-
 QPushButton* button(const QString& caption, const QString& name, const QString& hint = {}) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
@@ -153,34 +148,21 @@ TFCadVenda::TFCadVenda() {
     setUpMovementAndReminders();
     buildPrintMenu();
 
-    const struct {
-        const char* name;
-        const char* label;
-        bool required;
-    } labels[] = {{"DATA", "Dt. Cadastro", true},
-                  {"CHCLIENTE", "Cliente", true},
-                  {"CHUSUARIO", "Vendedor", true},
-                  {"CHCONDPAG", "Cond. de Pag.", true},
-                  {"DT_FATURAMENTO", "Dt. Faturamento", true},
-                  {"CHTRANSPORTADORA", "Transportadora", false}};
-    for (const auto& l : labels) {
-        field(l.name).Required = l.required;
-        field(l.name).DisplayLabel = l.label;
-    }
+    Prepara_Campos({{"DATA", "Dt. Cadastro", true},
+                    {"CHCLIENTE", "Cliente", true},
+                    {"CHUSUARIO", "Vendedor", true},
+                    {"CHCONDPAG", "Cond. de Pag.", true},
+                    {"DT_FATURAMENTO", "Dt. Faturamento", true},
+                    {"CHTRANSPORTADORA", "Transportadora", false}});
     // Kept by the database from the salespeople; never written here.
     field("VL_COMISSAO_VEND").ReadOnly = true;
-    for (int i = 0; i < qryTabela.FieldCount(); ++i)
-        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
-            qryTabela.Fields(i).DisplayFormat = "#0.00";
 
-    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { recordShown(); }); });
-    connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { recordShown(); }); });
-    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) {
-        runGuarded([this] {
-            followCustomer();
-            applyMoneyRules();
-        });
-    });
+    Observa_Chave("CHCLIENTE", [this](const QVariant& k) { dbChClienteChange(k); });
+    Segue_Registro([this] { recordShown(); },
+                   [this] {
+                       followCustomer();
+                       applyMoneyRules();
+                   });
     connect(spconsvenda, &QPushButton::clicked, this, [this] { spconsvendaClick(); });
     connect(sbcomissaovend, &QPushButton::clicked, this,
             [this] { runGuarded([this] { sbcomissaovendClick(); }); });
@@ -410,11 +392,11 @@ void TFCadVenda::buildPrintMenu() {
         a->setData(cls);
         connect(a, &QAction::triggered, this, [this, cls] {
             runGuarded([this, cls] {
-                const QVariant codigo = keyValue(value("CODIGO"));
+                const QVariant codigo = Chave_Valida(Valor("CODIGO"));
                 if (!codigo.isValid()) return;
                 // The kind of the sale (the row's when the editor has no mode), the first salesperson
                 // (none kept yet) and the authorisation flag go with the sale's key.
-                const int modo = Modo_Venda == 1 || Modo_Venda == 2 ? Modo_Venda : value("TIPO").toInt();
+                const int modo = Modo_Venda == 1 || Modo_Venda == 2 ? Modo_Venda : Valor("TIPO").toInt();
                 if (TForm* f = FormRegistry::create(cls, [&](TForm* w) {
                         w->setProperty("Cod_Venda", codigo);
                         w->setProperty("Modo_Venda", modo);
@@ -427,7 +409,7 @@ void TFCadVenda::buildPrintMenu() {
     }
     // Text receipts, hidden and disabled: nothing shows them.
     addReceiptEntries(
-        pmImprimir, DocumentoComprovante::Venda, [this] { return keyValue(value("CODIGO")).toInt(); },
+        pmImprimir, DocumentoComprovante::Venda, [this] { return Chave_Valida(Valor("CODIGO")).toInt(); },
         [](const std::function<void()>& print) { runGuarded(print); });
     // The dot-matrix page of the sale: hidden, but it works when triggered.
     QAction* matricial = pmImprimir->addAction("Impressora Matricial");
@@ -435,7 +417,7 @@ void TFCadVenda::buildPrintMenu() {
     matricial->setVisible(false);
     connect(matricial, &QAction::triggered, this, [this] {
         runGuarded([this] {
-            const QVariant codigo = keyValue(value("CODIGO"));
+            const QVariant codigo = Chave_Valida(Valor("CODIGO"));
             if (!codigo.isValid()) return;
             Imprime_Venda_Matricial(codigo.toInt(), chk_autorizacao->isChecked());
         });
@@ -528,18 +510,13 @@ void TFCadVenda::FormClose() {
     Movimento->Fecha();
 }
 
-QVariant TFCadVenda::value(const QString& name) {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return {};
-    return qryTabela.FieldByName(name).Value();
-}
-
 bool TFCadVenda::novaVenda() {
-    return !keyValue(value("CODIGO")).isValid();
+    return !Chave_Valida(Valor("CODIGO")).isValid();
 }
 
 bool TFCadVenda::orcamento() {
     // A saved row shows its own kind, whoever opened it; a new one the kind its window makes.
-    const QVariant tipo = keyValue(value("TIPO"));
+    const QVariant tipo = Chave_Valida(Valor("TIPO"));
     if (tipo.isValid()) return tipo.toInt() == 1;
     return Modo_Venda == 1;
 }
@@ -574,8 +551,8 @@ void TFCadVenda::applyLayout() {
 }
 
 void TFCadVenda::applyMoneyRules() {
-    const bool linked = keyValue(value("CHCOD_MOVIMENTO")).isValid();
-    const bool cortesia = value("CORTESIA").toString() == "S";
+    const bool linked = Chave_Valida(Valor("CHCOD_MOVIMENTO")).isValid();
+    const bool cortesia = Valor("CORTESIA").toString() == "S";
     const bool hasTotal = qryTabela.Active() && !qryTabela.IsEmpty() &&
                           qryTabela.FieldByName("VLTOTAL").AsMoney() > db::Money();
     sbMovimento->setEnabled(hasTotal && !cortesia && FormRegistry::has("TFCadMovimento"));
@@ -586,12 +563,8 @@ void TFCadVenda::applyMoneyRules() {
 }
 
 void TFCadVenda::followCustomer() {
-    const QVariant key = keyValue(value("CHCLIENTE"));
-    const bool wanted = customerTermsWanted_;
-    if (customerSeen_ && shownCustomer_ == key && !wanted) return;
-    shownCustomer_ = key;
-    customerSeen_ = true;
-    dbChClienteChange(key);
+    // the customer's terms asked for again follow the same customer too
+    Segue_Chaves(customerTermsWanted_ ? "CHCLIENTE" : QString());
 }
 
 void TFCadVenda::dbChClienteChange(const QVariant& key) {
@@ -621,12 +594,6 @@ bool TFCadVenda::FormKeyDown(QKeyEvent* e) {
     if (!b) return TFCadDocumento::FormKeyDown(e);
     if (!b->isHidden() && b->isEnabled()) b->click();
     return true;
-}
-
-bool TFCadVenda::permitido(const QString& botao) {
-    if (!Verifica_Permissao_Item(kTela, Cod_Grupo, botao)) return true;
-    Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
-    return false;
 }
 
 // ---- new sale ----
@@ -661,11 +628,12 @@ void TFCadVenda::qryTabelaAfterInsert() {
 void TFCadVenda::qryTabelaBeforePost() {
     Verifica_Cabecalho("TBL_VENDA", kComNFe);
     // A window opened without a mode makes sales.
-    if (!keyValue(value("TIPO")).isValid()) qryTabela.FieldByName("TIPO").setValue(Modo_Venda == 1 ? 1 : 2);
+    if (!Chave_Valida(Valor("TIPO")).isValid())
+        qryTabela.FieldByName("TIPO").setValue(Modo_Venda == 1 ? 1 : 2);
     if (novaVenda()) keyField().setValue(Modulo->Gera_codigo("COD_VENDA"));
     db::Field& numero = qryTabela.FieldByName("NUM_NF");
     if (numero.AsString().trimmed().isEmpty()) numero.setValue("VD-" + keyField().AsString());
-    if (value("CORTESIA").toString() == "S" &&
+    if (Valor("CORTESIA").toString() == "S" &&
         qryTabela.FieldByName("CHCONDPAG").AsInteger() != kCondCortesia)
         qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
 }
@@ -681,7 +649,7 @@ void TFCadVenda::qryTabelaAfterPost() {
 
 void TFCadVenda::spconsvendaClick() {
     runGuarded([this] {
-        if (!permitido("spconsvenda")) return;
+        if (!Botao_Permitido("spconsvenda")) return;
         if (isEditing()) {
             acSalvarExecute();
             if (isEditing()) return;
@@ -703,7 +671,7 @@ void TFCadVenda::spconsvendaClick() {
 
 void TFCadVenda::sbImprimirClick() {
     runGuarded([this] {
-        if (!permitido("sbImprimir")) return;
+        if (!Botao_Permitido("sbImprimir")) return;
         if (!Salva_Documento()) return;
         commitRetaining();
         for (QAction* a : pmImprimir->actions())
@@ -733,7 +701,7 @@ private:
 };
 
 int TFCadVenda::codigoVenda() {
-    return keyValue(value("CODIGO")).toInt();
+    return Chave_Valida(Valor("CODIGO")).toInt();
 }
 
 QObject* TFCadVenda::Linhas(const QString& tipo) {
@@ -1065,7 +1033,7 @@ void TFCadVenda::setUpVendedores() {
     for (const auto& l : labels)
         q.FieldByName(l.name).DisplayLabel = l.label;
     q.BeforePost = [this](db::Query& v) {
-        if (keyValue(v.FieldByName("CODIGO").Value()).isValid()) return;
+        if (Chave_Valida(v.FieldByName("CODIGO").Value()).isValid()) return;
         v.FieldByName("CHVENDA").setAsInteger(codigoVenda());
         v.FieldByName("CODIGO").setAsInteger(Modulo->Gera_codigo("GEN_COD_VENDEDORES_VENDA"));
         v.FieldByName("VL_TOTAL").setAsMoney(qryTabela.FieldByName("VLTOTAL").AsMoney());
@@ -1097,7 +1065,7 @@ void TFCadVenda::reopenVendedores(const QVariant& locate) {
 void TFCadVenda::vendedorEscolhido() {
     db::Query& v = qryvendedoresitens;
     if (v.State() != db::DataSetState::Insert && v.State() != db::DataSetState::Edit) return;
-    const QVariant vendedor = keyValue(v.FieldByName("CHVENDEDOR").Value());
+    const QVariant vendedor = Chave_Valida(v.FieldByName("CHVENDEDOR").Value());
     db::Money perc;
     if (vendedor.isValid()) {
         db::Transaction t(&Modulo->Conect);
@@ -1121,7 +1089,7 @@ void TFCadVenda::primeiroVendedor() {
     u.setSQL(kVendedorUsuario);
     u.ParamByName("COD").setAsInteger(Cod_Usuario);
     u.Open();
-    if (u.IsEmpty() || !keyValue(u.FieldByName("CH_COD_VENDEDOR").Value()).isValid()) return;
+    if (u.IsEmpty() || !Chave_Valida(u.FieldByName("CH_COD_VENDEDOR").Value()).isValid()) return;
     db::Query& v = qryvendedoresitens;
     v.Append();
     v.FieldByName("CODIGO").setAsInteger(Modulo->Gera_codigo("GEN_COD_VENDEDORES_VENDA"));
@@ -1138,7 +1106,7 @@ void TFCadVenda::primeiroVendedor() {
 }
 
 void TFCadVenda::sbcomissaovendClick() {
-    if (!permitido("sbcomissaovend")) return;
+    if (!Botao_Permitido("sbcomissaovend")) return;
     if (isEditing() && !Salva_Documento()) return;
     Rele_Documento();
     reopenVendedores();

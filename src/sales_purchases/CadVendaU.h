@@ -175,13 +175,9 @@ private:
     // The row is a quote, or a new row the quotes' window makes.
     bool orcamento();
     bool novaVenda();
-    bool permitido(const QString& botao);
-    QVariant value(const QString& name);
 
     QVariant shownKey_;
     bool keyShown_ = false;
     bool kitInserting_ = false;
-    QVariant shownCustomer_;
-    bool customerSeen_ = false;
     bool customerTermsWanted_ = false;
 };

@@ -82,11 +82,6 @@ QString pesquisaMecanico() {
            "\rFROM TBL_CLIENTE C\rWHERE C.TP_FUNCIONARIO = 'S' AND C.NOME LIKE %1\rORDER BY C.NOME";
 }
 
-// A key of the record: 0 counts as none.
-QVariant keyValue(const QVariant& v) {
-    return v.isValid() && v.toLongLong() != 0 ? v : QVariant();
-}
-
 QLineEdit* plainBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -162,12 +157,7 @@ TFCadOS::TFCadOS() {
     Vendedores->setParent(this);
     connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
-            if (Verifica_Permissao_Item(6, Cod_Grupo, "sbcomissaovend")) {
-                Mensagem("Usuário não autorizado a executar este procedimento (verifique suas permissões em "
-                         "Grupos de usuários)!!!",
-                         MessageKind::Alerta);
-                return;
-            }
+            if (!Botao_Permitido("sbcomissaovend")) return;
             if (!Salva_Documento()) return;
             Rele_Documento();
             Vendedores->open();
@@ -182,35 +172,21 @@ TFCadOS::TFCadOS() {
     PanelBtn2->layout()->addWidget(sbImprimir);
     setUpActions();
 
-    const struct {
-        const char* name;
-        const char* label;
-        bool required;
-    } labels[] = {{"CHCLIENTE", "Cliente", true},
-                  {"CHVEICULO", "Placa", true},
-                  {"PAG", "PAG", true},
-                  {"CHCONDPAG", "Cond. de Pag.", true},
-                  {"CANCELADA", "CANCELADA", true},
-                  {"DT_FATURAMENTO", "Dt. Faturamento", false},
-                  {"CHVENDEDOR", "Vendedor", false}};
-    for (const auto& l : labels) {
-        field(l.name).Required = l.required;
-        field(l.name).DisplayLabel = l.label;
-    }
-    for (int i = 0; i < qryTabela.FieldCount(); ++i)
-        if (qryTabela.Fields(i).isNumeric() && qryTabela.Fields(i).Scale() == 2)
-            qryTabela.Fields(i).DisplayFormat = "#0.00";
+    Prepara_Campos({{"CHCLIENTE", "Cliente", true},
+                    {"CHVEICULO", "Placa", true},
+                    {"PAG", "PAG", true},
+                    {"CHCONDPAG", "Cond. de Pag.", true},
+                    {"CANCELADA", "CANCELADA", true},
+                    {"DT_FATURAMENTO", "Dt. Faturamento", false},
+                    {"CHVENDEDOR", "Vendedor", false}});
 
-    watches_ = {{"CHVEICULO", [this](const QVariant& k) { dbCodVeiculoChange(k); }},
-                {"CHCLIENTE", [this](const QVariant& k) { dbChCliChange(k); }}};
-    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { recordShown(); }); });
-    connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { recordShown(); }); });
-    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) {
-        runGuarded([this] {
-            followKeys();
-            applyMoneyRules();
-        });
-    });
+    Observa_Chave("CHVEICULO", [this](const QVariant& k) { dbCodVeiculoChange(k); });
+    Observa_Chave("CHCLIENTE", [this](const QVariant& k) { dbChCliChange(k); });
+    Segue_Registro([this] { recordShown(); },
+                   [this] {
+                       followKeys();
+                       applyMoneyRules();
+                   });
 }
 
 TFCadOS::~TFCadOS() {
@@ -480,16 +456,7 @@ void TFCadOS::setUpLookups() {
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
-    // The plate is typed as "ccc-cccc"; only the letters typed search as a prefix.
-    edPlaca->edLookup->setInputMask(">xxx-xxxx");
-    edPlaca->TextoPesquisa = [](const QString& text) {
-        QString t = text;
-        t.remove(' ');
-        t = t.trimmed();
-        if (t.endsWith('-')) t.chop(1);
-        return t;
-    };
-    edPlaca->edLookup->installEventFilter(this);
+    Prepara_Placa(edPlaca);
 }
 
 void TFCadOS::setUpMovementAndReminders() {
@@ -507,14 +474,6 @@ void TFCadOS::setUpMovementAndReminders() {
     agenda.origem = 2;
     agenda.colVeiculo = "CHVEICULO";
     Lembretes = new DocumentReminders(this, agenda, TabAgenda);
-}
-
-bool TFCadOS::eventFilter(QObject* watched, QEvent* event) {
-    // An empty plate is typed from its first position, wherever the cursor was left.
-    if (edPlaca && watched == edPlaca->edLookup && event->type() == QEvent::FocusIn &&
-        edPlaca->TextoPesquisa && edPlaca->TextoPesquisa(edPlaca->edLookup->text()).isEmpty())
-        edPlaca->edLookup->setCursorPosition(0);
-    return TFCadDocumento::eventFilter(watched, event);
 }
 
 // ---- showing ----
@@ -549,12 +508,7 @@ void TFCadOS::FormClose() {
 }
 
 bool TFCadOS::novaOrdem() {
-    return !keyValue(value("CODIGO")).isValid();
-}
-
-QVariant TFCadOS::value(const QString& name) {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return {};
-    return qryTabela.FieldByName(name).Value();
+    return !Chave_Valida(Valor("CODIGO")).isValid();
 }
 
 void TFCadOS::recordShown() {
@@ -570,14 +524,8 @@ void TFCadOS::recordShown() {
 }
 
 void TFCadOS::followKeys() {
-    for (KeyWatch& w : watches_) {
-        const QVariant key = keyValue(value(w.field));
-        const bool wanted = customerTermsWanted_ && w.field == "CHCLIENTE";
-        if (w.seen && w.last == key && !wanted) continue;
-        w.last = key;
-        w.seen = true;
-        w.changed(key);
-    }
+    // the customer's terms asked for again follow the same customer too
+    Segue_Chaves(customerTermsWanted_ ? "CHCLIENTE" : QString());
 }
 
 void TFCadOS::dbCodVeiculoChange(const QVariant& key) {
@@ -594,9 +542,9 @@ void TFCadOS::dbCodVeiculoChange(const QVariant& key) {
     edFabricante->setText(q.FieldByName("FABRICANTE").AsString());
     edModelo->setText(q.FieldByName("MODELO").AsString());
     edAnoMod->setText(q.FieldByName("ANOMOD").AsString());
-    const QVariant owner = keyValue(q.FieldByName("CHCLIENTE").Value());
+    const QVariant owner = Chave_Valida(q.FieldByName("CHCLIENTE").Value());
     q.Close();
-    if (isEditing() && !keyValue(value("CHCLIENTE")).isValid() && owner.isValid())
+    if (isEditing() && !Chave_Valida(Valor("CHCLIENTE")).isValid() && owner.isValid())
         qryTabela.FieldByName("CHCLIENTE").setValue(owner);
     applyPlateLock();
 }
@@ -622,13 +570,13 @@ void TFCadOS::dbChCliChange(const QVariant& key) {
 
 void TFCadOS::applyPlateLock() {
     // "F" never types a plate; otherwise a chosen vehicle locks the plate while CHVEICULO is read-only.
-    const bool chosen = keyValue(value("CHVEICULO")).isValid();
+    const bool chosen = Chave_Valida(Valor("CHVEICULO")).isValid();
     edPlaca->edLookup->setEnabled(Tipo_Grupo != "F" && (!chosen || !veiculoSomenteLeitura_));
 }
 
 void TFCadOS::applyMoneyRules() {
-    const bool linked = keyValue(value("CHCOD_MOVIMENTO")).isValid();
-    const bool cortesia = value("CORTESIA").toString() == "S";
+    const bool linked = Chave_Valida(Valor("CHCOD_MOVIMENTO")).isValid();
+    const bool cortesia = Valor("CORTESIA").toString() == "S";
     const bool hasTotal = qryTabela.Active() && !qryTabela.IsEmpty() &&
                           qryTabela.FieldByName("VLTOTAL").AsMoney() > db::Money();
     sbMovimento->setEnabled(hasTotal && !cortesia && FormRegistry::has("TFCadMovimento"));
@@ -689,7 +637,7 @@ bool TFCadOS::temNFe() {
 void TFCadOS::qryTabelaBeforePost() {
     Verifica_Cabecalho("TBL_OS", kComNFe);
     if (qryTabela.FieldByName("DESCONTO").IsNull()) qryTabela.FieldByName("DESCONTO").setAsMoney(db::Money());
-    if (value("CORTESIA").toString() == "S") qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
+    if (Valor("CORTESIA").toString() == "S") qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
 
     if (!novaOrdem()) {
         // The kept totals are read, never written back.
@@ -705,12 +653,12 @@ void TFCadOS::qryTabelaBeforePost() {
             qryTabela.FieldByName("PERC_DESC").setAsMoney(d.percent);
         return;
     }
-    if (Modulo->Le_Config("OBRIG_OS_MEC", "N") == "S" && !keyValue(value("CHMECANICO")).isValid()) {
+    if (Modulo->Le_Config("OBRIG_OS_MEC", "N") == "S" && !Chave_Valida(Valor("CHMECANICO")).isValid()) {
         Mensagem("Campo \"" + Termo_Profissional + "\" de preenchimento obrigatório!", MessageKind::Alerta);
         edMecanico->edLookup->setFocus();
         db::Abort();
     }
-    if (Modulo->Le_Config("OBRIG_OS_KM", "N") == "S" && value("KM").toString().trimmed().isEmpty()) {
+    if (Modulo->Le_Config("OBRIG_OS_KM", "N") == "S" && Valor("KM").toString().trimmed().isEmpty()) {
         Mensagem("Campo \"KM\" de preenchimento obrigatório!", MessageKind::Alerta);
         edKM->setFocus();
         db::Abort();
@@ -769,14 +717,14 @@ void TFCadOS::setUpActions() {
     OSSomentecomServios1 =
         entry("Somente com Serviços", "OSSomentecomServios1", [this] { Imprime_OS(kSomenteServicos, true); });
     ImpressoraaJato2 = entry("Sem Peças e Serviços", "ImpressoraaJato2", [this] {
-        const QVariant codigo = keyValue(value("CODIGO"));
+        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
         if (!codigo.isValid()) return;
         auto* f = createForm<TFImpOSSPS>();
         f->Cod_OS = codigo.toInt();
         Abre_Form(f, 3);
     });
     f1 = entry("Ficha para execução de Serviços", "f1", [this] {
-        const QVariant codigo = keyValue(value("CODIGO"));
+        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
         if (!codigo.isValid()) return;
         auto* f = createForm<TFImpFichaExecucao>();
         f->Cod_OS = codigo.toInt();
@@ -793,7 +741,7 @@ void TFCadOS::setUpActions() {
     jato->addAction("Somente com Peças");
     hidden(jato->menuAction());
     addReceiptEntries(
-        PopupMenu1, DocumentoComprovante::OS, [this] { return keyValue(value("CODIGO")).toInt(); },
+        PopupMenu1, DocumentoComprovante::OS, [this] { return Chave_Valida(Valor("CODIGO")).toInt(); },
         [](const std::function<void()>& print) { runGuarded(print); });
     ImpressaoMatricial = PopupMenu1->addMenu("Impressão Matricial");
     ImpressaoMatricial->setObjectName("ImpressaoMatricial");
@@ -805,7 +753,7 @@ void TFCadOS::setUpActions() {
         return a;
     };
     MatricialSemPecas = matricial("Sem Peças e Serviços", "MatricialSemPecas", [this] {
-        const QVariant codigo = keyValue(value("CODIGO"));
+        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
         if (codigo.isValid()) Imprime_OS_Entrada_Matricial(codigo.toInt());
     });
     MatricialNormal = matricial("Com Peças e Serviços - Normal", "MatricialNormal",
@@ -859,18 +807,15 @@ bool TFCadOS::FormKeyDown(QKeyEvent* e) {
 
 void TFCadOS::sbImprimirClick() {
     runGuarded([this] {
-        if (Verifica_Permissao_Item(6, Cod_Grupo, "sbImprimir")) {
-            Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
-            return;
-        }
+        if (!Botao_Permitido("sbImprimir")) return;
         if (!Salva_Documento()) return;
-        if (!keyValue(value("CODIGO")).isValid()) return; // nothing saved to print
+        if (!Chave_Valida(Valor("CODIGO")).isValid()) return; // nothing saved to print
         PopupMenu1->popup(QCursor::pos());
     });
 }
 
 void TFCadOS::Imprime_OS(const QString& titulo, bool somenteServicos) {
-    const QVariant codigo = keyValue(value("CODIGO"));
+    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
     if (!codigo.isValid()) return;
     if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
     ServiceOrderPrint* f = nullptr;
@@ -890,7 +835,7 @@ void TFCadOS::Imprime_OS(const QString& titulo, bool somenteServicos) {
 }
 
 void TFCadOS::Imprime_Matricial(bool comPecas, bool comServicos) {
-    const QVariant codigo = keyValue(value("CODIGO"));
+    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
     if (!codigo.isValid()) return;
     if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
     if (Imprime_OS_Matricial(codigo.toInt(), comPecas, comServicos)) Conta_Impressao();
@@ -903,7 +848,7 @@ void TFCadOS::btn_kit_produtosClick() {
         return;
     }
     if (!Salva_Documento()) return;
-    const QVariant codigo = keyValue(value("CODIGO"));
+    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
     if (!codigo.isValid()) return;
     const std::pair<const char*, QString> linhas[] = {
         {"select count(*) from TBL_PECA where CHOS = :COD", kKitComPecas},
@@ -919,7 +864,7 @@ void TFCadOS::btn_kit_produtosClick() {
         }
     }
     const qint64 mecanico =
-        value("AGRUPA_SERV_MEC").toString() == "S" ? qryTabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
+        Valor("AGRUPA_SERV_MEC").toString() == "S" ? qryTabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
     OrderKitTarget destino(codigo.toLongLong(), mecanico);
     TForm* kit = FormRegistry::create("TFCadItensKit_venda", [&destino](TForm* w) {
         w->setProperty("Tipo_Documento", QString("OS"));

@@ -130,17 +130,9 @@ protected:
     void qryTabelaAfterInsert() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
-    struct KeyWatch {
-        QString field;
-        std::function<void(const QVariant&)> changed;
-        QVariant last;
-        bool seen = false;
-    };
-
     void buildHeader(QWidget* p);
     void buildVehicleAndCustomer(QWidget* p);
     void buildOrderTabs(QWidget* p);
@@ -160,14 +152,12 @@ private:
     bool novaOrdem();
     // The order has an NF-e, as read or as stored now.
     bool temNFe();
-    QVariant value(const QString& name);
 
     void setUpActions();
     void actionsShown();
     void Imprime_OS(const QString& titulo, bool somenteServicos);
     void Imprime_Matricial(bool comPecas, bool comServicos);
 
-    QList<KeyWatch> watches_;
     bool veiculoSomenteLeitura_ = true;
     bool customerTermsWanted_ = false;
 };
