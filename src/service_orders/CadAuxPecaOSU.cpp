@@ -223,16 +223,7 @@ bool TFCadAuxPecaOS::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 runGuarded([this, barra] {
-                    if (!barra->edLookup->text().trimmed().isEmpty()) {
-                        Pesquisa_Campo_Vazio = true;
-                        struct Reset {
-                            ~Reset() {
-                                Pesquisa_Campo_Vazio = false;
-                                Campo_Barras_Ativo = 0;
-                            }
-                        } reset;
-                        barra->Pesquisar(false);
-                    }
+                    DocumentLineEditor::Pesquisa_Codigo_Barras(barra);
                     db::Query& q = line();
                     if (!PartLineRules::isSet(q.FieldByName("CHPRODUTO").Value())) return;
                     if (q.State() == db::DataSetState::Browse) q.Edit();

@@ -7,6 +7,7 @@
 #include "LookupFieldU.h"
 #include "NotFoundNotice.h"
 #include "Query.h"
+#include "RelModeloU.h"
 #include "RotinasU.h"
 #include "TFormU.h"
 #include "Transaction.h"
@@ -256,4 +257,16 @@ bool DocumentLineEditor::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DocumentLineEditor::Pesquisa_Codigo_Barras(TLookupField* barra) {
+    if (barra->edLookup->text().trimmed().isEmpty()) return;
+    Pesquisa_Campo_Vazio = true;
+    struct Reset {
+        ~Reset() {
+            Pesquisa_Campo_Vazio = false;
+            Campo_Barras_Ativo = 0;
+        }
+    } reset;
+    barra->Pesquisar(false);
 }

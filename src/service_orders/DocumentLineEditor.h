@@ -77,6 +77,8 @@ public:
     QWidget* pnInfo; // the item's figures, filled by the dialog
 
     TLookupField* lookup(const QString& name) const;
+    // Enter in a barcode search: a typed code is searched at once (the barcode mark cleared after it).
+    static void Pesquisa_Codigo_Barras(TLookupField* barra);
     // The amount edits that post on leaving, in tab order.
     QList<ui::DbCurrencyEdit*> amountEdits() const;
     // Shows every lookup's text for the line's item again.
