@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         SaleTest::SetUp();
         FormRegistry::add("TFCadMovimento", 9005,
-                          [] { return static_cast<TForm*>(new TFCadMovimentoVenda); });
+                          [] { return static_cast<TForm*>(new FakeMovementEditor("TBL_VENDA")); });
         setRights(9005, "X", "X", "X", "X");
     }
     // Sale `code` of customer 1 with a line worth `price`.
@@ -244,4 +244,5 @@ TEST_F(SaleMovementTest, RemindersOfTheSaleCarryItsCustomerAndAreDeletedWithoutA
 }
 
 // The fakes header is compiled by moc here, once for the whole executable.
+#include "moc_FakeMovementEditor.cpp"
 #include "moc_SaleMovementFakes.cpp"
