@@ -69,19 +69,49 @@ check_format() {
 }
 
 build_all() {
-  local jobs stats_log
-  jobs="$(nproc)"
-  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  else
-    cmake -S "$ROOT" -B "$BUILD_DIR" >/dev/null
-  fi
-  refresh_stale_moc
+  local unity stats_log status=0
+  unity="$(unity_choice)"
+  configure "$unity"
   # This build's own cache figures, apart from other builds sharing the cache.
   stats_log="$BUILD_DIR/ccache-stats.log"
   : >"$stats_log"
-  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$jobs" "$@"
+  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$(nproc)" "$@" || status=$?
+  if [ "$status" -ne 0 ] && [ "$unity" = ON ]; then
+    # Two sources of one batch may clash (same file-local name); one object per source still builds.
+    echo "A compilação em lotes falhou; compilando um arquivo por vez." >&2
+    configure OFF
+    status=0
+    CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$(nproc)" "$@" || status=$?
+  fi
   print_cache_stats "$stats_log"
+  return "$status"
+}
+
+configure() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_UNITY_BUILD="$1"
+  else
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DVELK_UNITY_BUILD="$1" >/dev/null
+  fi
+  refresh_stale_moc
+}
+
+# VELK_UNITY_BUILD: ON compiles each library in batches of sources, OFF (the default) one object per
+# source; "auto" (CI) batches only when the compiler cache cannot help, as on a new machine.
+unity_choice() {
+  local choice="${VELK_UNITY_BUILD:-OFF}" cached sources
+  if [ "$choice" = auto ]; then
+    choice=OFF
+    if ! command -v ccache >/dev/null || [ "$(ccache --get-config disable 2>/dev/null)" = true ]; then
+      choice=ON
+    else
+      sources=$(find "$ROOT/src" "$ROOT/tests" "$ROOT/tools" "$ROOT/bench" -name '*.cpp' | wc -l)
+      cached=$(ccache --print-stats 2>/dev/null | awk '$1 == "files_in_cache" { print $2 }')
+      [ "${cached:-0}" -ge "$sources" ] || choice=ON
+    fi
+    [ "$choice" = OFF ] || echo "Cache do compilador vazio: compilação em lotes." >&2
+  fi
+  echo "$choice"
 }
 
 # Ninja reruns a target's moc step only for the files of its last scan, so a source added since would

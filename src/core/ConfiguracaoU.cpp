@@ -42,7 +42,7 @@ QString caminhoCepPadrao() {
 }
 
 // SERVIDOR names this machine: its own name or a loopback address, with or without a port ("host/3051").
-bool servidorNesteComputador(const QString& servidor) {
+bool servidorNesteComputadorConfiguracao(const QString& servidor) {
     const QString host = servidor.trimmed().section('/', 0, 0).toLower();
     if (host.isEmpty()) return false;
     if (host == "localhost" || host == "::1" || host.startsWith("127.")) return true;
@@ -131,7 +131,7 @@ bool Le_Configuracao(const QString& file) {
 
     // Without a server the embedded engine opens the file: no server process is needed. A server on
     // another machine is checked by the connection below.
-    if (servidorNesteComputador(Servidor_Banco) && !Firebird_Ativo()) {
+    if (servidorNesteComputadorConfiguracao(Servidor_Banco) && !Firebird_Ativo()) {
         Mensagem(
             "Verificamos que o Firebird não esta ativo, clique em ok e será aberto uma nova janela "
             "(verifique se "

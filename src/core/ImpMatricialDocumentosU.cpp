@@ -106,13 +106,13 @@ DotMatrixLayout twelvePitchLayout() {
     return l;
 }
 
-const char* const kSqlCliente = "Select * from tbl_cliente where codigo = :codigo";
-const char* const kSqlVeiculo = "Select * from tbl_veiculo where codigo = :codigo";
-const char* const kSqlNome = "Select Nome from tbl_cliente where codigo = :codigo";
+const char* const kSqlClienteImpMatricialDocumentos = "Select * from tbl_cliente where codigo = :codigo";
+const char* const kSqlVeiculoImpMatricialDocumentos = "Select * from tbl_veiculo where codigo = :codigo";
+const char* const kSqlNomeImpMatricialDocumentos = "Select Nome from tbl_cliente where codigo = :codigo";
 
 QString nameOf(int code) {
     db::Query& q = Modulo->QAux;
-    openWith(q, kSqlNome, "codigo", code);
+    openWith(q, kSqlNomeImpMatricialDocumentos, "codigo", code);
     const QString name = text(q, "NOME");
     q.Close();
     return name;
@@ -120,14 +120,15 @@ QString nameOf(int code) {
 
 // ---- Service order ----------------------------------------------------------------------------------
 
-const char* const kSqlOS = "Select O.*, CP.DESCRICAO AS CONDPAG,\r"
-                           "(Select TOTAL from CALCULA_OS(O.CODIGO)) AS TOTAL,\r"
-                           "(Select VL_ISS from CALCULA_OS(O.CODIGO)) AS VL_ISS,\r"
-                           "(Select SUB_T_SERV from CALCULA_OS(O.CODIGO)) AS SUB_T_SERV,\r"
-                           "(Select SUB_T_PECA from CALCULA_OS(O.CODIGO)) AS SUB_T_PECA\r"
-                           " from tbl_os O\r"
-                           "LEFT JOIN TBL_CONDPAG CP ON (O.CHCONDPAG = CP.CODIGO)\r"
-                           "where O.codigo = :codigo";
+const char* const kSqlOSImpMatricialDocumentos =
+    "Select O.*, CP.DESCRICAO AS CONDPAG,\r"
+    "(Select TOTAL from CALCULA_OS(O.CODIGO)) AS TOTAL,\r"
+    "(Select VL_ISS from CALCULA_OS(O.CODIGO)) AS VL_ISS,\r"
+    "(Select SUB_T_SERV from CALCULA_OS(O.CODIGO)) AS SUB_T_SERV,\r"
+    "(Select SUB_T_PECA from CALCULA_OS(O.CODIGO)) AS SUB_T_PECA\r"
+    " from tbl_os O\r"
+    "LEFT JOIN TBL_CONDPAG CP ON (O.CHCONDPAG = CP.CODIGO)\r"
+    "where O.codigo = :codigo";
 
 const char* const kSqlPecasOS =
     "Select PO.CHOS, PO.CHPRODUTO, PO.CODIGO, PO.PRECO, CAST(PO.QTD AS NUMERIC(10,3)) AS QTD, PO.QTD_DESC,\r"
@@ -262,7 +263,7 @@ OrderKeys openOrder(const QString& title, int numero, const QString& sql) {
     const auto key = [&os](const char* field) {
         return os.IsEmpty() ? 0 : os.FieldByName(field).AsInteger();
     };
-    openWith(Modulo->QAux, kSqlCliente, "codigo", key("CHCLIENTE"));
+    openWith(Modulo->QAux, kSqlClienteImpMatricialDocumentos, "codigo", key("CHCLIENTE"));
     bold([] { putLine("DADOS DO CLIENTE: ", 1, 80); });
     return {key("CHVEICULO"), key("CHMECANICO")};
 }
@@ -270,7 +271,7 @@ OrderKeys openOrder(const QString& title, int numero, const QString& sql) {
 // The vehicle's row (QAux) under the vehicle title, its plate, model and year placed.
 void openVehicle(int veiculo) {
     db::Query& q = Modulo->QAux;
-    openWith(q, kSqlVeiculo, "codigo", veiculo);
+    openWith(q, kSqlVeiculoImpMatricialDocumentos, "codigo", veiculo);
     bold([] { putLine("DADOS DO VEICULO: ", 1, 80); });
     put("PLACA: ", 1, 20);
     put(BoldOn + text(q, "PLACA") + BoldOff, 8, 20);
@@ -282,7 +283,7 @@ void openVehicle(int veiculo) {
 
 bool Imprime_OS_Matricial(int numero, bool comPecas, bool comServicos) {
     return runDotMatrixLayout(twelvePitchLayout(), [&] {
-        const OrderKeys keys = openOrder("ORDEM DE SERVICO", numero, kSqlOS);
+        const OrderKeys keys = openOrder("ORDEM DE SERVICO", numero, kSqlOSImpMatricialDocumentos);
         db::Query& os = Modulo->QAux1;
         db::Query& q = Modulo->QAux;
         put("Nome: " + text(q, "NOME"), 1, 59);
@@ -419,10 +420,10 @@ bool Imprime_Orcamento_Matricial(int numero) {
 
         putLine("Descricao: " + text(orcamento, "DESCRICAO"), 1, 73);
         db::Query& q = Modulo->QAux;
-        openWith(q, kSqlCliente, "codigo", cliente);
+        openWith(q, kSqlClienteImpMatricialDocumentos, "codigo", cliente);
         put("A/C......: " + text(q, "NOME"), 1, 67);
         putLine("Fone: " + text(q, "FONE1"), 69, 20);
-        openWith(q, kSqlVeiculo, "codigo", veiculo);
+        openWith(q, kSqlVeiculoImpMatricialDocumentos, "codigo", veiculo);
         putLine("Veiculo..: Placa: " + text(q, "PLACA") + " " + "Cor: " + text(q, "COR") + " " +
                     "Modelo: " + text(q, "MODELO") + " " + "Fabric.: " + text(q, "FABRICANTE") + " " +
                     "Ano/Mod: " + text(q, "ANOMOD"),

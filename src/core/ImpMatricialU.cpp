@@ -17,7 +17,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kAccented = QStringLiteral("àâêôûãõáéíóúçüñÀÂÄÊÔÛÃÕÁÉÍÓÚÇÜº");
 const QString kFolded = QStringLiteral("aaeouaoaeioucuNAAAEOUAOAEIOUCU.");
 
-const char* const kSqlDados = "Select * from tbl_dados";
+const char* const kSqlDadosImpMatricial = "Select * from tbl_dados";
 
 // Removed from the displayed text, in this order.
 const QStringList& displayCodes() {
@@ -276,7 +276,7 @@ void Imprime_Cabecalho_Matricial(const QString& middle1, const QString& middle2,
     db::Query& q = Modulo->QAux;
     Modulo->Transaction.ensureStarted();
     q.Close();
-    q.setSQL(kSqlDados);
+    q.setSQL(kSqlDadosImpMatricial);
     q.Open();
     const QString logo = q.IsEmpty() ? QString() : q.FieldByName("LOGO_MATRICIAL").AsString();
     q.Close();

@@ -21,7 +21,7 @@ using list_widgets::ListGridModel;
 
 namespace {
 
-QFrame* makePanel(QWidget* parent, const QString& name, QFrame::Shape shape = QFrame::NoFrame) {
+QFrame* makePanelListBars(QWidget* parent, const QString& name, QFrame::Shape shape = QFrame::NoFrame) {
     auto* p = new QFrame(parent);
     p->setObjectName(name);
     p->setFrameShape(shape);
@@ -71,7 +71,7 @@ void TFLtModelo::build() {
     layout->setSpacing(1);
 
     // Toolbar
-    Panel1 = makePanel(this, "Panel1", QFrame::Panel);
+    Panel1 = makePanelListBars(this, "Panel1", QFrame::Panel);
     Btn_Primeiro = toolButton(Panel1, "Btn_Primeiro", QString(), "Primeiro", &TFLtModelo::Btn_PrimeiroClick);
     Btn_Anterior = toolButton(Panel1, "Btn_Anterior", QString(), "Anterior", &TFLtModelo::Btn_AnteriorClick);
     Btn_Proximo = toolButton(Panel1, "Btn_Proximo", QString(), "Próximo", &TFLtModelo::Btn_ProximoClick);
@@ -97,12 +97,12 @@ void TFLtModelo::build() {
     spImprime->hide();
     static_cast<QHBoxLayout*>(Panel1->layout())->addStretch(1);
     lbRegistros = makeLabel(Panel1, "lbRegistros", "Registros 00000");
-    Panel_num_tela = makePanel(Panel1, "Panel_num_tela");
+    Panel_num_tela = makePanelListBars(Panel1, "Panel_num_tela");
     Rx_num_tela = new ui::ScreenNumberLabel(Panel_num_tela);
     Rx_num_tela->setObjectName("Rx_num_tela");
     Panel_num_tela->layout()->addWidget(Rx_num_tela);
     Panel1->layout()->addWidget(Panel_num_tela);
-    panel_hab_grid = makePanel(Panel1, "panel_hab_grid");
+    panel_hab_grid = makePanelListBars(Panel1, "panel_hab_grid");
     sp_hab_grid = toolButton(panel_hab_grid, "sp_hab_grid", "Colunas", "Colunas", nullptr);
     sp_salvar_grid =
         toolButton(panel_hab_grid, "sp_salvar_grid", QString(), "Salva Colunas Selecionadas", nullptr);
@@ -116,7 +116,7 @@ void TFLtModelo::build() {
     layout->addWidget(Panel1);
 
     // Filter toolbar
-    Panel_Ferramentas = makePanel(this, "Panel_Ferramentas", QFrame::Panel);
+    Panel_Ferramentas = makePanelListBars(this, "Panel_Ferramentas", QFrame::Panel);
     makeLabel(Panel_Ferramentas, "lbCampo", "Coluna: ");
     cbCampo = new QComboBox(Panel_Ferramentas);
     cbCampo->setObjectName("cbCampo");
@@ -128,16 +128,16 @@ void TFLtModelo::build() {
     cbTipo = new QComboBox(Panel_Ferramentas);
     cbTipo->setObjectName("cbTipo");
     cbTipo->hide();
-    pnString = makePanel(Panel_Ferramentas, "pnString");
+    pnString = makePanelListBars(Panel_Ferramentas, "pnString");
     makeLabel(pnString, "lbIgualString", "=");
     edValorString = makeEdit(pnString, "edValorString", 220);
     Panel_Ferramentas->layout()->addWidget(pnString);
-    pnNumero = makePanel(Panel_Ferramentas, "pnNumero");
+    pnNumero = makePanelListBars(Panel_Ferramentas, "pnNumero");
     makeLabel(pnNumero, "lbIgualNumero", "=");
     edValorInteiro = makeEdit(pnNumero, "edValorInteiro", 100);
     edValorInteiro->setAlignment(Qt::AlignRight);
     Panel_Ferramentas->layout()->addWidget(pnNumero);
-    pnData = makePanel(Panel_Ferramentas, "pnData");
+    pnData = makePanelListBars(Panel_Ferramentas, "pnData");
     makeLabel(pnData, "lbEntre", "entre");
     edDataInicio = makeEdit(pnData, "edDataInicio", 90);
     makeLabel(pnData, "lbE", "e");
@@ -145,7 +145,7 @@ void TFLtModelo::build() {
     for (QLineEdit* e : {edDataInicio, edDataFim})
         e->setInputMask(QStringLiteral("99/99/9999;_"));
     Panel_Ferramentas->layout()->addWidget(pnData);
-    pnBotoes = makePanel(Panel_Ferramentas, "pnBotoes");
+    pnBotoes = makePanelListBars(Panel_Ferramentas, "pnBotoes");
     sbExecutar = toolButton(pnBotoes, "sbExecutar", "Executar", "Executar Filtro <Enter>",
                             &TFLtModelo::sbExecutarClick);
     sbSalvar = toolButton(pnBotoes, "sbSalvar", "Salvar", "Definir ou Apagar Filtro Padrão",
@@ -160,7 +160,7 @@ void TFLtModelo::build() {
     layout->addWidget(Panel_Ferramentas);
 
     // Paging strip
-    panel_nav_registros = makePanel(this, "panel_nav_registros", QFrame::Panel);
+    panel_nav_registros = makePanelListBars(this, "panel_nav_registros", QFrame::Panel);
     sp_filtrorapido = toolButton(panel_nav_registros, "sp_filtrorapido", "Filtro Rápido", "Filtro Rápido",
                                  &TFLtModelo::sp_filtrorapidoClick);
     sp_primeiro = toolButton(panel_nav_registros, "sp_primeiro", QString(), "Primeira Página",
@@ -197,7 +197,7 @@ void TFLtModelo::build() {
     layout->addWidget(panel_nav_registros);
 
     // Active quick or general filter
-    pn_filtrorapido = makePanel(this, "pn_filtrorapido", QFrame::Panel);
+    pn_filtrorapido = makePanelListBars(this, "pn_filtrorapido", QFrame::Panel);
     lb_recebe_sqlfiltro = new QLineEdit(pn_filtrorapido);
     lb_recebe_sqlfiltro->setObjectName("lb_recebe_sqlfiltro");
     lb_recebe_sqlfiltro->setReadOnly(true);
@@ -211,7 +211,7 @@ void TFLtModelo::build() {
     pn_filtrorapido->hide();
     layout->addWidget(pn_filtrorapido);
 
-    Panel_Utilitarios = makePanel(this, "Panel_Utilitarios");
+    Panel_Utilitarios = makePanelListBars(this, "Panel_Utilitarios");
     Panel_Utilitarios->hide();
     layout->addWidget(Panel_Utilitarios);
 

@@ -17,7 +17,7 @@ bool isClauseLine(const QString& line) {
     return has(line, "SELECT ") || has(line, "FROM ") || has(line, "INNER JOIN") || has(line, "JOIN ");
 }
 
-bool isIdentifierChar(QChar c) {
+bool isIdentifierCharListQueryRewriter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
@@ -166,8 +166,8 @@ QString ListQueryRewriter::sqlColumn(const QString& origin, const QString& sql) 
     for (qsizetype pos = sql.indexOf(column, 0, Qt::CaseInsensitive); pos >= 0;
          pos = sql.indexOf(column, pos + 1, Qt::CaseInsensitive)) {
         const qsizetype after = pos + column.size();
-        if (after < sql.size() && isIdentifierChar(sql[after])) continue;
-        if (pos > 0 && isIdentifierChar(sql[pos - 1])) continue;
+        if (after < sql.size() && isIdentifierCharListQueryRewriter(sql[after])) continue;
+        if (pos > 0 && isIdentifierCharListQueryRewriter(sql[pos - 1])) continue;
         if (pos == 0 || sql[pos - 1] != QLatin1Char('.')) return column;
         qsizetype begin = pos - 1;
         while (begin > 0 && !QStringLiteral(" ,(\t\r\n").contains(sql[begin - 1]))

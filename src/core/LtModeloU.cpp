@@ -38,13 +38,13 @@ using list_widgets::counterText;
 
 namespace {
 
-const QString kErroSql = QStringLiteral("Erro na criação do SQL!");
-const QString kSemInclusao = QStringLiteral("Usuário sem acesso de \"Inclusão\" nesta tela!");
-const QString kSemAlteracao = QStringLiteral("Usuário sem acesso de \"Alteração\" nesta tela!");
+const QString kErroSqlLtModelo = QStringLiteral("Erro na criação do SQL!");
+const QString kSemInclusaoLtModelo = QStringLiteral("Usuário sem acesso de \"Inclusão\" nesta tela!");
+const QString kSemAlteracaoLtModelo = QStringLiteral("Usuário sem acesso de \"Alteração\" nesta tela!");
 const QString kSemExclusao = QStringLiteral("Usuário sem acesso de \"Exclusão\" nesta tela!");
-const QString kVinculado = QStringLiteral(
+const QString kVinculadoLtModelo = QStringLiteral(
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.");
-const QString kTodos = QStringLiteral("Todos");
+const QString kTodosLtModelo = QStringLiteral("Todos");
 
 const char* const SQL_GRID_QTDLINHAS = "select * from TBL_GRID_QTDLINHAS\n"
                                        "where N_TELA = :N_TELA and COD_USUARIO = :COD_USUARIO";
@@ -269,7 +269,7 @@ void TFLtModelo::FormShow() {
             try {
                 ensureStatement();
             } catch (const std::invalid_argument&) {
-                Mensagem(kErroSql, MessageKind::Erro);
+                Mensagem(kErroSqlLtModelo, MessageKind::Erro);
                 db::Abort();
             }
             statement_.paged = paged_;
@@ -309,8 +309,8 @@ void TFLtModelo::FormShow() {
                 cbTabela->addItem(Ret_Origem(fieldOrigin(f)));
                 cbTipo->addItem(QString::number(f.Tag));
             }
-            cbCampo->addItem(kTodos);
-            cbTabela->addItem(kTodos);
+            cbCampo->addItem(kTodosLtModelo);
+            cbTabela->addItem(kTodosLtModelo);
             cbTipo->addItem(QStringLiteral("4"));
             // A first run that fails falls back to the fixed condition alone.
             lastGood_ = statement_;
@@ -428,7 +428,7 @@ bool TFLtModelo::excluiLinha(db::Query& rows) {
     } catch (const db::DbError& e) {
         QApplication::beep();
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
+        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtModelo : e.message(),
                  e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
         return false;
     }
@@ -448,13 +448,13 @@ void TFLtModelo::qryPrincipalAfterDelete() {
 
 void TFLtModelo::qryPrincipalBeforeInsert() {
     if (Perm_Inclui) return;
-    Mensagem(kSemInclusao, MessageKind::Alerta);
+    Mensagem(kSemInclusaoLtModelo, MessageKind::Alerta);
     db::Abort();
 }
 
 void TFLtModelo::qryPrincipalBeforeEdit() {
     if (Perm_Modifica) return;
-    Mensagem(kSemAlteracao, MessageKind::Alerta);
+    Mensagem(kSemAlteracaoLtModelo, MessageKind::Alerta);
     db::Abort();
 }
 

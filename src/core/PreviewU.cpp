@@ -37,7 +37,7 @@ using report::PageList;
 
 namespace {
 
-const char* const kCaption = "Pré-Visualização";
+const char* const kCaptionPreview = "Pré-Visualização";
 
 const char* const kSelectTempNfe = "select * from TBL_TEMP_NFE\nwhere CODIGO=1";
 const char* const kModifyTempNfe =
@@ -56,12 +56,12 @@ const char* const kSenderToken = "QWOLMIKP";
 const ExportFormat kExportFormats[] = {ExportFormat::Pdf,  ExportFormat::Html, ExportFormat::Rtf,
                                        ExportFormat::Xlsx, ExportFormat::Text, ExportFormat::Jpeg};
 
-TFPreview::SaveFileChooser g_saveChooser;
+TFPreview::SaveFileChooser g_saveChooserPreview;
 TFPreview::OpenFileChooser g_openChooser;
-TFPreview::PrintChooser g_printChooser;
-bool g_lastPrinted = false;
+TFPreview::PrintChooser g_printChooserPreview;
+bool g_lastPrintedPreview = false;
 
-TFPreview::SaveChoice systemSaveDialog(QWidget* parent, const QStringList& types) {
+TFPreview::SaveChoice systemSaveDialogPreview(QWidget* parent, const QStringList& types) {
     QFileDialog dialog(parent, QStringLiteral("Salvar como"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(types);
@@ -77,7 +77,7 @@ QString systemOpenDialog(QWidget* parent) {
     return dialog.selectedFiles().constFirst();
 }
 
-bool systemPrintDialog(QWidget* parent, QPrinter& printer) {
+bool systemPrintDialogPreview(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -140,13 +140,13 @@ void Fecha_Previews() {
 
 TFPreview::TFPreview(QWidget* parent) : TForm(parent) {
     FPreview = this;
-    g_lastPrinted = false;
+    g_lastPrintedPreview = false;
 }
 
 TFPreview::~TFPreview() = default;
 
 TFPreview::SaveFileChooser TFPreview::setSaveFileChooser(SaveFileChooser chooser) {
-    return std::exchange(g_saveChooser, std::move(chooser));
+    return std::exchange(g_saveChooserPreview, std::move(chooser));
 }
 
 TFPreview::OpenFileChooser TFPreview::setOpenFileChooser(OpenFileChooser chooser) {
@@ -154,11 +154,11 @@ TFPreview::OpenFileChooser TFPreview::setOpenFileChooser(OpenFileChooser chooser
 }
 
 TFPreview::PrintChooser TFPreview::setPrintChooser(PrintChooser chooser) {
-    return std::exchange(g_printChooser, std::move(chooser));
+    return std::exchange(g_printChooserPreview, std::move(chooser));
 }
 
 bool TFPreview::lastPrinted() {
-    return g_lastPrinted;
+    return g_lastPrintedPreview;
 }
 
 QStringList TFPreview::saveFileTypes() {
@@ -179,7 +179,7 @@ QString TFPreview::nameWithExtension(const QString& path, const QString& extensi
 
 void TFPreview::FormCreate() {
     setObjectName(QStringLiteral("FPreview"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionPreview));
     setSizeGripEnabled(false);
     setWindowState(windowState() | Qt::WindowMaximized);
     setKeyPreview(true);
@@ -304,7 +304,7 @@ void TFPreview::ShowAndWait() {
 
 void TFPreview::FormShow() {
     Impresso = false;
-    g_lastPrinted = false;
+    g_lastPrintedPreview = false;
     QRPreview1->setZoom(100);
     QRPreview1->setFocus();
 }
@@ -368,7 +368,7 @@ std::shared_ptr<const PageList> TFPreview::outputPages() {
 
 void TFPreview::setImpresso() {
     Impresso = true;
-    g_lastPrinted = true;
+    g_lastPrintedPreview = true;
 }
 
 void TFPreview::exportReport(ExportFormat format, const QString& path) {
@@ -422,7 +422,8 @@ void TFPreview::Btn_UltimaClick() {
 
 void TFPreview::Btn_ConfigClick() {
     QPrinter& p = printer();
-    const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
+    const bool accepted =
+        g_printChooserPreview ? g_printChooserPreview(this, p) : systemPrintDialogPreview(this, p);
     if (!accepted || !report_) return;
     runGuarded([&] {
         // The report takes the paper of the printer chosen; it prints on it from now on.
@@ -447,7 +448,8 @@ void TFPreview::Btn_AbreClick() {
 
 void TFPreview::Btn_SalvaClick() {
     const QStringList types = saveFileTypes();
-    const SaveChoice choice = g_saveChooser ? g_saveChooser(this, types) : systemSaveDialog(this, types);
+    const SaveChoice choice =
+        g_saveChooserPreview ? g_saveChooserPreview(this, types) : systemSaveDialogPreview(this, types);
     if (choice.path.isEmpty()) return;
     runGuarded([&] {
         if (choice.type <= 0 || choice.type >= types.size()) {
@@ -464,7 +466,8 @@ void TFPreview::Btn_SalvaClick() {
 
 void TFPreview::Btn_ImprimirClick() {
     QPrinter& p = printer();
-    const bool accepted = g_printChooser ? g_printChooser(this, p) : systemPrintDialog(this, p);
+    const bool accepted =
+        g_printChooserPreview ? g_printChooserPreview(this, p) : systemPrintDialogPreview(this, p);
     // A cancelled dialog prints nothing.
     if (!accepted) return;
     runGuarded([&] {

@@ -29,23 +29,24 @@ const char* const SQL_ICONES = "select * from TBL_HABILITA_BOTOESMENU\rwhere ATI
                                "CHGRUPO=:cod\rORDER BY ORDENAR_MENUDESKTOP DESC";
 const char* const kGerado = "Gerado";
 
-struct Linha {
+struct LinhaPrincipalShortcuts {
     int tela;
     QString nome;
     QString legenda;
 };
 
 // The group's rows of a query, in its order.
-QList<Linha> linhasDoGrupo(const char* sql) {
-    QList<Linha> linhas;
+QList<LinhaPrincipalShortcuts> linhasDoGrupo(const char* sql) {
+    QList<LinhaPrincipalShortcuts> linhas;
     db::Transaction t(&Modulo->Conect);
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
     q.ParamByName("cod").setAsInteger(Cod_Grupo);
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
-        linhas << Linha{q.FieldByName("TAG_TELA").AsInteger(), q.FieldByName("NOME_MENUREAL").AsString(),
-                        q.FieldByName("NOME_MENU").AsString()};
+        linhas << LinhaPrincipalShortcuts{q.FieldByName("TAG_TELA").AsInteger(),
+                                          q.FieldByName("NOME_MENUREAL").AsString(),
+                                          q.FieldByName("NOME_MENU").AsString()};
     q.Close();
     t.Commit();
     return linhas;
@@ -121,7 +122,7 @@ void TFPrincipal::Monta_Barra_Atalhos() {
     Posiciona_Barra(Posicao_Menu_Atalhos == "S");
     const QHash<int, bool> direitos = Direitos_Grupo();
     int visiveis = 0;
-    for (const Linha& l : linhasDoGrupo(SQL_BOTOES)) {
+    for (const LinhaPrincipalShortcuts& l : linhasDoGrupo(SQL_BOTOES)) {
         QAction* item = Item_Da_Linha(l.tela, l.nome);
         if (!item) continue;
         auto* b = new QToolButton(ToolBar_Atalhos);
@@ -153,7 +154,7 @@ void TFPrincipal::Monta_Icones_Desktop() {
     icones_.clear();
     const QHash<int, bool> direitos = Direitos_Grupo();
     const QColor corFaixa = Esquema_Visual == "2" ? QColor(Qt::blue) : QColor(Qt::red);
-    for (const Linha& l : linhasDoGrupo(SQL_ICONES)) {
+    for (const LinhaPrincipalShortcuts& l : linhasDoGrupo(SQL_ICONES)) {
         QAction* item = Item_Da_Linha(l.tela, l.nome);
         if (!item) continue;
         auto* painel = new QFrame(Panel_ico);

@@ -34,7 +34,7 @@ QString quoted(const QString& text) {
 }
 
 // The date typed: nullopt for a text that is no date, an invalid date when empty.
-std::optional<QDate> dateOf(const QString& text) {
+std::optional<QDate> dateOfQuickFilter(const QString& text) {
     const std::optional<QVariant> v = ui::DbDateEdit::dateFromText(text);
     if (!v) return std::nullopt;
     return v->isValid() ? v->toDate() : QDate();
@@ -43,12 +43,12 @@ std::optional<QDate> dateOf(const QString& text) {
 bool isEmptyValue(const Row& r) {
     if (r.value.trimmed().isEmpty()) return true;
     if (r.kind != 3) return false;
-    const std::optional<QDate> d = dateOf(r.value);
+    const std::optional<QDate> d = dateOfQuickFilter(r.value);
     return d && !d->isValid();
 }
 
 QDate requireDate(const QString& text, const QString& label) {
-    const std::optional<QDate> d = dateOf(text);
+    const std::optional<QDate> d = dateOfQuickFilter(text);
     if (!d || !d->isValid()) throw FilterValueError("Data inválida para o campo (" + label + ") !!!");
     return *d;
 }
@@ -104,7 +104,7 @@ Result build(const QList<Row>& rows, bool ou) {
             value = "'" + Data_SQL(d) + "'";
             shown = d.toString("dd/MM/yyyy");
             if (r.op == Entre) {
-                const std::optional<QDate> d2 = dateOf(r.value2);
+                const std::optional<QDate> d2 = dateOfQuickFilter(r.value2);
                 if (!d2 || !d2->isValid()) {
                     if (d2)
                         throw FilterValueError("Data de preenchimento obrigatorio para o campo (" + r.label +

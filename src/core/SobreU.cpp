@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWidth = 420;
-constexpr int kHeight = 300;
+constexpr int kWidthSobre = 420;
+constexpr int kHeightSobre = 300;
 
 QPixmap picture(const QColor& top, const QColor& bottom) {
-    QPixmap pixmap(kWidth, kHeight);
+    QPixmap pixmap(kWidthSobre, kHeightSobre);
     QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, 0, kHeight);
+    QLinearGradient gradient(0, 0, 0, kHeightSobre);
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
     p.fillRect(pixmap.rect(), gradient);
@@ -33,7 +33,7 @@ TFSobre::TFSobre() {
     setWindowTitle("Sobre o Sistema");
     Tag = 88;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kWidthSobre, kHeightSobre);
 
     imgFundo = new QLabel(this);
     imgFundo->setObjectName("imgFundo");

@@ -13,22 +13,22 @@
 
 namespace {
 
-const int kWidth = 460;
-const int kHeight = 303;
+const int kWidthSplash = 460;
+const int kHeightSplash = 303;
 
 // A wheel with spokes over a gradient, the two schemes differing in colours. The grey caption and
 // version sit on the dark upper part, which stays dark enough for them to read.
-QPixmap picture(const QColor& top, const QColor& bottom, const QColor& accent) {
-    QPixmap pixmap(kWidth, kHeight);
+QPixmap pictureSplash(const QColor& top, const QColor& bottom, const QColor& accent) {
+    QPixmap pixmap(kWidthSplash, kHeightSplash);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, kHeight);
+    QLinearGradient gradient(0, 0, 0, kHeightSplash);
     gradient.setColorAt(0, top);
     gradient.setColorAt(0.62, top);
     gradient.setColorAt(1, bottom);
     p.fillRect(pixmap.rect(), gradient);
 
-    const QPointF centre(kWidth - 88, kHeight / 2.0);
+    const QPointF centre(kWidthSplash - 88, kHeightSplash / 2.0);
     QPen pen(accent, 10);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -47,7 +47,7 @@ QPixmap picture(const QColor& top, const QColor& bottom, const QColor& accent) {
 
     p.setPen(Qt::NoPen);
     p.setBrush(accent);
-    p.drawRect(QRectF(24, kHeight - 34, kWidth - 48, 4));
+    p.drawRect(QRectF(24, kHeightSplash - 34, kWidthSplash - 48, 4));
     return pixmap;
 }
 
@@ -56,17 +56,19 @@ QPixmap picture(const QColor& top, const QColor& bottom, const QColor& accent) {
 TFSplash::TFSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("FSplash");
     setWindowTitle(Titulo_Aplicacao);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kWidthSplash, kHeightSplash);
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 0, kWidth, kHeight);
-    Image1->setPixmap(picture(QColor(0x0b, 0x13, 0x24), QColor(0xd9, 0xe2, 0xef), QColor(0x2c, 0x57, 0xa8)));
+    Image1->setGeometry(0, 0, kWidthSplash, kHeightSplash);
+    Image1->setPixmap(
+        pictureSplash(QColor(0x0b, 0x13, 0x24), QColor(0xd9, 0xe2, 0xef), QColor(0x2c, 0x57, 0xa8)));
 
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
-    Image2->setGeometry(0, 0, kWidth, kHeight);
-    Image2->setPixmap(picture(QColor(0x1a, 0x09, 0x05), QColor(0xf2, 0xe3, 0xd5), QColor(0xb8, 0x4a, 0x1e)));
+    Image2->setGeometry(0, 0, kWidthSplash, kHeightSplash);
+    Image2->setPixmap(
+        pictureSplash(QColor(0x1a, 0x09, 0x05), QColor(0xf2, 0xe3, 0xd5), QColor(0xb8, 0x4a, 0x1e)));
 
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfTextPrinters = QStringLiteral("\r\n");
 
 // n / d rounded to the nearest whole number, halves to even (n, d > 0).
 int roundHalfEven(qint64 n, qint64 d) {
@@ -138,7 +138,7 @@ void RawTextPrinter::writeText(const QString& text) {
 }
 
 void RawTextPrinter::writeLineEnd() {
-    file_.write(kCrLf);
+    file_.write(kCrLfTextPrinters);
     lineBegun_ = false;
     pageJustBroken_ = false;
     ++lineCount_;
@@ -253,7 +253,7 @@ bool CanvasTextPrinter::endDoc() {
     PrintPageFile file;
     file.open(printFilePath());
     for (const QString& l : textLines())
-        file.write(l + kCrLf);
+        file.write(l + kCrLfTextPrinters);
     file.close();
     return showPreview([this](TFPreviewMatricial* preview) {
         preview->canvasSetUp = [this](QPrinter& printer) { setUpPrinter(printer); };

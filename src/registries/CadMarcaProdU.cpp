@@ -2,7 +2,7 @@
 
 namespace {
 
-const VinculoProdConfig& config() {
+const VinculoProdConfig& configCadMarcaProd() {
     static const VinculoProdConfig c = [] {
         VinculoProdConfig v;
         v.spec = {
@@ -46,7 +46,7 @@ const VinculoProdConfig& config() {
 } // namespace
 
 const EditorSpec& TFCadMarcaProd::Spec() {
-    return config().spec;
+    return configCadMarcaProd().spec;
 }
 
-TFCadMarcaProd::TFCadMarcaProd() : TFCadVinculoProd(config()) {}
+TFCadMarcaProd::TFCadMarcaProd() : TFCadVinculoProd(configCadMarcaProd()) {}

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectCadProdutos =
     "Select P.NOME, P.CODIGO, P.REFERENCIA, P.CODBARRA, P.COMPLEMENTO, P.MODELO, P.SITUACAO, P.CHGRUPOPROD,\n"
     "P.CHSUBGRUPO, P.CHCATEGORIA_PROD, P.CHUNIDADE, P.PRECOCOMPRA, P.ESTFISICO, P.ESTMIN, P.ESTMAX,\n"
     "P.ULTCOMPRA, P.ULTVENDA, P.IPI_ENTRADA, P.PORC_FRETE, P.PORC_OUTRAS_DESP, P.CUSTO_REAL,\n"
@@ -96,7 +96,8 @@ void setWindowColoured(QWidget* w, bool enabled) {
 } // namespace
 
 const EditorSpec& TFCadProdutos::Spec() {
-    static const EditorSpec spec{"Cadastro de Produtos", 18, kSelect, "TBL_PRODUTO", "CODIGO", "COD_PRODUTO"};
+    static const EditorSpec spec{"Cadastro de Produtos", 18,       kSelectCadProdutos,
+                                 "TBL_PRODUTO",          "CODIGO", "COD_PRODUTO"};
     return spec;
 }
 

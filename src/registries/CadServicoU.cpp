@@ -22,15 +22,16 @@
 
 namespace {
 
-const QString kSelect = "select REFERENCIA, CODIGO, NOME, PRECO, CHMECANICO, PERC_COMISSAO, SITUACAO, "
-                        "CHGRUPO_SERV, CHSUBGRUPO_SERV, CHUNIDADE from TBL_SERVICOP\nWhere Codigo = :cod";
+const QString kSelectCadServico =
+    "select REFERENCIA, CODIGO, NOME, PRECO, CHMECANICO, PERC_COMISSAO, SITUACAO, "
+    "CHGRUPO_SERV, CHSUBGRUPO_SERV, CHUNIDADE from TBL_SERVICOP\nWhere Codigo = :cod";
 
 // An empty group or sub-group is compared as 0 and so never matches a stored empty one.
-const QString kDuplicado = "Select codigo from tbl_servicop\n"
-                           "where Nome = :nome AND\n"
-                           "      CHGrupo_Serv = :grupo and\n"
-                           "      CHSubGrupo_Serv = :subgrupo and\n"
-                           "      CODIGO <> :cod";
+const QString kDuplicadoCadServico = "Select codigo from tbl_servicop\n"
+                                     "where Nome = :nome AND\n"
+                                     "      CHGrupo_Serv = :grupo and\n"
+                                     "      CHSubGrupo_Serv = :subgrupo and\n"
+                                     "      CODIGO <> :cod";
 
 qint64 keyOrZero(const db::Field& f) {
     return f.IsNull() ? 0 : f.AsLargeInt();
@@ -39,7 +40,8 @@ qint64 keyOrZero(const db::Field& f) {
 } // namespace
 
 const EditorSpec& TFCadServico::Spec() {
-    static const EditorSpec spec{"Cadastro de Serviços", 24, kSelect, "TBL_SERVICOP", "CODIGO", "COD_SERVP"};
+    static const EditorSpec spec{"Cadastro de Serviços", 24,       kSelectCadServico,
+                                 "TBL_SERVICOP",         "CODIGO", "COD_SERVP"};
     return spec;
 }
 
@@ -146,7 +148,7 @@ void TFCadServico::qryTabelaBeforePost() {
     commitRetaining();
     checkRequiredFields();
     db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL(kDuplicado);
+    q.setSQL(kDuplicadoCadServico);
     q.ParamByName("nome").setValue(field("NOME").AsString());
     q.ParamByName("grupo").setValue(keyOrZero(field("CHGRUPO_SERV")));
     q.ParamByName("subgrupo").setValue(keyOrZero(field("CHSUBGRUPO_SERV")));

@@ -37,7 +37,7 @@ QLineEdit* textBox(const QString& name) {
     return e;
 }
 
-QLineEdit* twoDigits(const QString& name) {
+QLineEdit* twoDigitsContactSelectionPanel(const QString& name) {
     auto* e = new QLineEdit;
     e->setObjectName(name);
     e->setInputMask("99");
@@ -72,10 +72,10 @@ ContactSelectionPanel::ContactSelectionPanel(db::Query* lookup, QWidget* parent)
     auto* periodo = new QWidget(this);
     auto* p = new QHBoxLayout(periodo);
     p->setContentsMargins(0, 0, 0, 0);
-    edDiaInicial = twoDigits("edDiaInicial");
-    edMesInicial = twoDigits("edMesInicial");
-    edDiaFinal = twoDigits("edDiaFinal");
-    edMesFinal = twoDigits("edMesFinal");
+    edDiaInicial = twoDigitsContactSelectionPanel("edDiaInicial");
+    edMesInicial = twoDigitsContactSelectionPanel("edMesInicial");
+    edDiaFinal = twoDigitsContactSelectionPanel("edDiaFinal");
+    edMesFinal = twoDigitsContactSelectionPanel("edMesFinal");
     p->addWidget(edDiaInicial);
     p->addWidget(new QLabel("/"));
     p->addWidget(edMesInicial);

@@ -7,7 +7,8 @@
 
 namespace {
 const char* const kSqlProdutos = "select *\nfrom TBL_KIT_PROD\nwhere CH_COD_KIT=:cod_kit\nORDER BY CODIGO";
-const char* const kSqlServicos = "select *\nfrom TBL_KIT_SERV\nwhere CH_COD_KIT=:cod_kit\nORDER BY CODIGO";
+const char* const kSqlServicosKitDestino =
+    "select *\nfrom TBL_KIT_SERV\nwhere CH_COD_KIT=:cod_kit\nORDER BY CODIGO";
 } // namespace
 
 KitInsertion::Outcome KitInsertion::insert(db::Database& database, qint64 kit, const QString& tipoDocumento,
@@ -28,7 +29,7 @@ KitInsertion::Outcome KitInsertion::insert(db::Database& database, qint64 kit, c
                                 q.FieldByName("VL_OUTRASDESPESAS").AsMoney()});
         q.Close();
         if (tipoDocumento != QLatin1String("V")) {
-            q.setSQL(kSqlServicos);
+            q.setSQL(kSqlServicosKitDestino);
             q.ParamByName("cod_kit").setValue(kit);
             q.Open();
             for (; !q.Eof(); q.Next())

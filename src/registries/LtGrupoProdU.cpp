@@ -15,7 +15,7 @@ namespace {
 const char* const kSubGrupos = "Select * from tbl_subgrupo\nWhere chgrupoprod = :cod\nOrder by Descricao";
 const char* const kExcluiSubGrupo = "delete from TBL_SUBGRUPO\nwhere CODIGO = :OLD_CODIGO";
 
-bool filled(const QVariant& key) {
+bool filledLtGrupoProd(const QVariant& key) {
     return key.isValid() && !key.isNull() && key.toLongLong() > 0;
 }
 } // namespace
@@ -95,7 +95,7 @@ QVariant TFLtGrupoProd::grupoAtual() {
 void TFLtGrupoProd::abreSubGrupos() {
     const QVariant grupo = grupoAtual();
     qrySubGrupo.Close();
-    qrySubGrupo.ParamByName("cod").setValue(filled(grupo) ? grupo : QVariant(0));
+    qrySubGrupo.ParamByName("cod").setValue(filledLtGrupoProd(grupo) ? grupo : QVariant(0));
     qrySubGrupo.Open();
 }
 
@@ -129,7 +129,7 @@ void TFLtGrupoProd::spExcluirClick() {
 
 void TFLtGrupoProd::abreSubGrupo(bool inclusao) {
     const QVariant grupo = grupoAtual();
-    if (!filled(grupo)) {
+    if (!filledLtGrupoProd(grupo)) {
         // A subgroup always belongs to a group.
         Mensagem("Defina o Grupo primeiramente !", MessageKind::Informacao);
         db::Abort();
@@ -144,7 +144,7 @@ void TFLtGrupoProd::abreSubGrupo(bool inclusao) {
     const EditorResult result = request.open(QStringLiteral("TFCadSubGrupo"));
     if (!result.shown || !result.changed) return;
     QVariant grupoSalvo = grupo;
-    if (filled(result.savedKey)) {
+    if (filledLtGrupoProd(result.savedKey)) {
         const QString g = Busca_Descricao("TBL_SUBGRUPO", "CHGRUPOPROD", "CODIGO", result.savedKey);
         if (!g.isEmpty()) grupoSalvo = g.toLongLong();
     }
@@ -153,7 +153,7 @@ void TFLtGrupoProd::abreSubGrupo(bool inclusao) {
 
 void TFLtGrupoProd::mostra(const QVariant& grupo, const QVariant& subGrupo) {
     reopen();
-    if (filled(grupo)) qryPrincipal.Locate("CODIGO", grupo);
+    if (filledLtGrupoProd(grupo)) qryPrincipal.Locate("CODIGO", grupo);
     abreSubGrupos();
-    if (filled(subGrupo)) qrySubGrupo.Locate("CODIGO", subGrupo);
+    if (filledLtGrupoProd(subGrupo)) qrySubGrupo.Locate("CODIGO", subGrupo);
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-ProcedureHistorySpec historySpec() {
+ProcedureHistorySpec historySpecLtHistProduto() {
     ProcedureHistorySpec s;
     s.list = TFLtHistProduto::Spec();
     s.codeParam = "Cod_Prod";
@@ -49,4 +49,4 @@ const ListSpec& TFLtHistProduto::Spec() {
     return spec;
 }
 
-TFLtHistProduto::TFLtHistProduto() : ProcedureHistoryList(historySpec()) {}
+TFLtHistProduto::TFLtHistProduto() : ProcedureHistoryList(historySpecLtHistProduto()) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-ProcedureHistorySpec historySpec() {
+ProcedureHistorySpec historySpecLtHistServico() {
     ProcedureHistorySpec s;
     s.list = TFLtHistServico::Spec();
     s.codeParam = "Cod_Serv";
@@ -46,6 +46,6 @@ const ListSpec& TFLtHistServico::Spec() {
     return spec;
 }
 
-TFLtHistServico::TFLtHistServico() : ProcedureHistoryList(historySpec()) {
+TFLtHistServico::TFLtHistServico() : ProcedureHistoryList(historySpecLtHistServico()) {
     field("REFERENCIA").Visible = false; // read for the choice, not shown
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-ServiceOrderHistorySpec historySpec() {
+ServiceOrderHistorySpec historySpecLtHistVeiculo() {
     ServiceOrderHistorySpec s;
     s.list = TFLtHistVeiculo::Spec();
     s.fixedFilter = "(O.CHCLIENTE = C.CODIGO) AND \r(O.CHVEICULO = V.CODIGO) AND (O.CHVEICULO = :cod)";
@@ -43,4 +43,4 @@ const ListSpec& TFLtHistVeiculo::Spec() {
     return spec;
 }
 
-TFLtHistVeiculo::TFLtHistVeiculo() : ServiceOrderHistoryList(historySpec()) {}
+TFLtHistVeiculo::TFLtHistVeiculo() : ServiceOrderHistoryList(historySpecLtHistVeiculo()) {}

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kLidaExcluir =
+const char* const kLidaExcluirLtPendencia =
     "Não é possível excluir pois a solicitação já foi lida pelo usuário de destino!";
 
 const char* const COND_GERADAS = "U.CODIGO=A.CH_COD_USUARIO AND A.CH_COD_USUARIO=";
@@ -120,7 +120,7 @@ void TFLtPendenciaBase::spExcluirClick() {
         q.ParamByName("cod").setValue(qryPrincipal.FieldByName("COD_PENDENCIA").Value());
         q.Open();
         if (!q.IsEmpty() && q.Fields(0).AsString() == "S") {
-            Mensagem(kLidaExcluir, MessageKind::Informacao);
+            Mensagem(kLidaExcluirLtPendencia, MessageKind::Informacao);
             db::Abort();
         }
     }

@@ -23,12 +23,12 @@ const char* const kMovimento =
     "M.DT_VENCIMENTO, M.BAIXA, M.CUSTODIA, M.VALOR_TOTAL, M.TIPO_DC, M.HISTORICO, M.PARCELA, M.DT_BAIXA, "
     "M.EXCLUSAO, M.DT_EXCLUSAO, M.CH_COD_USUARIO_EXCLUSAO, M.DT_CADASTRO FROM TBL_MOVIMENTO M INNER JOIN "
     "TBL_CLIENTE C ON C.CODIGO=M.CH_COD_CONTATO ";
-const char* const kPagar =
+const char* const kPagarLtdetalhes_calen =
     "where M.EXCLUSAO='N' AND M.BAIXA='N' AND M.TIPO_DC='D' and M.DT_VENCIMENTO=:dt_venc "
     "order by M.DT_CADASTRO DESC";
-const char* const kReceber = "where M.EXCLUSAO='N' AND M.BAIXA='N' and M.TIPO_DC='C' and "
-                             "M.DT_VENCIMENTO=:dt_venc order by M.DT_CADASTRO DESC";
-const char* const kRevisao =
+const char* const kReceberLtdetalhes_calen = "where M.EXCLUSAO='N' AND M.BAIXA='N' and M.TIPO_DC='C' and "
+                                             "M.DT_VENCIMENTO=:dt_venc order by M.DT_CADASTRO DESC";
+const char* const kRevisaoLtdetalhes_calen =
     "SELECT A.CODIGO, A.DATA_ABERTURA, A.DATA_RETORNAR, A.DATA_RETORNO, A.DESCRICAO FROM "
     "TBL_AGREVISAO A Where A.DATA_RETORNAR=:dt_venc and A.Data_Retorno is Null "
     "order by A.Data_Retornar";
@@ -48,8 +48,8 @@ const QList<ui::GridColumn> kColunasMovimento{{"COD_MOVIMENTO", "Código"},    {
                                               {"DT_FATURAMENTO", "Dt. Fat."}, {"DT_VENCIMENTO", "Dt. Venc."},
                                               {"VALOR_TOTAL", "Valor"},       {"HISTORICO", "Histórico"}};
 
-QToolButton* botao(QWidget* parent, const QString& texto,
-                   QStyle::StandardPixmap icone = QStyle::SP_CustomBase) {
+QToolButton* botaoLtdetalhes_calen(QWidget* parent, const QString& texto,
+                                   QStyle::StandardPixmap icone = QStyle::SP_CustomBase) {
     auto* b = new QToolButton(parent);
     if (icone != QStyle::SP_CustomBase) {
         b->setIcon(parent->style()->standardIcon(icone));
@@ -96,9 +96,9 @@ TFLtdetalhes_calen::TFLtdetalhes_calen()
       qryAgenda(&Modulo->Conect, &ibtPrincipal) {
     QVBoxLayout* base = Esconde_Lista(this);
 
-    qryPagar.setSQL(QString::fromUtf8(kMovimento) + kPagar);
-    qryReceber.setSQL(QString::fromUtf8(kMovimento) + kReceber);
-    qryRevisao.setSQL(kRevisao);
+    qryPagar.setSQL(QString::fromUtf8(kMovimento) + kPagarLtdetalhes_calen);
+    qryReceber.setSQL(QString::fromUtf8(kMovimento) + kReceberLtdetalhes_calen);
+    qryRevisao.setSQL(kRevisaoLtdetalhes_calen);
     qryAgenda.setSQL(kAgenda);
     Secoes[Pagar].qry = &qryPagar;
     Secoes[Receber].qry = &qryReceber;
@@ -155,12 +155,12 @@ void TFLtdetalhes_calen::montaSecao(Secao secao, QWidget* parent, const QColor& 
     fonte.setBold(true);
     s.titulo->setFont(fonte);
     h->addWidget(s.titulo, 1);
-    s.primeiro = botao(s.barra, "Primeiro", QStyle::SP_MediaSkipBackward);
-    s.anterior = botao(s.barra, "Anterior", QStyle::SP_MediaSeekBackward);
-    s.proximo = botao(s.barra, "Próximo", QStyle::SP_MediaSeekForward);
-    s.ultimo = botao(s.barra, "Último", QStyle::SP_MediaSkipForward);
-    s.incluir = botao(s.barra, "Incluir");
-    s.alterar = botao(s.barra, "Alterar");
+    s.primeiro = botaoLtdetalhes_calen(s.barra, "Primeiro", QStyle::SP_MediaSkipBackward);
+    s.anterior = botaoLtdetalhes_calen(s.barra, "Anterior", QStyle::SP_MediaSeekBackward);
+    s.proximo = botaoLtdetalhes_calen(s.barra, "Próximo", QStyle::SP_MediaSeekForward);
+    s.ultimo = botaoLtdetalhes_calen(s.barra, "Último", QStyle::SP_MediaSkipForward);
+    s.incluir = botaoLtdetalhes_calen(s.barra, "Incluir");
+    s.alterar = botaoLtdetalhes_calen(s.barra, "Alterar");
     s.incluir->setObjectName("spIncluir" + nome);
     s.alterar->setObjectName("spAlterar" + nome);
     for (QToolButton* b : {s.primeiro, s.anterior, s.proximo, s.ultimo, s.incluir, s.alterar})

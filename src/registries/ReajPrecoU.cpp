@@ -20,7 +20,7 @@ namespace {
 const char* const kSqlPesquisaGrupo =
     "Select G.CODIGO AS Codigo, G.DESCRICAO AS Grupo\rFROM TBL_GRUPO_SERV G\r"
     "WHERE G.DESCRICAO LIKE %1\rORDER BY G.DESCRICAO";
-const char* const kSqlLinhas =
+const char* const kSqlLinhasReajPreco =
     "select SM.PRECO_ANT, SM.PRECO, SM.CODIGO\nfrom TBL_SERV_MOTOR SM\n"
     "INNER JOIN TBL_SERVICOP S ON (SM.CHSERVICOP = S.CODIGO)\nWhere SM.CODIGO <> 0";
 const char* const kSqlDoGrupo = "\nAND S.CHGRUPO_SERV = :grupo";
@@ -103,7 +103,7 @@ void TFReajPreco::spOkClick() {
     db::Transaction t(&Modulo->Conect);
     db::Query linhas(&Modulo->Conect, &t);
     const bool porGrupo = Cod_Grupo.toLongLong() != 0 && !edGrupo->text().trimmed().isEmpty();
-    linhas.setSQL(QString(kSqlLinhas) + (porGrupo ? kSqlDoGrupo : ""));
+    linhas.setSQL(QString(kSqlLinhasReajPreco) + (porGrupo ? kSqlDoGrupo : ""));
     if (porGrupo) linhas.ParamByName("grupo").setValue(Cod_Grupo);
     linhas.Open();
     db::Query grava(&Modulo->Conect, &t);

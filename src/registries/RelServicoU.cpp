@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kSelect = "Select S.*,C.NOME AS FUNC,G.DESCRICAO as GRUPO,SG.DESCRICAO as SUBGRUPO\n"
-                        "From tbl_SERVICOP S\n"
-                        "LEFT JOIN TBL_GRUPO_SERV G ON (S.CHGRUPO_SERV = G.CODIGO)\n"
-                        "LEFT JOIN TBL_SUBGRUPO_SERV SG ON (S.CHSUBGRUPO_SERV = SG.CODIGO)\n"
-                        "LEFT JOIN TBL_CLIENTE C ON (S.CHMECANICO = C.CODIGO)\n"
-                        "WHERE S.NOME LIKE '%' ";
+const QString kSelectRelServico = "Select S.*,C.NOME AS FUNC,G.DESCRICAO as GRUPO,SG.DESCRICAO as SUBGRUPO\n"
+                                  "From tbl_SERVICOP S\n"
+                                  "LEFT JOIN TBL_GRUPO_SERV G ON (S.CHGRUPO_SERV = G.CODIGO)\n"
+                                  "LEFT JOIN TBL_SUBGRUPO_SERV SG ON (S.CHSUBGRUPO_SERV = SG.CODIGO)\n"
+                                  "LEFT JOIN TBL_CLIENTE C ON (S.CHMECANICO = C.CODIGO)\n"
+                                  "WHERE S.NOME LIKE '%' ";
 
 const QStringList kOrdens = {"CÓDIGO DO SERVIÇO", "NOME SERVIÇO", "VALOR DO SERVIÇO", "FUNCIONÁRIO", "GRUPO"};
 const QStringList kColunasOrdem = {"S.CODIGO", "S.NOME", "S.PRECO", "C.NOME", "G.DESCRICAO"};
@@ -133,7 +133,7 @@ bool TFRelServico::Monta_SQL() {
             return false;
         }
     }
-    QString sql = kSelect;
+    QString sql = kSelectRelServico;
     if (rgGrupo->index() == 1) sql += "\nAND S.CHGRUPO_SERV = :grupo";
     if (rgSubGrupo->index() == 1) sql += "\nAND S.CHSUBGRUPO_SERV = :subgrupo";
     if (rgFuncionario->index() == 1) sql += "\nAND S.CHMECANICO = :funcionario";

@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kProduto =
+const char* const kProdutoCadItensVenda =
     "Select P.NOME, P.CODIGO, P.REFERENCIA, P.PRECOVENDA, P.PRECOATACADO, P.CODBARRA,\n"
     "P.IPI_SAIDA, P.ESTFISICO, U.DESCRICAO AS UNIDADE, U.SIGLA,\n"
     "UB.UTILIZA_COMPRIMENTO, UB.UTILIZA_LARGURA, UB.UTILIZA_ALTURA\n"
@@ -78,7 +78,7 @@ const DocumentLineEditor::Config& saleLineConfig() {
     return config;
 }
 
-QLineEdit* infoBox(QWidget* parent, const QString& name) {
+QLineEdit* infoBoxCadItensVenda(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
@@ -103,10 +103,11 @@ TFCadItensVenda::TFCadItensVenda(TFCadVenda* venda) : venda_(venda) {
 
     FieldGrid info(editor->pnInfo, &line());
     edEspecificacao = info.field("Especificação", "ESPECIFICACAO");
-    edDtUltVenda = info.add("Dt. Ult. Venda", infoBox(editor->pnInfo, "edDtUltVenda"));
-    edPrUltVenda = info.add("Pr. Ult. Venda", infoBox(editor->pnInfo, "edPrUltVenda"), true);
-    edUnidadeVenda = info.add("Unidade de Venda", infoBox(editor->pnInfo, "edUnidadeVenda"), true);
-    edEstoque = info.add("Estoque", infoBox(editor->pnInfo, "edEstoque"), true);
+    edDtUltVenda = info.add("Dt. Ult. Venda", infoBoxCadItensVenda(editor->pnInfo, "edDtUltVenda"));
+    edPrUltVenda = info.add("Pr. Ult. Venda", infoBoxCadItensVenda(editor->pnInfo, "edPrUltVenda"), true);
+    edUnidadeVenda =
+        info.add("Unidade de Venda", infoBoxCadItensVenda(editor->pnInfo, "edUnidadeVenda"), true);
+    edEstoque = info.add("Estoque", infoBoxCadItensVenda(editor->pnInfo, "edEstoque"), true);
     for (QLabel* l : editor->pnInfo->findChildren<QLabel*>())
         if (l->text() == "Estoque") lbEstoque = l;
     lbEstoque->setObjectName("lbEstoque");
@@ -119,7 +120,7 @@ TFCadItensVenda::TFCadItensVenda(TFCadVenda* venda) : venda_(venda) {
     setReadOnly(edTotalParcial, true);
     edTotalParcial->setFocusPolicy(Qt::NoFocus);
     rl->addRow("Total Parcial", edTotalParcial);
-    edTotalVenda = infoBox(right, "edTotalVenda");
+    edTotalVenda = infoBoxCadItensVenda(right, "edTotalVenda");
     rl->addRow("Total Venda", edTotalVenda);
     sbHistVenda = new QPushButton("Hist. Vendas", right);
     sbHistVenda->setObjectName("sbHistVenda");
@@ -230,7 +231,7 @@ void TFCadItensVenda::dbChProdutoChange() {
     }
     db::Transaction t(&Modulo->Conect);
     db::Query p(&Modulo->Conect, &t);
-    p.setSQL(kProduto);
+    p.setSQL(kProdutoCadItensVenda);
     p.ParamByName("cod").setValue(produto);
     p.Open();
     if (p.IsEmpty()) return;

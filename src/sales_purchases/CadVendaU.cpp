@@ -49,7 +49,7 @@
 namespace {
 
 // The key second, as the base editor wants; the required fields in the order they are checked.
-const QString kSelect =
+const QString kSelectCadVenda =
     "select V.TIPO, V.CODIGO, V.NUM_NF, V.DATA, V.DATA_BASE, V.VALIDADE, V.CHCLIENTE, V.CHUSUARIO, "
     "V.CH_COD_VENDEDOR, V.CHCONDPAG, V.DT_FATURAMENTO, V.CORTESIA, V.CANCELADA, V.PAG, V.DATAPAG, "
     "V.CHCOD_MOVIMENTO, V.CHNF_2, V.NFEDEL_CODIGO, V.NFEDEL_NNF_B08, V.TIPO_DESC, V.TIPO_SAIDA, "
@@ -63,18 +63,18 @@ const QString kLocCliente = "Select NOME, TIPO_PRECO, PERC_DESC_PRODUTO, PERC_DE
                             "TIPO_MENSAGEM from TBL_CLIENTE where CODIGO = :COD";
 const QString kPesquisaCliente =
     "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE F.NOME LIKE %1\rORDER BY F.NOME";
-const QString kPesquisaCondPag = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
-                                 "WHERE C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
+const QString kPesquisaCondPagCadVenda = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
+                                         "WHERE C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
 const QString kPesquisaTransportador = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 
-const QString kItens = "select I.*, P.NOME AS PRODUTO, U.SIGLA, P.CODIGO AS COD_PROD, "
-                       "CAST(NULL AS VARCHAR(1)) AS CCONF, CAST(NULL AS VARCHAR(200)) AS CPRODUTO\n"
-                       "from TBL_ITENS_VENDA I, TBL_PRODUTO P\n"
-                       "Left Join TBL_UNIDADE U ON (U.CODIGO = P.CHUNIDADE)\n"
-                       "Where I.CHPRODUTO = P.CODIGO AND\n"
-                       "I.CHVENDA = :cod\n"
-                       "Order by I.CODIGO";
+const QString kItensCadVenda = "select I.*, P.NOME AS PRODUTO, U.SIGLA, P.CODIGO AS COD_PROD, "
+                               "CAST(NULL AS VARCHAR(1)) AS CCONF, CAST(NULL AS VARCHAR(200)) AS CPRODUTO\n"
+                               "from TBL_ITENS_VENDA I, TBL_PRODUTO P\n"
+                               "Left Join TBL_UNIDADE U ON (U.CODIGO = P.CHUNIDADE)\n"
+                               "Where I.CHPRODUTO = P.CODIGO AND\n"
+                               "I.CHVENDA = :cod\n"
+                               "Order by I.CODIGO";
 const QString kVendedoresItens = "select VV.*, C.NOME AS LGCHVENDEDOR\n"
                                  "from TBL_VENDEDORES_VENDA VV\n"
                                  "left join TBL_CLIENTE C on (C.CODIGO = VV.CHVENDEDOR)\n"
@@ -129,7 +129,8 @@ QPushButton* laterButton(const QString& caption, const QString& name, const QStr
 
 const EditorSpec& TFCadVenda::Spec() {
     // The key comes from COD_VENDA in the last step before posting, not from the base.
-    static const EditorSpec spec{"Cadastro de Vendas", kTela, kSelect, "TBL_VENDA", "CODIGO", QString()};
+    static const EditorSpec spec{"Cadastro de Vendas", kTela,    kSelectCadVenda,
+                                 "TBL_VENDA",          "CODIGO", QString()};
     return spec;
 }
 
@@ -437,7 +438,7 @@ void TFCadVenda::setUpLookups() {
         {edCondPag,
          "edCondPag",
          "CHCONDPAG",
-         kPesquisaCondPag,
+         kPesquisaCondPagCadVenda,
          "Condicoes",
          "CONDICOES",
          "Condições Selecionadas",
@@ -714,7 +715,7 @@ void TFCadVenda::setUpLines() {
     db::Query& q = qryItensVenda;
     q.setDatabase(&Modulo->Conect);
     q.setTransaction(&ibtTabela);
-    q.setSQL(kItens);
+    q.setSQL(kItensCadVenda);
     q.setUpdateObject(&upItensVenda);
     q.Prepare();
     for (const char* name : kLinhaMantida)

@@ -8,14 +8,14 @@
 using namespace report;
 
 namespace {
-const QString kTitulo = "Lucro com Produtos";
+const QString kTituloImpLucroProd = "Lucro com Produtos";
 const QString kFormato = "#0.00";
 } // namespace
 
 TFImpLucroProd::TFImpLucroProd(db::Query* produtos, QWidget* parent)
     : TFImpModelo(parent), dsProdutos(produtos), produtos_(produtos) {
     setObjectName("FImpLucroProd");
-    Qr.setTitle(kTitulo);
+    Qr.setTitle(kTituloImpLucroProd);
     Qr.setDataSource(&dsProdutos);
 
     Band& header = Qr.addBand(BandKind::ColumnHeader, 11);
@@ -75,5 +75,5 @@ void TFImpLucroProd::QrBeforePrint() {
 
 void TFImpLucroProd::TitleBand1BeforePrint(Band& band, bool& printBand) {
     TFImpModelo::TitleBand1BeforePrint(band, printBand);
-    lbTitulo->setCaption(kTitulo);
+    lbTitulo->setCaption(kTituloImpLucroProd);
 }

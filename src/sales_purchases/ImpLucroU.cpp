@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-const QString kTitulo = "Demonstrativo de Movimentação de Produtos";
+const QString kTituloImpLucro = "Demonstrativo de Movimentação de Produtos";
 const char* const kCampos[] = {"QTD_ENTRADA", "VALOR_T_ENTRADA", "PRECO_COMPRA",
                                "QTD_SAIDA",   "VALOR_T_SAIDA",   "VALOR_LUCRO"};
 const qreal kLefts[] = {62, 82, 104, 124, 144, 166};
@@ -21,7 +21,7 @@ const bool kQuantidade[] = {true, false, false, true, false, false};
 TFImpLucro::TFImpLucro(db::Query* movimento, const QDate& inicio, const QDate& fim, QWidget* parent)
     : TFImpModelo(parent), dsMovimento(movimento), movimento_(movimento) {
     setObjectName("FImpLucro");
-    Qr.setTitle(kTitulo);
+    Qr.setTitle(kTituloImpLucro);
     Qr.setDataSource(&dsMovimento);
 
     Band& header = Qr.addBand(BandKind::ColumnHeader, 16);
@@ -67,5 +67,5 @@ void TFImpLucro::QrBeforePrint() {
 
 void TFImpLucro::TitleBand1BeforePrint(Band& band, bool& printBand) {
     TFImpModelo::TitleBand1BeforePrint(band, printBand);
-    lbTitulo->setCaption(kTitulo);
+    lbTitulo->setCaption(kTituloImpLucro);
 }

@@ -8,14 +8,14 @@
 using namespace report;
 
 namespace {
-const QString kTitulo = "Listagem de Vendas de Produtos";
-const char* const kValor = "#,###,##0.00";
+const QString kTituloImpProdporCli = "Listagem de Vendas de Produtos";
+const char* const kValorImpProdporCli = "#,###,##0.00";
 } // namespace
 
 TFImpProdporCli::TFImpProdporCli(db::Query* vendas, const QString& periodo, QWidget* parent)
     : TFImpModelo(parent), dsVendas(vendas), vendas_(vendas) {
     setObjectName("FImpProdporCli");
-    Qr.setTitle(kTitulo);
+    Qr.setTitle(kTituloImpProdporCli);
     Qr.setDataSource(&dsVendas);
     ReportColumns::landscape(*this);
 
@@ -30,14 +30,14 @@ TFImpProdporCli::TFImpProdporCli(db::Query* vendas, const QString& periodo, QWid
                         {"Cliente", "CLIENTE", 40, 45},
                         {"Produto", "PRODUTO", 86, 50},
                         {"Qtd", "QTD", 137, 10, "#0.00"},
-                        {"Vl. Unit.", "PR_UNIT", 148, 14, kValor},
-                        {"Vl. S/Desc.", "RVLSEM_DESC", 163, 15, kValor},
-                        {"Vl. Desc.", "RVL_DESC", 179, 13, kValor},
-                        {"Vl. C/Desc.", "RVLCOM_DESC", 193, 15, kValor},
-                        {"Vl. Frete", "RVL_FRETE", 209, 13, kValor},
-                        {"Vl. Seguro", "RVL_SEGURO", 223, 13, kValor},
-                        {"Vl. Outras Desp.", "RVL_OUTRASDESPESAS", 237, 20, kValor},
-                        {"Vl. Total", "RVLTOTAL", 258, 19, kValor}},
+                        {"Vl. Unit.", "PR_UNIT", 148, 14, kValorImpProdporCli},
+                        {"Vl. S/Desc.", "RVLSEM_DESC", 163, 15, kValorImpProdporCli},
+                        {"Vl. Desc.", "RVL_DESC", 179, 13, kValorImpProdporCli},
+                        {"Vl. C/Desc.", "RVLCOM_DESC", 193, 15, kValorImpProdporCli},
+                        {"Vl. Frete", "RVL_FRETE", 209, 13, kValorImpProdporCli},
+                        {"Vl. Seguro", "RVL_SEGURO", 223, 13, kValorImpProdporCli},
+                        {"Vl. Outras Desp.", "RVL_OUTRASDESPESAS", 237, 20, kValorImpProdporCli},
+                        {"Vl. Total", "RVLTOTAL", 258, 19, kValorImpProdporCli}},
                        5.5);
     DetailBand1->setBeforePrint(
         [this](Band&, bool&) { Soma_Vendas += vendas_->FieldByName("RVLTOTAL").AsMoney(); });
@@ -58,5 +58,5 @@ void TFImpProdporCli::QrBeforePrint() {
 
 void TFImpProdporCli::TitleBand1BeforePrint(Band& band, bool& printBand) {
     TFImpModelo::TitleBand1BeforePrint(band, printBand);
-    lbTitulo->setCaption(kTitulo);
+    lbTitulo->setCaption(kTituloImpProdporCli);
 }

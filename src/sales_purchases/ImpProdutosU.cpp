@@ -5,7 +5,7 @@
 using namespace report;
 
 namespace {
-const char* const kDinheiro = "#,###,##0.00";
+const char* const kDinheiroImpProdutos = "#,###,##0.00";
 } // namespace
 
 TFImpProdutos::TFImpProdutos(db::Query* produtos, QWidget* parent)
@@ -30,11 +30,12 @@ TFImpProdutos::TFImpProdutos(db::Query* produtos, Precos precos, const QString& 
                         {"Est.", "ESTFISICO_REAL", 206, 16, "#0.00"},
                         {"Un.", "SIGLA", 224, 10}});
     if (precos != Precos::Atacado)
-        ReportColumns::add(header, 0.5, *DetailBand1, {{"Varejo", "PRECOVENDA", 235, 20, kDinheiro}});
+        ReportColumns::add(header, 0.5, *DetailBand1,
+                           {{"Varejo", "PRECOVENDA", 235, 20, kDinheiroImpProdutos}});
     if (precos != Precos::Varejo)
         ReportColumns::add(
             header, 0.5, *DetailBand1,
-            {{"Atacado", "PRECOATACADO", precos == Precos::Ambos ? 257.0 : 235.0, 20, kDinheiro}});
+            {{"Atacado", "PRECOATACADO", precos == Precos::Ambos ? 257.0 : 235.0, 20, kDinheiroImpProdutos}});
     DetailBand1->setAfterPrint([this](Band&, bool printed) {
         if (printed) ++Qtde_Produtos;
     });

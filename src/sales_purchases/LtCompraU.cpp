@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectLtCompra =
     "C.CODIGO, C.NUM_NF, C.DATA, F.NOME AS FORNECEDOR, P.DESCRICAO AS CONDPAG, C.TOTAL_NF, C.BASE_ICMS, "
     "C.BASE_ICMS_ST, C.CANCELADA, C.CH_COD_VENDEDOR, C.CHCOD_MOVIMENTO, C.CHCONDPAG, C.CHFORNECEDOR, "
     "C.CHNATUREZA_OP, C.CHUSUARIO, C.DATA_RECEBIMENTO, C.DATAPAG, C.DT_FATURAMENTO, C.MODELO, C.PAG, "
@@ -36,7 +36,7 @@ const ListSpec& TFLtCompra::Spec() {
         ListSpec s;
         s.caption = "Listagem - Compras (Entrada Estoque)";
         s.screen = 27;
-        s.query.select = kSelect;
+        s.query.select = kSelectLtCompra;
         s.query.from = "TBL_COMPRA C";
         // a purchase without condition or supplier is not listed
         s.query.joins = {"inner join TBL_CONDPAG P on (P.CODIGO = C.CHCONDPAG)",

@@ -18,7 +18,7 @@
 namespace {
 
 // The grid's columns first, in their order; then what the list keeps of the sale.
-const QString kSelect =
+const QString kSelectLtVenda =
     "V.CODIGO, V.NUM_NF, V.DATA, C.Nome as Cliente, CP.DESCRICAO as CondPag, V.CORTESIA, V.VLTOTAL, V.OBS, "
     "(select N.STATUS_NFE from TBL_NFE N where N.CODIGO = V.CHNF_2) as STATUS_NFE, V.CHNF_2, V.CHCLIENTE, "
     "V.CHCOD_MOVIMENTO, V.CHCONDPAG, V.CHUSUARIO, V.VL_DESC_FINAL, V.DATA_BASE, V.PERC_DESC, "
@@ -32,12 +32,12 @@ const QString kModifica = "update TBL_VENDA set\n"
                           "  DATAPAG = :DATAPAG\n"
                           "where CODIGO = :OLD_CODIGO";
 
-const QStringList kVisiveis = {"CODIGO",   "NUM_NF",  "DATA", "CLIENTE",    "CONDPAG",
-                               "CORTESIA", "VLTOTAL", "OBS",  "STATUS_NFE", "CHNF_2"};
+const QStringList kVisiveisLtVenda = {"CODIGO",   "NUM_NF",  "DATA", "CLIENTE",    "CONDPAG",
+                                      "CORTESIA", "VLTOTAL", "OBS",  "STATUS_NFE", "CHNF_2"};
 
 const QString kSemRegistros = "Não há registros a serem excluídos!";
-const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
-const QString kVinculado =
+const QString kSemExclusaoLtVenda = "Usuário sem acesso de \"Exclusão\" nesta tela!";
+const QString kVinculadoLtVenda =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
     "no Banco de Dados.";
 
@@ -54,7 +54,7 @@ const ListSpec& TFLtVenda::Spec() {
         ListSpec s;
         s.caption = "Vendas Consolidadas";
         s.screen = 29;
-        s.query.select = kSelect;
+        s.query.select = kSelectLtVenda;
         s.query.from = "TBL_VENDA V";
         s.query.joins = {"INNER JOIN tbl_cliente C ON (C.Codigo = V.ChCliente)",
                          "INNER JOIN tbl_CondPag CP ON (CP.Codigo = V.ChCondPag)"};
@@ -98,7 +98,7 @@ TFLtVenda::TFLtVenda() : TFLtModelo(Spec()) {
     field("VLTOTAL").DisplayFormat = "#0.00";
     for (int i = 0; i < qryPrincipal.FieldCount(); ++i) {
         db::Field& f = qryPrincipal.Fields(i);
-        f.Visible = kVisiveis.contains(f.FieldName());
+        f.Visible = kVisiveisLtVenda.contains(f.FieldName());
     }
 
     const QString tipo = "V.TIPO=" + modo_;
@@ -188,7 +188,7 @@ TFCadModelo* TFLtVenda::createEditor() {
 
 void TFLtVenda::spExcluirClick() {
     if (!Perm_Exclui) {
-        Mensagem(kSemExclusao, MessageKind::Alerta);
+        Mensagem(kSemExclusaoLtVenda, MessageKind::Alerta);
         db::Abort();
     }
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
@@ -206,7 +206,7 @@ void TFLtVenda::spExcluirClick() {
         throw;
     } catch (const db::DbError& e) {
         QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
+        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtVenda : e.message(),
                  e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
         return;
     }

@@ -4,15 +4,15 @@
 
 namespace {
 
-const QString kSelect = "select C.*, P.DESCRICAO AS CONDPAG, F.NOME AS FORNECEDOR,\n"
-                        "C.TOTAL_NF AS TOTAL\n"
-                        "from TBL_COMPRA C\n"
-                        "left join TBL_CLIENTE F ON (C.CHFORNECEDOR = F.CODIGO)\n"
-                        "left join TBL_CONDPAG P ON (C.CHCONDPAG = P.CODIGO)\n"
-                        "WHERE C.TIPO_COMPRA_NFENTRADA='C' AND C.DATA IS NOT NULL";
+const QString kSelectPurchaseListingQuery = "select C.*, P.DESCRICAO AS CONDPAG, F.NOME AS FORNECEDOR,\n"
+                                            "C.TOTAL_NF AS TOTAL\n"
+                                            "from TBL_COMPRA C\n"
+                                            "left join TBL_CLIENTE F ON (C.CHFORNECEDOR = F.CODIGO)\n"
+                                            "left join TBL_CONDPAG P ON (C.CHCONDPAG = P.CODIGO)\n"
+                                            "WHERE C.TIPO_COMPRA_NFENTRADA='C' AND C.DATA IS NOT NULL";
 
 // A purchase without a final discount keeps it empty: it still has a value.
-const QString kValor = "C.VLSEM_DESC - COALESCE(C.VL_DESC_FINAL, 0)";
+const QString kValorPurchaseListingQuery = "C.VLSEM_DESC - COALESCE(C.VL_DESC_FINAL, 0)";
 
 } // namespace
 
@@ -24,7 +24,7 @@ const QStringList& PurchaseListingQuery::ordens() {
 
 OrderReportQuery PurchaseListingQuery::build(const Choices& c) {
     OrderReportQuery q;
-    q.sql = kSelect;
+    q.sql = kSelectPurchaseListingQuery;
     if (c.periodo) {
         q.sql += "\nAND (C.Data >= :dt_inicial\nAND C.Data <= :dt_final)";
         q.params.append({"dt_inicial", c.periodo->inicio});
@@ -38,10 +38,11 @@ OrderReportQuery PurchaseListingQuery::build(const Choices& c) {
         const QString comparacao = c.valor->comparacao;
         if (comparacao != ">" && comparacao != "=" && comparacao != "<")
             throw std::invalid_argument("PurchaseListingQuery: comparação inválida");
-        q.sql += "\nAND " + kValor + " " + comparacao + " :valor";
+        q.sql += "\nAND " + kValorPurchaseListingQuery + " " + comparacao + " :valor";
         q.params.append({"valor", QVariant::fromValue(c.valor->valor)});
     }
-    static const QStringList colunas = {"C.CODIGO", kValor, "C.NUM_NF", "F.NOME", "C.DATA"};
+    static const QStringList colunas = {"C.CODIGO", kValorPurchaseListingQuery, "C.NUM_NF", "F.NOME",
+                                        "C.DATA"};
     const int chave = c.ordem.chave;
     const QString coluna = chave >= 0 && chave < colunas.size() ? colunas.at(chave) : "C.Codigo";
     q.sql += "\nORDER BY " + coluna + " " + (c.ordem.descendente ? "Desc" : "");

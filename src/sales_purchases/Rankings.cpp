@@ -6,7 +6,7 @@ using S = RankingSpec::Soma;
 
 const char* const kQtd = "#0.00";
 const char* const kVenda = "##,###,##0.00";
-const char* const kValor = "#,###,##0.00";
+const char* const kValorRankings = "#,###,##0.00";
 const char* const kListaGrupo = "select * from tbl_grupo_prod\norder by DESCRICAO";
 const char* const kListaCategoria = "select * from tbl_categoria\norder by DESCRICAO";
 const char* const kPeriodoOSVendas = " Período de Realização (O.S. e Vendas) ";
@@ -21,9 +21,9 @@ const std::vector<RankingSpec::Criterio> kCriteriosProdutos = {
 std::vector<RankingSpec::Coluna> colunasProdutos(const char* tituloNome, const char* nome) {
     return {{tituloNome, nome, 0, 76, S::Outro, ""},
             {"Qtd.", "QTD", 77, 16, S::Quantidade, kQtd},
-            {"Vl. Custo (Compra)", "VL_TOTAL_COMPRA", 94, 30, S::Outro, kValor},
+            {"Vl. Custo (Compra)", "VL_TOTAL_COMPRA", 94, 30, S::Outro, kValorRankings},
             {"Vl. Vendas (O.S/Vendas)", "VL_TOTAL_VENDA", 125, 38, S::Venda, kVenda},
-            {"Lucro", "VL_TOTAL_LUCRO", 164, 26, S::Outro, kValor}};
+            {"Lucro", "VL_TOTAL_LUCRO", 164, 26, S::Outro, kValorRankings}};
 }
 
 const std::vector<RankingSpec::Porcentagem> kPorcentagensProdutos = {
@@ -123,9 +123,9 @@ const RankingSpec& RankingSpec::clienteEstServ() {
         "Curva ABC Clientes (Produtos e Serviços)",
         {{"Nome / Nome Fantasia", "NOME", 0, 110, S::Outro, ""},
          {"Vl. Produtos", "VL_TOTAL_VENDA", 112, 28, S::Venda, kQtd},
-         {"Vl. Serviço", "VL_TOTAL_SERVICO", 141, 28, S::Outro, kValor},
-         {"Vl. Produto + Vl. Serviço", "VL_TOTAL_VEN_SERV", 170, 34, S::Outro, kValor},
-         {"Vl. Lucro (Produtos)", "VL_TOTAL_LUCRO", 205, 30, S::Outro, kValor},
+         {"Vl. Serviço", "VL_TOTAL_SERVICO", 141, 28, S::Outro, kValorRankings},
+         {"Vl. Produto + Vl. Serviço", "VL_TOTAL_VEN_SERV", 170, 34, S::Outro, kValorRankings},
+         {"Vl. Lucro (Produtos)", "VL_TOTAL_LUCRO", 205, 30, S::Outro, kValorRankings},
          {"Vl. Lucro (Produtos) + Vl. Serviços", "VL_TOTAL_LUC_SERV", 236, 41, S::Outro, kQtd}},
         "Total da Categoria",
         {"clientes listados representam as seguintes", "porcentagens em relação a sua categoria"},

@@ -15,7 +15,7 @@ namespace {
 
 // Per product: consolidated sale lines and order part lines of the period, priced and with a quantity;
 // each amount cut to cents before it is added. Cancelled documents never count.
-const QString kSelect =
+const QString kSelectRelLucroProd =
     "Select P.NOME AS PRODUTO, P.REFERENCIA, P.CODIGO,\n"
     "(select coalesce(sum(cast(I.QTD as numeric(15,2))), 0) from TBL_ITENS_VENDA I join TBL_VENDA V on "
     "V.CODIGO = I.CHVENDA where I.CHPRODUTO = P.CODIGO and V.TIPO = 2 and coalesce(V.CANCELADA, 'N') <> 'S' "
@@ -78,7 +78,7 @@ void TFRelLucroProd::FormClose() {
 }
 
 void TFRelLucroProd::Monta_SQL() {
-    QString sql = kSelect;
+    QString sql = kSelectRelLucroProd;
     const bool grupo = rgGrupo->index() == 1;
     if (grupo) sql += "\nAND P.CHGRUPOPROD = :grupo";
     sql += "\nGroup by P.Nome, P.REFERENCIA, P.CODIGO";

@@ -14,8 +14,8 @@
 #include <QPushButton>
 
 namespace {
-const QStringList kOrdens = {"DATA", "ORIGEM", "CLIENTE", "NOME DO PRODUTO"};
-const QStringList kColunasOrdem = {"DATA_VENDA", "ORIGEM, DATA_VENDA", "CLIENTE", "PRODUTO"};
+const QStringList kOrdensRelProdporCli = {"DATA", "ORIGEM", "CLIENTE", "NOME DO PRODUTO"};
+const QStringList kColunasOrdemRelProdporCli = {"DATA_VENDA", "ORIGEM, DATA_VENDA", "CLIENTE", "PRODUTO"};
 } // namespace
 
 TFRelProdporCli::TFRelProdporCli() : qryCliente(&Modulo->Conect, &ibtPrincipal) {
@@ -32,7 +32,7 @@ TFRelProdporCli::TFRelProdporCli() : qryCliente(&Modulo->Conect, &ibtPrincipal) 
     gbPeriodo = new PeriodBox(" Período de Realização ", Panel1);
     grid->addWidget(gbPeriodo, 2, 0, 1, 2);
 
-    auto* ordem = new OrderBox(kOrdens, Panel1);
+    auto* ordem = new OrderBox(kOrdensRelProdporCli, Panel1);
     Cb_Ordem = ordem->Cb_Ordem;
     Botao_Des = ordem->Botao_Des;
     Botao_Asc = ordem->Botao_Asc;
@@ -60,7 +60,7 @@ QString TFRelProdporCli::Ordem_SQL() const {
     const int o = Cb_Ordem->currentIndex();
     // Without a chosen column the newest sales come first, unless a button chose the direction.
     if (o < 0) return "ORDER BY DATA_VENDA " + Ordem.value_or("DESC");
-    return "ORDER BY " + kColunasOrdem.at(o) + " " + Ordem.value_or(QString());
+    return "ORDER BY " + kColunasOrdemRelProdporCli.at(o) + " " + Ordem.value_or(QString());
 }
 
 void TFRelProdporCli::spOkClick() {

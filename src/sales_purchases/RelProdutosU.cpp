@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectRelProdutos =
     "Select P.*,G.DESCRICAO AS GRUPO, S.DESCRICAO AS SUBGRUPO,\n"
     "C.DESCRICAO AS CATEGORIA, U.SIGLA,(Select ESTOQUE_REAL from CONTA_ESTOQUE(P.CODIGO)) "
     "AS ESTFISICO_REAL\n"
@@ -30,10 +30,10 @@ const QString kSelect =
     "LEFT JOIN TBL_CATEGORIA_PROD C ON (P.ChCategoria_Prod = C.Codigo)\n"
     "LEFT JOIN TBL_UNIDADE U ON (P.CHUNIDADE = U.Codigo)\n"
     "Where P.Codigo > 0";
-const QStringList kOrdens = {"CÓDIGO DO PRODUTO", "REFERÊNCIA", "NOME PRODUTO", "GRUPO",
-                             "SUB-GRUPO",         "CATEGORIA",  "UNIDADE",      "SITUAÇÃO"};
-const QStringList kColunasOrdem = {"P.CODIGO",    "P.REFERENCIA", "P.NOME",  "G.DESCRICAO",
-                                   "S.DESCRICAO", "C.DESCRICAO",  "U.SIGLA", "P.SITUACAO"};
+const QStringList kOrdensRelProdutos = {"CÓDIGO DO PRODUTO", "REFERÊNCIA", "NOME PRODUTO", "GRUPO",
+                                        "SUB-GRUPO",         "CATEGORIA",  "UNIDADE",      "SITUAÇÃO"};
+const QStringList kColunasOrdemRelProdutos = {"P.CODIGO",    "P.REFERENCIA", "P.NOME",  "G.DESCRICAO",
+                                              "S.DESCRICAO", "C.DESCRICAO",  "U.SIGLA", "P.SITUACAO"};
 
 } // namespace
 
@@ -94,7 +94,7 @@ ProductFilterDialog::ProductFilterDialog(int screen, const QString& caption)
     cl->addWidget(cbEstMenorZero);
     grid->addWidget(condicoes, 4, 1);
 
-    auto* ordem = new OrderBox(kOrdens, Panel1);
+    auto* ordem = new OrderBox(kOrdensRelProdutos, Panel1);
     Cb_Ordem = ordem->Cb_Ordem;
     Botao_Des = ordem->Botao_Des;
     Botao_Asc = ordem->Botao_Asc;
@@ -131,7 +131,7 @@ bool ProductFilterDialog::Monta_SQL() {
         edCategoria->setFocus();
         return false;
     }
-    QString sql = kSelect;
+    QString sql = kSelectRelProdutos;
     // The descriptions are matched as values, never written into the statement.
     if (rgGrupo->index() == 1) sql += "\nAND G.DESCRICAO = :grupo";
     if (rgSubGrupo->index() == 1) sql += "\nAND S.DESCRICAO = :subgrupo";
@@ -141,7 +141,7 @@ bool ProductFilterDialog::Monta_SQL() {
     if (cbAbaixoEstMin->isChecked()) sql += "\nAND P.ESTFISICO < P.ESTMIN";
     if (cbEstMenorZero->isChecked()) sql += "\nAND P.ESTFISICO <= 0";
     const int o = Cb_Ordem->currentIndex();
-    sql += "\nORDER BY " + (o >= 0 ? kColunasOrdem.at(o) : QString("P.Codigo")) + " " + Ordem;
+    sql += "\nORDER BY " + (o >= 0 ? kColunasOrdemRelProdutos.at(o) : QString("P.Codigo")) + " " + Ordem;
 
     qryPrincipal.Close();
     qryPrincipal.setSQL(sql);

@@ -16,7 +16,7 @@ namespace {
 
 // Every contact's name: contacts of one name are all matched.
 const QString kClientes = "select nome FROM TBL_CLIENTE order by nome";
-const QStringList kComparacoes = {"", "<", "=", ">"};
+const QStringList kComparacoesRelVenda = {"", "<", "=", ">"};
 
 } // namespace
 
@@ -78,7 +78,7 @@ std::optional<OrderReportQuery> TFRelVenda::Monta_SQL() {
     if (rgValor->index() > 0) {
         const auto valor = typedAmount(edprecovalor);
         if (!valor) return std::nullopt;
-        c.valor = SaleListingQuery::Valor{kComparacoes.at(rgValor->index()), *valor};
+        c.valor = SaleListingQuery::Valor{kComparacoesRelVenda.at(rgValor->index()), *valor};
     }
     c.consolidada = rgTipo->index() != 1;
     c.ordem = {Cb_Ordem->currentIndex(), Ordem_Direcao == "Desc"};

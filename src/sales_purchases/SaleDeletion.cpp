@@ -12,18 +12,18 @@
 namespace {
 
 const QString kLeVenda = "select CHNF_2, CHCOD_MOVIMENTO from TBL_VENDA where CODIGO = :COD";
-const QString kContaItens = "select count(*) from TBL_ITENS_VENDA where CHVENDA = :COD";
-const QString kApagaItens = "delete from TBL_ITENS_VENDA where CHVENDA = :COD";
+const QString kContaItensSaleDeletion = "select count(*) from TBL_ITENS_VENDA where CHVENDA = :COD";
+const QString kApagaItensSaleDeletion = "delete from TBL_ITENS_VENDA where CHVENDA = :COD";
 const QString kDesvinculaMovimento =
     "update TBL_VENDA set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
 const QString kApagaVenda = "delete from TBL_VENDA where CODIGO = :COD";
 
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
-const QString kItens =
+const QString kItensSaleDeletion =
     "Para excluir o registro é necessário excluir itens da venda, deseja continuar com a exclusão?";
 const QString kSemAcesso = "Usuário sem acesso a essa opção!";
-const QString kNaoExiste = "Esta Venda não existe mais no Banco de Dados.";
+const QString kNaoExisteSaleDeletion = "Esta Venda não existe mais no Banco de Dados.";
 
 struct SaleState {
     bool exists = false;
@@ -44,7 +44,7 @@ SaleState readSale(db::Transaction& t, int codigo) {
     return s;
 }
 
-int run(db::Transaction& t, const QString& sql, int codigo, bool select = false) {
+int runSaleDeletion(db::Transaction& t, const QString& sql, int codigo, bool select = false) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
     q.ParamByName("COD").setAsInteger(codigo);
@@ -56,7 +56,7 @@ int run(db::Transaction& t, const QString& sql, int codigo, bool select = false)
     return q.RowsAffected();
 }
 
-void refuse(const QString& text) {
+void refuseSaleDeletion(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
     db::Abort();
 }
@@ -79,7 +79,9 @@ bool SaleDeletion::confirm() {
     }
     if (sale.group != 0 && movement_group::hasItems(t, sale.group) && Confirma(kMovimento) != Answer::Sim)
         return false;
-    if (run(t, kContaItens, codigo_, true) > 0 && Confirma(kItens) != Answer::Sim) return false;
+    if (runSaleDeletion(t, kContaItensSaleDeletion, codigo_, true) > 0 &&
+        Confirma(kItensSaleDeletion) != Answer::Sim)
+        return false;
     return true;
 }
 
@@ -88,14 +90,14 @@ void SaleDeletion::execute() {
     try {
         // What another workstation did since the questions counts.
         const SaleState sale = readSale(t, codigo_);
-        if (!sale.exists) refuse(kNaoExiste);
-        if (sale.hasNFe) refuse(kComNFe);
-        run(t, kApagaItens, codigo_);
+        if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
+        if (sale.hasNFe) refuseSaleDeletion(kComNFe);
+        runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
         if (sale.group != 0) {
             movement_group::softDelete(t, sale.group, os::Clock::now());
-            run(t, kDesvinculaMovimento, codigo_);
+            runSaleDeletion(t, kDesvinculaMovimento, codigo_);
         }
-        if (run(t, kApagaVenda, codigo_) == 0) refuse(kNaoExiste);
+        if (runSaleDeletion(t, kApagaVenda, codigo_) == 0) refuseSaleDeletion(kNaoExisteSaleDeletion);
         t.Commit();
     } catch (...) {
         if (t.InTransaction()) t.Rollback();

@@ -34,7 +34,7 @@ const char* const kSelectItens =
     "IV.ChProduto = P.Codigo\n"
     "Order by G.codigo, IV.codigo";
 
-const QString kValor = "#0.00";
+const QString kValorSaleDocumentPrint = "#0.00";
 
 QFont arial(int points, bool bold = false, bool italic = false) {
     QFont f(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
@@ -188,7 +188,7 @@ SubDetail& SaleDocumentPrint::addLines() {
             item = produto;
         } else {
             const bool numero = c.alinhamento != Qt::Alignment(Qt::AlignLeft) && campo != "SIGLA";
-            item = &linha.add<DataField>(r, campo, numero ? kValor : QString());
+            item = &linha.add<DataField>(r, campo, numero ? kValorSaleDocumentPrint : QString());
             item->setFont(arial(8));
         }
         item->setAlignment(c.alinhamento);
@@ -203,7 +203,7 @@ SubDetail& SaleDocumentPrint::addLines() {
     Band& rodape = sub.setFooter(30);
     rodape.add<ShapeItem>(QRectF(0, 0.5, 190, 1), Shape::HorizontalLine, 1);
     label(rodape, QRectF(140, 1.5, 20, 4.5), "T. Prod.:", 9, true, true);
-    field(rodape, QRectF(160, 1.5, 30, 4.5), "VLTOTAL_PROD", 9, kValor);
+    field(rodape, QRectF(160, 1.5, 30, 4.5), "VLTOTAL_PROD", 9, kValorSaleDocumentPrint);
     rodape.add<ShapeItem>(QRectF(0, 6, 190, 1), Shape::HorizontalLine, 1);
     rodape.add<ShapeItem>(QRectF(0, 7.5, 190, 6), Shape::Rectangle, 1);
     const struct {
@@ -216,10 +216,10 @@ SubDetail& SaleDocumentPrint::addLines() {
                   {"Vl. Outras Desp.", "VL_OUTRASDESPESAS", 113, 27}};
     for (const auto& t : totais) {
         label(rodape, QRectF(t.left, 8.5, t.width, 4.5), QString::fromUtf8(t.rotulo), 8, true);
-        field(rodape, QRectF(t.left + t.width, 8.5, 18, 4.5), t.campo, 8, kValor);
+        field(rodape, QRectF(t.left + t.width, 8.5, 18, 4.5), t.campo, 8, kValorSaleDocumentPrint);
     }
     label(rodape, QRectF(160, 8.5, 10, 4.5), "Total:", 9, true, true);
-    auto& total = field(rodape, QRectF(170, 8.5, 19, 4.5), "VLTOTAL", 9, kValor);
+    auto& total = field(rodape, QRectF(170, 8.5, 19, 4.5), "VLTOTAL", 9, kValorSaleDocumentPrint);
     total.setFont(arial(9, true, true));
     label(rodape, QRectF(0, 15, 105, 5.5), "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **", 11, true, true);
     label(rodape, QRectF(107, 15.5, 37, 4.5), "Condição de Pagto:", 9, true, true);

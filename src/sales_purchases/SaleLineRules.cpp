@@ -10,15 +10,15 @@
 namespace {
 
 const QString kNFe = "select CHNF_2 from TBL_VENDA where CODIGO = :COD";
-const QString kContaProduto = "select count(CODIGO)\n from TBL_ITENS_VENDA p\n"
-                              "where p.chvenda=:valida_venda and p.chproduto=:valida_produto";
+const QString kContaProdutoSaleLineRules = "select count(CODIGO)\n from TBL_ITENS_VENDA p\n"
+                                           "where p.chvenda=:valida_venda and p.chproduto=:valida_produto";
 
-void refuse(const QString& text) {
+void refuseSaleLineRules(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
     db::Abort();
 }
 
-bool emptyKey(const db::Field& f) {
+bool emptyKeySaleLineRules(const db::Field& f) {
     return f.IsNull() || f.AsLargeInt() == 0;
 }
 
@@ -40,41 +40,42 @@ bool SaleLineRules::temNFe(db::Transaction& transaction) const {
     q.setSQL(kNFe);
     q.ParamByName("COD").setAsInteger(codVenda_);
     q.Open();
-    return !q.IsEmpty() && !emptyKey(q.Fields(0));
+    return !q.IsEmpty() && !emptyKeySaleLineRules(q.Fields(0));
 }
 
 void SaleLineRules::beforeInsert(db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(kComNFeInclusao);
+    if (temNFe(transaction)) refuseSaleLineRules(kComNFeInclusao);
 }
 
 void SaleLineRules::beforeDelete(db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(kComNFeExclusao);
+    if (temNFe(transaction)) refuseSaleLineRules(kComNFeExclusao);
 }
 
 void SaleLineRules::beforePost(db::Query& line, db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(kComNFeEdicao);
-    if (emptyKey(line.FieldByName("CHPRODUTO"))) refuse(kSemProduto);
+    if (temNFe(transaction)) refuseSaleLineRules(kComNFeEdicao);
+    if (emptyKeySaleLineRules(line.FieldByName("CHPRODUTO"))) refuseSaleLineRules(kSemProduto);
     for (const char* name : {"VL_UNIT", "VL_DESC", "VL_FRETE", "VL_SEGURO", "VL_OUTRASDESPESAS"})
         if (line.FieldByName(name).IsNull()) line.FieldByName(name).setAsMoney(db::Money());
 
     if (line.State() == db::DataSetState::Insert) {
         db::Query q(&Modulo->Conect, &transaction);
-        q.setSQL(kContaProduto);
+        q.setSQL(kContaProdutoSaleLineRules);
         q.ParamByName("valida_venda").setAsInteger(codVenda_);
         q.ParamByName("valida_produto").setValue(line.FieldByName("CHPRODUTO").Value());
         q.Open();
-        if (q.Fields(0).AsInteger() > 0) refuse(kProdutoRepetido);
+        if (q.Fields(0).AsInteger() > 0) refuseSaleLineRules(kProdutoRepetido);
     }
     if (line.FieldByName("PERC_DESC").IsNull()) line.FieldByName("PERC_DESC").setAsMoney(db::Money());
-    if (emptyKey(line.FieldByName("CHVENDA"))) line.FieldByName("CHVENDA").setAsInteger(codVenda_);
+    if (emptyKeySaleLineRules(line.FieldByName("CHVENDA")))
+        line.FieldByName("CHVENDA").setAsInteger(codVenda_);
     if (line.FieldByName("CONF").AsString().trimmed().isEmpty()) line.FieldByName("CONF").setValue("1");
-    if (emptyKey(line.FieldByName("CODIGO")))
+    if (emptyKeySaleLineRules(line.FieldByName("CODIGO")))
         line.FieldByName("CODIGO").setAsInteger(Modulo->Gera_codigo("COD_ITENS_VENDA"));
 
     const QString refusal =
         amountRefusal(line.FieldByName("QTD").AsMoney(), line.FieldByName("VL_UNIT").AsMoney(),
                       line.FieldByName("VL_DESC").AsMoney());
-    if (!refusal.isEmpty()) refuse(refusal);
+    if (!refusal.isEmpty()) refuseSaleLineRules(refusal);
 }
 
 QString SaleLineRules::amountRefusal(db::Money qtd, db::Money unitPrice, db::Money discount) {

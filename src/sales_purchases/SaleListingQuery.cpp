@@ -4,21 +4,21 @@
 
 namespace {
 
-const QString kSelect = "select V.CODIGO, V.CHCLIENTE, V.CHCOD_MOVIMENTO,\n"
-                        "V.CHCONDPAG, V.CHUSUARIO, V.VL_DESC_FINAL,\n"
-                        "V.DATA, V.DATA_BASE, V.NUM_NF,\n"
-                        "V.PERC_DESC, V.PERC_DESC_FINAL, V.TIPO,\n"
-                        "V.VL_DESC, V.VLSEM_DESC,\n"
-                        "V.VLTOTAL AS TOTAL,\n"
-                        "C.Nome as Cliente, U.Nome as Vendedor, CP.DESCRICAO as CondPag\n"
-                        "from TBL_VENDA V\n"
-                        "INNER join tbl_cliente C on (C.Codigo = V.ChCliente)\n"
-                        "INNER join tbl_CondPag CP on (CP.Codigo = V.ChCondPag)\n"
-                        "left join tbl_usuario U on (U.Codigo = V.ChUsuario)\n"
-                        "WHERE V.DATA IS NOT NULL";
+const QString kSelectSaleListingQuery = "select V.CODIGO, V.CHCLIENTE, V.CHCOD_MOVIMENTO,\n"
+                                        "V.CHCONDPAG, V.CHUSUARIO, V.VL_DESC_FINAL,\n"
+                                        "V.DATA, V.DATA_BASE, V.NUM_NF,\n"
+                                        "V.PERC_DESC, V.PERC_DESC_FINAL, V.TIPO,\n"
+                                        "V.VL_DESC, V.VLSEM_DESC,\n"
+                                        "V.VLTOTAL AS TOTAL,\n"
+                                        "C.Nome as Cliente, U.Nome as Vendedor, CP.DESCRICAO as CondPag\n"
+                                        "from TBL_VENDA V\n"
+                                        "INNER join tbl_cliente C on (C.Codigo = V.ChCliente)\n"
+                                        "INNER join tbl_CondPag CP on (CP.Codigo = V.ChCondPag)\n"
+                                        "left join tbl_usuario U on (U.Codigo = V.ChUsuario)\n"
+                                        "WHERE V.DATA IS NOT NULL";
 
 // A sale without a final discount keeps it empty: it still has a value.
-const QString kValor = "V.VLSEM_DESC - V.VL_DESC - COALESCE(V.VL_DESC_FINAL, 0)";
+const QString kValorSaleListingQuery = "V.VLSEM_DESC - V.VL_DESC - COALESCE(V.VL_DESC_FINAL, 0)";
 
 } // namespace
 
@@ -30,7 +30,7 @@ const QStringList& SaleListingQuery::ordens() {
 
 OrderReportQuery SaleListingQuery::build(const Choices& c) {
     OrderReportQuery q;
-    q.sql = kSelect;
+    q.sql = kSelectSaleListingQuery;
     if (c.periodo) {
         q.sql += "\nAND (V.Data >= :dt_inicial\nAND V.Data <= :dt_final)";
         q.params.append({"dt_inicial", c.periodo->inicio});
@@ -45,10 +45,11 @@ OrderReportQuery SaleListingQuery::build(const Choices& c) {
         const QString comparacao = c.valor->comparacao;
         if (comparacao != ">" && comparacao != "=" && comparacao != "<")
             throw std::invalid_argument("SaleListingQuery: comparação inválida");
-        q.sql += "\nAND " + kValor + " " + comparacao + " :valor";
+        q.sql += "\nAND " + kValorSaleListingQuery + " " + comparacao + " :valor";
         q.params.append({"valor", QVariant::fromValue(c.valor->valor)});
     }
-    static const QStringList colunas = {"V.CODIGO", kValor, "V.NUM_NF", "C.NOME", "V.DATA", "U.NOME"};
+    static const QStringList colunas = {"V.CODIGO", kValorSaleListingQuery, "V.NUM_NF", "C.NOME", "V.DATA",
+                                        "U.NOME"};
     const int chave = c.ordem.chave;
     const QString coluna = chave >= 0 && chave < colunas.size() ? colunas.at(chave) : "V.Codigo";
     q.sql += "\nORDER BY " + coluna + " " + (c.ordem.descendente ? "Desc" : "");

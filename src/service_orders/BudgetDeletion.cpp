@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kPecas =
+const QString kPecasBudgetDeletion =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
-const QString kServicos =
+const QString kServicosBudgetDeletion =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
 const QString kSemAcesso = "Usuário sem acesso a essa opção!";
 const QString kNaoExiste = "Este Orçamento não existe mais no Banco de Dados.";
@@ -20,7 +20,7 @@ const QString kNaoExiste = "Este Orçamento não existe mais no Banco de Dados."
 const struct {
     const char* tabela;
     const QString& pergunta;
-} kLinhas[] = {{"TBL_PECA_OR", kPecas}, {"TBL_SERVICO_OR", kServicos}};
+} kLinhas[] = {{"TBL_PECA_OR", kPecasBudgetDeletion}, {"TBL_SERVICO_OR", kServicosBudgetDeletion}};
 
 } // namespace
 

@@ -70,7 +70,7 @@ const DocumentLineEditor::Config& serviceLineConfig() {
     return config;
 }
 
-QLineEdit* infoBox(QWidget* parent, const QString& name) {
+QLineEdit* infoBoxCadAuxServOSU(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
@@ -130,8 +130,8 @@ TFCadAuxServOS::TFCadAuxServOS(TFCadServicoOS& lines) : lines_(lines) {
     // the reference is reached by a click, not by Tab
     editor->lookup("edReferencia")->edLookup->setFocusPolicy(Qt::ClickFocus);
     auto* info = new QFormLayout(editor->pnInfo);
-    edGrupo = infoBox(editor->pnInfo, "edGrupo");
-    edSubGrupo = infoBox(editor->pnInfo, "edSubGrupo");
+    edGrupo = infoBoxCadAuxServOSU(editor->pnInfo, "edGrupo");
+    edSubGrupo = infoBoxCadAuxServOSU(editor->pnInfo, "edSubGrupo");
     info->addRow("Grupo", edGrupo);
     info->addRow("Sub-Grupo", edSubGrupo);
 
@@ -156,7 +156,7 @@ TFCadAuxServOS::TFCadAuxServOS(TFCadServicoOS& lines) : lines_(lines) {
     body->addLayout(total);
     total->addStretch();
     total->addWidget(new QLabel("Vl Total Comissão:", Panel1));
-    edTotalComissao = infoBox(Panel1, "edTotalComissao");
+    edTotalComissao = infoBoxCadAuxServOSU(Panel1, "edTotalComissao");
     edTotalComissao->setAlignment(Qt::AlignRight);
     total->addWidget(edTotalComissao);
 

@@ -25,20 +25,21 @@ const char* const kLeServico = "select S.PRECO, G.DESCRICAO AS GRUPO, SG.DESCRIC
                                "left join TBL_SUBGRUPO_SERV SG on SG.CODIGO = S.CHSUBGRUPO_SERV\n"
                                "where S.CODIGO = :COD";
 
-QString serviceSearch(const QString& column, const QString& order) {
+QString serviceSearchCadAuxServOrc(const QString& column, const QString& order) {
     return "Select S.REFERENCIA AS Ref,S.CODIGO AS Codigo, S.Nome AS Nome\rFROM TBL_SERVICOP S\rWHERE S." +
            column + " LIKE %1\rAND S.SITUACAO = 'A'\rORDER BY S." + order;
 }
 
-DocumentLineEditor::Config configuracao() {
+DocumentLineEditor::Config configuracaoCadAuxServOrc() {
     DocumentLineEditor::Config c;
     c.itemTable = "TBL_SERVICOP";
     c.itemField = "CHSERVICOP";
     c.itemEditor = "TFCadServico";
     c.searchCaption = "Serviços Selecionados";
-    c.lookups = {{"edReferencia", "Ref.", "REFERENCIA", serviceSearch("REFERENCIA", "REFERENCIA"), "Ref;Nome",
-                  "Filtro(F3)", false, false},
-                 {"edServico", "Serviço", "NOME", serviceSearch("NOME", "NOME"), "Ref;Nome",
+    c.lookups = {{"edReferencia", "Ref.", "REFERENCIA",
+                  serviceSearchCadAuxServOrc("REFERENCIA", "REFERENCIA"), "Ref;Nome", "Filtro(F3)", false,
+                  false},
+                 {"edServico", "Serviço", "NOME", serviceSearchCadAuxServOrc("NOME", "NOME"), "Ref;Nome",
                   "Filtro(F3)/Novo(F2)", true, false}};
     return c;
 }
@@ -50,7 +51,7 @@ TFCadAuxServOrc::TFCadAuxServOrc(TFCadOrcamento& orcamento) : orcamento_(orcamen
     spOk->setText("Salvar");
     spCancela->setText("Fechar");
     auto* body = new QVBoxLayout(Panel1);
-    editor = new DocumentLineEditor(configuracao(), &line(), Panel1);
+    editor = new DocumentLineEditor(configuracaoCadAuxServOrc(), &line(), Panel1);
     body->addWidget(editor);
     auto* info = new QFormLayout(editor->pnInfo);
     edGrupo = TFCadDocumento::Caixa_Somente_Leitura(editor->pnInfo, "edGrupo");

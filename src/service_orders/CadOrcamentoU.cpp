@@ -40,7 +40,7 @@
 namespace {
 
 // The key second, as the base editor wants; the required columns in the order they are checked.
-const QString kSelect =
+const QString kSelectCadOrcamento =
     "select O.DESCRICAO, O.CODIGO, O.DATA, O.CHCLIENTE, O.CHVEICULO, O.VALIDADE, O.OBSERVACAO, O.CHCONDPAG, "
     "O.CH_COD_VENDEDOR, O.QTD_IMPRESSAO, O.KM, O.VIROU_OS, O.CHOS, O.CORTESIA, O.VLPECA, O.VLSERVICO, "
     "O.VL_DESC, O.PERC_DESC, O.VL_DESC_FINAL, O.PERC_ISS, O.VL_DESC_PECA, O.VL_DESC_SERV, O.TIPO_DESC, "
@@ -49,7 +49,7 @@ const QString kSelect =
     "from TBL_ORCAMENTO O\n"
     "left join TBL_USUARIO U on U.CODIGO = O.CHUSUARIO\n"
     "where O.CODIGO = :cod";
-const QString kPecas =
+const QString kPecasCadOrcamento =
     "select P.CHORCAMENTO, P.CODIGO, P.CHPRODUTO, P.QTD, P.PRECO, P.QTD_DESC, P.COMPRIMENTO, P.LARGURA, "
     "P.ALTURA, P.VL_DESC, P.PERC_DESC, P.VL_FRETE, P.VL_SEGURO, P.VL_OUTRASDESPESAS, P.INFADPROD, "
     "P.VLSEM_DESC, P.VLCOM_DESC, P.VLTOTAL, PR.REFERENCIA, PR.NOME, PR.PRECOVENDA, U.SIGLA, "
@@ -59,7 +59,7 @@ const QString kPecas =
     "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
     "where P.CHORCAMENTO = :cod\n"
     "order by P.CODIGO";
-const QString kServicos =
+const QString kServicosCadOrcamento =
     "select S.CHORCAMENTO, S.CODIGO, S.CHSERVICOP, S.QTD_DESC, S.QTD, S.PRECO, S.VL_DESC, "
     "S.PERC_DESC, S.VLSEM_DESC, S.VLCOM_DESC, S.VLTOTAL, SP.NOME AS SERVICO, SP.REFERENCIA\n"
     "from TBL_SERVICO_OR S\n"
@@ -73,7 +73,7 @@ const QString kLeCliente = "select MENSAGEM, TIPO_MENSAGEM, ISS_RETIDO, TIPO_PRE
 const QString kPesquisaPlaca = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo,\rC.NOME AS Cliente\r"
                                "FROM TBL_VEICULO V, TBL_CLIENTE C\rWHERE V.CHCLIENTE = C.CODIGO AND\r"
                                "      V.PLACA LIKE %1\rORDER BY V.PLACA";
-const QString kPesquisaCliente =
+const QString kPesquisaClienteCadOrcamento =
     "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\rWHERE C.NOME LIKE %1\rORDER BY C.NOME";
 const QString kPesquisaCondicao = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
                                   "WHERE C.DESCRICAO LIKE %1\rORDER BY C.DESCRICAO";
@@ -82,9 +82,9 @@ const QString kPesquisaVendedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFR
 
 const int kTela = 8;
 const int kOrigemAgenda = 5;
-const int kCondCortesia = 10;
+const int kCondCortesiaCadOrcamento = 10;
 const int kDiasValidade = 15;
-const QString kLimiteImpressao = "QTD_MAX_IMP_ORC";
+const QString kLimiteImpressaoCadOrcamento = "QTD_MAX_IMP_ORC";
 const QString kImpressao = "TFImpOrcamento";
 const QString kConversao = "TFConvOrcamento";
 const QString kKit = "TFCadItensKit_venda";
@@ -170,7 +170,7 @@ private:
 
 const EditorSpec& TFCadOrcamento::Spec() {
     // The key comes from COD_ORCAMENTO in the last step before posting, not from the base.
-    static const EditorSpec spec{"Cadastro de Orçamentos", kTela,    kSelect,
+    static const EditorSpec spec{"Cadastro de Orçamentos", kTela,    kSelectCadOrcamento,
                                  "TBL_ORCAMENTO",          "CODIGO", QString()};
     return spec;
 }
@@ -381,7 +381,7 @@ QWidget* TFCadOrcamento::buildTotals(QWidget* p) {
 void TFCadOrcamento::setUpLines() {
     BudgetLinePageConfig pecas;
     pecas.titulo = "Relação de Peças do Orçamento";
-    pecas.select = kPecas;
+    pecas.select = kPecasCadOrcamento;
     pecas.tabela = "TBL_PECA_OR";
     pecas.campoItem = "CHPRODUTO";
     pecas.colunas = {{"REFERENCIA", "Ref.", 10},
@@ -421,7 +421,7 @@ void TFCadOrcamento::setUpLines() {
 
     BudgetLinePageConfig servicos;
     servicos.titulo = "Relação de Serviços do Orçamento";
-    servicos.select = kServicos;
+    servicos.select = kServicosCadOrcamento;
     servicos.tabela = "TBL_SERVICO_OR";
     servicos.campoItem = "CHSERVICOP";
     servicos.colunas = {{"SERVICO", "Serviço", 35},   {"QTD_DESC", "Un.", 6},
@@ -524,7 +524,7 @@ void TFCadOrcamento::setUpLookups() {
          QString(),
          edCliente,
          {}},
-        {edCliente, "edCliente", "CHCLIENTE", kPesquisaCliente, "Codigo;Cliente", "CLIENTE",
+        {edCliente, "edCliente", "CHCLIENTE", kPesquisaClienteCadOrcamento, "Codigo;Cliente", "CLIENTE",
          "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edCondPag,
          termos},
         {edCondPag,
@@ -703,8 +703,8 @@ void TFCadOrcamento::qryTabelaBeforePost() {
         Ajusta_Desconto_Final();
     // the courtesy condition, once some condition passed the check
     if (Valor("CORTESIA").toString() == "S" &&
-        qryTabela.FieldByName("CHCONDPAG").AsInteger() != kCondCortesia)
-        qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
+        qryTabela.FieldByName("CHCONDPAG").AsInteger() != kCondCortesiaCadOrcamento)
+        qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesiaCadOrcamento);
 }
 
 void TFCadOrcamento::qryTabelaAfterPost() {
@@ -719,7 +719,7 @@ void TFCadOrcamento::qryTabelaAfterPost() {
 void TFCadOrcamento::sbImprimirClick() {
     runGuarded([this] {
         if (!Botao_Permitido("sbImprimir") || !Salva_Documento()) return;
-        Impressao_Contada(kLimiteImpressao, [this] {
+        Impressao_Contada(kLimiteImpressaoCadOrcamento, [this] {
             TForm* f = FormRegistry::create(
                 kImpressao, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });
             return f && Previa_Impressa(f);
@@ -755,7 +755,7 @@ void TFCadOrcamento::btn_kitClick() {
 void TFCadOrcamento::ImpressoraMatricialClick() {
     runGuarded([this] {
         if (!Salva_Documento()) return;
-        Impressao_Contada(kLimiteImpressao,
+        Impressao_Contada(kLimiteImpressaoCadOrcamento,
                           [this] { return Imprime_Orcamento_Matricial(keyField().AsInteger()); });
     });
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectCadPecaOSU =
     "select P.CHOS, P.CODIGO, P.CHPRODUTO, P.QTD, P.PRECO, P.VL_DESC, P.VL_FRETE, P.VL_SEGURO, "
     "P.VL_OUTRASDESPESAS, P.COMPRIMENTO, P.LARGURA, P.ALTURA, P.CONF, P.INFADPROD, P.QTD_DESC, P.VLSEM_DESC, "
     "P.PERC_DESC, P.VLCOM_DESC, P.VLTOTAL, PR.REFERENCIA, PR.NOME, PR.PRECOVENDA, U.SIGLA, "
@@ -42,7 +42,7 @@ QString productText(const QVariant& nome, const QVariant& sigla, const QVariantL
 
 const EditorSpec& TFCadPecaOS::Spec() {
     static const EditorSpec spec{
-        "Cadastro de Produtos da O.S.", 91, kSelect, "TBL_PECA", "CODIGO", "COD_PECA_OS"};
+        "Cadastro de Produtos da O.S.", 91, kSelectCadPecaOSU, "TBL_PECA", "CODIGO", "COD_PECA_OS"};
     return spec;
 }
 

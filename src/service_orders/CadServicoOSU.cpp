@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectCadServicoOSU =
     "select S.CHOS, S.CODIGO, S.CHSERVICOP, S.QTD, S.PRECO, S.VL_DESC, S.OK, S.DT_INICIO, S.HR_INICIO, "
     "S.DT_PREVISTA, S.HR_PREVISTA, S.DT_FIM, S.HR_FIM, S.OBS, S.DESCRICAO_OLD, S.QTD_DESC, S.CHMECANICO, "
     "S.PERC_COMISSAO, S.PR_MEC, S.VLSEM_DESC, S.PERC_DESC, S.VLCOM_DESC, S.VLTOTAL, S.VLCOMISSAO, SP.NOME, "
@@ -29,7 +29,7 @@ const QString kSelect =
     "left join TBL_UNIDADE U on U.CODIGO = SP.CHUNIDADE\n"
     "where S.CHOS = :cod\n"
     "order by S.CODIGO";
-const QString kTotal = "select VLCOM_DESC_SERV, VLTOTALCOMISSAO from TBL_OS where CODIGO = :COD";
+const QString kTotalCadServicoOSU = "select VLCOM_DESC_SERV, VLTOTALCOMISSAO from TBL_OS where CODIGO = :COD";
 const QString kServFunc =
     "select F.CODIGO, F.CHSERVICO, F.CHFUNCIONARIO, F.PERC_COMISSAO, F.VL_SERVICO, F.VL_COMISSAO, "
     "F.CHCOMISSAOFUNC, C.NOME\n"
@@ -50,12 +50,12 @@ QPixmap donePicture(bool done) {
 
 const EditorSpec& TFCadServicoOS::Spec() {
     static const EditorSpec spec{
-        "Cadastro de Serviços da O.S.", 90, kSelect, "TBL_SERVICO", "CODIGO", "COD_SERV_OS"};
+        "Cadastro de Serviços da O.S.", 90, kSelectCadServicoOSU, "TBL_SERVICO", "CODIGO", "COD_SERV_OS"};
     return spec;
 }
 
 TFCadServicoOS::TFCadServicoOS()
-    : OrderLinesWindow(Spec(), kTotal, "Listagem de Serviços (Ctrl + L)"),
+    : OrderLinesWindow(Spec(), kTotalCadServicoOSU, "Listagem de Serviços (Ctrl + L)"),
       upServfunc("TBL_SERVFUNC", {"CODIGO"}) {
     for (const char* name : {"VLSEM_DESC", "PERC_DESC", "VLCOM_DESC", "VLTOTAL", "VLCOMISSAO"})
         field(name).ReadOnly = true;

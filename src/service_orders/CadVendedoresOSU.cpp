@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-bool editing(const db::Query& q) {
+bool editingCadVendedoresOSU(const db::Query& q) {
     return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
 }
 } // namespace
@@ -89,7 +89,7 @@ void TFCadVendedoresOS::FormShow() {
 
 bool TFCadVendedoresOS::FormCloseQuery() {
     db::Query& q = sellers_.qryvendedoresitens;
-    if (!editing(q)) return TFCadSubModelo::FormCloseQuery();
+    if (!editingCadVendedoresOSU(q)) return TFCadSubModelo::FormCloseQuery();
     bool close = false;
     runGuarded([&] {
         ui::Prompt p;

@@ -51,7 +51,8 @@ const QImage& picture(int index) {
     return pictures[size_t(index)];
 }
 
-QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint) {
+QToolButton* buttonDocumentReminders(QWidget* parent, const QString& name, const QString& text,
+                                     const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
@@ -73,13 +74,13 @@ DocumentReminders::DocumentReminders(TFCadDocumento* editor, DocumentRemindersCo
     auto* buttons = new QHBoxLayout(header);
     buttons->setContentsMargins(260, 0, 4, 0);
     buttons->addStretch();
-    SpeedButton6 = button(header, "SpeedButton6", "|<", QString());
-    SpeedButton7 = button(header, "SpeedButton7", "<", QString());
-    SpeedButton8 = button(header, "SpeedButton8", ">", QString());
-    SpeedButton9 = button(header, "SpeedButton9", ">|", QString());
-    spinclui_agenda = button(header, "spinclui_agenda", "Incluir", "Incluir (Ctrl+N)");
-    spedita_agenda = button(header, "spedita_agenda", "Editar", "Editar (Ctrl+E)");
-    spexclui_agenda = button(header, "spexclui_agenda", "Excluir", "Excluir (Ctrl+D)");
+    SpeedButton6 = buttonDocumentReminders(header, "SpeedButton6", "|<", QString());
+    SpeedButton7 = buttonDocumentReminders(header, "SpeedButton7", "<", QString());
+    SpeedButton8 = buttonDocumentReminders(header, "SpeedButton8", ">", QString());
+    SpeedButton9 = buttonDocumentReminders(header, "SpeedButton9", ">|", QString());
+    spinclui_agenda = buttonDocumentReminders(header, "spinclui_agenda", "Incluir", "Incluir (Ctrl+N)");
+    spedita_agenda = buttonDocumentReminders(header, "spedita_agenda", "Editar", "Editar (Ctrl+E)");
+    spexclui_agenda = buttonDocumentReminders(header, "spexclui_agenda", "Excluir", "Excluir (Ctrl+D)");
     for (QToolButton* b : {SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton9, spinclui_agenda,
                            spedita_agenda, spexclui_agenda})
         buttons->addWidget(b);

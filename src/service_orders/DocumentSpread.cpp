@@ -30,7 +30,7 @@ struct Line {
     db::Money qtd;
 };
 
-void refuse(const QString& text, MessageKind kind = MessageKind::Alerta) {
+void refuseDocumentSpread(const QString& text, MessageKind kind = MessageKind::Alerta) {
     Mensagem(text, kind);
     db::Abort();
 }
@@ -47,10 +47,10 @@ bool DocumentSpread::run(const QString& word, db::Money valor, const QString& ro
                       " from " + kind_.header + " where CODIGO = :COD");
         header.ParamByName("COD").setAsInteger(documento_);
         header.Open();
-        if (header.IsEmpty()) refuse(kAlteradoOutraEstacao);
+        if (header.IsEmpty()) refuseDocumentSpread(kAlteradoOutraEstacao);
         if (!kind_.nfeMessage.isEmpty() && !header.FieldByName("CHNF_2").IsNull() &&
             header.FieldByName("CHNF_2").AsInteger() != 0)
-            refuse(kind_.nfeMessage);
+            refuseDocumentSpread(kind_.nfeMessage);
         const db::Money total = header.Fields(0).AsMoney();
 
         db::Query lines(&Modulo->Conect, &t);
@@ -65,18 +65,19 @@ bool DocumentSpread::run(const QString& word, db::Money valor, const QString& ro
             read << l;
             input << RateioLinha{l.chave, l.vlSemDesc};
         }
-        if (read.isEmpty()) refuse(kAlteradoOutraEstacao);
+        if (read.isEmpty()) refuseDocumentSpread(kAlteradoOutraEstacao);
 
         const RateioResultado r = Rateia_Valor(word, valor, total, input);
         if (r.status == RateioStatus::AcimaDoTotal)
-            refuse(rotulo + " não pode ser maior que o Vl.Total!", MessageKind::Informacao);
+            refuseDocumentSpread(rotulo + " não pode ser maior que o Vl.Total!", MessageKind::Informacao);
         if (r.status != RateioStatus::Feito) return true;
 
         // Every share checked before the first write.
         if (kind_.lineChecks)
             for (int i = 0; i < read.size(); ++i) {
-                if (read[i].qtd <= db::Money()) refuse(kQtdInvalida);
-                if (isDiscount(word) && r.partes[i].valor > read[i].vlSemDesc) refuse(kDescontoAcima);
+                if (read[i].qtd <= db::Money()) refuseDocumentSpread(kQtdInvalida);
+                if (isDiscount(word) && r.partes[i].valor > read[i].vlSemDesc)
+                    refuseDocumentSpread(kDescontoAcima);
             }
 
         db::Query update(&Modulo->Conect, &t);
@@ -87,7 +88,7 @@ bool DocumentSpread::run(const QString& word, db::Money valor, const QString& ro
             update.ParamByName("CHAVE").setAsInteger(p.chave);
             update.ParamByName("COD").setAsInteger(documento_);
             update.ExecSQL();
-            if (update.RowsAffected() == 0) refuse(kAlteradoOutraEstacao);
+            if (update.RowsAffected() == 0) refuseDocumentSpread(kAlteradoOutraEstacao);
         }
         t.Commit();
         return true;

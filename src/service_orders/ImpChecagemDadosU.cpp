@@ -36,7 +36,7 @@ struct Campo {
     const char* formato;
 };
 
-const Campo kCliente[] = {
+const Campo kClienteImpChecagemDados[] = {
     {"Cliente:", "CLIENTE", ""}, {"Endereço:", "ENDERECO", ""},
     {"CPF:", "CPF", ""},         {"RG:", "RG", ""},
     {"CNPJ:", "CGC", ""},        {"Telefone:", "FONE1", ""},
@@ -111,7 +111,7 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
     caption(b, 35, 67, 25, "Riscado");
     caption(b, 65, 67, 25, "Quebrado");
     qreal y = 6;
-    for (const Campo& c : kCliente) {
+    for (const Campo& c : kClienteImpChecagemDados) {
         caption(b, 100, y, 18, QString::fromUtf8(c.titulo), true);
         auto& v = b.add<QueryDataField>(QRectF(118, y, 72, kRow), &qryChecagem, QString::fromLatin1(c.campo),
                                         QString::fromLatin1(c.formato));

@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-constexpr qreal kRow = 4.5;
+constexpr qreal kRowImpFichaExecucao = 4.5;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
     {"Ref.", "REFERENCIA", 0, 25, false},
@@ -26,10 +26,11 @@ TFImpFichaExecucao::TFImpFichaExecucao(QWidget* parent)
     DetailBand1 = &Qr.addBand(BandKind::Detail, 0);
     DetailBand1->setHeight(addBlock(*DetailBand1, 1, Block::WorkSheet) + 1);
 
-    SubPecas = &Qr.addSubDetail(&dsPecas, kRow);
-    Band& pecasHeader = SubPecas->setHeader(2 * kRow + 2);
-    pecasHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos:")).setFont(font(9, true));
-    addColumns(pecasHeader, 1 + kRow, SubPecas->band(), kColunasPecas);
+    SubPecas = &Qr.addSubDetail(&dsPecas, kRowImpFichaExecucao);
+    Band& pecasHeader = SubPecas->setHeader(2 * kRowImpFichaExecucao + 2);
+    pecasHeader.add<Label>(QRectF(0, 1, 60, kRowImpFichaExecucao), QStringLiteral("Produtos:"))
+        .setFont(font(9, true));
+    addColumns(pecasHeader, 1 + kRowImpFichaExecucao, SubPecas->band(), kColunasPecas);
 
     // The worker of each service under the program's worker term.
     const std::string termo = Termo_Profissional.toStdString();
@@ -40,14 +41,17 @@ TFImpFichaExecucao::TFImpFichaExecucao(QWidget* parent)
         {"Qtd.", "QTD", 131, 14, true},
         {termo.c_str(), "FUNCIONARIO", 148, 42, false},
     };
-    SubServicos = &Qr.addSubDetail(&dsServicos, kRow);
-    Band& servicosHeader = SubServicos->setHeader(2 * kRow + 2);
-    servicosHeader.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços:")).setFont(font(9, true));
-    addColumns(servicosHeader, 1 + kRow, SubServicos->band(), servicos);
+    SubServicos = &Qr.addSubDetail(&dsServicos, kRowImpFichaExecucao);
+    Band& servicosHeader = SubServicos->setHeader(2 * kRowImpFichaExecucao + 2);
+    servicosHeader.add<Label>(QRectF(0, 1, 60, kRowImpFichaExecucao), QStringLiteral("Serviços:"))
+        .setFont(font(9, true));
+    addColumns(servicosHeader, 1 + kRowImpFichaExecucao, SubServicos->band(), servicos);
 
-    ObsBand = &Qr.addBand(BandKind::Summary, 2 * kRow + 3);
-    ObsBand->add<Label>(QRectF(0, 2, 40, kRow), QStringLiteral("Observações:")).setFont(font(8, true));
-    auto& obs = ObsBand->add<QueryDataField>(QRectF(0, 2 + kRow, 190, kRow), &qryOS, QStringLiteral("OBS"));
+    ObsBand = &Qr.addBand(BandKind::Summary, 2 * kRowImpFichaExecucao + 3);
+    ObsBand->add<Label>(QRectF(0, 2, 40, kRowImpFichaExecucao), QStringLiteral("Observações:"))
+        .setFont(font(8, true));
+    auto& obs = ObsBand->add<QueryDataField>(QRectF(0, 2 + kRowImpFichaExecucao, 190, kRowImpFichaExecucao),
+                                             &qryOS, QStringLiteral("OBS"));
     obs.setName("qrObs");
     obs.setFont(font());
     obs.setWordWrap(true);

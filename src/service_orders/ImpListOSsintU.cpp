@@ -7,7 +7,7 @@ using namespace report;
 
 namespace {
 
-const QString kTotal = "#.00";
+const QString kTotalImpListOSsint = "#.00";
 
 } // namespace
 
@@ -43,8 +43,8 @@ TFImpListOSsint::TFImpListOSsint(db::Query* ordens, QWidget* parent)
     lbTotalNaoPago->setName("lbTotalNaoPago");
     SummaryBand1->setBeforePrint([this](Band&, bool&) {
         lbQtde->setCaption(QString::number(Qtde_OS));
-        lbTotalPago->setCaption(formatted(Total_Pago.total(), kTotal));
-        lbTotalNaoPago->setCaption(formatted(Total_Nao_Pago.total(), kTotal));
+        lbTotalPago->setCaption(formatted(Total_Pago.total(), kTotalImpListOSsint));
+        lbTotalNaoPago->setCaption(formatted(Total_Nao_Pago.total(), kTotalImpListOSsint));
     });
 }
 

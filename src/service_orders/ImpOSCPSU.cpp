@@ -9,7 +9,7 @@ using namespace report;
 
 namespace {
 
-constexpr qreal kRow = 4.5;
+constexpr qreal kRowImpOSCPSU = 4.5;
 
 QVariant umGrupo(const ReportRecord&) {
     return 1;
@@ -25,7 +25,7 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     DetailBand1->setHeight(addBlock(*DetailBand1, 1, Block::Full) + 1);
 
     SubPecas = &addPartLines();
-    Band& pecasFooter = SubPecas->setFooter(kRow + 2);
+    Band& pecasFooter = SubPecas->setFooter(kRowImpOSCPSU + 2);
     addOrderValue(pecasFooter, 0, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
     addOrderValue(pecasFooter, 36, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
     addOrderValue(pecasFooter, 72, 1, "Vl.Seguro:", 16, "VL_SEGURO", 20, "#0.00");
@@ -33,26 +33,27 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     addOrderValue(pecasFooter, 155, 1, "T.Prod.:", 13, "VLTOTAL_PROD", 22, "#0.00");
 
     SubServicos = &addServiceLines();
-    Band& servicosFooter = SubServicos->setFooter(kRow + 2);
+    Band& servicosFooter = SubServicos->setFooter(kRowImpOSCPSU + 2);
     addOrderValue(servicosFooter, 110, 1, "Vl. Desc:", 14, "VL_DESC_SERV", 20, "#0.00");
     addOrderValue(servicosFooter, 155, 1, "T. Serv.:", 13, "VLTOTAL_SERV", 22, "#0.00");
 
     // Group footers print innermost first: the totals, then the observations; the signature last.
     ReportGroup& obs = Qr.addGroup(&umGrupo);
     ReportGroup& totais = Qr.addGroup(&umGrupo);
-    TotaisBand = &totais.setFooter(kRow + 3);
+    TotaisBand = &totais.setFooter(kRowImpOSCPSU + 3);
     TotaisBand->setFrame(Frame{false, true, false, false, 1, Qt::black});
     addOrderValue(*TotaisBand, 0, 1.5, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25, "#0.00");
     addOrderValue(*TotaisBand, 60, 1.5, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25, "#0.00");
     addOrderValue(*TotaisBand, 130, 1.5, "Total:", 12, "VLTOTAL", 30, "#0.00");
 
-    ObsBand = &obs.setFooter(4 * kRow);
-    ObsBand->add<Label>(QRectF(0, 1, 40, kRow), QStringLiteral("Observações:")).setFont(font(8, true));
-    lbObsOS = &ObsBand->add<Label>(QRectF(0, 1 + kRow, 190, kRow), QString());
+    ObsBand = &obs.setFooter(4 * kRowImpOSCPSU);
+    ObsBand->add<Label>(QRectF(0, 1, 40, kRowImpOSCPSU), QStringLiteral("Observações:"))
+        .setFont(font(8, true));
+    lbObsOS = &ObsBand->add<Label>(QRectF(0, 1 + kRowImpOSCPSU, 190, kRowImpOSCPSU), QString());
     lbObsOS->setName("lbObsOS");
     lbObsOS->setFont(font());
-    qrObs =
-        &ObsBand->add<QueryDataField>(QRectF(0, 1 + 2 * kRow, 190, kObsLinha), &qryOS, QStringLiteral("OBS"));
+    qrObs = &ObsBand->add<QueryDataField>(QRectF(0, 1 + 2 * kRowImpOSCPSU, 190, kObsLinha), &qryOS,
+                                          QStringLiteral("OBS"));
     qrObs->setName("qrObs");
     qrObs->setFont(font());
     qrObs->setWordWrap(true);
@@ -110,5 +111,5 @@ void TFImpOSCPS::ObsBandBeforePrint(bool& printBand) {
     const qreal condicao = qrObs->geometry().bottom() + 1;
     for (ReportItem* item : condicao_)
         item->setTop(condicao);
-    ObsBand->setHeight(condicao + kRow + 1);
+    ObsBand->setHeight(condicao + kRowImpOSCPSU + 1);
 }

@@ -11,7 +11,7 @@ using namespace report;
 
 namespace {
 
-constexpr qreal kRow = 4.5;
+constexpr qreal kRowImpOSCPS_Dup = 4.5;
 
 // The order's row twice, numbered by VIA: 1 the customer's copy, 2 the issuer's. No order, no copies.
 class Vias : public ReportDataSource {
@@ -55,10 +55,11 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
     lbTituloEmitente = &EmitenteBand->add<Label>(QRectF(0, 2, 110, 7), QString());
     lbTituloEmitente->setName("lbTituloEmitente");
     lbTituloEmitente->setFont(font(12, true));
-    EmitenteBand->add<Label>(QRectF(112, 1, 40, kRow), QStringLiteral("Via do Emitente"))
+    EmitenteBand->add<Label>(QRectF(112, 1, 40, kRowImpOSCPS_Dup), QStringLiteral("Via do Emitente"))
         .setFont(font(8, true));
-    addOrderValue(*EmitenteBand, 112, 1 + kRow, "O.S.:", 9, "CODIGO", 25, {});
-    auto& data = EmitenteBand->add<SystemDataItem>(QRectF(150, 1, 40, kRow), SystemData::Date, "Data: ");
+    addOrderValue(*EmitenteBand, 112, 1 + kRowImpOSCPS_Dup, "O.S.:", 9, "CODIGO", 25, {});
+    auto& data =
+        EmitenteBand->add<SystemDataItem>(QRectF(150, 1, 40, kRowImpOSCPS_Dup), SystemData::Date, "Data: ");
     data.setFont(font());
     data.setAlignment(Qt::AlignRight | Qt::AlignTop);
     EmitenteBand->setBeforePrint([this](Band&, bool& print) {
@@ -73,22 +74,24 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
 
     SubServicos = &addServiceLines();
 
-    FechamentoBand = &fechamento.setFooter(3 * kRow + 3);
+    FechamentoBand = &fechamento.setFooter(3 * kRowImpOSCPS_Dup + 3);
     FechamentoBand->setFrame(Frame{false, true, false, false, 1, Qt::black});
-    auto& obsOS = FechamentoBand->add<Label>(QRectF(0, 1, 190, kRow), QString());
+    auto& obsOS = FechamentoBand->add<Label>(QRectF(0, 1, 190, kRowImpOSCPS_Dup), QString());
     obsOS.setName("lbObsOS");
     obsOS.setFont(font());
     FechamentoBand->setBeforePrint([this, &obsOS](Band&, bool&) {
         obsOS.setCaption(Modulo->Le_Config(QStringLiteral("OBS_OS"), QString()));
     });
-    addOrderValue(*FechamentoBand, 0, 1 + kRow, "Condição de Pagto:", 28, "CONDICAO", 100, {});
-    addOrderValue(*FechamentoBand, 0, 1 + 2 * kRow, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25, "#0.00");
-    addOrderValue(*FechamentoBand, 60, 1 + 2 * kRow, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25, "#0.00");
-    addOrderValue(*FechamentoBand, 130, 1 + 2 * kRow, "Total:", 12, "VLTOTAL", 30, "#0.00");
+    addOrderValue(*FechamentoBand, 0, 1 + kRowImpOSCPS_Dup, "Condição de Pagto:", 28, "CONDICAO", 100, {});
+    addOrderValue(*FechamentoBand, 0, 1 + 2 * kRowImpOSCPS_Dup, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25,
+                  "#0.00");
+    addOrderValue(*FechamentoBand, 60, 1 + 2 * kRowImpOSCPS_Dup, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25,
+                  "#0.00");
+    addOrderValue(*FechamentoBand, 130, 1 + 2 * kRowImpOSCPS_Dup, "Total:", 12, "VLTOTAL", 30, "#0.00");
 
     // The footer text between the two copies, only when it is set.
-    RodapeViaBand = &via.setFooter(kRow + 4);
-    lbRodapeVia = &RodapeViaBand->add<Label>(QRectF(0, 2, 190, kRow), QString());
+    RodapeViaBand = &via.setFooter(kRowImpOSCPS_Dup + 4);
+    lbRodapeVia = &RodapeViaBand->add<Label>(QRectF(0, 2, 190, kRowImpOSCPS_Dup), QString());
     lbRodapeVia->setName("lbRodapeVia");
     lbRodapeVia->setFont(font());
     lbRodapeVia->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -11,7 +11,7 @@ using namespace report;
 
 namespace {
 
-const QString kSelectOrcamento =
+const QString kSelectOrcamentoImpOrcamento =
     "select O.CODIGO, O.VLPECA, O.VLSERVICO, O.DESCRICAO, O.KM, O.DATA, O.VALIDADE, O.OBSERVACAO,\n"
     "  O.PERC_DESC, O.VL_DESC, O.VL_DESC_FINAL, O.PERC_ISS, O.VL_DESC_PECA, O.VL_DESC_SERV, O.VL_FRETE,\n"
     "  O.VL_SEGURO, O.VL_OUTRASDESPESAS, O.VLTOTAL, O.VLCOM_DESC_PROD, O.VLTOTAL_PROD, O.VLTOTAL_SERV,\n"
@@ -48,9 +48,9 @@ const QString kSelectServicos = "select cast('' as varchar(1)) as REFERENCIA, SP
                                 "where S.CHORCAMENTO = :cod\n"
                                 "order by S.CODIGO";
 
-constexpr qreal kRow = 4.5;
+constexpr qreal kRowImpOrcamento = 4.5;
 
-QVariant umGrupo(const ReportRecord&) {
+QVariant umGrupoImpOrcamento(const ReportRecord&) {
     return 1;
 }
 
@@ -86,27 +86,30 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     : ServiceOrderPrint(QStringLiteral("Orçamento"), false, parent) {
     setObjectName("FImpOrcamento");
     setWindowTitle(QStringLiteral("Imprime Orçamento"));
-    qryOS.setSQL(kSelectOrcamento);
+    qryOS.setSQL(kSelectOrcamentoImpOrcamento);
     qryPecas.setSQL(kSelectPecas);
     qryServicos.setSQL(kSelectServicos);
     lbOS->setCaption(QStringLiteral("ORÇ.:"));
 
-    DetailBand1 = &Qr.addBand(BandKind::Detail, 6 * kRow + 2);
-    DetailBand1->add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Dados do Veículo:"))
+    DetailBand1 = &Qr.addBand(BandKind::Detail, 6 * kRowImpOrcamento + 2);
+    DetailBand1->add<Label>(QRectF(0, 1, 60, kRowImpOrcamento), QStringLiteral("Dados do Veículo:"))
         .setFont(font(9, true));
     for (const Value& v : kBloco)
-        addOrderValue(*DetailBand1, v.left, 1 + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
-                      QString::fromLatin1(v.field), v.fieldWidth);
+        addOrderValue(*DetailBand1, v.left, 1 + v.row * kRowImpOrcamento, QString::fromUtf8(v.caption),
+                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
     // "CPF:" for a person, "CNPJ:" for anyone else.
     DetailBand1
-        ->add<QueryDataField>(QRectF(120, 1 + 3 * kRow, 11, kRow), &qryOS, QStringLiteral("LB_DOCUMENTO"))
+        ->add<QueryDataField>(QRectF(120, 1 + 3 * kRowImpOrcamento, 11, kRowImpOrcamento), &qryOS,
+                              QStringLiteral("LB_DOCUMENTO"))
         .setFont(font(8, true));
-    DetailBand1->add<QueryDataField>(QRectF(131, 1 + 3 * kRow, 59, kRow), &qryOS, QStringLiteral("DOCUMENTO"))
+    DetailBand1
+        ->add<QueryDataField>(QRectF(131, 1 + 3 * kRowImpOrcamento, 59, kRowImpOrcamento), &qryOS,
+                              QStringLiteral("DOCUMENTO"))
         .setFont(font());
 
     QRSubDetail1 = &addPartLines();
     QRSubDetail1->setPrintIfEmpty(true);
-    Band& pecas = QRSubDetail1->setFooter(kRow + 2);
+    Band& pecas = QRSubDetail1->setFooter(kRowImpOrcamento + 2);
     addOrderValue(pecas, 0, 1, "Vl.Prod.:", 14, "VLTOTAL_PROD", 22, "#0.00");
     addOrderValue(pecas, 40, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
     addOrderValue(pecas, 78, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
@@ -117,44 +120,45 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     QRSubDetail2->setPrintIfEmpty(true);
     static_cast<Label*>(QRSubDetail2->header()->items().front().get())
         ->setCaption(QStringLiteral("Serviços a serem Realizados:"));
-    Band& servicos = QRSubDetail2->setFooter(kRow + 2);
+    Band& servicos = QRSubDetail2->setFooter(kRowImpOrcamento + 2);
     addOrderValue(servicos, 110, 1, "Vl. Desc:", 14, "VL_DESC_SERV", 20, "#0.00");
     addOrderValue(servicos, 155, 1, "Vl. Serv.:", 13, "VLTOTAL_SERV", 22, "#0.00");
 
     // Group footers print innermost first: the summary, the validity, then the observations.
-    ReportGroup& observacao = Qr.addGroup(&umGrupo);
-    ReportGroup& validade = Qr.addGroup(&umGrupo);
-    ReportGroup& resumo = Qr.addGroup(&umGrupo);
-    qrResumo = &resumo.setFooter(kRow + 3);
+    ReportGroup& observacao = Qr.addGroup(&umGrupoImpOrcamento);
+    ReportGroup& validade = Qr.addGroup(&umGrupoImpOrcamento);
+    ReportGroup& resumo = Qr.addGroup(&umGrupoImpOrcamento);
+    qrResumo = &resumo.setFooter(kRowImpOrcamento + 3);
     qrResumo->setFrame(Frame{false, true, false, false, 1, Qt::black});
     addOrderValue(*qrResumo, 0, 1.5, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25, "#0.00");
     addOrderValue(*qrResumo, 60, 1.5, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25, "#0.00");
     addOrderValue(*qrResumo, 125, 1.5, "Total Orçamento:", 27, "VLTOTAL", 30, "#0.00");
 
-    qrValidade = &validade.setFooter(2 * kRow + 2);
-    lbValidade = &qrValidade->add<Label>(QRectF(0, 1, 190, kRow), QString());
+    qrValidade = &validade.setFooter(2 * kRowImpOrcamento + 2);
+    lbValidade = &qrValidade->add<Label>(QRectF(0, 1, 190, kRowImpOrcamento), QString());
     lbValidade->setName("lbValidade");
     lbValidade->setFont(font(8, true));
-    addOrderValue(*qrValidade, 0, 1 + kRow, "Condição de Pagto:", 28, "CONDPAG", 100, {});
+    addOrderValue(*qrValidade, 0, 1 + kRowImpOrcamento, "Condição de Pagto:", 28, "CONDPAG", 100, {});
     qrValidade->setBeforePrint([this](Band&, bool& print) { qrValidadeBeforePrint(print); });
 
-    qrObservacao = &observacao.setFooter(3 * kRow);
-    lbObsOrc = &qrObservacao->add<Label>(QRectF(0, 1, 190, kRow), QString());
+    qrObservacao = &observacao.setFooter(3 * kRowImpOrcamento);
+    lbObsOrc = &qrObservacao->add<Label>(QRectF(0, 1, 190, kRowImpOrcamento), QString());
     lbObsOrc->setName("lbObsOrc");
     lbObsOrc->setFont(font());
-    qrObservacao->add<Label>(QRectF(0, 1 + kRow, 40, kRow), QStringLiteral("Observações:"))
+    qrObservacao
+        ->add<Label>(QRectF(0, 1 + kRowImpOrcamento, 40, kRowImpOrcamento), QStringLiteral("Observações:"))
         .setFont(font(8, true));
-    qrObs = &qrObservacao->add<QueryDataField>(QRectF(0, 1 + 2 * kRow, 190, kObsLinha), &qryOS,
+    qrObs = &qrObservacao->add<QueryDataField>(QRectF(0, 1 + 2 * kRowImpOrcamento, 190, kObsLinha), &qryOS,
                                                QStringLiteral("OBSERVACAO"));
     qrObs->setName("qrObs");
     qrObs->setFont(font());
     qrObs->setWordWrap(true);
     qrObservacao->setBeforePrint([this](Band&, bool& print) { qrObservacaoBeforePrint(print); });
 
-    qrAssinatura = &Qr.addBand(BandKind::Summary, 9 * kRow + 2);
+    qrAssinatura = &Qr.addBand(BandKind::Summary, 9 * kRowImpOrcamento + 2);
     const QFont linha = font(9);
     const auto texto = [&](int row, const QString& text) {
-        qrAssinatura->add<Label>(QRectF(0, 2 + row * kRow, 190, 5), text).setFont(linha);
+        qrAssinatura->add<Label>(QRectF(0, 2 + row * kRowImpOrcamento, 190, 5), text).setFont(linha);
     };
     texto(0, QStringLiteral("Vendedor: _______________________________________"));
     texto(2, QStringLiteral("Autorizo a execução deste orçamento."));
@@ -166,8 +170,8 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     vendedor.setName("qrVendedor");
     vendedor.setFont(linha);
     vendedor.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto& cliente =
-        qrAssinatura->add<QueryDataField>(QRectF(104, 1 + 5 * kRow, 86, 5), &qryOS, QStringLiteral("NOME"));
+    auto& cliente = qrAssinatura->add<QueryDataField>(QRectF(104, 1 + 5 * kRowImpOrcamento, 86, 5), &qryOS,
+                                                      QStringLiteral("NOME"));
     cliente.setName("qrNomeAssinatura");
     cliente.setFont(linha);
     cliente.setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -32,7 +32,7 @@ const QStringList kOcultas = {"VLPECA",
                               "VL_OUTRASDESPESAS",
                               "VLCOM_DESC_PROD",
                               "VLCOM_DESC_SERV"};
-const QStringList kValores = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
+const QStringList kValoresLtOSPendente = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
 
 } // namespace
 
@@ -67,7 +67,7 @@ const ListSpec& TFLtOSPendente::Spec() {
 }
 
 TFLtOSPendente::TFLtOSPendente() : TFLtModelo(Spec()) {
-    for (const QString& name : kValores)
+    for (const QString& name : kValoresLtOSPendente)
         field(name).DisplayFormat = "#0.00";
     for (const QString& name : kOcultas)
         field(name).Visible = false;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectLtOSU =
     "O.CODIGO, O.DATAIN, V.PLACA, C.NOME, V.MODELO, O.VLTOTAL_PROD, O.VLTOTAL_SERV, O.VLTOTAL, O.PAG, "
     "O.CORTESIA, O.DATAOUT, O.DATA_PREV, O.DT_TERMINO, O.OBS, O.OBS_LONGA, O.DEFEITO_ENCONTRADO, "
     "O.SOLUCAO_DEFEITO, (select N.STATUS_NFE from TBL_NFE N where N.CODIGO = O.CHNF_2) as STATUS_NFE, "
@@ -27,12 +27,12 @@ const QString kSelect =
     "O.VL_FRETE, O.VL_SEGURO, O.VL_OUTRASDESPESAS, O.VLCOM_DESC_PROD, O.VLCOM_DESC_SERV";
 
 // Columns the grid does not show.
-const QStringList kOcultas = {"VLPECA",          "VLSERVICO",       "OSANTIGO",  "CHCLIENTE",
-                              "CANCELADA",       "DESCONTO",        "VL_DESC",   "VL_DESC_PECA",
-                              "VL_DESC_SERV",    "CHCOD_MOVIMENTO", "DATAPAG",   "CHCONDPAG",
-                              "DT_FATURAMENTO",  "VL_FRETE",        "VL_SEGURO", "VL_OUTRASDESPESAS",
-                              "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
-const QStringList kValores = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
+const QStringList kOcultasLtOSU = {"VLPECA",          "VLSERVICO",       "OSANTIGO",  "CHCLIENTE",
+                                   "CANCELADA",       "DESCONTO",        "VL_DESC",   "VL_DESC_PECA",
+                                   "VL_DESC_SERV",    "CHCOD_MOVIMENTO", "DATAPAG",   "CHCONDPAG",
+                                   "DT_FATURAMENTO",  "VL_FRETE",        "VL_SEGURO", "VL_OUTRASDESPESAS",
+                                   "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
+const QStringList kValoresLtOSU = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
 
 const QString kVinculado =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
@@ -49,7 +49,7 @@ const ListSpec& TFLtOS::Spec() {
         ListSpec s;
         s.caption = "Listagem de Ordens de Serviço";
         s.screen = 5;
-        s.query.select = kSelect;
+        s.query.select = kSelectLtOSU;
         s.query.from = "TBL_OS O, TBL_CLIENTE C, TBL_VEICULO V";
         s.query.orderBy = "O.CODIGO DESC";
         s.table = "TBL_OS";
@@ -92,9 +92,9 @@ list_widgets::ListGridModel::RowColours TFLtOS::Cores_Linha(bool fechada, const 
 }
 
 TFLtOS::TFLtOS() : TFLtModelo(Spec()) {
-    for (const QString& name : kValores)
+    for (const QString& name : kValoresLtOSU)
         field(name).DisplayFormat = "#0.00";
-    for (const QString& name : kOcultas)
+    for (const QString& name : kOcultasLtOSU)
         field(name).Visible = false;
 
     auto opcao = [](const char* condicao) { return Juncao + QString::fromUtf8(condicao); };
@@ -166,7 +166,7 @@ void TFLtOS::atualizaBotoes() {
 void TFLtOS::FormShow() {
     Filtro_Fixo = Juncao;
     const bool semValores = Tipo_Grupo == "F";
-    for (const QString& name : kValores + QStringList{"PAG"})
+    for (const QString& name : kValoresLtOSU + QStringList{"PAG"})
         field(name).Visible = !semValores;
     TFLtModelo::FormShow();
     if (!rbSeleciona.isEmpty()) rbSeleciona.first()->setChecked(true);

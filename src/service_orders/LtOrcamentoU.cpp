@@ -11,26 +11,26 @@
 
 namespace {
 
-const QString kSelect =
+const QString kSelectLtOrcamento =
     "O.CODIGO, O.DATA, V.PLACA, C.NOME, V.MODELO, O.VLTOTAL_PROD, O.VLTOTAL_SERV, O.VLTOTAL, "
     "O.CORTESIA, O.VIROU_OS, O.DESCRICAO, O.OBSERVACAO, O.VLPECA, O.VLSERVICO, O.CHOS, "
     "O.VL_DESC, O.VL_DESC_FINAL, O.VL_DESC_SERV, O.VL_DESC_PECA, O.VL_FRETE, O.VL_SEGURO, "
     "O.VL_OUTRASDESPESAS, O.VLCOM_DESC_PROD, O.VLCOM_DESC_SERV";
 
-const QStringList kValores = {"VLTOTAL_PROD",    "VLTOTAL_SERV",   "VLTOTAL",       "VLPECA",
-                              "VLSERVICO",       "VL_DESC",        "VL_DESC_FINAL", "VL_DESC_SERV",
-                              "VL_DESC_PECA",    "VL_FRETE",       "VL_SEGURO",     "VL_OUTRASDESPESAS",
-                              "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
+const QStringList kValoresLtOrcamento = {
+    "VLTOTAL_PROD", "VLTOTAL_SERV",      "VLTOTAL",         "VLPECA",         "VLSERVICO",
+    "VL_DESC",      "VL_DESC_FINAL",     "VL_DESC_SERV",    "VL_DESC_PECA",   "VL_FRETE",
+    "VL_SEGURO",    "VL_OUTRASDESPESAS", "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
 // Columns the grid does not show; the column chooser offers them.
-const QStringList kOcultas = {
+const QStringList kOcultasLtOrcamento = {
     "VLPECA",       "VLSERVICO", "CHOS",      "VL_DESC",           "VL_DESC_FINAL",   "VL_DESC_SERV",
     "VL_DESC_PECA", "VL_FRETE",  "VL_SEGURO", "VL_OUTRASDESPESAS", "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
 
-const QString kSemAcesso = "Usuário sem acesso a essa opção!";
+const QString kSemAcessoLtOrcamento = "Usuário sem acesso a essa opção!";
 const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kVazia = "Não há registros a serem excluídos!";
 const QString kTemCerteza = "Tem certeza que deseja excluir?";
-const QString kVinculado =
+const QString kVinculadoLtOrcamento =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
     "no Banco de Dados.";
 
@@ -41,7 +41,7 @@ const ListSpec& TFLtOrcamento::Spec() {
         ListSpec s;
         s.caption = "Listagem de Orçamentos";
         s.screen = 7;
-        s.query.select = kSelect;
+        s.query.select = kSelectLtOrcamento;
         s.query.from = "TBL_ORCAMENTO O";
         s.query.joins = {"INNER JOIN TBL_CLIENTE C ON (O.CHCLIENTE = C.CODIGO)",
                          "INNER JOIN TBL_VEICULO V ON (O.CHVEICULO = V.CODIGO)"};
@@ -81,9 +81,9 @@ std::optional<list_widgets::ListGridModel::RowColours> TFLtOrcamento::Cores_Linh
 }
 
 TFLtOrcamento::TFLtOrcamento() : TFLtModelo(Spec()) {
-    for (const QString& name : kValores)
+    for (const QString& name : kValoresLtOrcamento)
         field(name).DisplayFormat = "#0.00";
-    for (const QString& name : kOcultas)
+    for (const QString& name : kOcultasLtOrcamento)
         field(name).Visible = false;
 
     Monta_Selecao({{"Convertido em O.S", "O.VIROU_OS='S'"},
@@ -136,7 +136,7 @@ bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
         return true; // gone already (told): the list is read again
     } catch (const db::DbError& e) {
         QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
+        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtOrcamento : e.message(),
                  e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
         return false;
     }
@@ -145,7 +145,7 @@ bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
 
 void TFLtOrcamento::spExcluirClick() {
     if (Tipo_Grupo == "F") {
-        Mensagem(kSemAcesso, MessageKind::Alerta);
+        Mensagem(kSemAcessoLtOrcamento, MessageKind::Alerta);
         db::Abort();
     }
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {

@@ -6,12 +6,12 @@
 
 namespace {
 
-const char* const kCliente =
+const char* const kClienteNFeRequestCheck =
     "select TIPOPESSOA, CPF, CGC, NOME, NOME_FANTASIA, TIPO_CONSUMIDORFINAL, ENDDEST_LOGRADOURO_E06, "
     "ENDDEST_NUMERO_E07, ENDDEST_BAIRRO_E09, ENDDEST_CODMUNICIPIO_E10 from TBL_CLIENTE where CODIGO = :COD";
 const char* const kMunicipio =
     "select MUNICIPIO, MUNICIPIO_NOME, NOME_UF, SIGLA_UF from TBL_NF_MUNICIPIO_IBGE where MUNICIPIO = :MUN";
-const char* const kProduto =
+const char* const kProdutoNFeRequestCheck =
     "select P.NOME, U.SIGLA, P.CHCLASSIF_FISCAL_SAI, P.CH_GRUPO_TRIB_PISCOFINS, P.ALIQUOTA_PIS_REAIS, "
     "P.ALIQUOTA_COFINS_REAIS, P.SUJEITO_IPI, P.CH_GRUPO_TRIB_IPI, P.CALCULO_IPI_POR_UNIDADE, "
     "P.ALIQUOTA_IPI_REAIS\n"
@@ -97,7 +97,7 @@ QString NFeRequestCheck::verifica(db::Transaction& transaction, const QVariant& 
                                   const QString& semLinhas) {
     db::Database* banco = &Modulo->Conect;
     db::Query q(banco, &transaction);
-    q.setSQL(kCliente);
+    q.setSQL(kClienteNFeRequestCheck);
     q.ParamByName("COD").setValue(codCliente);
     q.Open();
     NFeCliente c;
@@ -130,7 +130,7 @@ QString NFeRequestCheck::verifica(db::Transaction& transaction, const QVariant& 
     for (; !linhas.Eof(); linhas.Next()) {
         NFeProduto p;
         p.codigo = linhas.FieldByName("CHPRODUTO").AsString();
-        q.setSQL(kProduto);
+        q.setSQL(kProdutoNFeRequestCheck);
         q.ParamByName("COD").setValue(linhas.FieldByName("CHPRODUTO").Value());
         q.Open();
         if (!q.IsEmpty()) {

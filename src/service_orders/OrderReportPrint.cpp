@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-QFont arial(int points, bool bold = false) {
+QFont arialOrderReportPrint(int points, bool bold = false) {
     return QFont("Arial", points, bold ? QFont::Bold : QFont::Normal);
 }
 
@@ -40,7 +40,7 @@ QList<Label*> OrderReportPrint::addColumns(std::initializer_list<Coluna> colunas
     for (const Coluna& c : colunas) {
         auto& titulo =
             ColumnHeaderBand1->add<Label>(QRectF(c.left, 0.5, c.width, 5), QString::fromUtf8(c.titulo));
-        titulo.setFont(arial(8, true));
+        titulo.setFont(arialOrderReportPrint(8, true));
         TextItem* linha = nullptr;
         if (*c.campo) {
             linha = &DetailBand1->add<DataField>(QRectF(c.left, 0, c.width, 5), QString::fromLatin1(c.campo),
@@ -50,7 +50,7 @@ QList<Label*> OrderReportPrint::addColumns(std::initializer_list<Coluna> colunas
             calculadas.append(&l);
             linha = &l;
         }
-        linha->setFont(arial(8));
+        linha->setFont(arialOrderReportPrint(8));
         if (c.direita) {
             titulo.setAlignment(Qt::AlignRight);
             linha->setAlignment(Qt::AlignRight);
@@ -61,7 +61,7 @@ QList<Label*> OrderReportPrint::addColumns(std::initializer_list<Coluna> colunas
 
 Label& OrderReportPrint::summaryLabel(const QRectF& geometry, const QString& text, bool direita) {
     auto& l = SummaryBand1->add<Label>(geometry, text);
-    l.setFont(arial(8, true));
+    l.setFont(arialOrderReportPrint(8, true));
     if (direita) l.setAlignment(Qt::AlignRight);
     return l;
 }

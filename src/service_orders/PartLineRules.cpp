@@ -8,10 +8,11 @@
 #include "Transaction.h"
 
 namespace {
-const char* const kNFe = "select CHNF_2 from TBL_OS where CODIGO = :COD";
-const char* const kDuplicado = "select count(*) from TBL_PECA where CHOS = :CHOS and CHPRODUTO = :CHPRODUTO";
+const char* const kNFePartLineRules = "select CHNF_2 from TBL_OS where CODIGO = :COD";
+const char* const kDuplicadoPartLineRules =
+    "select count(*) from TBL_PECA where CHOS = :CHOS and CHPRODUTO = :CHPRODUTO";
 
-void refuse(const QString& text) {
+void refusePartLineRules(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
     db::Abort();
 }
@@ -26,28 +27,28 @@ const QString PartLineRules::kComNFeExclusao =
 
 bool PartLineRules::temNFe(db::Transaction& transaction) const {
     db::Query q(&Modulo->Conect, &transaction);
-    q.setSQL(kNFe);
+    q.setSQL(kNFePartLineRules);
     q.ParamByName("COD").setValue(codOS_);
     q.Open();
     return !q.IsEmpty() && PartLineRules::isSet(q.Fields(0).Value());
 }
 
 void PartLineRules::beforeDelete(db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(kComNFeExclusao);
+    if (temNFe(transaction)) refusePartLineRules(kComNFeExclusao);
 }
 
 void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) const {
     db::Field& produto = line.FieldByName("CHPRODUTO");
     if (!PartLineRules::isSet(produto.Value()))
-        refuse("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
-    if (temNFe(transaction)) refuse(kComNFeEdicao);
+        refusePartLineRules("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
+    if (temNFe(transaction)) refusePartLineRules(kComNFeEdicao);
     if (line.State() == db::DataSetState::Insert) {
         db::Query q(&Modulo->Conect, &transaction);
-        q.setSQL(kDuplicado);
+        q.setSQL(kDuplicadoPartLineRules);
         q.ParamByName("CHOS").setValue(codOS_);
         q.ParamByName("CHPRODUTO").setValue(produto.Value());
         q.Open();
-        if (q.Fields(0).AsInteger() > 0) refuse("Produto já inserido nesta O.S");
+        if (q.Fields(0).AsInteger() > 0) refusePartLineRules("Produto já inserido nesta O.S");
     }
     if (line.FieldByName("CONF").AsString().trimmed().isEmpty()) line.FieldByName("CONF").setValue("1");
     db::Field& codigo = line.FieldByName("CODIGO");
@@ -60,10 +61,10 @@ void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) co
         codigo.setValue(Modulo->Gera_codigo("COD_PECA_OS"));
     }
     const db::Money qtd = line.FieldByName("QTD").AsMoney();
-    if (qtd <= db::Money()) refuse("Qtd. deve ser maior que zero!!!");
+    if (qtd <= db::Money()) refusePartLineRules("Qtd. deve ser maior que zero!!!");
     const db::Money bruto = RoundN(line.FieldByName("PRECO").AsMoney() * qtd, 2);
     if (line.FieldByName("VL_DESC").AsMoney() > bruto)
-        refuse("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
+        refusePartLineRules("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
 }
 
 bool PartLineRules::isSet(const QVariant& v) {

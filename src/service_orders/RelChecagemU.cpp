@@ -23,39 +23,39 @@
 
 namespace {
 
-const QString kSelectChecagem = "select * from TBL_CHECAGEM where CH_COD_OS = :cod";
+const QString kSelectChecagemRelChecagem = "select * from TBL_CHECAGEM where CH_COD_OS = :cod";
 const QString kContaChecagem = "select count(*) from TBL_CHECAGEM where CH_COD_OS = :cod";
 const QString kSelectMecanico = "select CODIGO, NOME_FANTASIA from TBL_CLIENTE where CH_COD_CATEG = 3\n"
                                 "order by NOME_FANTASIA";
 
-struct Campo {
+struct CampoRelChecagem {
     const char* titulo;
     const char* campo;
 };
 
-const Campo kEstado[] = {{"Lado Direito", "LD_DIREITO"}, {"Lado Esquerdo", "LD_ESQUERDO"},
-                         {"Dianteira", "DIANTEIRA"},     {"Traseira", "TRASEIRA"},
-                         {"Superior", "SUPERIOR"},       {"Interior", "INTERIOR"}};
+const CampoRelChecagem kEstadoRelChecagem[] = {
+    {"Lado Direito", "LD_DIREITO"}, {"Lado Esquerdo", "LD_ESQUERDO"}, {"Dianteira", "DIANTEIRA"},
+    {"Traseira", "TRASEIRA"},       {"Superior", "SUPERIOR"},         {"Interior", "INTERIOR"}};
 
-const Campo kPneus[] = {{"Pneu Dianteiro Esquerdo", "PNEU_DIANTESQ"},
-                        {"Pneu Dianteiro Direito", "PNEU_DIANTDIR"},
-                        {"Pneu Traseiro Esquerdo", "PNEU_TRASESQ"},
-                        {"Pneu Traseiro Direito", "PNEU_TRASDIR"},
-                        {"Pneu Estepe", "PNEU_ESTEPE"}};
+const CampoRelChecagem kPneusRelChecagem[] = {{"Pneu Dianteiro Esquerdo", "PNEU_DIANTESQ"},
+                                              {"Pneu Dianteiro Direito", "PNEU_DIANTDIR"},
+                                              {"Pneu Traseiro Esquerdo", "PNEU_TRASESQ"},
+                                              {"Pneu Traseiro Direito", "PNEU_TRASDIR"},
+                                              {"Pneu Estepe", "PNEU_ESTEPE"}};
 
-const Campo kAcessorios[] = {{"Documentos", "DOCUMENTOS"},
-                             {"Chave de Roda", "CHAVERODA"},
-                             {"Macaco", "MACACO"},
-                             {"Tapete", "TAPETE"},
-                             {"Triângulo de Sinalização", "TRIANGULO"},
-                             {"Antena", "ANTENA"},
-                             {"Som (Cd/DVD/Toca Fita)", "SOM"},
-                             {"Caixa de Som (Subwoofer)", "CAIXASOM"},
-                             {"Amplificador", "AMPLIFICADOR"},
-                             {"Disqueteira", "DISQUETEIRA"},
-                             {"Manual", "MANUAL_C"},
-                             {"Calotas", "CALOTAS"},
-                             {"Extintor", "EXTINTOR"}};
+const CampoRelChecagem kAcessoriosRelChecagem[] = {{"Documentos", "DOCUMENTOS"},
+                                                   {"Chave de Roda", "CHAVERODA"},
+                                                   {"Macaco", "MACACO"},
+                                                   {"Tapete", "TAPETE"},
+                                                   {"Triângulo de Sinalização", "TRIANGULO"},
+                                                   {"Antena", "ANTENA"},
+                                                   {"Som (Cd/DVD/Toca Fita)", "SOM"},
+                                                   {"Caixa de Som (Subwoofer)", "CAIXASOM"},
+                                                   {"Amplificador", "AMPLIFICADOR"},
+                                                   {"Disqueteira", "DISQUETEIRA"},
+                                                   {"Manual", "MANUAL_C"},
+                                                   {"Calotas", "CALOTAS"},
+                                                   {"Extintor", "EXTINTOR"}};
 
 QGroupBox* secao(const QString& titulo, QWidget* parent) {
     auto* box = new QGroupBox(titulo, parent);
@@ -81,7 +81,7 @@ TFRelChecagem::TFRelChecagem()
     setObjectName("FRelChecagem");
     setWindowTitle("Check List");
     Tag = kScreen;
-    qryPrincipal.setSQL(kSelectChecagem);
+    qryPrincipal.setSQL(kSelectChecagemRelChecagem);
     qryPrincipal.setUpdateObject(&updChecagem);
     qryConta.setSQL(kContaChecagem);
     qryMecanico.setSQL(kSelectMecanico);
@@ -102,7 +102,7 @@ TFRelChecagem::TFRelChecagem()
     QGroupBox* estado = secao("Estado do Automóvel (Lataria, Interior)", Panel1);
     auto* ge = new QGridLayout(estado);
     int i = 0;
-    for (const Campo& c : kEstado) {
+    for (const CampoRelChecagem& c : kEstadoRelChecagem) {
         auto* edit = new ui::DbEdit(estado);
         edit->setObjectName(QString("ed_") + c.campo);
         edit->setFont(QFont());
@@ -125,7 +125,7 @@ TFRelChecagem::TFRelChecagem()
     // Tyres.
     QGroupBox* pneus = secao("Estado dos Pneus", Panel1);
     auto* gp = new QHBoxLayout(pneus);
-    for (const Campo& c : kPneus) {
+    for (const CampoRelChecagem& c : kPneusRelChecagem) {
         auto* rg = new ui::DbRadioGroup(QString::fromUtf8(c.titulo), {"Ótimo", "Bom", "Médio", "Ruim"},
                                         {"O", "B", "M", "R"}, 1, pneus);
         rg->setObjectName(QString("rg_") + c.campo);
@@ -140,7 +140,7 @@ TFRelChecagem::TFRelChecagem()
     QGroupBox* acessorios = secao("Acessórios do Automóvel, Nível de Combustível e Defeitos Gerais", Panel1);
     auto* ga = new QGridLayout(acessorios);
     i = 0;
-    for (const Campo& c : kAcessorios) {
+    for (const CampoRelChecagem& c : kAcessoriosRelChecagem) {
         auto* ck = new ui::DbCheckBox(QString::fromUtf8(c.titulo), acessorios);
         ck->setObjectName(QString("ck_") + c.campo);
         ck->setFont(QFont());
@@ -236,7 +236,7 @@ void TFRelChecagem::FormShow() {
         if (existentes == 0) {
             qryPrincipal.Append();
             qryPrincipal.FieldByName("CH_COD_OS").setAsInteger(Cod_OS);
-            for (const Campo& c : kAcessorios)
+            for (const CampoRelChecagem& c : kAcessoriosRelChecagem)
                 qryPrincipal.FieldByName(c.campo).setAsString("N");
             qryPrincipal.FieldByName("CHECK_ASSINADO").setAsString("N");
         } else {

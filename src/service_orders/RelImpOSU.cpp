@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSelectOS = "Select * from tbl_OS where CODIGO = :cod";
+const QString kSelectOSRelImpOSU = "Select * from tbl_OS where CODIGO = :cod";
 
 } // namespace
 
@@ -21,7 +21,7 @@ TFRelImpOS::TFRelImpOS() {
     setObjectName("FRelImpOS");
     setWindowTitle("Imprimir O.S. pelo Número");
     Tag = kScreen;
-    qryPrincipal.setSQL(kSelectOS);
+    qryPrincipal.setSQL(kSelectOSRelImpOSU);
 
     auto* form = new QFormLayout(Panel1);
     rgImpressora = new RadioChoice("Tipo de Impressora", {"Matricial", "A Jato"}, Panel1);

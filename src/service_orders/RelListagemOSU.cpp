@@ -14,7 +14,8 @@ namespace {
 
 const QString kClientes = "select distinct NOME from TBL_CLIENTE where NOME is not null order by NOME";
 const QString kPlacas = "select distinct PLACA from TBL_VEICULO where PLACA is not null order by PLACA";
-const QString kFuncionarios = "select NOME from TBL_CLIENTE where CH_COD_CATEG = 3 order by NOME";
+const QString kFuncionariosRelListagemOSU =
+    "select NOME from TBL_CLIENTE where CH_COD_CATEG = 3 order by NOME";
 
 } // namespace
 
@@ -65,7 +66,7 @@ void TFRelListagemOS::FormShow() {
     runGuarded([this] {
         fill(cbCliente, kClientes, false);
         fill(cbVeiculo, kPlacas, false);
-        fill(cbFuncionario, kFuncionarios, false);
+        fill(cbFuncionario, kFuncionariosRelListagemOSU, false);
     });
 }
 

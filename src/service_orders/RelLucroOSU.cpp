@@ -11,8 +11,10 @@
 
 namespace {
 
-const QString kClientes = "select distinct NOME from TBL_CLIENTE where NOME is not null order by NOME";
-const QString kPlacas = "select distinct PLACA from TBL_VEICULO where PLACA is not null order by PLACA";
+const QString kClientesRelLucroOSU =
+    "select distinct NOME from TBL_CLIENTE where NOME is not null order by NOME";
+const QString kPlacasRelLucroOSU =
+    "select distinct PLACA from TBL_VEICULO where PLACA is not null order by PLACA";
 
 } // namespace
 
@@ -52,8 +54,8 @@ void TFRelLucroOS::updateInputs() {
 void TFRelLucroOS::FormShow() {
     TFRelModelo::FormShow();
     runGuarded([this] {
-        fill(cbCliente, kClientes, false);
-        fill(cbVeiculo, kPlacas, false);
+        fill(cbCliente, kClientesRelLucroOSU, false);
+        fill(cbVeiculo, kPlacasRelLucroOSU, false);
     });
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 // By key, so each of two contacts of one name can be chosen.
-const QString kClientes = "select NOME, CODIGO from TBL_CLIENTE order by NOME";
+const QString kClientesRelServicoCli = "select NOME, CODIGO from TBL_CLIENTE order by NOME";
 
 } // namespace
 
@@ -30,7 +30,7 @@ void TFRelServicoCli::updateInputs() {
 void TFRelServicoCli::FormShow() {
     TFRelModelo::FormShow();
     // The list stands on its first name: "Selecionar" without a pick takes that contact.
-    runGuarded([this] { fill(cbCliente, kClientes, true); });
+    runGuarded([this] { fill(cbCliente, kClientesRelServicoCli, true); });
 }
 
 std::optional<OrderReportQuery> TFRelServicoCli::Monta_SQL() {

@@ -6,7 +6,7 @@
 
 namespace {
 
-ItemPicker::Config config() {
+ItemPicker::Config configSelecServico() {
     ItemPicker::Config c;
     c.caption = "Filtro para Serviços";
     c.filters = {
@@ -30,7 +30,7 @@ ItemPicker::Config config() {
 
 } // namespace
 
-TFSelecServico::TFSelecServico() : ItemPicker(config()) {}
+TFSelecServico::TFSelecServico() : ItemPicker(configSelecServico()) {}
 
 void TFSelecServico::FormShow() {
     ItemPicker::FormShow();

@@ -9,7 +9,7 @@
 #include "Transaction.h"
 
 namespace {
-const char* const kNFe = "select CHNF_2 from TBL_OS where CODIGO = :COD";
+const char* const kNFeServiceLineRules = "select CHNF_2 from TBL_OS where CODIGO = :COD";
 const char* const kTemComissao = "select count(*) from TBL_SERVFUNC where CHSERVICO = :LINHA";
 const char* const kCatalogo = "select PERC_COMISSAO, CHMECANICO, PRECO from TBL_SERVICOP where CODIGO = :COD";
 const char* const kGravaComissao =
@@ -19,7 +19,7 @@ const char* const kLinhaNova =
     "select CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC, OK, DESCRICAO_OLD, QTD_DESC from TBL_SERVICO "
     "where CODIGO = -1";
 
-void refuse(const QString& text) {
+void refuseServiceLineRules(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
     db::Abort();
 }
@@ -33,23 +33,23 @@ const QString ServiceLineRules::kSemServico = "O campo \"Serviço\" é de preenc
 
 bool ServiceLineRules::temNFe(db::Transaction& transaction) const {
     db::Query q(&Modulo->Conect, &transaction);
-    q.setSQL(kNFe);
+    q.setSQL(kNFeServiceLineRules);
     q.ParamByName("COD").setValue(codOS_);
     q.Open();
     return !q.IsEmpty() && PartLineRules::isSet(q.Fields(0).Value());
 }
 
 void ServiceLineRules::beforeInsert(db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(PartLineRules::kComNFeInclusao);
+    if (temNFe(transaction)) refuseServiceLineRules(PartLineRules::kComNFeInclusao);
 }
 
 void ServiceLineRules::beforeDelete(db::Transaction& transaction) const {
-    if (temNFe(transaction)) refuse(PartLineRules::kComNFeExclusao);
+    if (temNFe(transaction)) refuseServiceLineRules(PartLineRules::kComNFeExclusao);
 }
 
 void ServiceLineRules::beforePost(db::Query& line, db::Transaction& transaction) const {
-    if (!PartLineRules::isSet(line.FieldByName("CHSERVICOP").Value())) refuse(kSemServico);
-    if (temNFe(transaction)) refuse(PartLineRules::kComNFeEdicao);
+    if (!PartLineRules::isSet(line.FieldByName("CHSERVICOP").Value())) refuseServiceLineRules(kSemServico);
+    if (temNFe(transaction)) refuseServiceLineRules(PartLineRules::kComNFeEdicao);
     if (line.FieldByName("DESCRICAO_OLD").AsString().trimmed().isEmpty())
         line.FieldByName("DESCRICAO_OLD").setValue("*");
     db::Field& codigo = line.FieldByName("CODIGO");
@@ -63,10 +63,10 @@ void ServiceLineRules::beforePost(db::Query& line, db::Transaction& transaction)
         line.FieldByName("OK").setValue("N");
     }
     const db::Money qtd = line.FieldByName("QTD").AsMoney();
-    if (qtd <= db::Money()) refuse("Qtd. deve ser maior que zero!!!");
+    if (qtd <= db::Money()) refuseServiceLineRules("Qtd. deve ser maior que zero!!!");
     const db::Money bruto = RoundN(line.FieldByName("PRECO").AsMoney() * qtd, 2);
     if (line.FieldByName("VL_DESC").AsMoney() > bruto)
-        refuse("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
+        refuseServiceLineRules("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
 }
 
 std::optional<ServiceLineRules::Commission>

@@ -14,7 +14,7 @@ namespace {
 const QString kLeOrdem = "select CHNF_2, CHCOD_MOVIMENTO from TBL_OS where CODIGO = :COD";
 const QString kContaPecas = "select count(*) from TBL_PECA where CHOS = :COD";
 const QString kContaServicos = "select count(*) from TBL_SERVICO where CHOS = :COD";
-const QString kContaChecagem = "select count(*) from TBL_CHECAGEM where CH_COD_OS = :COD";
+const QString kContaChecagemServiceOrderDeletion = "select count(*) from TBL_CHECAGEM where CH_COD_OS = :COD";
 const QString kApagaPecas = "delete from TBL_PECA where CHOS = :COD";
 const QString kApagaServicos = "delete from TBL_SERVICO where CHOS = :COD";
 const QString kApagaChecagem = "delete from TBL_CHECAGEM where CH_COD_OS = :COD";
@@ -22,16 +22,16 @@ const QString kDesvinculaMovimento =
     "update TBL_OS set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
 const QString kApagaOrdem = "delete from TBL_OS where CODIGO = :COD";
 
-const QString kPecas =
+const QString kPecasServiceOrderDeletion =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
-const QString kServicos =
+const QString kServicosServiceOrderDeletion =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
 const QString kChecagem =
     "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
 const QString kSoAdministrador = "Usuário sem acesso a essa opção!";
-const QString kNaoExiste = "Esta O.S. não existe mais no Banco de Dados.";
+const QString kNaoExisteServiceOrderDeletion = "Esta O.S. não existe mais no Banco de Dados.";
 
 struct OrderState {
     bool exists = false;
@@ -60,7 +60,7 @@ int count(db::Transaction& t, const QString& sql, int codigo) {
     return q.Fields(0).AsInteger();
 }
 
-int run(db::Transaction& t, const QString& sql, int codigo) {
+int runServiceOrderDeletion(db::Transaction& t, const QString& sql, int codigo) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
     q.ParamByName("COD").setAsInteger(codigo);
@@ -68,7 +68,7 @@ int run(db::Transaction& t, const QString& sql, int codigo) {
     return q.RowsAffected();
 }
 
-void refuse(const QString& text, MessageKind kind = MessageKind::Alerta) {
+void refuseServiceOrderDeletion(const QString& text, MessageKind kind = MessageKind::Alerta) {
     Mensagem(text, kind);
     db::Abort();
 }
@@ -92,7 +92,9 @@ bool ServiceOrderDeletion::confirm() {
     const struct {
         const QString& sql;
         const QString& question;
-    } dependents[] = {{kContaPecas, kPecas}, {kContaServicos, kServicos}, {kContaChecagem, kChecagem}};
+    } dependents[] = {{kContaPecas, kPecasServiceOrderDeletion},
+                      {kContaServicos, kServicosServiceOrderDeletion},
+                      {kContaChecagemServiceOrderDeletion, kChecagem}};
     for (const auto& d : dependents)
         if (count(t, d.sql, codigo_) > 0 && Confirma(d.question) != Answer::Sim) return false;
     if (order.group != 0 && movement_group::hasItems(t, order.group) && Confirma(kMovimento) != Answer::Sim)
@@ -105,17 +107,18 @@ void ServiceOrderDeletion::execute() {
     try {
         // What another workstation did since the questions counts.
         const OrderState order = readOrder(t, codigo_);
-        if (!order.exists) refuse(kNaoExiste);
-        if (order.hasNFe) refuse(kComNFe);
-        run(t, kApagaPecas, codigo_);
-        run(t, kApagaServicos, codigo_);
-        run(t, kApagaChecagem, codigo_);
+        if (!order.exists) refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
+        if (order.hasNFe) refuseServiceOrderDeletion(kComNFe);
+        runServiceOrderDeletion(t, kApagaPecas, codigo_);
+        runServiceOrderDeletion(t, kApagaServicos, codigo_);
+        runServiceOrderDeletion(t, kApagaChecagem, codigo_);
         if (order.group != 0) {
             if (movement_group::hasItems(t, order.group))
                 movement_group::softDelete(t, order.group, os::Clock::now());
-            run(t, kDesvinculaMovimento, codigo_);
+            runServiceOrderDeletion(t, kDesvinculaMovimento, codigo_);
         }
-        if (run(t, kApagaOrdem, codigo_) == 0) refuse(kNaoExiste);
+        if (runServiceOrderDeletion(t, kApagaOrdem, codigo_) == 0)
+            refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
         t.Commit();
     } catch (...) {
         if (t.InTransaction()) t.Rollback();

@@ -12,7 +12,7 @@ using namespace report;
 namespace {
 
 // The order with what its prints show; %1 is the vehicle's join.
-const QString kSelectOS =
+const QString kSelectOSServiceOrderPrint =
     "select O.*, C.NOME, C.FONE1, C.FONE2, C.FONE3, C.ENDERECO, C.BAIRRO, C.CIDADE, C.ESTADO, C.CEP,\n"
     "  C.CGC, C.CPF, C.TIPOPESSOA, C.EMAIL,\n"
     "  case when C.TIPOPESSOA = 'F' then 'CPF:' else 'CNPJ:' end as LB_DOCUMENTO,\n"
@@ -31,23 +31,24 @@ const QString kSelectOS =
     "left join TBL_CONDPAG CP on CP.CODIGO = O.CHCONDPAG\n"
     "where O.CODIGO = :cod";
 
-const QString kSelectPecas = "select P.*, PR.REFERENCIA, PR.NOME, U.SIGLA\n"
-                             "from TBL_PECA P\n"
-                             "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
-                             "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
-                             "where P.CHOS = :cod\n"
-                             "order by P.CODIGO";
+const QString kSelectPecasServiceOrderPrint = "select P.*, PR.REFERENCIA, PR.NOME, U.SIGLA\n"
+                                              "from TBL_PECA P\n"
+                                              "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
+                                              "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
+                                              "where P.CHOS = :cod\n"
+                                              "order by P.CODIGO";
 
-const QString kSelectServicos = "select S.*, SP.REFERENCIA, SP.NOME, F.NOME_FANTASIA as FUNCIONARIO\n"
-                                "from TBL_SERVICO S\n"
-                                "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
-                                "left join TBL_CLIENTE F on F.CODIGO = S.CHMECANICO\n"
-                                "where S.CHOS = :cod\n"
-                                "order by S.CODIGO";
+const QString kSelectServicosServiceOrderPrint =
+    "select S.*, SP.REFERENCIA, SP.NOME, F.NOME_FANTASIA as FUNCIONARIO\n"
+    "from TBL_SERVICO S\n"
+    "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
+    "left join TBL_CLIENTE F on F.CODIGO = S.CHMECANICO\n"
+    "where S.CHOS = :cod\n"
+    "order by S.CODIGO";
 
-constexpr qreal kRow = 4.5;
+constexpr qreal kRowServiceOrderPrint = 4.5;
 
-const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
+const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
     {"Produto", "NOME", 21, 52, false},
     {"Un.", "SIGLA", 74, 8, false},
@@ -97,9 +98,9 @@ ServiceOrderPrint::ServiceOrderPrint(const QString& titulo, bool vehicleRequired
     : TFImpModelo(parent), qryOS(&Modulo->Conect, &ibtPrincipal), qryPecas(&Modulo->Conect, &ibtPrincipal),
       qryServicos(&Modulo->Conect, &ibtPrincipal) {
     Qr.setTitle(titulo);
-    qryOS.setSQL(kSelectOS.arg(vehicleRequired ? "" : "left"));
-    qryPecas.setSQL(kSelectPecas);
-    qryServicos.setSQL(kSelectServicos);
+    qryOS.setSQL(kSelectOSServiceOrderPrint.arg(vehicleRequired ? "" : "left"));
+    qryPecas.setSQL(kSelectPecasServiceOrderPrint);
+    qryServicos.setSQL(kSelectServicosServiceOrderPrint);
     Qr.setDataSource(&dsOS);
 
     lbTitulo->setWidth(145 - lbTitulo->geometry().left());
@@ -122,39 +123,44 @@ void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const Q
                                       const QString& format) {
     // Room for the caption's bold type; the value keeps its right edge.
     const qreal width = captionWidth + 3;
-    band.add<Label>(QRectF(left, top, width, kRow), caption).setFont(font(8, true));
-    auto& value = band.add<QueryDataField>(QRectF(left + width, top, qMax<qreal>(fieldWidth - 3, 8), kRow),
-                                           &qryOS, field, format);
+    band.add<Label>(QRectF(left, top, width, kRowServiceOrderPrint), caption).setFont(font(8, true));
+    auto& value = band.add<QueryDataField>(
+        QRectF(left + width, top, qMax<qreal>(fieldWidth - 3, 8), kRowServiceOrderPrint), &qryOS, field,
+        format);
     value.setName(field);
     value.setFont(font());
 }
 
 qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
-    band.add<Label>(QRectF(0, top, 60, kRow), QStringLiteral("Dados do Cliente:")).setFont(font(9, true));
+    band.add<Label>(QRectF(0, top, 60, kRowServiceOrderPrint), QStringLiteral("Dados do Cliente:"))
+        .setFont(font(9, true));
     for (const BlockValue& v : kCustomer)
-        addOrderValue(band, v.left, top + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
-                      QString::fromLatin1(v.field), v.fieldWidth);
+        addOrderValue(band, v.left, top + v.row * kRowServiceOrderPrint, QString::fromUtf8(v.caption),
+                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
     // "CPF:" for a person, "CNPJ:" for anyone else.
     auto& documento =
-        band.add<QueryDataField>(QRectF(120, top + kRow, 11, kRow), &qryOS, QStringLiteral("LB_DOCUMENTO"));
+        band.add<QueryDataField>(QRectF(120, top + kRowServiceOrderPrint, 11, kRowServiceOrderPrint), &qryOS,
+                                 QStringLiteral("LB_DOCUMENTO"));
     documento.setFont(font(8, true));
-    band.add<QueryDataField>(QRectF(131, top + kRow, 59, kRow), &qryOS, QStringLiteral("DOCUMENTO"))
+    band.add<QueryDataField>(QRectF(131, top + kRowServiceOrderPrint, 59, kRowServiceOrderPrint), &qryOS,
+                             QStringLiteral("DOCUMENTO"))
         .setFont(font());
 
-    band.add<Label>(QRectF(0, top + 4 * kRow, 60, kRow), QStringLiteral("Dados do Veículo:"))
+    band.add<Label>(QRectF(0, top + 4 * kRowServiceOrderPrint, 60, kRowServiceOrderPrint),
+                    QStringLiteral("Dados do Veículo:"))
         .setFont(font(9, true));
     for (const BlockValue& v : kVehicle)
-        addOrderValue(band, v.left, top + v.row * kRow, QString::fromUtf8(v.caption), v.captionWidth,
-                      QString::fromLatin1(v.field), v.fieldWidth);
+        addOrderValue(band, v.left, top + v.row * kRowServiceOrderPrint, QString::fromUtf8(v.caption),
+                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
 
-    const qreal row6 = top + 6 * kRow;
-    const qreal row7 = top + 7 * kRow;
+    const qreal row6 = top + 6 * kRowServiceOrderPrint;
+    const qreal row7 = top + 7 * kRowServiceOrderPrint;
     if (kind == Block::Short) {
         addOrderValue(band, 0, row6, "KM:", 7, "KM", 22, {});
         addOrderValue(band, 38, row6, "Data Ent:", 15, "DATAIN", 22, "dd/MM/yyyy");
         addOrderValue(band, 78, row6, "Data Saída:", 18, "DATAOUT", 22, "dd/MM/yyyy");
         addOrderValue(band, 120, row6, "Mecânico:", 16, "MECANICO", 54, {});
-        return 7 * kRow + 1;
+        return 7 * kRowServiceOrderPrint + 1;
     }
     addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
     addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
@@ -169,15 +175,17 @@ qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
         addOrderValue(band, 38, row7, "Hr. Prev:", 14, "HORA_PREV", 15, "hh:mm");
         addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 60, {});
     }
-    return 8 * kRow + 1;
+    return 8 * kRowServiceOrderPrint + 1;
 }
 
 void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
                                    const std::vector<Column>& columns) {
     for (const Column& c : columns) {
-        auto& title = header.add<Label>(QRectF(c.left, top, c.width, kRow), QString::fromUtf8(c.titulo));
+        auto& title = header.add<Label>(QRectF(c.left, top, c.width, kRowServiceOrderPrint),
+                                        QString::fromUtf8(c.titulo));
         title.setFont(font(8, true));
-        auto& value = detail.add<DataField>(QRectF(c.left, 0, c.width, kRow), QString::fromLatin1(c.campo),
+        auto& value = detail.add<DataField>(QRectF(c.left, 0, c.width, kRowServiceOrderPrint),
+                                            QString::fromLatin1(c.campo),
                                             c.money ? QStringLiteral("#0.00") : QString());
         value.setFont(font());
         if (c.money) {
@@ -185,22 +193,24 @@ void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
             value.setAlignment(Qt::AlignRight | Qt::AlignTop);
         }
     }
-    header.add<ShapeItem>(QRectF(0, top + kRow, 190, 0.5), Shape::HorizontalLine, 0.5);
+    header.add<ShapeItem>(QRectF(0, top + kRowServiceOrderPrint, 190, 0.5), Shape::HorizontalLine, 0.5);
 }
 
 SubDetail& ServiceOrderPrint::addPartLines() {
-    SubDetail& lines = Qr.addSubDetail(&dsPecas, kRow);
-    Band& header = lines.setHeader(2 * kRow + 2);
-    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Produtos")).setFont(font(9, true));
-    addColumns(header, 1 + kRow, lines.band(), kColunasPecas);
+    SubDetail& lines = Qr.addSubDetail(&dsPecas, kRowServiceOrderPrint);
+    Band& header = lines.setHeader(2 * kRowServiceOrderPrint + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRowServiceOrderPrint), QStringLiteral("Produtos"))
+        .setFont(font(9, true));
+    addColumns(header, 1 + kRowServiceOrderPrint, lines.band(), kColunasPecasServiceOrderPrint);
     return lines;
 }
 
 SubDetail& ServiceOrderPrint::addServiceLines() {
-    SubDetail& lines = Qr.addSubDetail(&dsServicos, kRow);
-    Band& header = lines.setHeader(2 * kRow + 2);
-    header.add<Label>(QRectF(0, 1, 60, kRow), QStringLiteral("Serviços Realizados:")).setFont(font(9, true));
-    addColumns(header, 1 + kRow, lines.band(), kColunasServicos);
+    SubDetail& lines = Qr.addSubDetail(&dsServicos, kRowServiceOrderPrint);
+    Band& header = lines.setHeader(2 * kRowServiceOrderPrint + 2);
+    header.add<Label>(QRectF(0, 1, 60, kRowServiceOrderPrint), QStringLiteral("Serviços Realizados:"))
+        .setFont(font(9, true));
+    addColumns(header, 1 + kRowServiceOrderPrint, lines.band(), kColunasServicos);
     return lines;
 }
 

@@ -12,7 +12,8 @@ const char* const kVendedoresItens = "select V.*, C.NOME\n"
                                      "left join TBL_CLIENTE C on C.CODIGO = V.CHVENDEDOR\n"
                                      "where V.CHOS = :COD\n"
                                      "order by V.CODIGO";
-const char* const kVendedor = "select CODIGO, NOME from TBL_CLIENTE where TP_VENDEDOR = 'S' order by NOME";
+const char* const kVendedorServiceOrderSellers =
+    "select CODIGO, NOME from TBL_CLIENTE where TP_VENDEDOR = 'S' order by NOME";
 const char* const kComissaoVendedor =
     "select PERC_DESC_PRODUTO, PERC_DESC_SERVICO, PORC_COMISSAOVEND_PROD_OS, PORC_COMISSAOVEND_SERV_OS "
     "from TBL_CLIENTE where CODIGO = :COD";
@@ -23,7 +24,7 @@ const char* const kVendedorUsuario =
     "join TBL_CLIENTE C on C.CODIGO = U.CH_COD_VENDEDOR\n"
     "where U.CODIGO = :COD";
 
-bool editing(const db::Query& q) {
+bool editingServiceOrderSellers(const db::Query& q) {
     return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
 }
 } // namespace
@@ -47,7 +48,7 @@ ServiceOrderSellers::ServiceOrderSellers(db::Query& header, db::Transaction& tra
     qryvendedoresitens.FieldByName("CHVENDEDOR").Required = true;
     qryvendedor.setDatabase(&Modulo->Conect);
     qryvendedor.setTransaction(&transaction);
-    qryvendedor.setSQL(kVendedor);
+    qryvendedor.setSQL(kVendedorServiceOrderSellers);
 
     const int vendedor = qryvendedoresitens.FieldByName("CHVENDEDOR").Index();
     connect(&qryvendedoresitens, &db::Query::fieldChanged, this, [this, vendedor](int index) {
@@ -73,7 +74,7 @@ void ServiceOrderSellers::open() {
 }
 
 void ServiceOrderSellers::sellerChosen() {
-    if (!editing(qryvendedoresitens)) return;
+    if (!editingServiceOrderSellers(qryvendedoresitens)) return;
     const QVariant vendedor = qryvendedoresitens.FieldByName("CHVENDEDOR").Value();
     if (!PartLineRules::isSet(vendedor)) return;
     db::Query q(&Modulo->Conect, &transaction_);
@@ -135,7 +136,7 @@ bool ServiceOrderSellers::addFirstSeller(int codUsuario) {
         qryvendedoresitens.Post();
     } catch (...) {
         applyingDefaults_ = false;
-        if (editing(qryvendedoresitens)) qryvendedoresitens.Cancel();
+        if (editingServiceOrderSellers(qryvendedoresitens)) qryvendedoresitens.Cancel();
         throw;
     }
     return true;

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 namespace {
-const QString kTelaPermissao = QStringLiteral("TFCadPermissao");
+const QString kTelaPermissaoLtGrupo = QStringLiteral("TFCadPermissao");
 
 // The type word of a group: administrator, salesperson, the worker term, else empty.
 QString tipoGrupoSql() {
@@ -54,11 +54,11 @@ TFLtGrupo::TFLtGrupo() : TFLtModelo(Spec()) {
 void TFLtGrupo::FormShow() {
     TFLtModelo::FormShow();
     // The screen rights window comes with its own issue; until registered the button stays off.
-    spPermissoes->setEnabled(FormRegistry::has(kTelaPermissao));
+    spPermissoes->setEnabled(FormRegistry::has(kTelaPermissaoLtGrupo));
 }
 
 void TFLtGrupo::spPermissoesClick() {
-    Abre_Form(kTelaPermissao, 1);
+    Abre_Form(kTelaPermissaoLtGrupo, 1);
 }
 
 void TFLtGrupo::spExcluirClick() {

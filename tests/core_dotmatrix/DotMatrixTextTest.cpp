@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString ESC = QString(QChar(27));
+const QString ESCDotMatrixText = QString(QChar(27));
 
 struct AlignCase {
     const char* name;
@@ -24,7 +24,7 @@ TEST(DotMatrixText, AccentsFoldByTheFixedMap) {
     EXPECT_EQ(Retira_Acentos("è ö"), "è ö"); // outside the map
     EXPECT_EQ(Retira_Acentos(QStringLiteral("àâêôûãõáéíóúçüñÀÂÄÊÔÛÃÕÁÉÍÓÚÇÜº")),
               "aaeouaoaeioucuNAAAEOUAOAEIOUCU.");
-    EXPECT_EQ(Retira_Acentos(ESC + "EAÇÃO"), ESC + "EACAO");
+    EXPECT_EQ(Retira_Acentos(ESCDotMatrixText + "EAÇÃO"), ESCDotMatrixText + "EACAO");
 }
 
 TEST(DotMatrixText, RepeatText) {
@@ -35,20 +35,21 @@ TEST(DotMatrixText, RepeatText) {
 }
 
 TEST(DotMatrixText, Alignment) {
-    const QString bold = ESC + "EABC" + ESC + "F";
+    const QString bold = ESCDotMatrixText + "EABC" + ESCDotMatrixText + "F";
     const AlignCase cases[] = {
         {"left cuts", "ABCDEFGHIJKL", 10, "E", "ABCDEFGHIJ"},
         {"left keeps a short text as it is", "ABC", 10, "E", "ABC"},
-        {"left counts the codes", ESC + "E" + "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 22, "E",
-         ESC + "E" + "ABCDEFGHIJKLMNOPQRST"},
+        {"left counts the codes", ESCDotMatrixText + "E" + "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 22, "E",
+         ESCDotMatrixText + "E" + "ABCDEFGHIJKLMNOPQRST"},
         {"right pads on the left", "ABC", 10, "D", "       ABC"},
         {"right keeps a longer text whole", "ABCDEFGHIJKL", 10, "D", "ABCDEFGHIJKL"},
         {"centre", "ABC", 10, "C", "    ABC   "},
         {"centre, odd spare", "AB", 9, "C", "    AB   "},
         {"any other alignment centres", "ABC", 10, "X", "    ABC   "},
         {"centre leaves the bold codes out", bold, 10, "C", "   " + bold},
-        {"centre counts each code once", ESC + "EA" + ESC + "EB" + ESC + "F", 10, "C",
-         "  " + ESC + "EA" + ESC + "EB" + ESC + "F"},
+        {"centre counts each code once",
+         ESCDotMatrixText + "EA" + ESCDotMatrixText + "EB" + ESCDotMatrixText + "F", 10, "C",
+         "  " + ESCDotMatrixText + "EA" + ESCDotMatrixText + "EB" + ESCDotMatrixText + "F"},
         {"centre keeps a longer text whole", "ABCDEFGHIJKL", 10, "C", "ABCDEFGHIJKL"},
         {"empty stays empty, left", "", 10, "E", ""},
         {"empty stays empty, right", "", 10, "D", ""},
@@ -101,18 +102,23 @@ TEST(DotMatrixText, LogoLines) {
 }
 
 TEST(DotMatrixText, PrinterCodesLeaveTheDisplay) {
-    const QString codes[] = {ESC + "E", ESC + "F",       ESC + "-1", ESC + ESC + "0",    ESC + "0",
-                             ESC + "1", ESC + "4",       ESC + "5",  QString(QChar(18)), QString(QChar(12)),
-                             ESC + "P", ESC + QChar(15), ESC + "M",  ESC + "2"};
+    const QString codes[] = {ESCDotMatrixText + "E",  ESCDotMatrixText + "F",
+                             ESCDotMatrixText + "-1", ESCDotMatrixText + ESCDotMatrixText + "0",
+                             ESCDotMatrixText + "0",  ESCDotMatrixText + "1",
+                             ESCDotMatrixText + "4",  ESCDotMatrixText + "5",
+                             QString(QChar(18)),      QString(QChar(12)),
+                             ESCDotMatrixText + "P",  ESCDotMatrixText + QChar(15),
+                             ESCDotMatrixText + "M",  ESCDotMatrixText + "2"};
     for (const QString& code : codes)
         EXPECT_EQ(Retira_Codigos_Impressora("A" + code + "B" + code), "AB") << code.toLatin1().toHex().data();
 
     // ESC ESC "0" goes whole before ESC "0" is looked at.
-    EXPECT_EQ(Retira_Codigos_Impressora(ESC + ESC + "0X"), "X");
+    EXPECT_EQ(Retira_Codigos_Impressora(ESCDotMatrixText + ESCDotMatrixText + "0X"), "X");
     // Nothing but the codes is taken out, however long the line.
-    const QString longLine = ESC + "E" + QString(120, 'x') + ESC + "F" + "END";
+    const QString longLine = ESCDotMatrixText + "E" + QString(120, 'x') + ESCDotMatrixText + "F" + "END";
     EXPECT_EQ(Retira_Codigos_Impressora(longLine), QString(120, 'x') + "END");
-    EXPECT_EQ(Retira_Codigos_Impressora(QStringList{ESC + "M" + ESC + "2ABC", "", QString(QChar(12))}),
+    EXPECT_EQ(Retira_Codigos_Impressora(
+                  QStringList{ESCDotMatrixText + "M" + ESCDotMatrixText + "2ABC", "", QString(QChar(12))}),
               (QStringList{"ABC", "", ""}));
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QByteArray ESC = "\x1b";
+const QByteArray ESCPreviewMatricial = "\x1b";
 
 // The preview on a page file of its own, without a database.
 class PreviewMatricialTest : public ::testing::Test {
@@ -66,8 +66,8 @@ protected:
 
     // Three pages of three lines each, with the codes of a layout.
     static QByteArray threePages() {
-        QByteArray page =
-            ESC + "M" + ESC + "2" + ESC + "EP1" + ESC + "F L1\r\nP1 L2\r\nP1 L3\r\n\r\n\r\n\r\n\r\n";
+        QByteArray page = ESCPreviewMatricial + "M" + ESCPreviewMatricial + "2" + ESCPreviewMatricial +
+                          "EP1" + ESCPreviewMatricial + "F L1\r\nP1 L2\r\nP1 L3\r\n\r\n\r\n\r\n\r\n";
         page += "P2 L1\r\nP2 L2\r\nP2 L3\r\n\r\n\r\n\r\n\r\n";
         page += "P3 L1\r\n\x0c";
         return page;
@@ -138,7 +138,8 @@ TEST_F(PreviewMatricialTest, ZoomChangesTheFontSize) {
 }
 
 TEST_F(PreviewMatricialTest, SavesTheTextWithoutCodes) {
-    writePage(ESC + "M" + ESC + "EA\xe7\xe3o" + ESC + "F\r\nB\r\n\x0c");
+    writePage(ESCPreviewMatricial + "M" + ESCPreviewMatricial + "EA\xe7\xe3o" + ESCPreviewMatricial +
+              "F\r\nB\r\n\x0c");
     dialogs.savePath = dir.file("pagina"); // no extension given
     EXPECT_TRUE(showPreview([](TFPreviewMatricial* f) { QTest::mouseClick(f->Btn_Salva, Qt::LeftButton); }));
     EXPECT_EQ(readBytes(dir.file("pagina.txt")), QByteArray("A\xe7\xe3o\r\nB\r\n\r\n"));

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QByteArray ESC = "\x1b";
+const QByteArray ESCTextReceipt = "\x1b";
 
 // A sale, an order and a budget of one customer; today is 20/05/2024 09:30:15.
 class TextReceiptTest : public CoreTest {
@@ -213,10 +213,11 @@ TEST_F(RawTextPrinterTest, AutomaticPagesAccentsAndThePreviewsPages) {
     const QList<QByteArray> pages = page.split('\x0c');
     ASSERT_EQ(pages.size(), 4) << "no second form feed after a page that just ended";
     EXPECT_EQ(pages[0].count("\r\n"), 3);
-    EXPECT_EQ(pages[3], ESC + "@");
-    EXPECT_TRUE(pages[0].contains(ESC + "P" + "\x12" + ESC + "W0" + "LINHA 1 aeiou CN.\r\n"));
-    EXPECT_TRUE(pages[2].startsWith(ESC + "P" + "\x12" + ESC + "W0" + "LINHA 7"));
-    EXPECT_TRUE(pages[2].contains(ESC + "P" + "\x12" + ESC + "W1" + "FIM\r\n"));
+    EXPECT_EQ(pages[3], ESCTextReceipt + "@");
+    EXPECT_TRUE(
+        pages[0].contains(ESCTextReceipt + "P" + "\x12" + ESCTextReceipt + "W0" + "LINHA 1 aeiou CN.\r\n"));
+    EXPECT_TRUE(pages[2].startsWith(ESCTextReceipt + "P" + "\x12" + ESCTextReceipt + "W0" + "LINHA 7"));
+    EXPECT_TRUE(pages[2].contains(ESCTextReceipt + "P" + "\x12" + ESCTextReceipt + "W1" + "FIM\r\n"));
 }
 
 TEST(TextPrinterTest, CanvasLinesKeepTheFontTheyBeganWith) {
@@ -315,10 +316,12 @@ TEST_F(TextReceiptTest, DotMatrixQuoteOf48ColumnsAndItsRawJob) {
     expectGolden(page, "comprovante_venda_matricial48.txt");
     EXPECT_TRUE(printed);
     // Draft, 6 lines per inch; each line begins with its pitch and size; form feed and reset at the end.
-    EXPECT_TRUE(page.startsWith(ESC + "x0" + ESC + "2"));
-    EXPECT_TRUE(page.endsWith("\x0c" + ESC + "@"));
-    EXPECT_TRUE(page.contains(ESC + "P" + ESC + "\x0f" + ESC + "W1" + "Orcamento Venda N.1\r\n"));
-    EXPECT_TRUE(page.contains(ESC + "P" + ESC + "\x0f" + ESC + "W0" + "AUTO CENTER SAO JOSE\r\n"));
+    EXPECT_TRUE(page.startsWith(ESCTextReceipt + "x0" + ESCTextReceipt + "2"));
+    EXPECT_TRUE(page.endsWith("\x0c" + ESCTextReceipt + "@"));
+    EXPECT_TRUE(page.contains(ESCTextReceipt + "P" + ESCTextReceipt + "\x0f" + ESCTextReceipt + "W1" +
+                              "Orcamento Venda N.1\r\n"));
+    EXPECT_TRUE(page.contains(ESCTextReceipt + "P" + ESCTextReceipt + "\x0f" + ESCTextReceipt + "W0" +
+                              "AUTO CENTER SAO JOSE\r\n"));
     // The raw job is the page file, byte for byte.
     ASSERT_EQ(os.printJobs().size(), 1);
     EXPECT_EQ(os.printJobs().front().data, page);
@@ -376,8 +379,9 @@ TEST_F(TextReceiptTest, EightyColumnOrderWithVehicleAndLogo) {
     order();
     const QByteArray page = run(DocumentoComprovante::OS, 5, TipoComprovante::Matricial80Colunas);
     expectGolden(page, "comprovante_os_80colunas.txt");
-    EXPECT_TRUE(page.contains(ESC + "P" + "\x12" + ESC + "W1" + "Ordem de Servico N.5\r\n"));
-    EXPECT_TRUE(page.endsWith("CPF: " + QByteArray(30, '_') + "\x0c" + ESC + "@"));
+    EXPECT_TRUE(
+        page.contains(ESCTextReceipt + "P" + "\x12" + ESCTextReceipt + "W1" + "Ordem de Servico N.5\r\n"));
+    EXPECT_TRUE(page.endsWith("CPF: " + QByteArray(30, '_') + "\x0c" + ESCTextReceipt + "@"));
     const QStringList lines = shown(page);
     // Company texts cut to 59, the logo at column 61, its fourth line cut to 19.
     EXPECT_EQ(lines[1], "AUTO CENTER SAO JOSE" + QString(41, ' ') + "AUTO");
@@ -423,7 +427,7 @@ TEST_F(TextReceiptTest, EightyColumnReceiptBreaksAfter63Lines) {
     const QList<QByteArray> pages = page.split('\x0c');
     ASSERT_EQ(pages.size(), 3) << "two pages, and the reset after the last form feed";
     EXPECT_EQ(pages[0].count("\r\n"), 63);
-    EXPECT_EQ(pages[2], ESC + "@");
+    EXPECT_EQ(pages[2], ESCTextReceipt + "@");
     EXPECT_EQ(pages[1].count("|Cod."), 0) << "no heading on the next page";
     EXPECT_TRUE(pages[1].endsWith("CPF: " + QByteArray(30, '_')));
     EXPECT_EQ(shown(page).size(), 63 + pages[1].count("\r\n") + 1);

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 namespace {
-const QString kSalvar = "Deseja Salvar as alterações?";
+const QString kSalvarDialogos = "Deseja Salvar as alterações?";
 
 // An item editor whose record actions do nothing: the item is edited through its inputs alone.
 class TFCadItemFixo : public TFCadItemExemplo {
@@ -93,10 +93,10 @@ TEST_F(DialogosTest, ChildEditorFecharAsksTheQuestionAndLeavesTheListFlags) {
     EXPECT_EQ(f->edDescricao->text(), "D'áGUA"); // upper-cased only, the quote accepted
     EXPECT_EQ(Registro_Alterado, 0);
 
-    prompter.expect(kSalvar, "Cancelar");
+    prompter.expect(kSalvarDialogos, "Cancelar");
     ctrl(f->edDescricao, Qt::Key_F);
     EXPECT_TRUE(f->isVisible());
-    prompter.expect(kSalvar, "Sim");
+    prompter.expect(kSalvarDialogos, "Sim");
     ctrl(f->edDescricao, Qt::Key_F);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->Chave_Salva.toInt(), 501);
@@ -126,7 +126,7 @@ TEST_F(DialogosTest, ChildEditorEnterMovesToTheNextInput) {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(1, 1), f->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(f->Panel2, &menu);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "it's");
-    prompter.expect(kSalvar, "Não");
+    prompter.expect(kSalvarDialogos, "Não");
     type(f->edDescricao, "x");
     ctrl(f->edDescricao, Qt::Key_F);
 }
@@ -152,7 +152,7 @@ TEST_F(DialogosTest, ChildEditorHistoryRows) {
         e.Cod_Exemplo = 1;
     });
     type(f->edDescricao, "pneu");
-    prompter.expect(kSalvar, "Sim");
+    prompter.expect(kSalvarDialogos, "Sim");
     ctrl(f->edDescricao, Qt::Key_F);
     EXPECT_EQ(history(), QStringList{"I|501|Item do Exemplo"});
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string show(const QString& s) {
+std::string showListStatement(const QString& s) {
     return s.toStdString();
 }
 
@@ -20,7 +20,7 @@ const QString kVariasLinhas = "select E.CODIGO,\n"
                               "  and E.NOME not in (select X.NOME from TBL_X X join TBL_Y Y on (Y.A = X.A))\n"
                               "order by E.CODIGO";
 
-const QString kCabeca =
+const QString kCabecaListStatement =
     "SELECT first :sqtd_linhas skip :sprox_linhas  E.CODIGO, E.NOME, G.DESCRICAO as GRUPO\n"
     "from TBL_LT_EXEMPLO E\n"
     "left join TBL_LT_GRUPO G on (G.CODIGO = E.CH_GRUPO)\n"
@@ -77,22 +77,26 @@ TEST(ListStatement, AssemblesEveryRunFromItsParts) {
     const QString subquery =
         "E.CH_GRUPO in (select G2.CODIGO\nfrom TBL_LT_GRUPO G2\nwhere G2.DESCRICAO = 'VERDE')";
     const QList<Case> cases = {
-        {"nothing: the list's own condition goes", {}, kCabeca + order},
+        {"nothing: the list's own condition goes", {}, kCabecaListStatement + order},
         {"fixed and field",
          {"E.QTD < 5", "E.NOME Like 'SIL%'", ""},
-         kCabeca + "where E.QTD < 5 and ( E.NOME Like 'SIL%' )\n" + order},
-        {"field only", {"", "E.NOME Like 'SIL%'", ""}, kCabeca + "where E.NOME Like 'SIL%' \n" + order},
+         kCabecaListStatement + "where E.QTD < 5 and ( E.NOME Like 'SIL%' )\n" + order},
+        {"field only",
+         {"", "E.NOME Like 'SIL%'", ""},
+         kCabecaListStatement + "where E.NOME Like 'SIL%' \n" + order},
         {"values holding the words of the clauses",
          {"", "E.NOME Like 'FROM X JOIN Y SELECT Z WHERE %'", ""},
-         kCabeca + "where E.NOME Like 'FROM X JOIN Y SELECT Z WHERE %' \n" + order},
+         kCabecaListStatement + "where E.NOME Like 'FROM X JOIN Y SELECT Z WHERE %' \n" + order},
         {"a general filter holding a subquery over several lines",
          {"E.QTD < 5", "", subquery},
-         kCabeca + "where E.QTD < 5\n and (" + subquery + ")\n" + order},
-        {"a general filter alone", {"", "", subquery}, kCabeca + "where (" + subquery + " )\n" + order},
+         kCabecaListStatement + "where E.QTD < 5\n and (" + subquery + ")\n" + order},
+        {"a general filter alone",
+         {"", "", subquery},
+         kCabecaListStatement + "where (" + subquery + " )\n" + order},
     };
     for (const Case& c : cases) {
         s.filter = c.filter;
-        EXPECT_EQ(s.text(), c.expected) << c.name << "\n" << show(s.text());
+        EXPECT_EQ(s.text(), c.expected) << c.name << "\n" << showListStatement(s.text());
         // The next run (a page move, a refresh) gives the same statement.
         EXPECT_EQ(s.text(), c.expected) << c.name;
     }
@@ -101,7 +105,8 @@ TEST(ListStatement, AssemblesEveryRunFromItsParts) {
     s.filter = ListStatement::Filter{"E.QTD < 5", "", subquery};
     s.orderColumn = "G.DESCRICAO";
     s.descending = true;
-    EXPECT_TRUE(s.text().endsWith("and (" + subquery + ")\nORDER BY G.DESCRICAO desc")) << show(s.text());
+    EXPECT_TRUE(s.text().endsWith("and (" + subquery + ")\nORDER BY G.DESCRICAO desc"))
+        << showListStatement(s.text());
     EXPECT_EQ(s.countText("E.CODIGO"), "SELECT COUNT(E.CODIGO) as conta_qtd \n"
                                        "from TBL_LT_EXEMPLO E\n"
                                        "left join TBL_LT_GRUPO G on (G.CODIGO = E.CH_GRUPO)\n"

@@ -273,7 +273,7 @@ public:
 
 namespace {
 
-void registra(const QString& classe, bool lista) {
+void registraMainMenu(const QString& classe, bool lista) {
     FormRegistry::add(classe, 0, [classe, lista]() -> TForm* {
         if (classe == "TFLtCliente") return new TFLtCliente();
         if (classe == "TFLtVenda") return new TFLtVenda();
@@ -474,7 +474,7 @@ TEST_F(MainMenuTest, SupportLoginSeesItsNineEntriesAndTheSwitchedOffOnesGreyed) 
 
 TEST_F(MainMenuTest, AnEntryWhoseWindowIsNotRegisteredIsDisabledUntilItRegisters) {
     joaoRights({3, 21, 5});
-    registra("TFLtOS", true);
+    registraMainMenu("TFLtOS", true);
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     QAction* veiculos = item(w.get(), "CadastrodeVeculos1");
@@ -488,8 +488,8 @@ TEST_F(MainMenuTest, AnEntryWhoseWindowIsNotRegisteredIsDisabledUntilItRegisters
     tecla(w.get(), Qt::Key_F2);
     EXPECT_TRUE(JanelaFalsa::log.isEmpty());
 
-    registra("TFLtVeiculo", true);
-    registra("TFLtAgRevisao", true);
+    registraMainMenu("TFLtVeiculo", true);
+    registraMainMenu("TFLtAgRevisao", true);
     EXPECT_TRUE(veiculos->isEnabled());
     EXPECT_FALSE(TFPrincipal::Sem_Janela(veiculos));
     EXPECT_FALSE(revisoes->isVisible()); // takes its own state: hidden
@@ -511,7 +511,7 @@ TEST_F(MainMenuTest, EachKeyOpensItsListAndTheSalesModesExcludeEachOther) {
     joaoRights({1, 3, 5, 7, 17, 23, 27, 29, 40});
     for (const char* classe : {"TFLtCliente", "TFLtVeiculo", "TFLtOrcamento", "TFLtOS", "TFLtCompra",
                                "TFLtVenda", "TFLtProduto", "TFLtServico", "TFLtMovimento"})
-        registra(classe, true);
+        registraMainMenu(classe, true);
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     const struct {
@@ -591,7 +591,7 @@ TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
     };
     joaoRights({88, 179, 230, 62, 95, 89, 73, 170});
     for (const auto& c : kCasos)
-        registra(c.classe, c.lista);
+        registraMainMenu(c.classe, c.lista);
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     for (const auto& c : kCasos) {
@@ -611,8 +611,8 @@ TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
 
 TEST_F(MainMenuTest, ContactKindReplacesTheActiveListAndOnlyBringsForwardOneBehind) {
     joaoRights({1, 3});
-    registra("TFLtCliente", true);
-    registra("TFLtVeiculo", true);
+    registraMainMenu("TFLtCliente", true);
+    registraMainMenu("TFLtVeiculo", true);
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     item(w.get(), "CadastrodeClientes2")->trigger();
@@ -646,7 +646,7 @@ TEST_F(MainMenuTest, ContactKindReplacesTheActiveListAndOnlyBringsForwardOneBehi
 
 TEST_F(MainMenuTest, OneTimeRoutinesOpenOnlyUntilMarkedAsRun) {
     for (const char* classe : {"TFRotPecaServ", "TFRotUnificaFornec", "TFRotUnificaFunc"})
-        registra(classe, false);
+        registraMainMenu(classe, false);
     auto w = loggedIn("KQOW", "QM71540");
     ASSERT_TRUE(w);
     const struct {
@@ -684,8 +684,8 @@ TEST_F(MainMenuTest, OneTimeRoutinesOpenOnlyUntilMarkedAsRun) {
 
 TEST_F(MainMenuTest, QuickBackupClosesTheListsFirstAndProgramsStartSilently) {
     joaoRights({3});
-    registra("TFLtVeiculo", true);
-    registra("TFBackup", false);
+    registraMainMenu("TFLtVeiculo", true);
+    registraMainMenu("TFBackup", false);
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     tecla(w.get(), Qt::Key_F2);
@@ -720,9 +720,9 @@ TEST_F(MainMenuTest, QuickBackupClosesTheListsFirstAndProgramsStartSilently) {
 }
 
 TEST_F(MainMenuTest, TilingLaysTheWindowsOutAsStripsAndCascadeOverlaps) {
-    registra("TFLtVeiculo", true);
-    registra("TFLtOS", true);
-    registra("TFLtCompra", true);
+    registraMainMenu("TFLtVeiculo", true);
+    registraMainMenu("TFLtOS", true);
+    registraMainMenu("TFLtCompra", true);
     joaoRights({3, 5, 27});
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
@@ -783,7 +783,8 @@ TEST_F(MainMenuTest, ImageOfTheMainWindowWithArquivoOpen) {
     ASSERT_TRUE(w);
     // As it will be once every window is built.
     for (QAction* a : w->Itens_Menu())
-        if (!a->property("Classe").toString().isEmpty()) registra(a->property("Classe").toString(), true);
+        if (!a->property("Classe").toString().isEmpty())
+            registraMainMenu(a->property("Classe").toString(), true);
     w->resize(1024, 700);
     QCoreApplication::processEvents();
     QMenu* arquivo = item(w.get(), "Arquivo1")->menu();

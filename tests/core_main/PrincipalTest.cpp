@@ -64,7 +64,7 @@ TestMenu buildMenu(TFPrincipal* w) {
 }
 
 // "visible/enabled" of an entry as "VE", "V-", "-E" or "--".
-QString state(const QAction* a) {
+QString statePrincipal(const QAction* a) {
     return QString(a->isVisible() ? "V" : "-") + (a->isEnabled() ? "E" : "-");
 }
 
@@ -125,15 +125,15 @@ TEST_F(PrincipalTest, StartAsAnOrdinaryUser) {
     EXPECT_EQ(Modulo->AGENDA.Interval(), 5 * 60000);
 
     // Disable mode: entries without the view right stay visible but greyed out.
-    EXPECT_EQ(state(m.clientes), "V-");
-    EXPECT_EQ(state(m.veiculos), "VE");
-    EXPECT_EQ(state(m.relatorios), "VE");
-    EXPECT_EQ(state(m.relClientes), "V-");
-    EXPECT_EQ(state(m.ferramenta), "V-");
-    EXPECT_EQ(state(m.sql), "--"); // disabled for ordinary users, then hidden as disabled
-    EXPECT_EQ(state(m.boleto), "--");
-    EXPECT_EQ(state(m.backup), "--");
-    EXPECT_EQ(state(w->Logoff1), "VE");
+    EXPECT_EQ(statePrincipal(m.clientes), "V-");
+    EXPECT_EQ(statePrincipal(m.veiculos), "VE");
+    EXPECT_EQ(statePrincipal(m.relatorios), "VE");
+    EXPECT_EQ(statePrincipal(m.relClientes), "V-");
+    EXPECT_EQ(statePrincipal(m.ferramenta), "V-");
+    EXPECT_EQ(statePrincipal(m.sql), "--"); // disabled for ordinary users, then hidden as disabled
+    EXPECT_EQ(statePrincipal(m.boleto), "--");
+    EXPECT_EQ(statePrincipal(m.backup), "--");
+    EXPECT_EQ(statePrincipal(w->Logoff1), "VE");
     EXPECT_EQ(Posicao_Menu_Atalhos, "E");
     EXPECT_EQ(w->toolBarArea(w->ToolBar_Atalhos), Qt::LeftToolBarArea);
     EXPECT_EQ(Icones_Desktop, "S");
@@ -160,13 +160,13 @@ TEST_F(PrincipalTest, GroupOptionsHideEntriesEmptyMenusToolbarAndIcons) {
         script.then(logsIn("JOAO", "SEGREDO"));
         start(w.get());
     }
-    EXPECT_EQ(state(m.clientes), "--"); // a hidden entry cannot be chosen either
-    EXPECT_EQ(state(m.veiculos), "VE");
-    EXPECT_EQ(state(m.relClientes), "--");
+    EXPECT_EQ(statePrincipal(m.clientes), "--"); // a hidden entry cannot be chosen either
+    EXPECT_EQ(statePrincipal(m.veiculos), "VE");
+    EXPECT_EQ(statePrincipal(m.relClientes), "--");
     EXPECT_FALSE(m.relatorios->isVisible()); // a submenu without a visible entry
     EXPECT_TRUE(m.arquivo->isVisible());
     EXPECT_FALSE(m.ferramentas->isVisible()); // only a separator left
-    EXPECT_EQ(state(m.sql), "--");
+    EXPECT_EQ(statePrincipal(m.sql), "--");
     // The menu of "Efetuar Logoff" stays: entries without a screen are never compared.
     EXPECT_TRUE(w->Logoff1->isVisible());
     EXPECT_TRUE(w->findChild<QAction*>("Arquivo1")->isVisible());
@@ -190,12 +190,12 @@ TEST_F(PrincipalTest, SupportLoginSeesItsEntriesAndWritesNoAccessRows) {
     }
     EXPECT_TRUE(Login_Suporte_Ativo);
     EXPECT_EQ(w->Texto_Painel(2), "KQOW");
-    EXPECT_EQ(state(m.sql), "VE");
-    EXPECT_EQ(state(m.boleto), "VE");
-    EXPECT_EQ(state(m.backup), "VE");
+    EXPECT_EQ(statePrincipal(m.sql), "VE");
+    EXPECT_EQ(statePrincipal(m.boleto), "VE");
+    EXPECT_EQ(statePrincipal(m.backup), "VE");
     // no group rights: group 0 has none, yet every entry stays as built
-    EXPECT_EQ(state(m.clientes), "VE");
-    EXPECT_EQ(state(m.ferramenta), "VE");
+    EXPECT_EQ(statePrincipal(m.clientes), "VE");
+    EXPECT_EQ(statePrincipal(m.ferramenta), "VE");
     // Only the fixed button, no desktop icons.
     EXPECT_EQ(w->ToolBar_Atalhos->actions().size(), 1);
     EXPECT_EQ(w->ToolBar_Atalhos->widgetForAction(w->ToolBar_Atalhos->actions().first()),
@@ -217,8 +217,8 @@ TEST_F(PrincipalTest, UserNamedLikeTheSupportLoginGetsNoExtraRights) {
     }
     EXPECT_EQ(Nome_Usuario, "KQOW");
     EXPECT_FALSE(Login_Suporte_Ativo);
-    EXPECT_EQ(state(m.sql), "--");
-    EXPECT_EQ(state(m.clientes), "V-");
+    EXPECT_EQ(statePrincipal(m.sql), "--");
+    EXPECT_EQ(statePrincipal(m.clientes), "V-");
     bool view = true, ins = true, mod = true, del = true, exists = true;
     Verifica_Permissao(900, view, ins, mod, del, exists);
     EXPECT_FALSE(view);
@@ -240,8 +240,8 @@ TEST_F(PrincipalTest, StartWithoutLogin) {
     EXPECT_EQ(Tipo_Grupo, "F");
     EXPECT_EQ(Cod_Usuario, 1);
     EXPECT_EQ(Cod_Grupo, 1); // user 1's group: its screens open
-    EXPECT_EQ(state(m.clientes), "VE");
-    EXPECT_EQ(state(m.veiculos), "V-");
+    EXPECT_EQ(statePrincipal(m.clientes), "VE");
+    EXPECT_EQ(statePrincipal(m.veiculos), "V-");
     bool view = false, ins = false, mod = false, del = false, exists = false;
     Verifica_Permissao(900, view, ins, mod, del, exists);
     EXPECT_TRUE(view);
@@ -280,8 +280,8 @@ TEST_F(PrincipalTest, LogoffAndLoginAsAnotherUserSetsTheWindowUpForTheNewUser) {
         script.then(logsIn("ADMINISTRADOR", "TORVE"));
         start(w.get());
     }
-    EXPECT_EQ(state(m.clientes), "VE");
-    EXPECT_EQ(state(m.veiculos), "V-");
+    EXPECT_EQ(statePrincipal(m.clientes), "VE");
+    EXPECT_EQ(statePrincipal(m.veiculos), "V-");
     EXPECT_EQ(Modulo->AGENDA.Interval(), 10 * 60000);
 
     os::FixedClock later(QDateTime(QDate(2026, 5, 4), QTime(11, 0)));
@@ -297,8 +297,8 @@ TEST_F(PrincipalTest, LogoffAndLoginAsAnotherUserSetsTheWindowUpForTheNewUser) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Texto_Painel(2), "JOÃO DA SILVA");
     // the menus follow the new group; an entry the first group could not use is usable again
-    EXPECT_EQ(state(m.clientes), "V-");
-    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_EQ(statePrincipal(m.clientes), "V-");
+    EXPECT_EQ(statePrincipal(m.veiculos), "VE");
     EXPECT_EQ(Modulo->AGENDA.Interval(), 5 * 60000);
     EXPECT_EQ(accessLog(), (QStringList{"ADMINISTRADOR|1|VELKORA|E", "ADMINISTRADOR|1|VELKORA|S",
                                         "JOÃO DA SILVA|2|VELKORA|E"}));
@@ -312,8 +312,8 @@ TEST_F(PrincipalTest, LogoffAndLoginAsAnotherUserSetsTheWindowUpForTheNewUser) {
         script.then(logsIn("KQOW", "QM71540"));
         w->Logoff1->trigger();
     }
-    EXPECT_EQ(state(m.sql), "VE");
-    EXPECT_EQ(state(m.clientes), "VE");
+    EXPECT_EQ(statePrincipal(m.sql), "VE");
+    EXPECT_EQ(statePrincipal(m.clientes), "VE");
     EXPECT_EQ(accessLog().size(), 4); // only JOÃO's exit
     EXPECT_EQ(accessLog().last(), QString("JOÃO DA SILVA|2|VELKORA|S"));
 
@@ -637,7 +637,7 @@ TEST_F(PrincipalTest, OrdinaryLoginAfterASupportLogoffHasOnlyItsOwnRights) {
         start(w.get());
     }
     ASSERT_TRUE(Login_Suporte_Ativo);
-    ASSERT_EQ(state(m.sql), "VE");
+    ASSERT_EQ(statePrincipal(m.sql), "VE");
     {
         ModalScript script;
         script.then(logsIn("JOAO", "SEGREDO"));
@@ -646,11 +646,11 @@ TEST_F(PrincipalTest, OrdinaryLoginAfterASupportLogoffHasOnlyItsOwnRights) {
     EXPECT_FALSE(Login_Suporte_Ativo);
     EXPECT_EQ(Cod_Grupo, 2);
     EXPECT_EQ(Tipo_Grupo, "F");
-    EXPECT_EQ(state(m.sql), "--");
-    EXPECT_EQ(state(m.boleto), "--");
-    EXPECT_EQ(state(m.backup), "--");
-    EXPECT_EQ(state(m.clientes), "V-");
-    EXPECT_EQ(state(m.veiculos), "VE");
+    EXPECT_EQ(statePrincipal(m.sql), "--");
+    EXPECT_EQ(statePrincipal(m.boleto), "--");
+    EXPECT_EQ(statePrincipal(m.backup), "--");
+    EXPECT_EQ(statePrincipal(m.clientes), "V-");
+    EXPECT_EQ(statePrincipal(m.veiculos), "VE");
     EXPECT_EQ(Icones_Desktop, "S");
     bool view = true, ins = true, mod = true, del = true, exists = true;
     Verifica_Permissao(900, view, ins, mod, del, exists);

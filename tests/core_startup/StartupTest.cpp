@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kMsgBancoNaoLocalizado =
+const QString kMsgBancoNaoLocalizadoStartup =
     "Banco de Dados do Sistema VELKORA não localizado! Entre em contato com o email "
     "suporte@velkora.com.br para agendamento de um suporte!";
 const QString kMsgCep = "Banco de Dados de \"CEP's\" não localizado!";
@@ -84,9 +84,9 @@ protected:
 };
 
 TEST_F(StartupTest, MissingConfigIsCreatedWithItsKeysInOrderAndDefaults) {
-    prompter.expect(kMsgBancoNaoLocalizado);
+    prompter.expect(kMsgBancoNaoLocalizadoStartup);
     EXPECT_FALSE(Le_Configuracao(config()));
-    EXPECT_EQ(prompter.shown, QStringList{kMsgBancoNaoLocalizado});
+    EXPECT_EQ(prompter.shown, QStringList{kMsgBancoNaoLocalizadoStartup});
     EXPECT_EQ(prompter.titles, QStringList{"Alerta"});
 
     const QString pasta = home() + "/VELKORA/";
@@ -121,7 +121,7 @@ TEST_F(StartupTest, MissingConfigIsCreatedWithItsKeysInOrderAndDefaults) {
 
 TEST_F(StartupTest, FileWithoutPathEndsTheStartAndReadsMissingKeysAsError) {
     writeFile("Config.ini", "[DATABASE]\nPATH_CEP=" + copy.cepPath() + "\n[DIVERSOS]\nLEMB_ANIV=S\n");
-    prompter.expect(kMsgBancoNaoLocalizado);
+    prompter.expect(kMsgBancoNaoLocalizadoStartup);
     EXPECT_FALSE(Le_Configuracao(config()));
     EXPECT_EQ(Conexao_Banco, "ERROR");
     EXPECT_EQ(Caminho_Scripts, "ERROR");
@@ -326,7 +326,7 @@ TEST_F(StartupTest, StartUpEndsWithoutMainWindowWhenTheDateFormatIsRefused) {
 
 TEST_F(StartupTest, StartUpWithoutConfigCreatesItAndEndsWhenTheDatabaseIsMissing) {
     modulo.reset();
-    prompter.expect(kMsgBancoNaoLocalizado);
+    prompter.expect(kMsgBancoNaoLocalizadoStartup);
     StartedSystem started = Inicia_Sistema();
     EXPECT_FALSE(started);
     EXPECT_TRUE(QFile::exists(copy.folder() + "/Config.ini"));
@@ -358,7 +358,7 @@ TEST_F(StartupTest, FirebirdProcessIsLookedForOnlyWhenTheServerIsThisMachine) {
         if (c.processChecked)
             prompter.expect(kMsgFirebird);
         else if (!c.servidor.isEmpty())
-            prompter.expect(kMsgBancoNaoLocalizado);
+            prompter.expect(kMsgBancoNaoLocalizadoStartup);
         EXPECT_EQ(Le_Configuracao(config()), c.servidor.isEmpty());
         EXPECT_EQ(os.startedPrograms().size(), started + (c.processChecked ? 1 : 0));
         EXPECT_EQ(prompter.pending(), 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
+QByteArray readBytesSystemOs(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
@@ -86,7 +86,7 @@ TEST(SystemOsTest, StartAndWaitReturnsTheExitCode) {
         EXPECT_EQ(os.startAndWait(c.program, c.arguments), c.expected) << c.program;
 
     EXPECT_EQ(os.startAndWait("sh", {"-c", "pwd > saida.txt"}, dir.path()), 0);
-    EXPECT_EQ(readBytes(dir.filePath("saida.txt")).trimmed(), QFile::encodeName(dir.path()));
+    EXPECT_EQ(readBytesSystemOs(dir.filePath("saida.txt")).trimmed(), QFile::encodeName(dir.path()));
     EXPECT_EQ(os.startAndWait("true", {}, dir.filePath("nao_existe")), std::nullopt);
 }
 
@@ -138,8 +138,9 @@ TEST(SystemOsTest, StartDetachedDoesNotWait) {
     EXPECT_FALSE(QFile::exists(dir.filePath("feito.txt")));
     // Had it waited, the child would have given up on the gate and never written its file.
     openGate(dir);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("feito.txt")) == "GerarNota\n"; }, 15000))
-        << readBytes(dir.filePath("feito.txt")).toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return readBytesSystemOs(dir.filePath("feito.txt")) == "GerarNota\n"; }, 15000))
+        << readBytesSystemOs(dir.filePath("feito.txt")).toStdString();
 
     const os::OsServices::Outcome missing = os.startDetached("kv4nfe_nao_instalado");
     EXPECT_FALSE(missing);
@@ -154,8 +155,9 @@ TEST(SystemOsTest, AKeptProcessRunsUntilEndedAndIsEndedOnlyOnce) {
     ASSERT_TRUE(viewer) << viewer.outcome.error.toStdString();
     EXPECT_FALSE(viewer.missing);
     EXPECT_GT(viewer.id, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("pid.txt")).endsWith('\n'); }, 15000));
-    const QString proc = "/proc/" + QString::fromLatin1(readBytes(dir.filePath("pid.txt")).trimmed());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return readBytesSystemOs(dir.filePath("pid.txt")).endsWith('\n'); }, 15000));
+    const QString proc = "/proc/" + QString::fromLatin1(readBytesSystemOs(dir.filePath("pid.txt")).trimmed());
     EXPECT_TRUE(QFileInfo::exists(proc));
     EXPECT_TRUE(os.endProcess(viewer.id));
     EXPECT_FALSE(QFileInfo::exists(proc)) << "ended and reaped";
@@ -209,11 +211,11 @@ TEST_F(RawPrintTest, EachCopyIsOneRawJobWithTheBytesUnchanged) {
         const os::OsServices::Outcome printed = os.printRaw("EPSON_LX300", page);
         EXPECT_TRUE(printed) << printed.error.toStdString();
     }
-    EXPECT_EQ(readBytes(dir.filePath("args.txt")), "-d EPSON_LX300 -o raw\n-d EPSON_LX300 -o raw\n");
-    EXPECT_TRUE(readBytes(dir.filePath("jobs.bin")) == page + page);
+    EXPECT_EQ(readBytesSystemOs(dir.filePath("args.txt")), "-d EPSON_LX300 -o raw\n-d EPSON_LX300 -o raw\n");
+    EXPECT_TRUE(readBytesSystemOs(dir.filePath("jobs.bin")) == page + page);
 
     EXPECT_TRUE(os.printRaw("", "x"));
-    EXPECT_TRUE(readBytes(dir.filePath("args.txt")).endsWith("\n-o raw\n"));
+    EXPECT_TRUE(readBytesSystemOs(dir.filePath("args.txt")).endsWith("\n-o raw\n"));
 }
 
 TEST_F(RawPrintTest, RefusedJobReportsTheSpoolersMessage) {
@@ -245,7 +247,7 @@ TEST(SystemOsTest, CopyFileIsWholeOrNothing) {
     }
     os::SystemOs os;
     EXPECT_TRUE(os.copyFile(from, to));
-    EXPECT_TRUE(readBytes(to) == data);
+    EXPECT_TRUE(readBytesSystemOs(to) == data);
 
     {
         QFile file(to);
@@ -254,13 +256,13 @@ TEST(SystemOsTest, CopyFileIsWholeOrNothing) {
     }
     const os::OsServices::Outcome refused = os.copyFile(from, to, false);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(readBytes(to), "antigo");
+    EXPECT_EQ(readBytesSystemOs(to), "antigo");
     EXPECT_TRUE(os.copyFile(from, to, true));
-    EXPECT_TRUE(readBytes(to) == data);
+    EXPECT_TRUE(readBytesSystemOs(to) == data);
 
     EXPECT_FALSE(os.copyFile(dir.filePath("falta.gdb"), dir.filePath("x.gdb")));
     EXPECT_FALSE(os.copyFile(from, from));
-    EXPECT_TRUE(readBytes(from) == data);
+    EXPECT_TRUE(readBytesSystemOs(from) == data);
     EXPECT_FALSE(os.copyFile(from, dir.filePath("sem_pasta/x.gdb")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"VELKORA.gdb", "VELKORA_copia.gdb"}));

@@ -1,13 +1,10 @@
 #include "KitLinhaU.h"
 #include "ReajustePrecoU.h"
+#include "TestTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-db::Money m(const char* text) {
-    return *db::Money::parse(text);
-}
 
 TEST(KitLineRulesTest, QuantityAndDiscountChecks) {
     struct Case {

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kSalvar = "Deseja Salvar as alterações?";
+const QString kSalvarLtProduto = "Deseja Salvar as alterações?";
 
 // A stand-in for a report dialog of another subsystem.
 class TFRelatorioFalso : public TForm {
@@ -259,7 +259,7 @@ TEST_F(LtProdutoTest, SavedNewProductIsSelectedAndAnUnsavedCloseLeavesTheList) {
             QTest::keyClicks(e->edNome, "OUTRO NOME");
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        prompter.expect(kSalvar, "Não");
+        prompter.expect(kSalvarLtProduto, "Não");
         QTest::keyClick(f->Grid1, Qt::Key_Return);
     }
     EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 2);

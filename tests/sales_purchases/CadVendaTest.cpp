@@ -5,6 +5,7 @@
 #include "GeralU.h"
 #include "SaleFixture.h"
 #include "SaleMovementFakes.h"
+#include "TestTexts.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -15,10 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString required(const QString& label) {
-    return "O campo \"" + label + "\" é de preenchimento obrigatório!";
-}
 
 const QString kInformativa =
     "Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"PAGA EM DINHEIRO\"";
@@ -64,12 +61,12 @@ TEST_F(SaleTest, NewSaleTakesItsDefaultsAndItsKindFromTheWindowsMode) {
         EXPECT_TRUE(f->edCliente->edLookup->hasFocus());
         EXPECT_FALSE(f->edCondPag->sbNovo->isEnabled()); // the condition editor is not in this program yet
 
-        prompter.expect(required("Cliente"));
+        prompter.expect(requiredMessage("Cliente"));
         save(f);
         typeAndLeave(f->edCliente, "MAR", f->edDescricaoCurta);
         EXPECT_EQ(f->Tipo_Preco, QString("A"));
         EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5.56"));
-        prompter.expect(required("Cond. de Pag."));
+        prompter.expect(requiredMessage("Cond. de Pag."));
         save(f);
         typeAndLeave(f->edCondPag, "30 DIAS", f->edDescricaoCurta);
         if (*c.numero) {
@@ -114,7 +111,7 @@ TEST_F(SaleTest, CourtesySavesConditionTenButStillNeedsACondition) {
     typeAndLeave(f->edCliente, "MARIA", f->edDescricaoCurta);
     QTest::mouseClick(f->cbcortesia, Qt::LeftButton, {}, QPoint(6, f->cbcortesia->height() / 2));
     EXPECT_EQ(column(f, "CORTESIA").toString(), QString("S"));
-    prompter.expect(required("Cond. de Pag."));
+    prompter.expect(requiredMessage("Cond. de Pag."));
     save(f);
     EXPECT_EQ(scalar("select count(*) from TBL_VENDA").toInt(), 0);
     typeAndLeave(f->edCondPag, "30/60 DIAS", f->edDescricaoCurta);

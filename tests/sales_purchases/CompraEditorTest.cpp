@@ -5,14 +5,11 @@
 #include "DbLookupCombo.h"
 #include "PurchaseDeletion.h"
 #include "PurchaseLineRules.h"
+#include "TestTexts.h"
 
 #include <QPushButton>
 
 namespace {
-
-QString required(const QString& label) {
-    return "O campo \"" + label + "\" é de preenchimento obrigatório!";
-}
 
 // Chooses a product by its reference in the line dialog, types the quantity and saves.
 void addLine(TFCadItensCompra* d, const QString& ref, const QString& qtd) {
@@ -57,18 +54,18 @@ TEST_F(CompraTest, NewPurchaseTakesItsDefaultsAndIsCheckedInOrderBeforeItsNumber
     // an emptied billing date is today again; the required fields in their order
     auto* emissao = f->findChild<ui::DbDateEdit*>("DT_FATURAMENTO");
     f->qryTabela.FieldByName("DT_FATURAMENTO").Clear();
-    prompter.expect(required("Natureza da Op."));
+    prompter.expect(requiredMessage("Natureza da Op."));
     save(f);
     chooseNature(f);
     EXPECT_EQ(column(f, "CHNATUREZA_OP").toInt(), 1);
-    prompter.expect(required("Fornecedor"));
+    prompter.expect(requiredMessage("Fornecedor"));
     save(f);
     typeAndLeave(f->edFornecedor, "AUTO", f->edNumNF);
     EXPECT_EQ(column(f, "CHFORNECEDOR").toInt(), 10);
-    prompter.expect(required("Cond. de Pag."));
+    prompter.expect(requiredMessage("Cond. de Pag."));
     save(f);
     typeAndLeave(f->edCondPag, "30 DIAS", f->edNumNF);
-    prompter.expect(required("Responsável  (Compras)"));
+    prompter.expect(requiredMessage("Responsável  (Compras)"));
     save(f);
     EXPECT_FALSE(column(f, "CODIGO").isValid()); // no number taken by a refused save
     typeAndLeave(f->edVendedor, "BRUNO", f->edNumNF);
@@ -102,7 +99,7 @@ TEST_F(CompraTest, ALineOnAnUnsavedPurchaseSavesItFirstAndTheDatabaseKeepsTotals
     typeAndLeave(f->edFornecedor, "AUTO", f->edNumNF);
     typeAndLeave(f->edCondPag, "A VISTA", f->edNumNF);
     // a missing header field stops the line before its dialog opens
-    prompter.expect(required("Responsável  (Compras)"));
+    prompter.expect(requiredMessage("Responsável  (Compras)"));
     QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
     EXPECT_EQ(scalar("select count(*) from TBL_COMPRA").toInt(), 0);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);

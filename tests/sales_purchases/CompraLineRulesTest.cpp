@@ -1,15 +1,8 @@
 #include "CompraFixture.h"
 #include "PurchaseLineRules.h"
+#include "TestTexts.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
-
-namespace {
-
-db::Money m(const char* text) {
-    return *db::Money::parse(text);
-}
-
-} // namespace
 
 TEST(PurchaseLineRulesAmounts, QuantityAboveZeroAndDiscountUpToTheRoundedLineValue) {
     const struct {

@@ -19,7 +19,7 @@ const QString kMovimento = "Para excluir o registro é necessário excluir a mov
                            "continuar com a exclusão?";
 const QString kItens =
     "Para excluir o registro é necessário excluir itens da venda, deseja continuar com a exclusão?";
-const QString kTemCerteza = "Tem certeza que deseja excluir?";
+const QString kTemCertezaLtVenda = "Tem certeza que deseja excluir?";
 
 const QStringList kCamposTitulo = {"Inclusao",      "Cod_Registro", "Cod_Cliente", "Valor",
                                    "Dt_Vencimento", "Origem_Geral", "Ch_Origem",   "Descricao",
@@ -355,7 +355,7 @@ TEST_F(LtVendaTest, ASaleWithAnNFeIsNotDeletedAndDeletionAsksEverythingFirst) {
 
     // "Não" at each question, then the database's refusal after every "Sim": nothing changes.
     pick(f, 3);
-    const QStringList questions = {kMovimento, kItens, kTemCerteza};
+    const QStringList questions = {kMovimento, kItens, kTemCertezaLtVenda};
     for (int no = 0; no <= questions.size(); ++no) {
         SCOPED_TRACE(no);
         for (int q = 0; q < questions.size() && q <= no; ++q)
@@ -379,7 +379,7 @@ TEST_F(LtVendaTest, ASaleWithAnNFeIsNotDeletedAndDeletionAsksEverythingFirst) {
     // A sale deleted on another workstation meanwhile: told so, and the list shows it gone.
     pick(f, 4);
     exec("DELETE FROM TBL_VENDA WHERE CODIGO = 4");
-    prompter.expect(kTemCerteza, "Sim");
+    prompter.expect(kTemCertezaLtVenda, "Sim");
     prompter.expect("Esta Venda não existe mais no Banco de Dados.");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     EXPECT_EQ(codes(f), QList<int>{2});

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString fixture(const QString& name) {
+QString fixtureNfeXmlReader(const QString& name) {
     return QStringLiteral(VELK_SOURCE_DIR "/tests/sales_purchases/nfe/") + name;
 }
 
@@ -47,7 +47,7 @@ int fakeKey(NfeTaxMapping::Lookup kind, const QString& code) {
 } // namespace
 
 TEST(NfeXmlReaderTest, TheAuthorisedNoteGivesItsHeaderAndItemsUnderTheirFieldNames) {
-    const NfeXmlNote note = NfeXmlReader::readFile(fixture("nota_autorizada.xml"));
+    const NfeXmlNote note = NfeXmlReader::readFile(fixtureNfeXmlReader("nota_autorizada.xml"));
     const NfeFields& h = note.header;
     const struct {
         const char* field;
@@ -131,7 +131,7 @@ TEST(NfeXmlReaderTest, TheAuthorisedNoteGivesItsHeaderAndItemsUnderTheirFieldNam
     EXPECT_EQ(str(i3.value("pPIS")), "1.00");
 
     // the note alone, with the date and time of issue
-    const NfeXmlNote alone = NfeXmlReader::readFile(fixture("nota_sem_protocolo.xml"));
+    const NfeXmlNote alone = NfeXmlReader::readFile(fixtureNfeXmlReader("nota_sem_protocolo.xml"));
     EXPECT_EQ(str(alone.header.value("dhEmi")), "2024-06-02T14:30:00-03:00");
     EXPECT_EQ(str(alone.header.value("versao2")), "3.10");
     EXPECT_FALSE(alone.header.has("chNFe"));
@@ -159,7 +159,7 @@ TEST(NfeXmlReaderTest, AFileThatIsNoNoteOrNoXmlIsRefusedWithItsReason) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.message))) << str(e.text());
         }
     }
-    EXPECT_THROW(NfeXmlReader::readFile(fixture("nao_existe.xml")), NfeXmlError);
+    EXPECT_THROW(NfeXmlReader::readFile(fixtureNfeXmlReader("nao_existe.xml")), NfeXmlError);
 }
 
 TEST(NfeXmlReaderTest, NumbersTakeFourDecimalsAndAreKeptWithTwo) {

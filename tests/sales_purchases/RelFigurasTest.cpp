@@ -1,14 +1,7 @@
 #include "ReportFigures.h"
+#include "TestTexts.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-db::Money m(const char* text) {
-    return *db::Money::parse(QString::fromLatin1(text));
-}
-
-} // namespace
 
 TEST(RelFigurasTest, StockValuesRoundEachFactorAndNegativeStockLowersTheSums) {
     struct Case {

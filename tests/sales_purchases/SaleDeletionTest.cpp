@@ -2,9 +2,10 @@
 
 namespace {
 
-const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
-                           "continuar com a exclusão?";
-const QString kItens =
+const QString kMovimentoSaleDeletion =
+    "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
+    "continuar com a exclusão?";
+const QString kItensSaleDeletion =
     "Para excluir o registro é necessário excluir itens da venda, deseja continuar com a exclusão?";
 const QString kConfirma = "Confirma a exclusão?";
 
@@ -51,7 +52,7 @@ TEST_F(SaleDeletionTest, NoAtAnyQuestionOrARefusalAtTheEndLeavesMovementAndLines
     exec("CREATE TRIGGER T_TESTE_VENDA FOR TBL_VENDA BEFORE DELETE AS BEGIN IF (EXISTS(SELECT 1 FROM "
          "TBL_CONFIG WHERE ITEM_CONFIG = 'TESTE_RECUSA_VENDA')) THEN EXCEPTION E_TESTE_VENDA; END");
     const QStringList before = snapshot();
-    const QStringList questions = {kMovimento, kItens, kConfirma};
+    const QStringList questions = {kMovimentoSaleDeletion, kItensSaleDeletion, kConfirma};
     TFCadVenda* f = open(false, 1);
     for (int no = 0; no <= questions.size(); ++no) {
         SCOPED_TRACE(no);
@@ -68,7 +69,7 @@ TEST_F(SaleDeletionTest, NoAtAnyQuestionOrARefusalAtTheEndLeavesMovementAndLines
 
 TEST_F(SaleDeletionTest, DeletionRemovesLinesAndSaleAndSoftDeletesTheMovement) {
     TFCadVenda* f = open(false, 1, 2);
-    for (const QString& q : {kMovimento, kItens, kConfirma})
+    for (const QString& q : {kMovimentoSaleDeletion, kItensSaleDeletion, kConfirma})
         prompter.expect(q, "Sim");
     remove(f);
     for (const char* table : {"TBL_VENDA", "TBL_ITENS_VENDA"})

@@ -2,6 +2,7 @@
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "OSFixture.h"
+#include "TestTexts.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -9,10 +10,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString required(const QString& label) {
-    return "O campo \"" + label + "\" é de preenchimento obrigatório!";
-}
 
 const QString kInformativa =
     "Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"PAGA EM DINHEIRO\"";
@@ -43,7 +40,7 @@ TEST_F(OSTest, NewOrderTakesItsDefaultsAndIsCheckedInOrderOnItsFirstSaveOnly) {
     EXPECT_TRUE(f->edCondPag->sbPesquisa->isEnabled());
 
     // the required fields, in field order; a courtesy order still needs a condition
-    prompter.expect(required("Cliente"));
+    prompter.expect(requiredMessage("Cliente"));
     save(f);
     EXPECT_TRUE(f->edCliente->edLookup->hasFocus());
     typeAndLeave(f->edCliente, "MAR", f->edKM);
@@ -51,7 +48,7 @@ TEST_F(OSTest, NewOrderTakesItsDefaultsAndIsCheckedInOrderOnItsFirstSaveOnly) {
     EXPECT_EQ(f->edFone1->text(), QString("111 /  / "));
     EXPECT_EQ(f->Tipo_Preco, QString("A"));
     EXPECT_EQ(f->Perc_Desc_Servico, db::Money::fromInt(10));
-    prompter.expect(required("Placa"));
+    prompter.expect(requiredMessage("Placa"));
     save(f);
     // "ABC" left in the plate takes its one match at once, without the notice
     typeAndLeave(f->edPlaca, "abc", f->edKM);
@@ -61,7 +58,7 @@ TEST_F(OSTest, NewOrderTakesItsDefaultsAndIsCheckedInOrderOnItsFirstSaveOnly) {
     EXPECT_FALSE(f->edPlaca->edLookup->isEnabled()); // a chosen vehicle of a new order is not typed over
     QTest::mouseClick(f->cbcortesia, Qt::LeftButton, {}, QPoint(6, f->cbcortesia->height() / 2));
     EXPECT_EQ(column(f, "CORTESIA").toString(), QString("S"));
-    prompter.expect(required("Cond. de Pag."));
+    prompter.expect(requiredMessage("Cond. de Pag."));
     save(f);
     typeAndLeave(f->edCondPag, "30 DIAS", f->edKM);
     EXPECT_EQ(column(f, "CHCONDPAG").toInt(), 2);
@@ -222,7 +219,7 @@ TEST_F(OSTest, WindowsOfTheOrderSaveItFirstAndSeeTheTotalsTheDatabaseKeeps) {
     };
     TFCadOS* f = open(true);
     typeAndLeave(f->edPlaca, "ABC", f->edKM);
-    prompter.expect(required("Cond. de Pag."));
+    prompter.expect(requiredMessage("Cond. de Pag."));
     EXPECT_FALSE(saveByName(f)); // a refused check stops the opening window
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
     typeAndLeave(f->edCondPag, "A VISTA", f->edKM);

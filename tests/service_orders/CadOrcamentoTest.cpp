@@ -6,6 +6,7 @@
 #include "DocumentReminders.h"
 #include "GeralU.h"
 #include "ModalScript.h"
+#include "TestTexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,14 +15,11 @@
 
 namespace {
 
-QString required(const QString& label) {
-    return "O campo \"" + label + "\" é de preenchimento obrigatório!";
-}
-
-const QString kInformativa =
+const QString kInformativaCadOrcamento =
     "Atenção! Cliente possui mensagem \"INFORMATIVA\".\nDescrição da Mensagem:\n\n\"PAGA EM DINHEIRO\"";
-const QString kBloqueio = "Atenção! Cliente possui mensagem de \"BLOQUEIO\".\nCadastramento Cancelado!\n"
-                          "Descrição da Mensagem:\n\n\"DEVE 3 ORDENS\"";
+const QString kBloqueioCadOrcamento =
+    "Atenção! Cliente possui mensagem de \"BLOQUEIO\".\nCadastramento Cancelado!\n"
+    "Descrição da Mensagem:\n\n\"DEVE 3 ORDENS\"";
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
@@ -54,20 +52,20 @@ TEST_F(BudgetTest, NewBudgetTakesItsDefaultsAndIsCheckedInFieldOrder) {
     EXPECT_EQ(f->pnStatus->text(), QString("O.S Não Gerada"));
     EXPECT_TRUE(f->edPlaca->edLookup->hasFocus());
 
-    prompter.expect(required("Cliente"));
+    prompter.expect(requiredMessage("Cliente"));
     saveBudget(f);
     typeAndLeave(f->edCliente, "MAR", f->edKM);
     EXPECT_EQ(value(f, "CHCLIENTE").toInt(), 1);
     EXPECT_EQ(f->Tipo_Preco, QString("A"));
     EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5.56"));
-    prompter.expect(required("Placa"));
+    prompter.expect(requiredMessage("Placa"));
     saveBudget(f);
     typeAndLeave(f->edPlaca, "xyz", f->edKM);
     EXPECT_EQ(value(f, "CHVEICULO").toInt(), 4);
     EXPECT_EQ(f->edModelo->text(), QString("KA"));
     click(f->cbcortesia);
     EXPECT_EQ(value(f, "CORTESIA").toString(), QString("S"));
-    prompter.expect(required("Cond. de Pag.")); // a courtesy budget still needs some condition
+    prompter.expect(requiredMessage("Cond. de Pag.")); // a courtesy budget still needs some condition
     saveBudget(f);
     EXPECT_FALSE(value(f, "CODIGO").isValid()); // no number taken by a refused save
     typeAndLeave(f->edCondPag, "30/60 DIAS", f->edKM);
@@ -104,7 +102,7 @@ TEST_F(BudgetTest, CustomerMessageIsShownOnceOnANewBudgetAndABlockedCustomerCanc
     config("PORC_ISS", "3");
     exec("UPDATE TBL_CLIENTE SET ISS_RETIDO = 'S' WHERE CODIGO IN (1, 2)");
     // informative, by the vehicle; the retained ISS is set again with the message
-    prompter.expect(kInformativa);
+    prompter.expect(kInformativaCadOrcamento);
     TFCadOrcamento* f = openBudget(true);
     f->qryTabela.FieldByName("PERC_ISS").setAsMoney(db::Money());
     typeAndLeave(f->edPlaca, "INF", f->edKM);
@@ -119,7 +117,7 @@ TEST_F(BudgetTest, CustomerMessageIsShownOnceOnANewBudgetAndABlockedCustomerCanc
     delete f;
 
     // a blocked customer abandons the new budget
-    prompter.expect(kBloqueio);
+    prompter.expect(kBloqueioCadOrcamento);
     f = openBudget(true);
     typeAndLeave(f->edCliente, "PEDRO", f->edKM);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);

@@ -9,15 +9,15 @@
 
 namespace {
 
-const QString kPecas =
+const QString kPecasDeletion =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
-const QString kServicos =
+const QString kServicosDeletion =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
 const QString kChecagem =
     "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
-const QString kConfirma = "Confirma a exclusão?";
+const QString kConfirmaDeletion = "Confirma a exclusão?";
 
 } // namespace
 
@@ -63,7 +63,8 @@ TEST_F(OSDeletionTest, NoAtAnyQuestionOrARefusalAtTheEndLeavesEveryRowAndMark) {
     exec("CREATE TRIGGER T_TESTE_OS FOR TBL_OS BEFORE DELETE AS BEGIN IF (EXISTS(SELECT 1 FROM TBL_CONFIG "
          "WHERE ITEM_CONFIG = 'TESTE_RECUSA_OS')) THEN EXCEPTION E_TESTE_OS; END");
     const QStringList before = snapshot();
-    const QStringList questions = {kPecas, kServicos, kChecagem, kMovimento, kConfirma};
+    const QStringList questions = {kPecasDeletion, kServicosDeletion, kChecagem, kMovimento,
+                                   kConfirmaDeletion};
     TFCadOS* f = open(false, 1);
     for (int no = 0; no <= questions.size(); ++no) {
         SCOPED_TRACE(no);
@@ -80,7 +81,7 @@ TEST_F(OSDeletionTest, NoAtAnyQuestionOrARefusalAtTheEndLeavesEveryRowAndMark) {
 
 TEST_F(OSDeletionTest, DeletionRemovesLinesCheckListAndOrderAndSoftDeletesTheMovement) {
     TFCadOS* f = open(false, 1);
-    for (const QString& q : {kPecas, kServicos, kChecagem, kMovimento, kConfirma})
+    for (const QString& q : {kPecasDeletion, kServicosDeletion, kChecagem, kMovimento, kConfirmaDeletion})
         prompter.expect(q, "Sim");
     remove(f);
     for (const char* table : {"TBL_OS", "TBL_PECA", "TBL_SERVICO", "TBL_CHECAGEM"})
@@ -114,7 +115,7 @@ TEST_F(OSDeletionTest, OnlyGroupTypeADeletesAndAnOrderWithoutDependentsAsksOnlyT
     loginAs(1, 1, "A", "ADMINISTRADOR");
     order(2);
     f = open(false, 2);
-    prompter.expect(kConfirma, "Sim");
+    prompter.expect(kConfirmaDeletion, "Sim");
     remove(f);
     EXPECT_EQ(scalar("select count(*) from TBL_OS where CODIGO = 2").toInt(), 0);
     EXPECT_EQ(snapshot(), before);
@@ -136,14 +137,14 @@ TEST_F(OSDeletionTest, TheVehicleHistoryDeletesAnOrderThroughTheSameService) {
     // "Não" at a dependent question: nothing written.
     const QStringList before = snapshot();
     prompter.expect("Tem certeza que deseja excluir?", "Sim");
-    prompter.expect(kPecas, "Sim");
-    prompter.expect(kServicos, "Não");
+    prompter.expect(kPecasDeletion, "Sim");
+    prompter.expect(kServicosDeletion, "Não");
     QTest::mouseClick(h->spExcluir, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(snapshot(), before);
 
     prompter.expect("Tem certeza que deseja excluir?", "Sim");
-    for (const QString& q : {kPecas, kServicos, kChecagem, kMovimento})
+    for (const QString& q : {kPecasDeletion, kServicosDeletion, kChecagem, kMovimento})
         prompter.expect(q, "Sim");
     QTest::mouseClick(h->spExcluir, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);

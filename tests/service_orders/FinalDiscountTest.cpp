@@ -1,14 +1,7 @@
 #include "FinalDiscount.h"
+#include "TestTexts.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-db::Money m(const char* text) {
-    return *db::Money::parse(text);
-}
-
-} // namespace
 
 TEST(FinalDiscountTest, ValueAndPercentageFollowEachOther) {
     struct Case {

@@ -17,14 +17,15 @@
 
 namespace {
 
-const QString kPecas =
+const QString kPecasLtOS =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
-const QString kServicos =
+const QString kServicosLtOS =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
-const QString kChecagem =
+const QString kChecagemLtOS =
     "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
-const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
-                           "continuar com a exclusão?";
+const QString kMovimentoLtOS =
+    "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
+    "continuar com a exclusão?";
 const QString kTemCerteza = "Tem certeza que deseja excluir?";
 const QString kSemAcesso = "Usuário sem acesso a essa opção!";
 
@@ -309,7 +310,7 @@ TEST_F(LtOSTest, DeletionAsksEverythingFirstAndWritesAllOrNothing) {
     auto* f = openList<TFLtOS>();
     pick(f, 1);
     const QStringList before = snapshot();
-    const QStringList questions = {kPecas, kServicos, kChecagem, kMovimento, kTemCerteza};
+    const QStringList questions = {kPecasLtOS, kServicosLtOS, kChecagemLtOS, kMovimentoLtOS, kTemCerteza};
     // "Não" at each question, then a refusal by the database after every "Sim".
     for (int no = 0; no <= questions.size(); ++no) {
         SCOPED_TRACE(no);
@@ -520,14 +521,14 @@ TEST_F(LtOSTest, PendingListShowsOpenOrdersEditsThemAndDeletesOnlyForGroupA) {
 
     loginAs(1, 1, "A", "ADMINISTRADOR");
     pick(f, 1);
-    prompter.expect(kPecas, "Sim");
-    prompter.expect(kServicos, "Sim");
-    prompter.expect(kChecagem, "Sim");
-    prompter.expect(kMovimento, "Não");
+    prompter.expect(kPecasLtOS, "Sim");
+    prompter.expect(kServicosLtOS, "Sim");
+    prompter.expect(kChecagemLtOS, "Sim");
+    prompter.expect(kMovimentoLtOS, "Não");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     EXPECT_EQ(snapshot(), before);
 
-    for (const QString& q : {kPecas, kServicos, kChecagem, kMovimento, kTemCerteza})
+    for (const QString& q : {kPecasLtOS, kServicosLtOS, kChecagemLtOS, kMovimentoLtOS, kTemCerteza})
         prompter.expect(q, "Sim");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     EXPECT_EQ(codes(f), (QList<int>{6, 4, 2}));

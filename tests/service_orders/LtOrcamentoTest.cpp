@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString kPecas =
+const QString kPecasLtOrcamento =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
-const QString kServicos =
+const QString kServicosLtOrcamento =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
-const QString kTemCerteza = "Tem certeza que deseja excluir?";
+const QString kTemCertezaLtOrcamento = "Tem certeza que deseja excluir?";
 
 // Stands in for the budget editor: the budget's kilometres and what a new budget needs.
 class TFCadOrcamentoFalso : public TFCadModelo {
@@ -260,7 +260,7 @@ TEST_F(LtOrcamentoTest, DeletionAsksEverythingFirstAndWritesAllOrNothing) {
     f->Perm_Exclui = true;
 
     // "Não" at each question, then a refusal by the database after every "Sim".
-    const QStringList questions = {kPecas, kServicos, kTemCerteza};
+    const QStringList questions = {kPecasLtOrcamento, kServicosLtOrcamento, kTemCertezaLtOrcamento};
     for (int no = 0; no <= questions.size(); ++no) {
         SCOPED_TRACE(no);
         for (int q = 0; q < questions.size() && q <= no; ++q)
@@ -282,13 +282,13 @@ TEST_F(LtOrcamentoTest, DeletionAsksEverythingFirstAndWritesAllOrNothing) {
     // A budget without lines asks only the final question; one deleted meanwhile is told and leaves the list.
     pick(f, 3);
     exec("DELETE FROM TBL_ORCAMENTO WHERE CODIGO = 3");
-    prompter.expect(kTemCerteza, "Sim");
+    prompter.expect(kTemCertezaLtOrcamento, "Sim");
     prompter.expect("Este Orçamento não existe mais no Banco de Dados.");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     EXPECT_EQ(codes(f), (QList<int>{2, 1}));
 
     for (int i = 0; i < 2; ++i) {
-        prompter.expect(kTemCerteza, "Sim");
+        prompter.expect(kTemCertezaLtOrcamento, "Sim");
         QTest::keyClick(f->Grid1, Qt::Key_Delete);
     }
     EXPECT_TRUE(codes(f).isEmpty());

@@ -1,15 +1,12 @@
 #include "OrderReportQuery.h"
 #include "OrderReportFigures.h"
+#include "TestTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Q = OrderReportQuery;
-
-db::Money m(const char* text) {
-    return *db::Money::parse(QString::fromLatin1(text));
-}
 
 // The statement's text after its fixed head, and its parameters as "name=value".
 QString tail(const Q& q, const QString& head) {

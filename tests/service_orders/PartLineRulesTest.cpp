@@ -1,11 +1,6 @@
 #include "PartLineRules.h"
 #include "PartLinesFixture.h"
-
-namespace {
-db::Money m(const char* text) {
-    return *db::Money::parse(text);
-}
-} // namespace
+#include "TestTexts.h"
 
 TEST(PartLineRulesPrices, CustomerDiscountAndMeasuresRoundOnceOnTheDecimalValue) {
     struct Case {

@@ -1,14 +1,11 @@
 #include "RateiaValorU.h"
+#include "TestTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 namespace {
-
-db::Money m(const QString& text) {
-    return *db::Money::parse(text);
-}
 
 // Lines keyed 1, 2, 3... from their values before discount ("33,33 33,33 33,34").
 QList<RateioLinha> linesOf(const QString& values) {

@@ -3,12 +3,10 @@
 #include "KitDestinoU.h"
 #include "ModuloU.h"
 #include "ServiceLinesFixture.h"
+#include "TestTexts.h"
 #include "Transaction.h"
 
 namespace {
-db::Money m(const char* text) {
-    return *db::Money::parse(text);
-}
 QVariant money(const char* text) {
     return QVariant::fromValue(m(text));
 }

@@ -10,14 +10,14 @@ namespace os {
 
 namespace {
 
-QMutex mutex;
+QMutex mutexRegionalDateFormat;
 QString overridden;
 
 } // namespace
 
 QString RegionalDateFormat::shortFormat() {
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&mutexRegionalDateFormat);
         if (!overridden.isEmpty()) return overridden;
     }
     return QLocale::system().dateFormat(QLocale::ShortFormat);
@@ -32,7 +32,7 @@ QString RegionalDateFormat::today() {
 }
 
 void RegionalDateFormat::setOverride(const QString& format) {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&mutexRegionalDateFormat);
     overridden = format;
 }
 
