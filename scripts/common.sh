@@ -8,6 +8,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# ccache's default 5 GB holds barely one build with its precompiled headers, and the unity and
+# per-source objects of one commit side by side evict each other; a size set by the user stays.
+if command -v ccache >/dev/null && ccache --show-config 2>/dev/null | grep -q '(default) max_size'; then
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+fi
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
