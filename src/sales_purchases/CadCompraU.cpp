@@ -73,8 +73,6 @@ const QString kPesquisaComprador =
     "ORDER BY F.NOME";
 const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
                                         "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
-const QString kPesquisaCondPag = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\rWHERE "
-                                 "C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
 
 // Kept by the database from the lines: read, never written.
 const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL",   "VLCOM_DESC_PROD",
@@ -349,7 +347,7 @@ void TFCadCompra::setUpLookups() {
         {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
          "NOME", "Clientes Selecionados", "CHTRANSPORTADORA", "TBL_CLIENTE", "NOME", "TFCadCliente",
          "TRANSPORTADORA"},
-        {edCondPag, "edCondPag", "CHCONDPAG", kPesquisaCondPag, "Condicoes", "CONDICOES",
+        {edCondPag, "edCondPag", "CHCONDPAG", Sql_Pesquisa_CondPag, "Condicoes", "CONDICOES",
          "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
     };
     for (const Pesquisa& p : pesquisas)

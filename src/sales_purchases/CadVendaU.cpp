@@ -63,8 +63,6 @@ const QString kLocCliente = "Select NOME, TIPO_PRECO, PERC_DESC_PRODUTO, PERC_DE
                             "TIPO_MENSAGEM from TBL_CLIENTE where CODIGO = :COD";
 const QString kPesquisaCliente =
     "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE F.NOME LIKE %1\rORDER BY F.NOME";
-const QString kPesquisaCondPagCadVenda = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
-                                         "WHERE C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
 const QString kPesquisaTransportador = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 
@@ -438,7 +436,7 @@ void TFCadVenda::setUpLookups() {
         {edCondPag,
          "edCondPag",
          "CHCONDPAG",
-         kPesquisaCondPagCadVenda,
+         Sql_Pesquisa_CondPag,
          "Condicoes",
          "CONDICOES",
          "Condições Selecionadas",

@@ -328,6 +328,12 @@ QVariant TFCadDocumento::Valor(const QString& campo) {
     return qryTabela.FieldByName(campo).Value();
 }
 
+const QString TFCadDocumento::Sql_Pesquisa_Cliente =
+    "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\rWHERE C.NOME LIKE %1\rORDER BY C.NOME";
+const QString TFCadDocumento::Sql_Pesquisa_CondPag =
+    "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\rWHERE C.DESCRICAO LIKE %1\rORDER BY "
+    "C.CODIGO";
+
 QVariant TFCadDocumento::Chave_Valida(const QVariant& v) {
     return v.isValid() && !v.isNull() && !v.toString().isEmpty() && v.toLongLong() != 0 ? v : QVariant();
 }

@@ -128,6 +128,10 @@ protected:
     // The plate lookup typed as "ccc-cccc": only the characters typed search, as a prefix, and an empty
     // plate is typed from its first position.
     static void Prepara_Placa(TLookupField* placa);
+    // The customer search of the order and budget, and the payment-term search of the sale and
+    // purchase (%1: the typed text).
+    static const QString Sql_Pesquisa_Cliente;
+    static const QString Sql_Pesquisa_CondPag;
 
     // Follows a key column of the row shown: `changed` runs each time the key differs from the last one
     // seen (0 and empty count as none). Segue_Chaves checks every watch; `forcado` runs again unchanged.

@@ -69,8 +69,6 @@ const QString kLocCliente = "select NOME, FONE1, FONE2, FONE3, MENSAGEM, TIPO_ME
 const QString kPesquisaVeiculo = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo, C.NOME AS Cliente\r"
                                  "FROM TBL_VEICULO V\rLEFT JOIN TBL_CLIENTE C ON C.CODIGO = V.CHCLIENTE\r"
                                  "WHERE V.PLACA LIKE %1\rORDER BY V.PLACA";
-const QString kPesquisaCliente =
-    "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\rWHERE C.NOME LIKE %1\rORDER BY C.NOME";
 const QString kPesquisaCondPag =
     "Select CODIGO, DESCRICAO AS Condicoes\rFROM TBL_CONDPAG\rWHERE DESCRICAO LIKE %1\rORDER BY DESCRICAO";
 
@@ -422,7 +420,7 @@ void TFCadOS::setUpLookups() {
          QString(),
          edMecanico,
          {}},
-        {edCliente, "edCliente", "CHCLIENTE", kPesquisaCliente, "Codigo;Cliente", "CLIENTE",
+        {edCliente, "edCliente", "CHCLIENTE", Sql_Pesquisa_Cliente, "Codigo;Cliente", "CLIENTE",
          "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edMecanico,
          termos},
         {edMecanico,

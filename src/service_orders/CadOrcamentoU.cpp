@@ -73,8 +73,6 @@ const QString kLeCliente = "select MENSAGEM, TIPO_MENSAGEM, ISS_RETIDO, TIPO_PRE
 const QString kPesquisaPlaca = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS Modelo,\rC.NOME AS Cliente\r"
                                "FROM TBL_VEICULO V, TBL_CLIENTE C\rWHERE V.CHCLIENTE = C.CODIGO AND\r"
                                "      V.PLACA LIKE %1\rORDER BY V.PLACA";
-const QString kPesquisaClienteCadOrcamento =
-    "Select C.CODIGO AS Codigo, C.NOME AS Cliente\rFROM TBL_CLIENTE C\rWHERE C.NOME LIKE %1\rORDER BY C.NOME";
 const QString kPesquisaCondicao = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
                                   "WHERE C.DESCRICAO LIKE %1\rORDER BY C.DESCRICAO";
 const QString kPesquisaVendedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
@@ -524,7 +522,7 @@ void TFCadOrcamento::setUpLookups() {
          QString(),
          edCliente,
          {}},
-        {edCliente, "edCliente", "CHCLIENTE", kPesquisaClienteCadOrcamento, "Codigo;Cliente", "CLIENTE",
+        {edCliente, "edCliente", "CHCLIENTE", Sql_Pesquisa_Cliente, "Codigo;Cliente", "CLIENTE",
          "Clientes Selecionados", "Cliente", "TBL_CLIENTE", "NOME", "TFCadCliente", "CLIENTE", edCondPag,
          termos},
         {edCondPag,
