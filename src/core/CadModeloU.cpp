@@ -98,12 +98,16 @@ void TFCadModelo::build(bool navigation) {
         // The insertion's history row carries this key, whatever record is on screen at closing.
         if (postingInsert_) insertedKey_ = keyField().Value();
         postingInsert_ = false;
+        saved_ = true;
         qryTabelaAfterPost();
     };
     qryTabela.AfterInsert = [this](db::Query&) { qryTabelaAfterInsert(); };
     qryTabela.AfterEdit = [this](db::Query&) { qryTabelaAfterEdit(); };
     qryTabela.BeforeDelete = [this](db::Query&) { qryTabelaBeforeDelete(); };
-    qryTabela.AfterDelete = [this](db::Query&) { qryTabelaAfterDelete(); };
+    qryTabela.AfterDelete = [this](db::Query&) {
+        saved_ = true;
+        qryTabelaAfterDelete();
+    };
     connect(&qryTabela, &db::Query::stateChanged, this,
             [this] { runGuarded([this] { dsTabelaStateChange(); }); });
 }
@@ -194,6 +198,7 @@ void TFCadModelo::FormShow() {
     Chave_Salva = 0;
     Ultima_Operacao.clear();
     insertedKey_.clear();
+    saved_ = false;
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
     openRecord();
 }
@@ -258,7 +263,8 @@ void TFCadModelo::FormClose() {
     });
     TFCadBasicoModelo::FormClose();
     Nome_Tela_Historico.clear();
-    Registro_Alterado = 1;
+    // The opener re-reads its rows only when this showing saved or deleted a record.
+    if (saved_) Registro_Alterado = 1;
 }
 
 // ---- state and rights ----

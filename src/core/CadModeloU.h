@@ -185,4 +185,5 @@ private:
     QVariant insertedKey_; // the key of the last record this opening inserted
     bool postingInsert_ = false;
     bool keyChecked_ = false;
+    bool saved_ = false; // a record was posted or deleted since the editor was shown
 };

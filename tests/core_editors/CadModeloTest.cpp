@@ -191,12 +191,13 @@ TEST_F(CadModeloTest, FecharAbandonsAnUntouchedInsertAndSavesATypedOne) {
     EXPECT_EQ(f->Chave_Salva.toInt(), 0);
     EXPECT_TRUE(exemplos().isEmpty());
     EXPECT_TRUE(history().isEmpty());
-    EXPECT_EQ(Registro_Alterado, 1);
+    EXPECT_EQ(Registro_Alterado, 0); // nothing saved: the list is not read again
 
     TFCadExemplo* g = novo();
     type(g->edNome, "bia");
     type(g->edCidade, "crato");
     ctrl(g->edNome, Qt::Key_F);
+    EXPECT_EQ(Registro_Alterado, 1);
     EXPECT_EQ(g->Chave_Salva.toInt(), 101);
     EXPECT_EQ(exemplos(), QStringList{"101|BIA|CRATO|"});
     EXPECT_EQ(history(), QStringList{"I|101|" + kTela});
@@ -661,6 +662,62 @@ TEST_F(EditorOpenerTest, ARequestOpensTheEditorAndNavigatesByTheKeyColumnItNames
     semColuna.navigationRows = &semChave;
     semColuna.showNavigation = true;
     EXPECT_EQ(semColuna.open("TFCadExemplo").savedKey.toInt(), 1);
+}
+
+TEST_F(EditorOpenerTest, OnlyASaveOrADeletionTellsTheOpenerToReadItsRowsAgain) {
+    enum class Way { Browse, Navigate, EditAbandoned, Saved, SavedByTheQuestion, Deleted };
+    struct Case {
+        Way way;
+        bool changed;
+    };
+    const Case cases[] = {{Way::Browse, false}, {Way::Navigate, false},          {Way::EditAbandoned, false},
+                          {Way::Saved, true},   {Way::SavedByTheQuestion, true}, {Way::Deleted, true}};
+    db::Transaction t(&Modulo->Conect);
+    db::Query lista(&Modulo->Conect, &t);
+    lista.setSQL("select E.CODIGO, E.NOME from TBL_EXEMPLO E order by E.CODIGO");
+    lista.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.way));
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* f = qobject_cast<TFCadExemplo*>(w);
+            ASSERT_NE(f, nullptr);
+            switch (c.way) {
+            case Way::Browse:
+                break;
+            case Way::Navigate:
+                QTest::mouseClick(f->spProx, Qt::LeftButton);
+                break;
+            case Way::EditAbandoned:
+                retype(f->edObs, "rascunho");
+                prompter.expect(kSalvar, "Não");
+                f->close();
+                return;
+            case Way::Saved:
+                retype(f->edObs, "salvo");
+                ctrl(f->edObs, Qt::Key_S);
+                break;
+            case Way::SavedByTheQuestion:
+                retype(f->edObs, "pergunta");
+                prompter.expect(kSalvar, "Sim");
+                f->close();
+                return;
+            case Way::Deleted:
+                prompter.expect("Confirma a exclusão?", "Sim");
+                ctrl(f->edNome, Qt::Key_D);
+                break;
+            }
+            ctrl(f->edNome, Qt::Key_F);
+        });
+        EditorRequest request;
+        request.key = 3;
+        request.navigationRows = &lista;
+        const EditorResult result = request.open("TFCadExemplo");
+        EXPECT_TRUE(result.shown);
+        EXPECT_EQ(result.changed, c.changed);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(exemplos(), (QStringList{"1|ANA|RECIFE|", "2|BETO|RECIFE|"}));
 }
 
 TEST_F(EditorOpenerTest, ARefusedEditorIsNotShown) {
