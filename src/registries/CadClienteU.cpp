@@ -213,12 +213,15 @@ void TFCadCliente::buildContatos(QWidget* p) {
     edEmail->setObjectName("EMAIL");
     edEmail->bind(&qryTabela, "EMAIL");
     edSite = grid.beside("Site", "SITE");
-    edDiaNasc = grid.field("Dt. Nascimento", "DIA_NASC");
-    edMesNasc = grid.beside("/", "MES_NASC");
-    edAnoNasc = grid.beside("/", "ANO_NASC");
-    edDiaNasc->setMaxLength(2);
-    edMesNasc->setMaxLength(2);
-    edAnoNasc->setMaxLength(4);
+    auto nascimento = [&](const QString& label, const QString& name, int width, bool beside) {
+        auto* e = grid.add(label, new DbZeroFilledEdit(width), beside);
+        e->setObjectName(name);
+        e->bind(&qryTabela, name);
+        return e;
+    };
+    edDiaNasc = nascimento("Dt. Nascimento", "DIA_NASC", 2, false);
+    edMesNasc = nascimento("/", "MES_NASC", 2, true);
+    edAnoNasc = nascimento("/", "ANO_NASC", 4, true);
     edInscMun = grid.field("Insc. Mun.", "INSCMUN");
     edInscEst = grid.beside("Insc. Est.", "INSCEST");
     edRG = grid.field("RG", "RG");
@@ -569,6 +572,14 @@ void TFCadCliente::qryTabelaBeforePost() {
         field("CPF").Clear();
         field("RG").Clear();
     }
+    // What leaving the boxes does, for a save made from inside one of them.
+    for (DbFoneEdit* fone : findChildren<DbFoneEdit*>())
+        fone->applyLandlineRule();
+    for (DbCheckedEdit* box : {edCPF, edCGC, edEmail, edCPFConjuge})
+        if (!box->acceptsPostedValue()) {
+            focusOnPage(box);
+            db::Abort();
+        }
     bool anyKind = false;
     for (const Tipo& t : Tipos())
         if (field(t.campo).AsString() != "N") anyKind = true; // an empty flag of an older row counts
@@ -584,6 +595,12 @@ void TFCadCliente::acSalvarExecute() {
     commitRetaining();
     // The record again, with the joined user name as it stands now.
     if (!isEditing() && !keyText().isEmpty()) reopenOn(keyField().Value());
+}
+
+void TFCadCliente::focusOnPage(QWidget* box) {
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(box)) PageControl1->setCurrentIndex(i);
+    box->setFocus();
 }
 
 void TFCadCliente::reopenOn(const QVariant& key) {
@@ -665,10 +682,11 @@ void TFCadCliente::Busca_Cep(bool cobranca) {
         return;
     }
     const QString s = cobranca ? "_COB" : "";
-    const QString endereco = q.FieldByName("NOME_LOGRADOURO").AsString();
-    const QString bairro = q.FieldByName("NOME_BAIRRO").AsString();
-    const QString cidade = q.FieldByName("NOME_LOCALIDADE").AsString();
-    const QString uf = q.FieldByName("UF_LOCALIDADE").AsString();
+    // The address boxes type in upper case; the postal-code database has mixed case.
+    const QString endereco = q.FieldByName("NOME_LOGRADOURO").AsString().toUpper();
+    const QString bairro = q.FieldByName("NOME_BAIRRO").AsString().toUpper();
+    const QString cidade = q.FieldByName("NOME_LOCALIDADE").AsString().toUpper();
+    const QString uf = q.FieldByName("UF_LOCALIDADE").AsString().toUpper();
     q.Close();
     startEditing();
     // The typed postal code goes with the address it found.

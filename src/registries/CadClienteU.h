@@ -150,6 +150,8 @@ private:
     void municipalityChosen(const QVariant& key);
     void checkDuplicateName();
     void reopenOn(const QVariant& key);
+    // Shows the page holding the box and puts the focus in it.
+    void focusOnPage(QWidget* box);
 
     QVariant shownCode_;
     QString warnedName_;

@@ -34,6 +34,7 @@ TFCadItensKit_venda::TFCadItensKit_venda() {
 
 void TFCadItensKit_venda::FormShow() {
     TFRelModelo::FormShow();
+    inserido_ = false;
     runGuarded([this] {
         qryPrincipal.Close();
         qryPrincipal.setSQL(Tipo_Documento == "V" ? kSqlKitsVenda : kSqlKits);
@@ -47,6 +48,8 @@ void TFCadItensKit_venda::FormShow() {
 }
 
 void TFCadItensKit_venda::spOkClick() {
+    // Once inserted the document has lines: a press that reaches a closing dialog inserts nothing more.
+    if (inserido_) return;
     // Nothing is inserted until the user picks a kit.
     if (cbKit->currentIndex() < 0) {
         Mensagem("Selecione o Kit!", MessageKind::Alerta);
@@ -63,5 +66,7 @@ void TFCadItensKit_venda::spOkClick() {
         Mensagem(KitInsertion::message(outcome), MessageKind::Informacao);
         return;
     }
+    inserido_ = true;
     Mensagem("Itens do kit inseridos com sucesso!", MessageKind::Informacao);
+    CloseForm();
 }

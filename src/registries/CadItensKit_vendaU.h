@@ -26,4 +26,7 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    bool inserido_ = false;
 };

@@ -189,8 +189,8 @@ void TFCadProdutos::buildGeneral(QWidget* page) {
     grid.field<ui::DbCurrencyEdit>("Lucro Atac. (%)", "PORC_LUCRO_ATACADO");
     edPrecoAtacado = grid.beside<ui::DbCurrencyEdit>("Pr. Atacado", "PRECOATACADO");
     grid.beside<ui::DbCurrencyEdit>("Lucro Varejo (%)", "PORC_LUCRO_VAREJO");
-    edPrecoVenda = grid.beside<ui::DbCurrencyEdit>("Pr. Venda", "PRECOVENDA");
-    field("PRECOVENDA").DisplayLabel = "Pr. Varejo";
+    edPrecoVenda = grid.beside<ui::DbCurrencyEdit>("Pr. Varejo", "PRECOVENDA");
+    field("PRECOVENDA").DisplayLabel = "Pr. Venda";
     edCodigo->link().setReadOnly(true);
 
     auto* buttons = new QWidget(page);
@@ -211,7 +211,7 @@ void TFCadProdutos::buildGeneral(QWidget* page) {
 
     for (QLabel* l : page->findChildren<QLabel*>()) {
         if (l->text() == "Estoque") lbEstoque = l;
-        if (l->text() == "Pr. Venda") lbPrecoVenda = l;
+        if (l->text() == "Pr. Varejo") lbPrecoVenda = l;
     }
 
     edGrupo = lookup({"CHGRUPOPROD", "TBL_GRUPO_PROD",

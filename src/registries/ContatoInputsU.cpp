@@ -31,6 +31,15 @@ void DbCheckedEdit::focusOutEvent(QFocusEvent* event) {
     setFocus();
 }
 
+bool DbCheckedEdit::acceptsPostedValue() {
+    const db::Field* f = field();
+    if (!f || !link().editing()) return true;
+    const QString value = f->AsString();
+    if (value.isEmpty() || f->Value() == f->OldValue() || check_(value)) return true;
+    Mensagem(message_, MessageKind::Alerta);
+    return false;
+}
+
 // ---- DbFoneEdit ----
 
 DbFoneEdit::DbFoneEdit(QWidget* parent) : ui::DbMaskEdit(parent) {
@@ -74,6 +83,42 @@ void DbFoneEdit::focusOutEvent(QFocusEvent* event) {
     }
     fitMask();
     showField();
+}
+
+void DbFoneEdit::applyLandlineRule() {
+    db::Field* f = field();
+    if (!f || !link().editing()) return;
+    const auto fixo = Fone_Fixo(f->AsString());
+    if (!fixo || *fixo == f->AsString()) return;
+    setEditMask(Mascara_Fixo);
+    f->setValue(*fixo);
+}
+
+// ---- DbZeroFilledEdit ----
+
+DbZeroFilledEdit::DbZeroFilledEdit(int width, QWidget* parent) : ui::DbEdit(parent), width_(width) {
+    setSelectAllOnEntry(true);
+}
+
+QString DbZeroFilledEdit::textForDisplay() const {
+    return textForEditing();
+}
+
+QString DbZeroFilledEdit::textForEditing() const {
+    const db::Field* f = field();
+    if (!f || !link().query()->Active()) return {};
+    return f->AsString().rightJustified(width_, QLatin1Char('0'));
+}
+
+std::optional<QVariant> DbZeroFilledEdit::valueFromText(const QString& text) const {
+    if (text.isEmpty()) return QVariant();
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return QVariant(text.toInt());
+}
+
+void DbZeroFilledEdit::applyFieldSettings() {
+    if (maxLength() != width_) setMaxLength(width_);
 }
 
 void setUpContactLookup(TLookupField* lookup, const QString& rotulo) {

@@ -21,6 +21,10 @@ class DbCheckedEdit : public ui::DbMaskEdit {
 public:
     DbCheckedEdit(std::function<bool(const QString&)> check, QString message, QWidget* parent = nullptr);
 
+    // The check again on the value about to be posted, as a save from inside the input never leaves it:
+    // false, after the message, for a changed value the check refuses.
+    bool acceptsPostedValue();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -38,6 +42,9 @@ class DbFoneEdit : public ui::DbMaskEdit {
 public:
     explicit DbFoneEdit(QWidget* parent = nullptr);
 
+    // The landline form for a value of ten digits about to be posted, typed in whatever mask.
+    void applyLandlineRule();
+
 protected:
     QString textForDisplay() const override;
     QString textForEditing() const override;
@@ -48,4 +55,20 @@ private:
     // The mask that fits the value shown.
     void fitMask();
     QVariant entered_;
+};
+
+// A whole number shown left-filled with zeros to its width ("00" for an empty day); only digits are taken.
+class DbZeroFilledEdit : public ui::DbEdit {
+    Q_OBJECT
+public:
+    DbZeroFilledEdit(int width, QWidget* parent = nullptr);
+
+protected:
+    QString textForDisplay() const override;
+    QString textForEditing() const override;
+    std::optional<QVariant> valueFromText(const QString& text) const override;
+    void applyFieldSettings() override;
+
+private:
+    int width_;
 };

@@ -81,6 +81,12 @@ void TFReajPreco::sbLimpaGrupoClick() {
 }
 
 void TFReajPreco::spOkClick() {
+    // A group typed but not searched yet (OK or Enter while in its box) is searched first, so the prices
+    // adjusted are those of the group the box shows; none chosen adjusts nothing.
+    if (!edGrupo->text().trimmed().isEmpty() && Cod_Grupo.toLongLong() == 0) {
+        sbGrupoClick();
+        if (Cod_Grupo.toLongLong() == 0) return;
+    }
     if (Confirma("Tem certeza que deseja modificar a tabela de preços?") != Answer::Sim) return;
     const bool desfazer = rbDesfazerSim->isChecked();
     const QString typed = edPercentual->text().trimmed();

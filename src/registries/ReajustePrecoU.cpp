@@ -10,8 +10,11 @@ QString EnginePrices::reference(qint64 servico, qint64 motor) {
 
 EnginePrices::Prices EnginePrices::adjust(db::Money preco, db::Money percentual) {
     const db::Money base = RoundN(preco, 2);
-    const db::Money novo = base + percentual * base / db::Money::fromInt(100);
-    return {RoundN(novo, 2), base};
+    // The new price times 10 000 is exact in four decimals (cents times a percentage of at most four
+    // decimals), so it is rounded once: to whole hundreds, which are the cents of the price.
+    const db::Money centesimos = base * db::Money::fromInt(100);
+    const db::Money escalado = centesimos * db::Money::fromInt(100) + centesimos * percentual;
+    return {RoundN(escalado, -2) / db::Money::fromInt(10000), base};
 }
 
 EnginePrices::Prices EnginePrices::undo(db::Money preco, std::optional<db::Money> precoAnt) {

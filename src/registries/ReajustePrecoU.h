@@ -16,7 +16,7 @@ public:
         std::optional<db::Money> precoAnt;
     };
     // Adjusting by a percentage: the price to cents becomes the previous price, the new price is it plus
-    // the percentage, rounded to cents half away from zero.
+    // the percentage, computed exactly and rounded once to cents, half away from zero.
     static Prices adjust(db::Money preco, db::Money percentual);
     // Undoing: the previous price to cents comes back; a line never adjusted keeps its price.
     static Prices undo(db::Money preco, std::optional<db::Money> precoAnt);

@@ -284,6 +284,89 @@ TEST_F(CadClienteTest, TenDigitPhonesAreRewrittenAsLandlines) {
     EXPECT_EQ(col(9, "FONE2"), "(11) 98888-7777");
 }
 
+TEST_F(CadClienteTest, ASaveFromInsideABoxChecksAndFormatsWhatItHolds) {
+    addContato(7, "PESSOA");
+    exec("UPDATE TBL_CLIENTE SET TIPOPESSOA = 'F', CPF = '529.982.247-25', EMAIL = 'a@b.com.br' WHERE CODIGO "
+         "= 7");
+    addContato(8, "EMPRESA");
+    exec("UPDATE TBL_CLIENTE SET CGC = '11.222.333/0001-81' WHERE CODIGO = 8");
+    enum class Way { CtrlS, Salvar };
+    struct Case {
+        int codigo;
+        int page;
+        QString column;
+        QString typed;
+        QString message; // empty: saved
+        QString stored;  // the column once the save is over
+        Way way;
+    };
+    const QList<Case> cases = {
+        {7, 0, "CPF", "52998224724", "CPF inválido!", "529.982.247-25", Way::CtrlS},
+        {7, 4, "CPF_CONJUGE", "12345678900", "CPF inválido!", "", Way::Salvar},
+        {8, 0, "CGC", "11222333000100", "CNPJ inválido!", "11.222.333/0001-81", Way::CtrlS},
+        {7, 0, "EMAIL", "sem arroba", "e-mail inválido!", "a@b.com.br", Way::Salvar},
+        {7, 0, "FONE1", "1133334444", "", "(11) 3333-4444", Way::CtrlS},
+        {7, 0, "FONE3", "11988887777", "", "(11) 98888-7777", Way::CtrlS},
+        {8, 3, "TEL_BANCO2", "2133334444", "", "(21) 3333-4444", Way::Salvar},
+        {7, 0, "CPF", "11144477735", "", "111.444.777-35", Way::CtrlS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.column + " " + c.typed).toStdString());
+        TFCadCliente* f = open(false, c.codigo);
+        f->PageControl1->setCurrentIndex(c.page);
+        auto* e = f->findChild<QLineEdit*>(c.column);
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, c.typed);
+        if (!c.message.isEmpty()) prompter.expect(c.message);
+        if (c.way == Way::CtrlS)
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(col(c.codigo, c.column), c.stored);
+        if (!c.message.isEmpty()) {
+            // refused: still in edit, on the box at fault, with what was typed
+            EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+            EXPECT_EQ(f->PageControl1->currentIndex(), c.page);
+            EXPECT_TRUE(e->hasFocus());
+            EXPECT_NE(f->qryTabela.FieldByName(c.column).AsString(), c.stored);
+            f->qryTabela.Cancel();
+        } else {
+            EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        }
+        delete f;
+    }
+}
+
+TEST_F(CadClienteTest, BirthDateBoxesShowZerosAndTakeOnlyDigits) {
+    addContato(20, "ANIVERSARIO");
+    TFCadCliente* f = open(false, 20);
+    EXPECT_EQ(QStringList({f->edDiaNasc->text(), f->edMesNasc->text(), f->edAnoNasc->text()}),
+              QStringList({"00", "00", "0000"}));
+    typeInto(f->edDiaNasc, "5");
+    typeInto(f->edMesNasc, "123"); // two characters at most
+    typeInto(f->edAnoNasc, "1980");
+    f->edContato->setFocus();
+    EXPECT_EQ(QStringList({f->edDiaNasc->text(), f->edMesNasc->text(), f->edAnoNasc->text()}),
+              QStringList({"05", "12", "1980"}));
+    prompter.expect("Valor inválido!");
+    typeInto(f->edDiaNasc, "x");
+    f->edContato->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(f->edDiaNasc->text(), "05");
+    save(f);
+    EXPECT_EQ(rows("select DIA_NASC, MES_NASC, ANO_NASC from TBL_CLIENTE where CODIGO = 20"),
+              QStringList{"5|12|1980"});
+    delete f;
+
+    TFCadCliente* novo = open(true);
+    EXPECT_EQ(QStringList({novo->edDiaNasc->text(), novo->edMesNasc->text(), novo->edAnoNasc->text()}),
+              QStringList({"00", "00", "0000"}));
+}
+
 TEST_F(CadClienteTest, DuplicateNameWarnsAndStillSaves) {
     addContato(3, "JOAO DA SILVA");
     prompter.expect("Contato já cadastrado!");
@@ -376,8 +459,10 @@ TEST_F(CadClienteTest, PostalCodeFillsTheAddressOfItsOwnGroup) {
     f->PageControl1->setCurrentIndex(1);
     typeInto(f->edCepCob, "20010020");
     QTest::keyClick(f->edCepCob, Qt::Key_Return);
-    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO_COB").AsString(), QString("Rua Primeiro de Março"));
-    EXPECT_EQ(f->qryTabela.FieldByName("CIDADE_COB").AsString(), QString("Rio de Janeiro"));
+    // the boxes type in upper case, and so is what the postal code fills in
+    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO_COB").AsString(), QString("RUA PRIMEIRO DE MARÇO"));
+    EXPECT_EQ(f->qryTabela.FieldByName("CIDADE_COB").AsString(), QString("RIO DE JANEIRO"));
+    EXPECT_EQ(f->edEnderecoCob->text(), QString("RUA PRIMEIRO DE MARÇO"));
     EXPECT_EQ(f->qryTabela.FieldByName("ESTADO_COB").AsString(), QString("RJ"));
     EXPECT_EQ(f->qryTabela.FieldByName("PAIS_COB").AsString(), QString("BRASIL"));
     EXPECT_EQ(f->qryTabela.FieldByName("CEP_COB").AsString(), QString("20010-020"));
@@ -386,21 +471,21 @@ TEST_F(CadClienteTest, PostalCodeFillsTheAddressOfItsOwnGroup) {
 
     typeInto(f->edCep, "01001000");
     QTest::mouseClick(f->sbCep, Qt::LeftButton);
-    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("Praça da Sé"));
-    EXPECT_EQ(f->qryTabela.FieldByName("BAIRRO").AsString(), QString("Sé"));
+    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("PRAÇA DA SÉ"));
+    EXPECT_EQ(f->qryTabela.FieldByName("BAIRRO").AsString(), QString("SÉ"));
     EXPECT_TRUE(f->edEndereco->hasFocus());
 
     prompter.expect("CEP não localizado!").expect("Digite o CEP!");
     typeInto(f->edCep, "99999999");
     QTest::keyClick(f->edCep, Qt::Key_Return);
-    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("Praça da Sé"));
+    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("PRAÇA DA SÉ"));
     f->edCepCob->setFocus();
     f->edCepCob->selectAll();
     QTest::keyClick(f->edCepCob, Qt::Key_Delete);
     QTest::mouseClick(f->sbCepCob, Qt::LeftButton);
     save(f);
-    EXPECT_EQ(col(13, "ENDERECO"), "Praça da Sé");
-    EXPECT_EQ(col(13, "CIDADE_COB"), "Rio de Janeiro");
+    EXPECT_EQ(col(13, "ENDERECO"), "PRAÇA DA SÉ");
+    EXPECT_EQ(col(13, "CIDADE_COB"), "RIO DE JANEIRO");
     EXPECT_TRUE(f->isVisible());
 
     // without the postal-code database: its error, the editor stays and the address is kept
@@ -412,7 +497,7 @@ TEST_F(CadClienteTest, PostalCodeFillsTheAddressOfItsOwnGroup) {
     QTest::keyClick(f->edCep, Qt::Key_Return);
     EXPECT_EQ(int(prompter.shown.size()), before + 1);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("Praça da Sé"));
+    EXPECT_EQ(f->qryTabela.FieldByName("ENDERECO").AsString(), QString("PRAÇA DA SÉ"));
 }
 
 TEST_F(CadClienteTest, MunicipalitySetsTheCountryExceptAbroad) {

@@ -122,6 +122,38 @@ TEST_F(CadKitTest, TypedQuantityAndDiscountPassTheLineRules) {
     EXPECT_EQ(prompter.pending(), 0);
 }
 
+TEST_F(CadKitTest, TypedHeaderAmountsAreSavedAndTheTotalsFollowThem) {
+    const int kit = addKit("KIT FRETE", "A");
+    addKitProduct(kit, 1, "1, 10, 0, 1, 0, 0");
+    addKitService(kit, 1, "1, 20, 0, NULL");
+    TFCadKit* f = editar(kit);
+    const QString header = QString("select VLPECA, VL_DESC_PECA, VLCOM_DESC_PROD, VL_FRETE, VL_SEGURO, "
+                                   "VL_OUTRASDESPESAS, VLTOTAL_PROD, VLSERVICO, VL_DESC_SERV, VLTOTAL_SERV, "
+                                   "VLTOTAL from TBL_KIT where CODIGO = %1")
+                               .arg(kit);
+    EXPECT_EQ(rows(header), QStringList{"10|0|10|1|0|0|11|20|0|20|31"});
+    auto typeAmount = [f](const QString& column, const QString& text) {
+        auto* e = f->findChild<ui::DbEdit*>(column);
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->selectAll();
+        type(e, text);
+    };
+    typeAmount("VL_DESC_PECA", "2,00");
+    typeAmount("VL_SEGURO", "3,00");
+    typeAmount("VL_OUTRASDESPESAS", "0,50");
+    typeAmount("VL_DESC_SERV", "5,00");
+    typeAmount("VL_FRETE", "25,00");
+    ctrl(f->findChild<ui::DbEdit*>("VL_FRETE"), Qt::Key_S);
+    // 10 - 2 + 25 + 3 + 0,50 and 20 - 5
+    EXPECT_EQ(rows(header), QStringList{"10|2|8|25|3|0,5|36,5|20|5|15|51,5"});
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("51,5"));
+
+    // A changed line carries the lines' amounts into the header again.
+    typeCell(f->gridPecas, "QTD", 0, "2");
+    EXPECT_EQ(rows(header), QStringList{"20|0|20|1|0|0|21|20|5|15|36"});
+}
+
 TEST_F(CadKitTest, TypeChangesRefusedWhileTheOtherKindOfLinesExists) {
     const int kit = addKit("KIT", "A");
     addKitProduct(kit, 1, "1, 1, 0, 0, 0, 0");

@@ -101,7 +101,29 @@ TEST_F(InsereKitTest, ProductKitIntoASaleGivesOneItemPerProductLine) {
               (QStringList{"P 2 qtd 3,00 unit 2,25 desc 0,75 frete 1,10 seguro 0,20 outras 0,30",
                            "P 1 qtd 1,00 unit 1,25 desc 0,00 frete 0,00 seguro 0,00 outras 0,00"}));
     EXPECT_EQ(documento.finished, 1);
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(InsereKitTest, TwoPressesInsertTheKitOnce) {
+    const int kit = addKit("KIT P", "P");
+    addKitProduct(kit, 2, "3, 2.25, 0, 0, 0, 0");
+    auto* f = createForm<TFCadItensKit_venda>();
+    f->setProperty("Tipo_Documento", "OM");
+    f->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&documento));
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* d = qobject_cast<TFCadItensKit_venda*>(w);
+        ASSERT_NE(d, nullptr);
+        prompter.expect("Itens do kit inseridos com sucesso!");
+        insere(d, 0);
+        QTest::mouseClick(d->spOk, Qt::LeftButton);
+        QTest::keyClick(d->cbKit, Qt::Key_Return);
+    });
+    Abre_Form(f, 2);
+    EXPECT_EQ(documento.written,
+              QStringList{"P 2 qtd 3,00 unit 2,25 desc 0,00 frete 0,00 seguro 0,00 outras 0,00"});
+    EXPECT_EQ(documento.finished, 1);
+    EXPECT_EQ(prompter.pending(), 0);
 }
 
 TEST_F(InsereKitTest, FullKitIntoAServiceOrderGivesPartsThenServices) {

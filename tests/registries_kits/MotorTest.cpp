@@ -161,6 +161,42 @@ TEST_F(ReajPrecoTest, AGroupLimitsTheLinesAcrossEngines) {
     EXPECT_EQ(precos(), (QStringList{"1|100|", "2|0,05|0,05", "3|90|100", "4|80|70"}));
 }
 
+TEST_F(ReajPrecoTest, AGroupTypedButNotSearchedIsSearchedBeforeTheAdjustment) {
+    f = open<TFReajPreco>([](TFReajPreco&) {});
+    // OK clicked while still in the box: the group it shows, FREIOS, and nothing else
+    retype(f->edPercentual, "-10");
+    f->edGrupo->setFocus();
+    type(f->edGrupo, "FREIOS");
+    prompter.expect(kJaSelecionado).expect("Tem certeza que deseja modificar a tabela de preços?", "Sim");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(precos(), (QStringList{"1|100|", "2|0,05|0,05", "3|90|100", "4|80|70"}));
+    EXPECT_EQ(f->edGrupo->text(), "FREIOS");
+
+    // Enter in the box after typing another group
+    retype(f->edGrupo, "MOTOR");
+    prompter.expect(kJaSelecionado).expect("Tem certeza que deseja modificar a tabela de preços?", "Sim");
+    QTest::keyClick(f->edGrupo, Qt::Key_Return);
+    EXPECT_EQ(precos(), (QStringList{"1|90|100", "2|0,05|0,05", "3|90|100", "4|80|70"}));
+
+    // a group that does not exist: nothing adjusted, the box emptied for the user to see
+    retype(f->edGrupo, "NENHUM");
+    prompter.expect("Nenhum registro localizado!!!");
+    QTest::keyClick(f->edGrupo, Qt::Key_Return);
+    EXPECT_EQ(precos(), (QStringList{"1|90|100", "2|0,05|0,05", "3|90|100", "4|80|70"}));
+    EXPECT_TRUE(f->edGrupo->text().isEmpty());
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST_F(ReajPrecoTest, EachPriceIsRoundedOnceToTheCent) {
+    exec("DELETE FROM TBL_SERV_MOTOR");
+    const char* const precosAntes[] = {"80.30", "59.09", "1.00", "99.99"};
+    for (int i = 0; i < 4; ++i)
+        addLine(i + 1, 3, 1, precosAntes[i]);
+    reajusta("0,99");
+    // 81,09497, 59,674991, 1,0099 and 100,979901
+    EXPECT_EQ(precos(), (QStringList{"1|81,09|80,3", "2|59,67|59,09", "3|1,01|1", "4|100,98|99,99"}));
+}
+
 TEST_F(ReajPrecoTest, UndoRestoresTheSecondAdjustmentsBaseAndLeavesNeverAdjustedPrices) {
     exec("UPDATE TBL_SERV_MOTOR SET PRECO_ANT = NULL WHERE CODIGO = 4");
     reajusta("0", true);

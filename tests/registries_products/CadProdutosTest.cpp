@@ -463,8 +463,9 @@ TEST_F(CadProdutosTest, EmptyWindowAndStockDisplay) {
     TFCadProdutos* g = editor(9);
     EXPECT_EQ(g->ed_estoque_real->text(), "0,00");
     EXPECT_EQ(g->edUnidade->edLookup->text(), "UNIDADE");
-    // A unit picked by the search relabels the price and the stock.
-    EXPECT_EQ(g->lbPrecoVenda->text(), "Pr. Venda");
+    // A unit picked by the search relabels the retail price and the stock; loading a row does not.
+    EXPECT_EQ(g->lbPrecoVenda->text(), "Pr. Varejo");
+    EXPECT_EQ(g->lbEstoque->text(), "Estoque");
     retype(g->edUnidade->edLookup, "LIT");
     g->edNome->setFocus();
     EXPECT_EQ(g->lbPrecoVenda->text(), "Pr. Venda [LT]");
