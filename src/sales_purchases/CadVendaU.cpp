@@ -394,12 +394,13 @@ void TFCadVenda::buildPrintMenu() {
                 const QVariant codigo = Chave_Valida(Valor("CODIGO"));
                 if (!codigo.isValid()) return;
                 // The kind of the sale (the row's when the editor has no mode), the first salesperson
-                // (none kept yet) and the authorisation flag go with the sale's key.
+                // and the authorisation flag go with the sale's key.
                 const int modo = Modo_Venda == 1 || Modo_Venda == 2 ? Modo_Venda : Valor("TIPO").toInt();
+                const QString vendedor = primeiroVendedor(codigo.toInt());
                 if (TForm* f = FormRegistry::create(cls, [&](TForm* w) {
                         w->setProperty("Cod_Venda", codigo);
                         w->setProperty("Modo_Venda", modo);
-                        w->setProperty("Nome_Vendedor", QString());
+                        w->setProperty("Nome_Vendedor", vendedor);
                         w->setProperty("Imprime_Autorizacao", chk_autorizacao->isChecked());
                     }))
                     Abre_Form(f, 3);
@@ -1052,6 +1053,15 @@ void TFCadVenda::setUpVendedores() {
     connect(&q, &db::Query::fieldChanged, this, [this, vendedor](int index) {
         if (index == vendedor) runGuarded([this] { vendedorEscolhido(); });
     });
+}
+
+QString TFCadVenda::primeiroVendedor(int venda) {
+    // read apart, so a salesperson row being typed stays as it is
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kVendedoresItens);
+    q.ParamByName("COD").setAsInteger(venda);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName("LGCHVENDEDOR").AsString();
 }
 
 void TFCadVenda::reopenVendedores(const QVariant& locate) {

@@ -126,6 +126,8 @@ public:
     void sbcomissaovendClick();
     void reopenLines(const QVariant& locate = {});
     void reopenVendedores(const QVariant& locate = {});
+    // The name of the sale's first salesperson row (by key), empty when it has none.
+    QString primeiroVendedor(int venda);
 
     // "Consolidar": the quote becomes a sale through the full header post.
     void spconsvendaClick();

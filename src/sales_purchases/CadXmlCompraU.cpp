@@ -105,20 +105,27 @@ void TFCadXmlCompra::FormShow() {
                  MessageKind::Alerta);
         return;
     }
-    const QString path = chooseFile(this);
-    if (path.isEmpty()) {
-        // closes once shown, as the window's first paint does
-        Cancelado = true;
-        QTimer::singleShot(0, this, [this] { spFechar->click(); });
-        return;
+    // A file that cannot be read is refused and the choice offered again.
+    for (;;) {
+        const QString path = chooseFile(this);
+        if (path.isEmpty()) {
+            // closes once shown, as the window's first paint does
+            Cancelado = true;
+            QTimer::singleShot(0, this, [this] { spFechar->click(); });
+            return;
+        }
+        try {
+            NfeXmlNote nota = NfeXmlReader::readFile(path);
+            Cancelado = false;
+            Arquivo = path;
+            Nota = std::move(nota);
+            fillGrids();
+            spconvxml->setEnabled(true);
+            return;
+        } catch (const NfeXmlError& e) {
+            Mensagem(e.text(), MessageKind::Alerta);
+        }
     }
-    Cancelado = false;
-    Arquivo = path;
-    Nota = NfeXmlNote();
-    fillGrids();
-    Nota = NfeXmlReader::readFile(path);
-    fillGrids();
-    spconvxml->setEnabled(true);
 }
 
 void TFCadXmlCompra::fillGrids() {

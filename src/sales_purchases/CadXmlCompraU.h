@@ -11,7 +11,8 @@ class TFCadCompra;
 // and imports the note, as the grids hold it, into the purchase editor that opened it (NfeXmlImport).
 // The editor is the one set in `Compra`, else the window's parent, else the purchase editor active when
 // the window is shown (the one shown when there is no active one).
-// A cancelled file choice closes the window once it is shown.
+// A cancelled file choice closes the window once it is shown; a file that cannot be read is refused with
+// its reason and the choice offered again.
 class TFCadXmlCompra : public TFCadSubModelo {
     Q_OBJECT
     Q_PROPERTY(QObject* Compra MEMBER Compra)

@@ -1,5 +1,7 @@
 #include "NfeTaxMapping.h"
 
+#include <QSet>
+
 namespace {
 
 enum class Kind { Valor, Codigo, Texto };
@@ -175,4 +177,24 @@ NfeColumns NfeTaxMapping::map(const NfeFields& item, const Finder& find, const Q
             put(columns, item, g.name, m, label);
     }
     return columns;
+}
+
+bool NfeTaxMapping::isAmount(const QString& column) {
+    static const QSet<QString> amounts = [] {
+        QSet<QString> set;
+        auto add = [&set](const QList<Map>& maps) {
+            for (const Map& m : maps) {
+                const QString element = QString(m.field).section('_', -1);
+                const bool perUnit = element == "vUnid" || element == "vAliqProd";
+                if (m.kind == Kind::Valor && (element.startsWith('v') || element.startsWith('q')) && !perUnit)
+                    set.insert(m.column);
+            }
+        };
+        for (const IcmsGroup& g : icmsGroups())
+            add(g.fields);
+        for (const TaxGroup& g : taxGroups())
+            add(g.fields);
+        return set;
+    }();
+    return amounts.contains(column);
 }

@@ -28,4 +28,7 @@ public:
     // The columns in the order written; `item` names the item in the message of a value that does not
     // convert (NfeXmlError).
     static NfeColumns map(const NfeFields& fields, const Finder& find, const QString& item);
+    // Whether a column of `map` holds an amount or a quantity (bases, tax values, quantities of a base),
+    // which items joined into one line add up, rather than a rate or a code, which they keep.
+    static bool isAmount(const QString& column);
 };

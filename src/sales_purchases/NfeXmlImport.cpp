@@ -103,6 +103,14 @@ bool NfeXmlImport::Codigo_Barras_Valido(const QString& cean) {
     return !t.isEmpty() && t.compare("SEM GTIN", Qt::CaseInsensitive) != 0 && t.size() <= 14;
 }
 
+QString NfeXmlImport::Chave_Acesso(const NfeFields& header) {
+    const QString chave = header.value("chNFe").trimmed();
+    if (!chave.isEmpty()) return chave;
+    QString id = header.value("infNFe_Id").trimmed();
+    if (id.startsWith("NFe")) id.remove(0, 3);
+    return id;
+}
+
 QDate NfeXmlImport::Data_Emissao(const NfeFields& header) {
     QString text = header.value("dEmi").trimmed();
     if (text.isEmpty()) text = header.value("dhEmi").trimmed().left(10);
@@ -171,10 +179,12 @@ bool NfeXmlImport::Importa(const NfeXmlNote& note, const QString& xml) {
         refuse("O XML da NF-e não possui itens de produtos: nada a importar!");
         return false;
     }
+    if (!checkRounding(items)) return false;
 
     const int codFornecedor = fornecedor(note.header);
     for (Item& item : items)
         if (!resolveItem(item)) return false;
+    items = joinItems(items);
     if (!checkProducts(items)) return false;
 
     QList<NfeColumns> lines;
@@ -211,7 +221,10 @@ bool NfeXmlImport::checkHeader(const NfeXmlNote& note) {
                "\") não é uma data válida. Importação cancelada!");
         return false;
     }
-    const QString chave = h.value("chNFe").trimmed();
+    const std::pair<const char*, db::Money*> totals[] = {{"vIPI", &ipi_}, {"vST", &st_}, {"vBCST", &baseSt_}};
+    for (const auto& [field, total] : totals)
+        *total = NfeXmlReader::valor(h.value(field), QString(field) + " (totais)");
+    const QString chave = Chave_Acesso(h);
     if (!chave.isEmpty()) {
         db::Query q(database_, &catalogo_);
         q.setSQL(kChaveImportada);
@@ -241,6 +254,17 @@ bool NfeXmlImport::buildLine(const NfeFields& fields, Item& item) {
     for (const auto& a : amounts)
         item.valores.append({a.column, QVariant::fromValue(NfeXmlReader::valor(
                                            fields.value(a.field), QString(a.field) + " (" + label + ")"))});
+    for (int i = 1; i < int(std::size(amounts)); ++i)
+        if (item.valores[i].value.value<db::Money>() < db::Money()) {
+            refuse("O valor de " + QString(amounts[i].field) + " do item " + n + " da NF-e (" +
+                   fields.value("xProd").trimmed() + ") não pode ser negativo: " +
+                   fields.value(amounts[i].field).trimmed() + ". Importação cancelada!");
+            return false;
+        }
+    item.numeros = QStringList{n};
+    item.valorLinha = RoundN(qtd(item) * unitario(item), 2);
+    const QString vProd = fields.value("vProd").trimmed();
+    item.valorNota = vProd.isEmpty() ? item.valorLinha : NfeXmlReader::valor(vProd, "vProd (" + label + ")");
     item.tributos = NfeTaxMapping::map(
         fields, [this](NfeTaxMapping::Lookup kind, const QString& code) { return taxLookup(kind, code); },
         label);
@@ -372,6 +396,105 @@ int NfeXmlImport::ncm(const Item& item) {
     return novo;
 }
 
+db::Money NfeXmlImport::qtd(const Item& item) {
+    return item.valores[0].value.value<db::Money>();
+}
+
+db::Money NfeXmlImport::unitario(const Item& item) {
+    return item.valores[1].value.value<db::Money>();
+}
+
+bool NfeXmlImport::checkRounding(const QList<Item>& items) {
+    QStringList lines;
+    for (const Item& item : items)
+        if (item.valorLinha != item.valorNota)
+            lines << item.rotulo + ": " + qtd(item).toString(2) + " x " + unitario(item).toString(2) + " = " +
+                         item.valorLinha.toString(2) + "; na NF-e " + item.valorNota.toString(2) +
+                         " (diferença de " + (item.valorLinha - item.valorNota).toString(2) + ")";
+    if (lines.isEmpty()) return true;
+    return Confirma(
+               "A Compra guarda a quantidade e o valor unitário com duas casas decimais, e o valor destes "
+               "itens não fica igual ao da NF-e:\n\n" +
+               lines.join("\n") + "\n\nDeseja importar a NF-e assim mesmo?") == Answer::Sim;
+}
+
+namespace {
+
+// value / quantity in cents, rounded once, half away from zero (quantity above zero).
+db::Money quociente(db::Money value, db::Money quantity) {
+    const __int128 num = __int128(value.units()) * 100;
+    const __int128 den = quantity.units();
+    const __int128 magnitude = num < 0 ? -num : num;
+    const __int128 cents = (magnitude * 2 + den) / (den * 2);
+    return db::Money::fromScaled(qint64(num < 0 ? -cents : cents), -2);
+}
+
+// Adds the tax columns of another item of the line: amounts summed, rates and codes kept. A column may
+// be written twice, the last write counting.
+void addColumns(NfeColumns& columns, const NfeColumns& other) {
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        const NfeColumn& c = other[i];
+        bool later = false;
+        for (qsizetype j = i + 1; j < other.size() && !later; ++j)
+            later = other[j].name == c.name;
+        if (later) continue;
+        qsizetype own = columns.size() - 1;
+        while (own >= 0 && columns[own].name != c.name)
+            --own;
+        if (own < 0)
+            columns.append(c);
+        else if (NfeTaxMapping::isAmount(c.name))
+            columns[own].value =
+                QVariant::fromValue(columns[own].value.value<db::Money>() + c.value.value<db::Money>());
+    }
+}
+
+} // namespace
+
+QList<NfeXmlImport::Item> NfeXmlImport::joinItems(const QList<Item>& items) {
+    QList<Item> lines;
+    QHash<int, qsizetype> lineOf;
+    for (const Item& item : items) {
+        const auto found = lineOf.constFind(item.produto);
+        if (found == lineOf.constEnd()) {
+            lineOf.insert(item.produto, lines.size());
+            lines.append(item);
+            continue;
+        }
+        Item& line = lines[*found];
+        line.numeros += item.numeros;
+        line.valorNota += item.valorNota;
+        // quantity, discount, freight, insurance and other expenses added; the unit price below
+        for (qsizetype i = 0; i < line.valores.size(); ++i)
+            if (i != 1)
+                line.valores[i].value = QVariant::fromValue(line.valores[i].value.value<db::Money>() +
+                                                            item.valores[i].value.value<db::Money>());
+        addColumns(line.tributos, item.tributos);
+    }
+    QStringList joined;
+    for (Item& line : lines) {
+        if (line.numeros.size() < 2) continue;
+        line.valores[1].value = QVariant::fromValue(quociente(line.valorNota, qtd(line)));
+        line.valorLinha = RoundN(qtd(line) * unitario(line), 2);
+        const QString itens =
+            line.numeros.mid(0, line.numeros.size() - 1).join(", ") + " e " + line.numeros.last();
+        line.rotulo = "Itens " + itens + " da NF-e: " + line.fields->value("xProd").trimmed();
+        QString text = line.rotulo + ": Qtd. " + qtd(line).toString(2) + " x Vl. Unit. " +
+                       unitario(line).toString(2) + " = " + line.valorLinha.toString(2);
+        if (line.valorLinha != line.valorNota)
+            text += "; na NF-e " + line.valorNota.toString(2) + " (diferença de " +
+                    (line.valorLinha - line.valorNota).toString(2) + ")";
+        joined << text;
+    }
+    if (!joined.isEmpty())
+        Mensagem("A Compra não aceita o mesmo produto em duas linhas: os itens abaixo são do mesmo produto e "
+                 "serão lançados numa só linha, com as quantidades e os valores somados e o valor unitário "
+                 "dado pela divisão do valor pela quantidade.\n\n" +
+                     joined.join("\n"),
+                 MessageKind::Alerta);
+    return lines;
+}
+
 bool NfeXmlImport::checkProducts(const QList<Item>& items) {
     QSet<int> seen;
     const int compra = compra_.Codigo_Compra();
@@ -403,9 +526,13 @@ NfeColumns NfeXmlImport::headerColumns(const NfeFields& h, int codFornecedor, co
             {"DT_FATURAMENTO", Data_Emissao(h)},
             {"INFCLP_Z03", texto(h.value("infCpl"), 32765)},
             {"MODFRETE_X02", texto(h.value("modFrete"), 1)},
-            {"IDNFE", texto(h.value("chNFe"), 300)},
+            {"IDNFE", texto(Chave_Acesso(h), 300)},
             {"DHRECBTO", texto(h.value("dhRecbto"), 300)},
             {"NPROT", texto(h.value("nProt"), 300)},
             {"XML_NFE_ENTRADA", xml},
-            {"CRT_C21", texto(h.value("CRT"), 1)}};
+            {"CRT_C21", texto(h.value("CRT"), 1)},
+            // typed on a purchase: the note's totals, so that the purchase is worth the note
+            {"VALOR_IPI", QVariant::fromValue(ipi_)},
+            {"BASE_ICMS_ST", QVariant::fromValue(baseSt_)},
+            {"VALOR_ICMS_ST", QVariant::fromValue(st_)}};
 }

@@ -15,11 +15,12 @@ class Transaction;
 // The import of a supplier's note into the open purchase, in three phases so that a refusal never leaves
 // half a purchase:
 //   1. checks that write nothing: the emitter's CNPJ, the issue date, an access key already imported
-//      into another purchase, every number of every item and each item's quantity and discount;
+//      into another purchase, every number of every item, each item's quantity and discount, no negative
+//      amount, and the user's word when a line's value kept with two decimals differs from the note's;
 //   2. the catalogue rows the note needs, each committed on the import's own transaction (they stay
 //      whatever follows): the supplier (by the digits of its CNPJ), each item's product (barcode or name,
-//      else the user's choice, else a new product with its unit) and NCM; then the lines are checked for a
-//      product twice, among the items or already on the purchase;
+//      else the user's choice, else a new product with its unit) and NCM; then the items of one product are
+//      joined into one line (the user is told) and the lines are checked against the purchase's own;
 //   3. the header and the lines written through the purchase editor as one action.
 // Refusals are shown (kind 1) and end the import with false; a note that cannot be read or a value that
 // does not convert throws NfeXmlError; database errors pass through.
@@ -48,6 +49,8 @@ public:
     static QString Maiusculas(const QString& text);
     // A barcode worth storing and matching: not empty, not "SEM GTIN", fitting the column.
     static bool Codigo_Barras_Valido(const QString& cean);
+    // The access key: chNFe (from the authorisation), else infNFe's Id without its "NFe" prefix.
+    static QString Chave_Acesso(const NfeFields& header);
     // The issue date: dEmi, or the date part of dhEmi; invalid when neither is a date.
     static QDate Data_Emissao(const NfeFields& header);
 
@@ -60,7 +63,13 @@ private:
         int produto = 0;
         int cfop = 0;
         int ncm = 0;
+        QStringList numeros;  // the note's items on this line (nItem)
+        db::Money valorLinha; // RoundN(quantity × unit price, 2), as the purchase computes it
+        db::Money valorNota;  // vProd, the line's value in the note
     };
+
+    static db::Money qtd(const Item& item);
+    static db::Money unitario(const Item& item);
 
     bool checkHeader(const NfeXmlNote& note);
     bool buildLine(const NfeFields& fields, Item& item);
@@ -68,6 +77,10 @@ private:
     bool resolveItem(Item& item);
     int unidade(const QString& uCom);
     int ncm(const Item& item);
+    // Asks whether to go on when a line's value, kept with two decimals, differs from the note's.
+    bool checkRounding(const QList<Item>& items);
+    // One line per product: items of one product joined, the user told which.
+    QList<Item> joinItems(const QList<Item>& items);
     bool checkProducts(const QList<Item>& items);
     NfeColumns headerColumns(const NfeFields& header, int fornecedor, const QString& xml);
     int lookup(const QString& sql, const QVariant& code);
@@ -80,4 +93,5 @@ private:
     PurchaseImportTarget& compra_;
     Hooks hooks_;
     QHash<QString, int> taxKeys_;
+    db::Money ipi_, st_, baseSt_; // the note's totals vIPI, vST, vBCST
 };

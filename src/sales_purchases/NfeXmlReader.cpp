@@ -1,5 +1,6 @@
 #include "NfeXmlReader.h"
 
+#include "Cp1252.h"
 #include "RotinasU.h"
 
 #include <QFile>
@@ -90,13 +91,95 @@ void NfeFields::set(const QString& name, const QString& value) {
     values_.insert(name, value);
 }
 
+namespace {
+
+const QString kNaoXml = "O arquivo escolhido não é um arquivo XML!";
+const QString kIlegivel = "O arquivo XML da NF-e não pôde ser lido: ";
+
+// The encoding a byte-order mark, or the zero bytes of UTF-16 text without one, show; empty otherwise.
+QString markedEncoding(const QByteArray& xml) {
+    if (xml.startsWith("\xEF\xBB\xBF")) return "UTF-8";
+    if (xml.startsWith("\xFF\xFE")) return "UTF-16LE";
+    if (xml.startsWith("\xFE\xFF")) return "UTF-16BE";
+    if (xml.size() >= 2 && xml[0] != '\0' && xml[1] == '\0') return "UTF-16LE";
+    if (xml.size() >= 2 && xml[0] == '\0' && xml[1] != '\0') return "UTF-16BE";
+    return {};
+}
+
+// The name the XML declaration gives, empty when it gives none.
+QString declaredEncoding(const QByteArray& xml) {
+    static const QRegularExpression declared(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])");
+    return declared.match(QString::fromLatin1(xml.left(200))).captured(1).trimmed();
+}
+
+QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& xml, const QString& name) {
+    QStringDecoder decoder(encoding);
+    QString text = decoder(xml);
+    if (decoder.hasError())
+        throw NfeXmlError(kIlegivel + "o texto não está na codificação " + name +
+                          " que o arquivo declara (caracteres inválidos).");
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
+
+// The name a field is stored under: its text may not pass what the NF-e layout allows.
+void setField(NfeFields& fields, const QString& name, const QString& value) {
+    if (value.size() > NfeXmlReader::kMaxCampo)
+        throw NfeXmlError(QString("O campo %1 do XML da NF-e tem %2 caracteres, mais do que os %3 que o "
+                                  "leiaute da NF-e admite. Importação cancelada!")
+                              .arg(name)
+                              .arg(value.size())
+                              .arg(NfeXmlReader::kMaxCampo));
+    fields.set(name, value);
+}
+
+QString entityRefusal(const QString& name) {
+    return "O XML da NF-e usa a entidade \"&" + name +
+           ";\", que não é definida pelo XML: a nota não pode ser lida com segurança. Importação cancelada!";
+}
+
+// The Portuguese reason of a reading error.
+QString readingError(const QXmlStreamReader& r, const QString& text, bool sawElement) {
+    if (!sawElement) return kNaoXml;
+    static const QRegularExpression entity(
+        R"(&(?!(?:amp|lt|gt|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);)([A-Za-z_][A-Za-z0-9._:-]*);)");
+    const QRegularExpressionMatch m = entity.match(text);
+    if (m.hasMatch()) return entityRefusal(m.captured(1));
+    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return kIlegivel + QString("o arquivo está incompleto, termina na linha %1 antes do fim da nota.")
+                               .arg(r.lineNumber());
+    return kIlegivel + QString("o XML está mal formado na linha %1, coluna %2.")
+                           .arg(r.lineNumber())
+                           .arg(r.columnNumber());
+}
+
+} // namespace
+
+QString NfeXmlReader::decode(const QByteArray& xml) {
+    QString name = markedEncoding(xml);
+    if (name.isEmpty()) name = declaredEncoding(xml);
+    if (name.isEmpty()) name = "UTF-8";
+    const QString key = name.toLower().remove('-').remove('_');
+    if (key == "windows1252" || key == "cp1252" || key == "xcp1252") return os::cp1252::decode(xml);
+    if (key == "usascii" || key == "ascii") return decodeWith(QStringConverter::Latin1, xml, name);
+    const auto known = QStringConverter::encodingForName(name.toLatin1());
+    if (!known)
+        throw NfeXmlError(kIlegivel + "a codificação de caracteres \"" + name +
+                          "\" que o arquivo declara não é conhecida.");
+    return decodeWith(*known, xml, name);
+}
+
 NfeXmlNote NfeXmlReader::read(const QByteArray& xml) {
+    const QString text = decode(xml);
     NfeXmlNote note;
-    QXmlStreamReader r(xml);
+    // the text is decoded already: the declared encoding is not read again
+    QXmlStreamReader r(text);
     QList<Level> path;
     int item = -1;
+    int notes = 0;
     bool inNote = false;
     bool sawNote = false;
+    bool sawElement = false;
     auto inside = [&path](const QString& name) {
         for (const Level& l : path)
             if (l.name == name) return true;
@@ -104,23 +187,32 @@ NfeXmlNote NfeXmlReader::read(const QByteArray& xml) {
     };
     while (!r.atEnd()) {
         r.readNext();
+        if (r.isDTD())
+            throw NfeXmlError("O XML da NF-e traz uma declaração DOCTYPE (DTD), que uma NF-e não tem: a nota "
+                              "não pode ser lida com segurança. Importação cancelada!");
+        if (r.isEntityReference()) throw NfeXmlError(entityRefusal(r.name().toString()));
         if (r.isStartElement()) {
+            sawElement = true;
             const QString name = r.name().toString();
-            if (path.isEmpty() && name != "nfeProc" && name != "NFe") throw NfeXmlError(kNaoNfe);
+            if (path.isEmpty() && name != "nfeProc" && name != "NFe" && name != "enviNFe")
+                throw NfeXmlError(kNaoNfe);
+            if (name == "NFe" && path.size() == 1 && path.first().name == "enviNFe" && ++notes > 1)
+                throw NfeXmlError("O arquivo é um lote de envio com mais de uma NF-e: salve cada nota em seu "
+                                  "próprio arquivo para importá-la.");
             if (!path.isEmpty()) path.last().hasChild = true;
             const QXmlStreamAttributes a = r.attributes();
-            if (name == "nfeProc") note.header.set("versao1", a.value("versao").toString());
+            if (name == "nfeProc") setField(note.header, "versao1", a.value("versao").toString());
             if (name == "infNFe" && inside("NFe") && !sawNote) {
-                note.header.set("infNFe_Id", a.value("Id").toString());
-                note.header.set("versao2", a.value("versao").toString());
+                setField(note.header, "infNFe_Id", a.value("Id").toString());
+                setField(note.header, "versao2", a.value("versao").toString());
                 inNote = sawNote = true;
             }
-            if (name == "protNFe") note.header.set("versao3", a.value("versao").toString());
-            if (name == "infProt") note.header.set("infProt_Id", a.value("Id").toString());
+            if (name == "protNFe") setField(note.header, "versao3", a.value("versao").toString());
+            if (name == "infProt") setField(note.header, "infProt_Id", a.value("Id").toString());
             if (name == "det" && inNote) {
                 note.items.append(NfeFields());
                 item = int(note.items.size()) - 1;
-                note.items[item].set("nItem", a.value("nItem").toString());
+                setField(note.items[item], "nItem", a.value("nItem").toString());
             }
             path.append({name, {}, false});
         } else if (r.isCharacters() && !path.isEmpty()) {
@@ -134,17 +226,14 @@ NfeXmlNote NfeXmlReader::read(const QByteArray& xml) {
             const QString value = level.text.trimmed();
             if (item >= 0) {
                 const QString field = itemField(group, level.name);
-                if (!field.isEmpty()) note.items[item].set(field, value);
+                if (!field.isEmpty()) setField(note.items[item], field, value);
             } else if (inNote || inside("protNFe")) {
                 const QString field = headerField(group, level.name);
-                if (!field.isEmpty()) note.header.set(field, value);
+                if (!field.isEmpty()) setField(note.header, field, value);
             }
         }
     }
-    if (r.hasError())
-        throw NfeXmlError(QString("O arquivo XML da NF-e não pôde ser lido (linha %1): %2")
-                              .arg(r.lineNumber())
-                              .arg(r.errorString()));
+    if (r.hasError()) throw NfeXmlError(readingError(r, text, sawElement));
     if (!sawNote) throw NfeXmlError(kNaoNfe);
     return note;
 }
@@ -157,19 +246,7 @@ NfeXmlNote NfeXmlReader::readFile(const QString& path) {
 }
 
 QString NfeXmlReader::textWithCrLf(const QByteArray& xml) {
-    // The declared encoding when the file names one Qt knows; UTF-8 otherwise.
-    static const QRegularExpression declared(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])");
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    const QRegularExpressionMatch m = declared.match(QString::fromLatin1(xml.left(200)));
-    if (m.hasMatch()) {
-        const auto named = QStringConverter::encodingForName(m.captured(1).toUtf8());
-        if (named)
-            encoding = *named;
-        else if (m.captured(1).contains("1252", Qt::CaseInsensitive))
-            encoding = QStringConverter::Latin1;
-    }
-    QStringDecoder decode(encoding);
-    QString text = decode(xml);
+    const QString text = decode(xml);
     static const QRegularExpression lineBreak("\r\n|\r|\n");
     QStringList lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

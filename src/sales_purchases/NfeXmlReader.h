@@ -40,14 +40,21 @@ struct NfeXmlNote {
     QList<NfeFields> items;
 };
 
-// Reads a supplier's NF-e file, the authorised note (root "nfeProc") or the note alone (root "NFe"),
-// into named text fields. A field bears its element's name; where a name repeats across groups it is
-// the group's name, "_" and the element's (emit_CNPJ, enderEmit_xLgr, ICMS00_CST, PISAliq_vBC,
-// IPITrib_CST, II_vBC, PISST_vBC), or the name with a digit in the header (versao1 to versao3,
-// cMunFG1/2, tpAmb1/2). Tax groups the import does not map (ICMS90, ICMSST, PISNT, COFINSNT, IPINT,
-// ISSQN) are not read; neither are the installments nor the signature.
+// Reads a supplier's NF-e file, the authorised note (root "nfeProc"), the note alone (root "NFe") or a
+// submission batch holding one note (root "enviNFe"), into named text fields. A note with a DTD, an entity
+// the XML does not define or a field longer than the layout allows is refused. A field bears its element's
+// name; where a name repeats across groups it is the group's name, "_" and the element's (emit_CNPJ,
+// enderEmit_xLgr, ICMS00_CST, PISAliq_vBC, IPITrib_CST, II_vBC, PISST_vBC), or the name with a digit in the
+// header (versao1 to versao3, cMunFG1/2, tpAmb1/2). Tax groups the import does not map (ICMS90, ICMSST,
+// PISNT, COFINSNT, IPINT, ISSQN) are not read; neither are the installments nor the signature.
 class NfeXmlReader {
 public:
+    // The longest text of one field the NF-e layout allows (infCpl); a longer one refuses the note.
+    static constexpr int kMaxCampo = 5000;
+
+    // The file's text: a byte-order mark decides its encoding, else its declaration (UTF-8 when it has
+    // none; windows-1252 too). An encoding not known, or bytes that do not fit it, throw NfeXmlError.
+    static QString decode(const QByteArray& xml);
     static NfeXmlNote read(const QByteArray& xml);
     static NfeXmlNote readFile(const QString& path);
 

@@ -185,6 +185,10 @@ TFCadOS::TFCadOS() {
                        followKeys();
                        applyMoneyRules();
                    });
+    const int pag = qryTabela.FieldByName("PAG").Index();
+    connect(&qryTabela, &db::Query::fieldChanged, this, [this, pag](int index) {
+        if (index == pag) runGuarded([this] { cbPagClick(); });
+    });
 }
 
 TFCadOS::~TFCadOS() {
@@ -624,6 +628,16 @@ void TFCadOS::qryTabelaAfterInsert() {
     set("TIPO_SAIDA", "V");
     set("CHUSUARIO", Cod_Usuario);
     if (const QVariant vendedor = Vendedor_Usuario(); vendedor.isValid()) set("CHVENDEDOR", vendedor);
+}
+
+void TFCadOS::cbPagClick() {
+    if (!isEditing()) return;
+    db::Field& data = qryTabela.FieldByName("DATAPAG");
+    if (Valor("PAG").toString() == "S") {
+        if (data.IsNull()) data.setValue(os::Clock::today());
+    } else if (!data.IsNull()) {
+        data.setValue(QVariant());
+    }
 }
 
 // ---- posting ----

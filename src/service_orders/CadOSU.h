@@ -144,6 +144,8 @@ private:
     // Steps that follow the record: the read-only mark after a scroll, then every changed key.
     void recordShown();
     void followKeys();
+    // "Pagou?" changed with the data: ticked without a date takes today, unticked in edit clears it.
+    void cbPagClick();
     void dbCodVeiculoChange(const QVariant& key);
     void dbChCliChange(const QVariant& key);
     void applyPlateLock();

@@ -652,12 +652,15 @@ void TFCadOrcamento::dbChClienteChange(const QVariant& key) {
     const QString mensagem = q.FieldByName("MENSAGEM").AsString();
     const QString tipo = q.FieldByName("TIPO_MENSAGEM").AsString();
     const bool issRetido = q.FieldByName("ISS_RETIDO").AsString() == "S";
+    const bool aviso = !termsOnly && novoOrcamento() && isEditing() && !mensagem.trimmed().isEmpty();
+    if (aviso) {
+        Aviso_Cliente(mensagem, tipo);
+        // a blocked customer's budget is cancelled: its terms are not taken
+        if (tipo == "B") return;
+    }
     Aplica_Termos_Cliente(q);
     q.Close();
-    if (termsOnly || !novoOrcamento() || !isEditing() || mensagem.trimmed().isEmpty()) return;
-    Aviso_Cliente(mensagem, tipo);
-    if (tipo == "B") return;
-    if (issRetido) qryTabela.FieldByName("PERC_ISS").setAsMoney(Perc_ISS_Config());
+    if (aviso && issRetido) qryTabela.FieldByName("PERC_ISS").setAsMoney(Perc_ISS_Config());
 }
 
 // ---- new budget ----

@@ -31,7 +31,7 @@ QString productText(const QVariant& nome, const QVariant& sigla, const QVariantL
     QString suffix;
     for (int i = 0; i < medidas.size(); ++i) {
         const QVariant& m = medidas[i];
-        if (!m.isValid() || m.isNull() || m.value<db::Money>() == db::Money()) continue;
+        if (!m.isValid() || m.isNull() || m.toString().isEmpty()) continue;
         suffix += (i == 0 ? " " : " x ") + m.value<db::Money>().toString(3);
     }
     if (!suffix.isEmpty()) suffix += " (" + sigla.toString() + ")";

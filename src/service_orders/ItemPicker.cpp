@@ -195,8 +195,11 @@ void ItemPicker::searchFilter(int index, bool fromEmptyField) {
     if (fromEmptyField) Pesquisa_Campo_Vazio = true;
     QVariant result;
     try {
-        result = Pesquisa_Registro(f.search.arg(Monta_Like(text), QString::number(keys_[0])), f.columns,
-                                   "CODIGO", f.lookupField, f.caption);
+        // only the subgroup's search names the group
+        const QString like = Monta_Like(text);
+        const QString sql =
+            f.search.contains("%2") ? f.search.arg(like, QString::number(keys_[0])) : f.search.arg(like);
+        result = Pesquisa_Registro(sql, f.columns, "CODIGO", f.lookupField, f.caption);
     } catch (...) {
         Pesquisa_Campo_Vazio = false;
         throw;

@@ -69,10 +69,11 @@ RateioResultado Rateia_Valor(const QString& campoRateio, db::Money valor, db::Mo
         }
         db::Money rest = v - sum;
         const db::Money zero;
-        // What line i can take of `r` without passing its bounds.
+        // What line i can take of `r` without passing its bounds: a positive remainder goes only to a
+        // line worth it, a discount never past the line's value.
         const auto room = [&](qsizetype i, db::Money r) {
             if (r < zero) return zero - shares[i];
-            return discount ? linhas[i].vlSemDesc - shares[i] : r;
+            return discount ? linhas[i].vlSemDesc - shares[i] : linhas[i].vlSemDesc;
         };
         const auto fits = [&](qsizetype i, db::Money r) {
             return r < zero ? room(i, r) <= r : room(i, r) >= r;
@@ -80,6 +81,12 @@ RateioResultado Rateia_Valor(const QString& campoRateio, db::Money valor, db::Mo
         qsizetype whole = n - 1;
         while (whole >= 0 && !fits(whole, rest))
             --whole;
+        if (whole < 0 && !discount && rest > zero) {
+            // more than any line is worth (freight above the total): the last line of some value
+            whole = n - 1;
+            while (whole > 0 && linhas[whole].vlSemDesc <= zero)
+                --whole;
+        }
         if (whole >= 0) {
             shares[whole] += rest;
             rest = zero;

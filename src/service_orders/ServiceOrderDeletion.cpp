@@ -113,8 +113,8 @@ void ServiceOrderDeletion::execute() {
         runServiceOrderDeletion(t, kApagaServicos, codigo_);
         runServiceOrderDeletion(t, kApagaChecagem, codigo_);
         if (order.group != 0) {
-            if (movement_group::hasItems(t, order.group))
-                movement_group::softDelete(t, order.group, os::Clock::now());
+            // every installment of the group, with items or without
+            movement_group::softDelete(t, order.group, os::Clock::now());
             runServiceOrderDeletion(t, kDesvinculaMovimento, codigo_);
         }
         if (runServiceOrderDeletion(t, kApagaOrdem, codigo_) == 0)

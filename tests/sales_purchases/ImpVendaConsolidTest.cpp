@@ -214,6 +214,25 @@ TEST_F(SalePrintTest, TheEditorsMenuOpensThePrintsWithTheRowsKindAndTheFlag) {
     EXPECT_EQ(count(p, "Confirmo o Recebimento:"), 2);
 }
 
+TEST_F(SalePrintTest, ThePrintFromTheEditorShowsTheFirstSalesperson) {
+    contact(7, "CARLOS VENDEDOR", "", "", "'V', 0", "N");
+    contact(8, "BEATRIZ VENDEDORA", "", "", "'V', 0", "N");
+    exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR) VALUES (4, 1, 7)");
+    exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR) VALUES (9, 1, 8)");
+    TFCadVenda* f = open(false, 1);
+    QTest::mouseClick(f->sbImprimir, Qt::LeftButton);
+    QAction* uma = nullptr;
+    for (QAction* a : f->pmImprimir->actions())
+        if (a->text() == "Impressora a Jato de tinta / Laser") uma = a;
+    ASSERT_TRUE(uma && uma->isEnabled());
+    const Printed p = previewed([&] {
+        QTest::mouseClick(f->pmImprimir, Qt::LeftButton, {}, f->pmImprimir->actionGeometry(uma).center());
+    });
+    ASSERT_TRUE(p.pages);
+    EXPECT_TRUE(has(p, "CARLOS VENDEDOR"));
+    EXPECT_FALSE(has(p, "BEATRIZ VENDEDORA"));
+}
+
 TEST(SalePrintRules, ProductTextWithItsMeasures) {
     const QVariant nada;
     const struct {

@@ -5,12 +5,14 @@
 #include "FiltroU.h"
 #include "NfeXmlReader.h"
 #include "PurchaseLineRules.h"
+#include "TempDir.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableWidget>
 
 namespace {
@@ -95,6 +97,13 @@ protected:
     }
 
     static void importa(TFCadXmlCompra* w) { QTest::mouseClick(w->spconvxml, Qt::LeftButton); }
+    // The first import of the bare note's supplier: it and its NCM are registered on the way.
+    void importaPrimeira(TFCadXmlCompra* w) {
+        prompter.expect(kFornecedorNovo);
+        prompter.expect(ncmNotFound("filtro de ar"));
+        prompter.expect(kConcluida);
+        importa(w);
+    }
 
     // The product dialog: the window and a check of its caption.
     static TFCadXmlProdutos* productDialog(QDialog* w) {
@@ -129,6 +138,40 @@ protected:
             "count(*) from TBL_ITENS_COMPRA) from RDB$DATABASE");
     }
 
+    // The text of a fixture with each (from, to) replaced once.
+    static QString edited(const QString& name, const QList<std::pair<QString, QString>>& changes) {
+        QFile f(fixture(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        for (const auto& [from, to] : changes) {
+            EXPECT_TRUE(text.contains(from)) << from.toStdString();
+            text.replace(text.indexOf(from), from.size(), to);
+        }
+        return text;
+    }
+    // Writes `bytes` as a file of the test's folder and gives its path.
+    QString note(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.file(name);
+    }
+
+    // The bare note of supplier 58.120.473/0001-02 with its authorisation around it.
+    static QString authorised(const QString& bare) {
+        QString text = bare;
+        text.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", QString());
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
+               "xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+               "versao=\"3.10\">\n" +
+               text +
+               "<protNFe versao=\"3.10\"><infProt><chNFe>42240658120473000102550020000008171000008179</chNFe>"
+               "<dhRecbto>2024-06-02T15:00:00</dhRecbto><nProt>342240000555555</nProt><cStat>100</cStat>"
+               "</infProt></protNFe>\n</nfeProc>\n";
+    }
+
+    TempDir dir;
+    const QString kChaveSemProtocolo = "42240658120473000102550020000008171000008179";
     const QString kFornecedorNovo =
         "Fornecedor não localizado (busca através do cnpj), clique em ok e este fornecedor será cadastrado!";
     const QString kConcluida = "Importação do XML da NF-e concluida!";
@@ -259,7 +302,10 @@ TEST_F(NfeImportTest, ANoteBecomesThePurchaseWithItsSupplierProductsUnitsAndNcm)
     EXPECT_EQ(f->edNumNF->text(), QString("4521"));
     EXPECT_EQ(f->qryItensCompra.RecordCount(), 4);
     EXPECT_EQ(money(f->qryTabela.FieldByName("VLTOTAL_PROD")), QString("239,20"));
-    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("239,20"));
+    // the note's IPI is the purchase's: its total is the note's less the import tax (vII 2,00)
+    EXPECT_EQ(rows("select VALOR_IPI, VALOR_ICMS_ST, BASE_ICMS_ST, TOTAL_NF from TBL_COMPRA"),
+              QStringList{"6,25|0|0|245,45"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("245,45"));
 }
 
 TEST_F(NfeImportTest, ANoteAlreadyImportedIsRefusedBeforeAnythingIsWritten) {
@@ -291,6 +337,11 @@ TEST_F(NfeImportTest, TheNoteAloneTakesItsDateFromDhEmiAndItsSupplierIsRegistere
         if (run == 1) {
             prompter.expect(kFornecedorNovo);
             prompter.expect(ncmNotFound("filtro de ar"));
+        } else {
+            // another note of the same supplier: its key told apart in the grid
+            QTableWidget* g = w->DBgrid_dadosprinc;
+            g->item(0, gridColumn(g, "infNFe_Id"))
+                ->setText("NFe42240658120473000102550020000008181000008180");
         }
         prompter.expect(kConcluida);
         importa(w);
@@ -302,10 +353,11 @@ TEST_F(NfeImportTest, TheNoteAloneTakesItsDateFromDhEmiAndItsSupplierIsRegistere
                    "CGC = '58.120.473/0001-02'"),
               QStringList{"COMERCIO DE FILTROS SERRA LTDA|COMERCIO DE FILTROS SERRA LTDA|58.120.473/0001-02|"
                           "(47) 3333-5555|"});
-    // no access key: nothing to compare, so both purchases hold the note
+    // no protocol: the key is the note's Id without "NFe"
     EXPECT_EQ(rows("select CODIGO, NUM_NF, TRIM(SERIE), DT_FATURAMENTO, IDNFE, CRT_C21, MODFRETE_X02 from "
                    "TBL_COMPRA order by CODIGO"),
-              QStringList({"1|817|2|02/06/2024||1|9", "2|817|2|02/06/2024||1|9"}));
+              QStringList({"1|817|2|02/06/2024|" + kChaveSemProtocolo + "|1|9",
+                           "2|817|2|02/06/2024|42240658120473000102550020000008181000008180|1|9"}));
     // matched by name (upper-cased), the CSOSN among the ICMS situations
     EXPECT_EQ(
         rows("select CHCOMPRA, CHPRODUTO, QTD, VL_UNIT, CHSITUACAO_TRIB, CH_ORIGEM_MERCADORIA, N29_PCREDSN, "
@@ -314,46 +366,251 @@ TEST_F(NfeImportTest, TheNoteAloneTakesItsDateFromDhEmiAndItsSupplierIsRegistere
     EXPECT_EQ(scalar("select count(*) from TBL_CLASSIF_FISCAL where CL_FISC = '84213100'").toInt(), 1);
 }
 
-TEST_F(NfeImportTest, TwoItemsOfOneProductLeaveThePurchaseAsItWasAndTheFixedNoteImportsWhole) {
+TEST_F(NfeImportTest, TwoItemsOfOneProductBecomeOneLineWithTheirQuantitiesAndValuesAdded) {
     // the supplier stored with the CNPJ's digits only is found by them
     exec(
         "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, TP_FORNECEDOR, CGC) "
         "VALUES (12, 'VALE PECAS', 'VALE', 2, 'J', 'S', '47382915000172')");
     exec("UPDATE TBL_PRODUTO SET CODBARRA = '7890003334447' WHERE CODIGO = 2");
     purchase(1);
-    const QStringList before = catalogue();
-    const QStringList header = rows("select * from TBL_COMPRA");
     ModalScript modal;
     TFCadCompra* f = open(false, 1);
     TFCadXmlCompra* w = openImport(modal, f, fixture("nota_itens_repetidos.xml"));
     ASSERT_NE(w, nullptr);
-    prompter.expect(PurchaseLineRules::kProdutoRepetido + "\n\nItem 2 da NF-e: Filtro de ar esportivo");
-    importa(w);
-    EXPECT_EQ(catalogue(), before);
-    EXPECT_EQ(rows("select * from TBL_COMPRA"), header);
-    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
-    EXPECT_EQ(f->edNumNF->text(), QString("NF-1"));
-
-    // the user corrects the second item's barcode in the grid and imports again
-    QTableWidget* g = w->DBgrid_dadosprod;
-    QApplication::setActiveWindow(w);
-    g->setFocus();
-    g->setCurrentCell(1, gridColumn(g, "cEAN"));
-    QTest::keyClick(g, Qt::Key_F2);
-    QWidget* cell = QApplication::focusWidget();
-    ASSERT_NE(cell, g);
-    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(cell, "7890001112221");
+    prompter.expect(
+        "A Compra não aceita o mesmo produto em duas linhas: os itens abaixo são do mesmo produto e "
+        "serão lançados numa só linha, com as quantidades e os valores somados e o valor unitário "
+        "dado pela divisão do valor pela quantidade.\n\n"
+        "Itens 1 e 2 da NF-e: Filtro de ar: Qtd. 3,00 x Vl. Unit. 30,00 = 90,00");
     prompter.expect(kConcluida);
     importa(w);
-    EXPECT_EQ(w->Nota.items[1].value("cEAN"), QString("7890001112221"));
-    EXPECT_EQ(rows("select CHCOMPRA, CHPRODUTO, QTD, VL_UNIT, CHCLASSIF_FISCAL from TBL_ITENS_COMPRA order "
-                   "by CODIGO"),
-              QStringList({"1|2|1|20|500", "1|5|2|35|500"}));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select CHCOMPRA, CHPRODUTO, QTD, VL_UNIT, VLSEM_DESC, CHCLASSIF_FISCAL from "
+                   "TBL_ITENS_COMPRA order by CODIGO"),
+              QStringList{"1|2|3|30|90|500"});
     EXPECT_EQ(rows("select CHFORNECEDOR, NUM_NF, DT_FATURAMENTO, TOTAL_NF from TBL_COMPRA"),
               QStringList{"12|4530|19/05/2024|90"});
     EXPECT_EQ(scalar("select count(*) from TBL_CLIENTE where CGC containing '473829'").toInt(), 1);
-    EXPECT_EQ(f->qryItensCompra.RecordCount(), 2);
+    EXPECT_EQ(f->qryItensCompra.RecordCount(), 1);
+}
+
+TEST_F(NfeImportTest, ItemsJoinedAddTheirTaxAmountsAndKeepTheirRates) {
+    // items 1 and 3 of the same product, their unit prices apart: 10 x 12,50 and 5 x 12,53
+    const QString text = edited("nota_autorizada.xml", {});
+    QString again = text;
+    const qsizetype from = text.indexOf("<det nItem=\"1\">");
+    const qsizetype to = text.indexOf("</det>", from) + 6;
+    QString copy = text.mid(from, to - from);
+    copy.replace("<det nItem=\"1\">", "<det nItem=\"5\">")
+        .replace("<qCom>10.0000</qCom>", "<qCom>5.0000</qCom>")
+        .replace("<vUnCom>12.5000</vUnCom>", "<vUnCom>12.5300</vUnCom>")
+        .replace("<vProd>125.00</vProd>", "<vProd>62.65</vProd>");
+    again.insert(to, copy);
+    const QString file = note("juntos.xml", again.toUtf8());
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DBgrid_dadosprod->rowCount(), 5);
+    for (int i = 0; i < 2; ++i)
+        modal.then([](QDialog* dw) { QTest::mouseClick(productDialog(dw)->sp_novo, Qt::LeftButton); });
+    prompter.expect(kFornecedorNovo);
+    prompter.expect(ncmNotFound("Filtro de Oleo Motor Linha X"));
+    prompter.expect(notFound("Junta do carter"));
+    prompter.expect(ncmNotFound("Junta do carter"));
+    prompter.expect(notFound("Arruela de vedacao"));
+    prompter.expect(ncmNotFound("Arruela de vedacao"));
+    // 125,00 + 62,65 = 187,65 over 15: 12,51
+    prompter.expect("Itens 1 e 5 da NF-e: Filtro de Oleo Motor Linha X: Qtd. 15,00 x Vl. Unit. 12,51 = "
+                    "187,65");
+    prompter.expect(kConcluida);
+    importa(w);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select CHPRODUTO, QTD, VL_UNIT, VL_DESC, VL_BASE_ICMS, PORC_ICMS, VL_ICMS, PORC_IPI, "
+                   "O14_VIPI from TBL_ITENS_COMPRA where CHPRODUTO = 5"),
+              QStringList{"5|15|12,51|10|250|17|42,5|5|12,5"});
+    EXPECT_EQ(scalar("select count(*) from TBL_ITENS_COMPRA").toInt(), 4);
+}
+
+TEST_F(NfeImportTest, TheSameNoteWithOrWithoutItsProtocolIsImportedOnce) {
+    const QString bare = edited("nota_sem_protocolo.xml", {});
+    const QString bareFile = note("bare.xml", bare.toUtf8());
+    const QString authorisedFile = note("autorizada.xml", authorised(bare).toUtf8());
+    for (const bool bareFirst : {true, false}) {
+        SCOPED_TRACE(bareFirst);
+        exec("DELETE FROM TBL_ITENS_COMPRA");
+        exec("DELETE FROM TBL_COMPRA");
+        const QString first = bareFirst ? bareFile : authorisedFile;
+        for (const QString& file : {first, first, bareFirst ? authorisedFile : bareFile}) {
+            ModalScript modal;
+            TFCadCompra* f = newPurchase();
+            QPointer<TFCadXmlCompra> w = openImport(modal, f, file);
+            ASSERT_TRUE(w);
+            const bool imported = scalar("select count(*) from TBL_COMPRA").toInt() == 0;
+            if (imported && bareFirst) {
+                prompter.expect(kFornecedorNovo);
+                prompter.expect(ncmNotFound("filtro de ar"));
+            }
+            prompter.expect(imported ? kConcluida
+                                     : "Esta NF-e (chave de acesso " + kChaveSemProtocolo +
+                                           ") já foi importada na Compra nº " +
+                                           scalar("select CODIGO from TBL_COMPRA").toString() +
+                                           " (N.F. 817). Importação cancelada!");
+            importa(w);
+            EXPECT_EQ(prompter.pending(), 0);
+            delete w.data();
+            delete f;
+        }
+        EXPECT_EQ(rows("select IDNFE from TBL_COMPRA"), QStringList{kChaveSemProtocolo});
+        EXPECT_EQ(rows("select CHPRODUTO, QTD from TBL_ITENS_COMPRA"), QStringList{"2|3"});
+    }
+}
+
+TEST_F(NfeImportTest, ALineWhoseTwoDecimalValueIsNotTheNotesAsksFirstAndNoWritesNothing) {
+    const QString file = note("fracao.xml", edited("nota_sem_protocolo.xml",
+                                                   {{"<qCom>3.0000</qCom>", "<qCom>1000.0000</qCom>"},
+                                                    {"<vUnCom>19.9900</vUnCom>", "<vUnCom>0.0456</vUnCom>"},
+                                                    {"<vProd>59.97</vProd>", "<vProd>45.60</vProd>"}})
+                                                .toUtf8());
+    const QString question =
+        "A Compra guarda a quantidade e o valor unitário com duas casas decimais, e o valor "
+        "destes itens não fica igual ao da NF-e:\n\n"
+        "Item 1 da NF-e: filtro de ar: 1000,00 x 0,05 = 50,00; na NF-e 45,60 (diferença "
+        "de 4,40)\n\nDeseja importar a NF-e assim mesmo?";
+    const QStringList before = catalogue();
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, file);
+    ASSERT_NE(w, nullptr);
+    prompter.expect(question, "Não");
+    importa(w);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(catalogue(), before);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->spconvxml->isEnabled());
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+
+    // asked again, the user goes on: the columns keep two decimals
+    prompter.expect(question, "Sim");
+    importaPrimeira(w);
+    EXPECT_EQ(rows("select QTD, VL_UNIT, VLTOTAL from TBL_ITENS_COMPRA"), QStringList{"1000|0,05|50"});
+}
+
+TEST_F(NfeImportTest, TheNotesIpiAndStMakeThePurchaseWorthTheNote) {
+    const QString file = note(
+        "ipi_st.xml",
+        edited(
+            "nota_sem_protocolo.xml",
+            {{"    <transp>",
+              "    <total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vBCST>70.00</vBCST><vST>8.40</vST>"
+              "<vProd>59.97</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII>"
+              "<vIPI>3.00</vIPI><vOutro>0.00</vOutro><vNF>71.37</vNF></ICMSTot></total>\n    <transp>"}})
+            .toUtf8());
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, file);
+    ASSERT_NE(w, nullptr);
+    importaPrimeira(w);
+    EXPECT_EQ(rows("select VLTOTAL_PROD, VALOR_IPI, BASE_ICMS_ST, VALOR_ICMS_ST, TOTAL_NF from TBL_COMPRA"),
+              QStringList{"59,97|3|70|8,4|71,37"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("71,37"));
+}
+
+TEST_F(NfeImportTest, Windows1252AndUtf16NotesAreStoredReadable) {
+    const QString text =
+        edited("nota_sem_protocolo.xml",
+               {{"<xBairro>Distrito Industrial</xBairro>", "<xBairro>São João – Centro</xBairro>"}});
+    QString cp1252Text = text;
+    cp1252Text.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
+    QByteArray cp1252 = cp1252Text.toLatin1();
+    cp1252[cp1252.indexOf('?', cp1252.indexOf("Jo"))] = '\x96'; // the dash
+    QString utf16Text = text;
+    utf16Text.replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QList<std::pair<QString, QByteArray>> files{{"cp1252.xml", cp1252},
+                                                      {"utf16.xml", utf16(utf16Text)}};
+    int codigo = 0;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name.toStdString());
+        ModalScript modal;
+        TFCadCompra* f = newPurchase();
+        TFCadXmlCompra* w = openImport(modal, f, note(name, bytes));
+        ASSERT_NE(w, nullptr);
+        QTableWidget* g = w->DBgrid_dadosprinc;
+        EXPECT_EQ(g->item(0, gridColumn(g, "enderEmit_xBairro"))->text(), QString("São João – Centro"));
+        // a key of its own for each copy
+        g->item(0, gridColumn(g, "infNFe_Id"))->setText(QString("NFe%1").arg(++codigo));
+        if (codigo == 1) {
+            prompter.expect(kFornecedorNovo);
+            prompter.expect(ncmNotFound("filtro de ar"));
+        }
+        prompter.expect(kConcluida);
+        importa(w);
+        const QString xml =
+            scalar(QString("select XML_NFE_ENTRADA from TBL_COMPRA where IDNFE = '%1'").arg(codigo))
+                .toString();
+        EXPECT_TRUE(xml.contains("<xBairro>São João – Centro</xBairro>\r\n")) << xml.left(400).toStdString();
+        EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\""));
+        delete f;
+    }
+    EXPECT_EQ(
+        scalar("select ENDDEST_BAIRRO_E09 from TBL_CLIENTE where CGC = '58.120.473/0001-02'").toString(),
+        QString("SãO JOãO – CENTRO"));
+}
+
+TEST_F(NfeImportTest, ANoteInsideItsSubmissionBatchIsImported) {
+    QString text = edited("nota_sem_protocolo.xml", {});
+    text.replace("<NFe xmlns", "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"3.10\">"
+                               "<idLote>12</idLote><indSinc>0</indSinc><NFe xmlns");
+    text.replace("</NFe>", "</NFe></enviNFe>");
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    TFCadXmlCompra* w = openImport(modal, f, note("lote.xml", text.toUtf8()));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->spconvxml->isEnabled());
+    ASSERT_EQ(w->DBgrid_dadosprod->rowCount(), 1);
+    importaPrimeira(w);
+    EXPECT_EQ(rows("select NUM_NF, IDNFE from TBL_COMPRA"), QStringList{"817|" + kChaveSemProtocolo});
+}
+
+TEST_F(NfeImportTest, AnUnsafeOrUnreadableFileIsRefusedAndAnotherCanBeChosen) {
+    const QString dtd = note(
+        "dtd.xml",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n"
+        "<NFe><infNFe Id=\"NFe1\"><ide><natOp>&c;&c;&c;&c;&c;&c;&c;&c;</natOp></ide></infNFe></NFe>\n");
+    const QString entity =
+        note("entidade.xml", edited("nota_sem_protocolo.xml",
+                                    {{"<xProd>filtro de ar</xProd>", "<xProd>filtro &marca; de ar</xProd>"}})
+                                 .toUtf8());
+    const QString truncated = note("cortado.xml", edited("nota_sem_protocolo.xml", {}).left(900).toUtf8());
+    const QStringList before = catalogue();
+    ModalScript modal;
+    TFCadCompra* f = newPurchase();
+    // three refused files, then the note
+    for (const QString& file : {dtd, entity, truncated})
+        modal.then([file](QDialog* dw) {
+            auto* d = qobject_cast<QFileDialog*>(dw);
+            ASSERT_NE(d, nullptr);
+            d->selectFile(file);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    prompter.expect("O XML da NF-e traz uma declaração DOCTYPE (DTD), que uma NF-e não tem: a nota não pode "
+                    "ser lida com segurança. Importação cancelada!");
+    prompter.expect(
+        "O XML da NF-e usa a entidade \"&marca;\", que não é definida pelo XML: a nota não pode ser "
+        "lida com segurança. Importação cancelada!");
+    prompter.expect("O arquivo XML da NF-e não pôde ser lido: o arquivo está incompleto");
+    TFCadXmlCompra* w = openImport(modal, f, fixture("nota_sem_protocolo.xml"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(catalogue(), before);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->spconvxml->isEnabled());
+    EXPECT_EQ(w->Arquivo, fixture("nota_sem_protocolo.xml"));
+    ASSERT_EQ(w->DBgrid_dadosprod->rowCount(), 1);
+    importaPrimeira(w);
+    EXPECT_EQ(rows("select CHPRODUTO, QTD from TBL_ITENS_COMPRA"), QStringList{"2|3"});
 }
 
 TEST_F(NfeImportTest, BadValuesInTheGridsAreRefusedBeforeAnythingIsWritten) {
@@ -372,6 +629,14 @@ TEST_F(NfeImportTest, BadValuesInTheGridsAreRefusedBeforeAnythingIsWritten) {
         {false, "qCom", "0.001",
          PurchaseLineRules::kQtdZero + "\n\nItem 1 da NF-e: Filtro de Oleo Motor Linha X"},
         {false, "vDesc", "125.01", PurchaseLineRules::kDescMaior},
+        // no negative amount: the item and the field named
+        {false, "vUnCom", "-12.5",
+         "O valor de vUnCom do item 1 da NF-e (Filtro de Oleo Motor Linha X) não pode ser negativo: -12.5. "
+         "Importação cancelada!"},
+        {false, "vDesc", "-5.00",
+         "O valor de vDesc do item 1 da NF-e (Filtro de Oleo Motor Linha X) não pode "
+         "ser negativo: -5.00. Importação cancelada!"},
+        {false, "vFrete", "-0.01", "O valor de vFrete do item 1"},
     };
     const QStringList before = catalogue();
     ModalScript modal;

@@ -2,6 +2,7 @@
 #include "NfeTaxMapping.h"
 #include "NfeXmlImport.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,26 +141,84 @@ TEST(NfeXmlReaderTest, TheAuthorisedNoteGivesItsHeaderAndItemsUnderTheirFieldNam
 }
 
 TEST(NfeXmlReaderTest, AFileThatIsNoNoteOrNoXmlIsRefusedWithItsReason) {
+    const QByteArray longText(NfeXmlReader::kMaxCampo + 1, 'A');
     const struct {
-        const char* xml;
+        QByteArray xml;
         const char* message;
     } cases[] = {
-        {"<?xml version=\"1.0\"?><enviNFe><NFe><infNFe/></NFe></enviNFe>", "não é um XML de NF-e"},
         {"<nfeProc><protNFe/></nfeProc>", "não é um XML de NF-e"},
-        {"<NFe><infNFe><ide><nNF>1</nNF></ide>", "não pôde ser lido"},
-        {"texto qualquer", "não pôde ser lido"},
-        {"", "não pôde ser lido"},
+        {"<html><body/></html>", "não é um XML de NF-e"},
+        {"<NFe><infNFe><ide><nNF>1</nNF></ide>", "o arquivo está incompleto, termina na linha 1"},
+        {"<NFe>\n<infNFe><ide><nNF>1</nNF></ide></infNFe><x></NFe>", "o XML está mal formado na linha 2"},
+        {"texto qualquer", "O arquivo escolhido não é um arquivo XML!"},
+        {"", "O arquivo escolhido não é um arquivo XML!"},
+        {"<?xml version=\"1.0\" encoding=\"EBCDIC-XYZ\"?><NFe/>",
+         "a codificação de caracteres \"EBCDIC-XYZ\" que o arquivo declara não é conhecida"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><infNFe>\xff</infNFe></NFe>",
+         "não está na codificação UTF-8"},
+        // a DTD, whatever it declares, and an entity no one declared
+        {"<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+         "<NFe><infNFe><ide><natOp>&b;</natOp></ide></infNFe></NFe>",
+         "declaração DOCTYPE (DTD)"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE NFe SYSTEM \"nfe.dtd\"><NFe><infNFe/></NFe>", "DOCTYPE"},
+        {"<NFe><infNFe><ide><natOp>VENDA &xpto; SA</natOp></ide></infNFe></NFe>",
+         "a entidade \"&xpto;\", que não é definida"},
+        {"<enviNFe><idLote>1</idLote><NFe><infNFe/></NFe><NFe><infNFe/></NFe></enviNFe>",
+         "lote de envio com mais de uma NF-e"},
+        {"<NFe><infNFe><infAdic><infCpl>" + longText + "</infCpl></infAdic></infNFe></NFe>",
+         "O campo infCpl do XML da NF-e tem 5001 caracteres, mais do que os 5000"},
+        {"<NFe><infNFe><det nItem=\"1\"><prod><xProd>" + longText + "</xProd></prod></det></infNFe></NFe>",
+         "O campo xProd do XML da NF-e tem 5001 caracteres"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.xml);
+        SCOPED_TRACE(c.xml.left(120).toStdString());
         try {
-            NfeXmlReader::read(QByteArray(c.xml));
+            NfeXmlReader::read(c.xml);
             ADD_FAILURE() << "read";
         } catch (const NfeXmlError& e) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.message))) << str(e.text());
+            EXPECT_FALSE(e.text().contains("Error") || e.text().contains("error") ||
+                         e.text().contains("ected"))
+                << str(e.text());
         }
     }
     EXPECT_THROW(NfeXmlReader::readFile(fixtureNfeXmlReader("nao_existe.xml")), NfeXmlError);
+}
+
+TEST(NfeXmlReaderTest, ANoteInsideItsSubmissionBatchAndAFieldAtTheLayoutsLimitAreRead) {
+    const QByteArray atLimit(NfeXmlReader::kMaxCampo, 'B');
+    const NfeXmlNote note = NfeXmlReader::read(
+        "<enviNFe versao=\"4.00\"><idLote>7</idLote><indSinc>0</indSinc><NFe><infNFe Id=\"NFe123\" "
+        "versao=\"4.00\"><ide><nNF>55</nNF></ide><det nItem=\"1\"><prod><xProd>PECA</xProd></prod></det>"
+        "<infAdic><infCpl>" +
+        atLimit + "</infCpl></infAdic></infNFe></NFe></enviNFe>");
+    EXPECT_EQ(note.header.value("nNF"), QString("55"));
+    EXPECT_EQ(note.header.value("infNFe_Id"), QString("NFe123"));
+    EXPECT_FALSE(note.header.has("idLote"));
+    EXPECT_EQ(note.header.value("infCpl").size(), NfeXmlReader::kMaxCampo);
+    ASSERT_EQ(note.items.size(), 1);
+    EXPECT_EQ(note.items[0].value("xProd"), QString("PECA"));
+}
+
+TEST(NfeXmlReaderTest, TheEncodingTheFileDeclaresOrMarksDecodesItsText) {
+    const QString text =
+        QString::fromUtf8("<NFe><infNFe><ide><natOp>Peça – Sérvico €</natOp></ide></infNFe></NFe>");
+    // windows-1252: the dash and the euro sign are bytes 0x96 and 0x80
+    const QByteArray cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                              "<NFe><infNFe><ide><natOp>Pe\xe7"
+                              "a \x96 S\xe9rvico \x80</natOp></ide></infNFe></NFe>";
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray utf16Bytes = utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + text);
+    QStringEncoder utf16be(QStringConverter::Utf16BE);
+    const QByteArray utf16NoMark = utf16be("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + text);
+    for (const QByteArray& xml : {cp1252, utf16Bytes, utf16NoMark}) {
+        SCOPED_TRACE(xml.left(40).toHex().toStdString());
+        EXPECT_EQ(NfeXmlReader::read(xml).header.value("natOp"), QString::fromUtf8("Peça – Sérvico €"));
+        const QString stored = NfeXmlReader::textWithCrLf(xml);
+        EXPECT_TRUE(stored.contains(QString::fromUtf8("<natOp>Peça – Sérvico €</natOp>"))) << str(stored);
+        EXPECT_TRUE(stored.endsWith("</NFe>\r\n"));
+        EXPECT_FALSE(stored.contains(QChar(0xFEFF)));
+    }
 }
 
 TEST(NfeXmlReaderTest, NumbersTakeFourDecimalsAndAreKeptWithTwo) {

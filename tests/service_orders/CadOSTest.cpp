@@ -148,6 +148,29 @@ TEST_F(OSTest, SaveWritesOnlyItsOwnChangesAndKeepsTheFinalDiscountConsistent) {
     EXPECT_FALSE(f->edDtFaturamento->isEnabled());
 }
 
+TEST_F(OSTest, ThePaidBoxDatesAReceiptTodayAndClearsItWhenUntickedInEdit) {
+    order(1);
+    order(2, "PAG = 'N', DATAPAG = '2024-05-02'");
+    TFCadOS* f = open(false, 1);
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    f->qryTabela.FieldByName("PAG").setValue("S");
+    EXPECT_TRUE(f->cbPag->isChecked());
+    EXPECT_EQ(column(f, "DATAPAG").toDate(), QDate(2024, 5, 20));
+    f->qryTabela.FieldByName("PAG").setValue("N");
+    EXPECT_TRUE(column(f, "DATAPAG").isNull());
+    save(f);
+    EXPECT_EQ(rows("select PAG, DATAPAG from TBL_OS where CODIGO = 1"), QStringList{"N|"});
+    delete f;
+
+    // ticked with a date already there: the date stays
+    f = open(false, 2);
+    QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+    f->qryTabela.FieldByName("PAG").setValue("S");
+    save(f);
+    EXPECT_EQ(rows("select PAG, DATAPAG from TBL_OS where CODIGO = 2"), QStringList{"S|02/05/2024"});
+}
+
 TEST_F(OSTest, OrderWithAnNFeRefusesSaveAndDeletion) {
     order(1, "CHNF_2 = 5");
     TFCadOS* f = open(false, 1);

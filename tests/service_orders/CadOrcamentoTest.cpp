@@ -116,10 +116,16 @@ TEST_F(BudgetTest, CustomerMessageIsShownOnceOnANewBudgetAndABlockedCustomerCanc
     EXPECT_EQ(f->qryTabela.FieldByName("PERC_ISS").AsMoney(), db::Money());
     delete f;
 
-    // a blocked customer abandons the new budget
+    // a blocked customer abandons the new budget, its price type and discounts not taken
+    exec("UPDATE TBL_CLIENTE SET TIPO_PRECO = 'A', PERC_DESC_PRODUTO = 15, PERC_DESC_SERVICO = 5 "
+         "WHERE CODIGO = 3");
     prompter.expect(kBloqueioCadOrcamento);
     f = openBudget(true);
+    const QString tipoPreco = f->Tipo_Preco;
     typeAndLeave(f->edCliente, "PEDRO", f->edKM);
+    EXPECT_EQ(f->Tipo_Preco, tipoPreco);
+    EXPECT_EQ(f->Perc_Desc_Produto, db::Money());
+    EXPECT_EQ(f->Perc_Desc_Servico, db::Money());
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
     EXPECT_TRUE(f->qryTabela.IsEmpty());
     EXPECT_EQ(f->edCliente->edLookup->text(), QString());

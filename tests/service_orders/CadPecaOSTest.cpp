@@ -209,6 +209,17 @@ TEST_F(PartLinesTest, MeasuredProductsShowTheirBoxAndRecalculateFromTheRetailPri
     EXPECT_EQ(f->qryTabela.FieldByName("CPRODUTO").AsString(), QString("LONA 2,000 x 0,750 (M2)"));
 }
 
+TEST_F(PartLinesTest, TheProductTextShowsEveryStoredMeasureZeroIncluded) {
+    line(1, 6, "1", "40");
+    exec("UPDATE TBL_PECA SET COMPRIMENTO = 0, LARGURA = 1.5 WHERE CHOS = 1");
+    TFCadPecaOS* f = openLines(1);
+    EXPECT_EQ(f->qryTabela.FieldByName("CPRODUTO").AsString(), QString("LONA 0,000 x 1,500 (M2)"));
+    exec("UPDATE TBL_PECA SET COMPRIMENTO = NULL, LARGURA = NULL, ALTURA = 0 WHERE CHOS = 1");
+    delete f;
+    f = openLines(1);
+    EXPECT_EQ(f->qryTabela.FieldByName("CPRODUTO").AsString(), QString("LONA x 0,000 (M2)"));
+}
+
 TEST_F(PartLinesTest, GroupsFAndUSeeLessOfTheLine) {
     line(1, 2, "1", "100");
     loginAs(1, 1, "F", "ADMINISTRADOR");

@@ -110,8 +110,19 @@ protected:
 
 TEST_F(ConversionTest, GroupedWithAnEmployeeCopiesTheBudgetIntoOneOrder) {
     grouping("S");
+    const char* kStock =
+        "select CODIGO, COALESCE(ESTFISICO, 0) from TBL_PRODUTO where CODIGO in (1, 2) order by 1";
+    const QStringList stock = rows(kStock);
     const int os = convert(1, 7);
     EXPECT_EQ(os, 1);
+    // the order is worth what the budget was, and its parts left the stock
+    const char* totals = "select VLTOTAL_PROD, VLTOTAL_SERV, VLTOTAL from %1 where CODIGO = 1";
+    EXPECT_EQ(rows(QString(totals).arg("TBL_OS")), rows(QString(totals).arg("TBL_ORCAMENTO")));
+    ASSERT_EQ(stock.size(), 2);
+    EXPECT_NE(rows(kStock), stock);
+    EXPECT_EQ(rows("select CODIGO, COALESCE(ESTFISICO, 0) + (select sum(QTD) from TBL_PECA P where "
+                   "P.CHPRODUTO = TBL_PRODUTO.CODIGO) from TBL_PRODUTO where CODIGO in (1, 2) order by 1"),
+              stock);
     EXPECT_EQ(
         rows("select CHCLIENTE, CHVEICULO, DATAIN, HORAIN, AGRUPA_SERV_MEC, CHMECANICO, KM, PAG, CANCELADA, "
              "CHCONDPAG, OBS, CORTESIA, TIPO_DESC, CHUSUARIO, CHVENDEDOR, DATAOUT, VLTOTAL_PROD, "

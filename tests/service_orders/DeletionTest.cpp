@@ -103,6 +103,20 @@ TEST_F(OSDeletionTest, DeletionRemovesLinesCheckListAndOrderAndSoftDeletesTheMov
     EXPECT_EQ(f->edCliente->edLookup->text(), QString());
 }
 
+TEST_F(OSDeletionTest, AMovementGroupWithoutItemsIsMarkedDeletedWithTheOrder) {
+    exec("DELETE FROM TBL_ITENS_MOV");
+    TFCadOS* f = open(false, 1);
+    // no item: the movement question is not asked
+    for (const QString& q : {kPecasDeletion, kServicosDeletion, kChecagem, kConfirmaDeletion})
+        prompter.expect(q, "Sim");
+    remove(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_OS").toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO where EXCLUSAO is distinct from 'S'").toInt(), 0);
+    EXPECT_EQ(rows("select COD_MOVIMENTO, EXCLUSAO from TBL_MOVIMENTO order by 1"),
+              (QStringList{"100|S", "101|S", "102|S"}));
+}
+
 TEST_F(OSDeletionTest, OnlyGroupTypeADeletesAndAnOrderWithoutDependentsAsksOnlyTheLastQuestion) {
     const QStringList before = snapshot();
     loginAs(1, 1, "U", "ADMINISTRADOR");

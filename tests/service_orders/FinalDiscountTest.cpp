@@ -20,6 +20,8 @@ TEST(FinalDiscountTest, ValueAndPercentageFollowEachOther) {
         {"P", "99", "10", "60", "40", "10", "10"},           // the value follows the percentage
         {"P", "99", "0", "60", "40", "0", "0"},              // no percentage, no value
         {"P", "0", "12.5", "33.33", "0.01", "4.17", "12.5"}, // 4.1675 rounds half up
+        {"P", "0", "0.5", "24.99", "0", "0.12", "0.5"},      // 0.12495: one rounding, not two
+        {"P", "0", "0.5", "0.99", "0", "0", "0.5"},          // 0.00495
         {"", "5", "5", "60", "40", "5", "5"},                // no kind: left alone
     };
     for (const Case& c : cases) {

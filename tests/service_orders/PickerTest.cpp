@@ -28,6 +28,26 @@ template <class T> T* picker(QDialog* w) {
     (void)QTest::qWaitForWindowActive(w);
     return qobject_cast<T*>(w);
 }
+// Keeps the warnings Qt logs while it lives.
+class WarningLog {
+public:
+    WarningLog() {
+        log().clear();
+        previous_ =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg) log() << text;
+            });
+    }
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+    static QStringList& log() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
 void tick(QCheckBox* cb) {
     QTest::mouseClick(cb, Qt::LeftButton, {}, QPoint(6, cb->height() / 2));
 }
@@ -107,6 +127,7 @@ TEST_F(PartLinesTest, ThePickerSkipsAProductAnotherWorkstationAddedAndTakesTheCu
 }
 
 TEST_F(PartLinesTest, PickerFiltersSearchAndRebuildTheList) {
+    WarningLog warnings;
     ModalScript modal;
     QStringList appended;
     modal.then([&](QDialog* w) {
@@ -161,6 +182,8 @@ TEST_F(PartLinesTest, PickerFiltersSearchAndRebuildTheList) {
     s.append = [&](qint64 key) { appended << QString::number(key); };
     EXPECT_TRUE(Seleciona_Itens(s));
     EXPECT_EQ(appended, QStringList{"1"});
+    // every search built its statement whole
+    EXPECT_EQ(WarningLog::log().filter("QString::arg"), QStringList());
 }
 
 TEST_F(PartLinesTest, ServicePickerListsActiveServicesAndEscCancels) {

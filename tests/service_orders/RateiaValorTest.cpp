@@ -56,6 +56,8 @@ TEST(RateiaValorTest, SpreadsOverTheLines) {
         // take it whole, otherwise split backwards
         {"vldesc_serv", "10,00 1,00 1,00 0,01", "12,01", "11,93", "9,95 0,99 0,99 0,00"},
         {"vldesc_serv", "1,00 1,00 1,00 0,01", "3,01", "2,99", "0,99 0,99 1,00 0,01"},
+        // a freight remainder skips a last line worth nothing
+        {"vlfrete", "1,00 1,00 1,00 0,00", "3,00", "0,04", "0,01 0,01 0,02 0,00"},
         // the amount is spread in cents
         {"vlfrete", "1,00 1,00", "2,00", "10,005", "5,01 5,00"},
     };
