@@ -21,6 +21,8 @@ PACKAGES=(
   zlib1g-dev libjpeg-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip fonts-dejavu-core locales clang-format
+  # Reports draw with DejaVu alone; the report tests run again beside these desktop fonts.
+  fonts-liberation2 fonts-urw-base35
 )
 # Installed when root can; without them the screenshots under a real X server are skipped.
 OPTIONAL_PACKAGES=(xvfb xauth)

@@ -46,12 +46,12 @@ TFCadEmail::TFCadEmail() {
     edSenha->setEchoMode(QLineEdit::Password);
     edSenha->setMaxLength(100);
     // Scrambled once, from the text typed in this edit; untouched, the stored bytes stay as they are.
+    // The edit shows the stored form, so typing starts it over empty (keys only: no menu, no drops).
+    edSenha->setContextMenuPolicy(Qt::NoContextMenu);
+    edSenha->setAcceptDrops(false);
     connect(edSenha, &QLineEdit::textEdited, this, [this](const QString& text) {
         runGuarded([&] {
-            if (isEditing())
-                qryTabela.FieldByName("SENHA_IDEMAIL")
-                    .setAsBytes(os::cp1252::encode(
-                        Criptografa(text, kChaveSenha, kMultiplicadorSenha, kIncrementoSenha)));
+            if (isEditing()) guardaSenha(text);
         });
     });
 
@@ -71,7 +71,14 @@ TFCadEmail::TFCadEmail() {
         });
 }
 
+void TFCadEmail::guardaSenha(const QString& senha) {
+    qryTabela.FieldByName("SENHA_IDEMAIL")
+        .setAsBytes(
+            os::cp1252::encode(Criptografa(senha, kChaveSenha, kMultiplicadorSenha, kIncrementoSenha)));
+}
+
 void TFCadEmail::showPassword() {
+    senhaDigitada_ = false;
     const bool row = qryTabela.Active() && !qryTabela.IsEmpty();
     edSenha->setText(row ? os::cp1252::decode(qryTabela.FieldByName("SENHA_IDEMAIL").AsBytes()) : QString());
 }
@@ -81,7 +88,18 @@ bool TFCadEmail::FormKeyPreview(QKeyEvent* e) {
                         e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut);
     // Like the other editors, it closes only through "Fechar".
     if (!typing) return e->key() == Qt::Key_Escape;
-    if (keyTarget() == edSenha) return !runGuarded([this] { startEditing(); });
+    if (keyTarget() == edSenha) {
+        if (!runGuarded([this] { startEditing(); })) return true;
+        if (senhaDigitada_) return false;
+        // The first key drops the stored form shown: what is stored is only what is typed from here.
+        senhaDigitada_ = true;
+        edSenha->clear();
+        if (e->key() != Qt::Key_Backspace && e->key() != Qt::Key_Delete && !e->matches(QKeySequence::Cut))
+            return false;
+        // Erasing it leaves the password empty.
+        runGuarded([this] { guardaSenha(QString()); });
+        return true;
+    }
     return !beginEditOnTyping(e);
 }
 

@@ -26,4 +26,6 @@ protected:
 
 private:
     void showPassword();
+    void guardaSenha(const QString& senha);
+    bool senhaDigitada_ = false; // the edit holds what was typed, no longer the stored form
 };

@@ -506,10 +506,13 @@ void TFConfiguracao::readIni() {
     const int negrito = Orcamento_Negrito.toInt(&ok);
     cbNegrito->setCurrentIndex(ok && negrito >= 0 && negrito < cbNegrito->count() ? negrito : -1);
     const bool lembrete = Le_Ini("DIVERSOS", "LEMB_ANIV", "N") == "S";
+    lembAnivLido_ = lembrete ? "S" : "N";
     rbLembAnivSim->setChecked(lembrete);
     rbLembAnivNao->setChecked(!lembrete);
     pnDias->setEnabled(lembrete);
-    ceDiasAntecedencia->setText(Le_Ini("DIVERSOS", "DIAS_ANTEC", "15"));
+    const QString dias = Le_Ini("DIVERSOS", "DIAS_ANTEC", "15");
+    diasAntecLido_ = configNumberText(dias);
+    ceDiasAntecedencia->setText(dias);
 }
 
 void TFConfiguracao::readItems() {
@@ -642,12 +645,23 @@ void TFConfiguracao::writeIni() {
     const int negrito = cbNegrito->currentIndex();
     if (negrito >= 0 && QString::number(negrito) != Orcamento_Negrito)
         Grava_Ini("IMPRESSAO", "ORC_NEGRITO", QString::number(negrito));
-    if (rbLembAnivSim->isChecked() && Lembrete_Aniversario == "N") Grava_Ini("DIVERSOS", "LEMB_ANIV", "S");
-    if (rbLembAnivNao->isChecked() && Lembrete_Aniversario == "S") Grava_Ini("DIVERSOS", "LEMB_ANIV", "N");
+    // Compared with what this window read, so a value set back in the same run is written too; the
+    // program's copies follow what was written.
+    const QString lembrete = rbLembAnivSim->isChecked() ? "S" : rbLembAnivNao->isChecked() ? "N" : QString();
+    if (!lembrete.isEmpty() && lembrete != lembAnivLido_) {
+        Grava_Ini("DIVERSOS", "LEMB_ANIV", lembrete);
+        lembAnivLido_ = lembrete;
+        Lembrete_Aniversario = lembrete;
+    }
     // The start-up reads the days as a whole number: an empty text is not written.
     const QString dias = configNumberText(ceDiasAntecedencia->text());
-    if (!dias.isEmpty() && dias != QString::number(Dias_Antecedencia))
+    if (!dias.isEmpty() && dias != diasAntecLido_) {
         Grava_Ini("DIVERSOS", "DIAS_ANTEC", dias);
+        diasAntecLido_ = dias;
+        bool inteiro = false;
+        const int n = dias.toInt(&inteiro);
+        Dias_Antecedencia = inteiro ? n : 15;
+    }
 }
 
 void TFConfiguracao::writeItems() {

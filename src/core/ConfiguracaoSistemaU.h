@@ -163,6 +163,8 @@ private:
     // TBL_CONFIG as read at opening: the items stored with a value.
     QMap<QString, QString> storedItems_;
     bool loginInicialStored_ = false;
+    QString lembAnivLido_;  // LEMB_ANIV as read or last written: "S" or "N"
+    QString diasAntecLido_; // DIAS_ANTEC as read or last written, as a whole number
     std::optional<int> agendaKey_;
     QString ativarRead_;
     bool agendaEditing_ = false;

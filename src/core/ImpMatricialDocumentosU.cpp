@@ -176,6 +176,25 @@ void subtotal(db::Query& doc, const QString& desconto, const QString& subTotal) 
     putEnding(amount(money(doc, subTotal)), 88, 10, true);
 }
 
+// Unit, quantity, unit price and total of a part line, placed right to left so that each number prints
+// whole with a blank before it: a quantity or price too long for its column starts further left, over
+// the unit (then cut) if it must, rather than lose digits under the next column.
+void partNumbers(db::Query& q, const PartColumns& c) {
+    const QString total = amount(money(q, "TOTAL"));
+    const QString preco = amount(money(q, "PRECO"));
+    const QString qtd = text(q, "QTD");
+    const int totalInicio = c.totalEnd - qMax(c.totalWidth, int(total.size())) + 1;
+    const int precoFim = qMin(c.priceEnd, totalInicio - 2);
+    const int precoInicio = precoFim - int(preco.size()) + 1;
+    const int qtdInicio = qMin(c.qtd, precoInicio - 1 - int(qtd.size()));
+    const int siglaLargura = qMin(3, qtdInicio - 1 - c.unit);
+    if (siglaLargura > 0) put(text(q, "SIGLA"), c.unit, siglaLargura);
+    putWhole(qtd, qtdInicio, c.qtdWidth);
+    // Only the price's own characters: blanks before it would wipe the end of a long quantity.
+    putEnding(preco, precoFim, 0);
+    putEnding(total, c.totalEnd, c.totalWidth, true);
+}
+
 // Parts table and its subtotal line (bold when `boldSubtotal`).
 void partsBlock(db::Query& doc, const char* sql, int key, const PartColumns& c, bool boldSubtotal) {
     rule();
@@ -191,10 +210,7 @@ void partsBlock(db::Query& doc, const char* sql, int key, const PartColumns& c, 
     while (!q.Eof()) {
         put(text(q, "REFERENCIA"), 1, 9);
         put(text(q, "NOME"), 11, 46);
-        put(text(q, "SIGLA"), c.unit, 3);
-        putWhole(text(q, "QTD"), c.qtd, c.qtdWidth);
-        putEnding(amount(money(q, "PRECO")), c.priceEnd, 7);
-        putEnding(amount(money(q, "TOTAL")), c.totalEnd, c.totalWidth, true);
+        partNumbers(q, c);
         q.Next();
     }
     q.Close();

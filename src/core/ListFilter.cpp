@@ -281,7 +281,7 @@ void TFLtModelo::sp_limparfiltroClick() {
 void TFLtModelo::Carrega_Filtro_Simples() {
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     const std::optional<ListSettings::SimpleFilter> saved =
-        ListSettings::loadFilter(Modulo->qryFiltroSimples, Tag, Cod_Usuario);
+        ListSettings::loadFilter(Modulo->qryFiltroSimples, ListSettings::screenOf(*this, Tag), Cod_Usuario);
     const int todos = cbCampo->findText(kTodos);
     int chosen = todos;
     edValorString->clear();
@@ -352,8 +352,8 @@ void TFLtModelo::sbSalvarClick() {
     }
 
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
-    ListSettings::saveFilter(Modulo->Conect, Modulo->ibtFiltroSimples, Tag, Cod_Usuario,
-                             {cbCampo->currentText(), v1, v2});
+    ListSettings::saveFilter(Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag),
+                             Cod_Usuario, {cbCampo->currentText(), v1, v2});
     Mensagem(QStringLiteral("Filtro salvo com sucesso!"), MessageKind::Informacao);
 }
 
@@ -431,5 +431,6 @@ void TFLtModelo::sp_visualizaClick() {
 }
 
 void TFLtModelo::savePageSize() {
-    ListSettings::savePageSize(Modulo->Conect, ibtPrincipal, Tag, Cod_Usuario, Lista_Tamanho_Pagina);
+    ListSettings::savePageSize(Modulo->Conect, ibtPrincipal, ListSettings::screenOf(*this, Tag), Cod_Usuario,
+                               Lista_Tamanho_Pagina);
 }

@@ -182,14 +182,15 @@ void TFLtModelo::sp_salvar_gridClick() {
     for (int c = 0; c < model->columnCount(); ++c)
         choice.append({model->fieldName(c), !Grid1->isColumnHidden(c)});
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
-    ListSettings::saveColumns(Modulo->Conect, Modulo->ibtFiltroSimples, Tag, Cod_Usuario, choice);
+    ListSettings::saveColumns(Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag),
+                              Cod_Usuario, choice);
     Mensagem(QStringLiteral("Filtro salvo com sucesso!"), MessageKind::Informacao);
 }
 
 void TFLtModelo::applyColumnChoice() {
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
-    const QList<ListSettings::GridColumnChoice> saved =
-        ListSettings::loadColumns(Modulo->Conect, Modulo->ibtFiltroSimples, Tag, Cod_Usuario);
+    const QList<ListSettings::GridColumnChoice> saved = ListSettings::loadColumns(
+        Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag), Cod_Usuario);
     // Read, the transaction ends: nothing of this list stays open when it closes.
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     const ui::QueryTableModel* model = Grid1->queryModel();

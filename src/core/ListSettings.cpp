@@ -3,6 +3,9 @@
 #include "Query.h"
 #include "Transaction.h"
 
+#include <QObject>
+#include <QVariant>
+
 namespace {
 
 const char* const SQL_GRAVA_QTDLINHAS =
@@ -30,6 +33,11 @@ QVariant textOrNull(const QString& s) {
 } // namespace
 
 namespace ListSettings {
+
+int screenOf(const QObject& list, int screen) {
+    const int own = list.property("Tela_Configuracao").toInt();
+    return own != 0 ? own : screen;
+}
 
 std::optional<int> pageSize(db::Query& q, int screen, int user) {
     q.Close();

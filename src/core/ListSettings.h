@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QObject;
+
 namespace db {
 class Database;
 class Query;
@@ -15,6 +17,10 @@ class Transaction;
 // (TBL_FILTRO_SIMPLES). Each is written with one upsert on the given transaction, which is then committed
 // keeping it open.
 namespace ListSettings {
+
+// The number a list's settings are kept under: its screen, unless the list names another in its property
+// "Tela_Configuracao" (set by one of two lists that share a screen).
+int screenOf(const QObject& list, int screen);
 
 // The rows per page saved for the screen, or nullopt. `q` selects the user's row (:N_TELA, :COD_USUARIO).
 std::optional<int> pageSize(db::Query& q, int screen, int user);

@@ -231,7 +231,8 @@ void TFLtModelo::FormCreate() {
     Lista_Inicio_Pagina = 0;
     Lista_Tamanho_Pagina = 100;
     runGuarded([this] {
-        const std::optional<int> saved = ListSettings::pageSize(qry_grid_qtdlinhas, Tag, Cod_Usuario);
+        const std::optional<int> saved =
+            ListSettings::pageSize(qry_grid_qtdlinhas, ListSettings::screenOf(*this, Tag), Cod_Usuario);
         if (saved && *saved > 0) Lista_Tamanho_Pagina = *saved;
     });
     Edit_qtd_reg->setText(QString::number(Lista_Tamanho_Pagina));

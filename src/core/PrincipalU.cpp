@@ -363,6 +363,12 @@ void TFPrincipal::FechaMDIs() {
 }
 
 void TFPrincipal::Logoff1Click() {
+    // The user leaving takes their windows along, each asked as its closing would; a window kept open
+    // keeps that user logged in.
+    FechaMDIs();
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+        if (!sub->isHidden()) return;
+    Fecha_Previews();
     // No timed check runs for anyone while nobody is logged in.
     Modulo->RxTimerList1.setActive(false);
     TFLogin* login = createForm<TFLogin>(this);

@@ -2,6 +2,7 @@
 
 #include "CadEmailU.h"
 #include "CadEmpresaU.h"
+#include "CalendarioU.h"
 #include "ConfiguracaoSistemaU.h"
 #include "FormRegistry.h"
 #include "ImpgridListagemContatoU.h"
@@ -13,4 +14,5 @@ void Registra_Core() {
     FormRegistry::add<TFCadEmpresa>();
     FormRegistry::add<TFSobre>(88);
     FormRegistry::add<TFCadEmail>();
+    FormRegistry::add<TFCalendario>(0);
 }

@@ -145,10 +145,18 @@ void TFCadGrupo::qryTabelaAfterInsert() {
     btn_carregapermissoesClick();
 }
 
+void TFCadGrupo::qryTabelaAfterPost() {
+    TFCadModelo::qryTabelaAfterPost();
+    // Every post, a new group's first included, keeps the boxes under the group's key.
+    btn_gerapermissoesClick();
+    caixasGravadas_ = true;
+}
+
 void TFCadGrupo::acSalvarExecute() {
-    // A refused post ends here: no right is written.
+    // A refused post ends here: no right is written. Without a post the boxes are kept here.
+    caixasGravadas_ = false;
     TFCadModelo::acSalvarExecute();
-    if (!isEditing()) btn_gerapermissoesClick();
+    if (!isEditing() && !caixasGravadas_) btn_gerapermissoesClick();
 }
 
 void TFCadGrupo::navega(const std::function<void()>& move) {

@@ -44,10 +44,12 @@ public:
 protected:
     void FormShow() override;
     void qryTabelaAfterInsert() override;
+    void qryTabelaAfterPost() override;
     bool FormCloseQuery() override;
 
 private:
     // The group's key, 0 while it has none.
     int codigoGrupo();
     void navega(const std::function<void()>& move);
+    bool caixasGravadas_ = false; // set by a post, which keeps the boxes itself
 };

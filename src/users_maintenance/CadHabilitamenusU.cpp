@@ -64,6 +64,9 @@ const ListSpec& TFCadHabilitamenus::Spec() {
 
 TFCadHabilitamenus::TFCadHabilitamenus()
     : GroupRowsList(Spec(), "H.CHGRUPO", kSwitches), qryhabilita_update(&Modulo->Conect, &ibtPrincipal) {
+    // The screen of the rights list: this list keeps the user's columns, filter and page size apart
+    // from it, under a number no screen has.
+    setProperty("Tela_Configuracao", -Spec().screen);
     for (const QString& campo :
          {"CODIGO", "CHGRUPO", "INDEX_IMAGEM", "CAMINHO_MENU", "NOME_MENUREAL", "TEMP_REMOVE_MENU"})
         field(campo).Visible = false;

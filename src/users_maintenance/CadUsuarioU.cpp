@@ -159,8 +159,13 @@ void TFCadUsuario::openNavigationRow() {
 void TFCadUsuario::registroLido() {
     guardaCarregados();
     const QString tipo = tipoGrupo();
-    mostraContato(!tipo.isEmpty());
+    mostraContato(pedeContato(tipo));
     configuraPesquisaContato(tipo);
+}
+
+bool TFCadUsuario::pedeContato(const QString& tipo) {
+    // Only these types have a contact search; any other group could never be given one.
+    return tipo == "A" || tipo == "U" || tipo == "F";
 }
 
 void TFCadUsuario::guardaCarregados() {
@@ -197,10 +202,11 @@ void TFCadUsuario::configuraPesquisaContato(const QString& tipo) {
 }
 
 void TFCadUsuario::grupoAlterado() {
-    mostraContato(true);
+    const QString tipo = tipoGrupo();
+    mostraContato(pedeContato(tipo));
     const db::Field& contato = field("CH_COD_VENDEDOR");
     if (contato.IsNull() || contato.AsInteger() == 0) lkVendedor->edLookup->clear();
-    configuraPesquisaContato(tipoGrupo());
+    configuraPesquisaContato(tipo);
 }
 
 // ---- keys ----

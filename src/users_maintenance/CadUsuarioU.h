@@ -46,6 +46,7 @@ private:
     // The type of the record's group, empty without one.
     QString tipoGrupo();
     // The contact panel and its requirement by the record's group; the contact search by its type.
+    static bool pedeContato(const QString& tipo);
     void mostraContato(bool exigido);
     void configuraPesquisaContato(const QString& tipo);
     void grupoAlterado();

@@ -189,6 +189,37 @@ TEST_F(DotMatrixDocumentsTest, OrderWithPartsAndServices) {
     EXPECT_FALSE(printed);
 }
 
+TEST_F(DotMatrixDocumentsTest, LongQuantitiesAndPricesPrintWhole) {
+    // Quantity, unit price: on the order's and the budget's page every number stays whole and apart.
+    const struct {
+        const char* qtd;
+        const char* preco;
+        QString qtdShown, precoShown, totalShown;
+    } cases[] = {
+        {"12.25", "4", "12,25", "4,00", "49,00"},     {"12.25", "1234.56", "12,25", "1234,56", "15123,36"},
+        {"2.5", "99.9", "2,5", "99,90", "249,75"},    {"1000.5", "10", "1000,5", "10,00", "10005,00"},
+        {"3", "9999.99", "3", "9999,99", "29999,97"},
+    };
+    order(7, false, false);
+    budget(3);
+    exec("DELETE FROM TBL_PECA_OR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qtdShown.toStdString() + " x " + c.precoShown.toStdString());
+        for (const char* tabela : {"TBL_PECA", "TBL_PECA_OR"}) {
+            const bool os = QString(tabela) == "TBL_PECA";
+            exec(QString("DELETE FROM %1").arg(tabela));
+            exec(QString("INSERT INTO %1 (%2, CHPRODUTO, QTD, PRECO) VALUES (%3, 1, %4, %5)")
+                     .arg(tabela, os ? "CHOS" : "CHORCAMENTO", os ? "7" : "3", c.qtd, c.preco));
+            const QStringList lines = shown(run(
+                [os] { return os ? Imprime_OS_Matricial(7, true, false) : Imprime_Orcamento_Matricial(3); }));
+            const QString linha = lineWith(lines, "FILTRO DE OLEO");
+            const QStringList numeros = linha.mid(58).split(' ', Qt::SkipEmptyParts);
+            EXPECT_EQ(numeros.mid(numeros.size() - 3), (QStringList{c.qtdShown, c.precoShown, c.totalShown}))
+                << tabela << ": " << linha.toStdString();
+        }
+    }
+}
+
 TEST_F(DotMatrixDocumentsTest, PartsOnlyOrServicesOnlyHaveNoTotalsLine) {
     order(7);
     struct Case {

@@ -1,13 +1,18 @@
+#include "CalendarioU.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "MainFixture.h"
+#include "PrincipalMenuRights.h"
+#include "RegistraCoreU.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTableView>
 
 // The main menu over the real main window: its entries, the set-up for the login and the entries'
 // actions, with small windows registered under the class names the entries open.
@@ -607,6 +612,39 @@ TEST_F(MainMenuTest, EntriesOpenTheirOwnClassInTheirMode) {
         EXPECT_EQ(JanelaFalsa::log, QStringList{c.aberta});
     }
     finish(w);
+}
+
+TEST_F(MainMenuTest, TheHiddenCalendarEntryOpensAPlainCalendarOnceShown) {
+    const auto antes = FormRegistry::save();
+    Registra_Core();
+    auto w = loggedIn("JOAO", "SEGREDO");
+    ASSERT_TRUE(w);
+    QAction* a = item(w.get(), "Calendrio1");
+    EXPECT_EQ(estado(a), "--"); // hidden at every start
+    EXPECT_FALSE(TFPrincipal::Sem_Janela(a));
+    a->setVisible(true);
+    PrincipalMenuRights::setEnabledState(a, true);
+    {
+        ModalScript script;
+        script.then([](QDialog* d) {
+            auto* c = qobject_cast<TFCalendario*>(d);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->windowTitle(), "Calendário");
+            EXPECT_EQ(c->Calendario->selectedDate(), QDate(2026, 5, 4));
+            EXPECT_LE(c->frameGeometry().width(), 1366);
+            EXPECT_LE(c->frameGeometry().height(), 768);
+            // The arrow keys walk the days of the month shown.
+            auto* dias = c->Calendario->findChild<QTableView*>();
+            ASSERT_NE(dias, nullptr);
+            QTest::keyClick(dias, Qt::Key_Right);
+            EXPECT_EQ(c->Calendario->selectedDate(), QDate(2026, 5, 5));
+            QTest::keyClick(dias, Qt::Key_Escape);
+            EXPECT_FALSE(c->isVisible());
+        });
+        a->trigger();
+    }
+    finish(w);
+    FormRegistry::restore(antes);
 }
 
 TEST_F(MainMenuTest, ContactKindReplacesTheActiveListAndOnlyBringsForwardOneBehind) {

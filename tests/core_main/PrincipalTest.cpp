@@ -718,6 +718,48 @@ TEST_F(PrincipalTest, FinalizarProgramaFromTheMenuEndsTheProgramWhileAListIsOpen
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(PrincipalTest, LogoffClosesTheWindowsTheUserLeftOpen) {
+    auto w = create();
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    // A window that will not close keeps its user logged in: no login is asked.
+    QPointer<TForm> fica = Abre_Form(createForm<ListaTeste>(true), 1);
+    ASSERT_FALSE(fica.isNull());
+    {
+        ModalScript script;
+        w->Logoff1->trigger();
+    }
+    EXPECT_EQ(Nome_Usuario, "ADMINISTRADOR");
+    EXPECT_TRUE(Modulo->RxTimerList1.Active());
+    QMdiSubWindow* moldura = fica->mdiSubWindow();
+    delete fica;
+    delete moldura;
+
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    ASSERT_FALSE(lista.isNull());
+    ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
+    {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            EXPECT_TRUE(lista.isNull() || !lista->isVisible()) << "the list is open at the login window";
+            typeLogin(static_cast<TFLogin*>(d), "JOAO", "SEGREDO");
+        });
+        w->Logoff1->trigger();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Nome_Usuario, "JOÃO DA SILVA");
+    EXPECT_TRUE(lista.isNull());
+    EXPECT_TRUE(w->MdiArea->subWindowList().isEmpty());
+    bool view = true, ins = true, mod = true, del = true, exists = true;
+    Verifica_Permissao(900, view, ins, mod, del, exists);
+    EXPECT_FALSE(view); // the new user could not have opened it
+    routinesDone();
+    w->close();
+}
+
 namespace {
 // The data module again after the program ended, to read what it left in the database.
 void reconnect(std::unique_ptr<TModulo>& modulo, const TestDatabase& copy) {

@@ -66,6 +66,44 @@ TEST_F(CadEmailTest, ATypedPasswordIsScrambledOnceAndReadsBack) {
     EXPECT_EQ(rows("select SMTP_IDEMAIL from TBL_CONFIG_EMAIL"), QStringList{"smtp.oficina.com.br"});
 }
 
+TEST_F(CadEmailTest, AnEditedPasswordReadsBackAsTyped) {
+    setStoredPassword(os::cp1252::encode(scrambled("antiga")));
+    auto lida = [&] {
+        return Descriptografa(os::cp1252::decode(storedPassword()), TFCadEmail::kChaveSenha,
+                              TFCadEmail::kMultiplicadorSenha, TFCadEmail::kIncrementoSenha);
+    };
+    TFCadEmail* f = open<TFCadEmail>();
+    // One more character typed after the shown password: only what was typed is kept.
+    f->edSenha->setFocus();
+    f->edSenha->end(false);
+    input::type(f->edSenha, "x");
+    EXPECT_EQ(f->edSenha->text(), "x");
+    input::type(f->edSenha, "yz");
+    click(f->spSalvar);
+    EXPECT_EQ(lida(), "xyz");
+
+    // Typed after another field started the edit, and again after the save.
+    ui::DbEdit* nome = input(f, "NOME_FROM");
+    nome->setFocus();
+    input::type(nome, "Oficina");
+    f->edSenha->setFocus();
+    f->edSenha->end(false);
+    input::type(f->edSenha, "nova");
+    click(f->spSalvar);
+    EXPECT_EQ(lida(), "nova");
+
+    // Erasing the shown password leaves it empty; "Canc." brings the stored one back untouched.
+    f->edSenha->setFocus();
+    QTest::keyClick(f->edSenha, Qt::Key_Backspace);
+    EXPECT_EQ(f->edSenha->text(), "");
+    click(f->spCancelar);
+    EXPECT_EQ(lida(), "nova");
+    f->edSenha->setFocus();
+    QTest::keyClick(f->edSenha, Qt::Key_Backspace);
+    click(f->spSalvar);
+    EXPECT_EQ(lida(), "");
+}
+
 TEST_F(CadEmailTest, EditorShortcutsAreNotAnswered) {
     TFCadEmail* f = open<TFCadEmail>();
     ui::DbEdit* nome = input(f, "NOME_FROM");

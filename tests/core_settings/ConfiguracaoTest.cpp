@@ -271,6 +271,39 @@ TEST_F(ConfiguracaoTest, TypedNumbersAreStoredPlainAndZeroStaysZero) {
     }
 }
 
+TEST_F(ConfiguracaoTest, BirthdayKeysSetBackInOneRunAreWritten) {
+    // Set back after closing and opening the window again, and in the same window.
+    for (const bool reabre : {true, false}) {
+        SCOPED_TRACE(reabre ? "reaberta" : "mesma janela");
+        writeIni("[DIVERSOS]\nLEMB_ANIV=N\nDIAS_ANTEC=15\n");
+        ASSERT_TRUE(Le_Arquivo_Config(Arquivo_Config));
+        TFConfiguracao* f = openSettings();
+        f->pcConfig->setCurrentWidget(f->tsOutras);
+        click(f->rbLembAnivSim);
+        retype(f->ceDiasAntecedencia, "20");
+        save(f);
+        EXPECT_EQ(ini("DIVERSOS", "LEMB_ANIV"), "S");
+        EXPECT_EQ(ini("DIVERSOS", "DIAS_ANTEC"), "20");
+        EXPECT_EQ(Lembrete_Aniversario, "S");
+        EXPECT_EQ(Dias_Antecedencia, 20);
+        if (reabre) {
+            f->CloseForm();
+            f = openSettings();
+            f->pcConfig->setCurrentWidget(f->tsOutras);
+            EXPECT_TRUE(f->rbLembAnivSim->isChecked());
+            EXPECT_EQ(f->ceDiasAntecedencia->text(), "20");
+        }
+        retype(f->ceDiasAntecedencia, "15");
+        click(f->rbLembAnivNao);
+        save(f);
+        f->CloseForm();
+        EXPECT_EQ(ini("DIVERSOS", "LEMB_ANIV"), "N");
+        EXPECT_EQ(ini("DIVERSOS", "DIAS_ANTEC"), "15");
+        EXPECT_EQ(Lembrete_Aniversario, "N");
+        EXPECT_EQ(Dias_Antecedencia, 15);
+    }
+}
+
 TEST_F(ConfiguracaoTest, BackupFolderLosesOneTrailingBackslash) {
     const struct {
         const char* typed;

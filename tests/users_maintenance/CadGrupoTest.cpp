@@ -95,6 +95,39 @@ TEST_F(CadGrupoTest, AnUntickedExcelExportIsRefusedInEveryList) {
     EXPECT_FALSE(Verifica_Permissao_Item(0, 2, "sp_rel_excel")); // another group is not touched
 }
 
+TEST_F(CadGrupoTest, ANewGroupKeepsItsUntickedBoxesHoweverItIsPosted) {
+    // Saved through the closing question, and posted by a move to the next group.
+    for (const bool fechando : {true, false}) {
+        SCOPED_TRACE(fechando ? "Sim ao fechar" : "navegação");
+        exec("DELETE FROM TBL_GRUPO_PERMISSAO");
+        auto* lista = openList<TFLtGrupo>();
+        ASSERT_TRUE(lista->qryPrincipal.Locate("CODIGO", 1));
+        const int codigo = scalar("select gen_id(COD_GRUPO, 0) from RDB$DATABASE").toInt() + 1;
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* f = qobject_cast<TFCadGrupo*>(w);
+            ASSERT_NE(f, nullptr);
+            click(f->spIncluir);
+            retype(f->edDescricao, fechando ? "caixa" : "balcao");
+            f->PageControl1->setCurrentIndex(7);
+            click(f->caixa("sp_rel_excel__"));
+            if (fechando) {
+                prompter.expect("Deseja Salvar as alterações?", "Sim");
+                f->close();
+            } else {
+                click(f->spProx);
+                ctrl(f->edDescricao, Qt::Key_F);
+            }
+        });
+        QTest::keyClick(lista->Grid1, Qt::Key_Return);
+        EXPECT_EQ(scalar(QString("select DESCRICAO from TBL_GRUPO where CODIGO = %1").arg(codigo)).toString(),
+                  fechando ? "CAIXA" : "BALCAO");
+        EXPECT_EQ(direitos(codigo), esperado({"sp_rel_excel__"}));
+        EXPECT_TRUE(Verifica_Permissao_Item(0, codigo, "sp_rel_excel")); // refused
+        delete lista;
+    }
+}
+
 TEST_F(CadGrupoTest, ClosingKeepsTheBoxesEvenWhenTheRecordIsNotSaved) {
     TFCadGrupo* f = grupo(2);
     retype(f->edDescricao, "OUTRO NOME");

@@ -195,7 +195,13 @@ TEST_F(CadUsuarioTest, TheContactSearchFollowsTheGroupType) {
         SCOPED_TRACE(c.grupo.toStdString());
         TFCadUsuario* f = novoUsuario();
         choose(f->lkGrupo, c.grupo);
-        ASSERT_TRUE(f->Panel1->isVisible());
+        // A group without a type asks for no contact.
+        ASSERT_EQ(f->Panel1->isVisible(), !c.oferecidos.isEmpty());
+        if (c.oferecidos.isEmpty()) {
+            f->qryTabela.Cancel();
+            delete f;
+            continue;
+        }
         {
             ModalScript script;
             if (!c.oferecidos.isEmpty())
@@ -223,6 +229,36 @@ TEST_F(CadUsuarioTest, TheContactSearchFollowsTheGroupType) {
         f->qryTabela.Cancel();
         delete f;
     }
+}
+
+TEST_F(CadUsuarioTest, AUserIsSavedIntoAGroupWithoutAType) {
+    TFCadUsuario* f = novoUsuario();
+    retype(f->edLogin, "pedro");
+    retype(f->edNome, "pedro alves");
+    retype(f->ED_SENHA, "abc");
+    choose(f->lkGrupo, "DIVERSOS");
+    EXPECT_FALSE(f->Panel1->isVisible());
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(prompter.shown, QStringList{});
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(usuarios().last(), "4|PEDRO|PEDRO ALVES|" + Senha_Digest("ABC") + "|4|S|");
+
+    // Moved from a typed group to one without a type, a user keeps saving.
+    TFCadUsuario* g = usuario(3);
+    EXPECT_TRUE(g->Panel1->isVisible());
+    choose(g->lkGrupo, "DIVERSOS");
+    EXPECT_FALSE(g->Panel1->isVisible());
+    ctrl(g->edNome, Qt::Key_S);
+    EXPECT_EQ(g->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(usuarios().at(2), "3|MARIA|MARIA LUZ|" + Senha_Digest("SENHA1") + "|4|S|2");
+    // Back to a typed group, the contact is asked for again.
+    choose(g->lkGrupo, "OFICINA");
+    EXPECT_TRUE(g->Panel1->isVisible());
+    QTest::mouseClick(g->lkVendedor->sbLimpa, Qt::LeftButton);
+    prompter.expect(kContatoObrigatorio);
+    ctrl(g->edNome, Qt::Key_S);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(usuarios().at(2), "3|MARIA|MARIA LUZ|" + Senha_Digest("SENHA1") + "|4|S|2");
 }
 
 TEST_F(CadUsuarioTest, OnlyAnAdministratorChoosesTheGroup) {

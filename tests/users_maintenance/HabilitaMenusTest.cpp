@@ -1,4 +1,5 @@
 #include "CadHabilitamenusU.h"
+#include "CadPermissaoU.h"
 #include "GroupPicker.h"
 #include "PrincipalMenuRights.h"
 #include "PrincipalU.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 // The menu window over a real main window's menu (not shown), as the pass walks it.
 class HabilitaMenusTest : public UsersTest {
@@ -152,5 +154,62 @@ TEST_F(HabilitaMenusTest, TheGridSwitchesAndPlacesEntries) {
         EXPECT_EQ(linha(2, a).section('|', 3, 3), c.esperado);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+namespace {
+// Hides or shows a column through the "Colunas" menu with the mouse.
+void alternaColuna(TFLtModelo* f, const QString& campo) {
+    const ui::QueryTableModel* m = f->Grid1->queryModel();
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldName(c) == campo) coluna = c;
+    ASSERT_GE(coluna, 0) << campo.toStdString();
+    QTest::mouseClick(f->sp_hab_grid, Qt::LeftButton);
+    QMenu* menu = f->PopupMenu_grid;
+    ASSERT_TRUE(menu->isVisible());
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "PMGrid1_" + QString::number(coluna)) item = a;
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::processEvents();
+    menu->hide();
+}
+bool oculta(TFLtModelo* f, const QString& campo) {
+    const ui::QueryTableModel* m = f->Grid1->queryModel();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->fieldName(c) == campo) return f->Grid1->isColumnHidden(c);
+    return false;
+}
+} // namespace
+
+TEST_F(HabilitaMenusTest, TheTwoListsOfTheScreenKeepTheirOwnColumnChoice) {
+    auto* p = openList<TFCadPermissao>();
+    ASSERT_EQ(p->Tag, 89);
+    alternaColuna(p, "NOME_TELA");
+    EXPECT_TRUE(oculta(p, "NOME_TELA"));
+    prompter.expect("Filtro salvo com sucesso!");
+    QTest::mouseClick(p->sp_salvar_grid, Qt::LeftButton);
+    p->Btn_SairClick();
+    QCoreApplication::processEvents();
+
+    auto* h = abre(2);
+    EXPECT_FALSE(oculta(h, "NOME_MENU"));
+    alternaColuna(h, "NOME_MENU");
+    prompter.expect("Filtro salvo com sucesso!");
+    QTest::mouseClick(h->sp_salvar_grid, Qt::LeftButton);
+    h->Btn_SairClick();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rows("select N_TELA, CAMPO from TBL_GRID_COLUNAS where HABILITADO = 'N' order by N_TELA"),
+              (QStringList{"-89|NOME_MENU", "89|NOME_TELA"}));
+    principal.reset(); // the lists open as windows of their own
+    p = openList<TFCadPermissao>();
+    EXPECT_TRUE(oculta(p, "NOME_TELA"));
+    p->Btn_SairClick();
+    QCoreApplication::processEvents();
+    h = abre(2);
+    EXPECT_TRUE(oculta(h, "NOME_MENU"));
     EXPECT_EQ(prompter.pending(), 0);
 }

@@ -1,8 +1,10 @@
 #include "LayoutUnits.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace report::units {
 
@@ -13,8 +15,23 @@ qreal pointSizeOf(const QFont& design) {
     return 10.0;
 }
 
+QString pinnedFamily(const QFont& design) {
+    static const QStringList mono{"courier new", "courier", "lucida console",   "consolas",
+                                  "monospace",   "draft",   "dejavu sans mono", "liberation mono"};
+    static const QStringList serif{"times new roman", "times",        "georgia",
+                                   "serif",           "dejavu serif", "liberation serif"};
+    const QString family = design.family().trimmed().toLower();
+    if (mono.contains(family) || design.styleHint() == QFont::Monospace ||
+        design.styleHint() == QFont::TypeWriter)
+        return QStringLiteral("DejaVu Sans Mono");
+    if (serif.contains(family) || design.styleHint() == QFont::Serif) return QStringLiteral("DejaVu Serif");
+    return QStringLiteral("DejaVu Sans");
+}
+
 QFont drawingFont(const QFont& design) {
     QFont font(design);
+    // One family and its own fallback: no alias of the machine's font configuration takes part.
+    font.setFamilies({pinnedFamily(design), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(qMax(1, qRound(pointsToMm(pointSizeOf(design)) * kPerMm)));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -37,6 +54,37 @@ void setUpDocument(QTextDocument& document, const QString& html, const QFont& de
     document.setDefaultFont(drawingFont(design));
     document.setHtml(html);
     document.setTextWidth(widthMm * kPerMm);
+}
+
+std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags) {
+    QString laid = text;
+    laid.remove(u'\r');
+    laid.replace(u'\n', QChar::LineSeparator);
+    const QFont font = drawingFont(design);
+    QTextLayout layout(laid, font, drawingDevice());
+    QTextOption option;
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const qreal leading = qMax<qreal>(0, QFontMetricsF(font, drawingDevice()).leading());
+    std::vector<LaidLine> lines;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthMm * kPerMm);
+        if (!lines.empty()) y += leading;
+        line.setPosition(QPointF(0, y));
+        QString part = laid.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
+            part.chop(1);
+        lines.push_back(LaidLine{y / kPerMm, line.height() / kPerMm, part});
+        y += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+qreal heightOf(const std::vector<LaidLine>& lines) {
+    return lines.empty() ? 0 : lines.back().top + lines.back().height;
 }
 
 } // namespace report::units

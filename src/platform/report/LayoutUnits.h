@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 class QPaintDevice;
 class QTextDocument;
 
@@ -19,8 +21,25 @@ inline qreal pointsToMm(qreal points) {
 
 // Point size of a design font (pixel sizes are taken as 96 dpi pixels).
 qreal pointSizeOf(const QFont& design);
-// The design font with its pixel size in drawing units.
+// The family drawn for a design family: reports are measured and drawn with the installed DejaVu
+// families whatever other fonts the machine has, so a layout never depends on them.
+QString pinnedFamily(const QFont& design);
+// The design font in its pinned family, with its pixel size in drawing units.
 QFont drawingFont(const QFont& design);
+
+// One line of a laid out text, in millimetres from the text's top, and its text without the spaces
+// or line break that end it.
+struct LaidLine {
+    qreal top = 0;
+    qreal height = 0;
+    QString text;
+};
+// The lines of a text in a box `widthMm` wide (word-wrapped when `flags` has Qt::TextWordWrap), each
+// line break ("\r\n" or "\n") starting a line, the font's leading between lines: the engine measures,
+// splits and draws texts with these lines alone.
+std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags);
+// The height of laid lines in millimetres.
+qreal heightOf(const std::vector<LaidLine>& lines);
 // A 2540 dpi device, on which one pixel is one drawing unit, for rich-text layout.
 QPaintDevice* drawingDevice();
 // A rich-text document laid out in drawing units for a box `widthMm` wide.

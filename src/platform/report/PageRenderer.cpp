@@ -58,7 +58,26 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
         return;
     }
     if (item.angle == 0) {
-        painter.drawText(box, item.flags, item.text);
+        const std::vector<units::LaidLine> lines =
+            units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
+        if (lines.size() < 2) {
+            painter.drawText(box, item.flags, item.text);
+            return;
+        }
+        // Several lines go where the layout that measured the band put them.
+        qreal top = box.top();
+        const qreal spare = box.height() - units::heightOf(lines) * kPerMm;
+        if (item.flags & Qt::AlignBottom)
+            top += spare;
+        else if (item.flags & Qt::AlignVCenter)
+            top += spare / 2;
+        const int flags = (item.flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        painter.save();
+        if (!(item.flags & Qt::TextDontClip)) painter.setClipRect(box, Qt::IntersectClip);
+        for (const units::LaidLine& line : lines)
+            painter.drawText(QRectF(box.left(), top + line.top * kPerMm, box.width(), line.height * kPerMm),
+                             flags | Qt::TextDontClip, line.text);
+        painter.restore();
         return;
     }
     // The text box turns about the item's centre; at 90 and 270 its sides swap.

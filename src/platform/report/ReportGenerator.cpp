@@ -49,37 +49,16 @@ std::vector<DisplayItem> textLines(const DisplayItem& item) {
     if (item.kind != DisplayItem::Kind::Text || item.angle != 0 || item.text.isEmpty() ||
         (item.flags & (Qt::AlignVCenter | Qt::AlignBottom)))
         return lines;
-    QString text = item.text;
-    text.remove(u'\r');
-    text.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(text, units::drawingFont(item.font), units::drawingDevice());
-    QTextOption option;
-    option.setWrapMode((item.flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    struct Line {
-        qreal y, height;
-        QString text;
-    };
-    std::vector<Line> laid;
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(item.rect.width() * units::kPerMm);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        QString part = text.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
-            part.chop(1);
-        laid.push_back(Line{line.y() / units::kPerMm, line.height() / units::kPerMm, part});
-    }
-    layout.endLayout();
+    const std::vector<units::LaidLine> laid =
+        units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
     if (laid.size() < 2) return lines;
     const int flags = (item.flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop;
     for (size_t i = 0; i < laid.size(); ++i) {
         DisplayItem line = item;
         line.text = laid[i].text;
         line.flags = flags;
-        line.rect = QRectF(item.rect.left(), item.rect.top() + laid[i].y, item.rect.width(), laid[i].height);
+        line.rect =
+            QRectF(item.rect.left(), item.rect.top() + laid[i].top, item.rect.width(), laid[i].height);
         if (i > 0) line.number.reset();
         lines.push_back(std::move(line));
     }

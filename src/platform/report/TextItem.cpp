@@ -4,8 +4,6 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
-#include <QFontMetricsF>
-
 namespace report {
 
 TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
@@ -35,10 +33,9 @@ int TextItem::textFlags() const {
 qreal TextItem::preparedHeight() const {
     const qreal designed = geometry().height();
     if (!autoStretch_ || angle_ != 0 || prepared_.text.isEmpty()) return designed;
-    const QFontMetricsF metrics(units::drawingFont(font_));
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, geometry().width() * units::kPerMm, 1e9),
-                                               textFlags(), prepared_.text);
-    return qMax(designed, bounds.height() / units::kPerMm);
+    const qreal laid =
+        units::heightOf(units::layOutLines(prepared_.text, font_, geometry().width(), textFlags()));
+    return qMax(designed, laid);
 }
 
 void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
