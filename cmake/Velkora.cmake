@@ -45,9 +45,32 @@ function(velk_test name)
   if(ARG_MANUAL)
     return()
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 300)
+  velk_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 300)
+endfunction()
+
+# velk_discover_tests(target [WORKING_DIRECTORY dir] [TIMEOUT seconds] [LABELS ...]): registers each
+# GoogleTest case of the target with CTest, offscreen and in the C.UTF-8 locale (TestMain.cpp switches
+# to VELK_TEST_LOCALE when set). The properties are set by a file included after the discovered tests:
+# a list value passed through gtest_discover_tests' PROPERTIES splits into separate arguments and
+# the whole set is lost.
+function(velk_discover_tests target)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT" "LABELS" ${ARGN})
+  set(extra "")
+  if(ARG_WORKING_DIRECTORY)
+    set(extra WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  endif()
+  gtest_discover_tests(${target} ${extra} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS)
+  set(properties " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8]==]")
+  if(ARG_TIMEOUT)
+    string(APPEND properties " TIMEOUT ${ARG_TIMEOUT}")
+  endif()
+  if(ARG_LABELS)
+    string(APPEND properties " LABELS [==[${ARG_LABELS}]==]")
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES${properties})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()

@@ -24,11 +24,12 @@ std::unique_ptr<os::IniFile>& configFile() {
     return file;
 }
 
+// The file Arquivo_Config names (the one beside the program before it is set), opened again when the
+// name changed since.
 os::IniFile& openConfigFile() {
     auto& file = configFile();
-    if (!file)
-        file = std::make_unique<os::IniFile>(Arquivo_Config.isEmpty() ? Arquivo_Config_Padrao()
-                                                                      : Arquivo_Config);
+    const QString path = Arquivo_Config.isEmpty() ? Arquivo_Config_Padrao() : Arquivo_Config;
+    if (!file || file->path() != path) file = std::make_unique<os::IniFile>(path);
     return *file;
 }
 

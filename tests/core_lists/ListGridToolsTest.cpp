@@ -1,6 +1,7 @@
 #include "GlobaisRelatorioU.h"
 #include "ListFixture.h"
 #include "LtValoresU.h"
+#include "ScopedState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -199,6 +200,9 @@ TEST_F(GridToolsTest, TheColumnChoiceIsSavedAndReappliedForThatUserOnly) {
 TEST_F(GridToolsTest, ExportsThePageWithEveryColumnToAWorkbook) {
     if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         GTEST_SKIP() << "unzip is not installed";
+    // On a Brazilian desktop the C library prints a decimal comma.
+    const ScopedCLocale brazilian(LC_NUMERIC, "pt_BR.UTF-8");
+    if (!brazilian.ok()) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
     TFLtValores* f = openList<TFLtValores>();
     ASSERT_NE(f, nullptr);
     switchColumn(f, "OBS");

@@ -263,6 +263,13 @@ TEST(ValidaCPF, ChecksTheCheckDigits) {
                                                   {" 529.982.247-25 ", true},
                                                   {"123.456.789-09", true},
                                                   {"11111111111", true},
+                                                  // Remainders 0 and 1 give digit 0, 10 gives 1.
+                                                  {"100.000.006-04", true},
+                                                  {"100.000.006-14", false},
+                                                  {"100.000.001-08", true},
+                                                  {"100.000.028-10", true},
+                                                  {"100.000.037-00", true},
+                                                  {"100.000.037-01", false},
                                                   {"52998224725XYZ", true},
                                                   {"529.982.247-24", false},
                                                   {"529.982.247-15", false},
@@ -276,10 +283,19 @@ TEST(ValidaCPF, ChecksTheCheckDigits) {
 
 TEST(ValidaCNPJ, ChecksTheCheckDigits) {
     const std::pair<const char*, bool> cases[] = {
-        {"11.222.333/0001-81", true},   {"11222333000181", true},
-        {" 00.000.000/0001-91 ", true}, {"11.222.333/0001-82", false},
-        {"11.222.333/0001-71", false},  {"11 222 333 0001 81", false},
-        {"1122233300018", false},       {"", false},
+        {"11.222.333/0001-81", true},
+        {"11222333000181", true},
+        {" 00.000.000/0001-91 ", true},
+        {"11.222.333/0001-82", false},
+        {"11.222.333/0001-71", false},
+        {"11 222 333 0001 81", false},
+        {"1122233300018", false},
+        {"", false},
+        // Remainder 1 gives digit 0 (first digit, then second); remainder 10 gives 1 (above).
+        {"11.222.333/0014-04", true},
+        {"11.222.333/0014-14", false},
+        {"11.222.333/0018-20", true},
+        {"11.222.333/0018-21", false},
         {"ab.cde.fgh/ijkl-mn", false}};
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(Valida_CNPJ(text), valid) << text;

@@ -118,7 +118,7 @@ TEST_F(TimedChecksTest, AlarmLimitIsNowPlusThePeriod) {
         EXPECT_EQ(TModulo::agendaAlarmLimit(c.now, c.periodo), c.limit) << c.periodo;
 }
 
-TEST_F(TimedChecksTest, AgendaAsksOnlyForAlarmsBeforeTheLimit) {
+TEST_F(TimedChecksTest, AgendaAsksOnlyForAlarmsUpToTheLimit) {
     struct Case {
         QDateTime now;
         double periodo;
@@ -128,7 +128,9 @@ TEST_F(TimedChecksTest, AgendaAsksOnlyForAlarmsBeforeTheLimit) {
     for (const Case& c : {Case{{d, {10, 0}}, 30, {d, {10, 31}}, {d, {10, 29}}},
                           Case{{d, {10, 0}}, 90, {d, {11, 31}}, {d, {11, 29}}},
                           Case{{d, {23, 50}}, 30, {d.addDays(1), {0, 21}}, {d.addDays(1), {0, 19}}},
-                          Case{{d, {10, 0}}, 1500, {d.addDays(1), {11, 1}}, {d.addDays(1), {10, 59}}}}) {
+                          Case{{d, {10, 0}}, 1500, {d.addDays(1), {11, 1}}, {d.addDays(1), {10, 59}}},
+                          // exactly at the limit is asked; a second past it is not
+                          Case{{d, {10, 0}}, 30, {d, {10, 30, 1}}, {d, {10, 30}}}}) {
         SCOPED_TRACE(c.periodo);
         exec("DELETE FROM TBL_AGENDA");
         agendaSetting(c.periodo);

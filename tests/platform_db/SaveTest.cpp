@@ -433,3 +433,35 @@ TEST_F(DbTest, ARestoreOfACutBackupFailsAndLeavesNoFile) {
     EXPECT_TRUE(QFileInfo(restored).size() > 0);
     EXPECT_EQ(QDir(tmp.path()).entryList({"restaurado*"}, QDir::Files), QStringList{"restaurado.fdb"});
 }
+
+TEST_F(DbTest, ARestoreThatCannotActivateAnIndexFailsThoughItRanToTheEnd) {
+    // A unique index over a function of another table: the values stored at backup time collide
+    // when the restore computes them again, and the service reports ERROR lines before its last one.
+    exec("CREATE TABLE K (V INTEGER)");
+    exec("INSERT INTO K VALUES (10)");
+    exec("CREATE TABLE T (C INTEGER)");
+    exec("CREATE FUNCTION F (X INTEGER) RETURNS INTEGER DETERMINISTIC AS BEGIN "
+         "RETURN MOD(X, (SELECT V FROM K)); END");
+    exec("CREATE UNIQUE INDEX UX ON T COMPUTED BY (F(C))");
+    exec("INSERT INTO T VALUES (1)");
+    exec("INSERT INTO T VALUES (2)");
+    exec("UPDATE K SET V = 1");
+    Services svc;
+    const QString gbk = tmp.file("indice.gbk");
+    svc.Backup(params.database, gbk);
+
+    const QString restored = tmp.file("restaurado.fdb");
+    QStringList lines;
+    svc.OnLine = [&](const QString& l) { lines << l; };
+    try {
+        svc.Restore(gbk, restored);
+        ADD_FAILURE() << "restored with an index left inactive";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Falha na restauração do backup")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("UX")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(lines.filter("finishing, closing, and going home").size() == 1)
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(restored));
+    EXPECT_EQ(QDir(tmp.path()).entryList({"restaurado*"}, QDir::Files), QStringList());
+}

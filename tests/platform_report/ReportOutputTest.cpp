@@ -8,6 +8,7 @@
 #include "TextLines.h"
 
 #include "QtPrinters.h"
+#include "ScopedState.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -166,6 +167,9 @@ TEST_F(ReportOutputTest, EachExportWritesAFileOfItsFormat) {
 TEST_F(ReportOutputTest, SpreadsheetHasOneRowPerTextLineAndNumbersAsNumbers) {
     if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         GTEST_SKIP() << "unzip is not installed";
+    // On a Brazilian desktop the C library prints a decimal comma.
+    const ScopedCLocale brazilian(LC_NUMERIC, "pt_BR.UTF-8");
+    if (!brazilian.ok()) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
     const QString path = dir.file(QStringLiteral("vendas.xlsx"));
     exportXlsx(*pages, path);
     size_t lines = 0;
@@ -179,6 +183,10 @@ TEST_F(ReportOutputTest, SpreadsheetHasOneRowPerTextLineAndNumbersAsNumbers) {
     EXPECT_EQ(static_cast<size_t>(sheet.count(QStringLiteral("<row "))), lines);
     // The first detail row: date text, description text, and the value 1000 as a number.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1000</v>"))) << sheet.left(3000).toStdString();
+    // The second, 1010.25, and the column widths with a decimal point.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1010.25</v>"))) << sheet.left(3000).toStdString();
+    EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("<v>[^<]*,|width=\"[^\"]*,"))))
+        << sheet.left(3000).toStdString();
     const QString strings = runProgram(QStringLiteral("unzip"),
                                        {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
     EXPECT_TRUE(strings.contains(QStringLiteral("Relatório de Vendas")));

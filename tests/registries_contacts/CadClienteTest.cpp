@@ -210,9 +210,12 @@ TEST_F(CadClienteTest, RefusedDocumentsAndEmailsKeepThePreviousValue) {
         {7, "CPF", "52998224724", "CPF inválido!", "529.982.247-25"},
         {7, "CPF", "12345678900", "CPF inválido!", "529.982.247-25"},
         {7, "CPF", "11144477735", "", "111.444.777-35"},
+        {7, "CPF", "10000000604", "", "100.000.006-04"}, // first remainder 0
         {7, "CPF_CONJUGE", "52998224700", "CPF inválido!", "529.982.247-25"},
         {8, "CGC", "11222333000100", "CNPJ inválido!", "11.222.333/0001-81"},
         {8, "CGC", "11444777000161", "", "11.444.777/0001-61"},
+        {8, "CGC", "11222333001404", "", "11.222.333/0014-04"},
+        {8, "CGC", "11222333001820", "", "11.222.333/0018-20"},
         {7, "EMAIL", "sem arroba", "e-mail inválido!", "a@b.com.br"},
         {7, "EMAIL", "joao@", "e-mail inválido!", "a@b.com.br"},
         {7, "EMAIL", "Novo@Oficina.com.br", "", "novo@oficina.com.br"},

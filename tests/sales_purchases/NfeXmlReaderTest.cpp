@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString fixtureNfeXmlReader(const QString& name) {
@@ -337,6 +339,90 @@ TEST(NfeXmlReaderTest, TaxGroupsMapOntoTheLineColumnsInOrder) {
         ADD_FAILURE() << "converted";
     } catch (const NfeXmlError& e) {
         EXPECT_TRUE(e.text().contains("COFINSQtde_qBCProd (item 7)")) << str(e.text());
+    }
+}
+
+TEST(NfeXmlReaderTest, EachIcmsGroupWritesTheColumnsOfItsOwnFields) {
+    // Every ICMS field of the item with a value of its own: a group takes only those of its row.
+    const struct {
+        QString column;
+        QString field;
+        QString value;
+    } sources[] = {{"N13_MODBC", "modBC", "1"},
+                   {"N14_PREDBC", "pRedBC", "10.01"},
+                   {"VL_BASE_ICMS", "vBC", "10.02"},
+                   {"PORC_ICMS", "pICMS", "10.03"},
+                   {"VL_ICMS", "vICMS", "10.04"},
+                   {"N18_MODBCST", "modBCST", "2"},
+                   {"N19_PMVAST", "pMVAST", "10.05"},
+                   {"N20_PREDBCST", "pRedBCST", "10.06"},
+                   {"N21_VBCST", "vBCST", "10.07"},
+                   {"N22_PICMSST", "pICMSST", "10.08"},
+                   {"N23_VICMSST", "vICMSST", "10.09"},
+                   {"N26_VBCSTRET", "vBCSTRet", "10.10"},
+                   {"N27_VICMSSTRET", "vICMSSTRet", "10.11"},
+                   {"N28_MOTDESICMS", "motDesICMS", "3"},
+                   {"N29_PCREDSN", "pCredSN", "10.12"},
+                   {"N30_VCREDICMSSN", "vCredICMSSN", "10.13"}};
+    const QStringList icms = {"N13_MODBC", "VL_BASE_ICMS", "PORC_ICMS", "VL_ICMS"};
+    const QStringList reduced = {"N13_MODBC", "N14_PREDBC", "VL_BASE_ICMS", "PORC_ICMS", "VL_ICMS"};
+    const QStringList st = {"N18_MODBCST", "N19_PMVAST",  "N20_PREDBCST",
+                            "N21_VBCST",   "N22_PICMSST", "N23_VICMSST"};
+    const QStringList stWithoutReduction = {"N18_MODBCST", "N19_PMVAST", "N21_VBCST", "N22_PICMSST",
+                                            "N23_VICMSST"};
+    const QStringList credit = {"N29_PCREDSN", "N30_VCREDICMSSN"};
+    const QStringList withheld = {"N26_VBCSTRET", "N27_VICMSSTRET"};
+    const struct {
+        const char* group;
+        const char* situationField;
+        const char* situation;
+        QStringList columns;
+    } cases[] = {
+        {"ICMSSN101", "CSOSN", "101", credit},
+        {"ICMSSN102", "CSOSN", "102", {}},
+        {"ICMSSN201", "CSOSN", "201", st + credit},
+        {"ICMSSN202", "CSOSN", "202", st},
+        {"ICMSSN500", "CSOSN", "500", withheld},
+        {"ICMSSN900", "CSOSN", "900", reduced + st + credit},
+        {"ICMS00", "CST", "00", icms},
+        {"ICMS10", "CST", "10", icms + stWithoutReduction},
+        {"ICMS20", "CST", "20", reduced},
+        {"ICMS30", "CST", "30", st},
+        {"ICMS40", "CST", "41", {"N28_MOTDESICMS", "VL_ICMS"}},
+        {"ICMS51", "CST", "51", reduced},
+        {"ICMS60", "CST", "60", withheld},
+        {"ICMS70", "CST", "70", reduced + st},
+        {"ICMSPart", "CST", "90", reduced + st},
+    };
+    int origin = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        const QString prefix = QString(c.group) + "_";
+        NfeFields item;
+        item.set(prefix + "orig", QString::number(++origin % 8));
+        item.set(prefix + c.situationField, c.situation);
+        for (const auto& f : sources)
+            item.set(f.field == "motDesICMS" ? f.field : prefix + f.field, f.value);
+        const NfeColumns mapped = NfeTaxMapping::map(item, fakeKey, "item 1");
+
+        EXPECT_EQ(last(mapped, "CH_ORIGEM_MERCADORIA").toInt(), 100 + origin % 8);
+        EXPECT_EQ(last(mapped, "CHSITUACAO_TRIB").toInt(), 200 + QString(c.situation).toInt());
+        QStringList icmsWritten;
+        for (const auto& f : sources) {
+            if (!written(mapped, f.column)) continue;
+            icmsWritten << f.column;
+            const QVariant v = last(mapped, f.column);
+            if (f.value.contains('.'))
+                EXPECT_EQ(money(v), QString(f.value).replace('.', ',')) << str(f.column);
+            else
+                EXPECT_EQ(v.toInt(), f.value.toInt()) << str(f.column);
+        }
+        QStringList expected = c.columns;
+        std::sort(expected.begin(), expected.end());
+        std::sort(icmsWritten.begin(), icmsWritten.end());
+        EXPECT_EQ(icmsWritten, expected);
+        // Origin, situation, the group's columns and the 14 of substitution and import tax.
+        EXPECT_EQ(mapped.size(), c.columns.size() + 16);
     }
 }
 

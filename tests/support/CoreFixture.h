@@ -81,6 +81,8 @@ protected:
     ScopedValue<QString> savedGroupType{Tipo_Grupo};
     ScopedValue<QString> savedUserName{Nome_Usuario};
     ScopedValue<bool> savedSupport{Login_Suporte_Ativo};
+    // Le_Ini and Grava_Ini follow it: a Config.ini read by a test is not the next test's.
+    ScopedValue<QString> savedConfig{Arquivo_Config};
     // Windows a test registers are gone with it.
     ScopeExit restoreRegistrations{[saved = FormRegistry::save()] { FormRegistry::restore(saved); }};
     TestDatabase copy;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <clocale>
 #include <functional>
 #include <utility>
 
@@ -71,4 +72,22 @@ private:
     const char* name_;
     bool had_;
     QByteArray saved_;
+};
+
+// One category of the C library's locale (LC_NUMERIC...) for the scope; ok() is false when the
+// machine lacks the locale.
+class ScopedCLocale {
+public:
+    ScopedCLocale(int category, const char* name)
+        : category_(category), saved_(std::setlocale(category, nullptr)),
+          ok_(std::setlocale(category, name) != nullptr) {}
+    ~ScopedCLocale() { std::setlocale(category_, saved_.constData()); }
+    bool ok() const { return ok_; }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+private:
+    int category_;
+    QByteArray saved_;
+    bool ok_;
 };

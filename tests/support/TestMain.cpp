@@ -7,6 +7,9 @@
 // Every test executable runs inside one QApplication, offscreen unless told otherwise.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // CTest pins LC_ALL to C.UTF-8; VELK_TEST_LOCALE runs the tests in another one (test.sh's pass in
+    // pt_BR.UTF-8), before QApplication reads it into the C library and QLocale::system().
+    if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE")) qputenv("LC_ALL", qgetenv("VELK_TEST_LOCALE"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     // The test data folders are relative to the test's own folder, wherever it is started from.
