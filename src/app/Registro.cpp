@@ -3,6 +3,7 @@
 #include "PrincipalU.h"
 #include "RegistraCadastrosU.h"
 #include "RegistraCoreU.h"
+#include "RegistraFinanceiroU.h"
 #include "RegistraOSU.h"
 #include "RegistraUsuariosU.h"
 #include "RegistraVendasU.h"
@@ -13,5 +14,6 @@ void Registra_Programa() {
     Registra_Cadastros();
     Registra_OS();
     Registra_Vendas();
+    Registra_Financeiro();
     Registra_Usuarios();
 }

@@ -1,0 +1,34 @@
+#include "RegistraFinanceiroU.h"
+
+#include "CadCondPagU.h"
+#include "CadContaFinU.h"
+#include "CadContaU.h"
+#include "CadFeriadoAnoU.h"
+#include "CadGrupoRDU.h"
+#include "CadTipoFaturaU.h"
+#include "FormRegistry.h"
+#include "LtCondPagU.h"
+#include "LtContaU.h"
+#include "LtContasFinU.h"
+#include "LtFeriadoAnoU.h"
+#include "LtGrupoRDU.h"
+#include "LtTipoFaturaU.h"
+#include "RelContasU.h"
+#include "RelSaldoContasGerenciaisU.h"
+
+void Registra_Financeiro() {
+    FormRegistry::add<TFLtGrupoRD>();
+    FormRegistry::add<TFCadGrupoRD>();
+    FormRegistry::add<TFLtConta>();
+    FormRegistry::add<TFCadConta>();
+    FormRegistry::add<TFLtTipoFatura>();
+    FormRegistry::add<TFCadTipoFatura>();
+    FormRegistry::add<TFRelContas>(TFRelContas::kScreen);
+    FormRegistry::add<TFLtCondPag>();
+    FormRegistry::add<TFCadCondPag>();
+    FormRegistry::add<TFLtContasFin>();
+    FormRegistry::add<TFCadContaFin>();
+    FormRegistry::add<TFRelSaldoContasGerenciais>(TFRelSaldoContasGerenciais::kScreen);
+    FormRegistry::add<TFLtFeriadoAno>();
+    FormRegistry::add<TFCadFeriadoAno>();
+}
