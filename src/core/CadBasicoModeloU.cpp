@@ -2,10 +2,12 @@
 
 #include "BottomStrip.h"
 #include "DbError.h"
+#include "FittingScroll.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "OsServices.h"
+#include "PrincipalImages.h"
 #include "ScreenNumberLabel.h"
 
 #include <QAction>
@@ -79,7 +81,9 @@ TFCadBasicoModelo::TFCadBasicoModelo(QWidget* parent) : TForm(parent), ibtTabela
     layout->addWidget(Panel3);
 
     Panel2 = makePanel(this, "Panel2", QFrame::Panel);
-    layout->addWidget(Panel2, 1);
+    // The window takes its body's size up to the screen's; a larger body scrolls.
+    corpo_ = new ui::FittingScroll(Panel2, this);
+    layout->addWidget(corpo_, 1);
 
     panel_tag_fundo = new ui::BottomStrip(this);
     panel_tag_fundo->setObjectName("panel_tag_fundo");
@@ -95,13 +99,17 @@ TFCadBasicoModelo::TFCadBasicoModelo(QWidget* parent) : TForm(parent), ibtTabela
     helpLayout->setContentsMargins(0, 0, 0, 0);
     sp_help = new QToolButton(Panel_help);
     sp_help->setObjectName("sp_help");
-    sp_help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    sp_help->setIcon(Icone_Ajuda());
     sp_help->setToolTip("Ajuda");
     sp_help->setFocusPolicy(Qt::NoFocus);
     sp_help->setAutoRaise(true);
     helpLayout->addWidget(sp_help);
     panel_tag_fundo->addWidget(Panel_help);
     layout->addWidget(panel_tag_fundo);
+    corpo_->setLimit([this] {
+        return ui::kMaxDialogClient -
+               QSize(0, Panel3->sizeHint().height() + panel_tag_fundo->sizeHint().height());
+    });
     connect(sp_help, &QToolButton::clicked, this, &TFCadBasicoModelo::sp_helpClick);
 }
 

@@ -15,6 +15,7 @@ class QToolButton;
 class QVBoxLayout;
 namespace ui {
 class BottomStrip;
+class FittingScroll;
 class ScreenNumberLabel;
 } // namespace ui
 
@@ -102,5 +103,6 @@ private:
                         const QString& hint);
 
     QHBoxLayout* toolbar_;
+    ui::FittingScroll* corpo_; // holds Panel2
     QPointer<QWidget> keyTarget_;
 };

@@ -190,7 +190,11 @@ void TFCadEmpresa::qryTabelaBeforePost() {
 
 void TFCadEmpresa::FormClose() {
     SingleRowEditor::FormClose();
-    // The desktop shows the stored photo, never one picked and left unsaved.
+    // The desktop shows the stored photo, never one picked and left unsaved, and the status bar the
+    // stored name.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* principal = qobject_cast<TFPrincipal*>(w)) principal->Carrega_Foto();
+        if (auto* principal = qobject_cast<TFPrincipal*>(w)) {
+            principal->Carrega_Foto();
+            principal->Atualiza_StatusBar();
+        }
 }

@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "PrincipalImages.h"
 #include "SplashU.h"
 #include "TerminationSignal.h"
 
@@ -89,6 +90,7 @@ void setMainWindowFactory(MainWindowFactory factory) {
 StartedSystem Inicia_Sistema() {
     StartedSystem started;
 
+    QApplication::setWindowIcon(Icone_Programa());
     // The splash carries the application's title on the task bar until the main window shows.
     auto splash = std::make_unique<TFSplash>();
     splash->show();

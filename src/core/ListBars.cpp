@@ -4,7 +4,9 @@
 
 #include "DbGrid.h"
 #include "ListWidgets.h"
+#include "PrincipalImages.h"
 #include "ScreenNumberLabel.h"
+#include "WrappingRow.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -25,7 +27,8 @@ QFrame* makePanelListBars(QWidget* parent, const QString& name, QFrame::Shape sh
     auto* p = new QFrame(parent);
     p->setObjectName(name);
     p->setFrameShape(shape);
-    auto* l = new QHBoxLayout(p);
+    // Tools wrap onto a second line rather than fall off a narrow window's edge.
+    auto* l = new ui::WrappingRow(p);
     l->setContentsMargins(shape == QFrame::NoFrame ? 0 : 2, 0, 0, 0);
     l->setSpacing(3);
     return p;
@@ -110,7 +113,7 @@ void TFLtModelo::build() {
     sp_salvar_grid->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Panel1->layout()->addWidget(panel_hab_grid);
     sp_help = toolButton(Panel1, "sp_help", QString(), "Ajuda", &TFLtModelo::sp_helpClick);
-    sp_help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    sp_help->setIcon(Icone_Ajuda());
     sp_help->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Btn_Sair = toolButton(Panel1, "Btn_Sair", "Fechar", "Fechar <Esc>", &TFLtModelo::Btn_SairClick);
     layout->addWidget(Panel1);

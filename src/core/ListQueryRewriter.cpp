@@ -151,6 +151,11 @@ QString ListQueryRewriter::aliasedColumn(const QString& origin, const QString& t
                                               "(?![A-Za-z0-9_$])",
                                           QRegularExpression::CaseInsensitiveOption);
         if (selected.match(columns).hasMatch()) return alias + "." + column;
+        // "alias.*" selects every column of the table, this one too.
+        const QRegularExpression every("(?<![A-Za-z0-9_$.])" + QRegularExpression::escape(alias) +
+                                           "\\s*\\.\\s*\\*",
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (every.match(columns).hasMatch()) return alias + "." + column;
     }
     return {};
 }

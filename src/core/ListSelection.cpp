@@ -3,6 +3,7 @@
 
 #include "DbGrid.h"
 #include "ListWidgets.h"
+#include "WrappingRow.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -42,7 +43,8 @@ const QString kOcultarLegenda = QStringLiteral("Ocultar Legenda");
 QFrame* stripPanel(QWidget* parent, const QString& name) {
     auto* p = new QFrame(parent);
     p->setObjectName(name);
-    auto* l = new QHBoxLayout(p);
+    // The options wrap rather than widen the list past its window.
+    auto* l = new ui::WrappingRow(p);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(6);
     return p;

@@ -10,6 +10,7 @@
 #include "TFormU.h"
 #include "Transaction.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -43,7 +44,9 @@ TLookupField::TLookupField(QWidget* parent) : QWidget(parent) {
     layout->addWidget(sbPesquisa);
     layout->addWidget(sbNovo);
     lbDica = new QLabel("Filtro(F3)/Novo(F2)", parent ? parent : this);
+    lbDica->setObjectName("lbDica");
     lbDica->setStyleSheet("color: red; font-size: 8pt;");
+    lbDica->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbDica->hide();
 
     edLookup->installEventFilter(this);
@@ -193,6 +196,44 @@ void TLookupField::Limpar() {
     if (!LimpaSoTexto) setChave(QVariant());
 }
 
+namespace {
+
+// Whether a control a user may click or type into lies in `area` of `host`, leaving out `own`'s.
+bool cobreControle(QWidget* host, const QRect& area, const QWidget* own, const QWidget* hint) {
+    for (QWidget* w : host->findChildren<QWidget*>()) {
+        if (w == hint || w == own || own->isAncestorOf(w) || !w->isVisibleTo(host)) continue;
+        if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w)) continue;
+        if (QRect(w->mapTo(host, QPoint(0, 0)), w->size()).intersects(area)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TLookupField::mostraDica() {
+    // Just above the field's right end, sized to its text; where a control stands there, below the
+    // field's right end, else at its right.
+    QWidget* host = lbDica->parentWidget();
+    lbDica->adjustSize();
+    const QSize s = lbDica->size();
+    const QRect field(mapTo(host, QPoint(0, 0)), size());
+    const QRect lugares[] = {
+        QRect(QPoint(field.right() + 1 - s.width(), field.top() - s.height()), s),
+        QRect(QPoint(field.right() + 1 - s.width(), field.bottom() + 1), s),
+        QRect(QPoint(field.right() + 3, field.top() + (field.height() - s.height()) / 2), s),
+    };
+    QRect lugar = lugares[0];
+    for (const QRect& r : lugares) {
+        if (host->rect().contains(r) && !cobreControle(host, r, this, lbDica)) {
+            lugar = r;
+            break;
+        }
+    }
+    lbDica->setGeometry(lugar);
+    lbDica->raise();
+    lbDica->show();
+}
+
 bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edLookup) {
         if (event->type() == QEvent::KeyPress) {
@@ -209,11 +250,7 @@ bool TLookupField::eventFilter(QObject* watched, QEvent* event) {
             // Typing puts the record into edit.
             if (!k->text().isEmpty() && k->text()[0].isPrint()) guarded([this] { putOwnerInEdit(); });
         } else if (event->type() == QEvent::FocusIn) {
-            const QPoint p = mapTo(lbDica->parentWidget(), QPoint(width() - lbDica->sizeHint().width(),
-                                                                  -lbDica->sizeHint().height()));
-            lbDica->move(p);
-            lbDica->raise();
-            lbDica->show();
+            mostraDica();
         } else if (event->type() == QEvent::FocusOut) {
             lbDica->hide();
             // Another window (the pick list, a message) taking the focus is no leaving of the field.

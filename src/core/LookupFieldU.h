@@ -73,6 +73,8 @@ protected:
     void reshow() override { Atualiza(); }
 
 private:
+    // Shows the red hint where it covers no control.
+    void mostraDica();
     // Follows the owner's record: the description is read again only when the key changed.
     void followKey();
     void setChave(const QVariant& key);

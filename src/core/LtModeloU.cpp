@@ -127,6 +127,15 @@ void TFLtModelo::applySpec(const ListSpec& spec) {
     editorClass_ = spec.editorClass;
     for (const ListColumn& c : spec.columns)
         defineField(c.field, c.label, int(c.search), c.width, c.origin);
+    if (spec.namedColumnsOnly) {
+        QList<ui::GridColumn> columns;
+        for (const ListColumn& c : spec.columns)
+            columns << ui::GridColumn{c.field, {}, 0, {}, {}};
+        Grid1->setColumns(columns);
+    }
+    for (const QString& name : spec.offeredColumns)
+        hiddenColumns_.insert(name);
+    reapplyHiddenColumns();
     Panel_Ferramentas->setVisible(spec.filterBar);
     paged_ = spec.paged;
 }

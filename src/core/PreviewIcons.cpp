@@ -1,6 +1,5 @@
 #include "PreviewIcons.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -60,21 +59,6 @@ QPixmap desenho(ZoomIcon kind) {
     return pixmap;
 }
 
-// Keeps the maximised size once the window has it.
-class BordaFixa : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* w = static_cast<QWidget*>(watched);
-        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && w->isVisible() &&
-            w->isMaximized() && w->minimumSize() != w->size())
-            w->setFixedSize(w->size());
-        return false;
-    }
-};
-
 } // namespace
 
 QIcon Icone_Zoom(ZoomIcon kind) {
@@ -93,8 +77,4 @@ QToolButton* Botao_Zoom(QWidget* parent, const char* name, ZoomIcon kind, const 
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
     return b;
-}
-
-void Borda_Fixa(QWidget* window) {
-    window->installEventFilter(new BordaFixa(window));
 }

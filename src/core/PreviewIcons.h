@@ -11,7 +11,3 @@ QIcon Icone_Zoom(ZoomIcon kind);
 
 // A zoom button of a preview tool bar: its picture only, the text as its hint.
 QToolButton* Botao_Zoom(QWidget* parent, const char* name, ZoomIcon kind, const QString& tip);
-
-// A window with a fixed single border: opened maximised, it keeps the size it was given then; the user
-// cannot resize it.
-void Borda_Fixa(QWidget* window);

@@ -91,10 +91,9 @@ bool TFPreviewMatricial::lastPrinted() {
 void TFPreviewMatricial::FormCreate() {
     setObjectName(QStringLiteral("FPreviewMatricial"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    setSizeGripEnabled(false);
+    // Opened maximised; the user may still size it.
+    setSizeGripEnabled(true);
     setWindowState(windowState() | Qt::WindowMaximized);
-
-    Borda_Fixa(this);
 
     SpeedButton1 = Botao_Zoom(this, "SpeedButton1", ZoomIcon::Fit, QStringLiteral("Tamanho normal"));
     Btn_ZoomOut = Botao_Zoom(this, "Btn_ZoomOut", ZoomIcon::ZoomOut, QStringLiteral("Diminuir"));

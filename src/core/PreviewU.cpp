@@ -180,11 +180,10 @@ QString TFPreview::nameWithExtension(const QString& path, const QString& extensi
 void TFPreview::FormCreate() {
     setObjectName(QStringLiteral("FPreview"));
     setWindowTitle(QString::fromUtf8(kCaptionPreview));
-    setSizeGripEnabled(false);
+    // Opened maximised; the user may still size it.
+    setSizeGripEnabled(true);
     setWindowState(windowState() | Qt::WindowMaximized);
     setKeyPreview(true);
-
-    Borda_Fixa(this);
 
     SpeedButton1 = Botao_Zoom(this, "SpeedButton1", ZoomIcon::Fit, QStringLiteral("Página inteira"));
     Btn_ZoomOut = Botao_Zoom(this, "Btn_ZoomOut", ZoomIcon::ZoomOut, QStringLiteral("Diminuir zoom"));

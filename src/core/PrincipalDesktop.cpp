@@ -310,10 +310,6 @@ void TFPrincipal::Carrega_Foto() {
 bool TFPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MdiArea->viewport() && event->type() == QEvent::Resize)
         pnPrincipal->setGeometry(MdiArea->viewport()->rect());
-    // The collapsed summary floats over the top left corner of the MDI area.
-    if (watched == MdiArea && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && Panel7 &&
-        Panel7->isHidden())
-        Panel5->move(MdiArea->pos());
     if (watched == Label_calendario && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         Cor_Calendario(event->type() == QEvent::Enter);
     // The desktop's width decides how many icons a row holds.
@@ -616,12 +612,15 @@ void TFPrincipal::Estado_Resumo(bool aberto) {
     if (aberto) {
         Panel5->setMinimumHeight(0);
         Panel5->setMaximumHeight(QWIDGETSIZE_MAX);
+        if (Panel5->parentWidget() != corpo->parentWidget()) Panel5->setParent(corpo->parentWidget());
         if (corpo->indexOf(Panel5) < 0) corpo->insertWidget(0, Panel5);
     } else {
-        // Only the title strip stays, floating over the top left corner of the desktop.
+        // Only the title strip stays, on the desktop's top left corner (the icons start below it) and
+        // under the windows of the work area, so that it never hides a window's controls.
         corpo->removeWidget(Panel5);
+        Panel5->setParent(pnPrincipal);
         Panel5->setFixedHeight(kAlturaResumoFechado);
-        Panel5->move(MdiArea->pos());
+        Panel5->move(0, 0);
         Panel5->raise();
     }
     if (Esquema_Visual != "2") Panel5->show();

@@ -80,3 +80,57 @@ QPixmap Imagem_Atalho(int index) {
     if (it == prontas.end()) it = prontas.insert(index, desenha(kFiguras[index]));
     return *it;
 }
+
+QIcon Icone_Programa() {
+    static const QIcon icone = [] {
+        QIcon i;
+        for (int lado : {16, 32, 48, 64}) {
+            QPixmap pixmap(lado, lado);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(lado / 32.0, lado / 32.0);
+            QPainterPath fundo;
+            fundo.addRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+            p.fillPath(fundo, QColor(0x2c, 0x57, 0xa8));
+            // A gear: a ring with six teeth.
+            p.translate(16, 16);
+            p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::FlatCap));
+            for (int dente = 0; dente < 6; ++dente) {
+                p.drawLine(QPointF(0, 8), QPointF(0, 12.5));
+                p.rotate(60);
+            }
+            p.setPen(QPen(Qt::white, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(0, 0), 7.5, 7.5);
+            p.end();
+            i.addPixmap(pixmap);
+        }
+        return i;
+    }();
+    return icone;
+}
+
+QIcon Icone_Ajuda() {
+    static const QIcon icone = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x1a, 0x4f, 0x9c), 1));
+        p.setBrush(QColor(0x2f, 0x74, 0xd0));
+        p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        // The question mark drawn as strokes, the same with any font.
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath gancho;
+        gancho.moveTo(5.2, 6);
+        gancho.arcTo(QRectF(5.2, 3, 5.6, 5.6), 180, -270);
+        gancho.quadTo(8, 8.6, 8, 10);
+        p.drawPath(gancho);
+        p.drawPoint(QPointF(8, 12.6));
+        p.end();
+        return QIcon(pixmap);
+    }();
+    return icone;
+}

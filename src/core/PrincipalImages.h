@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 // The 32×32 pictures of the menu entries, the shortcut toolbar and the desktop icons (ImageAtalho).
@@ -43,3 +44,8 @@ enum ImagemAtalho {
 
 // The picture of the index; an empty pixmap outside the list.
 QPixmap Imagem_Atalho(int index);
+
+// The program's icon: every window carries it (title bars, task bar, work-area windows).
+QIcon Icone_Programa();
+// The picture of the windows' help buttons: a question mark in a blue disc.
+QIcon Icone_Ajuda();

@@ -2,8 +2,10 @@
 
 #include "BottomStrip.h"
 #include "CadBasicoModeloU.h"
+#include "FittingScroll.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "PrincipalImages.h"
 #include "ScreenNumberLabel.h"
 
 #include <QFrame>
@@ -33,7 +35,9 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    body->addWidget(Panel1, 1);
+    // The window takes its options' size up to the screen's; more options scroll.
+    corpo_ = new ui::FittingScroll(Panel1, this);
+    body->addWidget(corpo_, 1);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName("Panel2");
@@ -58,7 +62,7 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     helpLayout->setContentsMargins(0, 0, 0, 0);
     sp_help = new QToolButton(Panel_help);
     sp_help->setObjectName("sp_help");
-    sp_help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    sp_help->setIcon(Icone_Ajuda());
     sp_help->setToolTip("Ajuda");
     sp_help->setFocusPolicy(Qt::NoFocus);
     sp_help->setAutoRaise(true);
@@ -75,6 +79,9 @@ TFRelModelo::TFRelModelo(QWidget* parent)
     StatusBar1->setObjectName("StatusBar1");
     panel_tag_fundo->addWidget(StatusBar1);
     layout->addWidget(panel_tag_fundo);
+    corpo_->setLimit([this] {
+        return ui::kMaxDialogClient - QSize(Panel2->sizeHint().width(), panel_tag_fundo->sizeHint().height());
+    });
 
     connect(spOk, &QPushButton::clicked, this, [this] { TForm::runGuarded([this] { spOkClick(); }); });
     connect(spCancela, &QPushButton::clicked, this,

@@ -10,6 +10,7 @@ class QPushButton;
 class QToolButton;
 namespace ui {
 class BottomStrip;
+class FittingScroll;
 class ScreenNumberLabel;
 } // namespace ui
 
@@ -66,4 +67,7 @@ protected:
     // Enter presses "OK" (not while a barcode input has the focus), Esc presses "Cancela"; derived dialogs
     // add their keys and call this one. True consumes the key.
     virtual bool FormKeyDown(QKeyEvent* e);
+
+private:
+    ui::FittingScroll* corpo_; // holds Panel1
 };

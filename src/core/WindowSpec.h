@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -39,6 +40,9 @@ struct ListSpec {
     QString editorClass;       // the record editor, opened through the form registry
     bool filterBar = true;     // filter toolbar, paging strip and default filter
     bool paged = true;         // with the filter toolbar: FIRST/SKIP pages; false lists every row
+    // The grid shows the named columns only, in their order; the query's other fields get no column.
+    bool namedColumnsOnly = false;
+    QStringList offeredColumns; // named columns hidden at first, offered by "Colunas"
 };
 
 // What a record editor declares: its caption, screen, the select of its record (":cod" the key), the

@@ -63,6 +63,8 @@ TFCadServico::TFCadServico() {
     rgSituacao->bind(&qryTabela, "SITUACAO");
     field("SITUACAO").DisplayLabel = "Situação";
     edMecanico = grid.field<TLookupField>(Termo_Profissional + " Padrão", "CHMECANICO");
+    // Wide enough for a whole name.
+    edMecanico->edLookup->setMinimumWidth(edMecanico->edLookup->fontMetrics().averageCharWidth() * 40);
     edPercComissao = grid.beside<ui::DbCurrencyEdit>("% Comissão", "PERC_COMISSAO");
     edPrComissao = grid.add("Pr. Comissão", new QLineEdit(Panel2), true);
     edPrComissao->setObjectName("edPrComissao");

@@ -33,6 +33,8 @@ TFCadVeiculo::TFCadVeiculo() {
     edPlaca->setCharCase(ui::DbEdit::CharCase::Upper);
     lkCliente = grid.add("Cliente", new TLookupField(Panel2));
     lkCliente->setObjectName("lkCliente");
+    // Wide enough for a whole name.
+    lkCliente->edLookup->setMinimumWidth(lkCliente->edLookup->fontMetrics().averageCharWidth() * 40);
     lkCliente->bind(&qryTabela, "CHCLIENTE");
     setUpContactLookup(lkCliente, "Cliente");
     lkCliente->NaoEncontrado = [this] { lkCliente->edLookup->setFocus(); };

@@ -11,6 +11,7 @@ const ListSpec& TFLtCategoriaProd::Spec() {
         s.table = "TBL_CATEGORIA_PROD";
         s.generator = "COD_CATEGORIA_PROD";
         s.columns = {{"DESCRICAO", "Categoria de Produto", SearchKind::Text, 40}};
+        s.namedColumnsOnly = true;
         s.deleteSql = "delete from TBL_CATEGORIA_PROD\nwhere CODIGO = :OLD_CODIGO";
         s.editorClass = "TFCadCategoriaProd";
         return s;

@@ -68,6 +68,7 @@ const ListSpec& TFLtCliente::Spec() {
                      {"SITE", "Site", SearchKind::Text, 25},
                      {"CATEGORIA", "Categoria", SearchKind::Text, 15, "A.DESCRICAO"},
                      {"TIPO_PRECO", "Tipo de Preço de Venda", SearchKind::Text, 8}};
+        s.namedColumnsOnly = true;
         s.deleteSql = "delete from TBL_CLIENTE\nwhere\n  CODIGO = :OLD_CODIGO";
         s.editorClass = "TFCadCliente";
         return s;
@@ -88,6 +89,8 @@ QString TFLtCliente::Titulo_Tipo(const QString& tipo) {
 
 TFLtCliente::TFLtCliente() : TFLtModelo(Spec()), Tipo_Lista(::Tipo_Contato) {
     setWindowTitle(Titulo_Tipo(Tipo_Lista));
+    for (const TFCadCliente::Tipo& t : TFCadCliente::Tipos())
+        field(t.campo).Alignment = Qt::AlignCenter;
     // The contact listing belongs to another subsystem: opened by class name, usable once registered.
     spImprime->show();
     spImprime->setEnabled(FormRegistry::has(Classe_Relatorio));

@@ -21,6 +21,7 @@ const ListSpec& TFLtKit::Spec() {
                      {"VLTOTAL_PROD", "Vl. Total Prod.", SearchKind::None, 12},
                      {"VLTOTAL_SERV", "Vl. Total Serv.", SearchKind::None, 12},
                      {"VLTOTAL", "Vl. Total", SearchKind::None, 12}};
+        s.namedColumnsOnly = true;
         s.deleteSql = "delete from TBL_KIT\nwhere\n  CODIGO = :OLD_CODIGO";
         s.editorClass = "TFCadKit";
         return s;

@@ -14,6 +14,7 @@ const ListSpec& TFLtUnidadeBase::Spec() {
                      {"UTILIZA_COMPRIMENTO", "Comprimento?"},
                      {"UTILIZA_LARGURA", "Largura?"},
                      {"UTILIZA_ALTURA", "Altura?"}};
+        s.namedColumnsOnly = true;
         s.deleteSql = "delete from TBL_UNIDADE_BASE\nwhere CODIGO = :OLD_CODIGO";
         s.editorClass = "TFCadUnidadeBase";
         return s;
@@ -21,4 +22,7 @@ const ListSpec& TFLtUnidadeBase::Spec() {
     return spec;
 }
 
-TFLtUnidadeBase::TFLtUnidadeBase() : TFLtModelo(Spec()) {}
+TFLtUnidadeBase::TFLtUnidadeBase() : TFLtModelo(Spec()) {
+    for (const char* name : {"UTILIZA_COMPRIMENTO", "UTILIZA_LARGURA", "UTILIZA_ALTURA"})
+        field(name).Alignment = Qt::AlignCenter;
+}

@@ -18,6 +18,8 @@ const ListSpec& TFLtUnidade::Spec() {
                      {"ESTOQUE", "Estoque"},
                      {"MULTIPLICATIVO", "Multiplicativo"},
                      {"UNID_BASE", "Unidade Base"}};
+        s.namedColumnsOnly = true;
+        s.offeredColumns = {"QUANTIDADE", "ESTOQUE", "MULTIPLICATIVO", "UNID_BASE"};
         s.deleteSql = "delete from TBL_UNIDADE\nwhere CODIGO = :OLD_CODIGO";
         s.editorClass = "TFCadUnidade";
         return s;

@@ -145,7 +145,8 @@ void TFLtdetalhes_calen::montaSecao(Secao secao, QWidget* parent, const QColor& 
     s.barra->setAutoFillBackground(true);
     QPalette pal = s.barra->palette();
     pal.setColor(QPalette::Window, cor);
-    pal.setColor(QPalette::WindowText, Qt::white);
+    // White on the strong colours, black on a light one, where white would not read.
+    pal.setColor(QPalette::WindowText, cor.lightnessF() > 0.6 ? Qt::black : Qt::white);
     s.barra->setPalette(pal);
     auto* h = new QHBoxLayout(s.barra);
     h->setContentsMargins(4, 2, 4, 2);

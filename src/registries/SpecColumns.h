@@ -7,6 +7,6 @@
 inline void showSpecColumns(TFLtModelo* list, const ListSpec& spec) {
     QList<ui::GridColumn> columns;
     for (const ListColumn& c : spec.columns)
-        columns << ui::GridColumn{c.field, c.label, c.width, {}};
+        columns << ui::GridColumn{c.field, c.label, c.width, {}, {}};
     list->Grid1->setColumns(columns);
 }

@@ -59,13 +59,13 @@ TFCadPecaOS::TFCadPecaOS() : OrderLinesWindow(Spec(), kTotal, "Listagem de Produ
                        {"REFERENCIA", "Ref.", 10},
                        {"CPRODUTO", "Produto", 35},
                        {"SIGLA", "Un.", 4},
-                       {"QTD", "Qtd.", 8},
-                       {"PRECO", "Vl. Unit.", 10},
-                       {"VL_DESC", "Vl. Desc.", 10},
-                       {"VL_FRETE", "Vl. Frete", 10},
-                       {"VL_SEGURO", "Vl. Seguro", 10},
-                       {"VL_OUTRASDESPESAS", "Vl. Outras", 10},
-                       {"VLTOTAL", "Vl. Total Prod.", 12}});
+                       {"QTD", "Qtd.", 8, {}, "#0.00"},
+                       {"PRECO", "Vl. Unit.", 10, {}, "#0.00"},
+                       {"VL_DESC", "Vl. Desc.", 10, {}, "#0.00"},
+                       {"VL_FRETE", "Vl. Frete", 10, {}, "#0.00"},
+                       {"VL_SEGURO", "Vl. Seguro", 10, {}, "#0.00"},
+                       {"VL_OUTRASDESPESAS", "Vl. Outras", 10, {}, "#0.00"},
+                       {"VLTOTAL", "Vl. Total Prod.", 12, {}, "#0.00"}});
 
     sbHistVenda = new QPushButton("Hist. Produtos", pnInferior);
     sbHistVenda->setObjectName("sbHistVenda");

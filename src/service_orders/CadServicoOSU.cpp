@@ -64,10 +64,10 @@ TFCadServicoOS::TFCadServicoOS()
                        {"NOME", "Nome", 35},
                        {"QTD_DESC", "Espec.", 10},
                        {"SIGLA", "Un.", 4},
-                       {"QTD", "Qtd.", 8},
-                       {"PRECO", "Vl. Unit.", 10},
-                       {"VL_DESC", "Vl. Desc.", 10},
-                       {"VLTOTAL", "Vl. Total Serv.", 12}});
+                       {"QTD", "Qtd.", 8, {}, "#0.00"},
+                       {"PRECO", "Vl. Unit.", 10, {}, "#0.00"},
+                       {"VL_DESC", "Vl. Desc.", 10, {}, "#0.00"},
+                       {"VLTOTAL", "Vl. Total Serv.", 12, {}, "#0.00"}});
     Grade->setColumnHidden(2, true);
     Grade->setCellPainter("OK", [](QPainter* p, const QRect& r, const QString& text) {
         const QPixmap pic = donePicture(text == "S");

@@ -4,12 +4,16 @@
 #include "InicioU.h"
 #include "PrincipalMenuTable.h"
 #include "Prompter.h"
+#include "RegionalDateFormat.h"
 #include "Registro.h"
 #include "TFormU.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -17,8 +21,10 @@
 #include <QTest>
 #include <QTimer>
 
-// Every window the program registers opens on a fresh database, shows, and closes as a user closes it,
-// leaving no transaction open and no row written but the access and history rows.
+// Every window the program registers opens on a fresh database, in the program's language, shows, and
+// closes as a user closes it, leaving no transaction open and no row written but the access and history
+// rows. A modal window fits the screen; a window of the work area shows every tool button inside a main
+// window of 1024x740 with the summary open.
 
 namespace {
 
@@ -85,6 +91,28 @@ QStringList registeredClasses() {
     return names;
 }
 
+// The client area a modal window may take on a 1366x768 screen.
+const QSize kMaxModal(1366, 700);
+// The summary panel and the calendar strip beside the work area.
+const int kLarguraResumo = 194;
+const int kLarguraCalendario = 31;
+
+// Visible buttons of `w` outside `visible` (in `visible`'s coordinates); buttons a scroll area holds
+// scroll into view and are left out.
+QStringList buttonsOutside(QWidget* w, QWidget* visible) {
+    QStringList out;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        bool scrolled = false;
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(p)) scrolled = true;
+        if (scrolled) continue;
+        const QRect r(b->mapTo(visible, QPoint(0, 0)), b->size());
+        if (!visible->rect().contains(r)) out << (b->objectName().isEmpty() ? b->text() : b->objectName());
+    }
+    return out;
+}
+
 QString artifacts() {
     const QString folder = QStringLiteral(VELK_BINARY_DIR "/test-artifacts/windows");
     QDir().mkpath(folder);
@@ -111,14 +139,30 @@ protected:
         Modulo->Renova_Transacao(Modulo->Transaction);
         // So does the one of the lookups' descriptions, from the first description shown.
         Modulo->Renova_Transacao(Modulo->ibtDescricaoCampo);
+        // The program's language and a Brazilian short date, as on a workshop's computer.
+        Instala_Idioma();
+        os::RegionalDateFormat::setOverride("dd/MM/yyyy");
         mainWindow.setObjectName("FPrincipal");
-        area = new QMdiArea(&mainWindow);
-        mainWindow.setCentralWidget(area);
+        auto* central = new QWidget(&mainWindow);
+        auto* row = new QHBoxLayout(central);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* resumo = new QFrame(central);
+        resumo->setFixedWidth(kLarguraResumo);
+        auto* calendario = new QFrame(central);
+        calendario->setFixedWidth(kLarguraCalendario);
+        area = new QMdiArea(central);
+        row->addWidget(resumo);
+        row->addWidget(area, 1);
+        row->addWidget(calendario);
+        mainWindow.setCentralWidget(central);
         mainWindow.resize(1024, 740);
         FormRegistry::setMdiArea(area);
         mainWindow.show();
     }
     void TearDown() override {
+        os::RegionalDateFormat::reset();
+        Remove_Idioma();
         FormRegistry::setMdiArea(nullptr);
         ui::Prompter::install(previousPrompter);
         CoreTest::TearDown();
@@ -163,6 +207,14 @@ protected:
             if (!closed) {
                 w->grab().save(artifacts() + "/" + className + ".png");
                 closed = true;
+                // Maximised windows take the screen, whatever its size.
+                if (!w->isMaximized()) {
+                    EXPECT_LE(w->width(), kMaxModal.width()) << className.toStdString();
+                    EXPECT_LE(w->height(), kMaxModal.height()) << className.toStdString();
+                }
+                EXPECT_TRUE(w->minimumSize().width() <= kMaxModal.width() &&
+                            w->minimumSize().height() <= kMaxModal.height())
+                    << className.toStdString() << ": tamanho mínimo maior que a tela";
             }
             QTest::keyClick(w, Qt::Key_Escape);
             if (w->isVisible() && ticks % 25 == 0) w->close();
@@ -179,7 +231,15 @@ protected:
         QPointer<TForm> form(f);
         QWidget* frame = f->mdiSubWindow() ? static_cast<QWidget*>(f->mdiSubWindow()) : f;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        QCoreApplication::processEvents();
         frame->grab().save(artifacts() + "/" + className + ".png");
+        if (f->mdiSubWindow()) {
+            EXPECT_EQ(buttonsOutside(f, area->viewport()), QStringList())
+                << "botões fora da área de trabalho";
+        } else {
+            EXPECT_LE(f->width(), kMaxModal.width());
+            EXPECT_LE(f->height(), kMaxModal.height());
+        }
         QTest::keyClick(f, Qt::Key_Escape);
         if (form && form->isVisible()) frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

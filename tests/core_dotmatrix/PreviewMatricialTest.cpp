@@ -114,13 +114,13 @@ TEST_F(PreviewMatricialTest, ShowsTheTextWithoutCodesAndPagesThroughIt) {
     EXPECT_FALSE(printed);
 }
 
-TEST_F(PreviewMatricialTest, ZoomButtonsShowTheCommonPicturesAndTheBorderIsFixed) {
+TEST_F(PreviewMatricialTest, ZoomButtonsShowTheCommonPicturesAndTheWindowCanBeResized) {
     writePage("ABC\r\n\x0c");
     showPreview([](TFPreviewMatricial* f) {
         expectZoomPictures({{f->SpeedButton1, ZoomIcon::Fit},
                             {f->Btn_ZoomOut, ZoomIcon::ZoomOut},
                             {f->Btn_ZoomIn, ZoomIcon::ZoomIn}});
-        expectFixedBorder(f);
+        expectMaximisedAndResizable(f);
     });
 }
 

@@ -176,6 +176,11 @@ TEST(ListQueryRewriter, SqlColumnTable) {
          "C.NOME"},
         {"TBL_VEICULO.NOME",
          "select C.NOME, V.NOME\nfrom TBL_CLIENTE as C\nleft join TBL_VEICULO as V on (1 = 1)", "V.NOME"},
+        // Every column by "alias.*", the joined table naming the same column.
+        {"TBL_UNIDADE.CODIGO",
+         "select U.*, UB.DESCRICAO AS UNID_BASE\nfrom tbl_unidade U\n"
+         "LEFT JOIN TBL_UNIDADE_BASE UB ON (UB.CODIGO = U.CHUNIDADE_BASE)",
+         "U.CODIGO"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListQueryRewriter::sqlColumn(c.origin, c.sql), c.expected)

@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -314,4 +315,35 @@ TEST_F(LookupFieldTest, TheLookupTakesTheFirstFocusAndTheRequiredFieldFocus) {
     f->Cod_Registro = 1;
     Abre_Form(f, 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TESTE_VEICULO").toInt(), 1);
+}
+
+TEST_F(LookupFieldTest, TheHintFitsItsTextAndAClickOnTheSearchButtonUnderItOpensThePickList) {
+    ModalScript modal;
+    inNewVehicle(modal, [](TFCadVeiculoTeste* f) {
+        TLookupField* lk = f->lkMarca;
+        lk->edLookup->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(lk->lbDica->isVisible());
+        EXPECT_GE(lk->lbDica->width(), lk->lbDica->fontMetrics().horizontalAdvance(lk->lbDica->text()));
+        const QRect hint(lk->lbDica->mapTo(f, QPoint(0, 0)), lk->lbDica->size());
+        for (QToolButton* b : {lk->sbLimpa, lk->sbPesquisa, lk->sbNovo})
+            EXPECT_FALSE(QRect(b->mapTo(f, QPoint(0, 0)), b->size()).intersects(hint))
+                << b->objectName().toStdString();
+        // The click lands on whatever stands where the button is drawn.
+        const QPoint where = lk->sbPesquisa->mapTo(f, lk->sbPesquisa->rect().center());
+        QWidget* hit = f->childAt(where);
+        ASSERT_EQ(hit, lk->sbPesquisa);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(f, where));
+        EXPECT_EQ(lk->edLookup->text(), QString("COFAP"));
+        f->edPlaca->setFocus();
+    });
+    modal.then([](QDialog* w) {
+        auto* p = qobject_cast<TFFiltro*>(w);
+        ASSERT_NE(p, nullptr);
+        p->qryFiltro.First();
+        p->qryFiltro.Next();
+        p->spOk->click();
+    });
+    openNewVehicle();
+    EXPECT_EQ(savedBrand(), 2);
 }

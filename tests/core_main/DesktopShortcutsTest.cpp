@@ -1,6 +1,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
+#include "LtModeloU.h"
 #include "MainFixture.h"
 #include "PrincipalLayout.h"
 
@@ -15,6 +16,27 @@
 // The shortcut toolbar, the desktop icons, the desktop's popup menu and the summary panel of the main
 // window, over the group's rows of TBL_HABILITA_BOTOESMENU.
 namespace {
+
+// A list of the user groups whose "Novo" only counts its clicks.
+class ListaQueContaNovos : public TFLtModelo {
+public:
+    ListaQueContaNovos() : TFLtModelo(spec()) {}
+    int novos = 0;
+
+protected:
+    void spIncluirClick() override { ++novos; }
+
+private:
+    static ListSpec spec() {
+        ListSpec s;
+        s.caption = "Listagem de Grupos";
+        s.query.select = "G.*";
+        s.query.from = "TBL_GRUPO G";
+        s.query.orderBy = "G.CODIGO";
+        s.table = "TBL_GRUPO";
+        return s;
+    }
+};
 
 // Stands for a window not built yet: logs its class as it is shown.
 class Atalho : public TForm {
@@ -279,7 +301,10 @@ TEST_F(DesktopShortcutsTest, SummaryCollapsesAndShowsAndThePopupWritesTheSetting
         EXPECT_FALSE(w->Resumo_Aberto());
         EXPECT_EQ(configItem("status_resumo"), "false");
         EXPECT_EQ(w->Panel5->height(), 19);
-        EXPECT_EQ(w->Panel5->pos(), w->MdiArea->pos()); // floating over the desktop's corner
+        // On the desktop's corner, under the windows of the work area.
+        EXPECT_EQ(w->Panel5->parentWidget(), w->pnPrincipal);
+        EXPECT_EQ(w->Panel5->mapTo(w.get(), QPoint(0, 0)),
+                  w->MdiArea->viewport()->mapTo(w.get(), QPoint(0, 0)));
         EXPECT_GT(w->Panel_ico->width(), estreito);
         EXPECT_EQ(icones(w.get()), dispostos());
         QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
@@ -438,5 +463,29 @@ TEST_F(DesktopShortcutsTest, ImageOfTheMainWindowAfterLogin) {
     QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(VELK_BINARY_DIR "/test-artifacts"));
     EXPECT_TRUE(w->grab().save(QStringLiteral(VELK_BINARY_DIR "/test-artifacts/core_main_desktop.png")));
+    finish(w);
+}
+
+// The collapsed summary lies under the windows of the work area: a click where a list's "Novo" stands
+// reaches "Novo".
+TEST_F(DesktopShortcutsTest, ACollapsedSummaryLeavesTheListsButtonsToTheirClicks) {
+    setConfigItem("status_resumo", "false");
+    auto w = loggedIn();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->Resumo_Aberto());
+    auto* lista = new ListaQueContaNovos;
+    ASSERT_EQ(Abre_Form(lista, 1), lista);
+    QCoreApplication::processEvents();
+    for (QWidget* b : {static_cast<QWidget*>(lista->spIncluir), static_cast<QWidget*>(lista->Btn_Primeiro),
+                       static_cast<QWidget*>(lista->spEditar)}) {
+        const QPoint onde = b->mapTo(w.get(), b->rect().center());
+        EXPECT_EQ(w->childAt(onde), b) << b->objectName().toStdString();
+    }
+    const QPoint novo = lista->spIncluir->mapTo(w.get(), lista->spIncluir->rect().center());
+    QWidget* alvo = w->childAt(novo);
+    ASSERT_NE(alvo, nullptr);
+    QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(w.get(), novo));
+    EXPECT_EQ(lista->novos, 1);
+    lista->close();
     finish(w);
 }

@@ -3,6 +3,7 @@
 #include "CadEmpresaU.h"
 
 #include "DbCheckBox.h"
+#include "DbEdit.h"
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImage>
@@ -71,4 +72,23 @@ TEST_F(MainTest, CompanyEditorClosingShowsTheStoredPhoto) {
     EXPECT_EQ(rows("select AMPLIADO from TBL_DADOS"), QStringList{"S"});
     EXPECT_EQ(w->imgFoto->pixmap().size(), QSize(8, 6));
     EXPECT_TRUE(w->imgFoto->hasScaledContents());
+}
+
+// A name saved in the company editor is on the status bar once the editor closes.
+TEST_F(MainTest, CompanyEditorClosingShowsTheSavedNameOnTheStatusBar) {
+    auto w = create();
+    loginAs(1, 1, "A", "ADMINISTRADOR");
+    setRights(79, "X", "X", "X", "X");
+    w->Atualiza_StatusBar();
+    EXPECT_EQ(w->Texto_Painel(1), QString("OFICINA MODELO"));
+    TFCadEmpresa* f = createForm<TFCadEmpresa>();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    f->edNome->setFocus();
+    f->edNome->selectAll();
+    QTest::keyClicks(f->edNome, "AUTO CENTER");
+    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    f->CloseForm();
+    EXPECT_EQ(rows("select NOME from TBL_DADOS"), QStringList{"AUTO CENTER"});
+    EXPECT_EQ(w->Texto_Painel(1), QString("AUTO CENTER"));
 }

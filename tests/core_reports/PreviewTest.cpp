@@ -66,13 +66,13 @@ TEST_F(PreviewTest, ToolBarAsTheProgramNamesIt) {
     });
 }
 
-TEST_F(PreviewTest, ZoomButtonsShowTheCommonPicturesAndTheBorderIsFixed) {
+TEST_F(PreviewTest, ZoomButtonsShowTheCommonPicturesAndTheWindowCanBeResized) {
     preview([](TFPreview* p, TFImpVendasTeste*) {
         expectZoomPictures({{p->SpeedButton1, ZoomIcon::Fit},
                             {p->Btn_ZoomOut, ZoomIcon::ZoomOut},
                             {p->Btn_ZoomIn, ZoomIcon::ZoomIn},
                             {p->Btn_Zoom100, ZoomIcon::Zoom100}});
-        expectFixedBorder(p);
+        expectMaximisedAndResizable(p);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "InicioU.h"
 #include "ModuloU.h"
 #include "OsServicesOverride.h"
+#include "PrincipalImages.h"
 #include "RecordingOs.h"
 #include "RegionalDateFormat.h"
 #include "ScriptedPrompter.h"
@@ -306,6 +307,9 @@ TEST_F(StartupTest, StartUpOpensTheMainWindow) {
     EXPECT_TRUE(Modulo->Conect.Connected());
     EXPECT_TRUE(started.mainWindow->isVisible());
     EXPECT_EQ(started.mainWindow->windowTitle(), "Velkora (Gerenciamento Automotivo)");
+    // One icon for every window of the program, its own.
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), Icone_Programa().cacheKey());
+    EXPECT_EQ(started.mainWindow->windowIcon().cacheKey(), Icone_Programa().cacheKey());
     auto* main = qobject_cast<QMainWindow*>(started.mainWindow.get());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(FormRegistry::mdiArea(), main->centralWidget());

@@ -118,7 +118,7 @@ TEST_F(BoundWidgetsTest, EveryInputFollowsTheCurrentRow) {
     const QList<QStringList> rows = {
         {"FILTRO DE OLEO", "TROCAR", "1.234,50", "15/01/2026", "3", "[x]", "Peça", "MOTOR"},
         {"PASTILHA", "", "99,90", "__/__/____", "7", "[ ]", "Serviço", "FREIOS"},
-        {"VELA", "JOGO", "0,50", "31/12/2025", "1", "[-]", "Peça", "IGNICAO"},
+        {"VELA", "JOGO", "0,50", "31/12/2025", "1", "[ ]", "Peça", "IGNICAO"},
     };
     EXPECT_EQ(shown(), rows[0]);
     query->Next();
@@ -226,9 +226,9 @@ TEST_F(BoundWidgetsTest, CheckBoxStoresSAndN) {
     query->Post();
     EXPECT_EQ(stored(1, "ATIVO").toString(), QString("N"));
 
-    // A NULL shows greyed and the first click checks it.
+    // A NULL shows unticked, as an empty text does, and the first click checks it.
     query->Last();
-    EXPECT_EQ(cbAtivo->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(cbAtivo->checkState(), Qt::Unchecked);
     query->Edit();
     clickBox(cbAtivo);
     EXPECT_EQ(cbAtivo->checkState(), Qt::Checked);

@@ -1,6 +1,7 @@
 #include "CadCategoriaU.h"
 #include "CadClienteU.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "LookupFieldU.h"
@@ -129,4 +130,41 @@ TEST_F(LtClienteTest, ReportButtonOpensTheContactListingOnceItIsRegistered) {
 
     FormRegistry::restore(semRelatorio);
     EXPECT_FALSE(f->spImprime->isEnabled());
+}
+
+TEST_F(LtClienteTest, TheGridShowsItsColumnsInOrderWithTheirTitles) {
+    TFLtCliente* f = openList("");
+    const QAbstractItemModel* m = f->Grid1->model();
+    QStringList titles;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!f->Grid1->isColumnHidden(c)) titles << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Código",
+                                   "Dt. Cadastro",
+                                   "Nome",
+                                   "Nome Fantasia",
+                                   "CPF",
+                                   "CNPJ",
+                                   "Fone",
+                                   "Cliente",
+                                   "Comprador",
+                                   "Diretor",
+                                   "Fornecedor",
+                                   "Funcionário",
+                                   "Gerente",
+                                   "Parceiro",
+                                   "Representante",
+                                   "Transportadora",
+                                   "Vendedor",
+                                   "Fone-2",
+                                   "Fone Contato",
+                                   "e-mail",
+                                   "Site",
+                                   "Categoria",
+                                   "Tipo de Preço de Venda"}));
+    // A phone number fits its column.
+    const QFontMetrics fm = f->Grid1->fontMetrics();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "Fone")
+            EXPECT_GT(f->Grid1->columnWidth(c), fm.horizontalAdvance("(11) 3333-4444"));
+    delete f;
 }

@@ -4,10 +4,14 @@
 #include "CadUnidadeBaseU.h"
 #include "CadUnidadeU.h"
 #include "DbCheckBox.h"
+#include "DbGrid.h"
+#include "ListWidgets.h"
 #include "LookupFieldU.h"
+#include "LtUnidadeU.h"
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -165,3 +169,29 @@ TEST_F(ClassificacaoTest, RepeatedBrandRefusedAndOwnNameAccepted) {
 }
 
 } // namespace
+
+// The units' select takes every unit column by "U.*" and joins the base units on their CODIGO: the count
+// is of the units, with or without a base unit.
+TEST_F(ClassificacaoTest, TheUnitListCountsEveryUnitAndShowsItsThreeColumns) {
+    setRights(13, "X", "X", "X", "X");
+    exec("INSERT INTO TBL_UNIDADE_BASE (CODIGO, DESCRICAO, UTILIZA_COMPRIMENTO, UTILIZA_LARGURA, "
+         "UTILIZA_ALTURA) VALUES (901, 'METRO X', 'S', 'N', 'N')");
+    exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA) VALUES (901, 'UNIDADE X', 'UX')");
+    exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA, CHUNIDADE_BASE) "
+         "VALUES (902, 'METRO X', 'MX', 901)");
+    exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA) VALUES (903, 'CAIXA X', 'CX')");
+    const int units = scalar("SELECT COUNT(*) FROM TBL_UNIDADE").toInt();
+    showMainWindow();
+    auto* f = createForm<TFLtUnidade>();
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->lbRegistros->text(), "Registros " + QString::number(units));
+    EXPECT_EQ(f->lb_registro_desc->text(), list_widgets::counterText(1, std::min(units, 100), units));
+    QStringList shown;
+    const QAbstractItemModel* m = f->Grid1->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!f->Grid1->isColumnHidden(c)) shown << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{"Código", "Unidade", "Sigla"}));
+    EXPECT_EQ(m->columnCount(), 7); // the others wait in "Colunas"
+    delete f;
+}

@@ -31,12 +31,14 @@ inline void expectZoomPictures(std::initializer_list<ZoomButton> buttons) {
     }
 }
 
-// Shown maximised, the window keeps that size: a resize changes nothing.
-inline void expectFixedBorder(QWidget* window) {
+// A preview opens maximised and the user (or the window manager) may still size it.
+inline void expectMaximisedAndResizable(QWidget* window) {
     EXPECT_TRUE(window->isMaximized());
     const QSize size = window->size();
-    EXPECT_EQ(window->minimumSize(), size);
-    EXPECT_EQ(window->maximumSize(), size);
-    window->resize(size.width() / 2, size.height() / 2);
-    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize larger = size + QSize(100, 80);
+    window->showNormal();
+    window->resize(larger);
+    EXPECT_EQ(window->size(), larger);
+    window->showMaximized();
 }

@@ -18,8 +18,9 @@ void DbCheckBox::showValue() {
     Qt::CheckState state = Qt::Unchecked;
     if (f && link().query()->Active()) {
         const QVariant v = f->Value();
-        if (!v.isValid()) {
-            state = Qt::PartiallyChecked;
+        // An empty value is off: a greyed box could not be told from a ticked one.
+        if (!v.isValid() || v.isNull() || f->AsString().trimmed().isEmpty()) {
+            state = Qt::Unchecked;
         } else if (f->DataType() == db::FieldType::Boolean) {
             state = f->AsBoolean() ? Qt::Checked : Qt::Unchecked;
         } else {

@@ -144,9 +144,11 @@ void DbGrid::applyColumnWidths() {
     widthsFor_.clear();
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics titleFm(horizontalHeader()->font());
+    // Figures (dates, phones, plates, values) are wider than the font's average character.
+    const int charWidth = std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
     for (int c = 0; c < model_->columnCount(); ++c) {
         widthsFor_ << model_->fieldName(c);
-        const int text = model_->widthInChars(c) * fm.averageCharWidth();
+        const int text = model_->widthInChars(c) * charWidth;
         const int title = titleFm.horizontalAdvance(model_->title(c));
         setColumnWidth(c, std::max(text, title) + 10);
     }

@@ -219,7 +219,9 @@ QString QueryTableModel::displayText(int row, int column) const {
     default:
         break;
     }
-    if (!f->DisplayFormat.isEmpty()) return db::formatValue(v, f->DisplayFormat, f->DataType(), f->Scale());
+    const QString& format =
+        columns_[column].def.format.isEmpty() ? f->DisplayFormat : columns_[column].def.format;
+    if (!format.isEmpty()) return db::formatValue(v, format, f->DataType(), f->Scale());
     return db::convert::toString(v, f->DataType(), f->Scale());
 }
 

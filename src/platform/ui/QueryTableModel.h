@@ -14,6 +14,7 @@ struct GridColumn {
     QString title;             // empty: the field's DisplayLabel
     int width = 0;             // characters; 0: the field's DisplayWidth, else a width from its type
     Qt::Alignment alignment{}; // empty: the field's Alignment
+    QString format;            // empty: the field's DisplayFormat
 };
 
 // Read-only table over the rows of a Query: one column per visible field (or per given column), texts
