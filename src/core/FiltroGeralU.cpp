@@ -315,6 +315,10 @@ bool TFFiltroGeral::valor(QString& sql, QString& visivel) const {
         Mensagem(QStringLiteral("O valor do campo contém caracteres inválidos!"), MessageKind::Alerta);
         return false;
     }
+    if (const QString tooLong = ListQueryRewriter::tooLongMessage(texto); !tooLong.isEmpty()) {
+        Mensagem(tooLong, MessageKind::Alerta);
+        return false;
+    }
     switch (tipo()) {
     case ListQueryRewriter::Text:
         sql = rbContem->isChecked() ? Monta_Like(texto) : "'" + QString(texto).replace('\'', "''") + "'";

@@ -40,6 +40,26 @@ std::optional<QDate> dateOf(const QLineEdit* e) {
     return v->isValid() ? v->toDate() : QDate();
 }
 
+// True when the field of the simple filter's entry `entry` (the tagged fields in order) holds numbers.
+bool numericEntry(db::Query& q, int entry) {
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const db::Field& f = q.Fields(i);
+        if (f.Tag <= 0 || entry-- > 0) continue;
+        switch (f.DataType()) {
+        case db::FieldType::SmallInt:
+        case db::FieldType::Integer:
+        case db::FieldType::BigInt:
+        case db::FieldType::Numeric:
+        case db::FieldType::Float:
+        case db::FieldType::Double:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- after each opening ----
@@ -131,6 +151,9 @@ bool TFLtModelo::runSimpleFilter() {
         kind == ListQueryRewriter::WholeNumber ? edValorInteiro->text() : edValorString->text();
     std::optional<QString> condition;
     try {
+        if (kind == ListQueryRewriter::Text && !ListQueryRewriter::fitsNumericColumn(text) &&
+            numericEntry(qryPrincipal, cbCampo->currentIndex()))
+            throw FilterValueError(ListQueryRewriter::notANumberMessage(cbCampo->currentText()));
         condition = ListQueryRewriter::fieldCondition(kind, cbTabela->currentText(), text, start, end);
     } catch (const FilterValueError& e) {
         Mensagem(e.message(), MessageKind::Alerta);

@@ -53,12 +53,29 @@ bool ListQueryRewriter::hasControlCharacter(const QString& text) {
     return false;
 }
 
+QString ListQueryRewriter::tooLongMessage(const QString& text) {
+    if (text.size() <= MaxFilterText) return {};
+    return QString("O valor do filtro pode ter no máximo %1 caracteres!").arg(MaxFilterText);
+}
+
+bool ListQueryRewriter::fitsNumericColumn(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isDigit() && !QStringLiteral(" +-.,*").contains(c)) return false;
+    return true;
+}
+
+QString ListQueryRewriter::notANumberMessage(const QString& label) {
+    return "O campo (" + label + ") é numérico: informe apenas números!";
+}
+
 std::optional<QString> ListQueryRewriter::fieldCondition(int kind, const QString& column, const QString& text,
                                                          const QDate& start, const QDate& end) {
     if ((kind == Text || kind == WholeNumber) && hasControlCharacter(text))
         throw FilterValueError(
             QStringLiteral("O valor do filtro não pode conter quebras de linha, tabulações "
                            "ou outros caracteres de controle!"));
+    if (kind == Text || kind == WholeNumber)
+        if (const QString tooLong = tooLongMessage(text); !tooLong.isEmpty()) throw FilterValueError(tooLong);
     switch (kind) {
     case Text:
         if (text.isEmpty()) return std::nullopt;

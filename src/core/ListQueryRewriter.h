@@ -44,7 +44,7 @@ public:
     //  Date: column >= 'mm/dd/yyyy' and column <= 'mm/dd/yyyy'; with one date empty, the other bound alone;
     //  All: an empty condition.
     // nullopt when there is nothing to filter by (the value is empty) and the run stops. A value holding a
-    // control character throws FilterValueError.
+    // control character or longer than MaxFilterText throws FilterValueError.
     static std::optional<QString> fieldCondition(int kind, const QString& column, const QString& text,
                                                  const QDate& start = {}, const QDate& end = {});
 
@@ -72,4 +72,14 @@ public:
 
     // True when a filter value holds a control character (a line break, a tab, ...).
     static bool hasControlCharacter(const QString& text);
+
+    // Longest value a filter or search box takes into a statement.
+    static constexpr int MaxFilterText = 200;
+    // The message for a value longer than MaxFilterText, empty when it fits.
+    static QString tooLongMessage(const QString& text);
+    // True when a text filter over a numeric column can match: digits, a sign, separators and the
+    // wildcard only (the column is compared as its digits).
+    static bool fitsNumericColumn(const QString& text);
+    // The message for a text filter a numeric column cannot compare.
+    static QString notANumberMessage(const QString& label);
 };

@@ -91,6 +91,9 @@ Result build(const QList<Row>& rows, bool ou) {
         if (ListQueryRewriter::hasControlCharacter(r.value) ||
             ListQueryRewriter::hasControlCharacter(r.value2))
             throw FilterValueError("O valor do campo (" + r.label + ") contém caracteres inválidos!!!");
+        for (const QString& v : {r.value, r.value2})
+            if (const QString tooLong = ListQueryRewriter::tooLongMessage(v); !tooLong.isEmpty())
+                throw FilterValueError(tooLong);
 
         QString value, shown = r.value, value2, shown2;
         if (r.kind == 1) {

@@ -532,7 +532,8 @@ TEST_F(CadModeloTest, ASaveTheDatabaseRefusesKeepsTheWindowOpenInEditWithTheType
             retype(f->edNome, "beto");
         }
         if (c.way == Way::Sim) prompter.expect(kSalvar, "Sim");
-        prompter.expect(c.lock ? "conflict" : "UQ_EXEMPLO_NOME");
+        prompter.expect(c.lock ? "O registro está sendo alterado em outra estação; tente novamente."
+                               : "UQ_EXEMPLO_NOME");
         switch (c.way) {
         case Way::Salvar:
             ctrl(typed, Qt::Key_S);

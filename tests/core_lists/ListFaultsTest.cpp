@@ -87,9 +87,52 @@ public:
     TFLtDoGrupo() : TFLtModelo(doGrupo()) {}
 };
 
+// The example list with its quantity searched as text, as lists searching amounts do.
+ListSpec qtdComoTexto() {
+    ListSpec s = TFLtExemplo::Spec();
+    s.columns[2].search = SearchKind::Text;
+    return s;
+}
+
+class TFLtQtdTexto : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtQtdTexto() : TFLtModelo(qtdComoTexto()) {}
+};
+
 } // namespace
 
 class ListFaultsTest : public ListTest {};
+
+// A pasted value too long for a statement and a text a numeric column cannot compare are refused with a
+// message; the rows shown stay.
+TEST_F(ListFaultsTest, ValuesAStatementCannotHoldAreRefusedAndTheRowsStay) {
+    TFLtQtdTexto* f = openListWith<TFLtQtdTexto>([](TFLtQtdTexto&) {});
+    chooseField(f, "Nome");
+    typeAndEnter(f->edValorString, "cliente 1");
+    const QString shown = f->lbRegistros->text();
+    const QList<int> keys = codes(f);
+    ASSERT_FALSE(keys.isEmpty());
+
+    f->edValorString->setText(QString("ÇÃO").repeated(6667));
+    prompter.expect("O valor do filtro pode ter no máximo 200 caracteres!");
+    QTest::keyClick(f->edValorString, Qt::Key_Return);
+
+    chooseField(f, "Qtd.");
+    f->edValorString->setText("ÇÃO");
+    prompter.expect("O campo (Qtd.) é numérico: informe apenas números!");
+    QTest::keyClick(f->edValorString, Qt::Key_Return);
+    EXPECT_EQ(f->lbRegistros->text(), shown);
+    EXPECT_EQ(codes(f), keys);
+    EXPECT_FALSE(prompter.shown.contains(kErroSql));
+
+    // What a number holds still filters the numeric column.
+    chooseField(f, "Qtd.");
+    typeAndEnter(f->edValorString, "3");
+    EXPECT_FALSE(prompter.shown.contains(kErroSql));
+    EXPECT_EQ(f->lbRegistros->text(),
+              "Registros " + rows("select count(*) from TBL_LT_EXEMPLO where QTD = 3").first());
+}
 
 // The value the window gives its own parameter reaches every run of a list without the filter bar: the
 // first, the count and a new ordering.

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 using namespace db;
 
@@ -340,6 +342,159 @@ TEST_F(SaveTest, ASaveOverAColumnChangedMeanwhileIsRefusedAndOtherColumnsAreKept
     t2.Commit();
     EXPECT_EQ(count("NOME = 'DESTA'"), 1);
     exec("DELETE FROM CLIENTE");
+}
+
+// Long texts, bytes, times and floating numbers are guarded as the short texts are: the second save of a
+// column another workstation changed since it was read is refused and the other's value is kept.
+TEST_F(SaveTest, EveryColumnTypeIsGuardedAgainstAChangeMadeMeanwhile) {
+    exec("CREATE TABLE NOTAS (CODIGO INTEGER NOT NULL PRIMARY KEY, OBS BLOB SUB_TYPE TEXT, "
+         "BIN BLOB SUB_TYPE 0, HORA TIME, MOMENTO TIMESTAMP, REAL_ FLOAT, DUPLO DOUBLE PRECISION)");
+    const char* const stored = "INSERT INTO NOTAS VALUES (1, 'lido', 'lido', '10:00:00.1234', "
+                               "'2024-05-06 10:00:00.1234', 1.5, 0.1)";
+    struct Case {
+        const char* column;
+        const char* theirs; // the other workstation's value, as SQL
+        QVariant ours;
+    } const cases[] = {
+        {"OBS", "'da outra estação'", QString("desta estação")},
+        {"OBS", "NULL", QString("desta estação")},
+        {"BIN", "'outra'", QByteArray("desta")},
+        {"HORA", "'11:30:00'", QTime(12, 0)},
+        {"HORA", "'10:00:00.1239'", QTime(12, 0)}, // a change the millisecond read cannot show is no change
+        {"MOMENTO", "'2024-05-06 10:00:01'", QDateTime(QDate(2024, 5, 7), QTime(9, 0))},
+        {"REAL_", "2.5", 3.5},
+        {"DUPLO", "0.30000000000000004", 0.7},
+    };
+    UpdateSql up("NOTAS", {"CODIGO"});
+    // The row as stored, read by this workstation.
+    auto read = [&](Query& q) {
+        exec("DELETE FROM NOTAS");
+        exec(stored);
+        q.setUpdateObject(&up);
+        q.setSQL("SELECT CODIGO, OBS, BIN, HORA, MOMENTO, REAL_, DUPLO FROM NOTAS");
+        q.Open();
+    };
+    auto rowsWhere = [&](const QString& where) {
+        Transaction check(&db);
+        Query r(&db, &check);
+        r.setSQL("SELECT COUNT(*) FROM NOTAS WHERE " + where);
+        r.Open();
+        return r.Fields(0).AsInteger();
+    };
+    for (const Case& c : cases) {
+        Transaction t(&db);
+        Query q(&db, &t);
+        read(q);
+        otherWorkstation(QString("UPDATE NOTAS SET %1 = %2").arg(c.column, c.theirs));
+        q.Edit();
+        q.FieldByName(c.column).setValue(c.ours);
+        const bool sameToTheMillisecond = QString(c.theirs) == "'10:00:00.1239'";
+        try {
+            q.Post();
+            EXPECT_TRUE(sameToTheMillisecond) << c.column << " " << c.theirs << ": saved over";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(sameToTheMillisecond) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QString("Registro alterado ou excluído por outro usuário!"));
+            EXPECT_EQ(q.State(), DataSetState::Edit);
+            q.Cancel();
+        }
+        t.Commit();
+        EXPECT_EQ(rowsWhere(QString("%1 IS NOT DISTINCT FROM %2").arg(c.column, c.theirs)),
+                  sameToTheMillisecond ? 0 : 1)
+            << c.column << " " << c.theirs;
+    }
+
+    // Nothing changed meanwhile: every type saves over what it read, sub-millisecond times included.
+    Transaction t(&db);
+    Query q(&db, &t);
+    read(q);
+    q.Edit();
+    for (const Case& c : cases)
+        q.FieldByName(c.column).setValue(c.ours);
+    q.Post();
+    t.Commit();
+    EXPECT_EQ(rowsWhere("OBS = 'desta estação' AND BIN = 'desta' AND HORA = '12:00' AND "
+                        "MOMENTO = '2024-05-07 09:00' AND REAL_ = 3.5 AND DUPLO = 0.7"),
+              1);
+}
+
+// A row another workstation holds is waited for: when the other's save is undone within the wait this one
+// goes through; while it is held, or once the other committed over it, it is refused in Portuguese.
+TEST_F(SaveTest, ARowAnotherWorkstationHoldsIsWaitedForThenRefusedInPortuguese) {
+    Database other;
+    other.Open(params);
+    Transaction holder(&other);
+    Query hold(&other, &holder);
+    hold.setSQL("UPDATE CLIENTE SET NOME = 'SEGURANDO' WHERE CODIGO = 1");
+    hold.ExecSQL();
+
+    Transaction t(&db);
+    EXPECT_EQ(t.lockTimeout(), Transaction::kDefaultLockTimeout);
+    for (int seconds : {0, 1}) {
+        t.setLockTimeout(seconds);
+        t.StartTransaction();
+        Query q(&db, &t);
+        q.setSQL("UPDATE CLIENTE SET NOME = 'AQUI' WHERE CODIGO = 1");
+        try {
+            q.ExecSQL();
+            ADD_FAILURE() << "a row another transaction holds was written";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isUpdateConflict()) << e.gdsCode();
+            EXPECT_EQ(e.message(),
+                      QString("O registro está sendo alterado em outra estação; tente novamente."));
+        }
+        t.Rollback();
+    }
+
+    t.setLockTimeout(Transaction::kDefaultLockTimeout);
+    Query q(&db, &t);
+    q.setSQL("UPDATE CLIENTE SET NOME = 'AQUI' WHERE CODIGO = 1");
+    std::thread ends([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.Rollback();
+    });
+    try {
+        q.ExecSQL();
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    ends.join();
+    t.Commit();
+    EXPECT_EQ(count("CODIGO = 1 AND NOME = 'AQUI'"), 1);
+
+    hold.ExecSQL();
+    std::thread commits([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.Commit();
+    });
+    q.setSQL("UPDATE CLIENTE SET NOME = 'DE NOVO' WHERE CODIGO = 1");
+    try {
+        q.ExecSQL();
+        ADD_FAILURE() << "saved over a change committed meanwhile";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QString("O registro está sendo alterado em outra estação; tente novamente."));
+    }
+    commits.join();
+    t.Rollback();
+    EXPECT_EQ(count("CODIGO = 1 AND NOME = 'SEGURANDO'"), 1);
+}
+
+// A computation too large for the engine reaches the user in Portuguese.
+TEST_F(DbTest, ANumericOverflowIsReportedInPortuguese) {
+    exec("CREATE TABLE V (N NUMERIC(15,2))");
+    exec("INSERT INTO V VALUES (9999999999999.99)");
+    Transaction t(&db);
+    Query q(&db, &t);
+    q.setSQL("SELECT N * N AS R FROM V");
+    try {
+        q.Open();
+        ADD_FAILURE() << "computed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isOutOfRange());
+        EXPECT_EQ(e.message(),
+                  QString("Valor numérico grande demais para ser calculado ou gravado; confira os "
+                          "valores digitados."));
+    }
 }
 
 TEST_F(SaveTest, AKeyTheDatabaseAssignsIsReadBackIntoTheRecord) {

@@ -36,3 +36,52 @@ TEST_F(CompraTest, ProductsFollowTheirPurchaseLinesAndTheHeadersThatDecideWhethe
     // the purchase price stays the user's
     EXPECT_EQ(rows("select PRECOCOMPRA from TBL_PRODUTO where CODIGO = 1"), QStringList{"12,34"});
 }
+
+// The average purchase price and the ST values per unit compute for any price a line holds, rounded
+// once to the cent, half away from zero.
+TEST_F(CompraTest, TheAveragePurchasePriceComputesAtTheLargestPricesALineHolds) {
+    purchase(1);
+    purchase(2);
+    const QString produto1 = "select PRECOCOMPRA_MEDIO, VL_BASE_ST_ULTIMO_ITEM_COMPRA, "
+                             "VL_ICMS_ST_ULTIMO_ITEM_COMPRA from TBL_PRODUTO where CODIGO = 1";
+    line(1, 1, 1, "1", "9999999999999.99", "N21_VBCST = 9999999999999.99, N23_VICMSST = 1799999999999.99");
+    EXPECT_EQ(rows(produto1), QStringList{"9999999999999,99|9999999999999,99|1799999999999,99"});
+    line(2, 2, 1, "0.01", "9999999999999.99");
+    EXPECT_EQ(rows(produto1), QStringList{"9999999999999,99|0|0"});
+    exec("DELETE FROM TBL_ITENS_COMPRA");
+
+    // (1 x 0,01 + 1 x 0,02) / 2 = 0,015; (0,5 x 0,01 + 1 x 0,01) / 1,5 = 0,01; 1 x 0,05 / 3
+    line(3, 1, 1, "1", "0.01");
+    line(4, 2, 1, "1", "0.02", "N21_VBCST = 0.05, N23_VICMSST = 0.04");
+    EXPECT_EQ(rows(produto1), QStringList{"0,02|0,05|0,04"});
+    exec("UPDATE TBL_ITENS_COMPRA SET QTD = 3 WHERE CODIGO = 4");
+    exec("UPDATE TBL_ITENS_COMPRA SET VL_UNIT = 0.01 WHERE CODIGO = 3");
+    // (0,01 + 3 x 0,02) / 4 = 0,0175; the ST values of the newest line over its 3 units
+    EXPECT_EQ(rows(produto1), QStringList{"0,02|0,02|0,01"});
+    exec("UPDATE TBL_ITENS_COMPRA SET QTD = -1, VL_UNIT = 0.03 WHERE CODIGO = 3");
+    // (-0,03 + 0,06) / 2 = 0,015
+    EXPECT_EQ(rows(produto1), QStringList{"0,02|0,02|0,01"});
+}
+
+// A purchase line saved while another workstation holds its product waits, then is refused with a
+// Portuguese message and nothing written.
+TEST_F(CompraTest, ALineSavedWhileAnotherWorkstationHoldsTheProductIsRefusedInPortuguese) {
+    purchase(1);
+    db::Database other;
+    other.Open(TModulo::connectParams(copy.mainPath()));
+    db::Transaction holder(&other);
+    db::Query hold(&other, &holder);
+    hold.setSQL("UPDATE TBL_PRODUTO SET NOME = NOME WHERE CODIGO = 1");
+    hold.ExecSQL();
+    try {
+        line(1, 1, 1, "2", "10");
+        ADD_FAILURE() << "saved over a held product";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isUpdateConflict());
+        EXPECT_EQ(e.message(), QString("O registro está sendo alterado em outra estação; tente novamente."));
+    }
+    holder.Rollback();
+    EXPECT_EQ(rows("select count(*) from TBL_ITENS_COMPRA"), QStringList{"0"});
+    line(1, 1, 1, "2", "10");
+    EXPECT_EQ(rows("select ESTFISICO from TBL_PRODUTO where CODIGO = 1"), QStringList{"2"});
+}

@@ -1,9 +1,10 @@
 #include "CadRegistroU.h"
 
+#include "DbMemo.h"
 #include "FieldGrid.h"
 
 namespace {
-const char* const SQL_TABELA = "select R.NOME, R.CODIGO, R.CIDADE from TBL_REGISTRO R\n"
+const char* const SQL_TABELA = "select R.NOME, R.CODIGO, R.CIDADE, R.OBS, R.HORA from TBL_REGISTRO R\n"
                                "where R.CODIGO = :cod";
 } // namespace
 
@@ -18,6 +19,8 @@ TFCadRegistro::TFCadRegistro() {
     edNome = grid.field("Nome:", "NOME");
     edCodigo = grid.beside("Código:", "CODIGO");
     edCidade = grid.field("Cidade:", "CIDADE");
+    edHora = grid.beside("Hora:", "HORA");
+    edObs = grid.field<ui::DbMemo>("Obs.:", "OBS");
 }
 
 void TFCadRegistro::qryTabelaAfterPost() {

@@ -13,6 +13,8 @@ public:
     ui::DbEdit* edNome;
     ui::DbEdit* edCodigo;
     ui::DbEdit* edCidade;
+    ui::DbEdit* edHora;
+    ui::DbMemo* edObs;
 
     // Called after the row is written and before it is committed (a workstation dying mid-save).
     std::function<void()> afterWrite;

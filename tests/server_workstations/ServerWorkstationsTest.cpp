@@ -40,6 +40,36 @@ TEST_F(ServerWorkstationsTest, SecondSaveOfTheSameRecordIsRefused) {
     EXPECT_EQ(rows("select NOME, CIDADE from TBL_REGISTRO"), QStringList{"BRUNO|RECIFE"});
 }
 
+// Long texts and times are guarded as the short texts are.
+TEST_F(ServerWorkstationsTest, SecondSaveOfALongTextOrATimeIsRefused) {
+    exec("INSERT INTO TBL_REGISTRO (CODIGO, NOME, CIDADE, OBS, HORA) VALUES (1, 'ANA', 'RECIFE', 'LIDO', "
+         "'08:00')");
+    const struct {
+        const char* field;
+        const char* first;
+        const char* second;
+        const char* stored;
+    } cases[] = {{"OBS", "FREIO GASTO", "EMBREAGEM", "FREIO GASTO"}, {"HORA", "10:30", "11:45", "10:30:00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto a = workstation();
+        auto b = workstation();
+        a->run("open 1");
+        b->run("open 1");
+        a->run(QString("type %1 %2").arg(c.field, c.first));
+        b->run(QString("type %1 %2").arg(c.field, c.second));
+
+        const QStringList first = a->run("save");
+        EXPECT_EQ(WS::with(first, "MSG"), QStringList()) << first.join('\n').toStdString();
+        EXPECT_EQ(WS::last(first, "STATE"), "browse");
+        const QStringList second = b->run("save");
+        ASSERT_EQ(WS::with(second, "MSG").size(), 1) << second.join('\n').toStdString();
+        EXPECT_TRUE(WS::last(second, "MSG").contains(kOutroUsuario)) << WS::last(second, "MSG").toStdString();
+        EXPECT_EQ(WS::last(second, "STATE"), "edit");
+        EXPECT_EQ(rows(QString("select %1 from TBL_REGISTRO").arg(c.field)), QStringList{c.stored});
+    }
+}
+
 TEST_F(ServerWorkstationsTest, GeneratorKeysOfTwoWorkstationsInsertingAtOnce) {
     auto a = workstation();
     auto b = workstation();
@@ -85,7 +115,9 @@ TEST_F(ServerWorkstationsTest, KilledWorkstationReleasesItsLocks) {
     other->run("open 900");
     other->run("type NOME BEATRIZ");
     const QStringList refused = other->run("save");
-    EXPECT_EQ(WS::with(refused, "MSG").size(), 1) << refused.join('\n').toStdString();
+    EXPECT_EQ(WS::with(refused, "MSG"),
+              QStringList{"O registro está sendo alterado em outra estação; tente novamente."})
+        << refused.join('\n').toStdString();
     EXPECT_EQ(WS::last(refused, "STATE"), "edit");
     EXPECT_EQ(WS::last(refused, "VALUES"), "BEATRIZ|RECIFE");
 

@@ -6,6 +6,7 @@
 #include "CadRegistroU.h"
 #include "ConfiguracaoU.h"
 #include "DbEdit.h"
+#include "DbMemo.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "Prompter.h"
@@ -104,6 +105,10 @@ public:
             openEditor(false, rest.toInt());
         } else if (command == "new") {
             openEditor(true, 0);
+        } else if (command == "type" && rest.section(' ', 0, 0) == "OBS") {
+            editor_->edObs->setFocus();
+            editor_->edObs->selectAll();
+            QTest::keyClicks(editor_->edObs, rest.section(' ', 1));
         } else if (command == "type") {
             retype(input(rest.section(' ', 0, 0)), rest.section(' ', 1));
         } else if (command == "save") {
@@ -175,6 +180,7 @@ private:
     QLineEdit* input(const QString& field) {
         if (field == "NOME") return editor_->edNome;
         if (field == "CIDADE") return editor_->edCidade;
+        if (field == "HORA") return editor_->edHora;
         throw std::runtime_error("no input for " + field.toStdString());
     }
 

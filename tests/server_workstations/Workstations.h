@@ -60,13 +60,15 @@ public:
     ~ServerDatabase() { QFile::remove(path_); }
     QString connection() const { return host_.isEmpty() ? path_ : host_ + ":" + path_; }
 
-    // The scratch table TBL_REGISTRO (key from GEN_COD_REGISTRO), every right of group 1 on its editor
+    // The scratch table TBL_REGISTRO (key from GEN_COD_REGISTRO; a long text and a time among its
+    // columns), every right of group 1 on its editor
     // (screen 900) and a second user.
     void prepare() const {
         db::Database c;
         c.Open(TModulo::connectParams(connection()));
-        c.ExecuteImmediate("CREATE TABLE TBL_REGISTRO (CODIGO INTEGER NOT NULL PRIMARY KEY, "
-                           "NOME VARCHAR(40) NOT NULL, CIDADE VARCHAR(40))");
+        c.ExecuteImmediate(
+            "CREATE TABLE TBL_REGISTRO (CODIGO INTEGER NOT NULL PRIMARY KEY, "
+            "NOME VARCHAR(40) NOT NULL, CIDADE VARCHAR(40), OBS BLOB SUB_TYPE TEXT, HORA TIME)");
         c.ExecuteImmediate("CREATE GENERATOR GEN_COD_REGISTRO");
         db::Transaction t(&c);
         db::Query q(&c, &t);

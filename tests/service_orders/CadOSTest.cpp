@@ -1,8 +1,10 @@
 #include "DbCheckBox.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
+#include "DbMemo.h"
 #include "OSFixture.h"
 #include "TestTexts.h"
+#include "WindowInput.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -283,5 +285,56 @@ TEST_F(OSTest, ANewOrderOfAGroupUUserTakesTheUsersSalesperson) {
         TFCadOS* f = open(true);
         EXPECT_EQ(column(f, "CHVENDEDOR").toInt(), QString(group) == "U" ? 4 : 0);
         delete f;
+    }
+}
+
+// Two editors of the same order save the long text and the time one after the other: the second save is
+// refused, keeps what its user typed, and the first one's values stay stored.
+TEST_F(OSTest, TheSecondOfTwoEditorsSavingTheSameLongTextOrTimeIsRefused) {
+    order(1, "HORA_PREV = '08:00:00'");
+    auto bound = [](TFCadOS* f, const char* field) -> QWidget* {
+        for (ui::DbMemo* m : f->findChildren<ui::DbMemo*>())
+            if (m->isBoundTo(&f->qryTabela, field)) return m;
+        for (ui::DbEdit* e : f->findChildren<ui::DbEdit*>())
+            if (e->isBoundTo(&f->qryTabela, field)) return e;
+        return nullptr;
+    };
+    struct Case {
+        const char* field;
+        const char* first;
+        const char* second;
+        const char* stored;
+    } const cases[] = {
+        {"DEFEITO_ENCONTRADO", "FREIO GASTO", "EMBREAGEM", "FREIO GASTO"},
+        {"HORA_PREV", "10:30", "11:45", "10:30:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TFCadOS* a = open(false, 1);
+        TFCadOS* b = open(false, 1);
+        ASSERT_NE(a, b);
+        for (TFCadOS* f : {a, b}) {
+            QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+            QWidget* w = bound(f, c.field);
+            ASSERT_NE(w, nullptr);
+            w->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->selectAll();
+            else
+                static_cast<ui::DbMemo*>(w)->selectAll();
+            input::type(w, f == a ? c.first : c.second);
+        }
+        save(a);
+        EXPECT_EQ(a->qryTabela.State(), db::DataSetState::Browse);
+        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        save(b);
+        EXPECT_EQ(b->qryTabela.State(), db::DataSetState::Edit);
+        EXPECT_EQ(b->qryTabela.FieldByName(c.field).AsString().left(5), QString(c.second).left(5));
+        EXPECT_EQ(rows(QString("select %1 from TBL_OS where CODIGO = 1").arg(c.field)),
+                  QStringList{c.stored});
+        b->qryTabela.Cancel();
+        a->close();
+        b->close();
+        QCoreApplication::processEvents();
     }
 }

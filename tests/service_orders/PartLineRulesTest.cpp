@@ -64,3 +64,37 @@ TEST_F(PartLinesTest, StoredLinesKeepTheirValuesTheOrderTotalsAndTheProductsStoc
     EXPECT_EQ(rows(produto.arg(3)), QStringList{"0|"});
     EXPECT_EQ(total(1), QString("0"));
 }
+
+// Cancelling an order gives its parts back to the stock and restoring it takes them again, in the same
+// transaction as the cancellation: the kept stock always equals the counted one.
+TEST_F(PartLinesTest, CancellingAndRestoringAnOrderRecountsItsProductsStock) {
+    exec("UPDATE TBL_OS SET DATAIN = '2024-05-10' WHERE CODIGO = 1");
+    exec("UPDATE TBL_OS SET DATAIN = '2024-05-20' WHERE CODIGO = 2");
+    line(1, 2, "2", "100");
+    line(1, 3, "1.5", "30");
+    line(1, 2, "1", "100");
+    line(2, 2, "4", "100");
+    const QString kept = "select P.CODIGO, P.ESTFISICO, E.ESTOQUE_REAL, P.ULTVENDA from TBL_PRODUTO P "
+                         "cross join CONTA_ESTOQUE(P.CODIGO) E where P.CODIGO in (2, 3) order by P.CODIGO";
+    const QStringList open{"2|-7|-7|20/05/2024", "3|-1,5|-1,5|10/05/2024"};
+    EXPECT_EQ(rows(kept), open);
+
+    exec("UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 1");
+    EXPECT_EQ(rows(kept), (QStringList{"2|-4|-4|20/05/2024", "3|0|0|"}));
+    exec("UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 2");
+    EXPECT_EQ(rows(kept), (QStringList{"2|0|0|", "3|0|0|"}));
+    exec("UPDATE TBL_OS SET CANCELADA = 'N' WHERE CODIGO = 1");
+    EXPECT_EQ(rows(kept), (QStringList{"2|-3|-3|10/05/2024", "3|-1,5|-1,5|10/05/2024"}));
+    exec("UPDATE TBL_OS SET CANCELADA = 'N' WHERE CODIGO = 2");
+    EXPECT_EQ(rows(kept), open);
+
+    // Undone with the transaction that cancelled.
+    {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 1");
+        q.ExecSQL();
+        t.Rollback();
+    }
+    EXPECT_EQ(rows(kept), open);
+}

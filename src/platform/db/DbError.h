@@ -18,11 +18,19 @@ public:
     // A delete or update refused because other rows refer to the row.
     bool isForeignKeyViolation() const;
     bool isUniqueViolation() const;
+    // A row another transaction holds (still held after the wait, or changed by it meanwhile).
     bool isUpdateConflict() const;
     // A number that does not fit its column or parameter (SQLSTATE 22003).
     bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
     // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000).
     bool isRecordGone() const { return sqlState_ == kNoRowState; }
+
+    // What the user reads for a row another workstation holds, and for a number too large to compute
+    // or store.
+    static constexpr const char* kRecordLockedText =
+        "O registro está sendo alterado em outra estação; tente novamente.";
+    static constexpr const char* kOverflowText =
+        "Valor numérico grande demais para ser calculado ou gravado; confira os valores digitados.";
 
     static constexpr const char* kOutOfRangeState = "22003";
     static constexpr const char* kNoRowState = "02000";

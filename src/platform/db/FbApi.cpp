@@ -18,6 +18,27 @@ Firebird::IProvider* provider() {
     return p;
 }
 
+namespace {
+
+// True when the status vector names `code` anywhere, not only first.
+bool names(const intptr_t* status, intptr_t code) {
+    for (const intptr_t* p = status; *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds && p[1] == code) return true;
+        p += p[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+// The user's text for failures the engine words for a developer.
+QString userMessage(const intptr_t* status, const QString& state, const QString& engineText) {
+    for (intptr_t code : {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout})
+        if (names(status, code)) return QString::fromUtf8(DbError::kRecordLockedText);
+    if (state == DbError::kOutOfRangeState) return QString::fromUtf8(DbError::kOverflowText);
+    return engineText;
+}
+
+} // namespace
+
 DbError toDbError(const Firebird::FbException& e) {
     const Firebird::IStatus* st = e.getStatus();
     char buf[2048];
@@ -28,7 +49,8 @@ DbError toDbError(const Firebird::FbException& e) {
     if (errors[0] == isc_arg_gds) gds = long(errors[1]);
     char state[6] = {0};
     fb_sqlstate(state, errors);
-    return DbError(QString::fromUtf8(buf).trimmed(), sqlCode, gds, QString::fromLatin1(state, 5));
+    const QString sqlState = QString::fromLatin1(state, 5);
+    return DbError(userMessage(errors, sqlState, QString::fromUtf8(buf).trimmed()), sqlCode, gds, sqlState);
 }
 
 } // namespace db::fb

@@ -53,7 +53,13 @@ void Transaction::StartTransaction() {
             tpb->insertTag(&st, isc_tpb_rec_version);
             break;
         }
-        tpb->insertTag(&st, wait_ ? isc_tpb_wait : isc_tpb_nowait);
+        // A row another workstation holds is waited for a while: most saves end within it.
+        if (wait_ || lockTimeout_ > 0) {
+            tpb->insertTag(&st, isc_tpb_wait);
+            if (!wait_) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
+        } else {
+            tpb->insertTag(&st, isc_tpb_nowait);
+        }
         try {
             handle_ =
                 database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));

@@ -27,8 +27,13 @@ public:
 
     void setIsolation(Isolation isolation) { isolation_ = isolation; }
     Isolation isolation() const { return isolation_; }
-    // Wait for a conflicting lock instead of failing at once.
+    // Wait for a conflicting lock for as long as it is held instead of failing after the lock timeout.
     void setWait(bool wait) { wait_ = wait; }
+    // Seconds a statement waits for a row another transaction holds before it fails (0: fails at once).
+    // Started transactions keep what they started with.
+    void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
+    int lockTimeout() const { return lockTimeout_; }
+    static constexpr int kDefaultLockTimeout = 5;
 
     void StartTransaction();
     void Commit();
@@ -57,6 +62,7 @@ private:
     Database* database_;
     Isolation isolation_;
     bool wait_ = false;
+    int lockTimeout_ = kDefaultLockTimeout;
     Firebird::ITransaction* handle_ = nullptr;
     std::vector<Query*> queries_;
 };

@@ -36,20 +36,38 @@ QStringList splitTopLevel(const QString& text) {
     return parts;
 }
 
-bool comparesExactly(FieldType t) {
+// The condition that a column still holds the value read into the parameter; empty for a type that
+// cannot be compared. Times come back truncated to the millisecond while the database keeps tenths of
+// one: the stored time is the one read or up to 0.9 ms after it (a difference of TIMEs is exact seconds).
+QString unchangedSince(const QString& column, const QString& param, FieldType t) {
     switch (t) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt:
     case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Double:
     case FieldType::Date:
     case FieldType::Char:
     case FieldType::VarChar:
     case FieldType::Octets:
     case FieldType::Boolean:
-        return true;
+    case FieldType::TextBlob:
+    case FieldType::BinaryBlob:
+        return column + " IS NOT DISTINCT FROM :" + param;
+    case FieldType::Time: {
+        const QString old = "CAST(:" + param + " AS TIME)";
+        return "(" + column + " IS NULL AND " + old + " IS NULL OR " + column + " - " + old +
+               " BETWEEN 0 AND 0.0009)";
+    }
+    case FieldType::Timestamp: {
+        const QString old = "CAST(:" + param + " AS TIMESTAMP)";
+        return "(" + column + " IS NULL AND " + old + " IS NULL OR CAST(" + column + " AS DATE) = CAST(" +
+               old + " AS DATE) AND CAST(" + column + " AS TIME) - CAST(" + old +
+               " AS TIME) BETWEEN 0 AND 0.0009)";
+    }
     default:
-        return false;
+        return {};
     }
 }
 
@@ -102,20 +120,20 @@ QString UpdateSql::keyCondition() const {
 QString UpdateSql::modifyStatement(Query& q, const QStringList& changed) const {
     if (!ModifySQL.isEmpty()) return restrictAssignments(ModifySQL, changed);
     if (table_.isEmpty()) throw DbError("Comando de alteração não definido.");
-    QStringList sets, unchangedSince;
+    QStringList sets, guards;
     const QStringList writable = writableFields(q);
     for (const QString& c : changed) {
         if (!writable.contains(c, Qt::CaseInsensitive)) continue;
         Field& f = q.FieldByName(c);
         sets << f.OriginField() + " = :" + c;
         // A column another workstation changed since it was read is not saved over: the update then
-        // touches no row and the save is refused. Only types that come back exactly as stored.
-        if (comparesExactly(f.DataType()))
-            unchangedSince << f.OriginField() + " IS NOT DISTINCT FROM :OLD_" + c;
+        // touches no row and the save is refused.
+        const QString guard = unchangedSince(f.OriginField(), "OLD_" + c, f.DataType());
+        if (!guard.isEmpty()) guards << guard;
     }
     if (sets.isEmpty()) return {};
     QString where = keyCondition();
-    if (!unchangedSince.isEmpty()) where += " AND " + unchangedSince.join(" AND ");
+    if (!guards.isEmpty()) where += " AND " + guards.join(" AND ");
     return "UPDATE " + table_ + " SET " + sets.join(", ") + " WHERE " + where;
 }
 

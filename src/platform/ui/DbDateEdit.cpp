@@ -70,8 +70,12 @@ std::optional<QVariant> DbDateEdit::dateFromText(const QString& text) {
     if (clean[0].isEmpty() || clean[0].size() > 2 || clean[1].isEmpty() || clean[1].size() > 2 ||
         clean[2].size() != 4)
         return std::nullopt;
+    // Digits only: a sign would give a year before the first one the database holds.
+    for (const QString& part : clean)
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
     const QDate d(clean[2].toInt(), clean[1].toInt(), clean[0].toInt());
-    if (!d.isValid()) return std::nullopt;
+    if (!d.isValid() || d.year() < 1) return std::nullopt;
     return QVariant(d);
 }
 
