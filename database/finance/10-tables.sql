@@ -72,8 +72,7 @@ CREATE TABLE TBL_TIPO_FATURA (
   CONSTRAINT PK_TBL_TIPO_FATURA PRIMARY KEY (COD_TIPO_FATURA)
 );
 
--- Financial accounts (banks, cash box). SALDO is kept from the account's settled live
--- movements; that trigger comes with the movement items of this subsystem.
+-- Financial accounts (banks, cash box). SALDO is kept from the account's settled live movements.
 CREATE TABLE TBL_CONTAS_FIN (
   COD_CONTAS_FIN  INTEGER NOT NULL,
   DESCRICAO       VARCHAR(50) NOT NULL,
@@ -87,8 +86,8 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- Financial movements, one row per installment. TIPO_DC: C receivable, D payable, I investment.
 -- CH_MOV_PARC1 is the group key (the first installment's COD_MOVIMENTO). The origin keys carry
 -- no foreign key. Soft delete: EXCLUSAO "S".
--- VALOR_TOTAL is kept from the installment's items (TBL_ITENS_MOV), and every change refreshes
--- the balance of the accounts involved; both come with the movement items of this subsystem.
+-- VALOR_TOTAL is kept from the installment's live items (TBL_ITENS_MOV), and a change of what a
+-- movement adds to its account refreshes the balance of the accounts involved.
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -121,7 +120,7 @@ CREATE TABLE TBL_MOVIMENTO (
 );
 
 -- Items of an installment over the chart of accounts (one per account per installment). Soft
--- delete: EXCLUSAO "S". Its default and the installment's VALOR_TOTAL come with its triggers.
+-- delete: EXCLUSAO "S".
 CREATE GENERATOR GEN_COD_ITENS_MOV;
 
 CREATE TABLE TBL_ITENS_MOV (
@@ -134,6 +133,24 @@ CREATE TABLE TBL_ITENS_MOV (
   DT_EXCLUSAO              TIMESTAMP,
   CH_COD_USUARIO_EXCLUSAO  INTEGER,
   CONSTRAINT PK_TBL_ITENS_MOV PRIMARY KEY (COD_ITENS_MOV)
+);
+
+-- Change log of item values, one row per change of an item's VALOR, written by the item trigger
+-- (the newest row has the highest key). COD_ITENS_MOV is the log row's own key,
+-- COD_ITENS_MOV_EXCLUIDO the item; the item editor fills TIPO and the user. No foreign keys.
+CREATE GENERATOR GEN_COD_ITENS_MOV_BACKUP;
+
+CREATE TABLE TBL_ITENS_MOV_BACKUP (
+  COD_ITENS_MOV            INTEGER NOT NULL,
+  VALOR                    NUMERIC(15,2),
+  VALOR_ANTERIOR           NUMERIC(15,2),
+  CH_COD_CONTA             INTEGER,
+  CH_COD_MOVIMENTO         INTEGER,
+  COD_ITENS_MOV_EXCLUIDO   INTEGER,
+  DT_EXCLUSAO              TIMESTAMP,
+  CH_COD_USUARIO_EXCLUSAO  INTEGER,
+  TIPO                     VARCHAR(40),
+  CONSTRAINT PK_TBL_ITENS_MOV_BACKUP PRIMARY KEY (COD_ITENS_MOV)
 );
 
 -- Trade bills (DUPLICATA_NOTAPROM "D") and promissory notes ("N"), made by hand or from a movement, a
