@@ -94,6 +94,31 @@ protected:
             ":VALOR, :CONTA, :MOV)",
             {{"COD", cod}, {"VALOR", amount(valor)}, {"CONTA", conta}, {"MOV", movimento}});
     }
+    // Rows of a query, columns joined by "|": amounts with two decimals (db::Money, or floating-point
+    // cash-book amounts), dates as yyyy-MM-dd, NULL as empty.
+    QStringList table(const QString& sql) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        q.Open();
+        QStringList out;
+        for (; !q.Eof(); q.Next()) {
+            QStringList cols;
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                const QVariant v = q.Fields(i).Value();
+                if (v.userType() == qMetaTypeId<db::Money>())
+                    cols << v.value<db::Money>().toString(2);
+                else if (v.typeId() == QMetaType::Double)
+                    cols << db::Money::fromDouble(v.toDouble()).toString(2);
+                else if (v.typeId() == QMetaType::QDate)
+                    cols << v.toDate().toString(Qt::ISODate);
+                else
+                    cols << q.Fields(i).AsString();
+            }
+            out << cols.join('|');
+        }
+        return out;
+    }
     // A financial account of its own, balance as the database keeps it.
     void contaFin(int cod, const QString& nome) {
         run("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (:COD, :NOME, 0)",
