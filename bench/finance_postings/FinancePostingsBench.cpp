@@ -1,6 +1,7 @@
-// 10,000 settled installments of one item each on one financial account, posted through the data layer
-// with the finance triggers (installment total, account balance, item log), against the same inserts with
-// those triggers inactive and the total written by hand. Prints both rates and their ratio.
+// 10,000 (or the first argument) settled installments of one item each on one financial account, posted
+// through the data layer with the finance triggers (installment total, account balance, item log), against
+// the same inserts with those triggers inactive and the total written by hand. Prints both rates and their
+// ratio.
 #include "Postings.h"
 
 #include <QCoreApplication>
@@ -33,13 +34,15 @@ double rate(const QString& path, bool triggers) {
         std::printf("balance kept on account 2: %s\n", qPrintable(q.Fields(0).AsMoney().toString(2)));
     }
     d.Close();
-    return double(finance_bench::kInstallments) / seconds;
+    return double(finance_bench::installments) / seconds;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    finance_bench::readCount(argc, argv);
     QTemporaryDir folder(QDir::tempPath() + "/velk-finance-postings-bench-XXXXXX");
     const QString kept = finance_bench::copyTemplate(folder, "KEPT.FDB");
     const QString bare = finance_bench::copyTemplate(folder, "BARE.FDB");

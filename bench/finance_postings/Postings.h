@@ -16,8 +16,12 @@
 
 namespace finance_bench {
 
-constexpr int kInstallments = 10000;
 constexpr int kAccount = 2;
+// 10,000 unless the program's first argument says otherwise.
+inline int installments = 10000;
+inline void readCount(int argc, char** argv) {
+    if (argc > 1 && QString(argv[1]).toInt() > 0) installments = QString(argv[1]).toInt();
+}
 
 // A copy of the template database with one contact, account 2 and chart entries 1 to 4 (revenue,
 // fixed expense, variable expense, investment).
@@ -60,9 +64,9 @@ inline Installment installment(int i) {
     return {kinds[k], k + 1, QDate(2024, 1, 1).addDays(i % 366), db::Money::fromScaled(1000 + i % 997, -2)};
 }
 
-// Posts the installments as the movement editor does: header, then its item, each committed.
-// `withTotal` writes VALOR_TOTAL and the defaults the triggers otherwise fill.
-inline void post(db::Database& d, bool withTotal) {
+// Posts the installments as the movement editor does: header, then its item, each committed when
+// `commitEach`. `withTotal` writes VALOR_TOTAL and the defaults the triggers otherwise fill.
+inline void post(db::Database& d, bool withTotal, bool commitEach = true) {
     db::Transaction t(&d);
     db::Query header(&d, &t), line(&d, &t);
     header.setSQL(
@@ -73,7 +77,7 @@ inline void post(db::Database& d, bool withTotal) {
         ":TOTAL)");
     line.setSQL("insert into TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO, EXCLUSAO) "
                 "values (:COD, :VALOR, :CONTA, :COD, 'N')");
-    for (int i = 1; i <= kInstallments; ++i) {
+    for (int i = 1; i <= installments; ++i) {
         const Installment p = installment(i);
         header.ParamByName("COD").setAsInteger(i);
         header.ParamByName("TIPO").setAsString(p.tipo);
@@ -81,12 +85,12 @@ inline void post(db::Database& d, bool withTotal) {
         header.ParamByName("CONTA_FIN").setAsInteger(kAccount);
         header.ParamByName("TOTAL").setAsMoney(withTotal ? p.valor : db::Money());
         header.ExecSQL();
-        t.CommitRetaining();
+        if (commitEach) t.CommitRetaining();
         line.ParamByName("COD").setAsInteger(i);
         line.ParamByName("VALOR").setAsMoney(p.valor);
         line.ParamByName("CONTA").setAsInteger(p.conta);
         line.ExecSQL();
-        t.CommitRetaining();
+        if (commitEach) t.CommitRetaining();
     }
     t.Commit();
 }

@@ -52,11 +52,15 @@ const QString kSettledItems =
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    finance_bench::readCount(argc, argv);
     QTemporaryDir folder(QDir::tempPath() + "/velk-finance-procedures-bench-XXXXXX");
     const QString path = finance_bench::copyTemplate(folder, "REPORTS.FDB");
     db::Database d;
     d.Open(TModulo::connectParams(path));
-    finance_bench::post(d, false);
+    // The balances play no part here: posted in one go without them.
+    d.ExecuteImmediate("ALTER TRIGGER TBL_MOVIMENTO_SALDO INACTIVE");
+    finance_bench::post(d, false, false);
 
     const Pair pairs[] = {
         {"RESUMO_CONTA, every chart entry, one mode",
