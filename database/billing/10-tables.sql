@@ -1,4 +1,5 @@
--- billing: bank slips, the installments they collect, and their configuration.
+-- billing: bank slips, the installments they collect, and their configuration; the borderô and
+-- factoring-contract rows that movements are made from.
 
 CREATE GENERATOR GEN_COD_CONFBOLETO;
 CREATE GENERATOR COD_BOLETO;
@@ -73,6 +74,47 @@ CREATE TABLE TBL_ITENS_BOLETO (
   CHMOVIMENTO  INTEGER,
   VALOR        NUMERIC(15,2),
   CONSTRAINT PK_TBL_ITENS_BOLETO PRIMARY KEY (CODIGO)
+);
+
+-- Borderô titles, payment forms and factoring-contract items, with the columns the movement editor
+-- reads and writes back (origins 10 to 13: CHCOD_MOVIMENTO holds the movement group, no foreign
+-- key). The borderô, contract and cheque tables they belong to come with the factoring windows,
+-- and with them the rest of these rows' columns and their foreign keys.
+CREATE GENERATOR GEN_COD_BORDERO_ITENS;
+CREATE GENERATOR GEN_COD_BORDERO_FORMASPAG;
+CREATE GENERATOR GEN_COD_CONTRATO_FAC_ITENS;
+
+CREATE TABLE TBL_BORDERO_ITENS (
+  CODIGO           INTEGER NOT NULL,
+  CHBORDERO        INTEGER NOT NULL,
+  DT_VENCIMENTO    DATE,
+  VL_ORIGINAL      NUMERIC(15,2),
+  CHCOD_MOVIMENTO  INTEGER,
+  CONSTRAINT PK_TBL_BORDERO_ITENS PRIMARY KEY (CODIGO)
+);
+
+-- PAG "N" at insert; PAG and DATAPAG are written by the movement editor.
+CREATE TABLE TBL_BORDERO_FORMASPAG (
+  CODIGO           INTEGER NOT NULL,
+  CHBORDERO        INTEGER NOT NULL,
+  VALOR            NUMERIC(15,2) NOT NULL,
+  DT_VENCIMENTO    DATE NOT NULL,
+  PAG              CHAR(1),
+  DATAPAG          DATE,
+  CHCOD_MOVIMENTO  INTEGER,
+  CONSTRAINT PK_TBL_BORDERO_FORMASPAG PRIMARY KEY (CODIGO)
+);
+
+-- PAG "N" at insert; PAG and DATAPAG are written by the movement editor.
+CREATE TABLE TBL_CONTRATO_FAC_ITENS (
+  CODIGO           INTEGER NOT NULL,
+  DT_VENCIMENTO    DATE NOT NULL,
+  VL_TOTAL         NUMERIC(15,2) NOT NULL,
+  CHCONTRATO_FAC   INTEGER,
+  CHCOD_MOVIMENTO  INTEGER,
+  PAG              CHAR(1),
+  DATAPAG          DATE,
+  CONSTRAINT PK_TBL_CONTRATO_FAC_ITENS PRIMARY KEY (CODIGO)
 );
 
 COMMIT;

@@ -1,6 +1,6 @@
 -- finance: holiday calendar (menu switched off, the holiday test reads TBL_FERIADO_DATA),
--- payment conditions, financial groups and chart of accounts, invoice types, financial accounts
--- and movements.
+-- payment conditions, financial groups and chart of accounts, invoice types, financial accounts,
+-- movements, titles, receipts, cheques in custody, the daily cash book and the batch settlement.
 
 CREATE GENERATOR GEN_COD_FERIADO_ANO;
 CREATE GENERATOR GEN_COD_FERIADO_DATA;
@@ -72,8 +72,7 @@ CREATE TABLE TBL_TIPO_FATURA (
   CONSTRAINT PK_TBL_TIPO_FATURA PRIMARY KEY (COD_TIPO_FATURA)
 );
 
--- Financial accounts (banks, cash box). SALDO is kept from the account's settled live
--- movements; that trigger comes with the movement items of this subsystem.
+-- Financial accounts (banks, cash box). SALDO is kept from the account's settled live movements.
 CREATE TABLE TBL_CONTAS_FIN (
   COD_CONTAS_FIN  INTEGER NOT NULL,
   DESCRICAO       VARCHAR(50) NOT NULL,
@@ -87,8 +86,8 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- Financial movements, one row per installment. TIPO_DC: C receivable, D payable, I investment.
 -- CH_MOV_PARC1 is the group key (the first installment's COD_MOVIMENTO). The origin keys carry
 -- no foreign key. Soft delete: EXCLUSAO "S".
--- VALOR_TOTAL is kept from the installment's items (TBL_ITENS_MOV), and every change refreshes
--- the balance of the accounts involved; both come with the movement items of this subsystem.
+-- VALOR_TOTAL is kept from the installment's live items (TBL_ITENS_MOV), and a change of what a
+-- movement adds to its account refreshes the balance of the accounts involved.
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -121,7 +120,7 @@ CREATE TABLE TBL_MOVIMENTO (
 );
 
 -- Items of an installment over the chart of accounts (one per account per installment). Soft
--- delete: EXCLUSAO "S". Its default and the installment's VALOR_TOTAL come with its triggers.
+-- delete: EXCLUSAO "S".
 CREATE GENERATOR GEN_COD_ITENS_MOV;
 
 CREATE TABLE TBL_ITENS_MOV (
@@ -134,6 +133,24 @@ CREATE TABLE TBL_ITENS_MOV (
   DT_EXCLUSAO              TIMESTAMP,
   CH_COD_USUARIO_EXCLUSAO  INTEGER,
   CONSTRAINT PK_TBL_ITENS_MOV PRIMARY KEY (COD_ITENS_MOV)
+);
+
+-- Change log of item values, one row per change of an item's VALOR, written by the item trigger
+-- (the newest row has the highest key). COD_ITENS_MOV is the log row's own key,
+-- COD_ITENS_MOV_EXCLUIDO the item; the item editor fills TIPO and the user. No foreign keys.
+CREATE GENERATOR GEN_COD_ITENS_MOV_BACKUP;
+
+CREATE TABLE TBL_ITENS_MOV_BACKUP (
+  COD_ITENS_MOV            INTEGER NOT NULL,
+  VALOR                    NUMERIC(15,2),
+  VALOR_ANTERIOR           NUMERIC(15,2),
+  CH_COD_CONTA             INTEGER,
+  CH_COD_MOVIMENTO         INTEGER,
+  COD_ITENS_MOV_EXCLUIDO   INTEGER,
+  DT_EXCLUSAO              TIMESTAMP,
+  CH_COD_USUARIO_EXCLUSAO  INTEGER,
+  TIPO                     VARCHAR(40),
+  CONSTRAINT PK_TBL_ITENS_MOV_BACKUP PRIMARY KEY (COD_ITENS_MOV)
 );
 
 -- Trade bills (DUPLICATA_NOTAPROM "D") and promissory notes ("N"), made by hand or from a movement, a
@@ -187,5 +204,89 @@ CREATE TABLE TBL_RECIBO (
   ORIGEM_GERAL  CHAR(1),
   CONSTRAINT PK_TBL_RECIBO PRIMARY KEY (CODIGO)
 );
+
+-- Cheques and trade bills in custody (TIPO: C received, D issued; CARTEIRA: C cheque, D trade bill).
+-- CHMOVIMENTO is the installment the title pays and CHORIGEM the document behind it: no foreign keys.
+CREATE GENERATOR COD_CHEQUE;
+
+CREATE TABLE TBL_CHEQUE (
+  CODIGO            INTEGER NOT NULL,
+  NUMERO            VARCHAR(10) NOT NULL,
+  BANCO             VARCHAR(15) NOT NULL,
+  DTVENCIMENTO      DATE NOT NULL,
+  DTPREVISTA        DATE NOT NULL,
+  DTBAIXA           DATE,
+  VALOR             NUMERIC(15,2) NOT NULL,
+  TIPO              CHAR(1) NOT NULL,
+  CARTEIRA          CHAR(1) NOT NULL,
+  SITUACAO          VARCHAR(2),
+  STATUS            VARCHAR(2),
+  SEMFUNDO          VARCHAR(2),
+  DESCRICAO_STATUS  VARCHAR(500),
+  NUMERO_NF         VARCHAR(10),
+  OBSERVACAO        VARCHAR(200),
+  CHCLIENTE         INTEGER NOT NULL,
+  CHEMITENTE        INTEGER NOT NULL,
+  ORIGEM            SMALLINT,
+  CHORIGEM          INTEGER,
+  CHMOVIMENTO       INTEGER,
+  CONSTRAINT PK_TBL_CHEQUE PRIMARY KEY (CODIGO)
+);
+
+-- A title's history, one row per state it took; written by the database.
+CREATE GENERATOR GEN_COD_CHEQUE_HIST;
+
+CREATE TABLE TBL_CHEQUE_HIST (
+  CODIGO         INTEGER NOT NULL,
+  CHCHEQUE       INTEGER NOT NULL,
+  DT_CADASTRO    DATE,
+  HORA_CADASTRO  TIME,
+  DESCRICAO      VARCHAR(500),
+  SITUACAO       VARCHAR(2),
+  STATUS         VARCHAR(2),
+  SEMFUNDO       VARCHAR(2),
+  CONSTRAINT PK_TBL_CHEQUE_HIST PRIMARY KEY (CODIGO)
+);
+
+-- Daily cash book, one sheet per day, in floating point as the program treats it. The sheet's
+-- opening balance and day totals are kept; its balance SALDOANTERIOR + ENTRADADIA + SAIDADIA is not
+-- stored. Lines: TIPO C in (VALOR positive), D out (VALOR negative).
+CREATE GENERATOR COD_MOVCAIXA;
+
+CREATE TABLE TBL_CAIXA (
+  DATA           DATE NOT NULL,
+  SALDOANTERIOR  DOUBLE PRECISION,
+  ENTRADADIA     DOUBLE PRECISION,
+  SAIDADIA       DOUBLE PRECISION,
+  CONSTRAINT PK_TBL_CAIXA PRIMARY KEY (DATA)
+);
+
+CREATE TABLE TBL_MOVCAIXA (
+  CODIGO     INTEGER NOT NULL,
+  CHDATA     DATE NOT NULL,
+  DESCRICAO  VARCHAR(45) NOT NULL,
+  TIPO       CHAR(1) NOT NULL,
+  VALOR      DOUBLE PRECISION NOT NULL,
+  CONSTRAINT PK_TBL_MOVCAIXA PRIMARY KEY (CODIGO)
+);
+
+-- Work list of the batch settlement of service orders: the order's plate, customer, total and paid
+-- state are filled by the database.
+CREATE GENERATOR COD_BAIXA;
+
+CREATE TABLE TBL_BAIXA (
+  CODIGO   INTEGER NOT NULL,
+  CHOS     INTEGER,
+  PLACA    VARCHAR(8),
+  TOTAL    DOUBLE PRECISION,
+  PAG      CHAR(1),
+  CLIENTE  VARCHAR(55),
+  CONSTRAINT PK_TBL_BAIXA PRIMARY KEY (CODIGO)
+);
+
+CREATE EXCEPTION EX_OS_INEXISTENTE
+  'O.S. não encontrada!';
+CREATE EXCEPTION EX_BANCO_PADRAO
+  'Não existe conta bancária padrão configurada para a baixa!';
 
 COMMIT;

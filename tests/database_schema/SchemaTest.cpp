@@ -123,6 +123,9 @@ TEST_F(SchemaTest, EveryTableTheWindowsReadExists) {
         "TBL_CONTAS", "TBL_GRUPO_RD", "TBL_TIPO_FATURA", "TBL_CONDPAG", "TBL_ITENS_CONDPAG", "TBL_KIT",
         "TBL_KIT_PROD", "TBL_KIT_SERV", "TBL_ITENS_BOLETO", "TBL_CARGO", "TBL_AGREVISAO", "TBL_NF_PAIS_BACEN",
         "TBL_NF_MUNICIPIO_IBGE",
+        // read and written back by the movement editor
+        "TBL_ITENS_MOV", "TBL_ITENS_MOV_BACKUP", "TBL_COMISSAOFUNC", "TBL_COMISSAOVEND", "TBL_BORDERO_ITENS",
+        "TBL_BORDERO_FORMASPAG", "TBL_CONTRATO_FAC_ITENS",
         // the tables their foreign keys and procedures need
         "TBL_GRUPO_PROD", "TBL_SUBGRUPO", "TBL_CATEGORIA_PROD", "TBL_UNIDADE", "TBL_UNIDADE_BASE",
         "TBL_GRUPO_SERV", "TBL_SUBGRUPO_SERV", "TBL_ITENS_COMPRA", "TBL_BOLETO", "TBL_CONFBOLETO",

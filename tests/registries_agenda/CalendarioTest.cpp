@@ -76,10 +76,15 @@ protected:
     void movimento(int codigo, const QString& tipo, const QString& baixa, const QString& exclusao,
                    const QString& vencimento) {
         exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, NUM_DOC, TIPO_DC, PARCELA, CH_COD_CONTATO, "
-                     "CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, VALOR_TOTAL, DT_VENCIMENTO) VALUES (%1, "
-                     "'DOC%1', '%2', 1, 1, 2, '%3', 'N', '%4', 100.50, '%5')")
+                     "CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, DT_VENCIMENTO) VALUES (%1, "
+                     "'DOC%1', '%2', 1, 1, 2, '%3', 'N', '%4', '%5')")
                  .arg(codigo)
                  .arg(tipo, baixa, exclusao, vencimento));
+        // The installment's value is the sum of its items.
+        exec(
+            QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                    "(%1, 100.50, 15, %1)")
+                .arg(codigo));
     }
     void revisao(int codigo, const QString& retornar, const QString& retorno) {
         exec(QString(

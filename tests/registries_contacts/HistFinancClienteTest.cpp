@@ -45,14 +45,19 @@ protected:
              QList<std::tuple<int, int, QString, QString, QString, QString>>{{1, 1, "C", "S", "N", "N"},
                                                                              {2, 1, "D", "N", "S", "N"},
                                                                              {3, 1, "C", "N", "N", "S"},
-                                                                             {4, 2, "D", "N", "N", "N"}})
+                                                                             {4, 2, "D", "N", "N", "N"}}) {
             exec(QString(
                      "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, NUM_DOC, TIPO_DC, PARCELA, CH_COD_CONTATO, "
-                     "CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, VALOR_TOTAL, DT_VENCIMENTO) VALUES (%1, "
-                     "'DOC%1', '%3', 1, %2, 2, '%4', '%5', '%6', 100.50, '2024-05-10')")
+                     "CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, DT_VENCIMENTO) VALUES (%1, "
+                     "'DOC%1', '%3', 1, %2, 2, '%4', '%5', '%6', '2024-05-10')")
                      .arg(mov)
                      .arg(contato)
                      .arg(tipo, baixa, custodia, exclusao));
+            // The installment's value is the sum of its items.
+            exec(QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) "
+                         "VALUES (%1, 100.50, 15, %1)")
+                     .arg(mov));
+        }
         showMainWindow();
     }
     static QStringList movimentos(TFLtModelo* f) {

@@ -91,7 +91,7 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
     EXPECT_EQ(rows("select count(*) from TBL_SERVICO"), QStringList{"1"});
     EXPECT_EQ(rows("select count(*) from TBL_CHECAGEM"), QStringList{"1"});
     EXPECT_EQ(rows(marks), before);
-    EXPECT_EQ(before, QStringList{"N||100"});
+    EXPECT_EQ(before, QStringList{"N|N|100"});
 
     // released, the order goes with its open rows
     exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = NULL");
