@@ -8,7 +8,7 @@ using namespace report;
 
 namespace {
 
-const QString kTitulo = "Listagem Bancária";
+const QString kTituloSaldos = "Listagem Bancária";
 
 std::optional<db::Money> saldo(db::Query* q, const char* campo) {
     if (!q) return std::nullopt;
@@ -23,7 +23,7 @@ TFImpSaldoContasGerenciais::TFImpSaldoContasGerenciais(db::Query* contas, const 
                                                        const QString& saldoBancario, QWidget* parent)
     : TFImpModelo(parent), dsContas(contas), contas_(contas) {
     setObjectName("FImpSaldoContasGerenciais");
-    Qr.setTitle(kTitulo);
+    Qr.setTitle(kTituloSaldos);
     Qr.setDataSource(&dsContas);
     const QFont negrito("Arial", 9, QFont::Bold);
     const QFont linha("Arial", 9);
@@ -78,5 +78,5 @@ TFImpSaldoContasGerenciais::TFImpSaldoContasGerenciais(db::Query* contas, const 
 
 void TFImpSaldoContasGerenciais::TitleBand1BeforePrint(Band& band, bool& printBand) {
     TFImpModelo::TitleBand1BeforePrint(band, printBand);
-    lbTitulo->setCaption(kTitulo);
+    lbTitulo->setCaption(kTituloSaldos);
 }

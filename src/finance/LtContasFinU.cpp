@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* kRelatorio = "TFRelSaldoContasGerenciais";
+const char* kRelatorioContasFin = "TFRelSaldoContasGerenciais";
 
 } // namespace
 
@@ -58,10 +58,10 @@ TFLtContasFin::TFLtContasFin() : TFLtModelo(Spec()) {
     };
     Selecao_Colorida();
     spImprime->show();
-    spImprime->setEnabled(FormRegistry::has(kRelatorio));
-    FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(kRelatorio)); });
+    spImprime->setEnabled(FormRegistry::has(kRelatorioContasFin));
+    FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(kRelatorioContasFin)); });
     connect(spImprime, &QToolButton::clicked, this,
-            [this] { runGuarded([] { Abre_Form(QString(kRelatorio), 2); }); });
+            [this] { runGuarded([] { Abre_Form(QString(kRelatorioContasFin), 2); }); });
 }
 
 // Balances change as movements are settled elsewhere: each activation reads them again.

@@ -7,11 +7,11 @@
 
 namespace {
 
-const QString kSelect = "G.COD_GRUPO_RD, G.DESCRICAO, G.TIPO, G.TIPO_DESPESA, "
-                        "CASE WHEN G.TIPO = 'D' AND G.TIPO_DESPESA = 'F' THEN 'DESPESA FIXA' "
-                        "WHEN G.TIPO = 'D' AND G.TIPO_DESPESA = 'V' THEN 'DESPESA VARIÁVEL' "
-                        "WHEN G.TIPO = 'D' THEN 'DESPESA' WHEN G.TIPO = 'C' THEN 'RECEITA' "
-                        "WHEN G.TIPO = 'I' THEN 'INVESTIMENTO' END AS C_TIPO";
+const QString kSelectGrupos = "G.COD_GRUPO_RD, G.DESCRICAO, G.TIPO, G.TIPO_DESPESA, "
+                              "CASE WHEN G.TIPO = 'D' AND G.TIPO_DESPESA = 'F' THEN 'DESPESA FIXA' "
+                              "WHEN G.TIPO = 'D' AND G.TIPO_DESPESA = 'V' THEN 'DESPESA VARIÁVEL' "
+                              "WHEN G.TIPO = 'D' THEN 'DESPESA' WHEN G.TIPO = 'C' THEN 'RECEITA' "
+                              "WHEN G.TIPO = 'I' THEN 'INVESTIMENTO' END AS C_TIPO";
 
 } // namespace
 
@@ -20,7 +20,7 @@ const ListSpec& TFLtGrupoRD::Spec() {
         ListSpec s;
         s.caption = "Listagem de Grupos Financeiros";
         s.screen = 42;
-        s.query.select = kSelect;
+        s.query.select = kSelectGrupos;
         s.query.from = "TBL_GRUPO_RD G";
         s.query.orderBy = "G.cod_grupo_rd DESC";
         s.table = "TBL_GRUPO_RD";

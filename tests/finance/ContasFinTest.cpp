@@ -39,7 +39,7 @@ protected:
         os::Clock::setFixed(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
              "VALUES (1, 'ANTONIO', 'ANTONIO', 1, 'F')");
-        // Two accounts of one name, one of another; stored balances order them apart from the computed.
+        // Two accounts of one name, one of another; the stored balances are kept by the database.
         conta(2, "BANCO D'OESTE", "AG CENTRO", 900);
         conta(3, "BANCO D'OESTE", "AG NORTE", -5);
         conta(4, "ALFA", "", 10);
@@ -77,6 +77,12 @@ protected:
                  .arg(QLatin1String(valor), QLatin1String(vencimento), QLatin1String(baixa),
                       QLatin1String(dtBaixa), QLatin1String(custodia), QLatin1String(dtCustodia),
                       QLatin1String(exclusao)));
+        // The installment's value is the sum of its items.
+        exec(
+            QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                    "(%1, %2, 15, %1)")
+                .arg(codigo)
+                .arg(QLatin1String(valor)));
     }
     // Rows of the statement: key|settled|projected.
     QStringList saldos(const SaldoContas& s) {
@@ -118,7 +124,13 @@ TEST_F(ContasFinTest, AccountOneIsRefusedInTheEditorAndTheListAndAccountTwoIsNot
     EXPECT_FALSE(f->lbObs->isVisible());
     EXPECT_TRUE(f->edSaldo->link().ownReadOnly());
     ctrl(f, Qt::Key_E);
-    exec("UPDATE TBL_CONTAS_FIN SET SALDO = 175.25 WHERE COD_CONTAS_FIN = 2");
+    exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
+         "VALUES (1, 'ANTONIO', 'ANTONIO', 1, 'F')");
+    exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, TIPO_DC, CH_COD_CONTATO, CH_COD_TIPO_FATURA, "
+         "CH_COD_CONTA_FIN, DT_VENCIMENTO, BAIXA, DT_BAIXA) VALUES (1, 'C', 1, 2, 2, CURRENT_DATE, 'S', "
+         "CURRENT_DATE)");
+    exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, "
+         "175.25, 15, 1)");
     f->edDescricao->selectAll();
     QTest::keyClicks(f->edDescricao, "BANCO DO POVO S/A");
     ctrl(f, Qt::Key_S);
@@ -126,6 +138,10 @@ TEST_F(ContasFinTest, AccountOneIsRefusedInTheEditorAndTheListAndAccountTwoIsNot
               QStringList{"BANCO DO POVO S/A|175,25"});
     EXPECT_EQ(f->qryTabela.FieldByName("SALDO").AsMoney(), *db::Money::parse("175,25")) << "shown again";
     delete f;
+
+    // A used account is kept by the database; this one is free again.
+    exec("DELETE FROM TBL_ITENS_MOV WHERE COD_ITENS_MOV = 1");
+    exec("DELETE FROM TBL_MOVIMENTO WHERE COD_MOVIMENTO = 1");
 
     TFLtContasFin* lista = openList<TFLtContasFin>();
     EXPECT_EQ(lista->windowTitle(), "Listagem de Bancos");
@@ -177,7 +193,7 @@ TEST_F(SaldoTest, SettledAndProjectedBalancesByTheirDates) {
     EXPECT_EQ(r, (QStringList{"1||", "2|100,00|100,00", "3|-40,50|-40,50", "4||"}));
     s.ordemSaldo = true;
     s.descendente = true;
-    EXPECT_EQ(saldos(s).first().left(1), "2") << "ordered by the stored balance (900)";
+    EXPECT_EQ(saldos(s).first().left(1), "2") << "ordered by the stored balance";
     s.conta = "BANCO D'OESTE";
     EXPECT_EQ(saldos(s).size(), 2);
     EXPECT_FALSE(s.sql().contains("OESTE"));
