@@ -76,18 +76,18 @@ TEST_F(RelABCTest, RankingProceduresCountLiveDocumentsPerKey) {
     produto(1, "VELA", "V", 11);
     produto(2, "DISCO", "D", 12);
     servico(1, "ALINHAMENTO", 1);
-    venda(1, 2, "2025-03-01", 1);
+    venda(1, 2, "2025-03-31", 1); // the period's last day
     linhaVenda(1, 1, "2", "10", "4");
     venda(2, 1, "2025-03-01", 1); // quote
     linhaVenda(2, 1, "7", "10", "4");
     venda(3, 2, "2025-03-01", 1, "S"); // cancelled
     linhaVenda(3, 1, "7", "10", "4");
-    ordemServico(1, "2025-03-02", 1);
+    ordemServico(1, "2025-03-31", 1);
     peca(1, 2, "1", "30", "12");
     linhaServico(1, 1, "1", "40");
-    ordemServico(2, "2025-03-03", 2);
+    ordemServico(2, "2025-03-01", 2); // its first
     linhaServico(2, 1, "2", "40");
-    ordemServico(3, "2025-05-01", 2); // out of the period
+    ordemServico(3, "2025-04-01", 2); // the day after
     linhaServico(3, 1, "5", "40");
     const QString p = "('2025-03-01', '2025-03-31', %1)";
     struct Case {

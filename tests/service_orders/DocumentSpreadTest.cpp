@@ -73,6 +73,17 @@ TEST_F(DocumentSpreadTest, RefusalsWriteNothing) {
     EXPECT_EQ(column("TBL_PECA_OR", "VL_OUTRASDESPESAS"), (QStringList{"0.00", "0.00"}));
 }
 
+TEST_F(DocumentSpreadTest, ALineDeletedMeanwhileRefusesTheWholeSpread) {
+    // Another transaction deletes the second part line, and commits, while the first one is written.
+    exec("CREATE TRIGGER T_APAGA FOR TBL_PECA BEFORE UPDATE AS BEGIN IF (NEW.CODIGO = 1) THEN "
+         "IN AUTONOMOUS TRANSACTION DO DELETE FROM TBL_PECA WHERE CODIGO = 2; END");
+    prompter.expect(DocumentSpread::kAlteradoOutraEstacao);
+    EXPECT_FALSE(DocumentSpread(TFCadDescos::Tipo(), 1).run("vlfrete", db::Money::fromInt(9), "Vl. Frete:"));
+    EXPECT_EQ(prompter.pending(), 0);
+    // The first line's share is undone with the rest: nothing of a spread over lines that are gone.
+    EXPECT_EQ(column("TBL_PECA", "VL_FRETE"), QStringList{"0.00"});
+}
+
 TEST_F(DocumentSpreadTest, BudgetDialogWorkedAsAUser) {
     auto* d = createForm<TFCadDescorcamento>();
     d->Campo_Rateio = "vldesc_prod";
