@@ -5,6 +5,7 @@
 #include "CadUnidadeU.h"
 #include "DbCheckBox.h"
 #include "DbGrid.h"
+#include "GeralU.h"
 #include "ListWidgets.h"
 #include "LookupFieldU.h"
 #include "LtUnidadeU.h"
