@@ -82,13 +82,13 @@ build_all() {
   # This build's own cache figures, apart from other builds sharing the cache.
   stats_log="$BUILD_DIR/ccache-stats.log"
   : >"$stats_log"
-  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$(nproc)" "$@" || status=$?
+  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" || status=$?
   if [ "$status" -ne 0 ] && [ "$unity" = ON ]; then
     # Two sources of one batch may clash (same file-local name); one object per source still builds.
     echo "A compilação em lotes falhou; compilando um arquivo por vez." >&2
     configure OFF
     status=0
-    CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "$(nproc)" "$@" || status=$?
+    CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" || status=$?
   fi
   print_cache_stats "$stats_log"
   return "$status"
