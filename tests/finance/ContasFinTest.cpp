@@ -5,6 +5,7 @@
 #include "DbGrid.h"
 #include "FinanceFixture.h"
 #include "ImpSaldoContasGerenciaisU.h"
+#include "LtCondPagU.h"
 #include "LtContasFinU.h"
 #include "LtTipoFaturaU.h"
 #include "PageRenderer.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -249,4 +252,27 @@ TEST_F(SaldoTest, TheListingOfOneNameShowsBothAccountsInItsPages) {
     EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)
                     .save(VELK_BINARY_DIR "/test-artifacts/finance_listagem_bancaria_pagina1.png"));
     delete f;
+}
+
+TEST_F(SaldoTest, TheAccountsListReadsTheBalancesAgainWhenItIsActivatedAgain) {
+    TFLtContasFin* contas = openList<TFLtContasFin>();
+    ASSERT_TRUE(contas->qryPrincipal.Locate("COD_CONTAS_FIN", 4));
+    const db::Money antes = contas->qryPrincipal.FieldByName("SALDO").AsMoney();
+    TFLtCondPag* outra = openList<TFLtCondPag>();
+    auto* area = qobject_cast<QMdiArea*>(mainWindow->centralWidget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->activeSubWindow(), outra->mdiSubWindow());
+
+    // Another workstation settles a receipt of 25,00 on ALFA while the list lies behind.
+    mov(7, 4, "C", "25", "'2024-06-09'", "'S'", "'2024-06-09'", "'N'", "NULL", "'N'");
+    ASSERT_TRUE(contas->qryPrincipal.Locate("COD_CONTAS_FIN", 4));
+    EXPECT_EQ(contas->qryPrincipal.FieldByName("SALDO").AsMoney(), antes) << "read only on activation";
+
+    area->setActiveSubWindow(contas->mdiSubWindow());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(contas->qryPrincipal.Locate("COD_CONTAS_FIN", 4));
+    EXPECT_EQ(contas->qryPrincipal.FieldByName("SALDO").AsMoney(), antes + *db::Money::parse("25"));
+    EXPECT_EQ(
+        *db::Money::parse(scalar("select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 4").toString()),
+        contas->qryPrincipal.FieldByName("SALDO").AsMoney());
 }
