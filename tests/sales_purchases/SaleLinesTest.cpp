@@ -421,7 +421,7 @@ TEST_F(SaleLinesTest, AKitWritesAllItsLinesThroughTheRulesOrNone) {
     exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO, TIPO_VAREJO_ATAC) VALUES (2, 'B RUIM', 'P', "
          "'A', "
          "'V')");
-    const char* kitLines[] = {"1, 2, 3, 2.25, 0.75, 1.10, 0, 0", "1, 1, 1, 1.25, 0, 0, 0, 0",
+    const char* kitLines[] = {"1, 2, 3, 2.25, 0.75, 1.10, 0.40, 0.70", "1, 1, 1, 1.25, 0, 0, 0, 0",
                               "2, 2, 1, 5, 0, 0, 0, 0", "2, 1, 0, 5, 0, 0, 0, 0"};
     for (const char* values : kitLines)
         exec(QString(
@@ -447,8 +447,13 @@ TEST_F(SaleLinesTest, AKitWritesAllItsLinesThroughTheRulesOrNone) {
     insere(0, "Itens do kit inseridos com sucesso!");
     QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
     EXPECT_EQ(lines(1), (QStringList{"2|3|2,25|0,75|1", "1|1|1,25|0|1"}));
+    EXPECT_EQ(
+        rows("select CAST(VL_FRETE AS VARCHAR(20)), CAST(VL_SEGURO AS VARCHAR(20)), "
+             "CAST(VL_OUTRASDESPESAS AS VARCHAR(20)) from TBL_ITENS_VENDA where CHVENDA = 1 order by CODIGO"),
+        (QStringList{"1.10|0.40|0.70", "0.00|0.00|0.00"}));
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 2);
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("8.35"));
+    // 3 x 2,25 - 0,75 + 1,10 + 0,40 + 0,70 and 1,25
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("9.45"));
     delete f;
 
     f = openSale(2);

@@ -199,8 +199,8 @@ TEST_F(BudgetLinesTest, DeleteAsksNothingAndTheTotalsFollow) {
 TEST_F(BudgetLinesTest, KitIsRefusedWhileTheBudgetHasLinesAndOtherwiseAddsItsLinesThroughTheRules) {
     FormRegistry::add("TFCadItensKit_venda", 0, [] { return static_cast<TForm*>(new FakeKitDialog); });
     exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (1, 'REVISAO', 'P', 'A')");
-    exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE) "
-         "VALUES (1, 1, 1, 2, 15, 1, 3)");
+    exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, VL_FRETE, "
+         "VL_SEGURO, VL_OUTRASDESPESAS) VALUES (1, 1, 1, 2, 15, 1, 3, 0.40, 0.70)");
     exec(
         "INSERT INTO TBL_KIT_SERV (CODIGO, CH_COD_KIT, CH_COD_SERV, QTD, VALOR_UNIT, UN) VALUES (1, 1, 2, 1, "
         "50, 'HR')");
@@ -229,13 +229,14 @@ TEST_F(BudgetLinesTest, KitIsRefusedWhileTheBudgetHasLinesAndOtherwiseAddsItsLin
         QTest::mouseClick(f->btn_kit, Qt::LeftButton);
     }
     EXPECT_EQ(rows("select CHPRODUTO, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), CAST(VL_DESC AS "
-                   "VARCHAR(20)), CAST(VL_FRETE AS VARCHAR(20)) from TBL_PECA_OR"),
-              QStringList{"1|2.00|15.00|1.00|3.00"});
+                   "VARCHAR(20)), CAST(VL_FRETE AS VARCHAR(20)), CAST(VL_SEGURO AS VARCHAR(20)), "
+                   "CAST(VL_OUTRASDESPESAS AS VARCHAR(20)) from TBL_PECA_OR"),
+              QStringList{"1|2.00|15.00|1.00|3.00|0.40|0.70"});
     EXPECT_EQ(rows("select CHSERVICOP, QTD_DESC, CAST(PRECO AS VARCHAR(20)) from TBL_SERVICO_OR"),
               QStringList{"2|HR|50.00"});
     EXPECT_EQ(f->qryPecaOr().RecordCount(), 1);
     expectTotalsShown(f);
-    EXPECT_EQ(f->edVlTotal->text(), QString("82,00"));
+    EXPECT_EQ(f->edVlTotal->text(), QString("83,10")); // 2 x 15 - 1 + 3 + 0,40 + 0,70 and 50
 
     prompter.expect("Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!");
     QTest::mouseClick(f->btn_kit, Qt::LeftButton);

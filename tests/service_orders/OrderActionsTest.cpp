@@ -42,9 +42,10 @@ protected:
         exec(
             "INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (2, 'PASTILHA', 'P-2', 1)");
         exec("INSERT INTO TBL_KIT (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (1, 'REVISAO', 'A', 'A')");
+        // Freight, insurance and other expenses distinct, so a value landing in another column shows.
         exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC, "
-             "VL_FRETE) "
-             "VALUES (1, 1, 1, 2, 10.10, 1, 3)");
+             "VL_FRETE, VL_SEGURO, VL_OUTRASDESPESAS) "
+             "VALUES (1, 1, 1, 2, 10.10, 1, 3, 0.40, 0.70)");
         exec("INSERT INTO TBL_KIT_PROD (CODIGO, CH_COD_KIT, CH_COD_PRODUTO, QTD, VALOR_UNIT, VL_DESC) "
              "VALUES (2, 1, 2, 1, 80, 0)");
         exec("INSERT INTO TBL_KIT_SERV (CODIGO, CH_COD_KIT, CH_COD_SERV, QTD, VALOR_UNIT, VL_DESC, UN) "
@@ -278,9 +279,10 @@ TEST_F(OrderActionsTest, KitGoesOnlyIntoAnOrderWithoutLinesOrNFeWithTheKitsOwnVa
     f = open(false, 2);
     insertKit(f, "Itens do kit inseridos com sucesso!");
     EXPECT_EQ(rows("select CHPRODUTO, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), "
-                   "CAST(VL_DESC AS VARCHAR(20)), CAST(VL_FRETE AS VARCHAR(20)), CONF from TBL_PECA "
+                   "CAST(VL_DESC AS VARCHAR(20)), CAST(VL_FRETE AS VARCHAR(20)), CAST(VL_SEGURO AS "
+                   "VARCHAR(20)), CAST(VL_OUTRASDESPESAS AS VARCHAR(20)), CONF from TBL_PECA "
                    "where CHOS = 2 order by CODIGO"),
-              (QStringList{"1|2.00|10.10|1.00|3.00|1", "2|1.00|80.00|0.00|0.00|1"}));
+              (QStringList{"1|2.00|10.10|1.00|3.00|0.40|0.70|1", "2|1.00|80.00|0.00|0.00|0.00|0.00|1"}));
     EXPECT_EQ(rows("select CHSERVICOP, CAST(QTD AS VARCHAR(20)), CAST(PRECO AS VARCHAR(20)), "
                    "CAST(VL_DESC AS VARCHAR(20)), QTD_DESC, OK from TBL_SERVICO where CHOS = 2"),
               QStringList{"1|1.50|40.00|5.00|HORA|N"});
@@ -288,10 +290,10 @@ TEST_F(OrderActionsTest, KitGoesOnlyIntoAnOrderWithoutLinesOrNFeWithTheKitsOwnVa
     EXPECT_EQ(rows("select F.CHFUNCIONARIO from TBL_SERVFUNC F join TBL_SERVICO S on S.CODIGO = F.CHSERVICO "
                    "where S.CHOS = 2"),
               QStringList{"4"});
-    // 2 x 10,10 - 1 + 3, 80 and 1,5 x 40 - 5
+    // 2 x 10,10 - 1 + 3 + 0,40 + 0,70, 80 and 1,5 x 40 - 5
     EXPECT_EQ(rows("select CAST(VLTOTAL AS VARCHAR(20)) from TBL_OS where CODIGO = 2"),
-              QStringList{"157.20"});
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("157.20"));
+              QStringList{"158.30"});
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("158.30"));
 }
 
 TEST_F(OrderActionsTest, ARefusedKitLineTakesBackTheWholeKit) {
