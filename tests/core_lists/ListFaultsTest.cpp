@@ -87,6 +87,28 @@ public:
     TFLtDoGrupo() : TFLtModelo(doGrupo()) {}
 };
 
+// The same condition on a list with the filter bar, as lists for one user's rows do: the parameter for
+// the statement as written, the value itself in the fixed condition.
+ListSpec doGrupoComBarra() {
+    ListSpec s = TFLtExemplo::Spec();
+    s.query.where = "E.QTD < 5 and E.CH_GRUPO = :GRUPO";
+    return s;
+}
+
+class TFLtDoGrupoComBarra : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtDoGrupoComBarra() : TFLtModelo(doGrupoComBarra()) {}
+    int grupo = 0;
+
+protected:
+    void FormShow() override {
+        Filtro_Fixo = "E.QTD < 5 and E.CH_GRUPO = " + QString::number(grupo);
+        if (qryPrincipal.HasParam("GRUPO")) qryPrincipal.ParamByName("GRUPO").setAsInteger(grupo);
+        TFLtModelo::FormShow();
+    }
+};
+
 // The example list with its quantity searched as text, as lists searching amounts do.
 ListSpec qtdComoTexto() {
     ListSpec s = TFLtExemplo::Spec();
@@ -147,6 +169,34 @@ TEST_F(ListFaultsTest, AStatementWithItsOwnParameterKeepsItsValueInEveryRun) {
 
     clickTitle(f, 1);
     EXPECT_EQ(f->qryPrincipal.RecordCount(), expected.first().toInt());
+    for (int code : codes(f))
+        EXPECT_EQ(code % 3 + 1, 2) << code;
+}
+
+// A list with the filter bar whose own condition has a parameter: the first run may use it, every later
+// one the fixed condition holding the value (the filter bar's statements leave the own condition out).
+TEST_F(ListFaultsTest, AFilterBarListWithItsOwnParameterCountsTheSameRowsInEveryRun) {
+    TFLtDoGrupoComBarra* f = openListWith<TFLtDoGrupoComBarra>([](TFLtDoGrupoComBarra& l) { l.grupo = 2; });
+    ASSERT_TRUE(f->hasFilterToolbar());
+    const QString todos = rows("select count(*) from TBL_LT_EXEMPLO where QTD < 5 and CH_GRUPO = 2").first();
+    ASSERT_GT(todos.toInt(), 0);
+    EXPECT_EQ(f->lbRegistros->text(), "Registros " + todos);
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), todos.toInt());
+    for (int code : codes(f))
+        EXPECT_EQ(code % 3 + 1, 2) << code;
+
+    chooseField(f, "Nome");
+    typeAndEnter(f->edValorString, "cliente 1");
+    const QString filtrados =
+        rows("select count(*) from TBL_LT_EXEMPLO where QTD < 5 and CH_GRUPO = 2 and NOME like 'CLIENTE 1%'")
+            .first();
+    ASSERT_GT(filtrados.toInt(), 0);
+    EXPECT_EQ(f->lbRegistros->text(), "Registros " + filtrados);
+    EXPECT_FALSE(prompter.shown.contains(kErroSql));
+
+    clickTitle(f, 1);
+    EXPECT_EQ(f->lbRegistros->text(), "Registros " + filtrados);
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), filtrados.toInt());
     for (int code : codes(f))
         EXPECT_EQ(code % 3 + 1, 2) << code;
 }
