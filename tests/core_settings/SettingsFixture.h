@@ -72,12 +72,7 @@ protected:
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Replaces an input's text by typing, as a user selecting it all and typing over it.
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-        input::type(e, text);
-    }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
 
     ScopedValue<QString> savedConfig{Arquivo_Config};
     ScopedValue<QString> savedPath{Caminho_Banco};

@@ -50,11 +50,7 @@ protected:
     TFCadAgenda* open(bool inclusao, int codigo = 0) { return openEditor<TFCadAgenda>(inclusao, codigo); }
 
     // Typed over the whole input; an empty text deletes it.
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        input::retype(e, text);
-        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
-    }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
     static void retype(QComboBox* c, const QString& text) { retype(c->lineEdit(), text); }
     static void save(QWidget* f) { QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier); }
 

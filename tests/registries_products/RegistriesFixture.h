@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "DbEdit.h"
 #include "TFormU.h"
+#include "WindowInput.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -50,23 +51,8 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void type(QWidget* w, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
-                                    Qt::NoModifier);
-        }
-    }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            type(e, text);
-    }
+    static void type(QWidget* w, const QString& text) { input::type(w, text); }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
     static void ctrl(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
 
     std::shared_ptr<const FormRegistry::Saved> saved;

@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "RegistraCadastrosU.h"
 #include "RegistriesFixture.h"
+#include "WindowInput.h"
 
 #include <QApplication>
 #include <QFont>
@@ -43,10 +44,5 @@ protected:
         return out;
     }
     // Replaces an input's text as a user does.
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
 };

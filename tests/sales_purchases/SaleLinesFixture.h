@@ -8,6 +8,7 @@
 #include "ModalScript.h"
 #include "SaleFixture.h"
 #include "SelecProdutoU.h"
+#include "WindowInput.h"
 
 #include <QPushButton>
 
@@ -77,11 +78,7 @@ protected:
         f->DBGrid1->setFocus();
         return f;
     }
-    template <class T> static T* active(QDialog* w) {
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w);
-        return qobject_cast<T*>(w);
-    }
+    template <class T> static T* active(QDialog* w) { return input::activeAs<T>(w); }
     static QLineEdit* lookupEdit(TFCadItensVenda* d, const char* name) {
         return d->editor->lookup(name)->edLookup;
     }

@@ -11,6 +11,7 @@
 #include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "ScopedState.h"
+#include "WindowInput.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -248,12 +249,6 @@ TEST_F(BudgetLinesTest, KitIsRefusedWhileTheBudgetHasLinesAndOtherwiseAddsItsLin
 
 namespace {
 
-template <class T> T* activate(QDialog* w) {
-    w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w);
-    return qobject_cast<T*>(w);
-}
-
 QLineEdit* lookupEdit(DocumentLineEditor* e, const char* name) {
     return e->lookup(name)->edLookup;
 }
@@ -272,7 +267,7 @@ TEST_F(BudgetLinesTest, PartWindowAddsLinesWithTheBudgetsDefaultsAndFecharDropsT
     TFCadOrcamento* f = openBudget(false, 1);
     ModalScript modal;
     modal.then([&](QDialog* w) {
-        auto* e = activate<TFCadAuxPecaOrc>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOrc>(w);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), QString("Peça do Orçamento"));
         EXPECT_EQ(e->editor->gbMedidas, nullptr);
@@ -297,7 +292,7 @@ TEST_F(BudgetLinesTest, PartWindowAddsLinesWithTheBudgetsDefaultsAndFecharDropsT
 
     // a search on the line shown without edit puts it in edit and lands on it
     modal.then([&](QDialog* w) {
-        auto* e = activate<TFCadAuxPecaOrc>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOrc>(w);
         f->qryPecaOr().Cancel();
         ASSERT_EQ(f->qryPecaOr().State(), db::DataSetState::Browse);
         typeAndGo(lookupEdit(e->editor, "edReferencia"), "P-3", e->editor->edMemo);
@@ -318,7 +313,7 @@ TEST_F(BudgetLinesTest, GroupUIsToldAboutTheUnitPriceOnlyInThePartWindow) {
     TFCadOrcamento* f = openBudget(false, 1);
     ModalScript modal;
     modal.then([&](QDialog* w) {
-        auto* e = activate<TFCadAuxPecaOrc>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOrc>(w);
         EXPECT_TRUE(e->editor->edPreco->isReadOnly());
         prompter.expect("Usuário não autorizado a alterar este campo \"Vl. Unit.\"!!!");
         QTest::mouseClick(e->editor->edPreco, Qt::LeftButton);
@@ -329,7 +324,7 @@ TEST_F(BudgetLinesTest, GroupUIsToldAboutTheUnitPriceOnlyInThePartWindow) {
         QTest::mouseClick(e->spCancela, Qt::LeftButton);
     });
     modal.then([&](QDialog* w) {
-        auto* e = activate<TFCadAuxServOrc>(w);
+        auto* e = input::activeAs<TFCadAuxServOrc>(w);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(e->editor->edPreco->isReadOnly());
         QTest::mouseClick(e->editor->edPreco, Qt::LeftButton);
@@ -349,7 +344,7 @@ TEST_F(BudgetLinesTest, ServiceWindowTakesTheCataloguePriceAndAcceptsTheSameServ
     TFCadOrcamento* f = openBudget(false, 1);
     ModalScript modal;
     modal.then([&](QDialog* w) {
-        auto* e = activate<TFCadAuxServOrc>(w);
+        auto* e = input::activeAs<TFCadAuxServOrc>(w);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), QString("Serviço do Orçamento"));
         EXPECT_TRUE(lookupEdit(e->editor, "edServico")->hasFocus());

@@ -3,6 +3,7 @@
 #include "DbMemo.h"
 #include "LookupFieldU.h"
 #include "PartLinesFixture.h"
+#include "WindowInput.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -10,17 +11,7 @@
 
 namespace {
 
-template <class T> T* activateCadPecaOS(QDialog* w) {
-    w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w);
-    return qobject_cast<T*>(w);
-}
-void retype(QLineEdit* e, const QString& text) {
-    e->setFocus();
-    e->selectAll();
-    for (QChar c : text)
-        QTest::keyClick(e, char(c.unicode()));
-}
+using input::retype;
 QString state(TFCadPecaOS* f) {
     switch (f->qryTabela.State()) {
     case db::DataSetState::Insert:
@@ -41,7 +32,7 @@ TEST_F(PartLinesTest, NewLinesAreStoredWithTheCustomerDiscountOnceAndTheNextOneF
     EXPECT_TRUE(f->Grade->hasFocus());
     EXPECT_EQ(f->edTotal->text(), QString("0,00"));
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         EXPECT_EQ(e->windowTitle(), QString("Peça da O.S."));
         EXPECT_TRUE(lookupEdit(e, "edCodBarra")->hasFocus());
         EXPECT_EQ(state(f), QString("insert"));
@@ -100,7 +91,7 @@ TEST_F(PartLinesTest, EditedLinesAreCheckedForQuantityAndDiscountButNotForDuplic
     ModalScript modal;
     TFCadPecaOS* f = openLines(1, "V", "10");
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         EXPECT_EQ(f->qryTabela.FieldByName("CHPRODUTO").AsInteger(), 2);
         // discount up to quantity × price
         prompter.expect("Vl.Desc não pode ser maior que o Vl. S/ Desc.!!!");
@@ -133,7 +124,7 @@ TEST_F(PartLinesTest, EditedLinesAreCheckedForQuantityAndDiscountButNotForDuplic
 
     // a new line of a product already on the order is refused; "Fechar" drops it
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         QLineEdit* ref = lookupEdit(e, "edReferencia");
         ref->setFocus();
         type(ref, "C-3");
@@ -182,7 +173,7 @@ TEST_F(PartLinesTest, MeasuredProductsShowTheirBoxAndRecalculateFromTheRetailPri
     ModalScript modal;
     TFCadPecaOS* f = openLines(1, "A");
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         QLineEdit* ref = lookupEdit(e, "edReferencia");
         ref->setFocus();
         type(ref, "L-6");
@@ -229,7 +220,7 @@ TEST_F(PartLinesTest, GroupsFAndUSeeLessOfTheLine) {
     EXPECT_TRUE(f->Grade->isColumnHidden(5));
     EXPECT_TRUE(f->Grade->isColumnHidden(6));
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         EXPECT_FALSE(e->editor->edPreco->isVisible());
         EXPECT_FALSE(e->editor->edVlComDesc->isVisible());
         QTest::keyClick(lookupEdit(e, "edCodBarra"), Qt::Key_Escape);
@@ -242,7 +233,7 @@ TEST_F(PartLinesTest, GroupsFAndUSeeLessOfTheLine) {
     f = openLines(1);
     EXPECT_TRUE(f->pnInferior->isVisible());
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         prompter.expect("Usuário não autorizado a alterar este campo \"Pr. Unit.\"!!!");
         QTest::mouseClick(e->editor->edPreco, Qt::LeftButton);
         EXPECT_EQ(prompter.pending(), 0) << prompter.shown.join(" / ").toStdString();
@@ -258,7 +249,7 @@ TEST_F(PartLinesTest, TheOrderOpensItsPartLinesWithTheCustomerTermsAndShowsTheNe
     TFCadOS* os = open(false, 1);
     ASSERT_TRUE(os->sbPecas->isEnabled());
     modal.then([&](QDialog* w) {
-        auto* f = activateCadPecaOS<TFCadPecaOS>(w);
+        auto* f = input::activeAs<TFCadPecaOS>(w);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->Cod_OS, 1);
         EXPECT_EQ(f->Cod_Cliente, 1);
@@ -277,7 +268,7 @@ TEST_F(PartLinesTest, SearchesWithoutResultNotifyAndTheHistoriesOpenOnlyWhenRegi
     EXPECT_FALSE(f->sbHistVenda->isEnabled());
     EXPECT_TRUE(f->sbHistFinanc->isEnabled() == FormRegistry::has("TFLtHistFinancCliente"));
     modal.then([&](QDialog* w) {
-        auto* e = activateCadPecaOS<TFCadAuxPecaOS>(w);
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
         QLineEdit* ref = lookupEdit(e, "edReferencia");
         ref->setFocus();
         type(ref, "ZZ'");

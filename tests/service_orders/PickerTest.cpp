@@ -1,6 +1,7 @@
 #include "DbGrid.h"
 #include "PartLinesFixture.h"
 #include "SelecaoItensU.h"
+#include "WindowInput.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -21,12 +22,6 @@ QStringList gridColumn(ui::DbGrid* g, const QString& field) {
 }
 QPoint cell(ui::DbGrid* g, int row) {
     return g->visualRect(g->model()->index(row, 2)).center();
-}
-// The picker shown by the modal driver, made the active window as the user sees it.
-template <class T> T* picker(QDialog* w) {
-    w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w);
-    return qobject_cast<T*>(w);
 }
 // Keeps the warnings Qt logs while it lives.
 class WarningLog {
@@ -59,7 +54,7 @@ TEST_F(PartLinesTest, PickedProductsAreAddedInTickOrderAfterTheHeldOnes) {
     ModalScript modal;
     TFCadPecaOS* f = openLines(1);
     modal.then([&](QDialog* w) {
-        auto* p = picker<TFSelecProduto>(w);
+        auto* p = input::activeAs<TFSelecProduto>(w);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->windowTitle(), QString("Seleção de Produtos / Peças"));
         EXPECT_EQ(Lista_Selecionados, QStringList{"4"});
@@ -94,7 +89,7 @@ TEST_F(PartLinesTest, PickedProductsAreAddedInTickOrderAfterTheHeldOnes) {
 
     // Cancel (here Esc) adds nothing, whatever was ticked
     modal.then([&](QDialog* w) {
-        auto* p = picker<TFSelecProduto>(w);
+        auto* p = input::activeAs<TFSelecProduto>(w);
         tick(p->cbTodaTabela);
         QTest::mouseDClick(p->Grade->viewport(), Qt::LeftButton, {}, cell(p->Grade, 4));
         EXPECT_EQ(Lista_Selecionados.last(), QString("6"));
@@ -109,7 +104,7 @@ TEST_F(PartLinesTest, ThePickerSkipsAProductAnotherWorkstationAddedAndTakesTheCu
     ModalScript modal;
     TFCadPecaOS* f = openLines(1, "A", "10");
     modal.then([&](QDialog* w) {
-        auto* p = picker<TFSelecProduto>(w);
+        auto* p = input::activeAs<TFSelecProduto>(w);
         EXPECT_EQ(p->Tipo_Preco, QString("A"));
         tick(p->cbTodaTabela);
         EXPECT_EQ(gridColumn(p->Grade, "PRECO").first(), QString("90,00")); // wholesale
@@ -131,7 +126,7 @@ TEST_F(PartLinesTest, PickerFiltersSearchAndRebuildTheList) {
     ModalScript modal;
     QStringList appended;
     modal.then([&](QDialog* w) {
-        auto* p = picker<TFSelecProduto>(w);
+        auto* p = input::activeAs<TFSelecProduto>(w);
         // the kit's picker opens on group 1 with its list built
         EXPECT_EQ(p->edFiltros[0]->text(), QString("GERAL"));
         EXPECT_EQ(gridColumn(p->Grade, "NOME"), (QStringList{"AMORTECEDOR", "BATERIA", "CORREIA", "LONA"}));
@@ -190,7 +185,7 @@ TEST_F(PartLinesTest, ServicePickerListsActiveServicesAndEscCancels) {
     ModalScript modal;
     QStringList appended;
     modal.then([&](QDialog* w) {
-        auto* p = picker<TFSelecServico>(w);
+        auto* p = input::activeAs<TFSelecServico>(w);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->windowTitle(), QString("Filtro para Serviços"));
         EXPECT_EQ(p->Grade->model()->rowCount(), 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartLinesFixture.h"
+#include "WindowInput.h"
 
 // Orders 1 and 2 of the part-line fixture with employees for the commissions: 4 "CARLOS MECANICO" and
 // 5 "ANA FUNCIONARIA"; service 1 (40,00) has employee 5 at 10 %, service 2 (60,00) none, service 4
@@ -90,11 +91,7 @@ protected:
         type(nome, name);
         e->editor->edMemo->setFocus();
     }
-    static void retype(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
-        type(e, text);
-    }
+    static void retype(QLineEdit* e, const QString& text) { input::retype(e, text); }
     static void pickName(InlineRowsGrid* g, const QString& name) { inline_rows::pickName(g, name); }
     static void typeCell(InlineRowsGrid* g, const QString& field, const QString& text) {
         inline_rows::typeCell(g, field, text);

@@ -2,9 +2,11 @@
 
 #include "TFormU.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Working a window as a user does: showing it as its opener would, and keys typed into its inputs.
 namespace input {
@@ -15,6 +17,20 @@ template <class T> T* showForm(const std::function<void(T&)>& prepare = {}) {
     if (f->Refused()) return f;
     if (prepare) prepare(*f);
     f->show();
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    return f;
+}
+
+// The modal window a script receives, made the active window for the keys, as its class. A window of
+// another class fails the test, naming both, and gives nullptr.
+template <class T> T* activeAs(QWidget* w) {
+    auto* f = qobject_cast<T*>(w);
+    if (!f) {
+        ADD_FAILURE() << "expected window " << T::staticMetaObject.className() << ", shown "
+                      << (w ? w->metaObject()->className() : "none");
+        return nullptr;
+    }
     f->activateWindow();
     (void)QTest::qWaitForWindowActive(f);
     return f;
@@ -34,10 +50,15 @@ inline void type(QWidget* w, const QString& text) {
     }
 }
 
-// Replaces an input's text by typing, as a user selecting it all and typing over it.
+// Replaces an input's text by typing, as a user putting the cursor there, selecting it all and typing
+// over it; an empty text deletes what was there.
 inline void retype(QLineEdit* e, const QString& text) {
+    e->setFocus();
     e->selectAll();
-    type(e, text);
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        type(e, text);
 }
 
 } // namespace input

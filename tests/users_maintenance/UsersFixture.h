@@ -130,7 +130,6 @@ protected:
             e->window()->activateWindow();
             (void)QTest::qWaitForWindowActive(e->window());
         }
-        e->setFocus();
         input::retype(e, text);
     }
     // Types into a lookup and leaves it, as the user choosing the one row that matches.
