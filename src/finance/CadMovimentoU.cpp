@@ -1,0 +1,833 @@
+#include "CadMovimentoU.h"
+
+#include "CadAuxItensMovU.h"
+#include "Clock.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbError.h"
+#include "DbGrid.h"
+#include "DbMemo.h"
+#include "DbRadioGroup.h"
+#include "FormRegistry.h"
+#include "FormatoFinanceiro.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+#include "MovimentoOrigem.h"
+#include "Prompter.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString kSelectMovimento =
+    "select M.NUM_DOC, M.COD_MOVIMENTO, M.DT_FATURAMENTO, M.HISTORICO, M.VALOR_TOTAL, M.DT_VENCIMENTO, "
+    "M.TIPO_DC,\n"
+    "  M.DT_BAIXA, M.CH_COD_CONTA_FIN, M.CH_COD_CONTATO, M.CH_COD_TIPO_FATURA, M.DT_CADASTRO, M.BAIXA,\n"
+    "  M.CH_COD_USUARIO, M.PARCELA, M.CH_MOV_PARC1, M.CH_COD_CONDPAG, M.DT_EXCLUSAO, M.EXCLUSAO,\n"
+    "  M.CH_COD_USUARIO_EXCLUSAO, U.LOGIN, M.ORIGEM, M.CH_ORIGEM, M.CUSTODIA, M.DT_CUSTODIA, M.ORIGEM_SEC,\n"
+    "  M.CH_ORIGEM_SEC\n"
+    "from TBL_MOVIMENTO M\n"
+    "LEFT OUTER JOIN TBL_USUARIO U ON (U.CODIGO=M.CH_COD_USUARIO)\n"
+    "where COD_MOVIMENTO = :cod";
+const QString kParcelasMov =
+    "select * from TBL_MOVIMENTO\nWhere CH_MOV_PARC1 = :cod and EXCLUSAO='N'\nOrder by Parcela";
+const QString kItensMov =
+    "select M.VALOR, C.DESCRICAO, M.CH_COD_CONTA, M.COD_ITENS_MOV, M.CH_COD_MOVIMENTO,\n"
+    "  M.EXCLUSAO, M.DT_EXCLUSAO, M.CH_COD_USUARIO_EXCLUSAO\n"
+    "from TBL_ITENS_MOV M\n"
+    "left join TBL_CONTAS C on C.COD_CONTA = M.CH_COD_CONTA\n"
+    "where M.CH_COD_MOVIMENTO =:cod AND M.EXCLUSAO='N'";
+const QString kTotalMov = "select VALOR_TOTAL from TBL_MOVIMENTO\nwhere COD_MOVIMENTO = :cod";
+const QString kSaldoMov = "select SALDO from TBL_CONTAS_FIN\nwhere COD_CONTAS_FIN =:saldo";
+const QString kContaRepetidaMov = "select count(COD_ITENS_MOV) from TBL_ITENS_MOV\n"
+                                  "where CH_COD_MOVIMENTO=:valida_movimento and CH_COD_CONTA=:valida_conta";
+const QString kItensVivosMov = "SELECT COUNT(COD_ITENS_MOV) AS QTD_COD_MOV FROM TBL_ITENS_MOV\n"
+                               "WHERE CH_COD_MOVIMENTO=:CODQTD and EXCLUSAO='N'";
+const QString kTemCertezaMov = "Tem certeza que deseja excluir?";
+
+bool movEditando(const db::Query& q) {
+    return q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert;
+}
+
+bool movVazio(const QVariant& v) {
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty() || v.toString() == "0";
+}
+
+QPushButton* botaoMovimento(QWidget* parent, const QString& texto, const QString& nome) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+const QString TFCadMovimento::Msg_Sem_Conta_Padrao = "Não existe conta padrão configurada, defina agora!";
+const QString TFCadMovimento::Msg_Excluir_Itens =
+    "Para excluir o registro é necessário excluir os itens do movimento, deseja continuar com a exclusão?";
+
+const EditorSpec& TFCadMovimento::Spec() {
+    static const EditorSpec spec{"Cadastro de Movimento", 41, kSelectMovimento, "TBL_MOVIMENTO",
+                                 "COD_MOVIMENTO",         {}};
+    return spec;
+}
+
+TFCadMovimento::TFCadMovimento()
+    : qryMovParc(&Modulo->Conect, &ibtTabela), qryItensMov(&Modulo->Conect, &ibtTabela),
+      qryRefreshMov(&Modulo->Conect, &ibtTabela), qry_saldoatual(&Modulo->Conect, &ibtTabela),
+      qryOrigem(&Modulo->Conect, &ibtTabela) {
+    applySpec(Spec());
+    qryMovParc.setSQL(kParcelasMov);
+    qryItensMov.setSQL(kItensMov);
+    upItensMov.setTable("TBL_ITENS_MOV", {"COD_ITENS_MOV"});
+    qryItensMov.setUpdateObject(&upItensMov);
+    qryRefreshMov.setSQL(kTotalMov);
+    qry_saldoatual.setSQL(kSaldoMov);
+
+    auto labelled = [this](const char* nome, const QString& rotulo, bool obrigatorio = false) {
+        db::Field& f = field(nome);
+        f.DisplayLabel = rotulo;
+        f.Required = obrigatorio;
+    };
+    labelled("TIPO_DC", "Tipo de Movimento", true);
+    labelled("CH_COD_CONTATO", "Contato", true);
+    labelled("CH_COD_TIPO_FATURA", "Tipo de Fatura", true);
+    // the database keeps the total; a save never writes it
+    field("VALOR_TOTAL").ReadOnly = true;
+    field("LOGIN").ReadOnly = true;
+
+    auto* corpo = new QVBoxLayout(Panel2);
+    corpo->setContentsMargins(4, 4, 4, 4);
+    auto* cabecalho = new QGridLayout;
+    corpo->addLayout(cabecalho);
+    auto add = [&](int linha, int coluna, const QString& rotulo, QWidget* w, int span = 1) {
+        auto* l = new QLabel(rotulo, Panel2);
+        l->setBuddy(w);
+        cabecalho->addWidget(l, linha * 2, coluna, 1, span);
+        cabecalho->addWidget(w, linha * 2 + 1, coluna, 1, span);
+    };
+    auto edit = [&](const char* campo, bool leitura = false) {
+        auto* e = new ui::DbEdit(Panel2);
+        e->setObjectName(campo);
+        e->bind(&qryTabela, campo);
+        if (leitura) {
+            e->link().setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        return e;
+    };
+    auto data = [&](const char* campo) {
+        auto* e = new ui::DbDateEdit(Panel2);
+        e->setObjectName(campo);
+        e->bind(&qryTabela, campo);
+        return e;
+    };
+    edCodigo = edit("COD_MOVIMENTO", true);
+    add(0, 0, "Código", edCodigo);
+    edNumDoc = edit("NUM_DOC");
+    add(0, 1, "Num. Doc.", edNumDoc);
+    add(0, 2, "Dt. Faturamento", data("DT_FATURAMENTO"));
+    add(0, 3, "Dt. Vencimento", data("DT_VENCIMENTO"));
+    add(0, 4, "Parc.", edit("PARCELA", true));
+    edTotal = new QLineEdit(Panel2);
+    edTotal->setObjectName("edTotal");
+    edTotal->setReadOnly(true);
+    edTotal->setFocusPolicy(Qt::NoFocus);
+    edTotal->setAlignment(Qt::AlignRight);
+    add(0, 5, "Total", edTotal);
+
+    rgTipo = new ui::DbRadioGroup("Tipo de Movimento", {"Receita (C)", "Despesa (D)", "Investimento (I)"},
+                                  {"C", "D", "I"}, 3, Panel2);
+    rgTipo->setObjectName("TIPO_DC");
+    rgTipo->bind(&qryTabela, "TIPO_DC");
+    cabecalho->addWidget(rgTipo, 2, 0, 2, 3);
+    add(1, 3, "Dt. Cadastro", edit("DT_CADASTRO", true));
+    add(1, 4, "Usuário (Cadastro)", edit("LOGIN", true));
+    auto* dtBaixaCopia = edit("DT_BAIXA", true);
+    dtBaixaCopia->setObjectName("edDtBaixaCopia");
+    add(1, 5, "Dt. Baixa", dtBaixaCopia);
+
+    auto lookup = [&](const QString& nome, const QString& rotulo, const char* campo) {
+        auto* l = new TLookupField(Panel2);
+        l->setObjectName(nome);
+        l->bind(&qryTabela, campo);
+        l->Rotulo = rotulo;
+        return l;
+    };
+    edContato = lookup("edContato", "Contato", "CH_COD_CONTATO");
+    edContato->SqlPesquisa = "Select M.CODIGO as Codigo, M.NOME AS Nome, M.NOME_FANTASIA AS Nome_Fantasia\r"
+                             "FROM TBL_CLIENTE M\rWHERE M.Nome LIKE %1\rORDER BY M.Nome";
+    edContato->Colunas = "Codigo;Nome;Nome_Fantasia";
+    edContato->CampoChave = "CODIGO";
+    edContato->CampoLocalizar = "Nome";
+    edContato->TituloPesquisa = "Contatos Selecionadas";
+    edContato->TabelaDescricao = "TBL_CLIENTE";
+    edContato->CampoDescricao = "NOME";
+    edContato->ClasseEditor = "TFCadCliente";
+    edContato->Prepara_Editor = [](TForm* f) { f->setProperty("Tipo_Contato", QString("CLIENTE")); };
+    add(2, 0, "Contato", edContato, 3);
+    edTipoFatura = lookup("edTipoFatura", "Tipo de Fatura", "CH_COD_TIPO_FATURA");
+    edTipoFatura->SqlPesquisa =
+        "Select M.COD_TIPO_FATURA, M.DESCRICAO AS Tipo_Fatura\rFROM TBL_TIPO_FATURA M\r"
+        "WHERE M.DESCRICAO LIKE %1\rORDER BY M.DESCRICAO";
+    edTipoFatura->Colunas = "Tipo_Fatura";
+    edTipoFatura->CampoChave = "COD_TIPO_FATURA";
+    edTipoFatura->CampoLocalizar = "Tipo_Fatura";
+    edTipoFatura->TituloPesquisa = "Lista Tipo de Faturas";
+    edTipoFatura->TabelaDescricao = "TBL_TIPO_FATURA";
+    edTipoFatura->CampoDescricao = "DESCRICAO";
+    edTipoFatura->CampoChaveDescricao = "COD_TIPO_FATURA";
+    edTipoFatura->ClasseEditor = "TFCadTipoFatura";
+    auto tipoIncluido = std::make_shared<bool>(false);
+    edTipoFatura->Prepara_Editor = [tipoIncluido](TForm* f) {
+        *tipoIncluido = f->property("Inclusao").toBool();
+    };
+    connect(edTipoFatura, &TLookupField::chaveAlterada, this, [this, tipoIncluido] {
+        if (std::exchange(*tipoIncluido, false)) edNumDoc->setFocus();
+    });
+    add(2, 3, "Tipo de Fatura", edTipoFatura, 3);
+    edCondPag = lookup("edCondPag", "Cond. de Pag.", "CH_COD_CONDPAG");
+    edCondPag->SqlPesquisa = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
+                             "WHERE C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
+    edCondPag->Colunas = "Condicoes";
+    edCondPag->CampoChave = "CODIGO";
+    edCondPag->CampoLocalizar = "Condicoes";
+    edCondPag->TituloPesquisa = "Condições Selecionadas";
+    edCondPag->TabelaDescricao = "TBL_CONDPAG";
+    edCondPag->CampoDescricao = "DESCRICAO";
+    edCondPag->ClasseEditor = "TFCadCondPag";
+    add(3, 0, "Cond. de Pag.", edCondPag, 3);
+    auto* historico = new ui::DbMemo(Panel2);
+    historico->setObjectName("HISTORICO");
+    historico->bind(&qryTabela, "HISTORICO");
+    historico->setMaximumHeight(48);
+    add(3, 3, "Histórico", historico, 3);
+
+    // settlement: shown here, its rules come with the settlement window
+    pnBaixa = new QFrame(Panel2);
+    pnBaixa->setObjectName("pnBaixa");
+    pnBaixa->setFrameShape(QFrame::StyledPanel);
+    auto* baixa = new QHBoxLayout(pnBaixa);
+    rgBaixa = new ui::DbRadioGroup("Baixado", {"Sim", "Não"}, {"S", "N"}, 2, pnBaixa);
+    rgBaixa->setObjectName("BAIXA");
+    rgBaixa->bind(&qryTabela, "BAIXA");
+    baixa->addWidget(rgBaixa);
+    auto* formBaixa = new QFormLayout;
+    baixa->addLayout(formBaixa);
+    auto* dtBaixa = new ui::DbDateEdit(pnBaixa);
+    dtBaixa->setObjectName("DT_BAIXA");
+    dtBaixa->bind(&qryTabela, "DT_BAIXA");
+    edDtBaixa = dtBaixa;
+    formBaixa->addRow("Dt. Baixa", dtBaixa);
+    edBanco = new TLookupField(pnBaixa);
+    edBanco->setObjectName("edBanco");
+    edBanco->bind(&qryTabela, "CH_COD_CONTA_FIN");
+    edBanco->Rotulo = "Banco";
+    edBanco->SqlPesquisa = "Select M.COD_CONTAS_FIN, M.DESCRICAO AS Banco, M.NUM_AGENCIA AS Num_Agencia, "
+                           "M.NUM_CONTA AS Num_Conta\rFROM TBL_CONTAS_FIN M\rWHERE M.DESCRICAO LIKE %1\r"
+                           "ORDER BY M.DESCRICAO";
+    edBanco->Colunas = "Banco;Num_Agencia;Num_conta";
+    edBanco->CampoChave = "COD_CONTAS_FIN";
+    edBanco->CampoLocalizar = "Banco";
+    edBanco->TituloPesquisa = "Bancos Selecionados";
+    edBanco->TabelaDescricao = "TBL_CONTAS_FIN";
+    edBanco->CampoDescricao = "DESCRICAO";
+    edBanco->CampoChaveDescricao = "COD_CONTAS_FIN";
+    edBanco->ClasseEditor = "TFCadContaFin";
+    connect(edBanco, &TLookupField::chaveAlterada, this, [this] { runGuarded([this] { abreSaldo(); }); });
+    formBaixa->addRow("Banco", edBanco);
+    auto* formValores = new QFormLayout;
+    baixa->addLayout(formValores);
+    edValorPago = new QLineEdit(pnBaixa);
+    edValorPago->setObjectName("edValorPago");
+    edValorPago->setReadOnly(true);
+    edSaldoAtual = new QLineEdit(pnBaixa);
+    edSaldoAtual->setObjectName("edSaldoAtual");
+    edSaldoAtual->setReadOnly(true);
+    edSaldoAtual->setFocusPolicy(Qt::NoFocus);
+    formValores->addRow("Valor Pago", edValorPago);
+    formValores->addRow("Saldo Atual", edSaldoAtual);
+    corpo->addWidget(pnBaixa);
+
+    // documents made from the movement and the generation: their windows come later
+    auto* faixa = new QHBoxLayout;
+    corpo->addLayout(faixa);
+    const QList<std::pair<QString, QString>> documentos = {{"Gerar Lembrete", "spGerarLembrete"},
+                                                           {"Recibo", "spRecibo"},
+                                                           {"Boleto", "spBoleto"},
+                                                           {"Duplicata", "spDuplicata"},
+                                                           {"Nt. Promissória", "spPromissoria"}};
+    for (const auto& [texto, nome] : documentos) {
+        QPushButton* b = botaoMovimento(Panel2, texto, nome);
+        b->setEnabled(false);
+        faixa->addWidget(b);
+        botoesDocumentos << b;
+    }
+    botoesDocumentos[2]->hide();
+    spExcluiParcelas = botaoMovimento(Panel2, "Excluir Parcelas", "spExcluiParcelas");
+    spExcluiParcelas->setEnabled(false);
+    faixa->addWidget(spExcluiParcelas);
+    faixa->addStretch();
+
+    auto* divisor = new QSplitter(Qt::Horizontal, Panel2);
+    corpo->addWidget(divisor, 1);
+    pcPrincipal = new QTabWidget(divisor);
+    pcPrincipal->setObjectName("pcPrincipal");
+    tsItens = new QWidget;
+    tsItens->setObjectName("tsItens");
+    auto* itens = new QVBoxLayout(tsItens);
+    itens->addWidget(new QLabel("Itens da Movimentação", tsItens));
+    auto* botoesItens = new QHBoxLayout;
+    itens->addLayout(botoesItens);
+    spIncluiItens = botaoMovimento(tsItens, "Incluir ", "spIncluiItens");
+    spEditaItens = botaoMovimento(tsItens, "Editar", "spEditaItens");
+    spExcluiItens = botaoMovimento(tsItens, "Excluir", "spExcluiItens");
+    for (QPushButton* b : {spIncluiItens, spEditaItens, spExcluiItens})
+        botoesItens->addWidget(b);
+    botoesItens->addStretch();
+    auto* grade = new QWidget(tsItens);
+    auto* gradeLayout = new QGridLayout(grade);
+    gradeLayout->setContentsMargins(0, 0, 0, 0);
+    grdItens = new ui::DbGrid(grade);
+    grdItens->setObjectName("grdItens");
+    grdItens->setQuery(&qryItensMov);
+    grdItens->setColumns(
+        {{"COD_ITENS_MOV", "Código", 8}, {"DESCRICAO", "Conta", 30}, {"VALOR", "Valor", 12, {}, "#0.00"}});
+    gradeLayout->addWidget(grdItens, 0, 0);
+    pnInserirValor = botaoMovimento(grade, "Clique aqui para inserir um valor", "pnInserirValor");
+    pnInserirValor->setFlat(true);
+    pnInserirValor->setStyleSheet(
+        "QPushButton { background: palette(window); color: navy; font-weight: bold; }");
+    pnInserirValor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    gradeLayout->addWidget(pnInserirValor, 0, 0);
+    itens->addWidget(grade, 1);
+    pcPrincipal->addTab(tsItens, "Itens da Mov.");
+    tsOrigem = new QWidget;
+    tsOrigem->setObjectName("tsOrigem");
+    auto* origem = new QVBoxLayout(tsOrigem);
+    lbTituloOrigem = new QLabel(tsOrigem);
+    lbTituloOrigem->setObjectName("lbTituloOrigem");
+    origem->addWidget(lbTituloOrigem);
+    grdOrigem = new ui::DbGrid(tsOrigem);
+    grdOrigem->setObjectName("grdOrigem");
+    origem->addWidget(grdOrigem, 1);
+    pcPrincipal->addTab(tsOrigem, "Origem Lançamentos");
+    tsGerar = new QWidget;
+    tsGerar->setObjectName("tsGerar");
+    pcPrincipal->addTab(tsGerar, "Gerar Parcelas");
+    tsCheques = new QWidget;
+    tsCheques->setObjectName("tsCheques");
+    pcPrincipal->addTab(tsCheques, "Cheques");
+    for (QWidget* w : {tsOrigem, tsGerar, tsCheques})
+        pcPrincipal->setTabVisible(pcPrincipal->indexOf(w), false);
+
+    auto* parcelas = new QWidget(divisor);
+    auto* parcelasLayout = new QGridLayout(parcelas);
+    parcelasLayout->setContentsMargins(0, 0, 0, 0);
+    parcelasLayout->addWidget(new QLabel("Vizualização de Parcelas", parcelas), 0, 0);
+    grdParcelas = new ui::DbGrid(parcelas);
+    grdParcelas->setObjectName("grdParcelas");
+    grdParcelas->setQuery(&qryMovParc);
+    grdParcelas->setColumns({{"PARCELA", "Parc.", 5},
+                             {"DT_VENCIMENTO", "Venc.", 10},
+                             {"VALOR_TOTAL", "Valor", 10, {}, "#0.00"},
+                             {"BAIXA", "Baixado", 7}});
+    parcelasLayout->addWidget(grdParcelas, 1, 0);
+    pnCarregando = new QLabel(parcelas);
+    pnCarregando->setObjectName("pnCarregando");
+    pnCarregando->setAlignment(Qt::AlignCenter);
+    pnCarregando->setStyleSheet("QLabel { background: palette(window); font-weight: bold; }");
+    pnCarregando->hide();
+    parcelasLayout->addWidget(pnCarregando, 1, 0);
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 2);
+
+    connect(spIncluiItens, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spIncluiItensClick(); }); });
+    connect(pnInserirValor, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spIncluiItensClick(); }); });
+    connect(spEditaItens, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spEditaItensClick(); }); });
+    connect(spExcluiItens, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spExcluiItensClick(); }); });
+    connect(grdItens, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { spEditaItensClick(); }); });
+    connect(grdItens, &ui::DbGrid::enterPressed, this,
+            [this] { runGuarded([this] { spEditaItensClick(); }); });
+    connect(grdItens, &ui::DbGrid::cellClicked, this, [this] {
+        runGuarded([this] {
+            if (qryItensMov.Active() && !qryItensMov.IsEmpty() && !movEditando(qryItensMov) &&
+                !movVazio(qryItensMov.FieldByName("COD_ITENS_MOV").Value()))
+                qryItensMov.Edit();
+        });
+    });
+    grdItens->installEventFilter(this);
+    auto abreLinha = [this] {
+        runGuarded([this] {
+            if (qryMovParc.Active() && !qryMovParc.IsEmpty())
+                Abre_Parcela(qryMovParc.FieldByName("COD_MOVIMENTO").AsInteger());
+        });
+    };
+    connect(grdParcelas, &ui::DbGrid::rowDoubleClicked, this, abreLinha);
+    connect(grdParcelas, &ui::DbGrid::enterPressed, this, abreLinha);
+
+    qryItensMov.BeforePost = [this](db::Query&) { itemAntesGravar(); };
+    qryItensMov.AfterPost = [this](db::Query&) { itemDepoisGravar(); };
+    qryItensMov.AfterEdit = [this](db::Query& q) {
+        itemAlterando_ = true;
+        itemValor_ = q.FieldByName("VALOR").AsMoney();
+        itemConta_ = q.FieldByName("CH_COD_CONTA").Value();
+    };
+    qryItensMov.AfterCancel = [this](db::Query&) { itemAlterando_ = false; };
+
+    auto segue = [this] { runGuarded([this] { mostraParcela(); }); };
+    connect(&qryTabela, &db::Query::rowsReset, this, segue);
+    connect(&qryTabela, &db::Query::currentChanged, this, segue);
+    connect(&qryTabela, &db::Query::fieldChanged, this, [this] { runGuarded([this] { mostraTotal(); }); });
+    resize(1100, 680);
+}
+
+int TFCadMovimento::codigo() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
+    return keyField().AsInteger();
+}
+
+int TFCadMovimento::origemGravada() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
+    return field("ORIGEM").AsInteger();
+}
+
+// ---- opening ----
+
+void TFCadMovimento::FormShow() {
+    int calendario = 0;
+    if (Origem == movimento::kCalendarioDespesa || Origem == movimento::kCalendarioReceita) {
+        calendario = Origem;
+        Origem = 0;
+    }
+    pcPrincipal->setCurrentWidget(tsItens);
+    abrindo_ = true;
+    TFCadModelo::FormShow();
+    if (Inclusao && movEditando(qryTabela)) {
+        field("ORIGEM").setValue(Origem);
+        field("CH_ORIGEM").setValue(Ch_Origem);
+        field("ORIGEM_SEC").setValue(Origem_Sec);
+        field("CH_ORIGEM_SEC").setValue(Ch_Origem_Sec);
+        if (Origem == movimento::kFormaPagBordero) {
+            field("CH_COD_CONTA_FIN").setValue(Cod_Conta_Fin);
+            field("BAIXA").setValue(QString("S"));
+        }
+        if (calendario != 0) {
+            field("DT_VENCIMENTO")
+                .setValue(Data_Calendario.isValid() ? QVariant(Data_Calendario) : QVariant());
+            field("TIPO_DC").setValue(QString(calendario == movimento::kCalendarioDespesa ? "D" : "C"));
+        }
+    }
+    abrindo_ = false;
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
+    if (Inclusao && Origem != 0) prefill();
+    if (Origem_Sec == movimento::kSecBordero) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TFCadMovimento::qryTabelaAfterInsert() {
+    TFCadModelo::qryTabelaAfterInsert();
+    const QDate hoje = os::Clock::today();
+    field("DT_CADASTRO").setValue(hoje);
+    field("CH_COD_USUARIO").setValue(Cod_Usuario);
+    field("BAIXA").setValue(QString("N"));
+    field("CUSTODIA").setValue(QString("N"));
+    field("DT_FATURAMENTO").setValue(hoje);
+    if (isVisible()) pcPrincipal->setCurrentWidget(tsItens);
+}
+
+void TFCadMovimento::prefill() {
+    auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    field("TIPO_DC").setValue(Tipo_DC);
+    field("NUM_DOC").setValue(Num_Doc);
+    field("DT_FATURAMENTO").setValue(data(Dt_Faturamento));
+    field("DT_VENCIMENTO").setValue(Dt_Faturamento.isValid() ? Dt_Faturamento : os::Clock::today());
+    if (Dt_Baixa.isValid()) {
+        field("DT_BAIXA").setValue(Dt_Baixa);
+        field("BAIXA").setValue(QString("S"));
+        field("CH_COD_CONTA_FIN").setValue(Modulo->Le_Config("BANCO_PD", "0").trimmed().toInt());
+    }
+    field("HISTORICO").setValue(Historico);
+    field("CH_COD_CONTATO").setValue(Cod_Contato);
+    field("CH_COD_TIPO_FATURA")
+        .setValue(Cod_Tipo_Fatura != 0 ? Cod_Tipo_Fatura
+                                       : Modulo->Le_Config("TIPO_FAT_PD", "0").trimmed().toInt());
+    if (Cod_CondPag != 0) field("CH_COD_CONDPAG").setValue(Cod_CondPag);
+    // a refused header waits on screen for the user; no item is made for it
+    if (!runGuarded([this] { qryTabela.Post(); })) return;
+    lancaItemPadrao();
+}
+
+void TFCadMovimento::lancaItemPadrao() {
+    const QString item = movimento::Item_Conta_Padrao(Origem);
+    const int conta = item.isEmpty() ? 0 : Modulo->Le_Config(item, "0").trimmed().toInt();
+    abreItens();
+    qryItensMov.Append();
+    qryItensMov.FieldByName("VALOR").setAsMoney(Valor);
+    if (conta == 0) {
+        Mensagem(Msg_Sem_Conta_Padrao, MessageKind::Alerta);
+        editaItem();
+        return;
+    }
+    qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
+    // an item the rules refuse goes to the items dialog to be mended
+    if (!Grava_Item()) editaItem();
+}
+
+// ---- the installment on screen ----
+
+void TFCadMovimento::mostraParcela() {
+    if (abrindo_) return;
+    const QVariant cod = codigo();
+    if (cod == parcelaMostrada_ && qryItensMov.Active()) {
+        mostraTotal();
+        return;
+    }
+    parcelaMostrada_ = cod;
+    abreItens();
+    abreParcelas();
+    abreSaldo();
+    const bool salvo = cod.toInt() != 0;
+    rgTipo->setEnabled(!salvo);
+    for (QPushButton* b : botoesDocumentos)
+        b->setEnabled(false);
+    mostraOrigem();
+    mostraTotal();
+}
+
+void TFCadMovimento::mostraTotal() {
+    const bool temRegistro = qryTabela.Active() && !qryTabela.IsEmpty();
+    const db::Money total = temRegistro ? field("VALOR_TOTAL").AsMoney() : db::Money();
+    edTotal->setText(Formato_Ponto00(total));
+    const QString tipo = temRegistro ? field("TIPO_DC").AsString() : QString();
+    edTotal->setStyleSheet(tipo == "D" || tipo == "I" ? "QLineEdit { color: red; }" : QString());
+    const bool positivo = total > db::Money();
+    pnBaixa->setEnabled(positivo);
+    pnInserirValor->setVisible(!positivo);
+    edValorPago->setText(Formato_Ponto00(total));
+    edDtBaixa->setEnabled(temRegistro && field("BAIXA").AsString() == "S");
+}
+
+void TFCadMovimento::mostraOrigem() {
+    const int origem = origemGravada();
+    const movimento::PaginaOrigem pagina = movimento::Pagina_Origem(origem);
+    const bool visivel = origem != 0 && !pagina.sql.isEmpty();
+    pcPrincipal->setTabVisible(pcPrincipal->indexOf(tsOrigem), visivel);
+    qryOrigem.Close();
+    if (!visivel) return;
+    lbTituloOrigem->setText(pagina.titulo);
+    qryOrigem.setSQL(pagina.sql);
+    qryOrigem.ParamByName("cod_mov").setAsInteger(field("CH_MOV_PARC1").AsInteger());
+    qryOrigem.ParamByName("cod").setAsInteger(field("CH_ORIGEM").AsInteger());
+    qryOrigem.Open();
+    QList<ui::GridColumn> colunas;
+    for (const movimento::ColunaOrigem& c : pagina.colunas)
+        colunas << ui::GridColumn{c.campo, c.titulo, 0, {}, c.campo == "VALOR" ? "#0.00" : QString()};
+    grdOrigem->setQuery(&qryOrigem);
+    grdOrigem->setColumns(colunas);
+}
+
+void TFCadMovimento::abreSaldo() {
+    qry_saldoatual.Close();
+    const int conta = qryTabela.Active() && !qryTabela.IsEmpty() ? field("CH_COD_CONTA_FIN").AsInteger() : 0;
+    qry_saldoatual.ParamByName("saldo").setAsInteger(conta);
+    qry_saldoatual.Open();
+    const db::Money saldo = qry_saldoatual.IsEmpty() ? db::Money() : qry_saldoatual.Fields(0).AsMoney();
+    edSaldoAtual->setText(qry_saldoatual.IsEmpty() ? QString() : Formato_Ponto00(saldo));
+    edSaldoAtual->setStyleSheet(saldo < db::Money() ? "QLineEdit { color: red; }" : QString());
+}
+
+void TFCadMovimento::abreParcelas() {
+    qryMovParc.Close();
+    const int grupo = qryTabela.Active() && !qryTabela.IsEmpty() ? field("CH_MOV_PARC1").AsInteger() : 0;
+    qryMovParc.ParamByName("cod").setAsInteger(grupo);
+    qryMovParc.Open();
+    const int parcela = qryTabela.Active() && !qryTabela.IsEmpty() ? field("PARCELA").AsInteger() : 0;
+    if (!qryMovParc.IsEmpty()) qryMovParc.Locate("PARCELA", parcela);
+    spExcluiParcelas->setEnabled(false);
+}
+
+void TFCadMovimento::abreItens(const QVariant& posicionar) {
+    if (movEditando(qryItensMov)) qryItensMov.Cancel();
+    qryItensMov.Close();
+    qryItensMov.ParamByName("cod").setAsInteger(codigo());
+    qryItensMov.Open();
+    if (posicionar.isValid() && !qryItensMov.IsEmpty()) qryItensMov.Locate("COD_ITENS_MOV", posicionar);
+}
+
+void TFCadMovimento::RefreshMov() {
+    qryRefreshMov.Close();
+    qryRefreshMov.ParamByName("cod").setAsInteger(codigo());
+    qryRefreshMov.Open();
+    qryRefreshMov.Close();
+    // the header shows the stored total; a header being edited keeps its edit and gets it at its save
+    if (qryTabela.Active() && !qryTabela.IsEmpty() && qryTabela.State() == db::DataSetState::Browse)
+        qryTabela.Refresh();
+    mostraTotal();
+}
+
+void TFCadMovimento::dsTabelaStateChange() {
+    TFCadModelo::dsTabelaStateChange();
+    if (!abrindo_) runGuarded([this] { mostraTotal(); });
+}
+
+bool TFCadMovimento::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdItens && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete) {
+            runGuarded(
+                [this, tecla] { tecla == Qt::Key_Insert ? spIncluiItensClick() : spExcluiItensClick(); });
+            return true;
+        }
+    }
+    return TFCadModelo::eventFilter(watched, event);
+}
+
+// ---- saving ----
+
+void TFCadMovimento::qryTabelaBeforePost() {
+    if (edDtBaixa->hasFocus()) edNumDoc->setFocus();
+    TFCadModelo::qryTabelaBeforePost();
+    db::Field& chave = keyField();
+    if (movVazio(chave.Value())) {
+        const int cod = Modulo->Gera_codigo("GEN_COD_MOVIMENTO");
+        chave.setValue(cod);
+        field("CH_MOV_PARC1").setValue(cod);
+        field("PARCELA").setValue(1);
+    }
+    // a re-read finds the row just saved
+    qryTabela.ParamByName(keyParameter).setValue(chave.Value());
+}
+
+void TFCadMovimento::qryTabelaAfterPost() {
+    TFCadModelo::qryTabelaAfterPost();
+    abreSaldo();
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
+}
+
+void TFCadMovimento::salvaCabecalho() {
+    if (movEditando(qryTabela)) qryTabela.Post();
+}
+
+bool TFCadMovimento::salvaAlteracoes() {
+    if (!movEditando(qryTabela)) return true;
+    if (!qryTabela.Modified()) {
+        qryTabela.Cancel();
+        return true;
+    }
+    ui::Prompt p;
+    p.title = "Salvar Registro";
+    p.text = "Deseja Salvar as alterações?";
+    p.icon = ui::PromptIcon::Question;
+    p.buttons = {"Sim", "Não", "Cancelar"};
+    p.defaultButton = 0;
+    p.escapeButton = 2;
+    switch (ui::Prompter::current().ask(p).button) {
+    case 0:
+        qryTabela.Post(); // a refused save keeps the edit on screen
+        return true;
+    case 1:
+        qryTabela.Cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- installments and navigation ----
+
+void TFCadMovimento::Abre_Parcela(int codMovimento) {
+    if (!salvaAlteracoes()) return;
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setAsInteger(codMovimento);
+    qryTabela.Open();
+    if (qryTabela.IsEmpty()) return;
+    pnCarregando->setText("CARREGANDO\n\nParcela: " + field("PARCELA").AsString());
+    pnCarregando->show();
+    pnCarregando->raise();
+    QTimer::singleShot(1000, pnCarregando, &QWidget::hide);
+}
+
+void TFCadMovimento::acPrimeiroExecute() {
+    if (salvaAlteracoes()) TFCadModelo::acPrimeiroExecute();
+}
+void TFCadMovimento::acAnteriorExecute() {
+    if (salvaAlteracoes()) TFCadModelo::acAnteriorExecute();
+}
+void TFCadMovimento::acProximoExecute() {
+    if (salvaAlteracoes()) TFCadModelo::acProximoExecute();
+}
+void TFCadMovimento::acUltimoExecute() {
+    if (salvaAlteracoes()) TFCadModelo::acUltimoExecute();
+}
+
+void TFCadMovimento::FormClose() {
+    // a document gets its group's key: the first live installment
+    runGuarded([this] {
+        if (Origem == 0 || !qryMovParc.Active() || qryMovParc.IsEmpty() || movEditando(qryTabela)) return;
+        qryMovParc.First();
+        const int primeira = qryMovParc.FieldByName("COD_MOVIMENTO").AsInteger();
+        if (primeira != codigo()) Abre_Parcela(primeira);
+    });
+    TFCadModelo::FormClose();
+}
+
+// ---- deleting ----
+
+void TFCadMovimento::acExcluirExecute() {
+    if (Tipo_Grupo == "F") {
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+        db::Abort();
+    }
+    if (codigo() == 0) {
+        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
+        db::Abort();
+    }
+    if (!acExcluir->isEnabled()) return;
+    const QString recusa = movimento::Recusa_Exclusao(origemGravada());
+    if (!recusa.isEmpty()) {
+        Mensagem(recusa, MessageKind::Alerta);
+        edNumDoc->setFocus();
+        return;
+    }
+    const int cod = codigo();
+    {
+        db::Query conta(&Modulo->Conect, &ibtTabela);
+        conta.setSQL(kItensVivosMov);
+        conta.ParamByName("CODQTD").setAsInteger(cod);
+        conta.Open();
+        if (conta.Fields(0).AsInteger() > 0 && Confirma(Msg_Excluir_Itens) != Answer::Sim) return;
+    }
+    // both questions come before any write; items and installment go together or not at all
+    if (Confirma(kTemCertezaMov) != Answer::Sim) return;
+    salvaCabecalho();
+    try {
+        movimento::Exclui_Parcela(ibtTabela, cod, Cod_Usuario, os::Clock::now());
+        commitRetaining();
+    } catch (...) {
+        ibtTabela.RollbackRetaining();
+        throw;
+    }
+    edValorPago->setText(Formato_Ponto00(db::Money()));
+    qryItensMov.Close();
+    qryMovParc.Close();
+    qryTabela.Close();
+    LimpaEdit();
+    Registro_Alterado = 1;
+    CloseForm();
+}
+
+// ---- items ----
+
+void TFCadMovimento::spIncluiItensClick() {
+    salvaCabecalho();
+    if (codigo() == 0) return;
+    abreItens();
+    qryItensMov.Append();
+    editaItem();
+}
+
+void TFCadMovimento::spEditaItensClick() {
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    if (!movEditando(qryItensMov)) qryItensMov.Edit();
+    editaItem();
+}
+
+void TFCadMovimento::editaItem() {
+    auto* dialogo = createForm<TFCadAuxItensMov>(*this);
+    Abre_Form(dialogo, 2);
+    if (movEditando(qryItensMov)) qryItensMov.Cancel();
+    abreItens(qryItensMov.Active() && !qryItensMov.IsEmpty()
+                  ? qryItensMov.FieldByName("COD_ITENS_MOV").Value()
+                  : QVariant());
+}
+
+void TFCadMovimento::spExcluiItensClick() {
+    const QString recusa = movimento::Recusa_Exclusao_Item(origemGravada());
+    if (!recusa.isEmpty()) {
+        Mensagem(recusa, MessageKind::Alerta);
+        edNumDoc->setFocus();
+        return;
+    }
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    salvaCabecalho();
+    if (Confirma(kTemCertezaMov) != Answer::Sim) return;
+    if (!movEditando(qryItensMov)) qryItensMov.Edit();
+    qryItensMov.FieldByName("EXCLUSAO").setValue(QString("S"));
+    qryItensMov.FieldByName("DT_EXCLUSAO").setValue(os::Clock::now());
+    qryItensMov.FieldByName("CH_COD_USUARIO_EXCLUSAO").setValue(Cod_Usuario);
+    if (!Grava_Item()) {
+        if (movEditando(qryItensMov)) qryItensMov.Cancel();
+        return;
+    }
+    abreSaldo();
+}
+
+bool TFCadMovimento::Grava_Item() {
+    if (!movEditando(qryItensMov)) return true;
+    if (!runGuarded([this] { qryItensMov.Post(); })) return false;
+    abreItens(qryItensMov.FieldByName("COD_ITENS_MOV").Value());
+    return true;
+}
+
+void TFCadMovimento::itemAntesGravar() {
+    db::Query& q = qryItensMov;
+    const db::Field& valor = q.FieldByName("VALOR");
+    if (valor.IsNull() || valor.AsMoney() <= db::Money()) {
+        Mensagem("O Valor deve ser maior que zero !!!", MessageKind::Informacao);
+        db::Abort();
+    }
+    const QVariant conta = q.FieldByName("CH_COD_CONTA").Value();
+    const bool novo = q.State() == db::DataSetState::Insert;
+    if (!movVazio(conta) && (novo || conta.toInt() != itemConta_.toInt())) {
+        db::Query repetida(&Modulo->Conect, &ibtTabela);
+        repetida.setSQL(kContaRepetidaMov);
+        repetida.ParamByName("valida_movimento").setAsInteger(codigo());
+        repetida.ParamByName("valida_conta").setAsInteger(conta.toInt());
+        repetida.Open();
+        if (repetida.Fields(0).AsInteger() > 0) {
+            Mensagem("Item de Movimentação já inserido neste Movimento", MessageKind::Alerta);
+            db::Abort();
+        }
+    }
+    if (movVazio(conta)) {
+        Mensagem("É necessário uma conta!", MessageKind::Informacao);
+        db::Abort();
+    }
+    q.FieldByName("CH_COD_MOVIMENTO").setValue(codigo());
+    db::Field& cod = q.FieldByName("COD_ITENS_MOV");
+    if (movVazio(cod.Value())) cod.setValue(Modulo->Gera_codigo("GEN_COD_ITENS_MOV"));
+}
+
+void TFCadMovimento::itemDepoisGravar() {
+    db::Query& q = qryItensMov;
+    // the change and its note are committed together
+    if (itemAlterando_ && movimento::Alteracao_Anotada(itemValor_, q.FieldByName("VALOR").AsMoney()))
+        movimento::Anota_Alteracao(ibtTabela, q.FieldByName("COD_ITENS_MOV").AsInteger(),
+                                   field("BAIXA").AsString() == "S", Cod_Usuario);
+    itemAlterando_ = false;
+    commitRetaining();
+    abreSaldo();
+    abreParcelas();
+    RefreshMov();
+    Registro_Alterado = 1;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "CadModeloU.h"
+#include "Money.h"
+
+#include <QDate>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TLookupField;
+namespace ui {
+class DbGrid;
+class DbRadioGroup;
+} // namespace ui
+
+// A receivable, payable or investment installment (TBL_MOVIMENTO) with its items over the chart of
+// accounts, the installments of its group and the document it came from. Openers write the public fields
+// below (Qt properties) before showing it and read Chave_Salva: with Origem not 0, the group's first
+// installment.
+class TFCadMovimento : public TFCadModelo {
+    Q_OBJECT
+    Q_PROPERTY(QString Tipo_DC MEMBER Tipo_DC)
+    Q_PROPERTY(QString Num_Doc MEMBER Num_Doc)
+    Q_PROPERTY(QString Historico MEMBER Historico)
+    Q_PROPERTY(db::Money Valor MEMBER Valor)
+    Q_PROPERTY(QDate Dt_Faturamento MEMBER Dt_Faturamento)
+    Q_PROPERTY(QDate Dt_Baixa MEMBER Dt_Baixa)
+    Q_PROPERTY(QDate Data_Calendario MEMBER Data_Calendario)
+    Q_PROPERTY(int Cod_Contato MEMBER Cod_Contato)
+    Q_PROPERTY(int Cod_CondPag MEMBER Cod_CondPag)
+    Q_PROPERTY(int Cod_Conta_Fin MEMBER Cod_Conta_Fin)
+    Q_PROPERTY(int Cod_Tipo_Fatura MEMBER Cod_Tipo_Fatura)
+    Q_PROPERTY(int Origem MEMBER Origem)
+    Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
+    Q_PROPERTY(int Origem_Sec MEMBER Origem_Sec)
+    Q_PROPERTY(int Ch_Origem_Sec MEMBER Ch_Origem_Sec)
+public:
+    TFCadMovimento();
+    static const EditorSpec& Spec();
+    static const QString Msg_Sem_Conta_Padrao;
+    static const QString Msg_Excluir_Itens;
+
+    // Prefill of a new movement (an invalid date stands for none).
+    QString Tipo_DC, Num_Doc, Historico;
+    db::Money Valor;
+    QDate Dt_Faturamento, Dt_Baixa, Data_Calendario;
+    int Cod_Contato = 0, Cod_CondPag = 0, Cod_Conta_Fin = 0, Cod_Tipo_Fatura = 0;
+    int Origem = 0, Ch_Origem = 0, Origem_Sec = 0, Ch_Origem_Sec = 0;
+
+    db::Query qryMovParc;
+    db::Query qryItensMov;
+    db::UpdateSql upItensMov;
+    db::Query qryRefreshMov;
+    db::Query qry_saldoatual;
+    db::Query qryOrigem;
+
+    ui::DbEdit* edCodigo;
+    ui::DbEdit* edNumDoc;
+    ui::DbRadioGroup* rgTipo;
+    QLineEdit* edTotal;
+    TLookupField* edContato;
+    TLookupField* edTipoFatura;
+    TLookupField* edCondPag;
+    TLookupField* edBanco;
+    ui::DbRadioGroup* rgBaixa;
+    QWidget* edDtBaixa;
+    QFrame* pnBaixa;
+    QLineEdit* edValorPago;
+    QLineEdit* edSaldoAtual;
+    QTabWidget* pcPrincipal;
+    QWidget* tsItens;
+    QWidget* tsOrigem;
+    QWidget* tsGerar;
+    QWidget* tsCheques;
+    ui::DbGrid* grdItens;
+    QPushButton* spIncluiItens;
+    QPushButton* spEditaItens;
+    QPushButton* spExcluiItens;
+    QPushButton* pnInserirValor; // covers the items while the total is not above 0
+    QLabel* lbTituloOrigem;
+    ui::DbGrid* grdOrigem;
+    ui::DbGrid* grdParcelas;
+    QLabel* pnCarregando;
+    QList<QPushButton*> botoesDocumentos; // reminder, receipt, slip, trade bill, promissory note
+    QPushButton* spExcluiParcelas;
+
+    // Re-reads the installment's total, which the database keeps.
+    void RefreshMov();
+    void spIncluiItensClick();
+    void spEditaItensClick();
+    void spExcluiItensClick();
+    // Shows another installment of the group, as a double click on its row does.
+    void Abre_Parcela(int codMovimento);
+    // Posts the pending item through the rules; false when one refused it.
+    bool Grava_Item();
+
+    void acExcluirExecute() override;
+    void acPrimeiroExecute() override;
+    void acAnteriorExecute() override;
+    void acProximoExecute() override;
+    void acUltimoExecute() override;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void qryTabelaBeforePost() override;
+    void qryTabelaAfterPost() override;
+    void qryTabelaAfterInsert() override;
+    void dsTabelaStateChange() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prefill();
+    void lancaItemPadrao();
+    void mostraParcela();
+    void mostraTotal();
+    void mostraOrigem();
+    void abreSaldo();
+    void abreParcelas();
+    void abreItens(const QVariant& posicionar = {});
+    void mostraItens();
+    // Opens the items dialog on the pending item, then the items again.
+    void editaItem();
+    // Unsaved header changes: the closing question; false when the user keeps editing.
+    bool salvaAlteracoes();
+    void salvaCabecalho();
+    void itemAntesGravar();
+    void itemDepoisGravar();
+    int codigo();
+    int origemGravada();
+
+    QVariant parcelaMostrada_;
+    bool abrindo_ = false;
+    // Edit state of the item change log: the whole value and account when the edit began.
+    bool itemAlterando_ = false;
+    db::Money itemValor_;
+    QVariant itemConta_;
+};
