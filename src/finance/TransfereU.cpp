@@ -172,12 +172,13 @@ void TFTransfere::spNovaClick() {
 void TFTransfere::spOkClick() {
     const QVariant origem = cbOrigem->currentData();
     const QVariant destino = cbDestino->currentData();
-    if (origem == destino) {
-        Mensagem(kMsgContasIguais, MessageKind::Alerta);
-        return;
-    }
+    // Emptied after a transfer until "Nova Transferência".
     if (!origem.isValid() || !destino.isValid()) {
         Mensagem(kMsgSemConta, MessageKind::Alerta);
+        return;
+    }
+    if (origem == destino) {
+        Mensagem(kMsgContasIguais, MessageKind::Alerta);
         return;
     }
     const QString digitado = edValor->text().trimmed();

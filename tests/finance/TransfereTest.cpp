@@ -135,8 +135,10 @@ TEST_F(TransfereTest, TransferringMovesBothBalancesThroughTwoSettledMovements) {
     EXPECT_EQ(f->cbDestino->count(), 0);
     EXPECT_TRUE(f->edValor->text().isEmpty());
     EXPECT_TRUE(f->edSaldoOrigem->text().isEmpty());
-    prompter.expect(TFTransfere::kMsgContasIguais);
+    // A second press transfers nothing.
+    prompter.expect(TFTransfere::kMsgSemConta);
     QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
     QTest::mouseClick(f->spNova, Qt::LeftButton);
     EXPECT_EQ(f->cbOrigem->count(), 3);
     escolhe(f->cbOrigem, "BANCO A");
