@@ -15,6 +15,7 @@
 #include "LtTipoFaturaU.h"
 #include "RelContasU.h"
 #include "RelSaldoContasGerenciaisU.h"
+#include "TransfereU.h"
 
 void Registra_Financeiro() {
     FormRegistry::add<TFLtGrupoRD>();
@@ -31,4 +32,5 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelSaldoContasGerenciais>(TFRelSaldoContasGerenciais::kScreen);
     FormRegistry::add<TFLtFeriadoAno>();
     FormRegistry::add<TFCadFeriadoAno>();
+    FormRegistry::add<TFTransfere>(TFTransfere::kScreen);
 }

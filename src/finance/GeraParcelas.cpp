@@ -1,0 +1,424 @@
+#include "GeraParcelas.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+// File-local helpers in a named namespace: the library is compiled in batches of sources.
+namespace geracao_parcelas {
+
+// ---- exact cents ----
+
+using Largo = __int128;
+
+// num / den rounded half away from zero (den != 0).
+qint64 divideArredondando(Largo num, Largo den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negative = num < 0;
+    if (negative) num = -num;
+    const Largo q = (2 * num + den) / (2 * den);
+    return qint64(negative ? -q : q);
+}
+
+qint64 emCentesimos(db::Money m) {
+    return m.scaledTo(2);
+}
+
+db::Money deCentesimosParcela(qint64 c) {
+    return db::Money::fromScaled(c, -2);
+}
+
+// ---- statements ----
+
+const QString kCabecalhoGeracao =
+    "select COD_MOVIMENTO, NUM_DOC, HISTORICO, TIPO_DC, PARCELA, CH_MOV_PARC1, DT_FATURAMENTO,\n"
+    "DT_VENCIMENTO, DT_CADASTRO, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_USUARIO, CH_COD_CONTA_FIN,\n"
+    "ORIGEM, CH_ORIGEM from TBL_MOVIMENTO\n"
+    "where COD_MOVIMENTO = :COD and EXCLUSAO = 'N'\n"
+    "with lock";
+const QString kParcelasVivasGeracao = "select COD_MOVIMENTO, PARCELA from TBL_MOVIMENTO\n"
+                                      "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N'\n"
+                                      "order by PARCELA";
+const QString kTermosGeracao = "Select I.*, C.DESCRICAO,C.TIPO from TBL_ITENS_CONDPAG I\n"
+                               "join TBL_CONDPAG C on I.CHCONDPAG = C.CODIGO\n"
+                               "Where C.Codigo = :cod\n"
+                               "ORDER BY I.PRAZO, I.CODIGO";
+const QString kItensVivosGeracao = "select COD_ITENS_MOV, CH_COD_CONTA, VALOR from TBL_ITENS_MOV\n"
+                                   "where CH_COD_MOVIMENTO = :COD and EXCLUSAO = 'N'\n"
+                                   "order by COD_ITENS_MOV";
+const QString kInsereParcelaGeracao =
+    "insert into TBL_MOVIMENTO (COD_MOVIMENTO, NUM_DOC, HISTORICO, TIPO_DC, PARCELA, CH_MOV_PARC1,\n"
+    "DT_FATURAMENTO, DT_VENCIMENTO, DT_CADASTRO, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_USUARIO,\n"
+    "CH_COD_CONTA_FIN, ORIGEM, CH_ORIGEM, BAIXA, CUSTODIA, EXCLUSAO)\n"
+    "values (GEN_ID(GEN_COD_MOVIMENTO, 1), :NUM_DOC, :HISTORICO, :TIPO_DC, :PARCELA, :CH_MOV_PARC1,\n"
+    ":DT_FATURAMENTO, :DT_VENCIMENTO, :DT_CADASTRO, :CH_COD_CONTATO, :CH_COD_TIPO_FATURA, :CH_COD_USUARIO,\n"
+    ":CH_COD_CONTA_FIN, :ORIGEM, :CH_ORIGEM, 'N', 'N', 'N')\n"
+    "returning COD_MOVIMENTO";
+const QString kVencimentoCabecalho =
+    "update TBL_MOVIMENTO set DT_VENCIMENTO = :DT_VENCIMENTO where COD_MOVIMENTO = :COD";
+const QString kAlteraItemGeracao = "update TBL_ITENS_MOV set VALOR = :VALOR where COD_ITENS_MOV = :COD";
+const QString kItemDaContaGeracao = "select first 1 COD_ITENS_MOV from TBL_ITENS_MOV\n"
+                                    "where CH_COD_MOVIMENTO = :COD and CH_COD_CONTA = :CONTA\n"
+                                    "order by COD_ITENS_MOV";
+const QString kInsereItemGeracao =
+    "insert into TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO, EXCLUSAO)\n"
+    "values (GEN_ID(GEN_COD_ITENS_MOV, 1), :VALOR, :CONTA, :COD, 'N')";
+const QString kApagaItensParcelas =
+    "delete from TBL_ITENS_MOV where CH_COD_MOVIMENTO in (select COD_MOVIMENTO from TBL_MOVIMENTO\n"
+    "  where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N' and PARCELA <> 1 and COD_MOVIMENTO <> :GRUPO)";
+const QString kApagaParcelas = "delete from TBL_MOVIMENTO\n"
+                               "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N' and PARCELA <> 1 and\n"
+                               "COD_MOVIMENTO <> :GRUPO";
+
+const QString kSufixoAcrescidos = " (Parcela com Juros - Acrescidos).";
+const QString kSufixoDescontados = " (Parcela com Juros - Descontados).";
+constexpr int kTamanhoHistorico = 800;
+
+// Installment 1 as read for an operation.
+struct CabecalhoParcelas {
+    int cod = 0;
+    int parcela = 0;
+    QString numDoc, historico, tipoDc;
+    QDate faturamento, vencimento, cadastro;
+    QVariant contato, tipoFatura, usuario, contaFin, origem, chOrigem;
+};
+
+struct ItemParcela {
+    int cod = 0;
+    int conta = 0;
+    db::Money valor;
+};
+
+class OperacaoParcelas {
+public:
+    explicit OperacaoParcelas(db::Database& banco) : banco_(banco), t_(&banco) { t_.StartTransaction(); }
+
+    db::Transaction& transacao() { return t_; }
+
+    std::unique_ptr<db::Query> query(const QString& sql) {
+        auto q = std::make_unique<db::Query>(&banco_, &t_);
+        q->setSQL(sql);
+        return q;
+    }
+
+    // Installment 1, locked against a concurrent change of its group; empty when gone.
+    std::optional<CabecalhoParcelas> cabecalho(int cod) {
+        auto q = query(kCabecalhoGeracao);
+        q->ParamByName("COD").setAsInteger(cod);
+        q->Open();
+        if (q->IsEmpty()) return std::nullopt;
+        CabecalhoParcelas c;
+        c.cod = q->FieldByName("COD_MOVIMENTO").AsInteger();
+        c.parcela = q->FieldByName("PARCELA").AsInteger();
+        c.numDoc = q->FieldByName("NUM_DOC").AsString();
+        c.historico = q->FieldByName("HISTORICO").AsString();
+        c.tipoDc = q->FieldByName("TIPO_DC").AsString();
+        c.faturamento = q->FieldByName("DT_FATURAMENTO").AsDate();
+        c.vencimento = q->FieldByName("DT_VENCIMENTO").AsDate();
+        c.cadastro = q->FieldByName("DT_CADASTRO").AsDate();
+        c.contato = q->FieldByName("CH_COD_CONTATO").Value();
+        c.tipoFatura = q->FieldByName("CH_COD_TIPO_FATURA").Value();
+        c.usuario = q->FieldByName("CH_COD_USUARIO").Value();
+        c.contaFin = q->FieldByName("CH_COD_CONTA_FIN").Value();
+        c.origem = q->FieldByName("ORIGEM").Value();
+        c.chOrigem = q->FieldByName("CH_ORIGEM").Value();
+        return c;
+    }
+
+    // Live installments of the group: number -> code.
+    std::vector<std::pair<int, int>> parcelasVivas(int grupo) {
+        auto q = query(kParcelasVivasGeracao);
+        q->ParamByName("GRUPO").setAsInteger(grupo);
+        q->Open();
+        std::vector<std::pair<int, int>> r;
+        for (; !q->Eof(); q->Next())
+            r.emplace_back(q->Fields(1).AsInteger(), q->Fields(0).AsInteger());
+        return r;
+    }
+
+    std::vector<ItemParcela> itensVivos(int movimento) {
+        auto q = query(kItensVivosGeracao);
+        q->ParamByName("COD").setAsInteger(movimento);
+        q->Open();
+        std::vector<ItemParcela> r;
+        for (; !q->Eof(); q->Next())
+            r.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsMoney()});
+        return r;
+    }
+
+    // A new installment of the header's group.
+    int insereParcela(const CabecalhoParcelas& c, int parcela, const QString& historico,
+                      const QDate& vencimento, const QDate& cadastro) {
+        auto q = query(kInsereParcelaGeracao);
+        q->ParamByName("NUM_DOC").setValue(c.numDoc.isNull() ? QVariant() : QVariant(c.numDoc));
+        q->ParamByName("HISTORICO").setValue(historico.isNull() ? QVariant() : QVariant(historico));
+        q->ParamByName("TIPO_DC").setAsString(c.tipoDc);
+        q->ParamByName("PARCELA").setAsInteger(parcela);
+        q->ParamByName("CH_MOV_PARC1").setAsInteger(c.cod);
+        q->ParamByName("DT_FATURAMENTO").setAsDate(c.faturamento);
+        q->ParamByName("DT_VENCIMENTO").setAsDate(vencimento);
+        q->ParamByName("DT_CADASTRO").setAsDate(cadastro);
+        q->ParamByName("CH_COD_CONTATO").setValue(c.contato);
+        q->ParamByName("CH_COD_TIPO_FATURA").setValue(c.tipoFatura);
+        q->ParamByName("CH_COD_USUARIO").setValue(c.usuario);
+        q->ParamByName("CH_COD_CONTA_FIN").setValue(c.contaFin.toInt() != 0 ? c.contaFin : QVariant());
+        q->ParamByName("ORIGEM").setValue(c.origem);
+        q->ParamByName("CH_ORIGEM").setValue(c.chOrigem);
+        q->ExecSQL();
+        return q->FieldByName("COD_MOVIMENTO").AsInteger();
+    }
+
+    void insereItem(int movimento, int conta, db::Money valor) {
+        auto q = query(kInsereItemGeracao);
+        q->ParamByName("VALOR").setAsMoney(valor);
+        q->ParamByName("CONTA").setAsInteger(conta);
+        q->ParamByName("COD").setAsInteger(movimento);
+        q->ExecSQL();
+    }
+
+    void alteraItem(int item, db::Money valor) {
+        auto q = query(kAlteraItemGeracao);
+        q->ParamByName("VALOR").setAsMoney(valor);
+        q->ParamByName("COD").setAsInteger(item);
+        q->ExecSQL();
+        if (q->RowsAffected() != 1) throw db::DbError(ParcelasMovimento::kMsgSemMovimento);
+    }
+
+    // The item of an installment on an account is written with the value, inserted when missing.
+    void gravaItemDaConta(int movimento, int conta, db::Money valor) {
+        auto q = query(kItemDaContaGeracao);
+        q->ParamByName("COD").setAsInteger(movimento);
+        q->ParamByName("CONTA").setAsInteger(conta);
+        q->Open();
+        if (q->IsEmpty())
+            insereItem(movimento, conta, valor);
+        else
+            alteraItem(q->Fields(0).AsInteger(), valor);
+    }
+
+    void commit() { t_.Commit(); }
+
+private:
+    db::Database& banco_;
+    db::Transaction t_;
+};
+
+ResultadoParcelas recusaParcelas(const QString& texto,
+                                 ResultadoParcelas::Foco foco = ResultadoParcelas::Foco::Nenhum) {
+    return {false, texto, MessageKind::Alerta, foco};
+}
+
+} // namespace geracao_parcelas
+
+// ---- GeraParcelas ----
+
+GeraParcelas::GeraParcelas(TipoJuros tipo, std::vector<TermoCondicao> termos)
+    : tipo_(tipo), termos_(std::move(termos)) {}
+
+GeraParcelas::TipoJuros GeraParcelas::tipoDe(const QString& tipo) {
+    const QString t = tipo.trimmed().toUpper();
+    if (t == "A") return TipoJuros::Adicional;
+    if (t == "D") return TipoJuros::Desconto;
+    return TipoJuros::Nenhum;
+}
+
+bool GeraParcelas::primeiraParcelaValida() const {
+    using namespace geracao_parcelas;
+    if (termos_.empty()) return false;
+    const TermoCondicao& p = termos_.front();
+    if (emCentesimos(p.percentual) == 0) return false;
+    const qint64 j = emCentesimos(p.juros);
+    if (tipo_ == TipoJuros::Adicional && j == -10000) return false;
+    if (tipo_ == TipoJuros::Desconto && j == 10000) return false;
+    return true;
+}
+
+bool GeraParcelas::totalizaCem() const {
+    using namespace geracao_parcelas;
+    qint64 soma = 0;
+    for (const TermoCondicao& t : termos_)
+        soma += emCentesimos(t.percentual);
+    return soma == 10000;
+}
+
+qint64 GeraParcelas::comJuros(qint64 v, qint64 j) const {
+    using namespace geracao_parcelas;
+    switch (tipo_) {
+    case TipoJuros::Adicional:
+        return divideArredondando(Largo(v) * (10000 + j), 10000);
+    case TipoJuros::Desconto:
+        return v - divideArredondando(Largo(j) * v, 10000);
+    case TipoJuros::Nenhum:
+        break;
+    }
+    return v;
+}
+
+std::vector<db::Money> GeraParcelas::valores(db::Money valorItem) const {
+    using namespace geracao_parcelas;
+    std::vector<db::Money> r;
+    if (termos_.empty()) return r;
+    const qint64 u = emCentesimos(valorItem);
+    const qint64 p1 = emCentesimos(termos_.front().percentual);
+    const qint64 j1 = tipo_ == TipoJuros::Nenhum ? 0 : emCentesimos(termos_.front().juros);
+    // Term 1: installment 1 keeps P1 percent with its own interest.
+    const qint64 w = comJuros(divideArredondando(Largo(p1) * u, 10000), j1);
+    r.push_back(deCentesimosParcela(w));
+    if (termos_.size() > 1 && !primeiraParcelaValida())
+        throw std::domain_error(kMsgPrimeiraParcela.toStdString());
+    // Later terms: the full value rebuilt from installment 1's.
+    qint64 base = w;
+    if (tipo_ == TipoJuros::Adicional) base = divideArredondando(Largo(w) * 10000, 10000 + j1);
+    if (tipo_ == TipoJuros::Desconto) base = divideArredondando(Largo(w) * 10000, 10000 - j1);
+    for (size_t k = 1; k < termos_.size(); ++k) {
+        const qint64 pk = emCentesimos(termos_[k].percentual);
+        const qint64 jk = tipo_ == TipoJuros::Nenhum ? 0 : emCentesimos(termos_[k].juros);
+        r.push_back(deCentesimosParcela(comJuros(divideArredondando(Largo(base) * pk, p1), jk)));
+    }
+    if (totalizaCem()) {
+        // The exact total: sum of u x Pk x (10000 +- Jk) / 10^8 cents, rounded once.
+        Largo exato = 0;
+        for (const TermoCondicao& t : termos_) {
+            const qint64 jk = tipo_ == TipoJuros::Nenhum ? 0 : emCentesimos(t.juros);
+            const qint64 fator = tipo_ == TipoJuros::Desconto ? 10000 - jk : 10000 + jk;
+            exato += Largo(u) * emCentesimos(t.percentual) * fator;
+        }
+        qint64 resto = divideArredondando(exato, Largo(100000000));
+        for (size_t k = 0; k + 1 < r.size(); ++k)
+            resto -= emCentesimos(r[k]);
+        r.back() = deCentesimosParcela(resto);
+    }
+    return r;
+}
+
+QDate GeraParcelas::soma_mes(int meses, const QDate& data) {
+    if (!data.isValid()) return {};
+    const int total = data.year() * 12 + (data.month() - 1) + meses;
+    const int ano = total / 12;
+    const int mes = total % 12 + 1;
+    const int dia = std::min(data.day(), QDate(ano, mes, 1).daysInMonth());
+    return QDate(ano, mes, dia);
+}
+
+// ---- ParcelasMovimento ----
+
+void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction&, int) {}
+
+ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codCondPag) {
+    using namespace geracao_parcelas;
+    if (codCondPag <= 0) return recusaParcelas(kMsgSemCondicao, ResultadoParcelas::Foco::Condicao);
+    OperacaoParcelas op(banco_);
+    const auto cab = op.cabecalho(codMovimento);
+    if (!cab) return recusaParcelas(kMsgSemMovimento);
+    if (cab->parcela != 1) return recusaParcelas(kMsgNaoParcela1);
+    const auto vivas = op.parcelasVivas(cab->cod);
+    if (vivas.size() >= 2) return recusaParcelas(kMsgJaGeradas);
+
+    auto qt = op.query(kTermosGeracao);
+    qt->ParamByName("cod").setAsInteger(codCondPag);
+    qt->Open();
+    if (qt->IsEmpty()) return recusaParcelas(kMsgSemTermos, ResultadoParcelas::Foco::Condicao);
+    const auto tipo = GeraParcelas::tipoDe(qt->FieldByName("TIPO").AsString());
+    std::vector<TermoCondicao> termos;
+    for (; !qt->Eof(); qt->Next()) {
+        TermoCondicao t;
+        t.prazo = qt->FieldByName("PRAZO").AsInteger();
+        t.percentual = qt->FieldByName("PERCENTUAL").AsMoney();
+        if (tipo == GeraParcelas::TipoJuros::Adicional) t.juros = qt->FieldByName("JUROS_PORC").AsMoney();
+        if (tipo == GeraParcelas::TipoJuros::Desconto) t.juros = qt->FieldByName("JUROS_PORC_DESC").AsMoney();
+        termos.push_back(t);
+    }
+    qt->Close();
+    const GeraParcelas divisao(tipo, std::move(termos));
+    if (!divisao.primeiraParcelaValida()) return recusaParcelas(GeraParcelas::kMsgPrimeiraParcela);
+
+    // Every item's values in every term, from the values before generation.
+    const std::vector<ItemParcela> itens = op.itensVivos(cab->cod);
+    std::vector<std::vector<db::Money>> valores;
+    valores.reserve(itens.size());
+    for (const ItemParcela& i : itens)
+        valores.push_back(divisao.valores(i.valor));
+
+    QString historico = cab->historico;
+    if (tipo == GeraParcelas::TipoJuros::Adicional) historico += kSufixoAcrescidos;
+    if (tipo == GeraParcelas::TipoJuros::Desconto) historico += kSufixoDescontados;
+    historico.truncate(kTamanhoHistorico);
+
+    const auto& ts = divisao.termos();
+    for (size_t k = 0; k < ts.size(); ++k) {
+        const int numero = int(k) + 1;
+        const QDate vencimento = cab->faturamento.isValid() ? cab->faturamento.addDays(ts[k].prazo) : QDate();
+        if (numero == 1) {
+            auto q = op.query(kVencimentoCabecalho);
+            q->ParamByName("DT_VENCIMENTO").setAsDate(vencimento);
+            q->ParamByName("COD").setAsInteger(cab->cod);
+            q->ExecSQL();
+            if (q->RowsAffected() != 1) throw db::DbError(kMsgSemMovimento);
+            for (size_t i = 0; i < itens.size(); ++i)
+                op.alteraItem(itens[i].cod, valores[i][0]);
+            continue;
+        }
+        int parcela = 0;
+        for (const auto& [n, cod] : vivas)
+            if (n == numero) parcela = cod;
+        if (!parcela) parcela = op.insereParcela(*cab, numero, historico, vencimento, cab->cadastro);
+        for (size_t i = 0; i < itens.size(); ++i)
+            op.gravaItemDaConta(parcela, itens[i].conta, valores[i][k]);
+    }
+    atualizaSituacaoDocumento(op.transacao(), cab->cod);
+    op.commit();
+    return ResultadoParcelas::ok();
+}
+
+ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisao& provisao) {
+    using namespace geracao_parcelas;
+    OperacaoParcelas op(banco_);
+    const auto cab = op.cabecalho(codMovimento);
+    if (!cab) return recusaParcelas(kMsgSemMovimento);
+    if (cab->parcela != 1) return recusaParcelas(kMsgNaoParcela1);
+    const int vivas = int(op.parcelasVivas(cab->cod).size());
+    const int primeira = vivas <= 1 ? 1 : vivas + 1;
+    const int ultima = vivas <= 1 ? provisao.quantidade : vivas + provisao.quantidade;
+    const std::vector<ItemParcela> itens = op.itensVivos(cab->cod);
+    const QDate cadastro = os::Clock::today();
+    for (int k = std::max(primeira, 2); k <= ultima; ++k) {
+        const QDate vencimento = !cab->vencimento.isValid() ? QDate()
+                                 : provisao.automatico
+                                     ? GeraParcelas::soma_mes(k - 1, cab->vencimento)
+                                     : cab->vencimento.addDays(qint64(k - 1) * provisao.intervaloDias);
+        const int parcela = op.insereParcela(*cab, k, cab->historico, vencimento, cadastro);
+        for (const ItemParcela& i : itens)
+            op.insereItem(parcela, i.conta, i.valor);
+    }
+    atualizaSituacaoDocumento(op.transacao(), cab->cod);
+    op.commit();
+    return ResultadoParcelas::ok();
+}
+
+int ParcelasMovimento::excluirParcelas(int codMovimento) {
+    using namespace geracao_parcelas;
+    OperacaoParcelas op(banco_);
+    const auto cab = op.cabecalho(codMovimento);
+    if (!cab) return 0;
+    int apagadas = 0;
+    for (const QString& sql : {kApagaItensParcelas, kApagaParcelas}) {
+        auto q = op.query(sql);
+        q->ParamByName("GRUPO").setAsInteger(cab->cod);
+        q->ExecSQL();
+        apagadas = q->RowsAffected();
+    }
+    atualizaSituacaoDocumento(op.transacao(), cab->cod);
+    op.commit();
+    return apagadas;
+}

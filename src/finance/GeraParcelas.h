@@ -1,0 +1,108 @@
+#pragma once
+
+#include "GeralU.h"
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+// One term of a payment condition, in PRAZO order.
+struct TermoCondicao {
+    int prazo = 0;        // days after the billing date
+    db::Money percentual; // share of the value, in percent
+    db::Money juros;      // JUROS_PORC for "A", JUROS_PORC_DESC for "D", 0 otherwise
+};
+
+// The split of one item of installment 1 over the terms of a payment condition. Every step is rounded
+// once to cents (as RoundN does, computed exactly):
+// - term 1: v = R(P1/100 x u); "A": R((1 + J1/100) x v); "D": v - R(J1/100 x v);
+// - term k >= 2, rebuilt from term 1's value w: base "A" R(w / (1 + J1/100)), "D" R(w x 100 / (100 - J1)),
+//   else w; v = R(base x Pk / P1); then term k's interest as in term 1.
+// When the percentages total exactly 100.00, the last term takes the remainder, so the terms add up to
+// R(u) ("N"), R(sum of u x Pk/100 x (1 + Jk/100)) ("A") or R(sum of u x Pk/100 x (1 - Jk/100)) ("D").
+class GeraParcelas {
+public:
+    enum class TipoJuros { Nenhum, Adicional, Desconto };
+
+    GeraParcelas(TipoJuros tipo, std::vector<TermoCondicao> termos);
+    // TBL_CONDPAG.TIPO: "A", "D"; anything else is no interest.
+    static TipoJuros tipoDe(const QString& tipo);
+
+    TipoJuros tipo() const { return tipo_; }
+    const std::vector<TermoCondicao>& termos() const { return termos_; }
+    // False when term 1 has no share or its interest makes rebuilding the later terms a division by
+    // zero (a 100 % discount).
+    bool primeiraParcelaValida() const;
+    bool totalizaCem() const;
+    // The value of an item of installment 1 (before generation) in each term, in order.
+    std::vector<db::Money> valores(db::Money valorItem) const;
+
+    // The date moved by a number of months, the day clamped to the last day of the month reached.
+    static QDate soma_mes(int meses, const QDate& data);
+
+    static inline const QString kMsgPrimeiraParcela =
+        "Não é possível gerar as parcelas: a primeira parcela da condição tem percentual zero ou desconto "
+        "de 100%!";
+
+private:
+    qint64 comJuros(qint64 centavos, qint64 jurosCentesimos) const;
+
+    TipoJuros tipo_;
+    std::vector<TermoCondicao> termos_;
+};
+
+// How a provision numbers and dates its installments.
+struct Provisao {
+    bool automatico = true; // "Automático (30 dias)": one month apart; else `intervaloDias` apart
+    int intervaloDias = 30;
+    int quantidade = 1; // "Qtd. Parc.": the total wanted on a lone installment 1, else the count added
+};
+
+// What an operation on a group of installments did: done, or refused with the message to show.
+struct ResultadoParcelas {
+    enum class Foco { Nenhum, Condicao };
+    bool feito = false;
+    QString mensagem;
+    MessageKind tipo = MessageKind::Alerta;
+    Foco foco = Foco::Nenhum; // where the editor puts the focus after the message
+    static ResultadoParcelas ok() { return {true, {}, MessageKind::Informacao, Foco::Nenhum}; }
+};
+
+// The installments of a movement group (TBL_MOVIMENTO rows of one CH_MOV_PARC1, TBL_ITENS_MOV items)
+// generated from installment 1 after its header was saved. Each operation runs in its own transaction
+// and commits all or nothing; a database error rolls it back and is thrown.
+class ParcelasMovimento {
+public:
+    explicit ParcelasMovimento(db::Database& banco) : banco_(banco) {}
+
+    // Splits installment 1's items over the terms of condition `codCondPag` into installments 1..n.
+    ResultadoParcelas gerarPorCondicao(int codMovimento, int codCondPag);
+    // Copies installment 1 whole into further installments, monthly or `intervaloDias` apart.
+    ResultadoParcelas provisionar(int codMovimento, const Provisao& provisao);
+    // Deletes every live installment of the group but installment 1, with all their items; returns
+    // how many installments went.
+    int excluirParcelas(int codMovimento);
+
+    static inline const QString kMsgSemCondicao = "Defina a condição de pagamento.";
+    static inline const QString kMsgJaGeradas =
+        "Este movimento já possui parcelas geradas. Para gerar novas parcelas deverá primeiro excluir as "
+        "parcelas existentes!!!";
+    static inline const QString kMsgSemMovimento =
+        "O movimento não foi encontrado: ele pode ter sido excluído por outra estação.";
+    static inline const QString kMsgNaoParcela1 = "As parcelas só podem ser geradas a partir da parcela 1.";
+    static inline const QString kMsgSemTermos = "A condição de pagamento não possui parcelas cadastradas.";
+
+private:
+    // The origin document's paid state follows the group here, inside the operation's transaction,
+    // before it commits.
+    void atualizaSituacaoDocumento(db::Transaction& t, int codParcela1);
+
+    db::Database& banco_;
+};
