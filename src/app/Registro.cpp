@@ -4,6 +4,7 @@
 #include "RegistraCadastrosU.h"
 #include "RegistraCoreU.h"
 #include "RegistraFinanceiroU.h"
+#include "RegistraFiscalU.h"
 #include "RegistraOSU.h"
 #include "RegistraUsuariosU.h"
 #include "RegistraVendasU.h"
@@ -15,5 +16,6 @@ void Registra_Programa() {
     Registra_OS();
     Registra_Vendas();
     Registra_Financeiro();
+    Registra_Fiscal();
     Registra_Usuarios();
 }

@@ -1,0 +1,3 @@
+#include "RegistraFiscalU.h"
+
+void Registra_Fiscal() {}
