@@ -2,6 +2,13 @@
 
 INSERT INTO TBL_TEMP_NFE (CODIGO) VALUES (1);
 
+-- NF-e settings: the model, series, printing, environment, regime and certificate a new issuer starts
+-- with; the issuer's data are typed in the configuration window.
+INSERT INTO TBL_NF_CONFIG (CODIGO, IDNFE_B06, SERIENFE_B07, FORMAT_IMP_B21, IDENT_AMBIENTE_B24,
+  CODREGIME_TRIB_C21, TIPO_PROD_CONJUGADA_SERV, NUMERO_NFE_PRODUTOS, CODPAIS_C14, PADRAO_MODFRETE_X02,
+  TIPOCERTIFICADO)
+  VALUES (1, '55', 1, '1', '2', '1', 'P', 0, '1058', '9', 'ckA1');
+
 -- NCM/SH sections 1 to 21 and chapters 1 to 97 (key = the section or chapter number).
 INSERT INTO TBL_CLASSIF_FISCAL_SECAO (CODIGO, SECAO) VALUES (1, 'Animais vivos e produtos do reino animal');
 INSERT INTO TBL_CLASSIF_FISCAL_SECAO (CODIGO, SECAO) VALUES (2, 'Produtos do reino vegetal');
