@@ -19,6 +19,57 @@ CREATE TABLE TBL_TEMP_NFE (
   CONSTRAINT PK_TBL_TEMP_NFE PRIMARY KEY (CODIGO)
 );
 
+-- NF-e settings of the issuer: exactly one row, CODIGO 1. The editor requires what the seed leaves empty.
+CREATE TABLE TBL_NF_CONFIG (
+  CODIGO                      INTEGER NOT NULL,
+  UF_COD_B02                  VARCHAR(2),
+  IDNFE_B06                   VARCHAR(2),
+  SERIENFE_B07                SMALLINT,
+  FORMAT_IMP_B21              CHAR(1),
+  IDENT_AMBIENTE_B24          CHAR(1),
+  CNPJ_C02                    VARCHAR(14),
+  RAZAO_SOCIAL_C03            VARCHAR(60),
+  NOME_FANTASIA_C04           VARCHAR(60),
+  LOGRADOURO_C06              VARCHAR(60),
+  NUMERO_C07                  VARCHAR(60),
+  COMPLEMENTO_C08             VARCHAR(60),
+  BAIRRO_C09                  VARCHAR(60),
+  CODMUNICIPIO_C10            VARCHAR(7),
+  CEP_C13                     VARCHAR(8),
+  CODPAIS_C14                 VARCHAR(4),
+  FONE_C16                    VARCHAR(20),
+  IE_C17                      VARCHAR(14),
+  IM_C19                      VARCHAR(15),
+  CNAE_C20                    VARCHAR(7),
+  CODREGIME_TRIB_C21          CHAR(1),
+  TIPO_PROD_CONJUGADA_SERV    CHAR(1),
+  NUMERO_NFE_PRODUTOS         INTEGER,
+  PADRAO_MODFRETE_X02         CHAR(1),
+  PROXY                       VARCHAR(300),
+  PROXYUSUARIO                VARCHAR(300),
+  PROXYSENHA                  VARCHAR(300),
+  NOMECERTIFICADO             VARCHAR(800),
+  SERIALCERTIFICADO           VARCHAR(100),
+  TIPOCERTIFICADO             VARCHAR(5),
+  CFOP_SAIDA_DENTROESTADO     INTEGER,
+  CFOP_SAIDA_FORAESTADO       INTEGER,
+  CFOP_SAIDA_EXTERIOR         INTEGER,
+  CFOP_ENTRADA_DENTROESTADO   INTEGER,
+  CFOP_ENTRADA_FORAESTADO     INTEGER,
+  CFOP_ENTRADA_EXTERIOR       INTEGER,
+  CFOP_SAIDA_DE_DEVOLUCAO     INTEGER,
+  CFOP_SAIDA_FE_DEVOLUCAO     INTEGER,
+  CFOP_SAIDA_EX_DEVOLUCAO     INTEGER,
+  CFOP_ENTRADA_DE_DEVOLUCAO   INTEGER,
+  CFOP_ENTRADA_FE_DEVOLUCAO   INTEGER,
+  CFOP_ENTRADA_EX_DEVOLUCAO   INTEGER,
+  INF_COMP_SAIDA              BLOB SUB_TYPE TEXT,
+  INF_COMP_ENTRADA            BLOB SUB_TYPE TEXT,
+  INF_COMP_SAIDA_DEVOLUCAO    BLOB SUB_TYPE TEXT,
+  INF_COMP_ENTRADA_DEVOLUCAO  BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_TBL_NF_CONFIG PRIMARY KEY (CODIGO)
+);
+
 -- Tax registries read by the product editor, the purchase lines and the NF-e.
 
 CREATE GENERATOR COD_SITUACAO_TRIB;
@@ -62,7 +113,7 @@ CREATE TABLE TBL_SITUACAO_TRIB (
 CREATE TABLE TBL_NATUREZA_OP (
   CODIGO     INTEGER NOT NULL,
   CFOP       VARCHAR(15) NOT NULL,
-  DESCRICAO  VARCHAR(300) NOT NULL,
+  DESCRICAO  VARCHAR(400) NOT NULL,
   TIPO       CHAR(3),
   APLICACAO  BLOB SUB_TYPE TEXT,
   ATIVO      CHAR(1),
@@ -73,7 +124,7 @@ CREATE TABLE TBL_NATUREZA_OP (
 CREATE TABLE TBL_NF_ORIGEM_MERCADORIA (
   CODIGO     INTEGER NOT NULL,
   NUMERO     VARCHAR(2),
-  DESCRICAO  VARCHAR(100),
+  DESCRICAO  VARCHAR(300),
   CONSTRAINT PK_TBL_NF_ORIGEM_MERCADORIA PRIMARY KEY (CODIGO)
 );
 
@@ -287,10 +338,138 @@ CREATE TABLE TBL_NFE (
   CONSTRAINT PK_TBL_NFE PRIMARY KEY (CODIGO)
 );
 
--- Printed fiscal notes (fiscal's issues complete them) and the older note links, read by the
--- documents' movement hand-off.
+-- NF-e items. The program computes every tax of a line; the database sums them into the note.
+CREATE GENERATOR GEN_COD_NFE_PROD_SERV;
+
+CREATE TABLE TBL_NFE_PROD_SERV (
+  CODIGO                       INTEGER NOT NULL,
+  CHNFE                        INTEGER NOT NULL,
+  CHOS                         INTEGER,
+  CHVENDA                      INTEGER,
+  CHPRODUTO                    INTEGER,
+  TIPO_PROD_SERV               CHAR(1),
+  CPROD_I02                    VARCHAR(60),
+  CEAN_I03                     VARCHAR(14),
+  XPROD_DESCPROD_I04           VARCHAR(120),
+  NCM_I05                      VARCHAR(10),
+  CH_CLASSIF_FISCAL_NCM_I05    INTEGER,
+  EX_TIPI_I06                  VARCHAR(3),
+  CH_NATOPE_CFOP_I08           INTEGER,
+  UNIDADE_I09                  VARCHAR(6),
+  QTD_COM_I10                  NUMERIC(15,2),
+  VLUNIT_COM_I10A              NUMERIC(15,2),
+  VPROD_I11                    NUMERIC(15,2),
+  CEANTRIB_I12                 VARCHAR(14),
+  UNIDADE_TRIB_I13             VARCHAR(6),
+  QTD_TRIB_I14                 NUMERIC(15,2),
+  VLUNIT_TRIB_I14A             NUMERIC(15,2),
+  VL_FRETE_I15                 NUMERIC(15,2),
+  VL_SEGURO_I16                NUMERIC(15,2),
+  VDESC_I17                    NUMERIC(15,2),
+  VL_OUTRAS_DESP_I17A          NUMERIC(15,2),
+  INDTOT_I17B                  INTEGER,
+  ORIGEM_MERCADORIA_N11        INTEGER,
+  CST_N12                      VARCHAR(5),
+  CSOSN_N12A                   VARCHAR(5),
+  MODBC_ICMS_N13               INTEGER,
+  PREDBC_ICMS_N14              NUMERIC(15,2),
+  VBC_ICMS_N15                 NUMERIC(15,2),
+  PICMS_N16                    NUMERIC(15,2),
+  VL_ICMS_N17                  NUMERIC(15,2),
+  MODBST_ICMS_N18              INTEGER,
+  PMVAST_ICMS_N19              NUMERIC(15,2),
+  PREDBCST_ICMS_N20            NUMERIC(15,2),
+  VBCST_ICMS_N21               NUMERIC(15,2),
+  PICMSST_ICMS_N22             NUMERIC(15,2),
+  VICMSST_ICMS_N23             NUMERIC(15,2),
+  UFST_ICMS_N24                VARCHAR(2),
+  PBCOP_ICMS_N25               NUMERIC(15,2),
+  VBCSTRET_ICMS_N26            NUMERIC(15,2),
+  VICMSSTRET_ICMS_N27          NUMERIC(15,2),
+  MOTDESICMS_ICMS_N28          INTEGER,
+  PCREDSN_ICMS_N29             NUMERIC(15,2),
+  VCREDICMSSN_ICMS_N30         NUMERIC(15,2),
+  VBCSTDEST_ICMS_N31           NUMERIC(15,2),
+  VICMSSTDEST_ICMS_N32         NUMERIC(15,2),
+  CH_GRUPOTRIB_ICMS_CRT02_03   INTEGER,
+  SUJEITO_IPI_O01              CHAR(1),
+  CALCULO_IPI_POR_UNIDADE_O01  CHAR(1),
+  CIENQ_IPI_O02                VARCHAR(5),
+  CNPJPROD_IPI_O03             VARCHAR(14),
+  CSELO_IPI_O04                VARCHAR(60),
+  QSELO_IPI_O05                INTEGER,
+  CENQ_IPI_O06                 VARCHAR(3),
+  CST_IPI_O09                  VARCHAR(5),
+  VBC_IPI_O10                  NUMERIC(15,2),
+  QUNID_IPI_O11                NUMERIC(15,2),
+  VUNID_IPI_O12                NUMERIC(15,2),
+  PIPI_IPI_O13                 NUMERIC(15,2),
+  VIPI_IPI_O14                 NUMERIC(15,2),
+  VBC_II_P02                   NUMERIC(15,2),
+  VDESPADU_II_P03              NUMERIC(15,2),
+  VII_II_P04                   NUMERIC(15,2),
+  VIOF_II_P05                  NUMERIC(15,2),
+  CST_PIS_Q06                  VARCHAR(5),
+  VBC_PIS_Q07                  NUMERIC(15,2),
+  PPIS_PIS_Q08                 NUMERIC(15,2),
+  VPIS_PIS_Q09                 NUMERIC(15,2),
+  QBCPROD_PIS_Q10              NUMERIC(15,2),
+  VALIQPROD_PIS_Q11            NUMERIC(15,2),
+  VBC_PISST_R02                NUMERIC(15,2),
+  PPIS_PISST_R03               NUMERIC(15,2),
+  QBCPROD_PISST_R04            NUMERIC(15,2),
+  VALIQPROD_PISST_R05          NUMERIC(15,2),
+  VPIS_PISST_R06               NUMERIC(15,2),
+  CST_COFINS_S06               VARCHAR(5),
+  VBC_COFINS_S07               NUMERIC(15,2),
+  PCOFINS_COFINS_S08           NUMERIC(15,2),
+  QBCPROD_COFINS_S09           NUMERIC(15,2),
+  VALIQPROD_COFINS_S10         NUMERIC(15,2),
+  VCOFINS_COFINS_S11           NUMERIC(15,2),
+  VBC_COFINSST_T02             NUMERIC(15,2),
+  PCOFINS_COFINSST_T03         NUMERIC(15,2),
+  QBCPROD_COFINSST_T04         NUMERIC(15,2),
+  VALIQPROD_COFINSST_T05       NUMERIC(15,2),
+  VCOFINS_COFINSST_T06         NUMERIC(15,2),
+  VBC_ISSQN_U02                NUMERIC(15,2),
+  VALIQ_ISSQN_U03              NUMERIC(15,2),
+  VISSQN_ISSQN_U04             NUMERIC(15,2),
+  CMUNFG_ISSQN_U05             VARCHAR(7),
+  CLISTSERV_ISSQN_U06          INTEGER,
+  CSITTRIB_ISSQN_U07           CHAR(1),
+  INFADPROD_V01                VARCHAR(500),
+  CONSTRAINT PK_TBL_NFE_PROD_SERV PRIMARY KEY (CODIGO)
+);
+
+-- Transport volumes of a note and the seals of a volume.
+CREATE GENERATOR GEN_COD_NF_GRUPOVOLUME;
+CREATE GENERATOR GEN_COD_NF_GRUPOLACRE;
+
+CREATE TABLE TBL_NF_GRUPOVOLUME_X26 (
+  CODIGO              INTEGER NOT NULL,
+  CH_COD_NF2          INTEGER NOT NULL,
+  QTDVOL_X27          NUMERIC(15,2) NOT NULL,
+  ESPECIE_X28         VARCHAR(60) NOT NULL,
+  MARCA_X29           VARCHAR(60),
+  NUMVOLUME_X30       VARCHAR(60),
+  PESO_LIQ_KG_X31     NUMERIC(15,2),
+  PESO_BRUTRO_KG_X32  NUMERIC(15,2),
+  CONSTRAINT PK_TBL_NF_GRUPOVOLUME_X26 PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_NF_GRUPOLACRES_X33 (
+  CODIGO                     INTEGER NOT NULL,
+  CH_COD_NF_GRUPOVOLUME_X26  INTEGER NOT NULL,
+  NLACRE_X34                 VARCHAR(60),
+  CONSTRAINT PK_TBL_NF_GRUPOLACRES_X33 PRIMARY KEY (CODIGO)
+);
+
+-- Printed fiscal notes, their sheets, product and service lines and billed documents; the older note
+-- links, read by the documents' movement hand-off.
 CREATE GENERATOR COD_NF;
 CREATE GENERATOR COD_FORMULARIO;
+CREATE GENERATOR COD_PECA_NF;
+CREATE GENERATOR COD_SERVICO_NF;
 CREATE GENERATOR COD_ITENS_NF;
 
 CREATE TABLE TBL_NF (
@@ -354,6 +533,34 @@ CREATE TABLE TBL_FORMULARIO (
   VL_SEGURO         NUMERIC(15,2),
   VL_OUTRA_DESPESA  NUMERIC(15,2),
   CONSTRAINT PK_TBL_FORMULARIO PRIMARY KEY (CODIGO)
+);
+
+-- Lines of a printed note; quantities and prices are floating point, as the line windows keep them.
+-- CANCELADA is never written by the windows and reads "N" when inserted empty.
+CREATE TABLE TBL_PECA_NF (
+  CODIGO        INTEGER NOT NULL,
+  CHNF          INTEGER NOT NULL,
+  CHOS          INTEGER,
+  CHVENDA       INTEGER,
+  CHPRODUTO     INTEGER NOT NULL,
+  QTD           DOUBLE PRECISION NOT NULL,
+  VL_UNIT       DOUBLE PRECISION NOT NULL,
+  PORC_ICMS     DOUBLE PRECISION NOT NULL,
+  CHFORMULARIO  INTEGER,
+  CANCELADA     CHAR(1) DEFAULT 'N',
+  CONSTRAINT PK_TBL_PECA_NF PRIMARY KEY (CODIGO)
+);
+
+CREATE TABLE TBL_SERVICO_NF (
+  CODIGO        INTEGER NOT NULL,
+  CHNF          INTEGER NOT NULL,
+  CHOS          INTEGER,
+  CHSERVICO     INTEGER NOT NULL,
+  QTD           DOUBLE PRECISION,
+  VL_UNIT       DOUBLE PRECISION,
+  CHFORMULARIO  INTEGER,
+  CANCELADA     CHAR(1) DEFAULT 'N',
+  CONSTRAINT PK_TBL_SERVICO_NF PRIMARY KEY (CODIGO)
 );
 
 -- Documents billed by a note (origins without foreign keys).

@@ -194,9 +194,10 @@ TEST_F(SchemaTest, ReferenceRowsAreSeededAndGeneratorsStandPastThem) {
     EXPECT_EQ(text("SELECT PAIS FROM TBL_NF_PAIS_BACEN WHERE CODIGO_PAIS = '1058'"), QString("BRASIL"));
     EXPECT_EQ(text("SELECT SIGLA_UF FROM TBL_NF_MUNICIPIO_IBGE WHERE MUNICIPIO = '9999999'"), QString("EX"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_CLASSIF_FISCAL_SECAO"), 21);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_CLASSIF_FISCAL_CAPITULO"), 97);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_CLASSIF_FISCAL_CAPITULO"), 96);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT NUMERO) FROM TBL_NF_ORIGEM_MERCADORIA"), 9);
-    // Every tax has its codes; the transport natures the NF-e editor offers are there and active.
+    // Every tax has its codes; the transport natures the NF-e editor offers are there and active (5350 and
+    // 6350 are group headings, not natures).
     for (const char* tax : {"ICMS", "ICMS_CSOSN", "IPI", "PIS", "COFINS"})
         EXPECT_GE(
             count(QString("SELECT COUNT(*) FROM TBL_SITUACAO_TRIB WHERE IMP_TRIBUTACAO = '%1'").arg(tax)), 10)
@@ -204,7 +205,7 @@ TEST_F(SchemaTest, ReferenceRowsAreSeededAndGeneratorsStandPastThem) {
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM TBL_NATUREZA_OP WHERE ATIVO = 'A' AND (CFOP BETWEEN '5350' AND '5357' "
               "OR CFOP BETWEEN '6350' AND '6357' OR CFOP = '7358')"),
-        17);
+        15);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_NATUREZA_OP WHERE TIPO <> CASE SUBSTRING(CFOP FROM 1 FOR 1) "
                     "WHEN '1' THEN 'EDE' WHEN '2' THEN 'EFE' WHEN '3' THEN 'EEX' WHEN '5' THEN 'SDE' "
                     "WHEN '6' THEN 'SFE' ELSE 'SEX' END"),

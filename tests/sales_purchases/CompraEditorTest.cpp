@@ -28,7 +28,7 @@ TFCadItensCompra* lineDialog(QDialog* w) {
 } // namespace
 
 TEST_F(CompraTest, NewPurchaseTakesItsDefaultsAndIsCheckedInOrderBeforeItsNumber) {
-    exec("UPDATE TBL_NATUREZA_OP SET ATIVO = 'I' WHERE CODIGO = 2");
+    exec("UPDATE TBL_NATUREZA_OP SET ATIVO = 'I' WHERE CFOP = '1202'");
     TFCadCompra* f = open(true);
     ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
     EXPECT_EQ(f->windowTitle(), QString("Cadastro - Compras (Entrada Estoque)"));

@@ -280,13 +280,13 @@ TEST_F(NfeImportTest, ANoteBecomesThePurchaseWithItsSupplierProductsUnitsAndNcm)
 
     // the lines: by barcode, by name (not the product whose barcode is "SEM GTIN"), new, linked
     EXPECT_EQ(
-        rows("select I.CHPRODUTO, I.QTD, I.VL_UNIT, I.VL_DESC, I.VL_FRETE, I.CH_CFOP, N.CL_FISC, "
+        rows("select I.CHPRODUTO, I.QTD, I.VL_UNIT, I.VL_DESC, I.VL_FRETE, C.CFOP, N.CL_FISC, "
              "I.V01_INFADPROD, I.CH_ORIGEM_MERCADORIA, I.CHSITUACAO_TRIB, I.N13_MODBC, I.VL_BASE_ICMS, "
              "I.PORC_ICMS, I.VL_ICMS from TBL_ITENS_COMPRA I left join TBL_CLASSIF_FISCAL N on N.CODIGO = "
-             "I.CHCLASSIF_FISCAL order by I.CODIGO"),
-        QStringList({"5|10|12,5|5|0|17|84212300|Lote A1|1|1|999|125|17|21,25",
-                     "7|2|45,9|0|3,5|17|87083090||3|13||0|0|0", "8|10,5|1,99|0|0|27|98010000|||||0|0|0",
-                     "2|4|0,75|0|0|27|00000000||1|9||0|0|0"}));
+             "I.CHCLASSIF_FISCAL left join TBL_NATUREZA_OP C on C.CODIGO = I.CH_CFOP order by I.CODIGO"),
+        QStringList({"5|10|12,5|5|0|5102|84212300|Lote A1|1|1|999|125|17|21,25",
+                     "7|2|45,9|0|3,5|5102|87083090||3|13||0|0|0", "8|10,5|1,99|0|0|5405|98010000|||||0|0|0",
+                     "2|4|0,75|0|0|5405|00000000||1|9||0|0|0"}));
     EXPECT_EQ(rows("select CH_O09_CST_IPI, O06_CENQ, O10_VBC, PORC_IPI, O14_VIPI, CH_Q06_CST_PIS, Q07_VBC, "
                    "Q08_PPIS, "
                    "Q09_VPIS, CH_S06_CST_COFINS, S08_PCOFINS, S11_VCOFINS from TBL_ITENS_COMPRA where "
@@ -364,6 +364,35 @@ TEST_F(NfeImportTest, TheNoteAloneTakesItsDateFromDhEmiAndItsSupplierIsRegistere
              "N30_VCREDICMSSN from TBL_ITENS_COMPRA order by CODIGO"),
         QStringList({"1|2|3|19,99|12|1|2,56|1,54", "2|2|3|19,99|12|1|2,56|1,54"}));
     EXPECT_EQ(scalar("select count(*) from TBL_CLASSIF_FISCAL where CL_FISC = '84213100'").toInt(), 1);
+}
+
+// Sales of the supplier's own production, to another state and for export each find their nature.
+TEST_F(NfeImportTest, EachLineTakesTheNatureOfItsCfop) {
+    const char* cfops[] = {"5101", "6101", "5502"};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(cfops[run]);
+        ModalScript modal;
+        TFCadCompra* f = newPurchase();
+        TFCadXmlCompra* w = openImport(modal, f, fixture("nota_sem_protocolo.xml"));
+        ASSERT_NE(w, nullptr);
+        QTableWidget* g = w->DBgrid_dadosprinc;
+        g->item(0, gridColumn(g, "infNFe_Id"))
+            ->setText(QString("NFe4224065812047300010255002000000818100000818%1").arg(run));
+        QTableWidget* p = w->DBgrid_dadosprod;
+        ASSERT_GE(gridColumn(p, "CFOP"), 0);
+        p->item(0, gridColumn(p, "CFOP"))->setText(cfops[run]);
+        if (run == 0) {
+            prompter.expect(kFornecedorNovo);
+            prompter.expect(ncmNotFound("filtro de ar"));
+        }
+        prompter.expect(kConcluida);
+        importa(w);
+        EXPECT_FALSE(w->isVisible());
+        delete f;
+    }
+    EXPECT_EQ(rows("select I.CHCOMPRA, C.CFOP from TBL_ITENS_COMPRA I join TBL_NATUREZA_OP C on C.CODIGO = "
+                   "I.CH_CFOP order by I.CODIGO"),
+              QStringList({"1|5101", "2|6101", "3|5502"}));
 }
 
 TEST_F(NfeImportTest, TwoItemsOfOneProductBecomeOneLineWithTheirQuantitiesAndValuesAdded) {

@@ -1,0 +1,169 @@
+#include "FiscalFixture.h"
+
+// A printed note as the note editor posts it, with sheets and floating-point lines as the line windows
+// post them.
+class PrintedNoteTest : public FiscalTest {
+protected:
+    void SetUp() override {
+        FiscalTest::SetUp();
+        run("INSERT INTO TBL_NF (CODIGO, TIPO, SITUACAO, CHNATUREZA_OP, CHCLIENTE, DATA_EMISSAO, VALOR_PROD, "
+            "VALOR_SERV, DESC_PROD, DESC_SERV, VALOR_ICMS, PORC_ISS, PORC_ISS_RETIDO, PORC_IRRF, CHUSUARIO) "
+            "VALUES (1, 'A', 'A', :NAT, 1, '2024-05-10', 0, 0, 10.00, 3.00, 20.00, 5.00, 2.00, 0, 1)",
+            {{"NAT", natureza("5102")}});
+    }
+    void folha(int codigo, int numNf, const QString& cancelada = "N", const QString& extras = "0, 0, 0") {
+        exec(QString("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA, "
+                     "VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA) VALUES (%1, %2, %2, 1, 'N', '%3', %4)")
+                 .arg(codigo)
+                 .arg(numNf)
+                 .arg(cancelada, extras));
+    }
+    // A product line without CANCELADA, as the windows post it.
+    void peca(int folha, double qtd, double unit, double icms) {
+        run("INSERT INTO TBL_PECA_NF (CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO) VALUES (1, 1, "
+            ":QTD, :UNIT, :ICMS, :F)",
+            {{"QTD", qtd}, {"UNIT", unit}, {"ICMS", icms}, {"F", folha}});
+    }
+    void servico(int folha, double qtd, double unit) {
+        run("INSERT INTO TBL_SERVICO_NF (CHNF, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES (1, 1, :QTD, "
+            ":UNIT, :F)",
+            {{"QTD", qtd}, {"UNIT", unit}, {"F", folha}});
+    }
+    QString valores() { return table("SELECT VALOR_PROD, VALOR_SERV FROM TBL_NF WHERE CODIGO = 1").value(0); }
+    QString calcula(int folha) {
+        return table(
+                   QString("SELECT VALOR_PROD, DESC_PROD, VALOR_SERV, DESC_SERV, BASE_ICMS, VALOR_ICMS, "
+                           "SUB_TOTAL_PROD, BASE_ISS, PORC_ISS, VALOR_ISS, VALOR_ISS_RETIDO, SUB_TOTAL_SERV, "
+                           "VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA, TOTAL_NF FROM CALCULA_NF(%1)")
+                       .arg(folha))
+            .value(0);
+    }
+    void totalizado(const QString& modo) {
+        exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TOTALIZADO_NF'");
+        exec(QString("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TOTALIZADO_NF', '%1')")
+                 .arg(modo));
+    }
+};
+
+// Each line is quantity times price rounded to the cent on decimals: 1 × 1.005 and 1.5 × 33.33 would
+// land a cent low in binary floating point.
+TEST_F(PrintedNoteTest, NoteValuesAreTheRoundedSumsOfItsLiveLines) {
+    folha(1, 101);
+    EXPECT_EQ(valores(), "0,00|0,00");
+    peca(1, 1, 1.005, 18);
+    peca(1, 3, 0.335, 18);
+    peca(1, 2.5, 10.10, 18);
+    run("INSERT INTO TBL_PECA_NF (CODIGO, CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO, CANCELADA) "
+        "VALUES (50, 1, 2, 1, 100, 18, 1, NULL)");
+    servico(1, 1.5, 33.33);
+    servico(1, 2, 0.125);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TBL_PECA_NF WHERE CANCELADA = 'N'"), QStringList{"4"});
+    EXPECT_EQ(valores(), "127,27|50,25");
+
+    struct Step {
+        const char* what;
+        const char* sql;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"line cancelled", "UPDATE TBL_PECA_NF SET CANCELADA = 'S' WHERE CODIGO = 50", "27,27|50,25"},
+        {"service line repriced", "UPDATE TBL_SERVICO_NF SET VL_UNIT = 0.5 WHERE QTD = 2", "27,27|51,00"},
+        {"line deleted", "DELETE FROM TBL_PECA_NF WHERE QTD = 2.5", "2,02|51,00"},
+        {"note saved with stale values",
+         "UPDATE TBL_NF SET VALOR_PROD = 0, VALOR_SERV = 999 WHERE CODIGO = 1", "2,02|51,00"},
+        {"cancelled line taken back", "UPDATE TBL_PECA_NF SET CANCELADA = 'N' WHERE CODIGO = 50",
+         "102,02|51,00"},
+    };
+    for (const Step& s : steps) {
+        exec(s.sql);
+        EXPECT_EQ(valores(), s.expected) << s.what;
+    }
+}
+
+// Sheets 101 and 103 are live, 102 is cancelled. The note has a product discount of 10,00, a service
+// discount of 3,00, a typed ICMS of 20,00, ISS 5% and retained ISS 2%.
+//   101: products 2 × 30,00 (18%) + 1 × 15,00 (12%) = 75,00, ICMS 12,60; service 40,00; insurance 1,00,
+//        other charges 2,00
+//   102: product 500,00 and service 300,00, never counted
+//   103: product 3 × 8,33 (18%) = 24,99, ICMS 4,50; service 2 × 12,50 = 25,00; freight 10,00
+// Spread: product discount 10 × 75 / 99,99 = 7,50 on 101 and 2,50 on 103; ICMS 15,00 and 5,00; service
+// discount 3 × 40 / 65 = 1,85 and 1,15.
+TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
+    folha(1, 101, "N", "0, 1.00, 2.00");
+    folha(2, 102, "S", "50.00, 0, 0");
+    folha(3, 103, "N", "10.00, 0, 0");
+    peca(1, 2, 30.00, 18);
+    peca(1, 1, 15.00, 12);
+    servico(1, 1, 40.00);
+    peca(2, 1, 500.00, 18);
+    servico(2, 1, 300.00);
+    peca(3, 3, 8.33, 18);
+    servico(3, 2, 12.50);
+
+    struct Case {
+        const char* what;
+        const char* setup;
+        int folha;
+        // VALOR_PROD|DESC_PROD|VALOR_SERV|DESC_SERV|BASE_ICMS|VALOR_ICMS|SUB_TOTAL_PROD|BASE_ISS|PORC_ISS|
+        // VALOR_ISS|VALOR_ISS_RETIDO|SUB_TOTAL_SERV|VL_FRETE|VL_SEGURO|VL_OUTRA_DESPESA|TOTAL_NF
+        const char* expected;
+    };
+    const char* zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
+    const Case cases[] = {
+        {"page by page, first sheet", "", 1,
+         "75,00|7,50|40,00|1,85|67,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+        {"page by page, last sheet takes the remainder", "", 3,
+         "24,99|2,50|25,00|1,15|22,49|5,00|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+        {"page by page, cancelled sheet", "", 2, zeros},
+        {"no ICMS typed: computed per sheet", "UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1", 1,
+         "75,00|7,50|40,00|1,85|67,50|12,60|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+        {"no ICMS typed, last sheet", "", 3,
+         "24,99|2,50|25,00|1,15|22,49|4,50|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+        {"last page only, first sheet", "ULTIMA", 1, zeros},
+        {"last page only, last sheet carries the note", "ULTIMA", 3,
+         "99,99|10,00|65,00|3,00|89,99|17,10|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
+        {"last page only, typed ICMS", "UPDATE TBL_NF SET VALOR_ICMS = 20.00 WHERE CODIGO = 1", 3,
+         "99,99|10,00|65,00|3,00|89,99|20,00|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
+        {"last page only, cancelled sheet", "", 2, zeros},
+        {"setting back to page by page", "TODAS", 1,
+         "75,00|7,50|40,00|1,85|67,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+        {"last sheet cancelled: the first one is the last",
+         "UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE "
+         "CODIGO = 3",
+         1, "75,00|10,00|40,00|3,00|65,00|20,00|65,00|37,00|5,00|1,85|0,74|37,00|0,00|1,00|2,00|104,26"},
+        {"unknown sheet", "", 99, zeros},
+    };
+    for (const Case& c : cases) {
+        const QString setup = c.setup;
+        if (setup == "ULTIMA" || setup == "TODAS")
+            totalizado(setup);
+        else if (!setup.isEmpty())
+            exec(setup);
+        EXPECT_EQ(calcula(c.folha), c.expected) << c.what;
+    }
+}
+
+// The sheet list reads each sheet's total through the procedure; an empty setting counts page by page.
+TEST_F(PrintedNoteTest, SheetListReadsTheTotalOfEverySheet) {
+    totalizado("");
+    folha(1, 101);
+    folha(2, 102);
+    peca(1, 1, 60.00, 18);
+    peca(2, 1, 40.00, 18);
+    exec("UPDATE TBL_NF SET DESC_SERV = 0, PORC_ISS_RETIDO = 0 WHERE CODIGO = 1");
+    EXPECT_EQ(table("SELECT F.NUM_NF, (SELECT TOTAL_NF FROM CALCULA_NF(F.CODIGO)) AS TOTAL_NF FROM "
+                    "TBL_FORMULARIO F ORDER BY F.NUM_NF"),
+              (QStringList{"101|54,00", "102|36,00"}));
+}
+
+TEST_F(PrintedNoteTest, StrZeroPadsWithoutCutting) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {{"42, 6", "000042"}, {"1234567, 3", "1234567"}, {"0, 3", "000"},
+                          {"7, 0", "7"},       {"-42, 6", "-00042"},      {"123456, 6", "123456"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(QString("SELECT RESULT FROM str_zero(%1)").arg(c.args)), QStringList{c.expected})
+            << c.args;
+}
