@@ -7,6 +7,7 @@
 #include "CadGrupoRDU.h"
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
+#include "GrFinanceiroU.h"
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
@@ -14,6 +15,9 @@
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
 #include "RelContasU.h"
+#include "RelDREU.h"
+#include "RelFluxoMensalU.h"
+#include "RelResumoContasU.h"
 #include "RelSaldoContasGerenciaisU.h"
 #include "TransfereU.h"
 
@@ -33,4 +37,12 @@ void Registra_Financeiro() {
     FormRegistry::add<TFLtFeriadoAno>();
     FormRegistry::add<TFCadFeriadoAno>();
     FormRegistry::add<TFTransfere>(TFTransfere::kScreen);
+    FormRegistry::add<TFGrContasFin>(TFGrContasFin::kScreen);
+    FormRegistry::add<TFGrSaldoContasFin>(TFGrSaldoContasFin::kScreen);
+    FormRegistry::add<TFGrRD>(TFGrRD::kScreen);
+    FormRegistry::add<TFGrRDPIZ>(TFGrRDPIZ::kScreen);
+    FormRegistry::add<TFGrRDPIZABERTO>(TFGrRDPIZABERTO::kScreen);
+    FormRegistry::add<TFRelResumoPlanConta>(TFRelResumoPlanConta::kScreen);
+    FormRegistry::add<TFRelDemoResultado>(TFRelDemoResultado::kScreen);
+    FluxoMensalTipo::registra();
 }

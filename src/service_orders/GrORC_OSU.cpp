@@ -10,17 +10,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLineSeries>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
@@ -39,133 +30,22 @@ const QString kAnual = "SELECT MESANO,SUM(CONTA_OS) AS OS,\n"
 const QColor kAzul(Qt::blue);
 const QColor kVerde(0, 128, 0);
 
-TFGrORC_OS::SaveFileChooser& saveChooser() {
-    static TFGrORC_OS::SaveFileChooser chooser = [](QWidget* parent) {
-        QFileDialog d(parent, "Salvar", QString(), "Bitmaps (*.bmp)");
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix("bmp");
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first()
-                                                                             : QString();
-    };
-    return chooser;
-}
-
-TFGrORC_OS::PrintChooser& printChooser() {
-    static TFGrORC_OS::PrintChooser chooser = [](QWidget* parent, QPrinter& printer) {
-        QPrintDialog d(&printer, parent);
-        return d.exec() == QDialog::Accepted;
-    };
-    return chooser;
-}
-
-// Flat chart on a gradient ending in silver, white plot area, legend below in reverse order.
-QChartView* chartView(QWidget* parent, const QString& name) {
-    auto* chart = new QChart;
-    QLinearGradient fundo(0, 0, 0, 1);
-    fundo.setCoordinateMode(QGradient::ObjectBoundingMode);
-    fundo.setColorAt(0, Qt::white);
-    fundo.setColorAt(1, QColor(192, 192, 192));
-    chart->setBackgroundBrush(fundo);
-    chart->setPlotAreaBackgroundBrush(Qt::white);
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setReverseMarkers(true);
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(520, 260);
-    return view;
-}
-
-// The period labels along the bottom and the values up the left.
-void setAxes(QChart* chart, const QStringList& rotulos) {
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
-    auto* x = new QBarCategoryAxis;
-    x->append(rotulos);
-    x->setTitleText("Data");
-    auto* y = new QValueAxis;
-    y->setTitleText("Valores em R$");
-    y->setLabelFormat("%.2f");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    double maximo = 0;
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-        if (auto* l = qobject_cast<QLineSeries*>(s))
-            for (const QPointF& p : l->points())
-                maximo = qMax(maximo, p.y());
-        if (auto* b = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : b->barSets())
-                for (int i = 0; i < set->count(); ++i)
-                    maximo = qMax(maximo, set->at(i));
-    }
-    y->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-}
-
 } // namespace
 
-TFGrORC_OS::SaveFileChooser TFGrORC_OS::setSaveFileChooser(SaveFileChooser chooser) {
-    return std::exchange(saveChooser(), std::move(chooser));
-}
-
-TFGrORC_OS::PrintChooser TFGrORC_OS::setPrintChooser(PrintChooser chooser) {
-    return std::exchange(printChooser(), std::move(chooser));
-}
-
-TFGrORC_OS::TFGrORC_OS() : ibtGrafico(&Modulo->Conect), qryGrafico(&Modulo->Conect, &ibtGrafico) {
+TFGrORC_OS::TFGrORC_OS()
+    : TFGraficoBase(true), ibtGrafico(&Modulo->Conect), qryGrafico(&Modulo->Conect, &ibtGrafico) {
     setObjectName("FGrORC_OS");
     setWindowTitle("Gráfico Comparativo Diário/Mensal/Anual entre Orçamentos e OS");
-    auto* main = new QHBoxLayout(this);
-
-    auto* painel = new QWidget(this);
-    auto* p = new QVBoxLayout(painel);
-    p->addWidget(new QLabel("Selecione a data inicial e final. ", painel));
-    p->addWidget(new QLabel("Data Inicial", painel));
-    edDataInicial = OrderReportDialog::dateInput(painel, "edDataInicial");
-    p->addWidget(edDataInicial);
-    p->addWidget(new QLabel("Data Final", painel));
-    edDataFinal = OrderReportDialog::dateInput(painel, "edDataFinal");
-    p->addWidget(edDataFinal);
-    rgTipo = new RadioChoice("Selecione o tipo", {"Mensal", "Anual"}, painel);
+    rgTipo = new RadioChoice("Selecione o tipo", {"Mensal", "Anual"}, this);
     rgTipo->setObjectName("rgTipo");
     rgTipo->setIndex(0);
-    p->addWidget(rgTipo);
-    lbObs = new QLabel(
-        "Obs.: Seleção de\nOrçamento a partir\nda data de cadastro\ne das OS a partir\nda data de saída",
-        painel);
-    lbObs->setObjectName("lbObs");
-    lbObs->setStyleSheet("color: blue;");
-    p->addWidget(lbObs);
-    auto button = [this, painel, p](const QString& text, const QString& name, void (TFGrORC_OS::*handler)()) {
-        auto* b = new QPushButton(text, painel);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-        p->addWidget(b);
-        return b;
-    };
-    spOk = button("OK", "spOk", &TFGrORC_OS::spOkClick);
-    spFechar = new QPushButton("Fechar", painel);
-    spFechar->setObjectName("spFechar");
-    spFechar->setAutoDefault(false);
-    p->addWidget(spFechar);
-    spFechar->setToolTip("Fechar Cadastro (Ctrl+F)");
-    spFechar->setShortcut(QKeySequence("Ctrl+F"));
-    connect(spFechar, &QPushButton::clicked, this, [this] { CloseForm(); });
-    Btn_Salva = button("&Salvar", "Btn_Salva", &TFGrORC_OS::Btn_SalvaClick);
-    Btn_Imprimir = button(" &Imprimir", "Btn_Imprimir", &TFGrORC_OS::Btn_ImprimirClick);
-    p->addStretch(1);
-    main->addWidget(painel);
-
-    auto* graficos = new QVBoxLayout;
+    opcoes->addWidget(rgTipo);
+    lbObs->setText(
+        "Obs.: Seleção de\nOrçamento a partir\nda data de cadastro\ne das OS a partir\nda data de saída");
     Grafico = chartView(this, "Grafico");
     GraficoBarra = chartView(this, "GraficoBarra");
     graficos->addWidget(Grafico, 1);
     graficos->addWidget(GraficoBarra, 1);
-    main->addLayout(graficos, 1);
 }
 
 TFGrORC_OS::~TFGrORC_OS() = default;
@@ -214,7 +94,7 @@ void TFGrORC_OS::redraw(const QString& titulo) {
     };
     line("Orçamentos", kAzul, orc);
     line("Ordens de Serviço", kVerde, os);
-    setAxes(linhas, rotulos);
+    setAxes(linhas, rotulos, "Data");
 
     QChart* barras = GraficoBarra->chart();
     barras->removeAllSeries();
@@ -232,33 +112,7 @@ void TFGrORC_OS::redraw(const QString& titulo) {
     series->setLabelsFormat("@value");
     series->setLabelsPrecision(15);
     barras->addSeries(series);
-    setAxes(barras, rotulos);
-}
-
-void TFGrORC_OS::Btn_SalvaClick() {
-    QString nome = saveChooser()(this);
-    if (nome.isEmpty()) return;
-    if (QFileInfo(nome).suffix().isEmpty()) nome += ".bmp";
-    if (!GraficoBarra->grab().toImage().save(nome, "BMP"))
-        Mensagem("Não foi possível salvar o gráfico em " + nome, MessageKind::Erro);
-}
-
-void TFGrORC_OS::Btn_ImprimirClick() {
-    if (Confirma("Confirma a impressão do gráfico atual?") != Answer::Sim) return;
-    QPrinter printer;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    // A cancelled print dialog prints nothing.
-    if (!printChooser()(this, printer)) return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        Mensagem("Não foi possível imprimir o gráfico.", MessageKind::Erro);
-        return;
-    }
-    const QRect pagina = painter.viewport();
-    QSize tamanho = GraficoBarra->size();
-    tamanho.scale(pagina.size(), Qt::KeepAspectRatio);
-    GraficoBarra->render(&painter, QRectF(QPointF(0, 0), tamanho));
-    painter.end();
+    setAxes(barras, rotulos, "Data");
 }
 
 void TFGrORC_OS::FormClose() {

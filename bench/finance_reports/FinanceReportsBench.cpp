@@ -1,0 +1,138 @@
+// The chart-of-accounts summary, the income statement and the monthly matrix over a year of 10,000
+// settled installments: each report's statement against the same procedure called bare (goal: at most
+// 1.1 times), and the matrix print of 100,000 lines to a PDF file (goal: within 3 s).
+#include "BenchSupport.h"
+#include "FluxoMensal.h"
+#include "Postings.h"
+#include "RelFluxoMensalU.h"
+#include "RelResumoContasU.h"
+#include "ReportExport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+void fill(db::Database& d) {
+    d.ExecuteImmediate("ALTER TRIGGER TBL_MOVIMENTO_SALDO INACTIVE");
+    d.ExecuteImmediate(
+        "EXECUTE BLOCK AS BEGIN "
+        "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) VALUES (1, "
+        "'CLIENTE', 'CLIENTE', 1, 'F'); "
+        "INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (2, 'BANCO', 0); "
+        "INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (11, 'RECEITAS', 'C'); "
+        "INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO, TIPO_DESPESA) VALUES (12, 'FIXAS', 'D', "
+        "'F'); "
+        "INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO, TIPO_DESPESA) VALUES (13, 'VARIAVEIS', "
+        "'D', "
+        "'V'); "
+        "INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (14, 'APLICACOES', 'I'); "
+        "INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (1, 'SERVICOS', 11); "
+        "INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (2, 'ALUGUEL', 12); "
+        "INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (3, 'PECAS', 13); "
+        "INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (4, 'POUPANCA', 14); "
+        "END");
+    finance_bench::post(d, false, false);
+}
+
+// Opens a statement and reads every row.
+void run(const QString& sql) {
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    q.Open();
+    int rows = 0;
+    for (; !q.Eof(); q.Next())
+        ++rows;
+    benchmark::DoNotOptimize(rows);
+}
+
+template <class F> void timed(benchmark::State& state, F&& f) {
+    bench::Program program;
+    for (auto _ : state)
+        f();
+}
+
+const QString kDatas = "'2024-12-31', '2024-12-01', '2024-12-31', '2024-01-01', '2024-12-31'";
+
+QString resumoRelatorio() {
+    return TFRelResumoPlanConta::sql(3, false, false, 0, false)
+        .replace(":Data_dia", "'2024-12-31'")
+        .replace(":Data_Inicial_Mes", "'2024-12-01'")
+        .replace(":Data_Final_Mes", "'2024-12-31'")
+        .replace(":Data_Inicial_Ano", "'2024-01-01'")
+        .replace(":Data_Final_Ano", "'2024-12-31'");
+}
+
+void BM_ResumoRelatorio(benchmark::State& state) {
+    timed(state, [] { run(resumoRelatorio()); });
+}
+void BM_ResumoBare(benchmark::State& state) {
+    timed(state, [] {
+        QString s = "select C.COD_CONTA";
+        for (const char* m : {"DIARIO", "MENSAL", "ANUAL"})
+            s += QString(", (select TOTAL_%1 from RESUMO_CONTA(C.COD_CONTA, %2, '%3'))")
+                     .arg(QString::fromLatin1(m), kDatas, QString(QLatin1Char(m[0])));
+        run(s + " from TBL_CONTAS C");
+    });
+}
+void BM_DemonstrativoRelatorio(benchmark::State& state) {
+    timed(state, [] {
+        run("SELECT * FROM DEMONSTRATIVO_RESULTADO('2024-01-01', '2024-12-31')\n"
+            "WHERE NOME_GRUPO_RD<> 'TRANSF. ENTRE CONTAS-BANCO'\nOrder by ORDEM_GRUPO");
+    });
+}
+void BM_DemonstrativoBare(benchmark::State& state) {
+    timed(state, [] { run("SELECT * FROM DEMONSTRATIVO_RESULTADO('2024-01-01', '2024-12-31')"); });
+}
+void BM_MatrizRelatorio(benchmark::State& state) {
+    timed(state, [] {
+        run(TFRelFluxoMensal::sql(FluxoMensalTipo::kTipos[0])
+                .replace(":ANO,:TIPO,:MES_INI,:QTD_MESES", "2024,'D',1,12"));
+    });
+}
+void BM_MatrizBare(benchmark::State& state) {
+    timed(state, [] { run("SELECT * FROM FLUXO_CAIXA_MES_CONTA (2024,'D',1,12)"); });
+}
+
+// 100,000 rows of the matrix, in the three sections, generated and written as PDF.
+void BM_MatrizPdf100k(benchmark::State& state) {
+    bench::Program program;
+    FluxoMensal matriz;
+    for (int i = 0; i < 100000; ++i) {
+        FluxoMensal::Linha l;
+        l.codigo = i;
+        l.conta = QString("CONTA %1").arg(i);
+        l.grupo = "GRUPO";
+        for (int m = 0; m < 12; ++m)
+            l.meses[m] = db::Money::fromScaled(100 * m + i % 997, -2);
+        matriz.secoes[i % 3] << l;
+    }
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto* print = new TFImpFluxoMensal(FluxoMensalTipo::kTipos[0], matriz, "2024");
+        report::exportPdf(*print->Qr.generate(), dir.filePath("matriz.pdf"));
+        delete print;
+    }
+}
+
+BENCHMARK(BM_ResumoRelatorio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumoBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemonstrativoRelatorio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemonstrativoBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrizRelatorio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrizBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrizPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    (void)bench::databasePath(fill); // the rows are written before any timing
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

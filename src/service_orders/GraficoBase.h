@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TFormU.h"
+
+#include <QDate>
+#include <functional>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+namespace ui {
+class BottomStrip;
+}
+
+// A plain chart window: its own rights check on the screen number (Tag), " N. TELA: " below, the help
+// button, optionally the two period dates with their hint and note, and "OK", "Fechar", "&Salvar" (the
+// chart as a bitmap on white) and " &Imprimir". The derived window adds its choices to `opcoes`, its
+// charts to `graficos` and draws on "OK".
+class TFGraficoBase : public TForm {
+    Q_OBJECT
+public:
+    // `periodo`: the window asks for "Data Inicial" and "Data Final".
+    explicit TFGraficoBase(bool periodo);
+    ~TFGraficoBase() override;
+
+    bool Perm_Visualiza = false;
+    bool Perm_Inclui = false;
+    bool Perm_Modifica = false;
+    bool Perm_Exclui = false;
+    bool Perm_Existe = false;
+
+    QLineEdit* edDataInicial = nullptr; // null without a period
+    QLineEdit* edDataFinal = nullptr;
+    QLabel* lbObs;
+    QPushButton* spOk;
+    QPushButton* spFechar;
+    QPushButton* Btn_Salva;
+    QPushButton* Btn_Imprimir;
+    QToolButton* sp_help;
+    ui::BottomStrip* panel_tag_fundo;
+
+    virtual void spOkClick() {}
+    void Btn_SalvaClick();
+    void Btn_ImprimirClick();
+
+    // The file and print dialogs; tests replace them. The save chooser gives an empty name when the user
+    // gives up; the print chooser false when the print dialog was cancelled.
+    using SaveFileChooser = std::function<QString(QWidget* parent)>;
+    using PrintChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
+    static SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
+    static PrintChooser setPrintChooser(PrintChooser chooser);
+
+    // A chart view on a gradient ending in silver, white plot area, legend below in reverse order.
+    static QChartView* chartView(QWidget* parent, const QString& name);
+    // Category labels along the bottom and amounts up the left ("Valores em R$"), from 0 to a tenth
+    // over the largest value of the chart's series.
+    static void setAxes(QChart* chart, const QStringList& rotulos, const QString& tituloRotulos);
+
+protected:
+    QVBoxLayout* opcoes;   // the window's choices, between the dates and the note
+    QVBoxLayout* graficos; // the charts, top to bottom
+    // The chart "&Salvar" writes and " &Imprimir" prints.
+    virtual QChartView* graficoSalvo() const = 0;
+    // Both dates typed and valid; otherwise "É Necessário selecionar Data Inicial e Data Final ".
+    bool periodo(QDate& inicio, QDate& fim);
+    // "Data Inicial"/"Data Final" as typed, for the titles: "de 01/01/2024 até 31/01/2024".
+    QString periodoTexto() const;
+
+    void FormCreate() override;
+    void FormShow() override;
+};

@@ -1,0 +1,311 @@
+#include "BottomStrip.h"
+#include "GrFinanceiroU.h"
+#include "MovimentosFixture.h"
+#include "ReportPages.h"
+#include "ScreenNumberLabel.h"
+#include "TempDir.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QHorizontalBarSeries>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+using Valores = QMap<QString, QList<double>>;
+
+// January 2024 on BANCO A: a receivable of 100,00 settled on the 10th, a payable of 30,00 settled on the
+// 15th, a receivable of 999,00 settled and deleted. On BANCO B: a receivable of 50,00 in custody since the
+// 20th (due the 20th, not settled) and an investment of 20,00 settled on 5 February. A payable of 40,00
+// open, due on 25 January.
+class GrFinanceiroTest : public MovimentosTest {
+protected:
+    void SetUp() override {
+        MovimentosTest::SetUp();
+        parcela({.cod = 1, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-10"}, 41, "100,00");
+        parcela({.cod = 2, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-15"}, 43, "30,00");
+        parcela(
+            {.cod = 3, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-12", .exclusao = "S"},
+            41, "999,00");
+        parcela({.cod = 4,
+                 .tipo = "C",
+                 .contaFin = 3,
+                 .vencimento = "2024-01-20",
+                 .custodia = "S",
+                 .dtCustodia = "2024-01-20"},
+                42, "50,00");
+        parcela({.cod = 5,
+                 .tipo = "I",
+                 .baixa = "S",
+                 .contaFin = 3,
+                 .vencimento = "2024-02-05",
+                 .dtBaixa = "2024-02-05"},
+                45, "20,00");
+        parcela({.cod = 6, .tipo = "D", .vencimento = "2024-01-25"}, 44, "40,00");
+        previousSave = TFGraficoBase::setSaveFileChooser([this](QWidget*) {
+            ++saveAsked;
+            return saveAs;
+        });
+        previousPrint = TFGraficoBase::setPrintChooser([this](QWidget*, QPrinter& printer) {
+            ++printAsked;
+            if (!acceptPrint) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.file("grafico.pdf"));
+            return true;
+        });
+    }
+    void TearDown() override {
+        TFGraficoBase::setSaveFileChooser(previousSave);
+        TFGraficoBase::setPrintChooser(previousPrint);
+        MovimentosTest::TearDown();
+    }
+    template <class T> T* chart() {
+        T* f = open<T>();
+        f->resize(1000, 700);
+        return f;
+    }
+    static void period(TFGraficoBase* f, const QString& inicio, const QString& fim) {
+        type(f->edDataInicial, inicio);
+        type(f->edDataFinal, fim);
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+    }
+    // Each bar set by name with its values (bars and horizontal bars alike).
+    static Valores bars(QChart* chart) {
+        Valores out;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
+                for (QBarSet* set : b->barSets())
+                    for (int i = 0; i < set->count(); ++i)
+                        out[set->label()] << set->at(i);
+        return out;
+    }
+    static Valores lines(QChart* chart) {
+        Valores out;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* l = qobject_cast<QLineSeries*>(s))
+                for (const QPointF& p : l->points())
+                    out[l->name()] << p.y();
+        return out;
+    }
+    static QStringList labels(QChart* chart) {
+        for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
+            if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) return c->categories();
+        return {};
+    }
+    // The pie's slices as "label|value".
+    static QStringList slices(QChart* chart) {
+        QStringList out;
+        for (QAbstractSeries* s : chart->series())
+            if (auto* p = qobject_cast<QPieSeries*>(s))
+                for (QPieSlice* slice : p->slices())
+                    out << slice->label() + "|" + QString::number(slice->value());
+        return out;
+    }
+
+    TempDir dir;
+    QString saveAs;
+    int saveAsked = 0;
+    bool acceptPrint = true;
+    int printAsked = 0;
+    TFGraficoBase::SaveFileChooser previousSave;
+    TFGraficoBase::PrintChooser previousPrint;
+};
+
+} // namespace
+
+TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
+    auto* f = chart<TFGrContasFin>();
+    EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo entre Contas Financeiras");
+    EXPECT_EQ(f->lbObs->text(), "Obs.: Seleção a \npartir das datas \nde baixa.");
+    EXPECT_TRUE(f->Grafico->chart()->series().isEmpty()) << "nothing before OK";
+
+    // Without dates, or with an impossible one, nothing is drawn.
+    type(f->edDataInicial, "01012024");
+    for (const QString& fim : {QString(), QString("31022024")}) {
+        type(f->edDataFinal, fim);
+        prompter.expect("É Necessário selecionar Data Inicial e Data Final ");
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(f->Grafico->chart()->series().isEmpty());
+    }
+
+    period(f, "01012024", "31012024");
+    EXPECT_EQ(bars(f->Grafico->chart()), (Valores{{"BANCO A", {70}}, {"BANCO B", {50}}}));
+    EXPECT_EQ(f->Grafico->chart()->title(),
+              "Comparativo entre Contas Financeiras<br>de 01/01/2024 até 31/01/2024");
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    QTest::qWait(50);
+    EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/finance_grafico_contas.png"));
+
+    // February: the investment goes down; a period without movements draws nothing.
+    period(f, "01022024", "29022024");
+    EXPECT_EQ(bars(f->Grafico->chart()), (Valores{{"BANCO B", {-20}}}));
+    period(f, "01012023", "31122023");
+    EXPECT_TRUE(bars(f->Grafico->chart()).isEmpty());
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, SettledPieBySettlementDateOpenPieByDueDate) {
+    auto* f = chart<TFGrRDPIZ>();
+    EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo entre Receitas, Despesas e Investimentos Baixados.");
+    period(f, "01012024", "31012024");
+    // The custody has no settlement date: it is left out; the smallest sum first.
+    EXPECT_EQ(slices(f->Grafico->chart()), (QStringList{"Despesas 23%|30", "Crédito 77%|100"}));
+    EXPECT_EQ(
+        f->Grafico->chart()->title(),
+        "Comparativo entre Receitas, Despesas e Investimentos Baixados<br>de 01/01/2024 até 31/01/2024");
+    period(f, "01012023", "31122023");
+    EXPECT_TRUE(slices(f->Grafico->chart()).isEmpty());
+    delete f;
+
+    auto* a = chart<TFGrRDPIZABERTO>();
+    EXPECT_EQ(a->lbObs->text(), "Obs.: Seleção a \npartir das datas \nde vencimento.");
+    period(a, "01012024", "31012024");
+    EXPECT_EQ(slices(a->Grafico->chart()), (QStringList{"Despesas 44%|40", "Crédito 56%|50"}));
+    EXPECT_EQ(
+        a->Grafico->chart()->title(),
+        "Comparativo entre Receitas, Despesas e Investimentos em Aberto<br>de 01/01/2024 até 31/01/2024");
+    delete a;
+}
+
+TEST_F(GrFinanceiroTest, BalancesDrawnOnShowAndAgainOnOk) {
+    auto* f = chart<TFGrSaldoContasFin>();
+    EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo dos Saldos da Conta Financeira");
+    EXPECT_EQ(f->edDataInicial, nullptr);
+    EXPECT_EQ(f->Grafico->chart()->title(), "Informativo dos Saldos Bancários");
+    // The balances as the database keeps them: settled movements only.
+    Valores saldos = bars(f->Grafico->chart());
+    EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
+    EXPECT_EQ(saldos.value("BANCO B"), QList<double>{-20});
+    // A settlement committed elsewhere shows after "OK".
+    parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 3, .dtBaixa = "2024-03-01"}, 41, "1234,50");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    saldos = bars(f->Grafico->chart());
+    EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
+    EXPECT_EQ(saldos.value("BANCO B"), QList<double>{1214.5});
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, RevenueAndExpenseRunTheProcedureOfEachChoice) {
+    auto* f = chart<TFGrRD>();
+    EXPECT_EQ(f->rgTipo->index(), 1);
+    EXPECT_EQ(f->rgRD->index(), 0);
+    EXPECT_EQ(f->lbObs->text(), "Obs.: Seleção a partir\ndos Movimentos\nBaixados,\n(Data de Baixa).");
+    prompter.expect("É Necessário selecionar Data Inicial e Data Final ");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_FALSE(f->qryGrafico.Active());
+
+    struct Caso {
+        int rd, tipo;
+        const char* procedimento;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {0, 0, "RECEITA_DESPESA_DIA", "Comparativo diário entre Receitas, Despesas e Investimentos Baixados"},
+        {0, 1, "RECEITA_DESPESA", "Comparativo mensal entre Receitas, Despesas e Investimentos Baixados"},
+        {0, 2, "RECEITA_DESPESA_ANO", "Comparativo anual entre Receitas, Despesas e Investimentos Baixados"},
+        {1, 0, "RECEITA_DESPESA_DIA_ABERTO",
+         "Comparativo diário entre Receitas, Despesas e Investimentos em Aberto"},
+        {1, 1, "RECEITA_DESPESA_MES_ABERTO",
+         "Comparativo mensal entre Receitas, Despesas e Investimentos em Aberto"},
+        {1, 2, "RECEITA_DESPESA_ANO_ABERTO",
+         "Comparativo anual entre Receitas, Despesas e Investimentos em Aberto"},
+        {2, 0, "RECEITA_DESPESA_PREV_DIA",
+         "Comparativo diário entre Receitas, Despesas e Investimentos Baixados e em Aberto"},
+        {2, 1, "RECEITA_DESPESA_PREV_MES",
+         "Comparativo mensal entre Receitas, Despesas e Investimentos Baixados e em Aberto"},
+        {2, 2, "RECEITA_DESPESA_PREV_ANO",
+         "Comparativo anual entre Receitas, Despesas e Investimentos Baixados e em Aberto"},
+    };
+    const QStringList notas = {
+        "Obs.: Seleção a partir\ndos Movimentos\nBaixados,\n(Data de Baixa).",
+        "Obs.: Seleção a partir\ndos Movimentos\nem aberto,\n(Data de Vencimento).",
+        "Obs.: Seleção a partir\ndos Movimentos\nBaixados e em Aberto,\n(Data de Vencimento)."};
+    type(f->edDataInicial, "01012024");
+    type(f->edDataFinal, "29022024");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.procedimento);
+        choose(f->rgRD, c.rd);
+        choose(f->rgTipo, c.tipo);
+        EXPECT_EQ(f->lbObs->text(), notas[c.rd]);
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        EXPECT_TRUE(
+            f->qryGrafico.SQL().contains(QString("FROM %1('01/01/2024','02/29/2024')").arg(c.procedimento)))
+            << f->qryGrafico.SQL().toStdString();
+        const QString titulo = QString(c.titulo) + "<br>de 01/01/2024 até 29/02/2024";
+        EXPECT_EQ(f->GraficoBarra->chart()->title(), titulo);
+        EXPECT_EQ(f->Grafico->chart()->title(), titulo);
+    }
+
+    // Settled, monthly: January and February in date order, on both charts.
+    choose(f->rgRD, 0);
+    choose(f->rgTipo, 1);
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(labels(f->GraficoBarra->chart()), (QStringList{"01/2024", "02/2024"}));
+    const Valores esperado = {{"Despesas", {30, 0}}, {"Receitas", {100, 0}}, {"Investimentos", {0, 20}}};
+    EXPECT_EQ(bars(f->GraficoBarra->chart()), esperado);
+    EXPECT_EQ(lines(f->Grafico->chart()), esperado);
+    // Open, monthly: the custody is settled nowhere yet, so it is open in January with the payable.
+    choose(f->rgRD, 1);
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(bars(f->GraficoBarra->chart()),
+              (Valores{{"Despesas", {40}}, {"Receitas", {50}}, {"Investimentos", {0}}}));
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, SavesTheUpperChartOnWhiteAndPrintsOnlyWhenConfirmed) {
+    auto* f = chart<TFGrRD>();
+    period(f, "01012024", "29022024");
+    QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "given up: nothing written";
+
+    saveAs = dir.file("grafico");
+    QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+    QImageReader bmp(dir.file("grafico.bmp"));
+    EXPECT_EQ(bmp.format(), "bmp");
+    const QImage imagem = bmp.read();
+    EXPECT_EQ(imagem.size(), f->GraficoBarra->size()) << "the bars, not the lines";
+    EXPECT_EQ(imagem.pixelColor(imagem.width() / 2, imagem.height() - 2), QColor(Qt::white));
+
+    prompter.expect("Confirma a impressão do gráfico atual?", "Não");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(printAsked, 0);
+    acceptPrint = false;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(printAsked, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("grafico.pdf"))) << "a cancelled dialog prints nothing";
+    acceptPrint = true;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, ScreenNumberAndNoWindowWithoutTheViewRight) {
+    auto* f = chart<TFGrRDPIZABERTO>();
+    EXPECT_EQ(f->Tag, 67);
+    EXPECT_EQ(f->panel_tag_fundo->screenNumberLabel()->text(), " N. TELA: 67");
+    delete f;
+
+    setRights(65, "", "X", "X", "X");
+    prompter.expect("Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário "
+                    "logar no sistema como administrador e acessar o menu \"Sistema - Permissões Grupo de "
+                    "Usuários\" selecione o grupo de usuário desejado e libere o acesso a esta tela!");
+    auto* g = createForm<TFGrRD>();
+    EXPECT_TRUE(g->Refused());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(Abre_Form(g, 2), nullptr);
+}
