@@ -1,5 +1,6 @@
 #include "RegistraFinanceiroU.h"
 
+#include "CadBaixaU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -31,4 +32,5 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelSaldoContasGerenciais>(TFRelSaldoContasGerenciais::kScreen);
     FormRegistry::add<TFLtFeriadoAno>();
     FormRegistry::add<TFCadFeriadoAno>();
+    FormRegistry::add<TFCadBaixa>();
 }
