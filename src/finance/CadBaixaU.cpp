@@ -35,6 +35,7 @@ TFCadBaixa::TFCadBaixa() {
     FieldGrid grid(Panel2, &qryTabela);
     edChOS = grid.field("Num. OS", "CHOS");
     edChOS->installEventFilter(this);
+    edChOS->setMaximumWidth(120);
     field("CHOS").Required = true;
     field("PLACA").DisplayLabel = "Placa";
     field("CLIENTE").DisplayLabel = "Cliente";
@@ -46,10 +47,10 @@ TFCadBaixa::TFCadBaixa() {
     grdBaixa->setQuery(&qryTabela);
     grdBaixa->setColumns({{"CHOS", "Num. OS", 8, {}, {}},
                           {"PLACA", "Placa", 9, {}, {}},
-                          {"CLIENTE", "Cliente", 40, {}, {}},
+                          {"CLIENTE", "Cliente", 34, {}, {}},
                           {"TOTAL", "Total", 12, Qt::AlignRight | Qt::AlignVCenter, "#.00"},
                           {"PAG", "Pag.", 4, {}, {}}});
-    grdBaixa->setMinimumHeight(260);
+    grdBaixa->setMinimumSize(640, 260);
 
     auto* botoes = new QWidget(Panel2);
     auto* linha = new QHBoxLayout(botoes);
