@@ -64,6 +64,7 @@ const MenuEntry kMenu[] = {
     {2, "CadastrodeDepartamento1", "Cadastro de Departamento", 177, imgUsuario, "", MenuStart::Hidden, MenuAction::Form, "TFLtDepartamento", 1, ""},
     {2, "ConfiguraodeValoresProfissional1", "Configuração de Valores Base", 178, imgConfig, "", MenuStart::Hidden, MenuAction::Form, "TFRelConfFuncPGT", 2, ""},
     {1, "", "-", 0, -1, "", MenuStart::Normal, MenuAction::Separator, "", 0, ""},
+    {1, "BaixadeOS1", "Baixa de O.S.", 37, imgOS, "", MenuStart::Normal, MenuAction::Form, "TFCadBaixa", 2, ""},
     {1, "CalendriodeCompromissos1", "Calendário", 194, imgCalendario, "", MenuStart::Normal, MenuAction::Form, "TFLtAgendaCalendario", 1, ""},
     {1, "AgendamentodeCompromissos1", "Agendamento de Compromissos", 113, imgAgenda, "", MenuStart::Normal, MenuAction::Form, "TFLtAgenda", 1, ""},
     {1, "Solicitaes1", "Solicitações", 0, -1, "", MenuStart::Hidden, MenuAction::Submenu, "", 0, ""},

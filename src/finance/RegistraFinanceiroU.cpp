@@ -1,5 +1,6 @@
 #include "RegistraFinanceiroU.h"
 
+#include "CadBaixaU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -45,4 +46,5 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelResumoPlanConta>(TFRelResumoPlanConta::kScreen);
     FormRegistry::add<TFRelDemoResultado>(TFRelDemoResultado::kScreen);
     FluxoMensalTipo::registra();
+    FormRegistry::add<TFCadBaixa>();
 }

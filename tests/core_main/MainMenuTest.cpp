@@ -76,6 +76,7 @@ const Esperada kEntradas[] = {
     {"CadastrodeCargos1", 176, "", "hidden"},
     {"CadastrodeDepartamento1", 177, "", "hidden"},
     {"ConfiguraodeValoresProfissional1", 178, "", "hidden"},
+    {"BaixadeOS1", 37, "", ""},
     {"CalendriodeCompromissos1", 194, "", ""},
     {"AgendamentodeCompromissos1", 113, "", ""},
     {"Solicitaes1", 0, "", "hidden"},

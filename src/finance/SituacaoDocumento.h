@@ -1,0 +1,16 @@
+#pragma once
+
+namespace db {
+class Transaction;
+}
+
+// Writes a saved installment's group back into the document it came from: the link to the group and the
+// document's paid state (TBL_CHEQUE's title row for borderô titles). Runs after every post of a movement
+// header, on the caller's transaction; nothing here commits.
+//
+// `chOrigem` is the opener's document (0 when the movement was opened from a list): only then is the
+// link written. The paid state goes to the document that carries the group key: "S" with DATAPAG today
+// when the group has live installments and every live one is settled, else "N" keeping DATAPAG.
+// Origins 0, 5 and 6 write nothing. A missing installment writes nothing; a link to a document deleted
+// meanwhile is refused (DbError, record gone).
+void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem);

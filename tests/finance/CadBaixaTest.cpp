@@ -1,0 +1,192 @@
+#include "CadBaixaU.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "ParcelasFixture.h"
+#include "PrincipalU.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kJaExiste = "O.S. a ser baixada, já existente!";
+
+class CadBaixaTest : public ParcelasTest {
+protected:
+    void SetUp() override {
+        ParcelasTest::SetUp();
+        setRights(37, "X", "X", "X", "X");
+        exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 500)");
+        for (int os : {70, 71, 72})
+            exec(QString(
+                     "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN) "
+                     "VALUES (%1, 500, 10, 1, 'N', 'N', '2026-04-01')")
+                     .arg(os));
+    }
+    // The work list as another workstation reads it.
+    QStringList lista() { return rows("select CHOS, PLACA, CLIENTE, PAG from TBL_BAIXA order by CODIGO"); }
+    QStringList pagas() { return rows("select CODIGO, PAG, DATAPAG from TBL_OS order by CODIGO"); }
+    void linha(int codigo, int os) {
+        exec(QString("INSERT INTO TBL_BAIXA (CODIGO, CHOS) VALUES (%1, %2)").arg(codigo).arg(os));
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A new row with the number typed into "Num. OS".
+    static void digita(TFCadBaixa* f, const QString& numero) {
+        click(f->spIncluir);
+        f->edChOS->setFocus();
+        QTest::keyClicks(f->edChOS, numero);
+    }
+};
+
+TEST_F(CadBaixaTest, TheMenuEntryOpensTheWorkListWhereTheRightsPlaceIt) {
+    linha(1, 70);
+    TFPrincipal principal;
+    QAction* entrada = principal.findChild<QAction*>("BaixadeOS1");
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_EQ(entrada->text(), "Baixa de O.S.");
+    EXPECT_EQ(TFPrincipal::Tag(entrada), 37);
+    ASSERT_TRUE(entrada->isEnabled());
+    // In "Arquivo", just before the appointments, as the rights list it.
+    QMenu* arquivo = principal.findChild<QAction*>("Arquivo1")->menu();
+    const QList<QAction*> itens = arquivo->actions();
+    const auto pos = itens.indexOf(entrada);
+    ASSERT_GE(pos, 0);
+    EXPECT_EQ(itens.value(pos + 1)->objectName(), "CalendriodeCompromissos1");
+
+    bool aberta = false;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* f = qobject_cast<TFCadBaixa*>(w);
+        ASSERT_NE(f, nullptr);
+        aberta = true;
+        EXPECT_EQ(f->windowTitle(), "Baixa de O.S.");
+        EXPECT_EQ(f->qryTabela.RecordCount(), 1);
+        EXPECT_EQ(f->grdBaixa->model()->headerData(0, Qt::Horizontal).toString(), "Num. OS");
+        EXPECT_EQ(f->grdBaixa->model()->index(0, 1).data().toString(), "ABC1234");
+        EXPECT_EQ(f->grdBaixa->model()->index(0, 2).data().toString(), "ANTONIO");
+        EXPECT_EQ(f->grdBaixa->model()->index(0, 4).data().toString(), "N");
+        w->reject();
+    });
+    entrada->trigger();
+    EXPECT_TRUE(aberta);
+}
+
+TEST_F(CadBaixaTest, TypedNumbersAreSavedAtOnceAndARepeatedOneIsRefusedLeavingOrSaving) {
+    auto* f = openEditor<TFCadBaixa>(false);
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 700);
+    digita(f, "70");
+    click(f->spSalvar);
+    EXPECT_EQ(lista(), QStringList{"70|ABC1234|ANTONIO|N"}) << "durable when saved";
+    EXPECT_EQ(f->qryTabela.FieldByName("PLACA").AsString(), "ABC1234") << "the list re-read";
+
+    // Leaving the box with a number already listed: refused and put back.
+    digita(f, "70");
+    prompter.expect(kJaExiste);
+    QTest::keyClick(f->edChOS, Qt::Key_Tab);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(f->qryTabela.FieldByName("CHOS").IsNull());
+    EXPECT_TRUE(f->edChOS->hasFocus());
+    // Saving without leaving it: refused the same way, nothing saved.
+    QTest::keyClicks(f->edChOS, "70");
+    prompter.expect(kJaExiste);
+    click(f->spSalvar);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(lista().size(), 1);
+    QTest::keyClicks(f->edChOS, "71");
+    click(f->spSalvar);
+    EXPECT_EQ(lista(), (QStringList{"70|ABC1234|ANTONIO|N", "71|ABC1234|ANTONIO|N"}));
+
+    // Its own number again is no repetition.
+    click(f->spEditar);
+    f->edChOS->selectAll();
+    QTest::keyClicks(f->edChOS, "71");
+    click(f->spSalvar);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+}
+
+TEST_F(CadBaixaTest, AnUnknownOrderIsRefusedWithTheDatabasesMessage) {
+    auto* f = openEditor<TFCadBaixa>(false);
+    digita(f, "999");
+    prompter.expect("O.S. 999 não encontrada!");
+    click(f->spSalvar);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(lista().isEmpty());
+    f->qryTabela.Cancel();
+    delete f;
+}
+
+TEST_F(CadBaixaTest, SettlingOneOrAllIsDurableAtOnceAndTheListKeepsItsRows) {
+    linha(1, 70);
+    linha(2, 71);
+    // The procedure settles on the database's date.
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    auto* f = openEditor<TFCadBaixa>(false);
+    f->qryTabela.Last();
+    click(f->btnBaixarSomente);
+    EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|S|" + hoje, "72|N|"}));
+    EXPECT_EQ(lista(), (QStringList{"70|ABC1234|ANTONIO|N", "71|ABC1234|ANTONIO|S"}));
+    EXPECT_EQ(f->keyField().AsInteger(), 2) << "still on the settled row";
+
+    click(f->btnBaixarTodas);
+    EXPECT_EQ(pagas(), (QStringList{"70|S|" + hoje, "71|S|" + hoje, "72|N|"}));
+    EXPECT_EQ(f->qryTabela.RecordCount(), 2);
+    EXPECT_EQ(f->grdBaixa->model()->index(0, 4).data().toString(), "S");
+    EXPECT_EQ(f->grdBaixa->model()->index(1, 4).data().toString(), "S");
+    delete f;
+    EXPECT_EQ(lista().size(), 2) << "settling keeps the rows";
+}
+
+TEST_F(CadBaixaTest, ARefusalOnOneRowSettlesNoneOfTheOthers) {
+    // Order 72 has an open installment without an account and there is no default account.
+    parcela({300, 300, 1, 1, 72});
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 300 WHERE CODIGO = 72");
+    exec("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'BANCO_PD'");
+    linha(1, 70);
+    linha(2, 72);
+    auto* f = openEditor<TFCadBaixa>(false);
+    prompter.expect("Não existe conta bancária padrão configurada para a baixa!");
+    click(f->btnBaixarTodas);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|N|", "72|N|"}));
+    EXPECT_EQ(f->qryTabela.RecordCount(), 2);
+    delete f;
+}
+
+TEST_F(CadBaixaTest, ClearingRemovesEveryRowWithoutAQuestionAndAnEmptyListIsANoOp) {
+    auto* f = openEditor<TFCadBaixa>(false);
+    click(f->btnBaixarTodas);
+    click(f->btnBaixarSomente);
+    click(f->btnLimpar);
+    EXPECT_TRUE(f->qryTabela.Active());
+    EXPECT_TRUE(f->qryTabela.IsEmpty());
+    delete f;
+
+    linha(1, 70);
+    linha(2, 71);
+    f = openEditor<TFCadBaixa>(false);
+    linha(3, 72); // added by another workstation meanwhile
+    exec("DELETE FROM TBL_BAIXA WHERE CODIGO = 2");
+    click(f->btnLimpar);
+    EXPECT_EQ(lista(), QStringList{"72|ABC1234|ANTONIO|N"}) << "only the rows on screen";
+    EXPECT_EQ(f->qryTabela.RecordCount(), 1);
+    EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|N|", "72|N|"}));
+    delete f;
+}
+
+TEST_F(CadBaixaTest, ADeletionIsDurableAndTheListMovesOn) {
+    linha(1, 70);
+    linha(2, 71);
+    auto* f = openEditor<TFCadBaixa>(false);
+    f->qryTabela.First();
+    prompter.expect("Confirma a exclusão?", "Sim");
+    click(f->spExcluir);
+    EXPECT_EQ(lista(), QStringList{"71|ABC1234|ANTONIO|N"});
+    EXPECT_EQ(f->qryTabela.RecordCount(), 1);
+    delete f;
+}
+
+} // namespace
