@@ -1,5 +1,6 @@
 #include "RegistraFinanceiroU.h"
 
+#include "CadCaixaU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -7,13 +8,17 @@
 #include "CadGrupoRDU.h"
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
+#include "LtCaixaU.h"
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
+#include "RelCaixaU.h"
 #include "RelContasU.h"
+#include "RelFluxodeCaixaU.h"
+#include "RelMovFinancU.h"
 #include "RelSaldoContasGerenciaisU.h"
 
 void Registra_Financeiro() {
@@ -31,4 +36,9 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelSaldoContasGerenciais>(TFRelSaldoContasGerenciais::kScreen);
     FormRegistry::add<TFLtFeriadoAno>();
     FormRegistry::add<TFCadFeriadoAno>();
+    FormRegistry::add<TFLtCaixa>();
+    FormRegistry::add<TFCadCaixa>();
+    FormRegistry::add<TFRelCaixa>(TFRelCaixa::kScreen);
+    FormRegistry::add<TFRelMovFinanc>(TFRelMovFinanc::kScreen);
+    FormRegistry::add<TFRelFluxodeCaixa>(TFRelFluxodeCaixa::kScreen);
 }

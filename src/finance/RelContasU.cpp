@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString kSelectGrupos = "select DISTINCT(C.DESCRICAO), C.COD_GRUPO_RD, C.TIPO\n"
-                              "from TBL_GRUPO_RD C\n"
-                              "order by C.DESCRICAO";
+const QString kSelectGruposRelatorio = "select DISTINCT(C.DESCRICAO), C.COD_GRUPO_RD, C.TIPO\n"
+                                       "from TBL_GRUPO_RD C\n"
+                                       "order by C.DESCRICAO";
 const QString kSelectContas = "Select C.CH_COD_GRUPO_RD, C.COD_CONTA,C.DESCRICAO,\n"
                               "G.COD_GRUPO_RD, G.DESCRICAO AS GRUPO, G.TIPO\n"
                               "FROM TBL_CONTAS C, TBL_GRUPO_RD G\n"
@@ -34,7 +34,7 @@ TFRelContas::TFRelContas() : qryGrupos(&Modulo->Conect, &ibtPrincipal) {
     setObjectName("FRelContas");
     setWindowTitle("Relatório de Contas");
     Tag = kScreen;
-    qryGrupos.setSQL(kSelectGrupos);
+    qryGrupos.setSQL(kSelectGruposRelatorio);
 
     auto* grid = new QGridLayout(Panel1);
     rgGrupos = new RadioChoice("Grupos ", {"Todos", "Selecionar"}, Panel1);
