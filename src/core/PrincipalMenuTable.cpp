@@ -37,6 +37,7 @@ const MenuEntry kMenu[] = {
     {1, "SadadeMercadorias1", "Saída de Mercadorias", 0, -1, "", MenuStart::Normal, MenuAction::Submenu, "", 0, ""},
     {2, "OramentodeVendas1", "Orçamento de Vendas", 29, imgOrcamento, "F6", MenuStart::Normal, MenuAction::Sale, "TFLtVenda", 1, "1"},
     {2, "VendasConsolidadas1", "Vendas Consolidadas", 29, imgVenda, "F7", MenuStart::Normal, MenuAction::Sale, "TFLtVenda", 1, "2"},
+    {1, "ControleDiariodeCaixa1", "Controle diário de caixa", 33, imgFinanceiro, "", MenuStart::Normal, MenuAction::Form, "TFLtCaixa", 1, ""},
     {1, "", "-", 0, -1, "", MenuStart::Normal, MenuAction::Separator, "", 0, ""},
     {1, "ProdutoseRelacionados1", "Produtos e Relacionados", 0, -1, "", MenuStart::Normal, MenuAction::Submenu, "", 0, ""},
     {2, "Produto1", "Cadastro de Produtos", 17, imgProduto, "F8", MenuStart::Normal, MenuAction::Form, "TFLtProduto", 1, ""},

@@ -73,6 +73,13 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
                 value = text.toLongLong(&ok);
             }
             break;
+        case db::FieldType::Float:
+        case db::FieldType::Double:
+            if (const std::optional<db::Money> m = db::Money::parse(text))
+                value = m->toDouble();
+            else
+                ok = false;
+            break;
         default:
             value = text;
         }

@@ -1,6 +1,7 @@
 #include "RegistraFinanceiroU.h"
 
 #include "CadBaixaU.h"
+#include "CadCaixaU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -9,15 +10,19 @@
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
 #include "GrFinanceiroU.h"
+#include "LtCaixaU.h"
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
+#include "RelCaixaU.h"
 #include "RelContasU.h"
 #include "RelDREU.h"
 #include "RelFluxoMensalU.h"
+#include "RelFluxodeCaixaU.h"
+#include "RelMovFinancU.h"
 #include "RelResumoContasU.h"
 #include "RelSaldoContasGerenciaisU.h"
 #include "TransfereU.h"
@@ -47,4 +52,9 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelDemoResultado>(TFRelDemoResultado::kScreen);
     FluxoMensalTipo::registra();
     FormRegistry::add<TFCadBaixa>();
+    FormRegistry::add<TFLtCaixa>();
+    FormRegistry::add<TFCadCaixa>();
+    FormRegistry::add<TFRelCaixa>(TFRelCaixa::kScreen);
+    FormRegistry::add<TFRelMovFinanc>(TFRelMovFinanc::kScreen);
+    FormRegistry::add<TFRelFluxodeCaixa>(TFRelFluxodeCaixa::kScreen);
 }

@@ -56,6 +56,7 @@ const Esperada kEntradas[] = {
     {"SadadeMercadorias1", 0, "", ""},
     {"OramentodeVendas1", 29, "F6", ""},
     {"VendasConsolidadas1", 29, "F7", ""},
+    {"ControleDiariodeCaixa1", 33, "", ""},
     {"ProdutoseRelacionados1", 0, "", ""},
     {"Produto1", 17, "F8", ""},
     {"Marcas1", 11, "", ""},
