@@ -16,6 +16,7 @@
 #include "ModuloU.h"
 #include "MovimentoOrigem.h"
 #include "Prompter.h"
+#include "SituacaoDocumento.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -618,6 +619,13 @@ void TFCadMovimento::qryTabelaBeforePost() {
 }
 
 void TFCadMovimento::qryTabelaAfterPost() {
+    // The document's link and paid state are committed with the header, or neither.
+    try {
+        Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
+    } catch (...) {
+        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        throw;
+    }
     TFCadModelo::qryTabelaAfterPost();
     abreSaldo();
     parcelaMostrada_ = QVariant();

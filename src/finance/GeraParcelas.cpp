@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "SituacaoDocumento.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -313,7 +314,10 @@ QDate GeraParcelas::soma_mes(int meses, const QDate& data) {
 
 // ---- ParcelasMovimento ----
 
-void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction&, int) {}
+// The document's paid state follows the group's installments; its link was written with the header.
+void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction& t, int codParcela1) {
+    Grava_Situacao_Documento(t, codParcela1, 0);
+}
 
 ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codCondPag) {
     using namespace geracao_parcelas;

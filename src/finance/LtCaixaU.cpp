@@ -1,4 +1,5 @@
 #include "LtCaixaU.h"
+#include "CadModeloU.h"
 
 #include "Clock.h"
 #include "DbError.h"

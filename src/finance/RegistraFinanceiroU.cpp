@@ -7,6 +7,7 @@
 #include "CadContaU.h"
 #include "CadFeriadoAnoU.h"
 #include "CadGrupoRDU.h"
+#include "CadMovimentoU.h"
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
 #include "GrFinanceiroU.h"
@@ -52,6 +53,7 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelDemoResultado>(TFRelDemoResultado::kScreen);
     FluxoMensalTipo::registra();
     FormRegistry::add<TFCadBaixa>();
+    FormRegistry::add<TFCadMovimento>();
     FormRegistry::add<TFLtCaixa>();
     FormRegistry::add<TFCadCaixa>();
     FormRegistry::add<TFRelCaixa>(TFRelCaixa::kScreen);

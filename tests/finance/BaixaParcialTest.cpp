@@ -1,6 +1,6 @@
 #include "BaixaParcial.h"
+#include "BaixaFixture.h"
 #include "DbError.h"
-#include "ParcelasFixture.h"
 #include "Transaction.h"
 
 namespace {
@@ -61,10 +61,10 @@ TEST(BaixaParcialRegras, CustodyScalesEachItemByTheRoundedRatio) {
     }
 }
 
-class BaixaParcialTest : public ParcelasTest {
+class BaixaParcialTest : public BaixaFixtureTest {
 protected:
     void SetUp() override {
-        ParcelasTest::SetUp();
+        BaixaFixtureTest::SetUp();
         // A group of three: 101 settling now, 102 open, 103 deleted while open.
         parcela({101, 101, 1, 4, 50});
         parcela({102, 101, 2, 4, 50});

@@ -1,7 +1,7 @@
+#include "BaixaFixture.h"
 #include "CadBaixaU.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
-#include "ParcelasFixture.h"
 #include "PrincipalU.h"
 
 #include <QAction>
@@ -13,10 +13,10 @@ namespace {
 
 const QString kJaExiste = "O.S. a ser baixada, já existente!";
 
-class CadBaixaTest : public ParcelasTest {
+class CadBaixaTest : public BaixaFixtureTest {
 protected:
     void SetUp() override {
-        ParcelasTest::SetUp();
+        BaixaFixtureTest::SetUp();
         setRights(37, "X", "X", "X", "X");
         exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 500)");
         for (int os : {70, 71, 72})

@@ -1,14 +1,14 @@
 #include "SituacaoDocumento.h"
+#include "BaixaFixture.h"
 #include "DbError.h"
-#include "ParcelasFixture.h"
 #include "Transaction.h"
 
 namespace {
 
-class SituacaoDocumentoTest : public ParcelasTest {
+class SituacaoDocumentoTest : public BaixaFixtureTest {
 protected:
     void SetUp() override {
-        ParcelasTest::SetUp();
+        BaixaFixtureTest::SetUp();
         for (int venda : {50, 51})
             exec(QString(
                      "INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "

@@ -5,7 +5,7 @@
 #include "Money.h"
 
 // Installments over contact 500 on a fixed Monday 04/05/2026, with their items on chart entry 15.
-class ParcelasTest : public FinanceTest {
+class BaixaFixtureTest : public FinanceTest {
 protected:
     static inline const QDate kHoje{2026, 5, 4};
 
