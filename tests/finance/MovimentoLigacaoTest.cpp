@@ -3,10 +3,12 @@
 #include "CadAgendaU.h"
 #include "CadOSU.h"
 #include "CalendarioU.h"
+#include "DbRadioGroup.h"
 #include "Ltdetalhes_calenU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
 
+#include <QRadioButton>
 #include <QToolButton>
 
 // The windows that hand their money to the movement editor, with the real editor behind them.
@@ -137,4 +139,45 @@ TEST_F(MovimentoLigacaoTest, AReminderOfAMovementShowsItsMovement) {
     });
     QTest::mouseClick(agenda->sbVisualiza, Qt::LeftButton);
     agenda->close();
+}
+
+// The saved movement links the order to its group, the order's button shows it, and settling the
+// installment in the editor pays the order.
+TEST_F(MovimentoLigacaoTest, TheSavedMovementLinksTheOrderAndSettlingItPaysTheOrder) {
+    ordem(57, "80");
+    auto* os = openEditor<TFCadOS>(false, 57);
+    int codigo = 0;
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(e, nullptr);
+            codigo = e->keyField().AsInteger();
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QTest::mouseClick(os->sbMovimento, Qt::LeftButton);
+    }
+    ASSERT_GT(codigo, 0);
+    EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_OS where CODIGO = 57"),
+              QStringList{QString("%1|N").arg(codigo)});
+    EXPECT_EQ(os->sbMovimento->text(), "Mov. " + QString::number(codigo));
+
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->keyField().AsInteger(), codigo);
+            QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier);
+            QRadioButton* sim = e->rgBaixa->item(0);
+            QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+            salvaEFecha(e);
+        });
+        QTest::mouseClick(os->sbMovimento, Qt::LeftButton);
+    }
+    EXPECT_EQ(rows(QString("select BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = %1").arg(codigo)),
+              QStringList{"S"});
+    EXPECT_EQ(rows("select PAG, CAST(DATAPAG AS VARCHAR(10)) from TBL_OS where CODIGO = 57"),
+              QStringList{"S|2024-05-20"});
+    os->close();
 }

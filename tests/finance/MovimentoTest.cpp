@@ -61,6 +61,9 @@ TEST_F(MovimentoTest, EveryOriginPageReadsItsDocuments) {
 
 TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
     os::FixedClock clock(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 1)");
+    exec("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN) "
+         "VALUES (7, 1, 10, 1, 'N', 'N', '2024-05-20')");
     const EditorResult r =
         abre(pedido(true, 0,
                     {{"Tipo_DC", "C"},
@@ -97,6 +100,8 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
 
 TEST_F(MovimentoTest, ABorderoPaymentIsSettledOnItsAccountWithoutADate) {
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_PAG_BORDERO', '32')");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, PAG) "
+         "VALUES (3, 1, 80, '2024-06-01', 'N')");
     const EditorResult r =
         abre(pedido(true, 0,
                     {{"Tipo_DC", "D"},
@@ -117,6 +122,8 @@ TEST_F(MovimentoTest, ABorderoPaymentIsSettledOnItsAccountWithoutADate) {
 
 TEST_F(MovimentoTest, WithoutADefaultAccountTheItemDialogTakesTheValue) {
     // shown as a document shows it, the items dialog opening while the editor opens
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
+         "VALUES (4, 2, 'N', '2024-05-20', '2024-05-20', 1, 1, 1)");
     auto* e = createForm<TFCadMovimento>();
     e->Inclusao = true;
     e->Tipo_DC = "C";
