@@ -340,3 +340,20 @@ TEST_F(ParcelasTest, ExcluirParcelasDeletesEveryLiveInstallmentButTheFirstSettle
     EXPECT_EQ(grupo(10),
               (QStringList{"1|2024-03-31|15.00|N", "2|2024-04-30|15.00|N", "4|2024-06-30|0.00|N"}));
 }
+
+// A sale's movement born settled on a three-term condition: once its open installments 2 and 3 exist,
+// the sale reads unpaid again, written in the generation's own transaction.
+TEST_F(ParcelasTest, ABornSettledMovementWithThreeTermsLeavesItsSaleUnpaid) {
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATAPAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "
+         "CHCONDPAG, CHCOD_MOVIMENTO) VALUES (77, 2, 'S', '2024-03-01', '2024-03-01', '2024-03-01', 501, 1, "
+         "4, "
+         "10)");
+    movimento(10, "2024-03-01", "2024-03-01", 1, 0, "S");
+    item(100, 10, 17, "90.00");
+    const ResultadoParcelas r = servico().gerarPorCondicao(10, 4);
+    ASSERT_TRUE(r.feito) << r.mensagem.toStdString();
+    EXPECT_EQ(count("TBL_MOVIMENTO", "CH_MOV_PARC1 = 10 AND BAIXA = 'N'"), 2);
+    EXPECT_EQ(
+        rows("SELECT PAG, CAST(DATAPAG AS VARCHAR(10)), CHCOD_MOVIMENTO FROM TBL_VENDA WHERE CODIGO = 77"),
+        QStringList{"N|2024-03-01|10"});
+}
