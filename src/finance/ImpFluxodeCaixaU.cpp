@@ -1,13 +1,13 @@
 #include "ImpFluxodeCaixaU.h"
 
 #include "DataField.h"
+#include "DisplayFormat.h"
 #include "Label.h"
 #include "ModuloU.h"
 #include "RelFluxodeCaixaU.h"
 #include "RelatorioFinanceiroTotais.h"
 
 #include <QCheckBox>
-
 #include <array>
 
 using namespace report;

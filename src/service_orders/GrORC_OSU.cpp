@@ -11,7 +11,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {

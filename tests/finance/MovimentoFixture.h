@@ -3,6 +3,7 @@
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
 #include "Clock.h"
+#include "DbCurrencyEdit.h"
 #include "EditorRequest.h"
 #include "FinanceFixture.h"
 #include "FixedClock.h"

@@ -1,7 +1,7 @@
-#include "MovimentoFixture.h"
-
+#include "DbCurrencyEdit.h"
 #include "DbGrid.h"
 #include "ModuloU.h"
+#include "MovimentoFixture.h"
 
 namespace {
 

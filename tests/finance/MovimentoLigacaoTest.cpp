@@ -1,5 +1,3 @@
-#include "MovimentoFixture.h"
-
 #include "CadAgendaU.h"
 #include "CadOSU.h"
 #include "CalendarioU.h"
@@ -7,7 +5,9 @@
 #include "Ltdetalhes_calenU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
+#include "MovimentoFixture.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 

@@ -1,10 +1,12 @@
-#include "MovimentoFixture.h"
-#include "MovimentoOrigem.h"
-
+#include "DbCurrencyEdit.h"
+#include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "ModuloU.h"
+#include "MovimentoFixture.h"
+#include "MovimentoOrigem.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 namespace {
