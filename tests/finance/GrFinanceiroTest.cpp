@@ -1,4 +1,5 @@
 #include "BottomStrip.h"
+#include "ChartChoosers.h"
 #include "GrFinanceiroU.h"
 #include "MovimentosFixture.h"
 #include "ReportPages.h"
@@ -53,22 +54,6 @@ protected:
                  .dtBaixa = "2024-02-05"},
                 45, "20,00");
         parcela({.cod = 6, .tipo = "D", .vencimento = "2024-01-25"}, 44, "40,00");
-        previousSave = TFGraficoBase::setSaveFileChooser([this](QWidget*) {
-            ++saveAsked;
-            return saveAs;
-        });
-        previousPrint = TFGraficoBase::setPrintChooser([this](QWidget*, QPrinter& printer) {
-            ++printAsked;
-            if (!acceptPrint) return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.file("grafico.pdf"));
-            return true;
-        });
-    }
-    void TearDown() override {
-        TFGraficoBase::setSaveFileChooser(previousSave);
-        TFGraficoBase::setPrintChooser(previousPrint);
-        MovimentosTest::TearDown();
     }
     template <class T> T* chart() {
         T* f = open<T>();
@@ -114,12 +99,7 @@ protected:
     }
 
     TempDir dir;
-    QString saveAs;
-    int saveAsked = 0;
-    bool acceptPrint = true;
-    int printAsked = 0;
-    TFGraficoBase::SaveFileChooser previousSave;
-    TFGraficoBase::PrintChooser previousPrint;
+    ChartChoosers charts{dir.file("grafico.pdf")};
 };
 
 } // namespace
@@ -268,10 +248,10 @@ TEST_F(GrFinanceiroTest, SavesTheUpperChartOnWhiteAndPrintsOnlyWhenConfirmed) {
     auto* f = chart<TFGrRD>();
     period(f, "01012024", "29022024");
     QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
-    EXPECT_EQ(saveAsked, 1);
+    EXPECT_EQ(charts.saveAsked, 1);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "given up: nothing written";
 
-    saveAs = dir.file("grafico");
+    charts.saveAs = dir.file("grafico");
     QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
     QImageReader bmp(dir.file("grafico.bmp"));
     EXPECT_EQ(bmp.format(), "bmp");
@@ -281,13 +261,13 @@ TEST_F(GrFinanceiroTest, SavesTheUpperChartOnWhiteAndPrintsOnlyWhenConfirmed) {
 
     prompter.expect("Confirma a impressão do gráfico atual?", "Não");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
-    EXPECT_EQ(printAsked, 0);
-    acceptPrint = false;
+    EXPECT_EQ(charts.printAsked, 0);
+    charts.acceptPrint = false;
     prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
-    EXPECT_EQ(printAsked, 1);
+    EXPECT_EQ(charts.printAsked, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("grafico.pdf"))) << "a cancelled dialog prints nothing";
-    acceptPrint = true;
+    charts.acceptPrint = true;
     prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
     EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);

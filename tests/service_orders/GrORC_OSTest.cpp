@@ -1,3 +1,4 @@
+#include "ChartChoosers.h"
 #include "GrORC_OSU.h"
 #include "OSFixture.h"
 #include "RadioChoice.h"
@@ -36,22 +37,6 @@ protected:
         order(2, "DATAOUT = '2024-02-01'");
         order(3);
         order(4, "DATAOUT = '2025-01-02'");
-        previousSave = TFGrORC_OS::setSaveFileChooser([this](QWidget*) {
-            ++saveAsked;
-            return saveAs;
-        });
-        previousPrint = TFGrORC_OS::setPrintChooser([this](QWidget*, QPrinter& printer) {
-            ++printAsked;
-            if (!acceptPrint) return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.file("grafico.pdf"));
-            return true;
-        });
-    }
-    void TearDown() override {
-        TFGrORC_OS::setSaveFileChooser(previousSave);
-        TFGrORC_OS::setPrintChooser(previousPrint);
-        OSTest::TearDown();
     }
 
     TFGrORC_OS* open() {
@@ -98,12 +83,7 @@ protected:
     }
 
     TempDir dir;
-    QString saveAs;
-    int saveAsked = 0;
-    bool acceptPrint = true;
-    int printAsked = 0;
-    TFGrORC_OS::SaveFileChooser previousSave;
-    TFGrORC_OS::PrintChooser previousPrint;
+    ChartChoosers charts{dir.file("grafico.pdf")};
 };
 
 } // namespace
@@ -170,8 +150,8 @@ TEST_F(GrORC_OSTest, SavesTheBarChartAndPrintsOnlyWhenConfirmed) {
 
     // Given up: nothing written.
     QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
-    EXPECT_EQ(saveAsked, 1);
-    saveAs = dir.file("grafico");
+    EXPECT_EQ(charts.saveAsked, 1);
+    charts.saveAs = dir.file("grafico");
     QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
     QImageReader bmp(dir.file("grafico.bmp"));
     EXPECT_EQ(bmp.format(), "bmp");
@@ -179,16 +159,16 @@ TEST_F(GrORC_OSTest, SavesTheBarChartAndPrintsOnlyWhenConfirmed) {
 
     prompter.expect("Confirma a impressão do gráfico atual?", "Não");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
-    EXPECT_EQ(printAsked, 0);
-    acceptPrint = false;
+    EXPECT_EQ(charts.printAsked, 0);
+    charts.acceptPrint = false;
     prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
-    EXPECT_EQ(printAsked, 1);
+    EXPECT_EQ(charts.printAsked, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("grafico.pdf"))) << "a cancelled dialog prints nothing";
-    acceptPrint = true;
+    charts.acceptPrint = true;
     prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
-    EXPECT_EQ(printAsked, 2);
+    EXPECT_EQ(charts.printAsked, 2);
     EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
     delete f;
 }
