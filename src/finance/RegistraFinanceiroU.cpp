@@ -5,6 +5,7 @@
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
+#include "CadDuplicataU.h"
 #include "CadFeriadoAnoU.h"
 #include "CadGrupoRDU.h"
 #include "CadMovimentoU.h"
@@ -15,6 +16,7 @@
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
+#include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
@@ -59,4 +61,8 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelCaixa>(TFRelCaixa::kScreen);
     FormRegistry::add<TFRelMovFinanc>(TFRelMovFinanc::kScreen);
     FormRegistry::add<TFRelFluxodeCaixa>(TFRelFluxodeCaixa::kScreen);
+    FormRegistry::add<TFLtDuplicata>();
+    FormRegistry::add<TFCadDuplicata>();
+    FormRegistry::add<TFLtNotapromissoria>();
+    FormRegistry::add<TFCadNotapromissoria>();
 }
