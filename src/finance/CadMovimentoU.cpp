@@ -1,5 +1,6 @@
 #include "CadMovimentoU.h"
 
+#include "AmountText.h"
 #include "CadAuxItensMovU.h"
 #include "Clock.h"
 #include "DbDateEdit.h"
@@ -20,11 +21,13 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -66,6 +69,14 @@ bool movEditando(const db::Query& q) {
 
 bool movVazio(const QVariant& v) {
     return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty() || v.toString() == "0";
+}
+
+// "Valor Pago" and "Diferença" in the "0.00" format.
+QString valorPainel(db::Money v) {
+    QString t = Formato_Ponto00(v);
+    if (t.startsWith(',')) t.prepend('0');
+    if (t.startsWith("-,")) t.insert(1, '0');
+    return t;
 }
 
 QPushButton* botaoMovimento(QWidget* parent, const QString& texto, const QString& nome) {
@@ -217,7 +228,7 @@ TFCadMovimento::TFCadMovimento()
     historico->setMaximumHeight(48);
     add(3, 3, "Histórico", historico, 3);
 
-    // settlement: shown here, its rules come with the settlement window
+    // settlement
     pnBaixa = new QFrame(Panel2);
     pnBaixa->setObjectName("pnBaixa");
     pnBaixa->setFrameShape(QFrame::StyledPanel);
@@ -254,13 +265,46 @@ TFCadMovimento::TFCadMovimento()
     baixa->addLayout(formValores);
     edValorPago = new QLineEdit(pnBaixa);
     edValorPago->setObjectName("edValorPago");
-    edValorPago->setReadOnly(true);
+    edValorPago->setAlignment(Qt::AlignRight);
+    // a third decimal may be typed: the save compares after rounding to cents
+    edValorPago->setValidator(new ui::AmountValidator(db::Money::kDecimals, edValorPago));
+    edDiferenca = new QLineEdit(pnBaixa);
+    edDiferenca->setObjectName("edDiferenca");
+    edDiferenca->setReadOnly(true);
+    edDiferenca->setFocusPolicy(Qt::NoFocus);
+    edDiferenca->setAlignment(Qt::AlignRight);
+    edDataVenc = new QLineEdit(pnBaixa);
+    edDataVenc->setObjectName("edDataVenc");
+    edDataVenc->setInputMask("99/99/9999;_");
     edSaldoAtual = new QLineEdit(pnBaixa);
     edSaldoAtual->setObjectName("edSaldoAtual");
     edSaldoAtual->setReadOnly(true);
     edSaldoAtual->setFocusPolicy(Qt::NoFocus);
     formValores->addRow("Valor Pago", edValorPago);
-    formValores->addRow("Saldo Atual", edSaldoAtual);
+    formValores->addRow("Diferença", edDiferenca);
+    auto* formSaldo = new QFormLayout;
+    baixa->addLayout(formSaldo);
+    formSaldo->addRow("Data Venc.", edDataVenc);
+    formSaldo->addRow("Saldo Atual", edSaldoAtual);
+    // custody is not entered here: present, hidden and disabled
+    rgCustodia = new ui::DbRadioGroup("Custódia", {"Sim", "Não"}, {"S", "N"}, 2, pnBaixa);
+    rgCustodia->setObjectName("CUSTODIA");
+    rgCustodia->bind(&qryTabela, "CUSTODIA");
+    auto* dtCustodia = new ui::DbDateEdit(pnBaixa);
+    dtCustodia->setObjectName("DT_CUSTODIA");
+    dtCustodia->bind(&qryTabela, "DT_CUSTODIA");
+    edDtCustodia = dtCustodia;
+    for (QWidget* w : {static_cast<QWidget*>(rgCustodia), edDtCustodia}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+    connect(edValorPago, &QLineEdit::textEdited, this,
+            [this] { runGuarded([this] { valorPagoDigitado(); }); });
+    connect(edValorPago, &QLineEdit::textChanged, this, [this] { mostraDiferenca(); });
+    connect(rgBaixa, &ui::DbRadioGroup::changed, this, [this] { runGuarded([this] { baixaEscolhida(); }); });
+    connect(rgCustodia, &ui::DbRadioGroup::changed, this,
+            [this] { runGuarded([this] { custodiaEscolhida(); }); });
+    edDtBaixa->installEventFilter(this);
     corpo->addWidget(pnBaixa);
 
     // documents made from the movement and the generation: their windows come later
@@ -328,11 +372,53 @@ TFCadMovimento::TFCadMovimento()
     pcPrincipal->addTab(tsOrigem, "Origem Lançamentos");
     tsGerar = new QWidget;
     tsGerar->setObjectName("tsGerar");
+    auto* gerar = new QVBoxLayout(tsGerar);
+    gerar->addWidget(new QLabel("Geração de Parcelas", tsGerar));
+    auto* provisao = new QGroupBox(" Provisão ", tsGerar);
+    auto* provisaoLayout = new QGridLayout(provisao);
+    rbAutomatico = new QRadioButton("Automático (30 dias)", provisao);
+    rbAutomatico->setObjectName("rbAutomatico");
+    rbAutomatico->setChecked(true);
+    rbIntervalo = new QRadioButton("Intervalo de", provisao);
+    rbIntervalo->setObjectName("rbIntervalo");
+    edIntervalo = new QLineEdit("30", provisao);
+    edIntervalo->setObjectName("edIntervalo");
+    edIntervalo->setValidator(new ui::WholeNumberValidator(3650, edIntervalo));
+    edIntervalo->setMaximumWidth(60);
+    edQtdParc = new QLineEdit("1", provisao);
+    edQtdParc->setObjectName("edQtdParc");
+    edQtdParc->setValidator(new ui::WholeNumberValidator(999, edQtdParc));
+    edQtdParc->setMaximumWidth(60);
+    edValorProvisao = new QLineEdit(provisao);
+    edValorProvisao->setObjectName("edValorProvisao");
+    edValorProvisao->setReadOnly(true);
+    edValorProvisao->setFocusPolicy(Qt::NoFocus);
+    edValorProvisao->setAlignment(Qt::AlignRight);
+    edValorProvisao->setMaximumWidth(100);
+    spVisualizar1 = botaoMovimento(provisao, "Gerar", "spVisualizar1");
+    provisaoLayout->addWidget(rbAutomatico, 0, 0, 1, 3);
+    provisaoLayout->addWidget(rbIntervalo, 1, 0);
+    provisaoLayout->addWidget(edIntervalo, 1, 1);
+    provisaoLayout->addWidget(new QLabel("dias", provisao), 1, 2);
+    provisaoLayout->addWidget(new QLabel("Qtd. Parc.", provisao), 2, 0);
+    provisaoLayout->addWidget(edQtdParc, 2, 1);
+    provisaoLayout->addWidget(new QLabel("Valor", provisao), 3, 0);
+    provisaoLayout->addWidget(edValorProvisao, 3, 1, 1, 2);
+    provisaoLayout->addWidget(spVisualizar1, 4, 0);
+    gerar->addWidget(provisao);
+    auto* parcelamento = new QGroupBox(" Parcelamento ", tsGerar);
+    auto* parcelamentoLayout = new QHBoxLayout(parcelamento);
+    parcelamentoLayout->addWidget(new QLabel("Cond. de Pag. do movimento", parcelamento));
+    spVisualizar2 = botaoMovimento(parcelamento, "Gerar", "spVisualizar2");
+    parcelamentoLayout->addWidget(spVisualizar2);
+    parcelamentoLayout->addStretch();
+    gerar->addWidget(parcelamento);
+    gerar->addStretch();
     pcPrincipal->addTab(tsGerar, "Gerar Parcelas");
     tsCheques = new QWidget;
     tsCheques->setObjectName("tsCheques");
     pcPrincipal->addTab(tsCheques, "Cheques");
-    for (QWidget* w : {tsOrigem, tsGerar, tsCheques})
+    for (QWidget* w : {tsOrigem, tsCheques})
         pcPrincipal->setTabVisible(pcPrincipal->indexOf(w), false);
 
     auto* parcelas = new QWidget(divisor);
@@ -383,6 +469,12 @@ TFCadMovimento::TFCadMovimento()
         });
     };
     connect(grdParcelas, &ui::DbGrid::rowDoubleClicked, this, abreLinha);
+    connect(spVisualizar1, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spVisualizar1Click(); }); });
+    connect(spVisualizar2, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spVisualizar2Click(); }); });
+    connect(spExcluiParcelas, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spApagarParcClick(); }); });
     connect(grdParcelas, &ui::DbGrid::enterPressed, this, abreLinha);
 
     qryItensMov.BeforePost = [this](db::Query&) { itemAntesGravar(); };
@@ -490,7 +582,11 @@ void TFCadMovimento::lancaItemPadrao() {
     }
     qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
     // an item the rules refuse goes to the items dialog to be mended
-    if (!Grava_Item()) editaItem();
+    if (!Grava_Item()) {
+        editaItem();
+        return;
+    }
+    if (Cod_CondPag != 0) runGuarded([this] { spVisualizar2Click(); });
 }
 
 // ---- the installment on screen ----
@@ -503,6 +599,7 @@ void TFCadMovimento::mostraParcela() {
         return;
     }
     parcelaMostrada_ = cod;
+    edDataVenc->clear();
     abreItens();
     abreParcelas();
     abreSaldo();
@@ -511,6 +608,7 @@ void TFCadMovimento::mostraParcela() {
     for (QPushButton* b : botoesDocumentos)
         b->setEnabled(false);
     mostraOrigem();
+    mostraValorPago();
     mostraTotal();
 }
 
@@ -523,8 +621,145 @@ void TFCadMovimento::mostraTotal() {
     const bool positivo = total > db::Money();
     pnBaixa->setEnabled(positivo);
     pnInserirValor->setVisible(!positivo);
-    edValorPago->setText(Formato_Ponto00(total));
+    edValorProvisao->setText(Formato_Ponto00(total));
+    // "Valor Pago" follows every change of the total, and keeps what was typed otherwise
+    if (total != totalMostrado_) mostraValorPago();
+    mostraDiferenca();
     edDtBaixa->setEnabled(temRegistro && field("BAIXA").AsString() == "S");
+}
+
+// ---- settlement panel ----
+
+db::Money TFCadMovimento::valorPago() const {
+    QString texto = edValorPago->text();
+    texto.remove('.');
+    return db::Money::parse(texto).value_or(db::Money());
+}
+
+void TFCadMovimento::mostraValorPago() {
+    const bool temRegistro = qryTabela.Active() && !qryTabela.IsEmpty();
+    totalMostrado_ = temRegistro ? field("VALOR_TOTAL").AsMoney() : db::Money();
+    edValorPago->setText(valorPainel(totalMostrado_));
+    mostraDiferenca();
+}
+
+void TFCadMovimento::mostraDiferenca() {
+    edDiferenca->setText(valorPainel(RoundN(totalMostrado_, 2) - RoundN(valorPago(), 2)));
+}
+
+void TFCadMovimento::valorPagoDigitado() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    // a changed value must be settled again
+    const bool baixado = field("BAIXA").AsString() == "S";
+    const bool custodia = field("CUSTODIA").AsString() == "S";
+    if (!movEditando(qryTabela) && (baixado || custodia || valorPago() != totalMostrado_)) startEditing();
+    if (baixado) {
+        field("BAIXA").setValue(QString("N"));
+        field("DT_BAIXA").setValue(QVariant());
+    }
+    if (custodia) {
+        field("CUSTODIA").setValue(QString("N"));
+        field("DT_CUSTODIA").setValue(QVariant());
+    }
+}
+
+void TFCadMovimento::baixaEscolhida() {
+    if (field("BAIXA").AsString() != "S") {
+        field("DT_BAIXA").setValue(QVariant());
+        edDtBaixa->setEnabled(false);
+        return;
+    }
+    if (RoundN(valorPago(), 2) == db::Money()) {
+        field("BAIXA").setValue(QString("N"));
+        field("DT_BAIXA").setValue(QVariant());
+        Mensagem(Msg_Valor_Pago_Zero, MessageKind::Alerta);
+        edValorPago->setFocus();
+        return;
+    }
+    if (field("DT_BAIXA").IsNull()) field("DT_BAIXA").setValue(os::Clock::today());
+    edDtBaixa->setEnabled(true);
+    edBanco->edLookup->setFocus();
+}
+
+void TFCadMovimento::custodiaEscolhida() {
+    if (field("CUSTODIA").AsString() != "S") {
+        field("DT_CUSTODIA").setValue(QVariant());
+        return;
+    }
+    if (RoundN(valorPago(), 2) == db::Money()) {
+        field("CUSTODIA").setValue(QString("N"));
+        Mensagem(Msg_Valor_Pago_Zero, MessageKind::Alerta);
+        return;
+    }
+    if (field("DT_CUSTODIA").IsNull()) field("DT_CUSTODIA").setValue(os::Clock::today());
+}
+
+void TFCadMovimento::saiDataBaixa() {
+    if (!movEditando(qryTabela)) return;
+    const bool temData = static_cast<ui::DbDateEdit*>(edDtBaixa)->date().isValid();
+    const bool baixado = field("BAIXA").AsString() == "S";
+    if (temData == baixado) return;
+    field("BAIXA").setValue(QString(temData ? "S" : "N"));
+    baixaEscolhida();
+}
+
+void TFCadMovimento::confereBaixa(bool saiuDataBaixa) {
+    // a save by Ctrl+S or "Salvar" from the settlement date applies the rule of leaving it
+    if (saiuDataBaixa) saiDataBaixa();
+    pagamento_.reset();
+    const bool semBanco = field("CH_COD_CONTA_FIN").AsInteger() == 0;
+    if (semBanco && (field("BAIXA").AsString() == "S" || field("CUSTODIA").AsString() == "S")) {
+        Mensagem(Msg_Sem_Banco, MessageKind::Alerta);
+        edBanco->edLookup->setFocus();
+        db::Abort();
+    }
+    baixa_parcial::Pagamento p;
+    p.codMovimento = codigo();
+    p.valorPago = valorPago();
+    p.total = field("VALOR_TOTAL").AsMoney();
+    if (!baixa_parcial::Divide(p.valorPago, p.total)) return;
+    {
+        db::Query conta(&Modulo->Conect, &ibtTabela);
+        conta.setSQL(kItensVivosMov);
+        conta.ParamByName("CODQTD").setAsInteger(p.codMovimento);
+        conta.Open();
+        p.itens = conta.Fields(0).AsInteger();
+    }
+    p.vencimento = ui::DbDateEdit::dateFromText(edDataVenc->text()).value_or(QVariant()).toDate();
+    if (const auto recusa = baixa_parcial::Confere(p)) {
+        Mensagem(recusa->mensagem, MessageKind::Alerta);
+        if (recusa->foco == baixa_parcial::Foco::DataVencimento)
+            edDataVenc->setFocus();
+        else
+            edValorPago->setFocus();
+        db::Abort();
+    }
+    pagamento_ = p;
+}
+
+void TFCadMovimento::restauraEdicao() {
+    if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+    const std::optional<Edicao> edicao = std::exchange(edicao_, std::nullopt);
+    if (!edicao) return;
+    if (edicao->inserindo) forgetInsertion();
+    const bool antes = abrindo_;
+    abrindo_ = true;
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setValue(edicao->valores.at(1));
+    qryTabela.Open();
+    if (qryTabela.IsEmpty())
+        qryTabela.Append();
+    else
+        qryTabela.Edit();
+    for (int i = 0; i < qryTabela.FieldCount() && i < int(edicao->valores.size()); ++i) {
+        db::Field& f = qryTabela.Fields(i);
+        if (!f.ReadOnly) f.setValue(edicao->valores[size_t(i)]);
+    }
+    abrindo_ = antes;
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
+    edValorPago->setText(edicao->valorPago);
+    edDataVenc->setText(edicao->dataVenc);
 }
 
 void TFCadMovimento::mostraOrigem() {
@@ -563,7 +798,74 @@ void TFCadMovimento::abreParcelas() {
     qryMovParc.Open();
     const int parcela = qryTabela.Active() && !qryTabela.IsEmpty() ? field("PARCELA").AsInteger() : 0;
     if (!qryMovParc.IsEmpty()) qryMovParc.Locate("PARCELA", parcela);
-    spExcluiParcelas->setEnabled(false);
+    const bool primeira = podeGerar();
+    for (QPushButton* b : {spExcluiParcelas, spVisualizar1, spVisualizar2})
+        b->setEnabled(primeira);
+}
+
+// ---- installments of the group ----
+
+bool TFCadMovimento::podeGerar() {
+    // installment 1, or a new movement, which its save makes installment 1
+    return qryTabela.Active() && !qryTabela.IsEmpty() && field("PARCELA").AsInteger() <= 1;
+}
+
+void TFCadMovimento::reabreGrupo() {
+    if (qryTabela.State() == db::DataSetState::Browse) qryTabela.Refresh();
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
+}
+
+void TFCadMovimento::mostraResultadoParcelas(const ResultadoParcelas& r) {
+    if (r.feito) {
+        reabreGrupo();
+        return;
+    }
+    Mensagem(r.mensagem, r.tipo);
+    if (r.foco == ResultadoParcelas::Foco::Condicao) edCondPag->edLookup->setFocus();
+}
+
+void TFCadMovimento::spVisualizar2Click() {
+    if (!podeGerar()) return;
+    salvaCabecalho();
+    Registro_Alterado = 1;
+    commitRetaining();
+    const int condicao = field("CH_COD_CONDPAG").AsInteger();
+    mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).gerarPorCondicao(codigo(), condicao));
+}
+
+void TFCadMovimento::spVisualizar1Click() {
+    if (!podeGerar()) return;
+    Provisao provisao;
+    provisao.automatico = !rbIntervalo->isChecked();
+    bool ok = false;
+    provisao.quantidade = edQtdParc->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Mensagem("Informe a quantidade de parcelas.", MessageKind::Alerta);
+        edQtdParc->setFocus();
+        return;
+    }
+    if (!provisao.automatico) {
+        provisao.intervaloDias = edIntervalo->text().trimmed().toInt(&ok);
+        if (!ok) {
+            Mensagem("Informe o intervalo de dias.", MessageKind::Alerta);
+            edIntervalo->setFocus();
+            return;
+        }
+    }
+    salvaCabecalho();
+    Registro_Alterado = 1;
+    commitRetaining();
+    mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).provisionar(codigo(), provisao));
+}
+
+void TFCadMovimento::spApagarParcClick() {
+    if (!podeGerar() || codigo() == 0) return;
+    if (Confirma(Msg_Apagar_Parcelas) != Answer::Sim) return;
+    Registro_Alterado = 1;
+    commitRetaining();
+    ParcelasMovimento(Modulo->Conect).excluirParcelas(codigo());
+    reabreGrupo();
 }
 
 void TFCadMovimento::abreItens(const QVariant& posicionar) {
@@ -587,10 +889,26 @@ void TFCadMovimento::RefreshMov() {
 
 void TFCadMovimento::dsTabelaStateChange() {
     TFCadModelo::dsTabelaStateChange();
-    if (!abrindo_) runGuarded([this] { mostraTotal(); });
+    if (abrindo_) return;
+    runGuarded([this] {
+        // after a post or a cancel "Valor Pago" shows the total again
+        if (qryTabela.State() == db::DataSetState::Browse) mostraValorPago();
+        mostraTotal();
+    });
+}
+
+void TFCadMovimento::acCancelarExecute() {
+    TFCadModelo::acCancelarExecute();
+    mostraValorPago();
 }
 
 bool TFCadMovimento::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edDtBaixa && event->type() == QEvent::FocusOut) {
+        // the input writes the typed date first, then the rule reads it
+        static_cast<QObject*>(edDtBaixa)->event(event);
+        runGuarded([this] { saiDataBaixa(); });
+        return true;
+    }
     if (watched == grdItens && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete) {
@@ -605,7 +923,8 @@ bool TFCadMovimento::eventFilter(QObject* watched, QEvent* event) {
 // ---- saving ----
 
 void TFCadMovimento::qryTabelaBeforePost() {
-    if (edDtBaixa->hasFocus()) edNumDoc->setFocus();
+    const bool naDataBaixa = edDtBaixa->hasFocus();
+    if (naDataBaixa) edNumDoc->setFocus();
     TFCadModelo::qryTabelaBeforePost();
     db::Field& chave = keyField();
     if (movVazio(chave.Value())) {
@@ -614,22 +933,47 @@ void TFCadMovimento::qryTabelaBeforePost() {
         field("CH_MOV_PARC1").setValue(cod);
         field("PARCELA").setValue(1);
     }
+    confereBaixa(naDataBaixa);
     // a re-read finds the row just saved
     qryTabela.ParamByName(keyParameter).setValue(chave.Value());
+    Edicao edicao;
+    edicao.inserindo = qryTabela.State() == db::DataSetState::Insert;
+    for (int i = 0; i < qryTabela.FieldCount(); ++i)
+        edicao.valores.push_back(qryTabela.Fields(i).Value());
+    edicao.valorPago = edValorPago->text();
+    edicao.dataVenc = edDataVenc->text();
+    edicao_ = std::move(edicao);
 }
 
 void TFCadMovimento::qryTabelaAfterPost() {
-    // The document's link and paid state are committed with the header, or neither.
+    // The partial settlement, the document's link and its paid state are committed with the header, or
+    // none of them.
+    const std::optional<baixa_parcial::Pagamento> pagamento = std::exchange(pagamento_, std::nullopt);
+    baixa_parcial::Resultado resultado;
     try {
-        Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
+        if (pagamento) resultado = baixa_parcial::Executa(ibtTabela, *pagamento);
+        if (!resultado.recusa) Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
     } catch (...) {
-        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        restauraEdicao();
         throw;
     }
+    if (resultado.recusa) {
+        restauraEdicao();
+        Mensagem(resultado.recusa->mensagem, MessageKind::Alerta);
+        edValorPago->setFocus();
+        db::Abort();
+    }
+    edicao_.reset();
     TFCadModelo::qryTabelaAfterPost();
+    if (resultado.novaParcela != 0) {
+        // the database keeps the reduced total
+        qryTabela.Refresh();
+        Registro_Alterado = 1;
+    }
     abreSaldo();
     parcelaMostrada_ = QVariant();
     mostraParcela();
+    if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
 }
 
 void TFCadMovimento::salvaCabecalho() {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "BaixaParcial.h"
 #include "CadModeloU.h"
+#include "GeraParcelas.h"
 #include "Money.h"
 
 #include <QDate>
+
+#include <optional>
+#include <vector>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class TLookupField;
 namespace ui {
@@ -68,7 +74,11 @@ public:
     ui::DbRadioGroup* rgBaixa;
     QWidget* edDtBaixa;
     QFrame* pnBaixa;
-    QLineEdit* edValorPago;
+    QLineEdit* edValorPago;       // the value paid, unbound
+    QLineEdit* edDiferenca;       // total minus the value paid
+    QLineEdit* edDataVenc;        // due date of the difference installment, unbound
+    ui::DbRadioGroup* rgCustodia; // custody: kept hidden and disabled
+    QWidget* edDtCustodia;
     QLineEdit* edSaldoAtual;
     QTabWidget* pcPrincipal;
     QWidget* tsItens;
@@ -86,6 +96,18 @@ public:
     QLabel* pnCarregando;
     QList<QPushButton*> botoesDocumentos; // reminder, receipt, slip, trade bill, promissory note
     QPushButton* spExcluiParcelas;
+    // page "Gerar Parcelas"
+    QRadioButton* rbAutomatico; // "Automático (30 dias)"
+    QRadioButton* rbIntervalo;  // "Intervalo de" n "dias"
+    QLineEdit* edIntervalo;
+    QLineEdit* edQtdParc;
+    QLineEdit* edValorProvisao;
+    QPushButton* spVisualizar1; // provision "Gerar"
+    QPushButton* spVisualizar2; // condition "Gerar"
+
+    static inline const QString Msg_Valor_Pago_Zero = "O valor pago não pode ser zero.";
+    static inline const QString Msg_Sem_Banco = "É Nessario selecionar o Banco";
+    static inline const QString Msg_Apagar_Parcelas = "Tem certeza que deseja apagar as parcelas geradas?";
 
     // Re-reads the installment's total, which the database keeps.
     void RefreshMov();
@@ -96,6 +118,13 @@ public:
     void Abre_Parcela(int codMovimento);
     // Posts the pending item through the rules; false when one refused it.
     bool Grava_Item();
+
+    // The value typed in "Valor Pago" (0 when empty).
+    db::Money valorPago() const;
+    // "Gerar" of the condition, "Gerar" of the provision, "Excluir Parcelas".
+    void spVisualizar2Click();
+    void spVisualizar1Click();
+    void spApagarParcClick();
 
     void acExcluirExecute() override;
     void acPrimeiroExecute() override;
@@ -110,6 +139,7 @@ protected:
     void qryTabelaAfterPost() override;
     void qryTabelaAfterInsert() override;
     void dsTabelaStateChange() override;
+    void acCancelarExecute() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -131,9 +161,36 @@ private:
     void itemDepoisGravar();
     int codigo();
     int origemGravada();
+    // Settlement panel.
+    void mostraValorPago();
+    void mostraDiferenca();
+    void valorPagoDigitado();
+    void baixaEscolhida();
+    void custodiaEscolhida();
+    // Leaving the settlement date: a date selects "Sim", no date "Não".
+    void saiDataBaixa();
+    // The settlement rules of a save (from the settlement date: the rule of leaving it first): the bank,
+    // then the partial settlement's refusals.
+    void confereBaixa(bool saiuDataBaixa);
+    // After a failed write following the post: everything rolled back and the user's edit shown again.
+    void restauraEdicao();
+    // The installment operations: the header saved first, the result shown, the group shown again.
+    void mostraResultadoParcelas(const ResultadoParcelas& r);
+    void reabreGrupo();
+    bool podeGerar();
 
     QVariant parcelaMostrada_;
     bool abrindo_ = false;
+    db::Money totalMostrado_;
+    // The payment of the save under way, taken before the post (the panel shows the total after it).
+    std::optional<baixa_parcial::Pagamento> pagamento_;
+    // The record as the user left it before the post: restored when what follows the post fails.
+    struct Edicao {
+        bool inserindo = false;
+        std::vector<QVariant> valores;
+        QString valorPago, dataVenc;
+    };
+    std::optional<Edicao> edicao_;
     // Edit state of the item change log: the whole value and account when the edit began.
     bool itemAlterando_ = false;
     db::Money itemValor_;

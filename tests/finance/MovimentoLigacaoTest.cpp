@@ -168,9 +168,13 @@ TEST_F(MovimentoLigacaoTest, TheSavedMovementLinksTheOrderAndSettlingItPaysTheOr
             auto* e = qobject_cast<TFCadMovimento*>(w);
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->keyField().AsInteger(), codigo);
+            QApplication::setActiveWindow(e);
             QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier);
             QRadioButton* sim = e->rgBaixa->item(0);
             QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+            // the settlement needs its bank
+            QTest::keyClicks(e->edBanco->edLookup, "CAIXA");
+            e->edNumDoc->setFocus();
             salvaEFecha(e);
         });
         QTest::mouseClick(os->sbMovimento, Qt::LeftButton);

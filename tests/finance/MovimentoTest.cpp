@@ -81,7 +81,7 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
                  EXPECT_FALSE(e->pnInserirValor->isVisible());
                  EXPECT_FALSE(e->rgTipo->isEnabled());
                  EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsOrigem)));
-                 EXPECT_FALSE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
+                 EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
                  for (QPushButton* b : e->botoesDocumentos)
                      EXPECT_FALSE(b->isEnabled());
              });

@@ -1,0 +1,221 @@
+#include "DbRadioGroup.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "MovimentoFixture.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+// The settlement panel of the movement editor, worked as a user works it: "Valor Pago", " Baixado ",
+// "Dt. Baixa", "Banco", "Data Venc." and the save.
+class MovPainelBaixaTest : public MovimentoTest {
+protected:
+    void SetUp() override {
+        MovimentoTest::SetUp();
+        os::Clock::setFixed(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
+    }
+    void TearDown() override {
+        MovimentoTest::TearDown();
+        os::Clock::reset();
+    }
+    static void escolhe(ui::DbRadioGroup* g, int item) {
+        QRadioButton* b = g->item(item);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    static void digita(QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    }
+    // The bank typed by name in its lookup, then the focus leaves it.
+    static void banco(TFCadMovimento* e, const QString& nome = "CAIXA") {
+        digita(e->edBanco->edLookup, nome);
+        e->edNumDoc->setFocus();
+    }
+    // Types the value paid, settles on the bank with "Data Venc." `vencimento` and saves with Ctrl+S.
+    void paga(TFCadMovimento* e, const QString& valor, const QString& vencimento = {}) {
+        digita(e->edValorPago, valor);
+        escolhe(e->rgBaixa, 0);
+        banco(e);
+        if (!vencimento.isEmpty()) digita(e->edDataVenc, QString(vencimento).remove('/'));
+        QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    }
+    QStringList grupo(int cod) {
+        return rows(QString("select M.PARCELA, M.VALOR_TOTAL, M.BAIXA, M.HISTORICO, M.DT_VENCIMENTO, "
+                            "M.CH_COD_CONTA_FIN, I.CH_COD_CONTA, I.VALOR from TBL_MOVIMENTO M "
+                            "join TBL_ITENS_MOV I on I.CH_COD_MOVIMENTO = M.COD_MOVIMENTO "
+                            "where M.CH_MOV_PARC1 = %1 order by M.PARCELA")
+                        .arg(cod));
+    }
+};
+
+TEST_F(MovPainelBaixaTest, APaymentEqualToTheTotalAfterRoundingOrZeroNeverSplits) {
+    const struct {
+        QString valor;
+        QString baixa;
+    } casos[] = {{"100,004", "S"}, {"0", "N"}};
+    int cod = 500;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toStdString());
+        parcela(cod, cod, 1, 0, {"100"});
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            EXPECT_EQ(e->edValorPago->text(), "100,00");
+            EXPECT_EQ(e->edDiferenca->text(), "0,00");
+            digita(e->edValorPago, c.valor);
+            if (c.baixa == "N") {
+                EXPECT_EQ(e->edDiferenca->text(), "100,00");
+                prompter.expect(TFCadMovimento::Msg_Valor_Pago_Zero);
+            }
+            escolhe(e->rgBaixa, 0);
+            if (c.baixa == "N") {
+                EXPECT_EQ(e->qryTabela.FieldByName("BAIXA").AsString(), "N");
+                EXPECT_TRUE(e->edValorPago->hasFocus());
+            } else {
+                EXPECT_EQ(e->qryTabela.FieldByName("DT_BAIXA").AsDate(), QDate(2024, 5, 20));
+            }
+            banco(e);
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Browse));
+            EXPECT_EQ(e->edValorPago->text(), "100,00") << "the total again after the save";
+        });
+        EXPECT_EQ(grupo(cod), QStringList{QString("1|100|%1||10/03/2024|1|30|100").arg(c.baixa)});
+        ++cod;
+    }
+    EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
+}
+
+TEST_F(MovPainelBaixaTest, APartialPaymentKeepsTheValuePaidAndPutsTheDifferenceInANewInstallment) {
+    parcela(600, 600, 1, 0, {"100"});
+    // a deleted installment still counts for the numbering
+    parcela(601, 600, 2, 0, {"5"});
+    exec("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO = 601");
+    abre(pedido(false, 600, {}), [&](TFCadMovimento* e) {
+        digita(e->edValorPago, "60");
+        EXPECT_EQ(e->edDiferenca->text(), "40,00");
+        prompter.expect("foi gerada com a diferença.");
+        paga(e, "60", "20/06/2024");
+        EXPECT_EQ(e->edTotal->text(), "60,00");
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 2);
+        EXPECT_EQ(Registro_Alterado, 1);
+    });
+    const int nova = scalar("select COD_MOVIMENTO from TBL_MOVIMENTO where PARCELA = 3").toInt();
+    ASSERT_GT(nova, 0);
+    EXPECT_EQ(prompter.shown.last(),
+              "A parcela de Núm.: " + QString::number(nova) + " foi gerada com a diferença.");
+    EXPECT_EQ(grupo(600), (QStringList{"1|60|S||10/03/2024|1|30|60", "2|5|N||10/03/2024||30|5",
+                                       "3|40|N|Diferença Movimento 600|20/06/2024||30|40"}));
+}
+
+TEST_F(MovPainelBaixaTest, RefusedPaymentsWriteNothingAndKeepTheEdit) {
+    const struct {
+        QStringList itens;
+        QString valor, vencimento, mensagem;
+    } casos[] = {
+        {{"50", "50"},
+         "60",
+         "20/06/2024",
+         "O Valor Pago não pode ser diferente que o Valor Total quando a mais de 1 item nos \"Itens da "
+         "Movimentação\"!"},
+        {{"100"}, "120", "20/06/2024", "O Valor Pago não pode ser maior que o Valor Total!"},
+        {{"100"}, "60", "", "Defina a data de vencimento da diferença"},
+    };
+    int cod = 700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        parcela(cod, cod, 1, 0, c.itens);
+        const QStringList antes = grupo(cod);
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            prompter.expect(c.mensagem);
+            paga(e, c.valor, c.vencimento);
+            EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+            EXPECT_EQ(e->edValorPago->text(), c.valor);
+            EXPECT_TRUE(c.vencimento.isEmpty() ? e->edDataVenc->hasFocus() : e->edValorPago->hasFocus());
+            prompter.expect("Deseja Salvar as alterações?", "Não");
+        });
+        EXPECT_EQ(grupo(cod), antes);
+        ++cod;
+    }
+    EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 3);
+}
+
+TEST_F(MovPainelBaixaTest, AFailureWhileWritingTheDifferenceLeavesTheInstallmentWhole) {
+    parcela(800, 800, 1, 0, {"100"});
+    exec("CREATE EXCEPTION EX_MOVPAINEL 'falha forçada'");
+    exec("CREATE TRIGGER TR_MOVPAINEL FOR TBL_ITENS_MOV ACTIVE BEFORE INSERT POSITION 99 AS BEGIN "
+         "IF (NEW.VALOR = 40) THEN EXCEPTION EX_MOVPAINEL; END");
+    abre(pedido(false, 800, {}), [&](TFCadMovimento* e) {
+        prompter.expect("falha forçada");
+        paga(e, "60", "20/06/2024");
+        // the user's edit is back on screen to be mended or cancelled
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+        EXPECT_EQ(e->qryTabela.FieldByName("BAIXA").AsString(), "S");
+        EXPECT_EQ(e->edValorPago->text(), "60");
+        EXPECT_EQ(e->edTotal->text(), "100,00");
+        prompter.expect("Deseja Salvar as alterações?", "Não");
+    });
+    EXPECT_EQ(grupo(800), QStringList{"1|100|N||10/03/2024||30|100"});
+    EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 1);
+    EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 1);
+}
+
+TEST_F(MovPainelBaixaTest, TheSettledStateFollowsTheValueAndTheDateAndNeedsABank) {
+    parcela(900, 900, 1, 0, {"100"});
+    abre(pedido(false, 900, {}), [&](TFCadMovimento* e) {
+        // settled without a bank: refused, nothing written
+        digita(e->edValorPago, "100");
+        escolhe(e->rgBaixa, 0);
+        EXPECT_TRUE(e->edDtBaixa->isEnabled());
+        prompter.expect(TFCadMovimento::Msg_Sem_Banco);
+        QTest::mouseClick(e->spSalvar, Qt::LeftButton);
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+        EXPECT_TRUE(e->edBanco->edLookup->hasFocus());
+        EXPECT_EQ(scalar("select BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = 900").toString(), "N");
+        banco(e);
+        QTest::mouseClick(e->spSalvar, Qt::LeftButton);
+        EXPECT_EQ(scalar("select BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = 900").toString(), "S");
+
+        // a key in "Valor Pago" un-settles
+        digita(e->edValorPago, "100");
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+        EXPECT_EQ(e->qryTabela.FieldByName("BAIXA").AsString(), "N");
+        EXPECT_TRUE(e->qryTabela.FieldByName("DT_BAIXA").IsNull());
+        escolhe(e->rgBaixa, 0);
+        EXPECT_EQ(e->qryTabela.FieldByName("DT_BAIXA").AsDate(), QDate(2024, 5, 20));
+
+        // the date emptied and the save pressed while it has the focus: no date makes it open
+        auto* data = static_cast<QLineEdit*>(e->edDtBaixa);
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Browse));
+    });
+    EXPECT_EQ(rows("select BAIXA, DT_BAIXA, CH_COD_CONTA_FIN from TBL_MOVIMENTO where COD_MOVIMENTO = 900"),
+              QStringList{"N||1"});
+}
+
+TEST_F(MovPainelBaixaTest, ABornSettledMovementWithoutADefaultBankIsRefusedWithoutItems) {
+    exec("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'BANCO_PD'");
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 1)");
+    exec("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN) "
+         "VALUES (7, 1, 10, 1, 'N', 'N', '2024-05-20')");
+    prompter.expect(TFCadMovimento::Msg_Sem_Banco);
+    abre(pedido(true, 0,
+                {{"Tipo_DC", "C"},
+                 {"Num_Doc", "OS-7"},
+                 {"Valor", QVariant::fromValue(db::Money::fromInt(100))},
+                 {"Dt_Faturamento", QDate(2024, 5, 20)},
+                 {"Dt_Baixa", QDate(2024, 5, 20)},
+                 {"Cod_Contato", 1},
+                 {"Origem", 1},
+                 {"Ch_Origem", 7}}),
+         [&](TFCadMovimento* e) {
+             EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Insert));
+             EXPECT_EQ(e->qryTabela.FieldByName("BAIXA").AsString(), "S");
+             prompter.expect("Deseja Salvar as alterações?", "Não");
+         });
+    EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 0);
+    EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 0);
+    EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_OS where CODIGO = 7"), QStringList{"|N"});
+}

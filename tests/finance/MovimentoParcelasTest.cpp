@@ -1,0 +1,171 @@
+#include "GeraParcelas.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "MovimentoFixture.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+// The page "Gerar Parcelas" of the movement editor: generation from the payment condition, provisions
+// and "Excluir Parcelas", worked through its buttons.
+class MovPainelParcelasTest : public MovimentoTest {
+protected:
+    void SetUp() override {
+        MovimentoTest::SetUp();
+        os::Clock::setFixed(QDateTime(QDate(2024, 1, 15), QTime(9, 30)));
+    }
+    void TearDown() override {
+        MovimentoTest::TearDown();
+        os::Clock::reset();
+    }
+    // Installment 1 of its own group `cod`, billed `faturamento`, due `vencimento`, one item of 100.
+    void movimento(int cod, const QString& faturamento, const QString& vencimento, int condicao = 0) {
+        parcela(cod, cod, 1, 0, {"100"});
+        exec(QString("UPDATE TBL_MOVIMENTO SET DT_FATURAMENTO = '%2', DT_VENCIMENTO = '%3', "
+                     "CH_COD_CONDPAG = %4 WHERE COD_MOVIMENTO = %1")
+                 .arg(cod)
+                 .arg(faturamento, vencimento, condicao ? QString::number(condicao) : "NULL"));
+    }
+    void condicao(int cod, const QStringList& termos) {
+        exec(QString("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (%1, 'TESTE %1', 'N')")
+                 .arg(cod));
+        for (const QString& t : termos) {
+            const QStringList p = t.split('|');
+            exec(QString("INSERT INTO TBL_ITENS_CONDPAG (CODIGO, CHCONDPAG, PRAZO, PERCENTUAL, JUROS_PORC, "
+                         "JUROS_PORC_DESC) VALUES (GEN_ID(COD_ITENS_CONDPAG, 1), %1, %2, %3, 0, 0)")
+                     .arg(cod)
+                     .arg(p[0], p[1]));
+        }
+    }
+    QStringList grupo(int cod) {
+        return rows(QString("select PARCELA, DT_VENCIMENTO, VALOR_TOTAL, BAIXA from TBL_MOVIMENTO "
+                            "where CH_MOV_PARC1 = %1 order by PARCELA")
+                        .arg(cod));
+    }
+    static void pagina(TFCadMovimento* e) {
+        ASSERT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
+        e->pcPrincipal->setCurrentWidget(e->tsGerar);
+    }
+    static void digita(QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+};
+
+TEST_F(MovPainelParcelasTest, TheConditionsRefusalsWriteNothing) {
+    condicao(11, {"0|0", "30|100"});
+    movimento(10, "2024-03-01", "2024-03-05");
+    movimento(20, "2024-03-01", "2024-03-05", 11);
+    movimento(30, "2024-03-01", "2024-03-05", 4);
+    parcela(31, 30, 2, 0, {"100"});
+    const QStringList antes = grupo(10) + grupo(20) + grupo(30);
+    const struct {
+        int cod;
+        QString mensagem;
+        bool focoCondicao;
+    } casos[] = {{10, ParcelasMovimento::kMsgSemCondicao, true},
+                 {20, GeraParcelas::kMsgPrimeiraParcela, false},
+                 {30, ParcelasMovimento::kMsgJaGeradas, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        abre(pedido(false, c.cod, {}), [&](TFCadMovimento* e) {
+            pagina(e);
+            prompter.expect(c.mensagem);
+            clica(e->spVisualizar2);
+            EXPECT_EQ(e->edCondPag->edLookup->hasFocus(), c.focoCondicao);
+        });
+    }
+    EXPECT_EQ(grupo(10) + grupo(20) + grupo(30), antes);
+    EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 4);
+}
+
+TEST_F(MovPainelParcelasTest, TheConditionSplitsTheMovementOnlyFromInstallmentOne) {
+    movimento(10, "2024-03-01", "2024-03-05", 4);
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        clica(e->spVisualizar2);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
+        EXPECT_EQ(e->edTotal->text(), "33,33");
+        EXPECT_EQ(e->qryTabela.FieldByName("DT_VENCIMENTO").AsDate(), QDate(2024, 3, 31));
+        EXPECT_EQ(Registro_Alterado, 1);
+        // on another installment the three buttons are off
+        e->qryMovParc.Locate("PARCELA", 2);
+        emit e->grdParcelas->rowDoubleClicked();
+        EXPECT_EQ(e->qryTabela.FieldByName("PARCELA").AsInteger(), 2);
+        for (QPushButton* b : {e->spVisualizar1, e->spVisualizar2, e->spExcluiParcelas})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    });
+    EXPECT_EQ(grupo(10),
+              (QStringList{"1|31/03/2024|33,33|N", "2|30/04/2024|33,33|N", "3|30/05/2024|33,34|N"}));
+}
+
+TEST_F(MovPainelParcelasTest, ProvisionsCountFromTheGroupAndDateMonthlyOrByTheInterval) {
+    movimento(10, "2024-01-02", "2024-01-31");
+    movimento(20, "2024-01-02", "2024-01-31");
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        EXPECT_TRUE(e->rbAutomatico->isChecked());
+        EXPECT_EQ(e->edValorProvisao->text(), "100,00");
+        digita(e->edQtdParc, "3");
+        clica(e->spVisualizar1);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
+        // on a group of three the quantity is the number added
+        digita(e->edQtdParc, "2");
+        clica(e->spVisualizar1);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 5);
+    });
+    EXPECT_EQ(grupo(10), (QStringList{"1|31/01/2024|100|N", "2|29/02/2024|100|N", "3|31/03/2024|100|N",
+                                      "4|30/04/2024|100|N", "5|31/05/2024|100|N"}));
+    abre(pedido(false, 20, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        QTest::mouseClick(e->rbIntervalo, Qt::LeftButton, {}, QPoint(6, e->rbIntervalo->height() / 2));
+        digita(e->edIntervalo, "15");
+        digita(e->edQtdParc, "3");
+        clica(e->spVisualizar1);
+    });
+    EXPECT_EQ(grupo(20), (QStringList{"1|31/01/2024|100|N", "2|15/02/2024|100|N", "3|01/03/2024|100|N"}));
+}
+
+TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstSettledOrNot) {
+    movimento(10, "2024-03-01", "2024-03-05");
+    parcela(11, 10, 2, 0, {"50"});
+    parcela(12, 10, 3, 0, {"50"});
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
+         "WHERE COD_MOVIMENTO = 11");
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Não");
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim");
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+        EXPECT_EQ(Registro_Alterado, 1);
+    });
+    EXPECT_EQ(grupo(10), QStringList{"1|05/03/2024|100|N"});
+    EXPECT_EQ(count("TBL_ITENS_MOV", "CH_COD_MOVIMENTO IN (11, 12)"), 0);
+}
+
+TEST_F(MovPainelParcelasTest, ABornSettledThreeTermMovementLeavesItsSaleUnpaid) {
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_VENDA', '30')");
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
+         "VALUES (4, 2, 'N', '2024-03-01', '2024-03-01', 1, 1, 4)");
+    const EditorResult r = abre(pedido(true, 0,
+                                       {{"Tipo_DC", "C"},
+                                        {"Num_Doc", "VD-4"},
+                                        {"Valor", QVariant::fromValue(db::Money::fromInt(300))},
+                                        {"Dt_Faturamento", QDate(2024, 3, 1)},
+                                        {"Dt_Baixa", QDate(2024, 3, 1)},
+                                        {"Cod_Contato", 1},
+                                        {"Cod_CondPag", 4},
+                                        {"Origem", 4},
+                                        {"Ch_Origem", 4}}),
+                                [](TFCadMovimento* e) { EXPECT_EQ(e->qryMovParc.RecordCount(), 3); });
+    const int grupoVenda = r.savedKey.toInt();
+    ASSERT_GT(grupoVenda, 0);
+    EXPECT_EQ(grupo(grupoVenda),
+              (QStringList{"1|31/03/2024|99,99|S", "2|30/04/2024|99,99|N", "3|30/05/2024|100,02|N"}));
+    EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_VENDA where CODIGO = 4"),
+              QStringList{QString("%1|N").arg(grupoVenda)});
+}
