@@ -154,3 +154,17 @@ TEST_F(EntradaItensTest, DeletingALineAsksNothingAndTheTotalsFollow) {
     EXPECT_EQ(money(editor->qryTabela.FieldByName("TOTAL_NF")), QString("10,00"));
     EXPECT_EQ(editor->edTotalNF->text(), QString("10,00"));
 }
+
+TEST_F(EntradaItensTest, ALineDeletedOnAnotherWorkstationIsNeverWrittenBack) {
+    editCurrent([this](TFCadItensCompra_nfe* d) {
+        exec("DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 1");
+        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        typeAmount(d->dbeQtd, "5", d->editor->edMemo);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->spCancelarItem, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(lines(), QStringList());
+    EXPECT_EQ(editor->qryItensCompra.RecordCount(), 0);
+    EXPECT_EQ(editor->qryItensCompra.State(), db::DataSetState::Browse);
+}
