@@ -1,0 +1,616 @@
+#include "CadCompra_nfeU.h"
+
+#include "CadItensCompra_nfeU.h"
+#include "Clock.h"
+#include "DbCheckBox.h"
+#include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbMemo.h"
+#include "DbRadioGroup.h"
+#include "DocumentReminders.h"
+#include "EventHook.h"
+#include "FieldGrid.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "GradientHeader.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+#include "MovementHandOff.h"
+#include "PurchaseDeletion.h"
+#include "PurchaseLineRules.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// TIPO and CODIGO first (CODIGO is the record key); the required fields in the order they are checked.
+const QString kSelect =
+    "select C.TIPO, C.CODIGO, C.CHFORNECEDOR, C.CHCONDPAG, C.CH_COD_VENDEDOR, C.TIPO_COMPRA_NFENTRADA, "
+    "C.NUM_NF, C.DATA, C.DATA_RECEBIMENTO, C.DT_FATURAMENTO, C.CHUSUARIO, C.CANCELADA, "
+    "C.TIPO_DESC, C.PAG, C.DATAPAG, C.CHCOD_MOVIMENTO, C.OBS_DEVOLUCAO, C.INFCLP_Z03, C.MODFRETE_X02, "
+    "C.CHTRANSPORTADORA, C.CHNF_2, C.NFEDEL_CODIGO, C.NFEDEL_NNF_B08, C.MODELO, C.SERIE, C.SUBSERIE, "
+    "C.CHNATUREZA_OP, C.CHAVE_ACESSO, C.VL_PIS, C.VL_COFINS, C.INC_PIS_COFINS_TOTAL, C.NPROT, C.DHRECBTO, "
+    "C.VRETPIS, C.VRETCOFINS, C.VRETCSLL, C.VBCIRRF, C.VIRRF, C.VBCRETPREV, C.VRETPREV, C.IDNFE, "
+    "C.XML_NFE_ENTRADA, C.CRT_C21, C.VLSEM_DESC, C.VL_DESC_FINAL, C.PERC_DESC_FINAL, C.VLCOM_DESC_PROD, "
+    "C.VALOR_FRETE, C.VALOR_SEGURO, C.VALOR_OUTRAS_DESP, C.VLTOTAL_PROD, C.BASE_ICMS, C.VALOR_ICMS, "
+    "C.BASE_ICMS_ST, C.VALOR_ICMS_ST, C.VALOR_IPI, C.TOTAL_NF, U.NOME AS LOGIN\n"
+    "from TBL_COMPRA C\n"
+    "LEFT OUTER JOIN TBL_USUARIO U ON (U.CODIGO=C.CHUSUARIO)\n"
+    "Where C.Codigo = :cod";
+const QString kItens = "select I.*, P.NOME AS PRODUTO, P.REFERENCIA, U.SIGLA, C.CFOP AS DESC_CFOP, "
+                       "N.CL_FISC AS DESC_NCMSH, O.NUMERO||S.CST AS DESC_CST\n"
+                       "from TBL_ITENS_COMPRA I\n"
+                       "inner join tbl_produto P on (I.CHPRODUTO = P.CODIGO)\n"
+                       "left join TBL_UNIDADE U on U.CODIGO = P.CHUNIDADE\n"
+                       "left join TBL_NATUREZA_OP C on C.CODIGO = I.CH_CFOP\n"
+                       "left join TBL_CLASSIF_FISCAL N on N.CODIGO = I.CHCLASSIF_FISCAL\n"
+                       "left join TBL_SITUACAO_TRIB S on S.CODIGO = I.CHSITUACAO_TRIB\n"
+                       "left join TBL_NF_ORIGEM_MERCADORIA O on O.CODIGO = I.CH_ORIGEM_MERCADORIA\n"
+                       "Where I.CHCOMPRA = :cod\n"
+                       "Order by I.CODIGO";
+// Any contact may be the other party.
+const QString kPesquisaContato = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE \r"
+                                 "F.NOME LIKE %1\rORDER BY F.NOME";
+const QString kPesquisaResponsavel =
+    "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+    "WHERE ((F.TP_COMPRADOR='S') or (F.TP_GERENTE='S') or (F.TP_DIRETOR='S'))\rAND F.NOME LIKE %1\r"
+    "ORDER BY F.NOME";
+const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
+const QString kSemLinhas = "Deve possuir itens de Relação de produtos da Entrada!!!";
+const QString kRateio = "TFCadDescCompra_nfe";
+
+// Kept by the database from the lines: read, never written.
+const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL",   "VLCOM_DESC_PROD",
+                               "VALOR_FRETE", "VALOR_SEGURO",  "VALOR_OUTRAS_DESP", "VLTOTAL_PROD",
+                               "BASE_ICMS",   "VALOR_ICMS",    "BASE_ICMS_ST",      "VALOR_ICMS_ST",
+                               "VALOR_IPI",   "TOTAL_NF"};
+
+QToolButton* stripButton(QWidget* parent, const QString& name, const QString& text,
+                         const QString& hint = {}) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& text, const QString& hint = {}) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+const QString TFCadCompra_nfe::kPrefixo = "DEV-";
+
+const EditorSpec& TFCadCompra_nfe::Spec() {
+    static const EditorSpec spec{
+        "Cadastro - Devolução mercadorias / Entrada", 258, kSelect, "TBL_COMPRA", "CODIGO", "COD_COMPRA"};
+    return spec;
+}
+
+TFCadCompra_nfe::TFCadCompra_nfe() {
+    applySpec(Spec());
+    // No history screen is named for this document.
+    recordsHistory = false;
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    auto* header = new QWidget(Panel2);
+    body->addWidget(header);
+    buildHeader(header);
+    buildUpperTabs(Panel2);
+    buildLowerTabs(Panel2);
+    setUpLookups();
+    setUpLines();
+    setUpHandOffs();
+
+    Prepara_Campos({{"CHFORNECEDOR", "Cliente / Fornecedor", true},
+                    {"CHCONDPAG", "Cond. de Pag.", true},
+                    {"CH_COD_VENDEDOR", "Responsável  (Compras)", true},
+                    {"CHTRANSPORTADORA", "Transportadora", false}});
+    for (const char* name : kTotais)
+        field(name).ReadOnly = true;
+
+    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { dbeCodigoChange(); }); });
+    connect(&qryTabela, &db::Query::currentChanged, this,
+            [this] { runGuarded([this] { dbeCodigoChange(); }); });
+}
+
+TFCadCompra_nfe::~TFCadCompra_nfe() {
+    disconnect(&qryTabela, nullptr, this, nullptr);
+    qryItensCompra.BeforePost = nullptr;
+    qryItensCompra.AfterPost = nullptr;
+    qryItensCompra.AfterDelete = nullptr;
+}
+
+// ---- layout ----
+
+void TFCadCompra_nfe::buildHeader(QWidget* p) {
+    FieldGrid g(p, &qryTabela);
+    rgTipo = g.add("", new ui::DbRadioGroup(" Tipo de Entrada ", {"Devolução", "Entrada"}, {"D", "V"}, 2));
+    rgTipo->setObjectName("TIPO");
+    rgTipo->bind(&qryTabela, "TIPO");
+    Somente_Leitura(g.beside("Código", "CODIGO"));
+    Somente_Leitura(g.beside<ui::DbDateEdit>("Data Cadastro", "DATA"));
+    edDtFaturamento = g.beside<ui::DbDateEdit>("Dt. Faturamento", "DT_FATURAMENTO");
+    Somente_Leitura(g.beside("Usuário", "LOGIN"));
+    edFornecedor = g.add("Cliente / Fornecedor", new TLookupField(p));
+    edVendedor = g.add("Responsável  (Compras)", new TLookupField(p), true);
+    g.field("Informações (Devolução)", "OBS_DEVOLUCAO");
+}
+
+void TFCadCompra_nfe::buildUpperTabs(QWidget* p) {
+    PageControl1 = new QTabWidget(p);
+    PageControl1->setObjectName("PageControl1");
+    p->layout()->addWidget(PageControl1);
+    PageControl1->addTab(buildProducts(), "Produtos");
+
+    auto* info = new QWidget;
+    PageControl1->addTab(info, "Informações Complementares");
+    FieldGrid(info, &qryTabela).field<ui::DbMemo>("", "INFCLP_Z03");
+
+    auto* frete = new QWidget;
+    PageControl1->addTab(frete, "Modalidade Frete / Transportadora");
+    FieldGrid gf(frete, &qryTabela);
+    auto* modalidade =
+        gf.add("", new ui::DbRadioGroup("Modalidade do frete",
+                                        {"0- Por conta do emitente", "1- Por conta do destinatário",
+                                         "2- Por conta de terceiros", "9- Sem frete"},
+                                        {"0", "1", "2", "9"}, 2));
+    modalidade->setObjectName("MODFRETE_X02");
+    modalidade->bind(&qryTabela, "MODFRETE_X02");
+    edTransportador = gf.add("Transportadora", new TLookupField(frete));
+
+    TabAgenda = new QWidget;
+    PageControl1->addTab(TabAgenda, "Agendamento (Lembretes)");
+}
+
+QWidget* TFCadCompra_nfe::buildProducts() {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new ui::GradientHeader("Relação de Produtos da Entrada", w);
+    l->addWidget(strip);
+    auto* buttons = new QHBoxLayout(strip);
+    buttons->setContentsMargins(260, 0, 4, 0);
+    buttons->addStretch();
+    SpeedButton1 = stripButton(strip, "SpeedButton1", "|<");
+    SpeedButton2 = stripButton(strip, "SpeedButton2", "<");
+    SpeedButton3 = stripButton(strip, "SpeedButton3", ">");
+    SpeedButton4 = stripButton(strip, "SpeedButton4", ">|");
+    sbIncluir = stripButton(strip, "sbIncluir", "Incluir", "Incluir (Ctrl+N)");
+    sbEditar = stripButton(strip, "sbEditar", "Editar", "Editar (Ctrl+E)");
+    sbExcluir = stripButton(strip, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
+    for (QToolButton* b :
+         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, sbIncluir, sbEditar, sbExcluir})
+        buttons->addWidget(b);
+    DBGrid1 = new ui::DbGrid(w);
+    DBGrid1->setObjectName("DBGrid1");
+    l->addWidget(DBGrid1);
+    return w;
+}
+
+void TFCadCompra_nfe::buildLowerTabs(QWidget* p) {
+    PageControl2 = new QTabWidget(p);
+    PageControl2->setObjectName("PageControl2");
+    p->layout()->addWidget(PageControl2);
+    auto* mov = new QWidget;
+    PageControl2->addTab(mov, "Movimentação / Totalização");
+    auto* row = new QHBoxLayout(mov);
+    auto* side = new QWidget(mov);
+    row->addWidget(side, 2);
+    FieldGrid g(side, &qryTabela);
+    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
+    cbPag = g.field<ui::DbCheckBox>("", "PAG");
+    cbPag->setText("Pagou?");
+    auto* botoes = new QWidget(side);
+    auto* bl = new QHBoxLayout(botoes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    sbNF = pushButton(botoes, "sbNF", "Gerar N.F.");
+    sbMovimento = pushButton(botoes, "sbMovimento", "Gera Mov.", "Gerar ou Abrir Movimento Financeiro.");
+    bl->addWidget(sbNF);
+    bl->addWidget(sbMovimento);
+    edTotalNF = new ui::DbCurrencyEdit(botoes);
+    edTotalNF->setObjectName("edTotalNF");
+    edTotalNF->bind(&qryTabela, "TOTAL_NF");
+    Somente_Leitura(edTotalNF);
+    QFont grande = edTotalNF->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.4);
+    edTotalNF->setFont(grande);
+    bl->addWidget(edTotalNF);
+    g.add("", botoes);
+    pnMovimento = new QLabel("Movimentação Financeira não Gerada", side);
+    pnMovimento->setObjectName("pnMovimento");
+    pnMovimento->setAlignment(Qt::AlignCenter);
+    g.add("", pnMovimento);
+    row->addWidget(buildTotals(mov), 3);
+
+    TabParcelas = new QWidget;
+    PageControl2->addTab(TabParcelas, "Parcelas da Movimentação");
+}
+
+QWidget* TFCadCompra_nfe::buildTotals(QWidget* p) {
+    auto* box = new QGroupBox("Totalização da Entrada / Devolução", p);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+    Monta_Soma(
+        grid, row,
+        {{"Vl. S/ Desc.", "VLSEM_DESC"}, {"Vl. Desc.", "VL_DESC_FINAL"}, {"Vl. C/ Desc.", "VLCOM_DESC_PROD"}},
+        "-");
+    const int segunda = row;
+    const QList<std::pair<QString, QString>> despesas = {{"Vl. Frete", "VALOR_FRETE"},
+                                                         {"Vl. Seguro", "VALOR_SEGURO"},
+                                                         {"Vl. Outras Desp.", "VALOR_OUTRAS_DESP"}};
+    int col = 0;
+    for (const auto& [rotulo, coluna] : despesas) {
+        grid->addWidget(new QLabel(rotulo, box), segunda, col);
+        auto* e = new ui::DbCurrencyEdit(box);
+        e->setObjectName(coluna);
+        e->bind(&qryTabela, coluna);
+        Somente_Leitura(e);
+        grid->addWidget(e, segunda + 1, col);
+        col += 2;
+    }
+    grid->addWidget(new QLabel("Total Venda", box), segunda, col);
+    auto* total = new ui::DbCurrencyEdit(box);
+    total->setObjectName("TOTAL_NF");
+    total->bind(&qryTabela, "TOTAL_NF");
+    Somente_Leitura(total);
+    grid->addWidget(total, segunda + 1, col);
+
+    // Each amount is spread over the lines by its dialog, also on a key typed in the amount.
+    auto* rateio = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* hint;
+        Rateio r;
+    } botoes[] = {
+        {"sb_vldesc",
+         "Insere Vl. Desc.",
+         {"vldesc", "VL_DESC_FINAL", "Vl. Desc.", "TBL_ITENS_COMPRA", "CHCOMPRA", kSemLinhas}},
+        {"sb_vlfrete",
+         "Insere Vl. Frete",
+         {"vlfrete", "VALOR_FRETE", "Vl. Frete", "TBL_ITENS_COMPRA", "CHCOMPRA", kSemLinhas}},
+        {"sb_vlseguro",
+         "Insere Vl. Seguro",
+         {"vlseguro", "VALOR_SEGURO", "Vl. Seguro", "TBL_ITENS_COMPRA", "CHCOMPRA", kSemLinhas}},
+        {"sb_vloutras",
+         "Insere Vl. Outras Despesas",
+         {"vloutras", "VALOR_OUTRAS_DESP", "Vl. Outras Desp.", "TBL_ITENS_COMPRA", "CHCOMPRA", kSemLinhas}},
+    };
+    for (const auto& b : botoes) {
+        QPushButton* bt = pushButton(box, b.name, b.r.rotulo, b.hint);
+        rateio->addWidget(bt);
+        Rateios << bt;
+        Liga_Rateio(bt, box->findChild<QWidget*>(b.r.coluna), kRateio, b.r);
+    }
+    rateio->addStretch();
+    grid->addLayout(rateio, segunda + 2, 0, 1, col + 1);
+    return box;
+}
+
+void TFCadCompra_nfe::setUpLookups() {
+    const Pesquisa pesquisas[] = {
+        {edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaContato, "Codigo;Nome", "NOME",
+         "Clientes / Fornecedores Selecionados", "Cliente / Fornecedor", "TBL_CLIENTE", "NOME",
+         "TFCadCliente", "CLIENTE"},
+        {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaResponsavel, "Codigo;Nome", "NOME",
+         "Funcionarios Selecionados", "Responsável  (Compras)", "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "COMPRADOR"},
+        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
+         "NOME", "Clientes Selecionados", "Transportadora", "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "TRANSPORTADORA"},
+        {edCondPag, "edCondPag", "CHCONDPAG", Sql_Pesquisa_CondPag, "Condicoes", "CONDICOES",
+         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
+    };
+    for (const Pesquisa& p : pesquisas)
+        Prepara_Pesquisa(p);
+    // Backspace clears the carrier.
+    edTransportador->edLookup->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Backspace)
+            return false;
+        runGuarded([this] { edTransportador->Limpar(); });
+        return true;
+    }));
+}
+
+void TFCadCompra_nfe::setUpLines() {
+    qryItensCompra.setDatabase(&Modulo->Conect);
+    qryItensCompra.setTransaction(&ibtTabela);
+    qryItensCompra.setSQL(kItens);
+    qryItensCompra.setUpdateObject(&upItensCompra);
+    qryItensCompra.BeforePost = [this](db::Query& q) {
+        PurchaseLineRules::beforePost(q, ibtTabela, codigoDocumento());
+    };
+    qryItensCompra.AfterPost = [this](db::Query&) { lineChanged(); };
+    qryItensCompra.AfterDelete = [this](db::Query&) {
+        Registro_Alterado = 1;
+        commitRetaining();
+        if (!isEditing()) Rele_Documento();
+    };
+    qryItensCompra.Prepare();
+    for (int i = 0; i < qryItensCompra.FieldCount(); ++i)
+        if (qryItensCompra.Fields(i).isNumeric() && qryItensCompra.Fields(i).Scale() == 2)
+            qryItensCompra.Fields(i).DisplayFormat = "#0.00";
+
+    DBGrid1->setQuery(&qryItensCompra);
+    DBGrid1->setColumns({{"CODIGO", "Cód.Prod."},
+                         {"PRODUTO", "Produto"},
+                         {"SIGLA", "Un."},
+                         {"QTD", "Qtd."},
+                         {"VL_UNIT", "Vl. Unit."},
+                         {"VL_DESC", "Vl. Desc."},
+                         {"VL_FRETE", "Vl. Frete"},
+                         {"VL_SEGURO", "Vl. Seguro"},
+                         {"VL_OUTRASDESPESAS", "Vl. Outras"},
+                         {"VLTOTAL", "Vl. Total"}});
+    DBGrid1->installEventFilter(
+        new EventHook(this, [this](QObject*, QEvent* event) { return gridEvent(event); }));
+    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { sbEditarClick(); }); });
+    connect(sbIncluir, &QToolButton::clicked, this, [this] { runGuarded([this] { sbIncluirClick(); }); });
+    connect(sbEditar, &QToolButton::clicked, this, [this] { runGuarded([this] { sbEditarClick(); }); });
+    connect(sbExcluir, &QToolButton::clicked, this, [this] { runGuarded([this] { sbExcluirClick(); }); });
+    const struct {
+        QToolButton* b;
+        void (db::Query::*move)();
+    } moves[] = {{SpeedButton1, &db::Query::First},
+                 {SpeedButton2, &db::Query::Prior},
+                 {SpeedButton3, &db::Query::Next},
+                 {SpeedButton4, &db::Query::Last}};
+    for (const auto& m : moves)
+        connect(m.b, &QToolButton::clicked, this, [this, move = m.move] {
+            runGuarded([this, move] {
+                if (qryItensCompra.Active()) (qryItensCompra.*move)();
+            });
+        });
+}
+
+void TFCadCompra_nfe::setUpHandOffs() {
+    // The installments tab: the grid, and beside it the note and "Excluir Parcelas".
+    auto* parcelas = new QHBoxLayout(TabParcelas);
+    auto* grade = new QWidget(TabParcelas);
+    new QVBoxLayout(grade);
+    auto* lado = new QWidget(TabParcelas);
+    auto* col = new QVBoxLayout(lado);
+    col->addWidget(new QLabel("Parcelas da movimentação\ngeradas a partir\ndesta compra", lado));
+    sbApagaParc =
+        pushButton(lado, "sbApagaParc", "Excluir Parcelas", "Excluir Parcelas Geradas na Movimentação");
+    col->addWidget(sbApagaParc);
+    col->addStretch();
+    parcelas->addWidget(grade, 1);
+    parcelas->addWidget(lado);
+
+    MovementHandOffConfig mov;
+    mov.tela = Spec().screen;
+    mov.origem = kOrigem;
+    mov.tipoDC = "D";
+    mov.prefixoDoc = kPrefixo;
+    mov.tabela = "TBL_COMPRA";
+    mov.colValor = "TOTAL_NF";
+    mov.colContato = "CHFORNECEDOR";
+    mov.baixaPaga = false;
+    mov.escondeNavegacao = false;
+    mov.historico = [](int codigo) {
+        return QString::fromUtf8("Devolução mercadoria / Entrada Nº. ") + QString::number(codigo);
+    };
+    // The billing date stays open with a movement; the condition is the movement's.
+    Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, grade,
+                                    QList<QWidget*>{edCondPag});
+    Movimento->grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Movimento"},
+                                        {"NUM_DOC", "Num. Doc."},
+                                        {"PARCELA", "Parcela"},
+                                        {"BAIXA", "Baixado"},
+                                        {"DT_BAIXA", "Dt. Baixa"},
+                                        {"DT_VENCIMENTO", "Dt. Vencimento"},
+                                        {"VALOR_TOTAL", "Vl. Total"}});
+
+    DocumentRemindersConfig agenda;
+    agenda.origem = kOrigem;
+    agenda.colCliente = "CHFORNECEDOR";
+    Lembretes = new DocumentReminders(this, agenda, TabAgenda);
+    Lembretes->header->setCaption("Agendamento (Lembretes)");
+
+    // The windows of the fiscal note come with their registration.
+    auto atualiza = [this] {
+        sbMovimento->setEnabled(FormRegistry::has("TFCadMovimento"));
+        sbNF->setEnabled(false);
+    };
+    atualiza();
+    FormRegistry::watch(this, atualiza);
+}
+
+QObject* TFCadCompra_nfe::Linhas(const QString& tipo) {
+    return tipo == "ITENS" ? &qryItensCompra : nullptr;
+}
+
+bool TFCadCompra_nfe::gridEvent(QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // the line buttons work while the grid has the focus; another window taking it is no leaving
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (QToolButton* b : {sbIncluir, sbEditar, sbExcluir})
+                b->setEnabled(event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Insert && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete)
+        return false;
+    runGuarded([this, key] {
+        if (key == Qt::Key_Insert)
+            sbIncluirClick();
+        else if (key == Qt::Key_Delete)
+            sbExcluirClick();
+        else
+            sbEditarClick();
+    });
+    return true;
+}
+
+// ---- showing ----
+
+void TFCadCompra_nfe::FormShow() {
+    TFCadDocumento::FormShow();
+    for (TLookupField* lk : {edFornecedor, edVendedor, edTransportador, edCondPag})
+        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
+    // The paid state belongs to the movement editor.
+    cbPag->setEnabled(false);
+}
+
+void TFCadCompra_nfe::FormClose() {
+    TFCadDocumento::FormClose();
+    Movimento->Fecha();
+}
+
+int TFCadCompra_nfe::codigoDocumento() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
+    return keyField().AsInteger();
+}
+
+void TFCadCompra_nfe::dbeCodigoChange() {
+    Movimento->Documento_Mostrado();
+    Lembretes->Documento_Mostrado();
+    const QVariant key = codigoDocumento() != 0 ? QVariant(codigoDocumento()) : QVariant();
+    if (keyShown_ && key == shownKey_) return;
+    keyShown_ = true;
+    shownKey_ = key;
+    reopenLines();
+}
+
+void TFCadCompra_nfe::reopenLines(const QVariant& locate) {
+    qryItensCompra.Close();
+    qryItensCompra.ParamByName("cod").setAsInteger(codigoDocumento());
+    qryItensCompra.Open();
+    if (locate.isValid()) qryItensCompra.Locate("CODIGO", locate);
+}
+
+QVariant TFCadCompra_nfe::currentLine() {
+    return qryItensCompra.Active() && !qryItensCompra.IsEmpty() ? qryItensCompra.FieldByName("CODIGO").Value()
+                                                                : QVariant();
+}
+
+// ---- header ----
+
+void TFCadCompra_nfe::qryTabelaAfterInsert() {
+    TFCadDocumento::qryTabelaAfterInsert();
+    auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
+    const QDate today = os::Clock::today();
+    for (const char* name : {"DATA", "DT_FATURAMENTO", "DATA_RECEBIMENTO"})
+        set(name, today);
+    set("CHUSUARIO", Cod_Usuario);
+    set("TIPO", "D");
+    set("CANCELADA", "N");
+    set("PAG", "N");
+    set("TIPO_DESC", "V");
+    set("TIPO_COMPRA_NFENTRADA", "N");
+    qryItensCompra.Close();
+}
+
+void TFCadCompra_nfe::qryTabelaBeforePost() {
+    db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
+    if (faturamento.IsNull()) faturamento.setValue(os::Clock::today());
+    TFCadDocumento::qryTabelaBeforePost();
+    db::Field& numero = qryTabela.FieldByName("NUM_NF");
+    if (numero.AsString().trimmed().isEmpty()) numero.setValue(kPrefixo + keyField().AsString());
+}
+
+void TFCadCompra_nfe::qryTabelaAfterPost() {
+    TFCadDocumento::qryTabelaAfterPost();
+    commitRetaining();
+    // The database keeps the totals: show what it computed.
+    Rele_Documento();
+    Cod_Registro = keyField().Value();
+}
+
+// ---- lines ----
+
+bool TFCadCompra_nfe::postHeader() {
+    if (!isEditing()) return true;
+    return Salva_Documento();
+}
+
+void TFCadCompra_nfe::sbIncluirClick() {
+    if (!postHeader() || codigoDocumento() == 0) return;
+    Cod_Registro = codigoDocumento();
+    if (!qryItensCompra.Active()) reopenLines();
+    qryItensCompra.Append();
+    openLineDialog();
+}
+
+void TFCadCompra_nfe::sbEditarClick() {
+    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
+    qryItensCompra.Edit();
+    openLineDialog();
+}
+
+void TFCadCompra_nfe::sbExcluirClick() {
+    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
+    try {
+        qryItensCompra.Delete();
+    } catch (...) {
+        reopenLines();
+        throw;
+    }
+    reopenLines();
+}
+
+void TFCadCompra_nfe::openLineDialog() {
+    auto* dialog = createForm<TFCadItensCompra_nfe>(this);
+    Abre_Form(dialog, 2);
+    // a line the dialog left pending is dropped, never half-written
+    if (qryItensCompra.Active() && qryItensCompra.State() != db::DataSetState::Browse)
+        qryItensCompra.Cancel();
+    const QVariant current = currentLine();
+    DBGrid1->setFocus();
+    reopenLines(current);
+}
+
+void TFCadCompra_nfe::lineChanged() {
+    Registro_Alterado = 1;
+    commitRetaining();
+    const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
+    if (!isEditing()) Rele_Documento();
+    reopenLines(posted);
+}
+
+void TFCadCompra_nfe::Apos_Rateio() {
+    reopenLines(currentLine());
+}
+
+// ---- deletion ----
+
+void TFCadCompra_nfe::acExcluirExecute() {
+    const int codigo = codigoDocumento();
+    PurchaseDeletion deletion(codigo);
+    // every question and refusal before anything is written
+    Exclui_Documento(
+        [&] {
+            if (!deletion.confirm()) return false;
+            if (Tipo_Grupo != "F") return true;
+            Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+            return false;
+        },
+        [&] { deletion.execute(); });
+}
