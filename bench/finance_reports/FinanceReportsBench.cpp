@@ -1,11 +1,19 @@
 // The chart-of-accounts summary, the income statement and the monthly matrix over a year of 10,000
 // settled installments: each report's statement against the same procedure called bare (goal: at most
 // 1.1 times), and the matrix print of 100,000 lines to a PDF file (goal: within 3 s).
+// The financial movement and the cash-flow reports over the same installments: each built statement,
+// its parameters bound, run through our data layer against the same text with the values written in,
+// fetched by a bare fbclient loop (goal: at most 1.1 times), and each print of 100,000 lines to a PDF
+// file (goal: within 3 s).
 #include "BenchSupport.h"
 #include "FluxoMensal.h"
+#include "ImpFluxodeCaixaU.h"
+#include "ImpMovimFinancU.h"
 #include "Postings.h"
 #include "RelFluxoMensalU.h"
+#include "RelFluxodeCaixaU.h"
 #include "RelResumoContasU.h"
+#include "RelatorioFinanceiroSql.h"
 #include "ReportExport.h"
 
 #include <QApplication>
@@ -35,16 +43,23 @@ void fill(db::Database& d) {
     finance_bench::post(d, false, false);
 }
 
-// Opens a statement and reads every row.
-void run(const QString& sql) {
+// Every row of a statement through our data layer, its parameters bound.
+int runBuilt(const RelatorioFinanceiroSql& built) {
     db::Transaction t(&Modulo->Conect);
     db::Query q(&Modulo->Conect, &t);
-    q.setSQL(sql);
+    built.applyTo(q);
     q.Open();
     int rows = 0;
     for (; !q.Eof(); q.Next())
         ++rows;
-    benchmark::DoNotOptimize(rows);
+    return rows;
+}
+
+// Opens a statement and reads every row.
+void run(const QString& sql) {
+    RelatorioFinanceiroSql q;
+    q.sql = sql;
+    benchmark::DoNotOptimize(runBuilt(q));
 }
 
 template <class F> void timed(benchmark::State& state, F&& f) {
@@ -116,6 +131,109 @@ void BM_MatrizPdf100k(benchmark::State& state) {
     }
 }
 
+// The movement report and the cash flow as their dialogs build them: a year, every kind, settled.
+RelatorioFinanceiroSql movimentacao() {
+    RelatorioFinanceiroSql::Movimentacao c;
+    c.tipo = RelatorioFinanceiroSql::Tipo::Todos;
+    c.periodo = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    return RelatorioFinanceiroSql::movimentacao(c);
+}
+RelatorioFinanceiroSql fluxo() {
+    RelatorioFinanceiroSql::Fluxo c;
+    c.periodo = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    return RelatorioFinanceiroSql::fluxo(c);
+}
+
+// The statement's text with its values written in (dates and whole numbers).
+QByteArray inlined(const RelatorioFinanceiroSql& q) {
+    QString sql = q.sql;
+    for (const auto& [name, value] : q.params)
+        sql.replace(":" + name, value.typeId() == QMetaType::QDate
+                                    ? "'" + value.toDate().toString(Qt::ISODate) + "'"
+                                    : value.toString());
+    return sql.toUtf8();
+}
+
+// Every row of a statement without parameters, prepared and fetched by a bare fbclient loop.
+int runBare(bench::Bare& bare, const QByteArray& sql) {
+    bench::Bare::Prepared p = bare.prepare(sql.constData());
+    Firebird::IResultSet* rs = p.stmt->openCursor(&bare.st, bare.tra, nullptr, nullptr, p.out, 0);
+    int rows = 0;
+    while (rs->fetchNext(&bare.st, p.outBuf.data()) == Firebird::IStatus::RESULT_OK)
+        ++rows;
+    rs->close(&bare.st);
+    bare.release(p);
+    return rows;
+}
+
+void builtAgainstRows(benchmark::State& state, const RelatorioFinanceiroSql& built) {
+    bench::Program program;
+    for (auto _ : state)
+        if (runBuilt(built) != finance_bench::installments) state.SkipWithError("wrong row count");
+}
+void bareAgainstRows(benchmark::State& state, const RelatorioFinanceiroSql& built) {
+    bench::Bare bare;
+    const QByteArray sql = inlined(built);
+    for (auto _ : state)
+        if (runBare(bare, sql) != finance_bench::installments) state.SkipWithError("wrong row count");
+}
+
+void BM_MovimentacaoRelatorio(benchmark::State& state) {
+    builtAgainstRows(state, movimentacao());
+}
+void BM_MovimentacaoBare(benchmark::State& state) {
+    bareAgainstRows(state, movimentacao());
+}
+void BM_FluxoRelatorio(benchmark::State& state) {
+    builtAgainstRows(state, fluxo());
+}
+void BM_FluxoBare(benchmark::State& state) {
+    bareAgainstRows(state, fluxo());
+}
+
+// The statement's rows repeated ten times: 100,000 lines from the 10,000 installments.
+RelatorioFinanceiroSql dezVezes(RelatorioFinanceiroSql q) {
+    q.sql = "select S.* from (" + q.sql + ") S\ncross join (select first 10 1 as N from RDB$TYPES) X";
+    return q;
+}
+
+// The movement report's print of 100,000 lines written as PDF: the pass over the open query, the
+// layout of the pages and the file.
+void BM_MovimentacaoPdf100k(benchmark::State& state) {
+    bench::Program program;
+    db::Transaction t(&Modulo->Conect);
+    db::Query itens(&Modulo->Conect, &t);
+    dezVezes(movimentacao()).applyTo(itens);
+    itens.Open();
+    state.counters["lines"] = itens.RecordCount();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto* print = new TFImpMovimFinanc(&itens, RelatorioFinanceiroSql::Tipo::Todos,
+                                           RelatorioFinanceiroSql::Situacao::Baixados, QDate(2024, 1, 1),
+                                           QDate(2024, 12, 31));
+        report::exportPdf(*print->Qr.generate(), dir.filePath("movimentacao.pdf"));
+        delete print;
+    }
+}
+
+// The cash flow's portrait print (the due-date dots) of 100,000 lines written as PDF.
+void BM_FluxoPdf100k(benchmark::State& state) {
+    bench::Program program;
+    auto* dialogo = createForm<TFRelFluxodeCaixa>();
+    dialogo->Escolhas.periodo = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    dezVezes(fluxo()).applyTo(dialogo->qryPrincipal);
+    dialogo->qryPrincipal.Open();
+    state.counters["lines"] = dialogo->qryPrincipal.RecordCount();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto* print = new TFImpFluxodeCaixa2(dialogo);
+        report::exportPdf(*print->Qr.generate(), dir.filePath("fluxo.pdf"));
+        delete print;
+    }
+    dialogo->qryPrincipal.Close();
+    delete dialogo;
+}
+
 BENCHMARK(BM_ResumoRelatorio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumoBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemonstrativoRelatorio)->Unit(benchmark::kMillisecond);
@@ -123,6 +241,12 @@ BENCHMARK(BM_DemonstrativoBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizRelatorio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MovimentacaoRelatorio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovimentacaoBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxoRelatorio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxoBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovimentacaoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FluxoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "PurchaseDeletion.h"
 
+#include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -57,8 +58,7 @@ bool PurchaseDeletion::confirm() {
 }
 
 void PurchaseDeletion::execute() {
-    db::Transaction t(&Modulo->Conect);
-    try {
+    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
         // What another workstation did since the questions counts.
         const std::optional<int> group = readGroup(t, codigo_);
         if (!group) {
@@ -71,9 +71,5 @@ void PurchaseDeletion::execute() {
             Mensagem(kNaoExiste, MessageKind::Alerta);
             db::Abort();
         }
-        t.Commit();
-    } catch (...) {
-        if (t.InTransaction()) t.Rollback();
-        throw;
-    }
+    });
 }

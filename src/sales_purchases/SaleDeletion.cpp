@@ -1,5 +1,6 @@
 #include "SaleDeletion.h"
 
+#include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -86,8 +87,7 @@ bool SaleDeletion::confirm() {
 }
 
 void SaleDeletion::execute() {
-    db::Transaction t(&Modulo->Conect);
-    try {
+    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
         // What another workstation did since the questions counts.
         const SaleState sale = readSale(t, codigo_);
         if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
@@ -98,9 +98,5 @@ void SaleDeletion::execute() {
             runSaleDeletion(t, kDesvinculaMovimento, codigo_);
         }
         if (runSaleDeletion(t, kApagaVenda, codigo_) == 0) refuseSaleDeletion(kNaoExisteSaleDeletion);
-        t.Commit();
-    } catch (...) {
-        if (t.InTransaction()) t.Rollback();
-        throw;
-    }
+    });
 }

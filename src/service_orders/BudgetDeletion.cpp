@@ -1,5 +1,6 @@
 #include "BudgetDeletion.h"
 
+#include "AllOrNothing.h"
 #include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -46,8 +47,7 @@ bool BudgetDeletion::confirm() {
 }
 
 void BudgetDeletion::execute() {
-    db::Transaction t(&Modulo->Conect);
-    try {
+    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
         for (const auto& l : kLinhas)
             comando(t, QString("delete from %1 where CHORCAMENTO = :COD").arg(l.tabela))->ExecSQL();
         auto orcamento = comando(t, "delete from TBL_ORCAMENTO where CODIGO = :COD");
@@ -56,9 +56,5 @@ void BudgetDeletion::execute() {
             Mensagem(kNaoExiste, MessageKind::Alerta);
             db::Abort();
         }
-        t.Commit();
-    } catch (...) {
-        if (t.InTransaction()) t.Rollback();
-        throw;
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "ServiceOrderDeletion.h"
 
+#include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -103,8 +104,7 @@ bool ServiceOrderDeletion::confirm() {
 }
 
 void ServiceOrderDeletion::execute() {
-    db::Transaction t(&Modulo->Conect);
-    try {
+    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
         // What another workstation did since the questions counts.
         const OrderState order = readOrder(t, codigo_);
         if (!order.exists) refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
@@ -119,9 +119,5 @@ void ServiceOrderDeletion::execute() {
         }
         if (runServiceOrderDeletion(t, kApagaOrdem, codigo_) == 0)
             refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
-        t.Commit();
-    } catch (...) {
-        if (t.InTransaction()) t.Rollback();
-        throw;
-    }
+    });
 }

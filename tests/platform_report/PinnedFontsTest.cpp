@@ -1,6 +1,7 @@
 #include "LayoutUnits.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,40 @@ TEST(PinnedFontsTest, LinesFollowOneAnotherAndBreaksStartLines) {
     EXPECT_DOUBLE_EQ(units::heightOf(lines), lines.back().top + lines.back().height);
     // Unwrapped, a long line stays one line.
     EXPECT_EQ(units::layOutLines("tres quatro cinco seis sete oito nove dez", arial, 10, 0).size(), 1u);
+}
+
+// The quick one-line answer never skips a layout that would have given two lines: every text and box
+// width it calls one line lays out as one line, and it still answers for the plain texts that fit.
+TEST(PinnedFontsTest, OneLineAnswerAgreesWithTheLayout) {
+    const QFont arial("Arial", 8), negrito("Arial", 8, QFont::Bold), courier("Courier New", 10);
+    const QString texts[] = {"",
+                             "CONTA 123",
+                             "tres quatro cinco seis sete oito nove dez",
+                             "D'ARC & FILHOS LTDA - ME",
+                             "palavra",
+                             "um\r\ndois",
+                             "um\ndois",
+                             QString("um") + QChar::LineSeparator + "dois",
+                             QString("um") + QChar::ParagraphSeparator + "dois",
+                             "um\vdois",
+                             "um\tdois tres",
+                             "AÇÃO É ÓTIMA, À VISTA",
+                             "     ",
+                             "1.234.567,89"};
+    int quick = 0;
+    for (const QFont& font : {arial, negrito, courier}) {
+        const QFontMetricsF metrics(units::drawingFont(font), units::drawingDevice());
+        for (const QString& text : texts)
+            for (const int flags : {0, int(Qt::TextWordWrap), int(Qt::TextWordWrap | Qt::AlignRight)})
+                for (qreal width = 1; width <= 80; width += 0.25) {
+                    if (!units::fitsOneLine(text, metrics, width, flags)) continue;
+                    ++quick;
+                    ASSERT_LE(units::layOutLines(text, font, width, flags).size(), 1u)
+                        << text.toStdString() << " " << width << " " << flags;
+                }
+    }
+    EXPECT_GT(quick, 1000) << "the plain texts that fit are answered without a layout";
+    for (const QString& broken : {QString("um\ndois"), QString("um\r\ndois")})
+        EXPECT_FALSE(units::fitsOneLine(
+            broken, QFontMetricsF(units::drawingFont(arial), units::drawingDevice()), 80, 0));
 }

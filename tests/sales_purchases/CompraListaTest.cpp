@@ -274,53 +274,92 @@ TEST_F(CompraListaTest, ImprimeOpensTheReportAndComprasAPagarWaitsForItsList) {
 
 // ---- the report ----
 
-TEST(PurchaseListingQueryTest, EachChoiceAddsItsConditionAndParameters) {
+// The built statement over the purchases above and purchase 5 of D'AVILA on 01/06/2024, note "NF-0",
+// value 60,50.
+class HigieneCompraQueryTest : public CompraListaTest {
+protected:
+    void SetUp() override {
+        CompraListaTest::SetUp();
+        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, TP_FORNECEDOR) "
+             "VALUES (12, 'D''AVILA', 'D''AVILA', 2, 'J', 'S')");
+        purchase(5, "CHFORNECEDOR = 12, DATA = '2024-06-01', NUM_NF = 'NF-0'");
+        line(5, 5, 1, "1", "60.5");
+    }
+    QStringList built(const PurchaseListingQuery::Choices& c, const char* coluna = "CODIGO") {
+        return builtRows(Modulo->Conect, PurchaseListingQuery::build(c), coluna);
+    }
+};
+
+TEST_F(HigieneCompraQueryTest, TheBuiltStatementSelectsBySupplierPeriodAndValueNeverAGoodsEntry) {
     using C = PurchaseListingQuery::Choices;
     auto with = [](auto change) {
         C c;
         change(c);
-        return PurchaseListingQuery::build(c);
+        return c;
     };
+    const auto m = [](const char* t) { return db::Money::parse(t).value(); };
     const struct {
-        OrderReportQuery q;
-        const char* fragment;
-        QStringList params;
+        const char* nome;
+        C c;
+        QStringList codigos;
     } casos[] = {
-        {with([](C&) {}), "WHERE C.TIPO_COMPRA_NFENTRADA='C'", {}},
-        {with([](C& c) { c.fornecedor = "D'AVILA"; }), "AND F.NOME = :fornecedor", {"fornecedor=D'AVILA"}},
-        {with([](C& c) {
+        {"all purchases by code", {}, {"1", "2", "3", "5"}},
+        {"a name with a quote", with([](C& c) { c.fornecedor = "D'AVILA"; }), {"5"}},
+        {"a supplier of two", with([](C& c) { c.fornecedor = "AUTOPECAS SUL"; }), {"1", "3"}},
+        {"May",
+         with([](C& c) {
              c.periodo = OrderReportQuery::Period{QDate(2024, 5, 1), QDate(2024, 5, 31)};
          }),
-         "AND (C.Data >= :dt_inicial\nAND C.Data <= :dt_final)",
-         {"dt_inicial=2024-05-01", "dt_final=2024-05-31"}},
-        {with([](C& c) {
-             c.valor = PurchaseListingQuery::Valor{">", db::Money::parse("60,5").value()};
+         {"1", "2", "3"}},
+        {"the day of a goods entry",
+         with([](C& c) {
+             c.periodo = OrderReportQuery::Period{QDate(2024, 5, 3), QDate(2024, 5, 3)};
          }),
-         "AND C.VLSEM_DESC - COALESCE(C.VL_DESC_FINAL, 0) > :valor",
-         {"valor=60,5"}},
+         {"3"}},
+        // values 100; 50 (its note 130); 70 less 25; 60,50
+        {"above",
+         with([&](C& c) {
+             c.valor = PurchaseListingQuery::Valor{">", m("60,5")};
+         }),
+         {"1"}},
+        {"equal",
+         with([&](C& c) {
+             c.valor = PurchaseListingQuery::Valor{"=", m("60,5")};
+         }),
+         {"5"}},
+        {"below",
+         with([&](C& c) {
+             c.valor = PurchaseListingQuery::Valor{"<", m("60,5")};
+         }),
+         {"2", "3"}},
+        {"supplier and value",
+         with([&](C& c) {
+             c.fornecedor = "AUTOPECAS SUL";
+             c.valor = PurchaseListingQuery::Valor{"<", m("60,5")};
+         }),
+         {"3"}},
     };
     for (const auto& c : casos) {
-        EXPECT_TRUE(c.q.sql.contains(c.fragment)) << c.q.sql.toStdString();
-        QStringList params;
-        for (const auto& [name, value] : c.q.params)
-            params << name + "=" +
-                          (value.userType() == qMetaTypeId<db::Money>() ? value.value<db::Money>().toString()
-                           : value.typeId() == QMetaType::QDate         ? value.toDate().toString(Qt::ISODate)
-                                                                        : value.toString());
-        EXPECT_EQ(params, c.params) << c.fragment;
-        EXPECT_FALSE(c.q.sql.contains("D'AVILA"));
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(built(c.c), c.codigos);
+        EXPECT_FALSE(PurchaseListingQuery::build(c.c).sql.contains("AVILA")) << "names are parameters";
     }
-    EXPECT_THROW(with([](C& c) {
+    EXPECT_THROW(PurchaseListingQuery::build(with([](C& c) {
                      c.valor = PurchaseListingQuery::Valor{"; drop", {}};
-                 }),
+                 })),
                  std::invalid_argument);
-    EXPECT_TRUE(with([](C&) {}).sql.endsWith("ORDER BY C.Codigo "));
-    const QStringList colunas = {"C.CODIGO", "C.VLSEM_DESC - COALESCE(C.VL_DESC_FINAL, 0)", "C.NUM_NF",
-                                 "F.NOME", "C.DATA"};
-    for (int i = 0; i < colunas.size(); ++i)
-        EXPECT_TRUE(with([&](C& c) {
-                        c.ordem = {i, true};
-                    }).sql.endsWith("ORDER BY " + colunas[i] + " Desc"));
+
+    // Each sort key, both ways, told by the column it sorts on.
+    expectEachOrderBothWays(
+        Modulo->Conect,
+        [&](int chave, bool desc) {
+            return PurchaseListingQuery::build(with([&](C& c) { c.ordem = {chave, desc}; }));
+        },
+        {{0, "CODIGO", {"1", "2", "3", "5"}},
+         {1, "CODIGO", {"3", "2", "5", "1"}},
+         {2, "NUM_NF", {"NF-0", "NF-1", "NF-2", "NF-3"}},
+         {3, "FORNECEDOR", {"AUTOPECAS SUL", "AUTOPECAS SUL", "D'AVILA", "DISTRIBUIDORA NORTE"}},
+         {4, "CODIGO", {"1", "2", "3", "5"}}});
 }
 
 class RelCompraTest : public CompraListaTest {

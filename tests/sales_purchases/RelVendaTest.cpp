@@ -77,64 +77,95 @@ protected:
     }
 };
 
-TEST(SaleListingQueryTest, EachChoiceAddsItsConditionAndParameters) {
+// The built statement over the sales above and sale 5 of D'ARC on 01/06/2024 without lines, sold by ANA
+// (sales 1 to 4 by the administrator); sale 2 has the note "VD-9".
+TEST_F(SaleListingTest, TheBuiltStatementSelectsBySaleKindCustomerPeriodAndValue) {
+    contact(8, "DARC", "", "", "'V', 0", "N");
+    exec("UPDATE TBL_CLIENTE SET NOME = 'D''ARC', NOME_FANTASIA = 'D''ARC' WHERE CODIGO = 8");
+    exec("INSERT INTO TBL_USUARIO (CODIGO, LOGIN, NOME, CHGRUPO, ATIVO) VALUES (2, 'ANA', 'ANA', 1, 'S')");
+    sale(5, 2, "CHCLIENTE = 8, CHUSUARIO = 2, DATA = '2024-06-01'");
+    exec("UPDATE TBL_VENDA SET NUM_NF = 'VD-9' WHERE CODIGO = 2");
+
     using C = SaleListingQuery::Choices;
     auto with = [](auto change) {
         C c;
         change(c);
         return SaleListingQuery::build(c);
     };
+    const auto m = [](const char* t) { return db::Money::parse(t).value(); };
+    const OrderReportQuery::Period maio{QDate(2024, 5, 1), QDate(2024, 5, 31)};
     const struct {
+        const char* nome;
         OrderReportQuery q;
-        const char* fragment;
-        QStringList params;
+        QStringList codigos;
     } casos[] = {
-        {with([](C&) {}), "AND V.TIPO = '2'\nORDER BY V.Codigo ", {}},
-        {with([](C& c) { c.consolidada = false; }), "AND V.TIPO = '1'", {}},
-        {with([](C& c) { c.cliente = "D'ARC"; }), "AND C.NOME = :cliente", {"cliente=D'ARC"}},
-        {with([](C& c) {
-             c.periodo = OrderReportQuery::Period{QDate(2024, 5, 1), QDate(2024, 5, 31)};
+        {"consolidated, by code", with([](C&) {}), {"1", "2", "3", "5"}},
+        {"quotes", with([](C& c) { c.consolidada = false; }), {"4"}},
+        {"a name with a quote", with([](C& c) { c.cliente = "D'ARC"; }), {"5"}},
+        {"both contacts of a name", with([](C& c) { c.cliente = "JOSE"; }), {"2", "3"}},
+        {"a name nobody has", with([](C& c) { c.cliente = "JOSE'; --"; }), {}},
+        {"May", with([&](C& c) { c.periodo = maio; }), {"1", "2", "3"}},
+        {"one day, both ends kept",
+         with([](C& c) {
+             c.periodo = OrderReportQuery::Period{QDate(2024, 5, 2), QDate(2024, 5, 2)};
          }),
-         "AND (V.Data >= :dt_inicial\nAND V.Data <= :dt_final)",
-         {"dt_inicial=2024-05-01", "dt_final=2024-05-31"}},
-        {with([](C& c) {
-             c.valor = SaleListingQuery::Valor{">", db::Money::parse("12,5").value()};
+         {"2"}},
+        {"a customer in a period",
+         with([](C& c) {
+             c.cliente = "JOSE";
+             c.periodo = OrderReportQuery::Period{QDate(2024, 5, 2), QDate(2024, 5, 3)};
          }),
-         "AND V.VLSEM_DESC - V.VL_DESC - COALESCE(V.VL_DESC_FINAL, 0) > :valor",
-         {"valor=12,5"}},
-        {with([](C& c) {
+         {"2"}},
+        // values 10,00; 12,50; 20,00 less 1,00; none
+        {"above",
+         with([&](C& c) {
+             c.valor = SaleListingQuery::Valor{">", m("12,5")};
+         }),
+         {"3"}},
+        {"equal",
+         with([&](C& c) {
+             c.valor = SaleListingQuery::Valor{"=", m("12,5")};
+         }),
+         {"2"}},
+        {"below",
+         with([&](C& c) {
+             c.valor = SaleListingQuery::Valor{"<", m("12,5")};
+         }),
+         {"1", "5"}},
+        {"less the final discount",
+         with([&](C& c) {
+             c.valor = SaleListingQuery::Valor{"=", m("19")};
+         }),
+         {"3"}},
+        {"zero",
+         with([](C& c) {
              c.valor = SaleListingQuery::Valor{"=", {}};
          }),
-         "COALESCE(V.VL_DESC_FINAL, 0) = :valor",
-         {"valor=0"}},
-        {with([](C& c) {
+         {"5"}},
+        {"below zero",
+         with([](C& c) {
              c.valor = SaleListingQuery::Valor{"<", {}};
          }),
-         "COALESCE(V.VL_DESC_FINAL, 0) < :valor",
-         {"valor=0"}},
+         {}},
     };
     for (const auto& c : casos) {
-        EXPECT_TRUE(c.q.sql.contains(c.fragment)) << c.q.sql.toStdString();
-        QStringList params;
-        for (const auto& [name, value] : c.q.params)
-            params << name + "=" +
-                          (value.userType() == qMetaTypeId<db::Money>() ? value.value<db::Money>().toString()
-                           : value.typeId() == QMetaType::QDate         ? value.toDate().toString(Qt::ISODate)
-                                                                        : value.toString());
-        EXPECT_EQ(params, c.params) << c.fragment;
-        EXPECT_FALSE(c.q.sql.contains("D'ARC"));
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(builtRows(Modulo->Conect, c.q, "CODIGO"), c.codigos);
+        EXPECT_FALSE(c.q.sql.contains("ARC")) << "names are parameters";
     }
     EXPECT_THROW(with([](C& c) { c.valor = SaleListingQuery::Valor{"; drop", {}}; }), std::invalid_argument);
 
-    const QStringList colunas = {"V.CODIGO", "V.VLSEM_DESC - V.VL_DESC - COALESCE(V.VL_DESC_FINAL, 0)",
-                                 "V.NUM_NF", "C.NOME",
-                                 "V.DATA",   "U.NOME"};
-    for (int i = 0; i < colunas.size(); ++i)
-        for (bool desc : {false, true}) {
-            const auto q = with([&](C& c) { c.ordem = {i, desc}; });
-            EXPECT_TRUE(q.sql.endsWith("ORDER BY " + colunas[i] + " " + (desc ? "Desc" : "")))
-                << q.sql.toStdString();
-        }
+    // Each sort key, both ways, told by the column it sorts on.
+    expectEachOrderBothWays(Modulo->Conect,
+                            [&](int chave, bool desc) {
+                                return with([&](C& c) { c.ordem = {chave, desc}; });
+                            },
+                            {{0, "CODIGO", {"1", "2", "3", "5"}},
+                             {1, "CODIGO", {"5", "1", "2", "3"}},
+                             {2, "NUM_NF", {"VD-1", "VD-3", "VD-5", "VD-9"}},
+                             {3, "CLIENTE", {"D'ARC", "JOSE", "JOSE", "MARIA SOUZA"}},
+                             {4, "CODIGO", {"3", "2", "1", "5"}},
+                             {5, "VENDEDOR", {"ADMINISTRADOR", "ADMINISTRADOR", "ADMINISTRADOR", "ANA"}}});
 }
 
 TEST_F(SaleListingTest, OrdersRunOnTheDatabaseAndTheDirectionIsKeptAcrossOk) {

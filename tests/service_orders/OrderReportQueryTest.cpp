@@ -1,147 +1,201 @@
 #include "OrderReportQuery.h"
+#include "OSFixture.h"
 #include "OrderReportFigures.h"
+#include "QueryRows.h"
 #include "TestTexts.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
 
 using Q = OrderReportQuery;
 
-// The statement's text after its fixed head, and its parameters as "name=value".
-QString tail(const Q& q, const QString& head) {
-    const int at = q.sql.indexOf(head);
-    return at < 0 ? q.sql : q.sql.mid(at + head.size());
-}
-QStringList params(const Q& q) {
-    QStringList out;
-    for (const auto& [name, value] : q.params)
-        out << name + "=" + value.toString();
-    return out;
-}
+// Orders of 2024 for the report statements:
+//  1 MARIA SOUZA, ABC-1234, mechanic CARLOS, in 10/05, out 12/05, paid: service TROCA of 10/05.
+//  2 MARIA SOUZA, XYZ-0001, in 15/05, still open, paid: no lines.
+//  3 D'ARC, QTE-0005, in 01/06, out 02/06, not paid, courtesy: service ALINHAMENTO of 01/06.
+//  4 MARIA SOUZA, ABC-1234, in 01/04, still open, not paid, courtesy "N": service TROCA of 02/04.
+class HigieneOrderQueryTest : public OSTest {
+protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        contact(5, "DARC", "", "", "'V', 0, 0", "N");
+        exec("UPDATE TBL_CLIENTE SET NOME = 'D''ARC', NOME_FANTASIA = 'D''ARC' WHERE CODIGO = 5");
+        vehicle(5, "QTE-0005", 5, "FIAT", "PALIO");
+        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO, PRECO) VALUES (2, 'ALINHAMENTO', "
+             "'S-2', 'A', 60)");
+        order(1, "PAG = 'S', DATAIN = '2024-05-10', DATAOUT = '2024-05-12', CHMECANICO = 4");
+        order(2, "PAG = 'S', DATAIN = '2024-05-15', CHVEICULO = 4");
+        order(3,
+              "CHCLIENTE = 5, CHVEICULO = 5, CORTESIA = 'S', DATAIN = '2024-06-01', DATAOUT = '2024-06-02'");
+        order(4, "CORTESIA = 'N', DATAIN = '2024-04-01'");
+        for (const char* s : {"1, 1, '2024-05-10'", "3, 2, '2024-06-01'", "4, 1, '2024-04-02'"})
+            exec(QString(
+                     "INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, DT_INCLUSAO, QTD, PRECO) VALUES (%1, 1, 40)")
+                     .arg(s));
+    }
+    QStringList run(const Q& q, const char* coluna = "CODIGO") {
+        return builtRows(Modulo->Conect, q, coluna);
+    }
+};
 
-} // namespace
-
-TEST(OrderReportQueryTest, ListingConditionsComeInOrderAsParameters) {
+TEST_F(HigieneOrderQueryTest, TheListingSelectsByEachChoiceAndKeepsNamesAsParameters) {
+    using C = Q::ListagemChoices;
+    auto with = [](auto change) {
+        C c;
+        change(c);
+        return Q::listagem(c);
+    };
     const Q::Period maio{QDate(2024, 5, 1), QDate(2024, 5, 31)};
-    struct Case {
-        const char* name;
-        Q::ListagemChoices c;
-        QString tail;
-        QStringList params;
+    const auto todas = [&](C& c) {
+        c.cliente = "MARIA SOUZA";
+        c.placa = "ABC-1234";
+        c.funcionario = "CARLOS MECANICO";
+        c.periodo = maio;
+        c.pagas = true;
     };
-    Q::ListagemChoices tudo;
-    tudo.cliente = "D'ARC";
-    tudo.placa = "ABC-1234";
-    tudo.funcionario = "CARLOS";
-    tudo.periodo = maio;
-    tudo.pendente = true;
-    tudo.pagas = true;
-    tudo.ordem = {3, true};
-    Q::ListagemChoices naoPagas;
-    naoPagas.naoPagas = true;
-    naoPagas.ordem = {1, false};
-    Q::ListagemChoices placa;
-    placa.placa = "XYZ";
-    placa.ordem = {2, true};
-    const Case cases[] = {
-        {"nothing chosen", {}, "\nORDER BY O.Codigo ", {}},
-        {"every choice, date descending",
-         tudo,
-         "\nand C.Nome = :cliente\nand V.Placa = :placa\nand F.Nome = :funcionario\n"
-         "AND (O.DataIn >= :dt_inicial\nAND O.DataIn <= :dt_final)\nAND O.DataOut is Null\nAND O.Pag = 'S'"
-         "\nORDER BY O.DataIn Desc",
-         {"cliente=D'ARC", "placa=ABC-1234", "funcionario=CARLOS", "dt_inicial=2024-05-01",
-          "dt_final=2024-05-31"}},
-        {"not paid by name", naoPagas, "\nAND O.Pag = 'N'\nORDER BY C.Nome ", {}},
-        {"plate descending", placa, "\nand V.Placa = :placa\nORDER BY V.Placa Desc", {"placa=XYZ"}},
+    const struct {
+        const char* nome;
+        Q q;
+        QStringList codigos;
+    } casos[] = {
+        {"nothing chosen", with([](C&) {}), {"1", "2", "3", "4"}},
+        {"a name with a quote", with([](C& c) { c.cliente = "D'ARC"; }), {"3"}},
+        {"a plate", with([](C& c) { c.placa = "ABC-1234"; }), {"1", "4"}},
+        {"the mechanic", with([](C& c) { c.funcionario = "CARLOS MECANICO"; }), {"1"}},
+        {"May", with([&](C& c) { c.periodo = maio; }), {"1", "2"}},
+        {"one day, both ends kept",
+         with([](C& c) {
+             c.periodo = Q::Period{QDate(2024, 5, 10), QDate(2024, 5, 10)};
+         }),
+         {"1"}},
+        {"still open", with([](C& c) { c.pendente = true; }), {"2", "4"}},
+        {"paid", with([](C& c) { c.pagas = true; }), {"1", "2"}},
+        {"not paid", with([](C& c) { c.naoPagas = true; }), {"3", "4"}},
+        {"every choice", with(todas), {"1"}},
+        {"every choice, still open",
+         with([&](C& c) {
+             todas(c);
+             c.pendente = true;
+         }),
+         {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Q q = Q::listagem(c.c);
-        EXPECT_EQ(tail(q, "Where  O.Codigo > 0"), c.tail);
-        EXPECT_EQ(params(q), c.params);
-        EXPECT_FALSE(q.sql.contains("D'ARC")) << "names are never statement text";
-        EXPECT_TRUE(q.sql.contains("Left Join TBL_CLIENTE F On (F.CODIGO = O.CHMECANICO)"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(run(c.q), c.codigos);
+        EXPECT_FALSE(c.q.sql.contains("ARC")) << "names are never statement text";
     }
-    // The first key sorts by the order's code.
-    Q::ListagemChoices codigo;
-    codigo.ordem = {0, false};
-    EXPECT_TRUE(Q::listagem(codigo).sql.endsWith("ORDER BY O.CODIGO "));
+
+    // Each sort key, both ways, told by the column it sorts on.
+    expectEachOrderBothWays(Modulo->Conect,
+                            [&](int chave, bool desc) {
+                                return with([&](C& c) { c.ordem = {chave, desc}; });
+                            },
+                            {{0, "CODIGO", {"1", "2", "3", "4"}},
+                             {1, "NOME", {"D'ARC", "MARIA SOUZA", "MARIA SOUZA", "MARIA SOUZA"}},
+                             {2, "PLACA", {"ABC-1234", "ABC-1234", "QTE-0005", "XYZ-0001"}},
+                             {3, "CODIGO", {"4", "1", "2", "3"}}});
 }
 
-TEST(OrderReportQueryTest, ProfitNeverListsCourtesyOrders) {
-    struct Case {
-        const char* name;
-        Q::LucroChoices c;
-        QString tail;
-        QStringList params;
+TEST_F(HigieneOrderQueryTest, ProfitNeverListsCourtesyOrders) {
+    using C = Q::LucroChoices;
+    auto with = [](auto change) {
+        C c;
+        change(c);
+        return Q::lucro(c);
     };
-    Q::LucroChoices numero;
-    numero.numero = 42;
-    numero.pagamento = Q::Pagamento::Pagas;
-    numero.ordem = {0, true};
-    Q::LucroChoices cliente;
-    cliente.cliente = "MARIA";
-    cliente.placa = "ABC-1234";
-    cliente.periodo = Q::Period{QDate(2024, 1, 1), QDate(2024, 12, 31)};
-    cliente.pagamento = Q::Pagamento::NaoPagas;
-    cliente.ordem = {2, false};
-    const Case cases[] = {
-        {"all", {}, "\nORDER BY O.Codigo ", {}},
+    const struct {
+        const char* nome;
+        Q q;
+        QStringList codigos;
+    } casos[] = {
+        {"all", with([](C&) {}), {"1", "2", "4"}},
+        {"a courtesy order by its number", with([](C& c) { c.numero = 3; }), {}},
+        {"a courtesy customer", with([](C& c) { c.cliente = "D'ARC"; }), {}},
         {"one number, paid",
-         numero,
-         "\nand O.Codigo = :numero\nAND O.Pag = 'S'\nORDER BY O.CODIGO Desc",
-         {"numero=42"}},
+         with([](C& c) {
+             c.numero = 1;
+             c.pagamento = Q::Pagamento::Pagas;
+         }),
+         {"1"}},
+        {"an unpaid number, paid",
+         with([](C& c) {
+             c.numero = 4;
+             c.pagamento = Q::Pagamento::Pagas;
+         }),
+         {}},
         {"customer, plate, period, not paid",
-         cliente,
-         "\nand C.Nome = :cliente\nand V.Placa = :placa\nAND (O.DataIn >= :dt_inicial\nAND O.DataIn <= "
-         ":dt_final)\nAND O.Pag = 'N'\nORDER BY V.Placa ",
-         {"cliente=MARIA", "placa=ABC-1234", "dt_inicial=2024-01-01", "dt_final=2024-12-31"}},
+         with([](C& c) {
+             c.cliente = "MARIA SOUZA";
+             c.placa = "ABC-1234";
+             c.periodo = Q::Period{QDate(2024, 1, 1), QDate(2024, 12, 31)};
+             c.pagamento = Q::Pagamento::NaoPagas;
+         }),
+         {"4"}},
+        {"a period",
+         with([](C& c) {
+             c.periodo = Q::Period{QDate(2024, 5, 1), QDate(2024, 6, 30)};
+         }),
+         {"1", "2"}},
+        {"by number, descending",
+         with([](C& c) {
+             c.ordem = {0, true};
+         }),
+         {"4", "2", "1"}},
+        {"by date",
+         with([](C& c) {
+             c.ordem = {3, false};
+         }),
+         {"4", "1", "2"}},
     };
-    const QString head =
-        "Where ((O.CODIGO > 0 AND O.CORTESIA IS NULL) OR (O.CODIGO > 0 AND O.CORTESIA<>'S'))";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Q q = Q::lucro(c.c);
-        ASSERT_TRUE(q.sql.contains(head));
-        EXPECT_EQ(tail(q, head), c.tail);
-        EXPECT_EQ(params(q), c.params);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(run(c.q), c.codigos);
     }
 }
 
-TEST(OrderReportQueryTest, ServicesOrderAndTheDefaultDescendingDate) {
-    struct Case {
-        const char* name;
-        Q::Order ordem;
-        QString orderBy;
+TEST_F(HigieneOrderQueryTest, ServicesByCustomerAndPeriodNewestFirstUnlessAKeyIsChosen) {
+    using C = Q::ServicoCliChoices;
+    auto with = [](auto change) {
+        C c;
+        change(c);
+        return Q::servicoCli(c);
     };
-    const Case cases[] = {
-        {"no key", {-1, false}, "ORDER BY S.DT_INCLUSAO DESC"},
-        // The direction takes the default's place, never "DESC Desc".
-        {"no key, descending", {-1, true}, "ORDER BY S.DT_INCLUSAO Desc"},
-        {"date", {0, false}, "ORDER BY S.DT_INCLUSAO "},
-        {"customer descending", {1, true}, "ORDER BY C.NOME Desc"},
-        {"service", {2, false}, "ORDER BY SO.NOME "},
+    auto porOrdem = [&](int chave, bool descendente) {
+        return with([&](C& c) { c.ordem = {chave, descendente}; });
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Q::ServicoCliChoices ch;
-        ch.ordem = c.ordem;
-        const Q q = Q::servicoCli(ch);
-        EXPECT_TRUE(q.sql.endsWith("\n" + c.orderBy)) << q.sql.toStdString();
-        EXPECT_FALSE(q.sql.contains("DESC Desc"));
-        EXPECT_TRUE(q.params.isEmpty());
+    const struct {
+        const char* nome;
+        Q q;
+        const char* coluna;
+        QStringList valores;
+    } casos[] = {
+        {"no key: newest first", with([](C&) {}), "NUM_OS", {"3", "1", "4"}},
+        // The direction takes the default's place.
+        {"no key, descending", porOrdem(-1, true), "NUM_OS", {"3", "1", "4"}},
+        {"date", porOrdem(0, false), "NUM_OS", {"4", "1", "3"}},
+        {"date, descending", porOrdem(0, true), "NUM_OS", {"3", "1", "4"}},
+        {"customer, descending", porOrdem(1, true), "NOME_CLI", {"MARIA SOUZA", "MARIA SOUZA", "D'ARC"}},
+        {"service", porOrdem(2, false), "NOME_SERVICO", {"ALINHAMENTO", "TROCA", "TROCA"}},
+        {"a customer", with([](C& c) { c.cliente = 1; }), "NUM_OS", {"1", "4"}},
+        {"a customer in a period",
+         with([](C& c) {
+             c.cliente = 1;
+             c.periodo = Q::Period{QDate(2024, 5, 1), QDate(2024, 5, 10)};
+         }),
+         "NUM_OS",
+         {"1"}},
+        {"a period alone",
+         with([](C& c) {
+             c.periodo = Q::Period{QDate(2024, 4, 2), QDate(2024, 6, 1)};
+         }),
+         "NUM_OS",
+         {"3", "1", "4"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(run(c.q, c.coluna), c.valores);
     }
-    Q::ServicoCliChoices cliente;
-    cliente.cliente = 7;
-    cliente.periodo = Q::Period{QDate(2024, 5, 1), QDate(2024, 5, 2)};
-    const Q q = Q::servicoCli(cliente);
-    EXPECT_EQ(
-        tail(q, "WHERE S.CODIGO>0"),
-        "\n AND O.CHCLIENTE = :cliente\nAND (S.DT_INCLUSAO >= :dt_inicial\nAND S.DT_INCLUSAO <= :dt_final)"
-        "\nORDER BY S.DT_INCLUSAO DESC");
-    EXPECT_EQ(params(q), (QStringList{"cliente=7", "dt_inicial=2024-05-01", "dt_final=2024-05-02"}));
 }
 
 TEST(OrderReportFiguresTest, SumsAndProfitsRoundEachOperand) {

@@ -83,6 +83,16 @@ std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qrea
     return lines;
 }
 
+bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, qreal widthMm, int flags) {
+    // Line breaks and other control characters (tabs included) go the long way.
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    if (!(flags & Qt::TextWordWrap)) return true;
+    return metrics.horizontalAdvance(text) < widthMm * kPerMm - 1;
+}
+
 qreal heightOf(const std::vector<LaidLine>& lines) {
     return lines.empty() ? 0 : lines.back().top + lines.back().height;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QFontMetricsF;
 class QPaintDevice;
 class QTextDocument;
 
@@ -38,6 +39,10 @@ struct LaidLine {
 // line break ("\r\n" or "\n") starting a line, the font's leading between lines: the engine measures,
 // splits and draws texts with these lines alone.
 std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags);
+// Whether layOutLines would give the text at most one line, told without laying it out: no line
+// break in it and, when it wraps, narrower than the box by more than a drawing unit (`metrics` of the
+// drawing font on the drawing device). False when unsure; the caller then lays the text out.
+bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, qreal widthMm, int flags);
 // The height of laid lines in millimetres.
 qreal heightOf(const std::vector<LaidLine>& lines);
 // A 2540 dpi device, on which one pixel is one drawing unit, for rich-text layout.

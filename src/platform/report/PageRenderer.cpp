@@ -2,11 +2,13 @@
 
 #include "LayoutUnits.h"
 
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 
 namespace report {
 namespace {
@@ -26,22 +28,29 @@ QPen penOf(const DisplayItem& item) {
     return pen;
 }
 
-// Keeps the drawing font of the last design font: consecutive items mostly share one.
+// Keeps the drawing font of the last design font, and its metrics: consecutive items mostly share one.
 class FontCache {
 public:
     const QFont& drawingFont(const QFont& design) {
         if (!valid_ || !(design == design_)) {
             design_ = design;
             drawing_ = units::drawingFont(design);
+            metrics_.reset();
             valid_ = true;
         }
         return drawing_;
+    }
+    const QFontMetricsF& metrics(const QFont& design) {
+        const QFont& font = drawingFont(design);
+        if (!metrics_) metrics_.emplace(font, units::drawingDevice());
+        return *metrics_;
     }
 
 private:
     bool valid_ = false;
     QFont design_;
     QFont drawing_;
+    std::optional<QFontMetricsF> metrics_;
 };
 
 void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
@@ -58,6 +67,10 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
         return;
     }
     if (item.angle == 0) {
+        if (units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
+            painter.drawText(box, item.flags, item.text);
+            return;
+        }
         const std::vector<units::LaidLine> lines =
             units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
         if (lines.size() < 2) {

@@ -9,6 +9,7 @@
 
 #include "LayoutUnits.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <deque>
@@ -47,7 +48,9 @@ qreal bottomOf(const DisplayItem& item) {
 std::vector<DisplayItem> textLines(const DisplayItem& item) {
     std::vector<DisplayItem> lines;
     if (item.kind != DisplayItem::Kind::Text || item.angle != 0 || item.text.isEmpty() ||
-        (item.flags & (Qt::AlignVCenter | Qt::AlignBottom)))
+        (item.flags & (Qt::AlignVCenter | Qt::AlignBottom)) ||
+        units::fitsOneLine(item.text, QFontMetricsF(units::drawingFont(item.font), units::drawingDevice()),
+                           item.rect.width(), item.flags))
         return lines;
     const std::vector<units::LaidLine> laid =
         units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
@@ -127,8 +130,11 @@ qreal ReportGenerator::bodyBottom() const {
 
 void ReportGenerator::startPage() {
     inPageFrame_ = true;
+    // A page mostly holds as many items as the one before.
+    const size_t expected = pages_.pageCount() > 0 ? pages_.page(pageIndex_).items.size() : 0;
     pages_.addPage(ReportPage{report_.pageSetup_.pageSize(), {}});
     pageIndex_ = pages_.pageCount() - 1;
+    pages_.page(pageIndex_).items.reserve(expected);
     context_.setPageNumber(pageIndex_ + 1);
     y_ = content_.top();
     pageHasBody_ = false;
