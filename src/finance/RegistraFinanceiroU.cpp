@@ -2,6 +2,7 @@
 
 #include "CadBaixaU.h"
 #include "CadCaixaU.h"
+#include "CadChequeU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -12,6 +13,7 @@
 #include "FormRegistry.h"
 #include "GrFinanceiroU.h"
 #include "LtCaixaU.h"
+#include "LtChequeU.h"
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
@@ -19,6 +21,7 @@
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
 #include "RelCaixaU.h"
+#include "RelChequesU.h"
 #include "RelContasU.h"
 #include "RelDREU.h"
 #include "RelFluxoMensalU.h"
@@ -59,4 +62,7 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelCaixa>(TFRelCaixa::kScreen);
     FormRegistry::add<TFRelMovFinanc>(TFRelMovFinanc::kScreen);
     FormRegistry::add<TFRelFluxodeCaixa>(TFRelFluxodeCaixa::kScreen);
+    FormRegistry::add<TFLtCheque>();
+    FormRegistry::add<TFCadCheque>();
+    FormRegistry::add<TFRelCheques>(TFRelCheques::kScreen);
 }
