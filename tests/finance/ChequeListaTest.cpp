@@ -231,6 +231,7 @@ TEST_F(ChequeListaTest, TheReportDialogChecksItsChoicesInOrder) {
 
     // Without a situation that uses it the period is not checked, whatever it holds.
     escolhe(f->rgNumero, 0);
+    escolhe(f->rgCliente, 0);
     escolhe(f->rgSituacao, 1);
     EXPECT_FALSE(f->gbPeriodo->isEnabled());
     input::retype(f->edDataFinal, "");
