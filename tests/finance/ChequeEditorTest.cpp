@@ -15,6 +15,15 @@
 
 namespace {
 
+// Stands in for the movement editor: shows the movement it was opened on.
+class ChequeMovimentoFalso : public TFCadModelo {
+public:
+    ChequeMovimentoFalso() {
+        setWindowTitle("Cadastro de Movimento");
+        Tag = 9006;
+    }
+};
+
 class ChequeEditorTest : public ChequeTest {
 protected:
     static void escolhe(ui::DbRadioGroup* rg, int item) {
@@ -213,5 +222,35 @@ TEST_F(ChequeEditorTest, AnExistingTitleIsFoundByKeyMovementDocumentOrIsTheTable
     EXPECT_EQ(e->qryCheques.RecordCount(), 2);
     EXPECT_EQ(e->qryCheques.FieldByName("NUMERO").AsString(), "MESMA-OS");
     EXPECT_EQ(e->grdCheques->queryModel()->rowCount(), 2);
+    delete e;
+}
+
+TEST_F(ChequeEditorTest, ADoubleClickOnARelatedTitleSavesThisOneAndOpensItsMovement) {
+    carteira();
+    titulo({11, "MESMO-MOV", "C", "AB", "PD", "N", "5.00", 1, "2024-06-06", nullptr, 0, 0, 900});
+    FormRegistry::add("TFCadMovimento", 9006, [] { return static_cast<TForm*>(new ChequeMovimentoFalso); });
+    setRights(9006, "X", "X", "X", "X");
+    TFCadCheque* e = openEditor<TFCadCheque>(false, 3);
+    ASSERT_EQ(e->qryCheques.RecordCount(), 2);
+    EXPECT_EQ(e->qryCheques.FieldByName("NUMERO").AsString(), "REPASS");
+    input::retype(e->edNumero, "REPASS-1");
+    e->qryCheques.Locate("NUMERO", "MESMO-MOV");
+    QVariant aberto;
+    bool escondidos = false;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* m = dynamic_cast<ChequeMovimentoFalso*>(w);
+        ASSERT_NE(m, nullptr);
+        aberto = m->Cod_Registro;
+        escondidos = m->PanelBtn1->isHidden() && m->spIncluir->isHidden() && m->spExcluir->isHidden();
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    const QRect celula = e->grdCheques->visualRect(e->grdCheques->currentIndex());
+    QTest::mouseDClick(e->grdCheques->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(aberto.toInt(), 900);
+    EXPECT_TRUE(escondidos) << "navigation, \"Novo\" and \"Excluir\" hidden";
+    EXPECT_EQ(coluna(3, "NUMERO").toString(), "REPASS-1") << "the change was saved first";
+    EXPECT_EQ(e->edNumero->text(), "REPASS-1") << "back on this title";
+    EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Browse);
     delete e;
 }
