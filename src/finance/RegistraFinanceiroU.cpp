@@ -2,6 +2,7 @@
 
 #include "CadBaixaU.h"
 #include "CadCaixaU.h"
+#include "CadChequeU.h"
 #include "CadCondPagU.h"
 #include "CadContaFinU.h"
 #include "CadContaU.h"
@@ -13,6 +14,7 @@
 #include "FormRegistry.h"
 #include "GrFinanceiroU.h"
 #include "LtCaixaU.h"
+#include "LtChequeU.h"
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
@@ -21,6 +23,7 @@
 #include "LtGrupoRDU.h"
 #include "LtTipoFaturaU.h"
 #include "RelCaixaU.h"
+#include "RelChequesU.h"
 #include "RelContasU.h"
 #include "RelDREU.h"
 #include "RelFluxoMensalU.h"
@@ -65,4 +68,7 @@ void Registra_Financeiro() {
     FormRegistry::add<TFCadDuplicata>();
     FormRegistry::add<TFLtNotapromissoria>();
     FormRegistry::add<TFCadNotapromissoria>();
+    FormRegistry::add<TFLtCheque>();
+    FormRegistry::add<TFCadCheque>();
+    FormRegistry::add<TFRelCheques>(TFRelCheques::kScreen);
 }
