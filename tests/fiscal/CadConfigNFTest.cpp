@@ -248,13 +248,19 @@ protected:
 };
 
 TEST_F(ConfigNFMenuTest, TheMenuEntryOpensTheConfigurationOnRowOne) {
-    joaoRights({243, 124, 102, 237});
+    joaoRights({243, 124, 102, 237, 248, 250, 252});
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     for (const char* entrada : {"CSTCdigosdeSituaoTributria1", "NaturezadaOperao1", "OrigemMercadoria1"}) {
         auto* a = w->findChild<QAction*>(entrada);
         ASSERT_NE(a, nullptr) << entrada;
         EXPECT_FALSE(a->isEnabled()) << entrada;
+    }
+    for (const char* entrada :
+         {"GruposTributriosICMS1", "GruposTributriosPISCOFINS1", "GruposTributriosIPI1"}) {
+        auto* a = w->findChild<QAction*>(entrada);
+        ASSERT_NE(a, nullptr) << entrada;
+        EXPECT_TRUE(a->isEnabled()) << entrada;
     }
     auto* a = w->findChild<QAction*>("ConfiguraoNFe1");
     ASSERT_NE(a, nullptr);

@@ -4,6 +4,8 @@
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
 #include "GeralU.h"
+#include "LtClassiFiscalCapituloU.h"
+#include "LtClassiFiscalSecaoU.h"
 #include "LtNatureza_OpU.h"
 #include "LtOrigemMercadoriaU.h"
 #include "LtSituacaoTribU.h"
@@ -23,7 +25,7 @@ protected:
     void SetUp() override {
         RegistriesTest::SetUp();
         Registra_Fiscal();
-        for (int screen : {102, 103, 124, 125, 237, 238})
+        for (int screen : {102, 103, 124, 125, 237, 238, 239, 240, 241, 242})
             setRights(screen, "X", "X", "X", "X");
     }
     template <class T> T* openList() {
@@ -160,4 +162,16 @@ TEST_F(CodigosTest, TheNatureEditorOpensByClassNameAndANewRowIsNeverSaved) {
     Abre_Form(g, 2);
     EXPECT_EQ(g->property("Chave_Salva").toInt(), 0);
     EXPECT_EQ(count("TBL_NATUREZA_OP"), antes);
+}
+
+TEST_F(CodigosTest, SectionAndChapterListsAreForConsultationWithTheirSections) {
+    auto* secoes = openList<TFLtClassiFiscalSecao>();
+    EXPECT_EQ(secoes->windowTitle(), "Listagem NCM/SH (Seção)");
+    refusesCreationAndDeletion(secoes, "TBL_CLASSIF_FISCAL_SECAO", false);
+    auto* capitulos = openList<TFLtClassiFiscalCapitulo>();
+    EXPECT_EQ(capitulos->windowTitle(), "Listagem NCM/SH (Capítulo)");
+    refusesCreationAndDeletion(capitulos, "TBL_CLASSIF_FISCAL_CAPITULO", false);
+    ASSERT_TRUE(capitulos->qryPrincipal.Locate("CODIGO", 87));
+    EXPECT_EQ(capitulos->qryPrincipal.FieldByName("NUM_SECAO").AsInteger(), 17);
+    EXPECT_EQ(capitulos->Grid1->model()->headerData(2, Qt::Horizontal).toString(), "Num. Seção");
 }
