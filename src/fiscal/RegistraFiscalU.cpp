@@ -1,9 +1,47 @@
 #include "RegistraFiscalU.h"
 
+#include "CadClassiFiscalCapituloU.h"
+#include "CadClassiFiscalSecaoU.h"
 #include "CadCompra_nfeU.h"
+#include "CadConfigNFU.h"
+#include "CadGrupoTribIcmsU.h"
+#include "CadGrupoTribIpiU.h"
+#include "CadGrupoTribPiscofinsU.h"
+#include "CadNFU.h"
+#include "CadNatureza_OpU.h"
+#include "CadOrigemMercadoriaU.h"
+#include "CadSituacaoTribU.h"
+#include "ConfFaturamentoU.h"
 #include "FormRegistry.h"
+#include "LtClassiFiscalCapituloU.h"
+#include "LtClassiFiscalSecaoU.h"
+#include "LtGrupoTribIcmsU.h"
+#include "LtGrupoTribIpiU.h"
+#include "LtGrupoTribPiscofinsU.h"
+#include "LtNatureza_OpU.h"
+#include "LtOrigemMercadoriaU.h"
+#include "LtSituacaoTribU.h"
 
 void Registra_Fiscal() {
+    FormRegistry::add<TFLtSituacaoTrib>();
+    FormRegistry::add<TFCadSituacaoTrib>();
+    FormRegistry::add<TFLtNatureza_Op>();
+    FormRegistry::add<TFCadNatureza_Op>();
+    FormRegistry::add<TFLtOrigemMercadoria>();
+    FormRegistry::add<TFCadOrigemMercadoria>();
+    FormRegistry::add<TFCadConfigNF>();
+    FormRegistry::add<TFLtGrupoTribIcms>();
+    FormRegistry::add<TFCadGrupoTribIcms>();
+    FormRegistry::add<TFLtGrupoTribPiscofins>();
+    FormRegistry::add<TFCadGrupoTribPiscofins>();
+    FormRegistry::add<TFLtGrupoTribIpi>();
+    FormRegistry::add<TFCadGrupoTribIpi>();
+    FormRegistry::add<TFLtClassiFiscalSecao>();
+    FormRegistry::add<TFCadClassiFiscalSecao>();
+    FormRegistry::add<TFLtClassiFiscalCapitulo>();
+    FormRegistry::add<TFCadClassiFiscalCapitulo>();
     // The goods entry and return; the agenda opens it from its reminders.
     FormRegistry::add<TFCadCompra_nfe>();
+    FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);
+    FormRegistry::add<TFCadNF>();
 }

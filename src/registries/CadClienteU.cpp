@@ -1,5 +1,6 @@
 #include "CadClienteU.h"
 
+#include "BuscaMunicipio.h"
 #include "Clock.h"
 #include "ContatoInputsU.h"
 #include "DbCheckBox.h"
@@ -352,24 +353,11 @@ void TFCadCliente::buildNFe(QWidget* p) {
     cbPais = grid.field<ui::DbLookupCombo>("País", "ENDDEST_CODPAIS_E14");
     cbPais->setListSource(&qryPais, "CODIGO_PAIS", "PAIS");
     lkMunicipio = grid.add(kMunicipio, new TLookupField(g));
-    setUpLookup(
-        lkMunicipio,
-        {"lkMunicipio", "ENDDEST_CODMUNICIPIO_E10",
-         "Select distinct MUNICIPIO as Cod_Municipio, MUNICIPIO_NOME AS Nome_Municipio, NOME_UF AS UF\r"
-         "FROM TBL_NF_MUNICIPIO_IBGE \rWHERE UPPER(MUNICIPIO_NOME) LIKE UPPER(%1)\rORDER BY MUNICIPIO",
-         "Cod_Municipio;Nome_Municipio;UF", "Cod_Municipio", "Nome_Municipio", "Municipios selecinados",
-         kMunicipio, "TBL_NF_MUNICIPIO_IBGE", "MUNICIPIO_NOME", "MUNICIPIO"});
-    lkMunicipio->sbNovo->hide();
-    lkMunicipio->lbDica->setText("Filtro(F3)");
-    lkMunicipio->NaoEncontrado = [this] {
-        Mensagem(kMunicipio +
-                     " não encontrado(a)! clique no botão filtro (seta para baixo) ao lado do campo " +
-                     kMunicipio + " para pesquisar!",
-                 MessageKind::Alerta);
-        lkMunicipio->Limpar();
-        edUFMunicipio->clear();
-        lkMunicipio->edLookup->setFocus();
-    };
+    // Abroad ("EXTERIOR") is a municipality a contact may have.
+    BuscaMunicipio busca{"lkMunicipio", "ENDDEST_CODMUNICIPIO_E10", kMunicipio, false};
+    busca.aviso = " não encontrado(a)! clique no botão filtro (seta para baixo) ao lado do campo ";
+    busca.limpa = [this] { edUFMunicipio->clear(); };
+    busca.configura(lkMunicipio, &qryTabela);
     connect(lkMunicipio, &TLookupField::chaveAlterada, this,
             [this](const QVariant& key) { runGuarded([this, key] { municipalityChosen(key); }); });
     edCodMunicipio = grid.beside("Cod. Municipio", "ENDDEST_CODMUNICIPIO_E10");
