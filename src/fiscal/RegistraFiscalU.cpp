@@ -1,3 +1,10 @@
 #include "RegistraFiscalU.h"
 
-void Registra_Fiscal() {}
+#include "CadNFU.h"
+#include "ConfFaturamentoU.h"
+#include "FormRegistry.h"
+
+void Registra_Fiscal() {
+    FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);
+    FormRegistry::add<TFCadNF>();
+}
