@@ -1,0 +1,166 @@
+#include "LinhasNF.h"
+
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <QSet>
+#include <QVariant>
+
+namespace {
+
+const QString kPecasOS = "select PO.CHOS, PO.CHPRODUTO, PO.PRECO, PO.QTD, P.ICMS\n"
+                         "from TBL_PECA PO\n"
+                         "inner join TBL_PRODUTO P on (P.CODIGO = PO.CHPRODUTO)\n"
+                         "Where PO.CHOS = :DOC\n"
+                         "Order by P.Nome, PO.CODIGO";
+const QString kItensVenda = "select I.CHVENDA, I.CHPRODUTO, I.VL_UNIT as PRECO, I.QTD, P.ICMS\n"
+                            "from TBL_ITENS_VENDA I\n"
+                            "inner join TBL_PRODUTO P on (P.CODIGO = I.CHPRODUTO)\n"
+                            "Where I.CHVENDA = :DOC\n"
+                            "Order by P.Nome, I.CODIGO";
+const QString kServicosOS = "select SO.CHOS, S.CODIGO AS COD_SERV, SO.QTD, SO.PRECO\n"
+                            "from TBL_SERVICO SO\n"
+                            "INNER JOIN TBL_SERVICOP S ON (S.CODIGO = SO.CHSERVICOP)\n"
+                            "Where SO.CHOS = :DOC\n"
+                            "Order by S.Nome, SO.CODIGO";
+// What the note already holds of the document.
+const QString kProdutosNaNota = "select CHPRODUTO from TBL_PECA_NF where CHNF = :NF and %1 = :DOC";
+const QString kServicosNaNota = "select CHSERVICO from TBL_SERVICO_NF where CHNF = :NF and CHOS = :DOC";
+const QString kNovaPeca = "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
+                          "CHFORMULARIO)\n"
+                          "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA)";
+const QString kNovoServico = "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
+                             "CHFORMULARIO)\n"
+                             "values (GEN_ID(COD_SERVICO_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :FOLHA)";
+const QString kRemove = "delete from %1 L\n"
+                        "where L.CHNF = :NF and L.%2 = :DOC and coalesce(L.CANCELADA, 'N') = 'N' and\n"
+                        "not exists (select 1 from TBL_FORMULARIO F where F.CODIGO = L.CHFORMULARIO and "
+                        "F.IMPRESSA = 'S')";
+
+const QString kProdutosDaFatura = "select CODIGO\nfrom TBL_PECA_NF\nWhere CHNF = :num_nf and\n"
+                                  "( CHOS = :num_os or\nCHVENDA = :num_venda )";
+const QString kServicosDaFatura =
+    "select CODIGO\nfrom TBL_SERVICO_NF\nWhere CHNF = :num_nf and\n( CHOS = :num_os )";
+
+QString colunaDocumento(linhas_nf::Documento d) {
+    return d == linhas_nf::Documento::OS ? "CHOS" : "CHVENDA";
+}
+
+QSet<int> itensNaNota(db::Database& database, db::Transaction& t, const QString& sql, int nota, int chave) {
+    db::Query q(&database, &t);
+    q.setSQL(sql);
+    q.ParamByName("NF").setAsInteger(nota);
+    q.ParamByName("DOC").setAsInteger(chave);
+    q.Open();
+    QSet<int> itens;
+    for (; !q.Eof(); q.Next())
+        itens.insert(q.Fields(0).AsInteger());
+    q.Close();
+    return itens;
+}
+
+// Copies the source lines whose item the note does not hold yet, each on the sheet it is given.
+linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota, int chave,
+                           const QString& origem, const QString& campoItem, const QSet<int>& naNota,
+                           const QString& insert, bool comIcms, const linhas_nf::Folha& folha) {
+    t.ensureStarted();
+    db::Query fonte(&database, &t);
+    fonte.setSQL(origem);
+    fonte.ParamByName("DOC").setAsInteger(chave);
+    fonte.Open();
+    db::Query nova(&database, &t);
+    nova.setSQL(insert);
+    linhas_nf::Resultado r;
+    for (; !fonte.Eof(); fonte.Next()) {
+        if (naNota.contains(fonte.FieldByName(campoItem).AsInteger())) continue;
+        const std::optional<int> f = folha();
+        if (!f) {
+            r.interrompida = true;
+            break;
+        }
+        nova.ParamByName("NF").setAsInteger(nota);
+        nova.ParamByName("DOC").setAsInteger(chave);
+        nova.ParamByName("ITEM").setValue(fonte.FieldByName(campoItem).Value());
+        nova.ParamByName("QTD").setValue(fonte.FieldByName("QTD").Value());
+        nova.ParamByName("UNIT").setValue(fonte.FieldByName("PRECO").Value());
+        if (comIcms) {
+            const db::Field& icms = fonte.FieldByName("ICMS");
+            nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
+        }
+        nova.ParamByName("FOLHA").setAsInteger(*f);
+        nova.ExecSQL();
+        t.CommitRetaining();
+        ++r.adicionadas;
+    }
+    fonte.Close();
+    return r;
+}
+
+int removeLinhas(db::Database& database, db::Transaction& t, const QString& tabela, const QString& coluna,
+                 int nota, int chave) {
+    t.ensureStarted();
+    db::Query q(&database, &t);
+    q.setSQL(kRemove.arg(tabela, coluna));
+    q.ParamByName("NF").setAsInteger(nota);
+    q.ParamByName("DOC").setAsInteger(chave);
+    q.ExecSQL();
+    const int n = q.RowsAffected();
+    t.CommitRetaining();
+    return n;
+}
+
+} // namespace
+
+namespace linhas_nf {
+
+Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota, Documento documento,
+                           int chave, const Folha& folha) {
+    const QString coluna = colunaDocumento(documento);
+    const QSet<int> naNota = itensNaNota(database, t, kProdutosNaNota.arg(coluna), nota, chave);
+    return copia(database, t, nota, chave, documento == Documento::OS ? kPecasOS : kItensVenda, "CHPRODUTO",
+                 naNota, kNovaPeca.arg(coluna), true, folha);
+}
+
+Resultado adicionaServicos(db::Database& database, db::Transaction& t, int nota, int os, const Folha& folha) {
+    const QSet<int> naNota = itensNaNota(database, t, kServicosNaNota, nota, os);
+    return copia(database, t, nota, os, kServicosOS, "COD_SERV", naNota, kNovoServico, false, folha);
+}
+
+int removeProdutos(db::Database& database, db::Transaction& t, int nota, Documento documento, int chave) {
+    return removeLinhas(database, t, "TBL_PECA_NF", colunaDocumento(documento), nota, chave);
+}
+
+int removeServicos(db::Database& database, db::Transaction& t, int nota, int os) {
+    return removeLinhas(database, t, "TBL_SERVICO_NF", "CHOS", nota, os);
+}
+
+QString recusaExclusaoFatura(db::Database& database, db::Transaction& t, int nota, int os, int venda) {
+    t.ensureStarted();
+    db::Query q(&database, &t);
+    // A document the row does not bill (0) matches no line.
+    auto chave = [](int k) { return k > 0 ? QVariant(k) : QVariant(); };
+    q.setSQL(kProdutosDaFatura);
+    q.ParamByName("num_nf").setAsInteger(nota);
+    q.ParamByName("num_os").setValue(chave(os));
+    q.ParamByName("num_venda").setValue(chave(venda));
+    q.Open();
+    if (!q.IsEmpty())
+        return "Não é possível excluir esta fatura, existem produtos adicionados\npara esta O.S ou Venda.";
+    q.Close();
+    q.setSQL(kServicosDaFatura);
+    q.ParamByName("num_nf").setAsInteger(nota);
+    q.ParamByName("num_os").setValue(chave(os));
+    q.Open();
+    if (!q.IsEmpty())
+        return "Não é possível excluir esta fatura, existem serviços adicionados\npara esta O.S.";
+    return {};
+}
+
+QString mensagemImpressa(int numNf, bool produto, bool exclusao) {
+    return QString("Nota fiscal número %1 já impressa!\n%2 não pode ser mais %3.")
+        .arg(numNf)
+        .arg(produto ? "Produto" : "Serviço", exclusao ? "excluído" : "modificado");
+}
+
+} // namespace linhas_nf
