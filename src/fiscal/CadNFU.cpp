@@ -90,17 +90,17 @@ const NfPesquisa kPesquisaCliente{"edCliente",
                                   "NOME",
                                   "TFCadCliente"};
 // Carriers are the contacts of category 2.
-const NfPesquisa kPesquisaTransportadora{"edTransportadora",
-                                         "CHTRANSPORTADORA",
-                                         "Transportadora",
-                                         "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
-                                         "WHERE CH_COD_CATEG = 2 AND\rF.NOME LIKE %1\rORDER BY F.NOME",
-                                         "Codigo;Nome",
-                                         "Nome",
-                                         "Fornecedores Selecionados",
-                                         "TBL_CLIENTE",
-                                         "NOME",
-                                         "TFCadCliente"};
+const NfPesquisa kPesquisaTransportadoraNF{"edTransportadora",
+                                           "CHTRANSPORTADORA",
+                                           "Transportadora",
+                                           "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+                                           "WHERE CH_COD_CATEG = 2 AND\rF.NOME LIKE %1\rORDER BY F.NOME",
+                                           "Codigo;Nome",
+                                           "Nome",
+                                           "Fornecedores Selecionados",
+                                           "TBL_CLIENTE",
+                                           "NOME",
+                                           "TFCadCliente"};
 const NfPesquisa kPesquisaCondPag{"edCondPag",
                                   "CHCONDPAG",
                                   "Cond. de Pagamento",
@@ -362,7 +362,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
     corpo->addWidget(pnTransporte, 2, 0);
     {
         auto* g = new QGridLayout(pnTransporte);
-        edTransportadora = lookup(pnTransporte, kPesquisaTransportadora);
+        edTransportadora = lookup(pnTransporte, kPesquisaTransportadoraNF);
         g->addWidget(new QLabel("Transportadora", pnTransporte), 0, 0);
         g->addWidget(edTransportadora, 1, 0, 1, 4);
         rgFrete = new ui::DbRadioGroup(" Frete por Conta ", {"Emitente", "Destinatário"}, {"1", "2"}, 2,
