@@ -90,7 +90,7 @@ const NfPesquisa kPesquisaCliente{"edCliente",
                                   "NOME",
                                   "TFCadCliente"};
 // Carriers are the contacts of category 2.
-const NfPesquisa kPesquisaTransportadoraNf{"edTransportadora",
+const NfPesquisa kPesquisaTransportadoraNF{"edTransportadora",
                                            "CHTRANSPORTADORA",
                                            "Transportadora",
                                            "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
@@ -362,7 +362,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
     corpo->addWidget(pnTransporte, 2, 0);
     {
         auto* g = new QGridLayout(pnTransporte);
-        edTransportadora = lookup(pnTransporte, kPesquisaTransportadoraNf);
+        edTransportadora = lookup(pnTransporte, kPesquisaTransportadoraNF);
         g->addWidget(new QLabel("Transportadora", pnTransporte), 0, 0);
         g->addWidget(edTransportadora, 1, 0, 1, 4);
         rgFrete = new ui::DbRadioGroup(" Frete por Conta ", {"Emitente", "Destinatário"}, {"1", "2"}, 2,

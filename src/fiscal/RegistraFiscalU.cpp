@@ -4,6 +4,7 @@
 #include "CadClassiFiscalSecaoU.h"
 #include "CadCompra_nfeU.h"
 #include "CadConfigNFU.h"
+#include "CadFormularioNFU.h"
 #include "CadGrupoTribIcmsU.h"
 #include "CadGrupoTribIpiU.h"
 #include "CadGrupoTribPiscofinsU.h"
@@ -44,4 +45,5 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadCompra_nfe>();
     FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);
     FormRegistry::add<TFCadNF>();
+    FormRegistry::add<TFCadFormularioNF>();
 }

@@ -163,12 +163,13 @@ TEST_F(NotaImpEditorTest, TypeRulesFollowTheChosenType) {
     }
 }
 
-// Until their windows are registered the composition buttons stay off.
+// Until their windows are registered the composition buttons stay off; the sheets window is registered.
 TEST_F(NotaImpEditorTest, CompositionButtonsWaitForTheirWindows) {
     auto* f = nova();
     tipo(f, 2);
-    for (QPushButton* b : {f->spFaturas, f->spProdutos, f->spServicos, f->spFormularios})
+    for (QPushButton* b : {f->spFaturas, f->spProdutos, f->spServicos})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f->spFormularios->isEnabled());
     notaImpRegistraFalsa("TFCadProdNF");
     EXPECT_TRUE(f->spProdutos->isEnabled());
     EXPECT_FALSE(f->spServicos->isEnabled());

@@ -1,0 +1,278 @@
+#include "CadFormularioNFU.h"
+
+#include "DbCurrencyEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbIntegerEdit.h"
+#include "DbRadioGroup.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ListWidgets.h"
+#include "ModuloU.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// CODIGO second: the record key is the second field.
+const QString kSelectFormulario =
+    "select NUM_NF, CODIGO, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA, MOT_CANCELADA, DADOS_ADICIONAIS,\n"
+    "  VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA\n"
+    "from TBL_FORMULARIO\n"
+    "Where CHNF = :codNF\n"
+    "Order by NUM_NF";
+const QString kProdutosFolha = "select PN.*, P.NOME as Produto, U.SIGLA as UN,\n"
+                               "  CAST(PN.QTD * PN.VL_UNIT AS NUMERIC(18,2)) as TOTAL\n"
+                               "from TBL_PECA_NF PN\n"
+                               "INNER JOIN TBL_PRODUTO P ON (P.CODIGO = PN.CHPRODUTO)\n"
+                               "LEFT JOIN TBL_UNIDADE U ON (P.CHUNIDADE = U.CODIGO)\n"
+                               "Where PN.CHFORMULARIO = :COD_FORM\n"
+                               "ORDER BY P.NOME";
+const QString kServicosFolha = "select SN.*, S.NOME as Servico, U.SIGLA as UN,\n"
+                               "  CAST(SN.QTD * SN.VL_UNIT AS NUMERIC(18,2)) as TOTAL\n"
+                               "from TBL_SERVICO_NF SN\n"
+                               "INNER JOIN TBL_SERVICOP S ON (S.CODIGO = SN.CHSERVICO)\n"
+                               "LEFT JOIN TBL_UNIDADE U ON (S.CHUNIDADE = U.CODIGO)\n"
+                               "Where SN.CHFORMULARIO = :COD_FORM\n"
+                               "ORDER BY S.NOME";
+
+QString formNfCampo(db::Query& q, const char* campo) {
+    return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString().trimmed() : QString();
+}
+
+} // namespace
+
+const EditorSpec& TFCadFormularioNF::Spec() {
+    static const EditorSpec spec{
+        "Cadastro de Formulários / NF", 0, kSelectFormulario, "TBL_FORMULARIO", "CODIGO", "COD_FORMULARIO"};
+    return spec;
+}
+
+TFCadFormularioNF::TFCadFormularioNF()
+    : qryProdutos(&Modulo->Conect, &ibtTabela), qryServicos(&Modulo->Conect, &ibtTabela) {
+    setObjectName("FCadFormularioNF");
+    applySpec(Spec());
+    keyParameter = "codNF";
+    recordsHistory = false;
+    qryProdutos.setSQL(kProdutosFolha);
+    qryServicos.setSQL(kServicosFolha);
+    for (QToolButton* b : {spIncluir, spExcluir, spCancelar})
+        b->hide();
+
+    for (const char* campo : {"VL_FRETE", "VL_SEGURO", "VL_OUTRA_DESPESA"}) {
+        field(campo).DisplayFormat = "#0.00";
+        field(campo).Alignment = Qt::AlignRight;
+    }
+    field("NUM_NF").DisplayLabel = "Núm. N.F.";
+    field("NUM_FORMULARIO").DisplayLabel = "Núm. Form.";
+
+    auto* corpo = new QGridLayout(Panel2);
+    corpo->setContentsMargins(4, 4, 4, 4);
+
+    auto* pnFolhas = new QGroupBox("Formulários / N.F.:", Panel2);
+    auto* lyFolhas = new QVBoxLayout(pnFolhas);
+    auto* modelo = new list_widgets::ListGridModel(this);
+    modelo->rowColours = [modelo](int row) -> std::optional<list_widgets::ListGridModel::RowColours> {
+        if (modelo->value(row, "CANCELADA").toString().trimmed() != "S") return std::nullopt;
+        return list_widgets::ListGridModel::RowColours{QColor(Qt::white), QColor(Qt::red)};
+    };
+    grdFormularios = new ui::DbGrid(modelo, pnFolhas);
+    grdFormularios->setObjectName("grdFormularios");
+    grdFormularios->setQuery(&qryTabela);
+    grdFormularios->setColumns(
+        {{"NUM_NF", "Núm. N.F.", 0, {}, {}}, {"NUM_FORMULARIO", "Núm. Form.", 0, {}, {}}});
+    lyFolhas->addWidget(grdFormularios);
+    corpo->addWidget(pnFolhas, 0, 0, 2, 1);
+
+    auto* dados = new QWidget(Panel2);
+    auto* form = new QFormLayout(dados);
+    form->setContentsMargins(0, 0, 0, 0);
+    auto bind = [this](auto* e, const char* campo) {
+        e->setObjectName(campo);
+        e->bind(&qryTabela, campo);
+        return e;
+    };
+    edNumNF = bind(new ui::DbIntegerEdit(dados), "NUM_NF");
+    edNumForm = bind(new ui::DbIntegerEdit(dados), "NUM_FORMULARIO");
+    form->addRow("Núm. N.F.", edNumNF);
+    form->addRow("Núm. Form.", edNumForm);
+    auto* radios = new QHBoxLayout;
+    rgImpressa =
+        bind(new ui::DbRadioGroup(" Já Impressa? ", {"Sim", "Não"}, {"S", "N"}, 2, dados), "IMPRESSA");
+    rgImpressa->setEnabled(false);
+    rgCancelada =
+        bind(new ui::DbRadioGroup(" Cancelada? ", {"Sim", "Não"}, {"S", "N"}, 2, dados), "CANCELADA");
+    radios->addWidget(rgImpressa);
+    radios->addWidget(rgCancelada);
+    form->addRow(radios);
+    edMotivo = bind(new ui::DbEdit(dados), "MOT_CANCELADA");
+    form->addRow("Motivo Cancelamento", edMotivo);
+    edDadosAdicionais = bind(new ui::DbEdit(dados), "DADOS_ADICIONAIS");
+    form->addRow("Dados Adicionais", edDadosAdicionais);
+    pnDespesas = new QGroupBox(dados);
+    pnDespesas->setObjectName("pnDespesas");
+    auto* lyDespesas = new QFormLayout(pnDespesas);
+    auto money = [&bind, this](const char* campo) {
+        auto* e = bind(new ui::DbCurrencyEdit(pnDespesas), campo);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    edFrete = money("VL_FRETE");
+    edSeguro = money("VL_SEGURO");
+    edOutras = money("VL_OUTRA_DESPESA");
+    lyDespesas->addRow("V. Frete", edFrete);
+    lyDespesas->addRow("V. Seguro", edSeguro);
+    lyDespesas->addRow("Outras Despesas", edOutras);
+    form->addRow(pnDespesas);
+    corpo->addWidget(dados, 0, 1);
+
+    auto painel = [this](const QString& titulo, const char* nome, QLabel*& contador, ui::DbGrid*& grade,
+                         db::Query& q, const QList<ui::GridColumn>& colunas) {
+        auto* p = new QGroupBox(titulo, Panel2);
+        p->setObjectName(nome);
+        auto* ly = new QVBoxLayout(p);
+        contador = new QLabel("0 Itens", p);
+        ly->addWidget(contador);
+        grade = new ui::DbGrid(p);
+        grade->setQuery(&q);
+        grade->setColumns(colunas);
+        ly->addWidget(grade, 1);
+        return p;
+    };
+    pnProdutos = painel("Relação de Produtos do Formulário / N.F.:", "pnProdutos", lbQtdProdutos, grdProdutos,
+                        qryProdutos,
+                        {{"PRODUTO", "Produto", 0, {}, {}},
+                         {"QTD", "Qtd.", 0, {}, {}},
+                         {"UN", "Un.", 0, {}, {}},
+                         {"VL_UNIT", "Unit.", 0, Qt::AlignRight, "#0.00"},
+                         {"TOTAL", "Total", 0, Qt::AlignRight, "#0.00"},
+                         {"PORC_ICMS", "ICMS", 0, Qt::AlignRight, "#0.00"}});
+    pnServicos = painel("Relação de Serviços do Formulário / N.F.:", "pnServicos", lbQtdServicos, grdServicos,
+                        qryServicos,
+                        {{"SERVICO", "Serviço", 0, {}, {}},
+                         {"QTD", "Qtd.", 0, {}, {}},
+                         {"UN", "Un.", 0, {}, {}},
+                         {"VL_UNIT", "Unit.", 0, Qt::AlignRight, "#0.00"},
+                         {"TOTAL", "Total", 0, Qt::AlignRight, "#0.00"}});
+    corpo->addWidget(pnProdutos, 2, 0, 1, 2);
+    corpo->addWidget(pnServicos, 3, 0, 1, 2);
+    corpo->setRowStretch(2, 1);
+    corpo->setRowStretch(3, 1);
+
+    spImprimir = new QPushButton("Imprimir", Panel2);
+    spImprimir->setObjectName("spImprimir");
+    pmImprimir = new QMenu(this);
+    acImprimirAtual = pmImprimir->addAction("Somente Nota Fiscal Atual");
+    acImprimirAtual->setObjectName("acImprimirAtual");
+    acImprimirTodas = pmImprimir->addAction("Todas as Notas Fiscais");
+    acImprimirTodas->setObjectName("acImprimirTodas");
+    acImprimirTodas->setEnabled(false);
+    corpo->addWidget(spImprimir, 1, 1, Qt::AlignRight);
+    connect(spImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { spImprimirClick(); }); });
+    connect(acImprimirAtual, &QAction::triggered, this,
+            [this] { runGuarded([this] { acImprimirAtualExecute(); }); });
+
+    connect(rgCancelada, &ui::DbRadioGroup::changed, this,
+            [this] { runGuarded([this] { canceladaAlterada(); }); });
+    qryTabela.AfterScroll = [this](db::Query&) { folhaMostrada(); };
+    qryTabela.AfterCancel = [this](db::Query&) { aplicaEstado(); };
+    resize(760, 600);
+}
+
+void TFCadFormularioNF::openRecord() {
+    dsNavegacao = &qryTabela;
+    const QString tipo = Tipo_Nota.trimmed().toUpper();
+    pnServicos->setVisible(tipo != "P");
+    pnProdutos->setVisible(tipo != "S");
+    qryTabela.Close();
+    qryTabela.ParamByName("codNF").setValue(Cod_Nota.isValid() ? Cod_Nota : QVariant(0));
+    qryTabela.Open();
+    folhaMostrada();
+}
+
+void TFCadFormularioNF::leLinhas(db::Query& q, QLabel* contador, const QString& tipos) {
+    q.Close();
+    if (!tipos.contains(Tipo_Nota.trimmed().toUpper()) || !qryTabela.Active() || qryTabela.IsEmpty()) {
+        contador->setText("0 Itens");
+        return;
+    }
+    q.ParamByName("COD_FORM").setValue(keyField().Value());
+    q.Open();
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        ++n;
+    q.First();
+    contador->setText(QString::number(n) + " Itens");
+}
+
+void TFCadFormularioNF::folhaMostrada() {
+    leLinhas(qryProdutos, lbQtdProdutos, "PA");
+    leLinhas(qryServicos, lbQtdServicos, "SA");
+    aplicaEstado();
+}
+
+void TFCadFormularioNF::aplicaEstado() {
+    const bool impressa = formNfCampo(qryTabela, "IMPRESSA") == "S";
+    const bool cancelada = formNfCampo(qryTabela, "CANCELADA") == "S";
+    const bool administrador = Tipo_Grupo == "A";
+    for (ui::DbIntegerEdit* e : {edNumNF, edNumForm}) {
+        const bool livre = administrador && !impressa;
+        e->setEnabled(livre);
+        e->link().setReadOnly(!livre);
+    }
+    pnDespesas->setEnabled(!impressa);
+    rgCancelada->setEnabled(!cancelada || administrador);
+}
+
+void TFCadFormularioNF::canceladaAlterada() {
+    if (formNfCampo(qryTabela, "CANCELADA") == "S" && isEditing() &&
+        Confirma("Tem certeza que deseja cancelar esta Nota?") != Answer::Sim)
+        qryTabela.Cancel();
+    aplicaEstado();
+}
+
+void TFCadFormularioNF::qryTabelaAfterPost() {
+    TFCadModelo::qryTabelaAfterPost();
+    aplicaEstado();
+}
+
+void TFCadFormularioNF::spImprimirClick() {
+    if (isEditing()) acSalvarExecute();
+    pmImprimir->popup(QCursor::pos());
+}
+
+void TFCadFormularioNF::acImprimirAtualExecute() {
+    if (isEditing()) acSalvarExecute();
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    const QString numero = qryTabela.FieldByName("NUM_NF").AsString();
+    if (formNfCampo(qryTabela, "IMPRESSA") == "S") {
+        Mensagem("Nota Fiscal número " + numero + " já impressa!\nImpressão cancelada!", MessageKind::Alerta);
+        return;
+    }
+    if (formNfCampo(qryTabela, "CANCELADA") == "S") {
+        Mensagem("Nota Fiscal número " + numero + " Cancelada!\nImpressão cancelada!", MessageKind::Alerta);
+        return;
+    }
+    const QString modelo = Modulo->Le_Config("MODELO_NF_AMBOS", "Modelo 1").trimmed().toUpper();
+    int numeroModelo = 0;
+    if (modelo == "MODELO 1") numeroModelo = 1;
+    if (modelo == "MODELO 2") numeroModelo = 2;
+    if (modelo == "MODELO 3") numeroModelo = 3;
+    if (!numeroModelo || !Imprime_NF_Matricial) return;
+    if (!Imprime_NF_Matricial(numeroModelo, keyField().AsInteger())) return;
+    qryTabela.Edit();
+    qryTabela.FieldByName("IMPRESSA").setValue("S");
+    qryTabela.Post();
+    commitRetaining();
+    aplicaEstado();
+}
