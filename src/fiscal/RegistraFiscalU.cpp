@@ -10,12 +10,14 @@
 #include "CadGrupoTribPiscofinsU.h"
 #include "CadNFU.h"
 #include "CadNatureza_OpU.h"
+#include "CadNcmU.h"
 #include "CadOrigemMercadoriaU.h"
 #include "CadSituacaoTribU.h"
 #include "ConfFaturamentoU.h"
 #include "FormRegistry.h"
 #include "LtClassiFiscalCapituloU.h"
 #include "LtClassiFiscalSecaoU.h"
+#include "LtClassif_FiscalU.h"
 #include "LtGrupoTribIcmsU.h"
 #include "LtGrupoTribIpiU.h"
 #include "LtGrupoTribPiscofinsU.h"
@@ -41,6 +43,8 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadClassiFiscalSecao>();
     FormRegistry::add<TFLtClassiFiscalCapitulo>();
     FormRegistry::add<TFCadClassiFiscalCapitulo>();
+    FormRegistry::add<TFLtClassif_Fiscal>();
+    FormRegistry::add<TFCadClassif_Fiscal>();
     // The goods entry and return; the agenda opens it from its reminders.
     FormRegistry::add<TFCadCompra_nfe>();
     FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);

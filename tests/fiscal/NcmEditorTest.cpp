@@ -1,0 +1,218 @@
+#include "CadNcmU.h"
+#include "DbEdit.h"
+#include "DbLookupCombo.h"
+#include "GeralU.h"
+#include "GradeDigitavel.h"
+#include "LtClassif_FiscalU.h"
+#include "ModalScript.h"
+#include "NcmEstados.h"
+#include "RegistraFiscalU.h"
+#include "RegistriesFixture.h"
+#include "WindowInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+// The NCM/SH list and editor, registered as the program registers them, with every right.
+class NcmEditorTest : public RegistriesTest {
+protected:
+    void SetUp() override {
+        RegistriesTest::SetUp();
+        Registra_Fiscal();
+        for (int screen : {100, 101})
+            setRights(screen, "X", "X", "X", "X");
+    }
+    static void ncmCapitulo(TFCadClassif_Fiscal* f, int capitulo) {
+        ui::DbLookupCombo* box = f->cbCapitulo;
+        box->setFocus();
+        const int at = box->findText(QString::number(capitulo) + " - ", Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+    TFCadClassif_Fiscal* ncmNovo(const QString& codigo) {
+        auto* f = openEditor<TFCadClassif_Fiscal>(true);
+        input::retype(f->edCl_Fisc, codigo);
+        input::retype(f->edDescricao, "PECAS E ACESSORIOS");
+        ncmCapitulo(f, 87);
+        return f;
+    }
+    int ncmLinhas(const QVariant& ncm) {
+        return scalar("select count(*) from TBL_NF_NCM_ITENS_TRIBICMS where CH_CLASFISCAL_NCM = " +
+                      ncm.toString())
+            .toInt();
+    }
+    // An ICMS group of the kind, with its description.
+    int ncmGrupo(const QString& descricao, const char* tipo) {
+        const int chave = scalar("select gen_id(GEN_COD_NF_GRUPOTRIB_ICMS, 1) from RDB$DATABASE").toInt();
+        const QString cst =
+            "(select first 1 CODIGO from TBL_SITUACAO_TRIB where CST = '00' and IMP_TRIBUTACAO = 'ICMS')";
+        const QString cfop = "(select first 1 CODIGO from TBL_NATUREZA_OP)";
+        exec(
+            QString(
+                "insert into TBL_NF_GRUPOTRIB_ICMS (CODIGO, DESCRICAO, TIPO_GRUPO, CH_ORIGEM_MERCADORIA_N11, "
+                "CH_CST_N12, CH_CST_FE_N12, CH_CST_EX_N12, CH_CFOP_S_DEST_I08, CH_CFOP_S_FEST_I08, "
+                "CH_CFOP_S_EXT_I08, CH_CFOP_E_DEST_I08, CH_CFOP_E_FEST_I08, CH_CFOP_E_EXT_I08) values (%1, "
+                "'%2', '%3', (select CODIGO from TBL_NF_ORIGEM_MERCADORIA where NUMERO = '0'), %4, %4, %4, "
+                "%5, %5, %5, %5, %5, %5)")
+                .arg(chave)
+                .arg(descricao, tipo, cst, cfop));
+        return chave;
+    }
+    static void ncmEscolhe(QComboBox* box, int chave) {
+        const int at = box->findData(chave);
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+};
+
+TEST_F(NcmEditorTest, TwoAndEightDigitsAreAcceptedAndSixRefusedOnLeavingAndOnSaving) {
+    auto* f = ncmNovo("87089990");
+    EXPECT_EQ(ncmLinhas(0), 0);
+    // Ctrl+S with six digits in the box.
+    prompter.expect(ncm::kCodigoInvalido);
+    input::retype(f->edCl_Fisc, "870899");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_CLASSIF_FISCAL where CL_FISC starting with '870899'").toInt(),
+              0);
+    // Letters never reach the box.
+    f->edCl_Fisc->setFocus();
+    QTest::keyClicks(f->edCl_Fisc, "A.");
+    EXPECT_EQ(f->edCl_Fisc->text(), "870899");
+    // Leaving the box with seven digits keeps the focus there.
+    prompter.expect(ncm::kCodigoInvalido);
+    input::retype(f->edCl_Fisc, "8708999");
+    f->edDescricao->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->edCl_Fisc->hasFocus());
+    input::retype(f->edCl_Fisc, "87089990");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(
+        rows("select CL_FISC, DESCRICAO, CH_CLASSIF_FISCAL_CAPITULO from TBL_CLASSIF_FISCAL where CODIGO = " +
+             f->Chave_Salva.toString()),
+        QStringList{"87089990|PECAS E ACESSORIOS|87"});
+    delete f;
+    f = ncmNovo("84");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(scalar("select count(*) from TBL_CLASSIF_FISCAL where CL_FISC = '84'").toInt(), 1);
+    delete f;
+}
+
+TEST_F(NcmEditorTest, ANewNcmGetsItsStateRowsAtItsSaveAndALostRowReturnsAtTheNext) {
+    auto* f = ncmNovo("87089990");
+    EXPECT_FALSE(f->pnEstados->isEnabled());
+    EXPECT_EQ(f->GridEstados->model()->rowCount(), 0);
+    input::ctrl(f, Qt::Key_S);
+    const QVariant chave = f->Chave_Salva;
+    ASSERT_GT(chave.toInt(), 0);
+    EXPECT_TRUE(f->pnEstados->isEnabled());
+    EXPECT_EQ(ncmLinhas(chave), 28);
+    EXPECT_EQ(f->GridEstados->model()->rowCount(), 28);
+    EXPECT_EQ(rows("select count(*), min(ST), max(ST), cast(sum(IVA_N19) as varchar(20)), "
+                   "cast(sum(ALIQUOTA_ICMS_INTERNO_DESTINO) as varchar(20)) from "
+                   "TBL_NF_NCM_ITENS_TRIBICMS where CH_CLASFISCAL_NCM = " +
+                   chave.toString()),
+              QStringList{"28|N|N|0.00|0.00"});
+    // A re-save adds none; a row deleted meanwhile comes back.
+    input::retype(f->edDescricao, "PECAS");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(ncmLinhas(chave), 28);
+    exec("delete from TBL_NF_NCM_ITENS_TRIBICMS where ESTADO = 'EX' and CH_CLASFISCAL_NCM = " +
+         chave.toString());
+    input::retype(f->edDescricao, "PECAS E PARTES");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(ncmLinhas(chave), 28);
+    EXPECT_EQ(f->GridEstados->model()->rowCount(), 28);
+    delete f;
+}
+
+TEST_F(NcmEditorTest, TypedRatesAreStoredRoundedAndTheFirstRowIsCopiedWithItsGroupsOnly) {
+    const int consumidor = ncmGrupo("CONSUMIDOR", "E");
+    const int revenda = ncmGrupo("REVENDA", "E");
+    const int devolucao = ncmGrupo("DEVOLUCAO", "D");
+    auto* f = ncmNovo("87089990");
+    input::ctrl(f, Qt::Key_S);
+    const QString chave = f->Chave_Salva.toString();
+    // The return box offers only the return groups, each as "CST:" origin and CST, " Desc:" description.
+    EXPECT_EQ(f->cbDevolucao->count(), 2);
+    EXPECT_EQ(f->cbDevolucao->itemText(1), "CST:000 Desc:DEVOLUCAO");
+    EXPECT_EQ(f->cbConsumidorFinal->count(), 3);
+
+    // SP keeps its own reseller and return groups; AC, the first row, has only a final-consumer group.
+    ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "SP"));
+    ncmEscolhe(f->cbDistribuidor, revenda);
+    ncmEscolhe(f->cbDevolucao, devolucao);
+    ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "AC"));
+    ncmEscolhe(f->cbConsumidorFinal, consumidor);
+    EXPECT_EQ(f->qryEstados.FieldByName("DESC_CONSFINAL").AsString(), "CST:000 Desc:CONSUMIDOR");
+    f->GridEstados->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(f->GridEstados->writeText("IVA_N19", "40,125"));
+    ASSERT_TRUE(f->GridEstados->writeText("ALIQUOTA_ICMS_INTERNO_DESTINO", "18,004"));
+    ASSERT_TRUE(f->GridEstados->writeText("ST", "s"));
+    f->qryEstados.Post();
+    EXPECT_EQ(rows("select ST, cast(IVA_N19 as varchar(20)), cast(ALIQUOTA_ICMS_INTERNO_DESTINO as "
+                   "varchar(20)) from TBL_NF_NCM_ITENS_TRIBICMS where "
+                   "ESTADO = 'AC' and CH_CLASFISCAL_NCM = " +
+                   chave),
+              QStringList{"S|40.13|18.00"});
+
+    QTest::mouseClick(f->btPadrao, Qt::LeftButton);
+    EXPECT_EQ(f->qryEstados.FieldByName("ESTADO").AsString(), "AC");
+    EXPECT_EQ(
+        rows(
+            "select count(*), min(ST), cast(min(IVA_N19) as varchar(20)), cast(max(IVA_N19) as varchar(20)), "
+            "cast(max(ALIQUOTA_ICMS_INTERNO_DESTINO) as varchar(20)), "
+            "min(CH_GRUPOTRIBICMS_CONSFINAL), max(CH_GRUPOTRIBICMS_CONSFINAL) from TBL_NF_NCM_ITENS_TRIBICMS "
+            "where CH_CLASFISCAL_NCM = " +
+            chave),
+        QStringList{QString("28|S|40.13|40.13|18.00|%1|%1").arg(consumidor)});
+    EXPECT_EQ(
+        rows("select ESTADO, coalesce(CH_GRUPOTRIBICMS_ST, 0), coalesce(CH_GRUPOTRIBICMS_DEVOLUCAO, 0) from "
+             "TBL_NF_NCM_ITENS_TRIBICMS where (CH_GRUPOTRIBICMS_ST is not null or CH_GRUPOTRIBICMS_DEVOLUCAO "
+             "is not null) and CH_CLASFISCAL_NCM = " +
+             chave),
+        QStringList{QString("SP|%1|%2").arg(revenda).arg(devolucao)});
+
+    // A marker other than S or N is refused.
+    ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "RJ"));
+    ASSERT_TRUE(f->GridEstados->writeText("ST", "X"));
+    prompter.expect("O campo \"S.T.?\" aceita apenas S ou N.");
+    EXPECT_THROW(f->qryEstados.Post(), db::EAbort);
+    EXPECT_EQ(prompter.pending(), 0);
+    f->qryEstados.Cancel();
+    delete f;
+}
+
+TEST_F(NcmEditorTest, TheListJoinsChapterAndSectionAndStandsOnANewNcm) {
+    exec("insert into TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO, CH_CLASSIF_FISCAL_CAPITULO) values "
+         "(gen_id(COD_CLASSIF_FISCAL, 1), '40111000', 'PNEUS', 40)");
+    exec("insert into TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO) values (gen_id(COD_CLASSIF_FISCAL, 1), "
+         "'99999999', 'SEM CAPITULO')");
+    if (!mainWindow) showMainWindow();
+    auto* lista = createForm<TFLtClassif_Fiscal>();
+    ASSERT_EQ(Abre_Form(lista, 1), lista);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->qryPrincipal.RecordCount(), 1);
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("CL_FISC").AsString(), "40111000");
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("NUM_CAPITULO").AsInteger(), 40);
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("NUM_SECAO").AsInteger(), 7);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = input::activeAs<TFCadClassif_Fiscal>(w);
+        ASSERT_NE(e, nullptr);
+        input::retype(e->edCl_Fisc, "87089990");
+        input::retype(e->edDescricao, "PECAS");
+        ncmCapitulo(e, 87);
+        input::ctrl(e, Qt::Key_S);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("CL_FISC").AsString(), "87089990");
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("NUM_SECAO").AsInteger(), 17);
+}
