@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbRadioGroup.h"
 #include "GrupoTributarioEditor.h"
 #include "PaineisCstIcms.h"
 

@@ -11,6 +11,7 @@
 #include "ReportPages.h"
 #include "WindowInput.h"
 
+#include "DbRadioGroup.h"
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>

@@ -7,6 +7,8 @@
 #include "ParcelasTitulo.h"
 #include "TituloFixture.h"
 
+#include "Clock.h"
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 

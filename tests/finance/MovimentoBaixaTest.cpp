@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 
 // The settlement panel of the movement editor, worked as a user works it: "Valor Pago", " Baixado ",
 // "Dt. Baixa", "Banco", "Data Venc." and the save.

@@ -3,6 +3,7 @@
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
 
+#include "DbGrid.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>

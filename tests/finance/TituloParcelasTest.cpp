@@ -2,6 +2,9 @@
 #include "ParcelasTitulo.h"
 #include "TituloFixture.h"
 
+#include "DbGrid.h"
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 

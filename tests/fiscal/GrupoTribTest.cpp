@@ -11,6 +11,7 @@
 #include "RegistriesFixture.h"
 #include "WindowInput.h"
 
+#include "GeralU.h"
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
