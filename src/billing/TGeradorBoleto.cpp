@@ -121,6 +121,9 @@ void TGeradorBoleto::MontarLinhaDigitavel() {
 }
 
 void TGeradorBoleto::GerarDados() {
+    // A refusal must not leave the texts of an earlier generation to be printed.
+    dadosGerados_.Limpar();
+    campoLivre_.clear();
     std::unique_ptr<TRegraClasseBanco> regra = CriarRegraBanco("TRegraBanco" + codigoBanco());
     if (!regra)
         throw EGeradorBoleto(QString("Classe não definida para o banco \"%1\"").arg(Cedente.CodigoBanco));

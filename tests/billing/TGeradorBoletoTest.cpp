@@ -106,8 +106,12 @@ TEST(BillingGenerator, AmountInCentsTruncatedAndBoundedByTheBarcode) {
               "Verifique os dados do boleto!");
     EXPECT_TRUE(g->DadosGerados().CodigoBarras.isEmpty());
     g = billingSlip237();
+    g->GerarDados();
     g->Valor = db::Money::fromInt(-150);
     EXPECT_EQ(billingRefusal(*g), "O valor do boleto não pode ser negativo!");
+    // Nothing of the earlier generation is left to print.
+    EXPECT_TRUE(g->DadosGerados().CodigoBarras.isEmpty());
+    EXPECT_TRUE(g->DadosGerados().LinhaDigitavel.isEmpty());
 }
 
 TEST(BillingGenerator, FreeFieldOfAnotherLengthIsRefused) {
