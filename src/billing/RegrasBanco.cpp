@@ -5,6 +5,11 @@
 #include "TRegraBanco104.h"
 #include "TRegraBanco151.h"
 #include "TRegraBanco237.h"
+#include "TRegraBanco341.h"
+#include "TRegraBanco353.h"
+#include "TRegraBanco356.h"
+#include "TRegraBanco409.h"
+#include "TRegraBanco748.h"
 #include "TRegraBancoBASE.h"
 
 #include <functional>
@@ -26,6 +31,11 @@ const std::map<QString, BillingRuleFactory>& billingRules() {
         {"TRegraBanco104", &billingNewRule<TRegraBanco104>},
         {"TRegraBanco151", &billingNewRule<TRegraBanco151>},
         {"TRegraBanco237", &billingNewRule<TRegraBanco237>},
+        {"TRegraBanco341", &billingNewRule<TRegraBanco341>},
+        {"TRegraBanco353", &billingNewRule<TRegraBanco353>},
+        {"TRegraBanco356", &billingNewRule<TRegraBanco356>},
+        {"TRegraBanco409", &billingNewRule<TRegraBanco409>},
+        {"TRegraBanco748", &billingNewRule<TRegraBanco748>},
     };
     return regras;
 }

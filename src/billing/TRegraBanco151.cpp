@@ -69,8 +69,7 @@ void TRegraBanco151::ChecarDadosIniciais(TGeradorBoleto& boleto) {
         Recusar("Para Nossa Caixa, é necessário informar a conta corrente!");
     if (cedente.DigitoContaCorrente.isNull())
         Recusar("Para Nossa Caixa, é necessário informar o dígito da conta corrente!");
-    if (boleto.NossoNumero.size() > 7) Recusar("O tamanho do NossoNúmero deve ter no máximo 7 caracteres!");
-    boleto.NossoNumero = PreencherEsquerda(boleto.NossoNumero, 7, u'0');
+    LimitarTamanho(boleto.NossoNumero, 7, "O tamanho do NossoNúmero deve ter no máximo 7 caracteres!");
     ExigirAgencia(boleto);
 }
 

@@ -42,10 +42,8 @@ void TRegraBanco237::ChecarDadosIniciais(TGeradorBoleto& boleto) {
     TRegraClasseBanco::ChecarDadosIniciais(boleto);
     TCedente& cedente = boleto.Cedente;
     LimitarNossoNumero(boleto, 11);
-    if (cedente.ContaCorrente.size() > 7) Recusar("A conta corrente não pode ter mais que 7 dígitos!");
-    cedente.ContaCorrente = PreencherEsquerda(cedente.ContaCorrente, 7, u'0');
-    if (cedente.Agencia.size() > 4) Recusar("A agência deve ter 4 dígitos!");
-    cedente.Agencia = PreencherEsquerda(cedente.Agencia, 4, u'0');
+    LimitarTamanho(cedente.ContaCorrente, 7, "A conta corrente não pode ter mais que 7 dígitos!");
+    LimitarTamanho(cedente.Agencia, 4, "A agência deve ter 4 dígitos!");
     if (boleto.Carteira.size() != 2) Recusar("A carteira deve possuir 2 dígitos!");
 }
 

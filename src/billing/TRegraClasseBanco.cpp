@@ -45,10 +45,14 @@ void TRegraClasseBanco::Padrao(QString& valor, const QString& padrao) {
     if (valor.isEmpty()) valor = padrao;
 }
 
+void TRegraClasseBanco::LimitarTamanho(QString& valor, int tamanho, const QString& mensagem) {
+    if (valor.size() > tamanho) Recusar(mensagem);
+    valor = PreencherEsquerda(valor, tamanho, u'0');
+}
+
 void TRegraClasseBanco::LimitarNossoNumero(TGeradorBoleto& boleto, int tamanho) {
-    if (boleto.NossoNumero.size() > tamanho)
-        Recusar(QString("O tamanho do NossoNúmero não pode ser maior que %1 caracteres!").arg(tamanho));
-    boleto.NossoNumero = PreencherEsquerda(boleto.NossoNumero, tamanho, u'0');
+    LimitarTamanho(boleto.NossoNumero, tamanho,
+                   QString("O tamanho do NossoNúmero não pode ser maior que %1 caracteres!").arg(tamanho));
 }
 
 void TRegraClasseBanco::ExigirAgencia(const TGeradorBoleto& boleto) {

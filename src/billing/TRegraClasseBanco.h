@@ -32,6 +32,8 @@ protected:
     static QString DigitoDuplo(const QString& base);
     // Fills an empty text with its default.
     static void Padrao(QString& valor, const QString& padrao);
+    // Refused with the message when longer than `tamanho`, else padded with "0" in place.
+    static void LimitarTamanho(QString& valor, int tamanho, const QString& mensagem);
     // "O tamanho do NossoNúmero não pode ser maior que N caracteres!" when longer, else padded in place.
     static void LimitarNossoNumero(TGeradorBoleto& boleto, int tamanho);
     static void ExigirAgencia(const TGeradorBoleto& boleto);

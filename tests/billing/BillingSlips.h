@@ -8,7 +8,9 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // Slips of the tests: due 2010-01-15 (factor 4483), 150,00, nothing else set.
 inline std::unique_ptr<TGeradorBoleto> billingSlip(const QString& banco) {
@@ -39,4 +41,28 @@ inline QString billingRefusal(TGeradorBoleto& g) {
         return e.mensagem();
     }
     return {};
+}
+
+// One refusal of a chain: the message, the values padded before it (empty: not checked), and what
+// the user corrects before generating again.
+struct BillingStep {
+    QString mensagem;
+    QString nossoNumero;
+    QString conta;
+    QString agencia;
+    std::function<void(TGeradorBoleto&)> corrige;
+};
+
+// Starts from a slip that breaks every check and corrects one thing at a time: each generation must
+// stop at the next check in order; after the last correction the slip is generated.
+inline void billingExpectChain(TGeradorBoleto& g, const std::vector<BillingStep>& passos) {
+    for (const BillingStep& p : passos) {
+        EXPECT_EQ(billingRefusal(g), p.mensagem);
+        if (!p.nossoNumero.isEmpty()) EXPECT_EQ(g.NossoNumero, p.nossoNumero) << p.mensagem.toStdString();
+        if (!p.conta.isEmpty()) EXPECT_EQ(g.Cedente.ContaCorrente, p.conta) << p.mensagem.toStdString();
+        if (!p.agencia.isEmpty()) EXPECT_EQ(g.Cedente.Agencia, p.agencia) << p.mensagem.toStdString();
+        p.corrige(g);
+    }
+    EXPECT_EQ(billingRefusal(g), "");
+    EXPECT_EQ(g.DadosGerados().CodigoBarras.size(), 44);
 }

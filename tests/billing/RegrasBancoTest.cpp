@@ -4,34 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <functional>
-#include <vector>
 
 namespace {
-
-// One refusal of a chain: the message, the values padded before it (empty: not checked), and what
-// the user corrects before generating again.
-struct BillingStep {
-    QString mensagem;
-    QString nossoNumero;
-    QString conta;
-    QString agencia;
-    std::function<void(TGeradorBoleto&)> corrige;
-};
-
-// Starts from a slip that breaks every check and corrects one thing at a time: each generation must
-// stop at the next check in order; after the last correction the slip is generated.
-void billingExpectChain(TGeradorBoleto& g, const std::vector<BillingStep>& passos) {
-    for (const BillingStep& p : passos) {
-        EXPECT_EQ(billingRefusal(g), p.mensagem);
-        if (!p.nossoNumero.isEmpty()) EXPECT_EQ(g.NossoNumero, p.nossoNumero) << p.mensagem.toStdString();
-        if (!p.conta.isEmpty()) EXPECT_EQ(g.Cedente.ContaCorrente, p.conta) << p.mensagem.toStdString();
-        if (!p.agencia.isEmpty()) EXPECT_EQ(g.Cedente.Agencia, p.agencia) << p.mensagem.toStdString();
-        p.corrige(g);
-    }
-    EXPECT_EQ(billingRefusal(g), "");
-    EXPECT_EQ(g.DadosGerados().CodigoBarras.size(), 44);
-}
 
 const QString kNossoNumero7 = "O tamanho do NossoNúmero não pode ser maior que 7 caracteres!";
 const QString kAgencia = "Defina a agência bancária!";
