@@ -129,6 +129,19 @@ void BM_ChequeReportListing(benchmark::State& state) {
     }
 }
 
+// The report's statement through the data layer alone, without the listing.
+void BM_ChequeReportOpen(benchmark::State& state) {
+    bench::Program program;
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    for (auto _ : state) {
+        q.Close();
+        ChequeRelatorioSql::monta({}).applyTo(q);
+        q.Open();
+        if (q.RecordCount() != kRowsChequeBench) state.SkipWithError("wrong rows");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ChequePageBareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -136,6 +149,7 @@ BENCHMARK(BM_ChequePageList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ChequePresetBareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ChequePresetList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ChequeReportBareClient)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ChequeReportOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ChequeReportListing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv) {

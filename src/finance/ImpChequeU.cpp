@@ -17,17 +17,29 @@ void TFImpCheque::preenche(db::Query& titulos, MemoryDataSource& destino, Totais
     destino.clear();
     totais.zera();
     if (!titulos.Active()) return;
+    // The fields are looked up once: a report reads every title of the database.
+    db::Field& numero = titulos.FieldByName("NUMERO");
+    db::Field& banco = titulos.FieldByName("BANCO");
+    db::Field& prevista = titulos.FieldByName("DTPREVISTA");
+    db::Field& cliente = titulos.FieldByName("CLIENTE");
+    db::Field& tipo = titulos.FieldByName("TIPO");
+    db::Field& situacaoCampo = titulos.FieldByName("SITUACAO");
+    db::Field& status = titulos.FieldByName("STATUS");
+    db::Field& semFundo = titulos.FieldByName("SEMFUNDO");
+    db::Field& valorCampo = titulos.FieldByName("VALOR");
+    db::Field& baixa = titulos.FieldByName("DTBAIXA");
+    db::Field& origem = titulos.FieldByName("ORIGEM");
+    db::Field& chOrigem = titulos.FieldByName("CHORIGEM");
+    db::Field& chMovimento = titulos.FieldByName("CHMOVIMENTO");
     for (titulos.First(); !titulos.Eof(); titulos.Next()) {
-        auto v = [&titulos](const char* campo) { return titulos.FieldByName(campo).Value(); };
-        const QString situacao = titulos.FieldByName("SITUACAO").AsString();
-        const QString estado = SituacaoCheque::classifica(situacao, titulos.FieldByName("STATUS").AsString(),
-                                                          titulos.FieldByName("SEMFUNDO").AsString());
-        const db::Money valor = titulos.FieldByName("VALOR").AsMoney();
+        const QString situacao = situacaoCampo.AsString();
+        const QString estado = SituacaoCheque::classifica(situacao, status.AsString(), semFundo.AsString());
+        const db::Money valor = valorCampo.AsMoney();
         totais.soma(estado, valor);
-        destino.addRow({v("NUMERO"), v("BANCO"), v("DTPREVISTA"), v("CLIENTE"), v("TIPO"),
-                        estado.isEmpty() ? situacao : estado, QVariant::fromValue(valor), v("DTBAIXA"),
-                        SituacaoCheque::origemRelatorio(titulos.FieldByName("ORIGEM").AsInteger(),
-                                                        v("CHORIGEM"), v("CHMOVIMENTO"))});
+        destino.addRow(
+            {numero.Value(), banco.Value(), prevista.Value(), cliente.Value(), tipo.Value(),
+             estado.isEmpty() ? situacao : estado, QVariant::fromValue(valor), baixa.Value(),
+             SituacaoCheque::origemRelatorio(origem.AsInteger(), chOrigem.Value(), chMovimento.Value())});
     }
 }
 

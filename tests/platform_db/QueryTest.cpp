@@ -2,7 +2,9 @@
 #include "RowStore.h"
 #include "UpdateSql.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace db;
 
@@ -242,6 +244,32 @@ TEST_F(QueryTest, RowsSpanningManyChunksSurviveReopenWithReusedMemory) {
     q.Last();
     EXPECT_TRUE(q.FieldByName("SIGLA").IsNull());
     EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 10001);
+}
+
+// Rows fill each chunk whatever their length: a report of 100,000 rows of 602 bytes takes 58 chunks of
+// 1 MB, within the pool kept for the next query, and every row reads back where it was written.
+TEST(RowStoreTest, RowsOfAnyLengthPackTheChunks) {
+    for (unsigned len : {602u, 1u, 4096u, unsigned(RowStore::kChunkBytes) + 10u}) {
+        SCOPED_TRACE(len);
+        RowStore s;
+        s.reset(len);
+        const size_t rows = len > RowStore::kChunkBytes ? 3 : 100000;
+        for (size_t i = 0; i < rows; ++i) {
+            char* r = s.next();
+            std::memcpy(r, &i, std::min<size_t>(len, sizeof i));
+            s.commit();
+        }
+        (void)s.next(); // a fetch that found no row takes no row
+        ASSERT_EQ(s.size(), rows);
+        const size_t perChunk = std::max<size_t>(1, RowStore::kChunkBytes / len);
+        EXPECT_LE(s.chunkCount(), (rows + perChunk - 1) / perChunk + 1);
+        for (size_t i : {size_t(0), rows / 2, rows - 1}) {
+            size_t back = 0;
+            std::memcpy(&back, s.row(i), std::min<size_t>(len, sizeof back));
+            const size_t mask = len >= sizeof back ? ~size_t(0) : (size_t(1) << (8 * len)) - 1;
+            EXPECT_EQ(back, i & mask);
+        }
+    }
 }
 
 class UpdateSqlTest : public QueryTest {

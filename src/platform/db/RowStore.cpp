@@ -64,11 +64,9 @@ void RowStore::release() {
 void RowStore::reset(unsigned rowLen) {
     release();
     rowLen_ = rowLen ? rowLen : 1;
-    shift_ = 0;
-    while ((size_t(2) << shift_) * rowLen_ <= kChunkBytes)
-        ++shift_;
-    mask_ = (size_t(1) << shift_) - 1;
     chunkBytes_ = rowLen_ > kChunkBytes ? rowLen_ : kChunkBytes;
+    perChunk_ = chunkBytes_ / rowLen_;
+    inChunk_ = perChunk_; // the first next() takes a chunk
     count_ = 0;
 }
 

@@ -18,14 +18,20 @@ public:
 
     void reset(unsigned rowLen);
     char* next() {
-        const size_t c = count_ >> shift_;
-        if (c == chunks_.size()) grow();
-        return chunks_[c] + (count_ & mask_) * rowLen_;
+        if (inChunk_ == perChunk_) {
+            grow();
+            inChunk_ = 0;
+        }
+        return chunks_.back() + inChunk_ * rowLen_;
     }
-    void commit() { ++count_; }
-    const char* row(size_t i) const { return chunks_[i >> shift_] + (i & mask_) * rowLen_; }
-    char* row(size_t i) { return chunks_[i >> shift_] + (i & mask_) * rowLen_; }
+    void commit() {
+        ++count_;
+        ++inChunk_;
+    }
+    const char* row(size_t i) const { return chunks_[i / perChunk_] + (i % perChunk_) * rowLen_; }
+    char* row(size_t i) { return chunks_[i / perChunk_] + (i % perChunk_) * rowLen_; }
     size_t size() const { return count_; }
+    size_t chunkCount() const { return chunks_.size(); }
     void clear() { reset(unsigned(rowLen_)); }
 
     // Chunks kept for reuse across all stores (for tests).
@@ -36,7 +42,8 @@ private:
     void release();
     std::vector<char*> chunks_;
     size_t chunkBytes_ = kChunkBytes;
-    size_t rowLen_ = 1, shift_ = 0, mask_ = 0, count_ = 0;
+    // As many rows as fit in a chunk, so a large result keeps within the pooled chunks.
+    size_t rowLen_ = 1, perChunk_ = 1, inChunk_ = 1, count_ = 0;
 };
 
 } // namespace db
