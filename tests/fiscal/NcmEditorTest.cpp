@@ -1,8 +1,11 @@
 #include "CadNcmU.h"
+#include "CadProdutosU.h"
+#include "CadXmlCompraU.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
 #include "GeralU.h"
 #include "GradeDigitavel.h"
+#include "LookupFieldU.h"
 #include "LtClassif_FiscalU.h"
 #include "ModalScript.h"
 #include "NcmEstados.h"
@@ -215,4 +218,75 @@ TEST_F(NcmEditorTest, TheListJoinsChapterAndSectionAndStandsOnANewNcm) {
     QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
     EXPECT_EQ(lista->qryPrincipal.FieldByName("CL_FISC").AsString(), "87089990");
     EXPECT_EQ(lista->qryPrincipal.FieldByName("NUM_SECAO").AsInteger(), 17);
+}
+
+// The product editor's NCM lookup: a description not found is included through this editor, whose state
+// rows are written by its save only, and the product takes the new NCM.
+TEST_F(NcmEditorTest, TheProductEditorIncludesANewNcmThroughItsLookup) {
+    exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, CHUNIDADE, PRECOCOMPRA, SITUACAO) VALUES "
+         "(7, 'FILTRO DE AR', 1, 10, 'A')");
+    const int linhasAntes = scalar("select count(*) from TBL_NF_NCM_ITENS_TRIBICMS").toInt();
+    auto* p = openEditor<TFCadProdutos>(false, 7);
+    EXPECT_TRUE(p->edNcm->sbNovo->isEnabled());
+    const QString L = p->edNcm->Rotulo;
+    prompter.expect("Nenhum registro localizado!!!");
+    prompter.expect(L + " não encontrado(a)! Para incluir um(a) novo(a) " + L + " clique em sim !!!\r" +
+                        "Caso deseje selecionar um(a) " + L +
+                        " já cadastrado(a) clique em não e clique no botão filtro (seta para baixo) ao lado "
+                        "do campo " +
+                        L + " !!!",
+                    "Sim");
+    QVariant incluido;
+    int linhasAntesDoSalvar = -1;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* n = qobject_cast<TFCadClassif_Fiscal*>(w);
+        ASSERT_NE(n, nullptr);
+        QApplication::setActiveWindow(n);
+        EXPECT_TRUE(n->Inclusao);
+        input::retype(n->edCl_Fisc, "84213100");
+        input::retype(n->edDescricao, "FILTROS DE AR");
+        ncmCapitulo(n, 84);
+        linhasAntesDoSalvar = scalar("select count(*) from TBL_NF_NCM_ITENS_TRIBICMS").toInt();
+        input::ctrl(n, Qt::Key_S);
+        incluido = n->Chave_Salva;
+        QTest::keyClick(n, Qt::Key_Escape);
+    });
+    p->edNcm->edLookup->setFocus();
+    QTest::keyClicks(p->edNcm->edLookup, "FILTROS");
+    p->edNcm->sbPesquisa->setFocus(); // leaving the box searches
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(linhasAntesDoSalvar, linhasAntes);
+    ASSERT_GT(incluido.toInt(), 0);
+    EXPECT_EQ(ncmLinhas(incluido), 28);
+    EXPECT_EQ(p->qryTabela.FieldByName("CHCLASSIF_FISCAL_SAI").AsInteger(), incluido.toInt());
+    EXPECT_EQ(p->edNcm->edLookup->text(), QString("FILTROS DE AR"));
+    input::ctrl(p, Qt::Key_S);
+    EXPECT_EQ(scalar("select CHCLASSIF_FISCAL_SAI from TBL_PRODUTO where CODIGO = 7").toInt(),
+              incluido.toInt());
+    delete p;
+}
+
+// An NCM the XML import wrote (code and description, no chapter) opens here by its key, without
+// navigation, and gets its state rows when the user completes it.
+TEST_F(NcmEditorTest, AnNcmTheXmlImportCreatedTakesItsStateRowsWhenCompleted) {
+    exec("insert into TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO) values (7001, '84213100', 'filtro de "
+         "ar')");
+    bool semNavegacao = false;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* n = qobject_cast<TFCadClassif_Fiscal*>(w);
+        ASSERT_NE(n, nullptr);
+        QApplication::setActiveWindow(n);
+        EXPECT_FALSE(n->Inclusao);
+        semNavegacao = !n->PanelBtn1 || !n->PanelBtn1->isVisible();
+        EXPECT_EQ(n->edCl_Fisc->text(), QString("84213100"));
+        ncmCapitulo(n, 84);
+        input::ctrl(n, Qt::Key_S);
+        QTest::keyClick(n, Qt::Key_Escape);
+    });
+    TFCadXmlCompra::completaNcm(7001);
+    EXPECT_TRUE(semNavegacao);
+    EXPECT_EQ(ncmLinhas(7001), 28);
 }
