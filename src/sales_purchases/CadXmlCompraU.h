@@ -41,6 +41,8 @@ public:
     void acCancelarExecute() override {}
 
     void spconvxmlClick();
+    // Opens an NCM the import created in the NCM editor, when the program has one.
+    static void completaNcm(int codigo);
 
 protected:
     void FormShow() override;
@@ -50,5 +52,4 @@ private:
     void fillGrids();
     void cellChanged(QTableWidget* grid, int row, int column);
     int escolheProduto();
-    static void completaNcm(int codigo);
 };

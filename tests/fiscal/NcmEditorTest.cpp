@@ -282,7 +282,11 @@ TEST_F(NcmEditorTest, AnNcmTheXmlImportCreatedTakesItsStateRowsWhenCompleted) {
         EXPECT_FALSE(n->Inclusao);
         semNavegacao = !n->PanelBtn1 || !n->PanelBtn1->isVisible();
         EXPECT_EQ(n->edCl_Fisc->text(), QString("84213100"));
-        ncmCapitulo(n, 84);
+        // the chapter chosen by typing it in its box
+        n->cbCapitulo->setFocus();
+        QTest::keyClicks(n->cbCapitulo, "84");
+        EXPECT_TRUE(n->cbCapitulo->currentText().startsWith("84 - "))
+            << n->cbCapitulo->currentText().toStdString();
         input::ctrl(n, Qt::Key_S);
         QTest::keyClick(n, Qt::Key_Escape);
     });
