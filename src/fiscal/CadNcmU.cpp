@@ -132,7 +132,9 @@ TFCadClassif_Fiscal::TFCadClassif_Fiscal()
     // "S.T.?" takes "S" or "N" only.
     GridEstados->setEditableColumns({"ST", "ALIQUOTA_ICMS_INTERNO_DESTINO", "IVA_N19"});
     qryEstados.BeforePost = [this](db::Query&) { qryEstadosBeforePost(); };
-    qryEstados.AfterPost = [this](db::Query&) { ibtTabela.CommitRetaining(); };
+    qryEstados.AfterPost = [this](db::Query&) {
+        if (!copiandoPadrao_) ibtTabela.CommitRetaining();
+    };
 
     connect(btPadrao, &QPushButton::clicked, this, [this] { runGuarded([this] { btPadraoClick(); }); });
     connect(&qryEstados, &db::Query::currentChanged, this,
@@ -304,18 +306,31 @@ void TFCadClassif_Fiscal::btPadraoClick() {
         linhas << linhaAtual();
     ncm::copiaPrimeira(linhas);
     auto grupo = [](int chave) { return chave > 0 ? QVariant(chave) : QVariant(); };
-    int i = 0;
-    for (qryEstados.First(); !qryEstados.Eof(); qryEstados.Next(), ++i) {
-        const ncm::LinhaEstado& l = linhas[i];
-        if (linhaAtual() == l) continue;
-        qryEstados.Edit();
-        qryEstados.FieldByName("ST").setValue(l.st);
-        qryEstados.FieldByName("ALIQUOTA_ICMS_INTERNO_DESTINO").setAsMoney(l.aliquota);
-        qryEstados.FieldByName("IVA_N19").setAsMoney(l.iva);
-        qryEstados.FieldByName(kNcmGrupoCampos[0]).setValue(grupo(l.grupoDistribuidor));
-        qryEstados.FieldByName(kNcmGrupoCampos[1]).setValue(grupo(l.grupoConsumidorFinal));
-        qryEstados.FieldByName(kNcmGrupoCampos[2]).setValue(grupo(l.grupoDevolucao));
-        qryEstados.Post();
+    // Every row is written before one commit: a failure leaves the rows as they were.
+    copiandoPadrao_ = true;
+    try {
+        int i = 0;
+        for (qryEstados.First(); !qryEstados.Eof(); qryEstados.Next(), ++i) {
+            const ncm::LinhaEstado& l = linhas[i];
+            if (linhaAtual() == l) continue;
+            qryEstados.Edit();
+            qryEstados.FieldByName("ST").setValue(l.st);
+            qryEstados.FieldByName("ALIQUOTA_ICMS_INTERNO_DESTINO").setAsMoney(l.aliquota);
+            qryEstados.FieldByName("IVA_N19").setAsMoney(l.iva);
+            qryEstados.FieldByName(kNcmGrupoCampos[0]).setValue(grupo(l.grupoDistribuidor));
+            qryEstados.FieldByName(kNcmGrupoCampos[1]).setValue(grupo(l.grupoConsumidorFinal));
+            qryEstados.FieldByName(kNcmGrupoCampos[2]).setValue(grupo(l.grupoDevolucao));
+            qryEstados.Post();
+        }
+        copiandoPadrao_ = false;
+        ibtTabela.CommitRetaining();
+    } catch (...) {
+        copiandoPadrao_ = false;
+        if (qryEstados.State() != db::DataSetState::Browse) qryEstados.Cancel();
+        ibtTabela.RollbackRetaining();
+        leEstados();
+        qryEstados.First();
+        throw;
     }
     leEstados();
     qryEstados.First();

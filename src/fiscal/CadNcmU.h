@@ -57,5 +57,6 @@ private:
     void qryEstadosBeforePost();
     ncm::LinhaEstado linhaAtual();
     QVariant codigoMostrado_;
-    QString codigoAvisado_; // the code text the user was last told is refused
+    bool copiandoPadrao_ = false; // the first row's copy commits once, at its end
+    QString codigoAvisado_;       // the code text the user was last told is refused
 };

@@ -192,6 +192,32 @@ TEST_F(NcmEditorTest, TypedRatesAreStoredRoundedAndTheFirstRowIsCopiedWithItsGro
     delete f;
 }
 
+// The copy of the first row writes every row or none: a row refused by the database midway leaves all
+// as they were, on screen too.
+TEST_F(NcmEditorTest, TheCopyOfTheFirstRowIsAllOrNothing) {
+    auto* f = ncmNovo("87089990");
+    input::ctrl(f, Qt::Key_S);
+    const QString chave = f->Chave_Salva.toString();
+    ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "AC"));
+    f->GridEstados->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(f->GridEstados->writeText("IVA_N19", "40"));
+    f->qryEstados.Post();
+    exec("CREATE EXCEPTION E_NCM_TESTE 'linha recusada'");
+    exec("CREATE TRIGGER T_NCM_TESTE FOR TBL_NF_NCM_ITENS_TRIBICMS BEFORE UPDATE AS BEGIN "
+         "IF (NEW.ESTADO = 'SP') THEN EXCEPTION E_NCM_TESTE; END");
+    prompter.expect("linha recusada");
+    QTest::mouseClick(f->btPadrao, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(
+        scalar("select count(*) from TBL_NF_NCM_ITENS_TRIBICMS where IVA_N19 <> 0 and CH_CLASFISCAL_NCM = " +
+               chave)
+            .toInt(),
+        1);
+    EXPECT_TRUE(f->qryEstados.Locate("ESTADO", "BA"));
+    EXPECT_EQ(f->qryEstados.FieldByName("IVA_N19").AsMoney(), db::Money());
+    delete f;
+}
+
 TEST_F(NcmEditorTest, TheListJoinsChapterAndSectionAndStandsOnANewNcm) {
     exec("insert into TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO, CH_CLASSIF_FISCAL_CAPITULO) values "
          "(gen_id(COD_CLASSIF_FISCAL, 1), '40111000', 'PNEUS', 40)");
