@@ -13,6 +13,7 @@
 #include "EventHook.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
+#include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
@@ -244,6 +245,10 @@ void TFCadCompra_nfe::buildLowerTabs(QWidget* p) {
     pnMovimento->setObjectName("pnMovimento");
     pnMovimento->setAlignment(Qt::AlignCenter);
     g.add("", pnMovimento);
+    pnNFe = new QLabel("NFe não gerada", side);
+    pnNFe->setObjectName("pnNFe");
+    pnNFe->setAlignment(Qt::AlignCenter);
+    g.add("", pnNFe);
     row->addWidget(buildTotals(mov), 3);
 
     TabParcelas = new QWidget;
@@ -432,10 +437,19 @@ void TFCadCompra_nfe::setUpHandOffs() {
     Lembretes = new DocumentReminders(this, agenda, TabAgenda);
     Lembretes->header->setCaption("Agendamento (Lembretes)");
 
-    // The windows of the fiscal note come with their registration.
+    NFeRequestConfig nfe;
+    nfe.tela = Spec().screen;
+    nfe.semMovimento = "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!";
+    nfe.linhasSql = "select CHPRODUTO from TBL_ITENS_COMPRA where CHCOMPRA = :DOC order by CODIGO";
+    nfe.semLinhas = "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
+    nfe.origem = "C";
+    nfe.colCliente = "CHFORNECEDOR";
+    NFe = new GeraNFeOrigem(this, nfe, sbNF, pnNFe);
+
+    // The windows of the movement and the fiscal note come with their registration.
     auto atualiza = [this] {
         sbMovimento->setEnabled(FormRegistry::has("TFCadMovimento"));
-        sbNF->setEnabled(false);
+        sbNF->setEnabled(FormRegistry::has(GeraNFeOrigem::kEditor));
     };
     atualiza();
     FormRegistry::watch(this, atualiza);
@@ -492,6 +506,7 @@ int TFCadCompra_nfe::codigoDocumento() {
 void TFCadCompra_nfe::dbeCodigoChange() {
     Movimento->Documento_Mostrado();
     Lembretes->Documento_Mostrado();
+    NFe->Documento_Mostrado();
     const QVariant key = codigoDocumento() != 0 ? QVariant(codigoDocumento()) : QVariant();
     if (keyShown_ && key == shownKey_) return;
     keyShown_ = true;
@@ -593,6 +608,13 @@ void TFCadCompra_nfe::lineChanged() {
     const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
     if (!isEditing()) Rele_Documento();
     reopenLines(posted);
+}
+
+void TFCadCompra_nfe::Rele_Documento() {
+    // the header read again re-reads the lines: the chosen line stays chosen
+    const QVariant linha = currentLine();
+    TFCadDocumento::Rele_Documento();
+    if (linha.isValid() && qryItensCompra.Active()) qryItensCompra.Locate("CODIGO", linha);
 }
 
 void TFCadCompra_nfe::Apos_Rateio() {

@@ -3,6 +3,7 @@
 #include "CadDocumentoU.h"
 
 class DocumentReminders;
+class GeraNFeOrigem;
 class MovementHandOff;
 class QLabel;
 class QPushButton;
@@ -58,13 +59,16 @@ public:
     QPushButton* sbMovimento = nullptr; // "Gera Mov."
     QPushButton* sbApagaParc = nullptr; // "Excluir Parcelas"
     QLabel* pnMovimento = nullptr;
+    QLabel* pnNFe = nullptr;     // the note's state
     QList<QPushButton*> Rateios; // "Insere Vl. Desc.", frete, seguro, outras despesas
     MovementHandOff* Movimento = nullptr;
     DocumentReminders* Lembretes = nullptr;
+    GeraNFeOrigem* NFe = nullptr;
 
     // "ITENS": the line record qryItensCompra.
     QObject* Linhas(const QString& tipo) override;
     void acExcluirExecute() override;
+    void Rele_Documento() override;
 
     // The line buttons; the line dialog opens modally on the line record.
     void sbIncluirClick();

@@ -4,6 +4,7 @@
 #include "CadClassiFiscalSecaoU.h"
 #include "CadCompra_nfeU.h"
 #include "CadConfigNFU.h"
+#include "CadDescCompra_nfeU.h"
 #include "CadFormularioNFU.h"
 #include "CadGrupoTribIcmsU.h"
 #include "CadGrupoTribIpiU.h"
@@ -18,6 +19,7 @@
 #include "LtClassiFiscalCapituloU.h"
 #include "LtClassiFiscalSecaoU.h"
 #include "LtClassif_FiscalU.h"
+#include "LtCompra_nfeU.h"
 #include "LtGrupoTribIcmsU.h"
 #include "LtGrupoTribIpiU.h"
 #include "LtGrupoTribPiscofinsU.h"
@@ -50,4 +52,6 @@ void Registra_Fiscal() {
     FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);
     FormRegistry::add<TFCadNF>();
     FormRegistry::add<TFCadFormularioNF>();
+    FormRegistry::add<TFLtCompra_nfe>();
+    FormRegistry::add<TFCadDescCompra_nfe>(0);
 }

@@ -1,0 +1,276 @@
+#include "DbEdit.h"
+#include "EntradaMercadoriaFixture.h"
+#include "GeraNFeOrigem.h"
+#include "GeralU.h"
+#include "ModuloU.h"
+#include "Transaction.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kEntLtSemMovimento =
+    "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!";
+const QString kEntLtSemLinhas =
+    "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
+const QString kEntLtProduto = "Dados do Produto de Cod.Prod.: ";
+const QString kEntLtIncompleto = " - Incompletos para emissão da NFe (campo <";
+const QString kEntLtIcms =
+    "Descrição NCM/SH> nos itens dos Tipos de Grupo Tributário ICMS do NCM/SH não possui "
+    "nenhum grupo selecionado para o estado de destino ";
+
+// Stands in for the NF-e editor: records what it was handed; "saving" posts a note of origin "C" and
+// writes its key into the document, as the fiscal side does.
+class EntLtNFeEditor : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(bool Inclusao MEMBER Inclusao)
+    Q_PROPERTY(QVariant Cod_Registro MEMBER Cod_Registro)
+    Q_PROPERTY(bool Importa_Origem MEMBER Importa_Origem)
+    Q_PROPERTY(QString Origem MEMBER Origem)
+    Q_PROPERTY(QString Reaproveita_Numero MEMBER Reaproveita_Numero)
+    Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
+public:
+    EntLtNFeEditor() {
+        auto* l = new QVBoxLayout(this);
+        PanelBtn1 = new QWidget(this);
+        PanelBtn1->setObjectName("PanelBtn1");
+        l->addWidget(PanelBtn1);
+        abas = new QTabWidget(this);
+        l->addWidget(abas);
+        abas->addTab(new QWidget, "Dados");
+        auto* issqn = new QWidget;
+        issqn->setObjectName("TabSheet2");
+        abas->addTab(issqn, "Gr. de Vl. Totais ref. ao ISSQN");
+    }
+    void salva(int nota) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(
+            "INSERT INTO TBL_NFE (CODIGO, ORIGEM, CHORIGEM, STATUS_NFE_CURTO, STATUS_NFE) VALUES (:N, 'C', "
+            ":O, 'N', 'NFE AGUARDANDO VALIDACAO')");
+        q.ParamByName("N").setAsInteger(nota);
+        q.ParamByName("O").setAsInteger(Ch_Origem);
+        q.ExecSQL();
+        q.setSQL("UPDATE TBL_COMPRA SET CHNF_2 = :N WHERE CODIGO = :O");
+        q.ParamByName("N").setAsInteger(nota);
+        q.ParamByName("O").setAsInteger(Ch_Origem);
+        q.ExecSQL();
+        t.Commit();
+    }
+    bool Inclusao = false;
+    QVariant Cod_Registro;
+    bool Importa_Origem = false;
+    QString Origem, Reaproveita_Numero;
+    int Ch_Origem = -1;
+    QWidget* PanelBtn1;
+    QTabWidget* abas;
+};
+
+} // namespace
+
+// Document 57 of customer 10 (a company, final consumer, in SP) with its movement and lines of products 1
+// and 2, every fiscal row the checks read, PIS and COFINS by amount (situation "03"); the NF-e editor
+// stands in under its class name.
+class EntLtNFeTest : public EntradaTest {
+protected:
+    void SetUp() override {
+        EntradaTest::SetUp();
+        exec("UPDATE TBL_CLIENTE SET CGC = '12.345.678/0001-90', TIPO_CONSUMIDORFINAL = 'S', "
+             "ENDDEST_LOGRADOURO_E06 = 'RUA A', ENDDEST_NUMERO_E07 = '10', ENDDEST_BAIRRO_E09 = 'CENTRO', "
+             "ENDDEST_CODMUNICIPIO_E10 = '9990001' WHERE CODIGO = 10");
+        exec("INSERT INTO TBL_NF_MUNICIPIO_IBGE (MUNICIPIO, MUNICIPIO_NOME, UF, NOME_UF, SIGLA_UF) VALUES "
+             "('9990001', 'TESTE', '35', 'SAO PAULO', 'SP')");
+        exec("INSERT INTO TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO) VALUES (900, '84212300', "
+             "'FILTROS')");
+        exec("INSERT INTO TBL_SITUACAO_TRIB (CODIGO, CST, DESCRICAO, IMP_TRIBUTACAO) VALUES (9001, '03', "
+             "'ALIQ. POR UNIDADE', 'PIS')");
+        exec("INSERT INTO TBL_SITUACAO_TRIB (CODIGO, CST, DESCRICAO, IMP_TRIBUTACAO) VALUES (9002, '03', "
+             "'ALIQ. POR UNIDADE', 'COFINS')");
+        exec("INSERT INTO TBL_NF_GRUPOTRIB_PISCOFINS (CODIGO, DESCRICAO, CH_CST_PIS_SAIDA, "
+             "CH_CST_PIS_ENTRADA, "
+             "CH_CST_COFINS_SAIDA, CH_CST_COFINS_ENTRADA) VALUES (900, 'POR UNIDADE', 9001, 9001, 9002, "
+             "9002)");
+        exec("INSERT INTO TBL_NF_GRUPOTRIB_ICMS (CODIGO, DESCRICAO, TIPO_GRUPO, CH_ORIGEM_MERCADORIA_N11, "
+             "CH_CFOP_S_DEST_I08, CH_CFOP_S_FEST_I08, CH_CFOP_S_EXT_I08, CH_CFOP_E_DEST_I08, "
+             "CH_CFOP_E_FEST_I08, "
+             "CH_CFOP_E_EXT_I08, CH_CST_N12, CH_CST_FE_N12, CH_CST_EX_N12) SELECT 900, 'CONSUMIDOR', 'E', "
+             "MIN(O.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), "
+             "MIN(N.CODIGO), 9001, 9001, 9001 FROM TBL_NF_ORIGEM_MERCADORIA O, TBL_NATUREZA_OP N");
+        exec("INSERT INTO TBL_NF_NCM_ITENS_TRIBICMS (CH_CLASFISCAL_NCM, ESTADO, CH_GRUPOTRIBICMS_CONSFINAL) "
+             "VALUES (900, 'SP', 900)");
+        exec("UPDATE TBL_PRODUTO SET CHCLASSIF_FISCAL_SAI = 900, CH_GRUPO_TRIB_PISCOFINS = 900, "
+             "ALIQUOTA_PIS_REAIS = 0.30, ALIQUOTA_COFINS_REAIS = 1.5, SUJEITO_IPI = 'N' WHERE CODIGO IN (1, "
+             "2)");
+        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA) VALUES (90, 'SEM SIGLA', ' ')");
+        linkedDocument();
+        line(101, 57, 1, "1", "10");
+        line(102, 57, 2, "1", "20");
+        FormRegistry::add("TFCadNfe_saida", 9006, [] { return static_cast<TForm*>(new EntLtNFeEditor); });
+    }
+    static void click(TFCadCompra_nfe* f) {
+        ASSERT_TRUE(f->sbNF->isEnabled());
+        QTest::mouseClick(f->sbNF, Qt::LeftButton);
+    }
+    // The request answered "Não" at the question, opening nothing.
+    void passes(TFCadCompra_nfe* f) {
+        prompter.expect(GeraNFeOrigem::kQuestao, "Não");
+        click(f);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+};
+
+TEST_F(EntLtNFeTest, TheMovementComesBeforeAnyCheckAndTheChecksReadTheRegistries) {
+    // a document without a movement is refused first, even with a note and an incomplete customer
+    document(58, "CHNF_2 = 5");
+    line(103, 58, 1, "1", "10");
+    exec("UPDATE TBL_CLIENTE SET CGC = NULL WHERE CODIGO = 10");
+    TFCadCompra_nfe* f = open(false, 58);
+    EXPECT_EQ(f->sbNF->toolTip(), "Gerar ou Abrir uma Nota Fiscal.");
+    prompter.expect(kEntLtSemMovimento);
+    click(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+    exec("UPDATE TBL_CLIENTE SET CGC = '12.345.678/0001-90' WHERE CODIGO = 10");
+
+    const QString p2 = kEntLtProduto + "2" + kEntLtIncompleto;
+    const QString pis =
+        "Alíquota do PIS (em reais)> do Produto não pode ser vazio para o CST do PIS igual a 03)!!!";
+    const struct {
+        const char* caso;
+        const char* sql;
+        QString mensagem; // empty: every check passes
+    } casos[] = {
+        {"PIS 03 at 0,30", "UPDATE TBL_PRODUTO SET ALIQUOTA_PIS_REAIS = 0.30", QString()},
+        {"PIS 03 at 0", "UPDATE TBL_PRODUTO SET ALIQUOTA_PIS_REAIS = 0 WHERE CODIGO = 2", p2 + pis},
+        // line 101 fails first: line 102's product is never read
+        {"the first failing line stops the walk",
+         "UPDATE TBL_PRODUTO SET ALIQUOTA_PIS_REAIS = 0 WHERE CODIGO = 1; "
+         "UPDATE TBL_PRODUTO SET CHUNIDADE = 90 WHERE CODIGO = 2",
+         kEntLtProduto + "1" + kEntLtIncompleto + pis},
+        {"a company without a CNPJ", "UPDATE TBL_CLIENTE SET CGC = NULL WHERE CODIGO = 10",
+         "Dados do cliente Incompletos para emissão da NFe (campo <CNPJ> não pode ser vazio para cliente do "
+         "tipo pessoa jurídica)!!!"},
+        // not a number: a municipality not found, so no state
+        {"a municipality that is no number",
+         "UPDATE TBL_CLIENTE SET ENDDEST_CODMUNICIPIO_E10 = 'abc' WHERE CODIGO = 10",
+         kEntLtProduto + "1" + kEntLtIncompleto + kEntLtIcms + " do consumidor final)!!!"},
+        {"no lines", "DELETE FROM TBL_ITENS_COMPRA", kEntLtSemLinhas},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString& sql : QString(c.sql).split("; "))
+            exec(sql);
+        f = open(false, 57);
+        if (c.mensagem.isEmpty()) {
+            passes(f);
+        } else {
+            prompter.expect(c.mensagem);
+            click(f);
+            EXPECT_EQ(prompter.titles.value(0), "Erro");
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        prompter.titles.clear();
+        delete f;
+        // put back for the next case
+        exec("UPDATE TBL_CLIENTE SET CGC = '12.345.678/0001-90', ENDDEST_CODMUNICIPIO_E10 = '9990001' "
+             "WHERE CODIGO = 10");
+        exec("UPDATE TBL_PRODUTO SET CHUNIDADE = 1, ALIQUOTA_PIS_REAIS = 0.30");
+    }
+}
+
+TEST_F(EntLtNFeTest, TheButtonRightAndNaoChangeNothing) {
+    TFCadCompra_nfe* f = open(false, 57);
+    EXPECT_EQ(f->pnNFe->text(), "NFe não gerada");
+    exec("UPDATE TBL_COMPRA SET OBS_DEVOLUCAO = 'MUDOU EM OUTRA ESTACAO' WHERE CODIGO = 57");
+    // "Não" opens nothing, says nothing and reads nothing again
+    passes(f);
+    EXPECT_EQ(column(f, "OBS_DEVOLUCAO").toString(), "");
+    EXPECT_EQ(FormRegistry::findLive("TFCadNfe_saida"), nullptr);
+
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (1, 'sbNF', 'F', "
+         "258)");
+    prompter.expect(Msg_Nao_Autorizado);
+    click(f);
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST_F(EntLtNFeTest, ANewNoteIsRequestedReusingADeletedNumberThenOpenedWithItsState) {
+    exec("UPDATE TBL_COMPRA SET NFEDEL_CODIGO = 33, NFEDEL_NNF_B08 = 120 WHERE CODIGO = 57");
+    TFCadCompra_nfe* f = open(false, 57);
+    // a pending change is saved first
+    ctrl(f, Qt::Key_E);
+    auto* obs = f->findChild<QLineEdit*>("OBS_DEVOLUCAO");
+    ASSERT_NE(obs, nullptr);
+    obs->setFocus();
+    QTest::keyClicks(obs, "CAIXA AMASSADA");
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* n = qobject_cast<EntLtNFeEditor*>(w);
+            ASSERT_NE(n, nullptr);
+            EXPECT_TRUE(n->Inclusao);
+            EXPECT_TRUE(n->Importa_Origem);
+            EXPECT_EQ(n->Origem, "C");
+            EXPECT_EQ(n->Reaproveita_Numero, "S");
+            EXPECT_EQ(n->Ch_Origem, 57);
+            EXPECT_TRUE(n->PanelBtn1->isHidden());
+            EXPECT_FALSE(n->abas->isTabVisible(1));
+            n->salva(41);
+            QTest::keyClick(n, Qt::Key_Escape);
+        });
+        prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+        click(f);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select OBS_DEVOLUCAO, CHNF_2 from TBL_COMPRA where CODIGO = 57"),
+              QStringList{"CAIXA AMASSADA|41"});
+    EXPECT_EQ(f->sbNF->text(), "NFe Cód.:41");
+    EXPECT_EQ(f->pnNFe->text(), "NF-e Aguardando Validação");
+    EXPECT_TRUE(f->pnNFe->styleSheet().contains("background: red"));
+    EXPECT_TRUE(f->pnNFe->isEnabled());
+
+    // the note is opened on the next click, after the checks, without a question
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* n = qobject_cast<EntLtNFeEditor*>(w);
+            ASSERT_NE(n, nullptr);
+            EXPECT_FALSE(n->Inclusao);
+            EXPECT_EQ(n->Cod_Registro.toInt(), 41);
+            EXPECT_EQ(n->Ch_Origem, 57);
+            QTest::keyClick(n, Qt::Key_Escape);
+        });
+        click(f);
+    }
+    delete f;
+
+    // the panel follows the note's state when the document is shown
+    exec("UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'E' WHERE CODIGO = 41");
+    f = open(false, 57);
+    EXPECT_EQ(f->sbNF->text(), "NFe Cód.:41");
+    EXPECT_EQ(f->pnNFe->text(), "NF-e com uso Autorizado");
+    EXPECT_TRUE(f->pnNFe->styleSheet().contains("background: green"));
+}
+
+TEST_F(EntLtNFeTest, ClosingTheNFeEditorWithoutANoteSaysSo) {
+    TFCadCompra_nfe* f = open(false, 57);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* n = qobject_cast<EntLtNFeEditor*>(w);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->Reaproveita_Numero, "N");
+        QTest::keyClick(n, Qt::Key_Escape);
+    });
+    prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+    prompter.expect(GeraNFeOrigem::kNaoCriada);
+    click(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->pnNFe->text(), "NFe não gerada");
+    EXPECT_FALSE(f->pnNFe->isEnabled());
+    EXPECT_EQ(rows("select CHNF_2 from TBL_COMPRA where CODIGO = 57"), QStringList{""});
+}
+
+#include "EntradaNFeTest.moc"
