@@ -79,12 +79,14 @@ RateioResultado Rateia_Valor(const QString& campoRateio, db::Money valor, db::Mo
             return r < zero ? room(i, r) <= r : room(i, r) >= r;
         };
         qsizetype whole = n - 1;
-        while (whole >= 0 && !fits(whole, rest))
-            --whole;
-        if (whole < 0 && !discount && rest > zero) {
-            // more than any line is worth (freight above the total): the last line of some value
-            whole = n - 1;
-            while (whole > 0 && linhas[whole].vlSemDesc <= zero)
+        if (!discount && rest > zero) {
+            // Freight, insurance and other expenses have no cap per line: the rest goes whole to the last
+            // line of some value, or to the last line when there is nothing to measure against.
+            if (t > zero)
+                while (whole > 0 && linhas[whole].vlSemDesc <= zero)
+                    --whole;
+        } else {
+            while (whole >= 0 && !fits(whole, rest))
                 --whole;
         }
         if (whole >= 0) {

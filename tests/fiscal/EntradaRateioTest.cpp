@@ -32,14 +32,14 @@ TEST(EntLtRateioRegra, SharesOfTheGoodsEntryAmounts) {
         {"vlfrete", "30,00 30,00 40,00", "100,00", "10,00", "3,00 3,00 4,00"},
         {"vldesc", "3,00 3,00 3,00", "9,00", "1,00", "0,33 0,33 0,34"},
         {"vldesc", "3,00 3,00 3,00", "9,00", "10,00", ""},
-        // the rest 15,00 is more than the second line is worth: it goes back to the first
-        {"vlfrete", "90,00 10,00", "100,00", "150,00", "150,00 0,00"},
+        // expenses have no cap per line: the second line takes more than it is worth
+        {"vlfrete", "90,00 10,00", "100,00", "150,00", "135,00 15,00"},
         {"vlseguro", "90,00 10,00", "100,00", "0", "0,00 0,00"},
         {"vloutras", "12,34", "12,34", "99,99", "99,99"},
         {"vldesc", "12,34", "12,34", "12,34", "12,34"},
-        // nothing to measure against: equal parts, and a rest no line is worth goes on the first
+        // nothing to measure against: equal parts
         {"vlfrete", "5,00 7,00 9,00", "0,00", "10,00", "3,33 3,33 3,34"},
-        {"vlfrete", "0,00 0,00", "0,00", "10,00", "10,00 0,00"},
+        {"vlfrete", "0,00 0,00", "0,00", "10,00", "5,00 5,00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.lines + " V " + c.value);
@@ -133,13 +133,13 @@ TEST_F(EntLtRateioTest, FreightInProportionAndTheLinesAndTotalsShownAgain) {
     EXPECT_EQ(shares("VL_FRETE"), (QStringList{"0.00", "0.00", "0.00"}));
     EXPECT_EQ(money(f->qryTabela.FieldByName("VALOR_FRETE")), "0,00");
 
-    // more than the goods are worth: the rest no later line can take goes back to the first
+    // more than the goods are worth: still in proportion, no line capped
     exec("UPDATE TBL_ITENS_COMPRA SET VL_UNIT = 90 WHERE CODIGO = 101");
     exec("UPDATE TBL_ITENS_COMPRA SET QTD = 1, VL_UNIT = 10 WHERE CODIGO = 102");
     exec("DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 103");
     f->Rele_Documento();
     onDialog([&] { click(f, "sb_vloutras"); }, typed("Vl. Outras Desp.", "0,00", "150,00"));
-    EXPECT_EQ(shares("VL_OUTRASDESPESAS"), (QStringList{"150.00", "0.00"}));
+    EXPECT_EQ(shares("VL_OUTRASDESPESAS"), (QStringList{"135.00", "15.00"}));
     EXPECT_EQ(money(f->qryTabela.FieldByName("VALOR_OUTRAS_DESP")), "150,00");
 }
 
@@ -182,7 +182,7 @@ TEST_F(EntLtRateioTest, OneLineTakesTheWholeAmountAndLinesWorthNothingStillAddUp
     line(106, 59, 2, "2", "0");
     f = open(false, 59);
     onDialog([&] { click(f, "sb_vlfrete"); }, typed("Vl. Frete", "0,00", "10,00"));
-    EXPECT_EQ(shares("VL_FRETE", 59), (QStringList{"10.00", "0.00"}));
+    EXPECT_EQ(shares("VL_FRETE", 59), (QStringList{"5.00", "5.00"}));
     EXPECT_EQ(money(f->qryTabela.FieldByName("VALOR_FRETE")), "10,00");
 }
 

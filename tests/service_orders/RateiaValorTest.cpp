@@ -46,6 +46,9 @@ TEST(RateiaValorTest, SpreadsOverTheLines) {
         // freight above the total, still in proportion
         {"vlfrete", "10,00 30,00", "40,00", "44,00", "11,00 33,00"},
         {"vloutras", "10,00 10,00 20,00", "40,00", "60,00", "15,00 15,00 30,00"},
+        // no cap per line for expenses: the last line takes more than it is worth
+        {"vlfrete", "90,00 10,00", "100,00", "150,00", "135,00 15,00"},
+        {"vlfrete", "0,00 0,00", "0", "10,00", "5,00 5,00"},
         // shares rounding up: the excess is taken back from the end
         {"vldesc_serv", "1,00 1,00 1,00 1,00", "4,00", "0,02", "0,01 0,01 0,00 0,00"},
         {"vlfrete", "1,00 1,00 1,00 1,00 1,00 1,00", "6,00", "0,03", "0,01 0,01 0,01 0,00 0,00 0,00"},
