@@ -470,3 +470,45 @@ TEST_F(ImpTitTest, TheNotesOfAGroupPrintThreeAPageInInstallmentOrder) {
     EXPECT_EQ(valores, (QStringList{"R$ 100,00", "R$ 200,00", "R$ 300,00", "R$ 400,00"}));
     guarda(s, "finance_notas_parcelas.png");
 }
+
+// On a wider page the frames widen and the right-hand items move by the difference; a shorter page
+// still takes two bills or three notes.
+TEST_F(ImpTitTest, AWiderPageWidensTheFramesAndALetterPageKeepsItsCopies) {
+    titulo(7, "D", "10.00", "2025-01-10");
+    titulo(20, "N", "10.00", "2025-01-10");
+    auto larguras = [](const Impresso& s) {
+        std::vector<qreal> r;
+        for (const auto& item : s.pages->page(0).items)
+            if (item.kind == report::DisplayItem::Kind::Rectangle) r.push_back(item.rect.width());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    std::vector<qreal> a4, carta;
+    qreal tituloA4 = 0;
+    for (const bool letra : {false, true}) {
+        auto* f = createForm<TFImpDuplicata>();
+        f->Cod_Duplicata = 7;
+        f->Duas_Vias = true;
+        if (letra) f->Qr.pageSetup().setPaperSize(216, 279);
+        const Impresso s = preview([&] { Abre_Form(f, 3); });
+        ASSERT_EQ(s.paginas.size(), 1u);
+        EXPECT_EQ(vezes(s.paginas[0], "DUPLICATA"), 2);
+        (letra ? carta : a4) = larguras(s);
+        if (!letra)
+            tituloA4 = maisADireita(s, "DUPLICATA");
+        else
+            EXPECT_NEAR(maisADireita(s, "DUPLICATA") - tituloA4, 6, 0.01);
+    }
+    ASSERT_EQ(a4.size(), carta.size());
+    ASSERT_FALSE(a4.empty());
+    EXPECT_NEAR(a4.back(), 180, 0.01) << "the copy's frame";
+    EXPECT_NEAR(carta.back(), 186, 0.01);
+
+    auto* n = createForm<TFImpNotapromissoria>();
+    n->Cod_Duplicata = 20;
+    n->Vias = 3;
+    n->Qr.pageSetup().setPaperSize(216, 279);
+    const Impresso notas = preview([&] { Abre_Form(n, 3); });
+    ASSERT_EQ(notas.paginas.size(), 1u);
+    EXPECT_EQ(vezes(notas.paginas[0], QString::fromUtf8("NOTA PROMISSÓRIA")), 3);
+}
