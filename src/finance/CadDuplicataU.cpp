@@ -10,11 +10,15 @@
 #include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpDuplicataU.h"
+#include "ImpNotapromissoriaU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "ParcelasTitulo.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -297,7 +302,6 @@ void TFCadDuplicata::build() {
     spApagarParc->setObjectName("spApagarParc");
     spImpressaoParcelas = new QPushButton("Impressão Parcelas", pnParcelas);
     spImpressaoParcelas->setObjectName("spImpressaoParcelas");
-    spImpressaoParcelas->setEnabled(false); // the prints come later
     botoes->addWidget(spApagarParc);
     botoes->addWidget(spImpressaoParcelas);
     botoes->addStretch();
@@ -308,8 +312,17 @@ void TFCadDuplicata::build() {
     spImprimir->setObjectName("spImprimir");
     spImprimir->setText("Imprimir");
     spImprimir->setToolTip("Imprimir Parcela");
-    spImprimir->setEnabled(false); // the prints come later
     if (PanelBtn2->layout()) PanelBtn2->layout()->addWidget(spImprimir);
+    pmImprimir = new QMenu(this);
+    pmImprimir->setObjectName("pmImprimir");
+    const QString titulo = nota() ? QString::fromUtf8("Nota Promissória") : QStringLiteral("Duplicata");
+    for (int vias = 1; vias <= (nota() ? 3 : 2); ++vias) {
+        QAction* a =
+            pmImprimir->addAction(titulo + (vias == 1 ? " (1 via)" : QString(" (%1 vias)").arg(vias)));
+        a->setObjectName(QString("actImprime%1").arg(vias));
+        connect(a, &QAction::triggered, this,
+                [this, vias] { runGuarded([this, vias] { Imprime_Titulo(vias); }); });
+    }
 
     // the notice over the upper part while another installment is opened
     pnCarregando = new QLabel(Panel2);
@@ -327,6 +340,9 @@ void TFCadDuplicata::build() {
             [this] { runGuarded([this] { spVisualizar1Click(); }); });
     connect(spApagarParc, &QPushButton::clicked, this,
             [this] { runGuarded([this] { spApagarParcClick(); }); });
+    connect(spImprimir, &QToolButton::clicked, this, [this] { runGuarded([this] { spImprimirClick(); }); });
+    connect(spImpressaoParcelas, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spImpressaoParcelasClick(); }); });
     // the grid's query is reopened with the title: after the click has been handled
     auto abreLinha = [this] {
         if (!qryParcelas.Active() || qryParcelas.IsEmpty()) return;
@@ -488,6 +504,12 @@ void TFCadDuplicata::salvaSeEditando() {
     if (isEditing()) qryTabela.Post();
 }
 
+int TFCadDuplicata::salvaParaImprimir() {
+    salvaSeEditando();
+    if (isEditing()) return 0;
+    return codigo();
+}
+
 bool TFCadDuplicata::salvaAlteracoes() {
     // an edit without changes is left silently; changes get the closing question
     if (isEditing() && !qryTabela.Modified()) qryTabela.Cancel();
@@ -557,4 +579,44 @@ void TFCadDuplicata::spApagarParcClick() {
     Registro_Alterado = 1;
     const int primeira = ParcelasTitulo(Modulo->Conect, tipo_).apagarParcelas(cod);
     reabre(primeira != 0 ? primeira : cod);
+}
+
+// ---- prints ----
+
+void TFCadDuplicata::spImprimirClick() {
+    if (salvaParaImprimir() == 0) return;
+    pmImprimir->popup(QCursor::pos());
+}
+
+void TFCadDuplicata::Imprime_Titulo(int vias) {
+    const int cod = salvaParaImprimir();
+    if (cod == 0) return;
+    if (nota()) {
+        auto* f = createForm<TFImpNotapromissoria>();
+        f->Cod_Duplicata = cod;
+        f->Vias = vias;
+        Abre_Form(f, 3);
+    } else {
+        auto* f = createForm<TFImpDuplicata>();
+        f->Cod_Duplicata = cod;
+        f->Duas_Vias = vias == 2;
+        Abre_Form(f, 3);
+    }
+}
+
+void TFCadDuplicata::spImpressaoParcelasClick() {
+    if (salvaParaImprimir() == 0) return;
+    const int chOrigem = field("CH_ORIGEM").AsInteger();
+    const QString origem = field("ORIGEM_GERAL").AsString();
+    if (nota()) {
+        auto* f = createForm<TFImpNotapromissoria_todas>();
+        f->Ch_Origem = chOrigem;
+        f->Origem_Geral = origem;
+        Abre_Form(f, 3);
+    } else {
+        auto* f = createForm<TFImpDuplicata_todas>();
+        f->Ch_Origem = chOrigem;
+        f->Origem_Geral = origem;
+        Abre_Form(f, 3);
+    }
 }

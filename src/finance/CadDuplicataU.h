@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -72,12 +73,19 @@ public:
     QPushButton* spApagarParc;
     QPushButton* spImpressaoParcelas;
     QToolButton* spImprimir;
+    QMenu* pmImprimir; // "Duplicata (1 via)"... or "Nota Promissória (1 via)"...
     QLabel* pnCarregando;
     QTimer tmCarregando;
 
     void sp_gera_parc_condpagClick();
     void spVisualizar1Click();
     void spApagarParcClick();
+    // Saves and commits, then offers the title's prints at the mouse.
+    void spImprimirClick();
+    // Saves and commits, then prints every title of the group.
+    void spImpressaoParcelasClick();
+    // The title on screen in `vias` copies.
+    void Imprime_Titulo(int vias);
     // Shows another title of the group, as a click on its row does.
     void Abre_Parcela(int codigo);
 
@@ -100,6 +108,8 @@ private:
     void baixaAlterada();
     void reabre(int codigo);
     void salvaSeEditando();
+    // Saves a title being edited; the saved title's key, 0 when there is none (or the save was refused).
+    int salvaParaImprimir();
     // Unsaved changes: the saving question; false when the user keeps editing.
     bool salvaAlteracoes();
     int codigo();

@@ -1,0 +1,231 @@
+#include "ImpDuplicataU.h"
+
+#include "GlobaisRelatorioU.h"
+#include "Label.h"
+#include "QRRotuloGiradoU.h"
+#include "QueryDataSource.h"
+#include "ShapeItem.h"
+
+#include <QFont>
+
+using namespace report;
+using namespace imp_titulo;
+
+// One trade bill's copy: the issuer block, the numbers, the drawee, the amount in words, the
+// acceptance and, along the left edge, the issuer turned upwards; the cut line under it.
+class CopiaDuplicata {
+public:
+    static constexpr qreal kAltura = 127;
+
+    CopiaDuplicata(Band& b, db::Query* dados) : corte(b, 121, ajuste) {
+        // the issuer, turned along the left edge
+        giradoNome = &girado(b, QRectF(1, 8, 4, 5), QString(), 7);
+        giradoCnpj = &girado(b, QRectF(5, 8, 4, 5), QString(), 7);
+        ajuste.alarga(caixa(b, QRectF(10, 0, 180, 119)));
+
+        logo = &b.add<QueryImageField>(QRectF(12, 2, 30, 21), dados, QStringLiteral("LOGOTIPO"));
+        emitenteNome = &texto(b, QRectF(0, 2, 100, 5.5), QString(), 11, true);
+        emitenteCnpjRotulo = &texto(b, QRectF(0, 8, 10, 4), "CNPJ:", 8);
+        emitenteCnpj = &texto(b, QRectF(0, 8, 40, 4), QString(), 8);
+        emitenteInscRotulo = &texto(b, QRectF(0, 8, 22, 4), "Insc.Estadual:", 8);
+        emitenteInscEst = &texto(b, QRectF(0, 8, 30, 4), QString(), 8);
+        emitenteMunicipio = &texto(b, QRectF(0, 12.5, 100, 4), QString(), 8);
+        emitenteEndereco = &texto(b, QRectF(0, 17, 110, 4), QString(), 8);
+        emitente = {{emitenteNome, 0},        {emitenteCnpjRotulo, 0}, {emitenteCnpj, 11},
+                    {emitenteInscRotulo, 52}, {emitenteInscEst, 75},   {emitenteMunicipio, 0},
+                    {emitenteEndereco, 0}};
+        Label& titulo = texto(b, QRectF(140, 2, 48, 8), "DUPLICATA", 16, true);
+        titulo.setAlignment(Qt::AlignRight | Qt::AlignTop);
+        ajuste.move(titulo);
+        dataEmissao = &texto(b, QRectF(128, 13, 60, 4), QString(), 8);
+        dataEmissao->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        ajuste.move(*dataEmissao);
+
+        // the numbers
+        const struct {
+            const char* rotulo;
+            qreal largura;
+            Label** valor;
+        } numeros[] = {{"NF-FATF/ DUPLICATA - Valor", 38, &valor},
+                       {"NF Fatura nº", 30, &nfFatura},
+                       {"Duplicata - nº de ordem", 36, &numOrdem},
+                       {"Vencimento", 28, &vencimento},
+                       {"PARA USO DA INSTITUIÇÃO FINANCEIRA", 46, nullptr}};
+        qreal x = 11;
+        for (const auto& n : numeros) {
+            ShapeItem& moldura = caixa(b, QRectF(x, 25, n.largura, 14));
+            Label& rotulo =
+                texto(b, QRectF(x + 1, 25.5, n.largura - 2, 3.5), QString::fromUtf8(n.rotulo), 6, true);
+            if (n.valor) {
+                *n.valor = &texto(b, QRectF(x + 1, 31, n.largura - 2, 5), QString(), 10, true);
+                (*n.valor)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            } else {
+                // the last box takes the extra width
+                rotulo.setFont(QFont(QStringLiteral("Arial"), 5, QFont::Bold));
+                ajuste.alarga(moldura);
+                ajuste.alarga(rotulo);
+            }
+            x += n.largura;
+        }
+
+        texto(b, QRectF(12, 41, 23, 4), "Desconto de:", 8, true);
+        desconto = &texto(b, QRectF(36, 41, 18, 4), QString(), 8);
+        pagAte = &texto(b, QRectF(55, 41, 70, 4), QString(), 8);
+        texto(b, QRectF(12, 46, 32, 4), QString::fromUtf8("Condições Especiais"), 8, true);
+        condicoes = &texto(b, QRectF(47, 46, 141, 4), QString(), 8);
+        ajuste.alarga(*condicoes);
+
+        // the drawee
+        ajuste.alarga(caixa(b, QRectF(11, 51, 178, 28)));
+        const struct {
+            const char* rotulo;
+            qreal x, y, largura, xValor, larguraValor;
+            Label** valor;
+        } sacado[] = {{"Nome do Sacado:", 12, 52.5, 29, 42, 97, &sacadoNome},
+                      {"Endereço:", 12, 57.5, 29, 42, 87, &sacadoEndereco},
+                      {"Bairro:", 131, 57.5, 12, 144, 44, &sacadoBairro},
+                      {"Município:", 12, 62.5, 29, 42, 57, &sacadoMunicipio},
+                      {"Estado:", 100, 62.5, 12, 113, 10, &sacadoEstado},
+                      {"CEP:", 125, 62.5, 8, 134, 25, &sacadoCep},
+                      {"Praça Pagamento:", 12, 67.5, 29, 42, 57, &praca},
+                      {"Fone:", 100, 67.5, 9, 110, 40, &sacadoFone}};
+        for (const auto& s : sacado) {
+            texto(b, QRectF(s.x, s.y, s.largura, 4), QString::fromUtf8(s.rotulo), 8, true);
+            *s.valor = &texto(b, QRectF(s.xValor, s.y, s.larguraValor, 4), QString(), 8);
+        }
+        sacadoDocRotulo = &texto(b, QRectF(12, 72.5, 29, 4), QString(), 8, true);
+        sacadoDoc = &texto(b, QRectF(42, 72.5, 55, 4), QString(), 8);
+        sacadoInscRotulo = &texto(b, QRectF(100, 72.5, 24, 4), "Insc. Estadual:", 8, true);
+        sacadoInscEst = &texto(b, QRectF(125, 72.5, 50, 4), QString(), 8);
+
+        ajuste.alarga(caixa(b, QRectF(11, 81, 178, 12)));
+        texto(b, QRectF(12, 81.5, 60, 3.5), "VALOR POR EXTENSO", 7, true);
+        extenso = &texto(b, QRectF(12, 85.5, 176, 7), QString(), 9);
+        extenso->setWordWrap(true);
+        ajuste.alarga(*extenso);
+
+        aceite = &texto(b, QRectF(12, 95, 176, 10), QString(), 8);
+        aceite->setWordWrap(true);
+        ajuste.alarga(*aceite);
+
+        texto(b, QRectF(14, 108, 50, 4), "Em  _____ /_____/_____", 9);
+        texto(b, QRectF(14, 113, 50, 4), "Data do Aceite", 8);
+        ShapeItem& assinatura = b.add<ShapeItem>(QRectF(95, 109, 90, 4), Shape::HorizontalLine, 0.5);
+        ajuste.move(assinatura);
+        Label& rotuloAssinatura = texto(b, QRectF(95, 113, 90, 4), "Assinatura do Sacado", 8);
+        rotuloAssinatura.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        ajuste.move(rotuloAssinatura);
+    }
+
+    void preenche(const TextosDuplicata& t, bool comCorte, qreal extra, bool np) {
+        ajuste.aplica(extra);
+        corte.mostra(comCorte);
+        // the issuer's text beside the logo, or at the left edge without it
+        logo->setEnabled(t.comLogo);
+        const qreal inicio = t.comLogo ? 44 : 12;
+        for (const auto& [item, x] : emitente)
+            item->setLeft(inicio + x);
+        emitenteNome->setCaption(t.emitenteNome);
+        emitenteCnpj->setCaption(t.emitenteCnpj);
+        emitenteInscEst->setCaption(t.emitenteInscEst);
+        emitenteMunicipio->setCaption(t.emitenteMunicipio);
+        emitenteEndereco->setCaption(t.emitenteEndereco);
+        dataEmissao->setCaption(t.dataEmissao);
+        valor->setCaption(t.valor);
+        nfFatura->setCaption(t.nfFatura);
+        numOrdem->setCaption(t.numOrdem);
+        vencimento->setCaption(t.vencimento);
+        desconto->setCaption(t.desconto);
+        pagAte->setCaption(t.pagAte);
+        condicoes->setCaption(t.condicoes);
+        sacadoNome->setCaption(t.sacadoNome);
+        sacadoEndereco->setCaption(t.sacadoEndereco);
+        sacadoBairro->setCaption(t.sacadoBairro);
+        sacadoMunicipio->setCaption(t.sacadoMunicipio);
+        sacadoEstado->setCaption(t.sacadoEstado);
+        sacadoCep->setCaption(t.sacadoCep);
+        praca->setCaption(t.praca);
+        sacadoFone->setCaption(t.sacadoFone);
+        sacadoDocRotulo->setCaption(t.sacadoDocRotulo);
+        sacadoDoc->setCaption(t.sacadoDoc);
+        sacadoInscRotulo->setEnabled(t.sacadoInscVisivel);
+        sacadoInscEst->setEnabled(t.sacadoInscVisivel);
+        sacadoInscEst->setCaption(t.sacadoInscEst);
+        extenso->setCaption(t.extenso);
+        aceite->setCaption(t.aceite);
+        // with "NP" the turned text starts higher: it is anchored lower down
+        for (TQRRotuloGirado* g : {giradoNome, giradoCnpj})
+            g->setTop(np ? 62 : 8);
+        giradoNome->setCaption(t.giradoNome);
+        giradoCnpj->setCaption(t.giradoCnpj);
+    }
+
+private:
+    Ajuste ajuste;
+    LinhaCorte corte;
+    QueryImageField* logo;
+    Label *emitenteNome, *emitenteCnpjRotulo, *emitenteCnpj, *emitenteInscRotulo, *emitenteInscEst,
+        *emitenteMunicipio, *emitenteEndereco, *dataEmissao, *valor, *nfFatura, *numOrdem, *vencimento,
+        *desconto, *pagAte, *condicoes, *sacadoNome, *sacadoEndereco, *sacadoBairro, *sacadoMunicipio,
+        *sacadoEstado, *sacadoCep, *praca, *sacadoFone, *sacadoDocRotulo, *sacadoDoc, *sacadoInscRotulo,
+        *sacadoInscEst, *extenso, *aceite;
+    TQRRotuloGirado *giradoNome, *giradoCnpj;
+    std::vector<std::pair<Label*, qreal>> emitente; // offsets from the block's left
+};
+
+TFImpDuplicataBase::TFImpDuplicataBase(bool np) : TFImpTitulo(CopiaDuplicata::kAltura, 2, np) {
+    copia_ = std::make_unique<CopiaDuplicata>(*Detalhe, &qryDados);
+}
+
+TFImpDuplicataBase::~TFImpDuplicataBase() = default;
+
+void TFImpDuplicataBase::preparaTextos(const std::vector<DadosTitulo>& titulos, const QDate& emissao) {
+    textos_.clear();
+    for (const DadosTitulo& t : titulos)
+        textos_.push_back(imp_titulo::textosDuplicata(t, emissao, Qr.locale()));
+}
+
+void TFImpDuplicataBase::preencheCopia(int indice, bool corte, qreal extra) {
+    if (indice < 0 || indice >= static_cast<int>(textos_.size())) return;
+    copia_->preenche(textos_[static_cast<std::size_t>(indice)], corte, extra, Impressao_NP == "NP");
+}
+
+TFImpDuplicata::TFImpDuplicata() : TFImpDuplicataBase(false) {
+    setObjectName("FImpDuplicata");
+    setWindowTitle("Duplicata");
+    Qr.setTitle("Duplicata");
+}
+
+void TFImpDuplicata::abreTitulos(db::Query& q) {
+    q.setSQL(imp_titulo::kSelectTitulo);
+    q.ParamByName("cod_duplicata").setAsInteger(Cod_Duplicata);
+}
+
+std::vector<std::pair<int, bool>> TFImpDuplicata::copias(int titulos) const {
+    if (titulos == 0) return {};
+    if (Duas_Vias) return {{0, true}, {0, false}};
+    return {{0, false}};
+}
+
+TFImpDuplicata_todas::TFImpDuplicata_todas() : TFImpDuplicataBase(true) {
+    setObjectName("FImpDuplicata_todas");
+    setWindowTitle("Duplicatas");
+    Qr.setTitle("Duplicatas");
+}
+
+void TFImpDuplicata_todas::abreTitulos(db::Query& q) {
+    q.setSQL(imp_titulo::kSelectGrupo);
+    q.ParamByName("cod_origem_geral").setAsString(Origem_Geral);
+    q.ParamByName("cod_ch_origem").setAsInteger(Ch_Origem);
+    q.ParamByName("tipo").setAsString("D");
+}
+
+// Two copies a title, a page each.
+std::vector<std::pair<int, bool>> TFImpDuplicata_todas::copias(int titulos) const {
+    std::vector<std::pair<int, bool>> c;
+    for (int i = 0; i < titulos; ++i) {
+        c.emplace_back(i, true);
+        c.emplace_back(i, false);
+    }
+    return c;
+}

@@ -1,0 +1,157 @@
+#include "ImpNotapromissoriaU.h"
+
+#include "Label.h"
+#include "QRRotuloGiradoU.h"
+#include "ShapeItem.h"
+
+#include <algorithm>
+
+using namespace report;
+using namespace imp_titulo;
+
+// One promissory note: the due date, number and value, the promise with the dates and amount in
+// words, the maker, and the strip of the guarantors turned along the left edge; the cut line under it.
+class CopiaNota {
+public:
+    static constexpr qreal kAltura = 85;
+
+    CopiaNota(Band& b) : corte(b, 80, ajuste) {
+        caixa(b, QRectF(0, 0, 19, 78));
+        ajuste.alarga(caixa(b, QRectF(20, 0, 170, 78)));
+        // turned upwards; the notes print with "NP", which centres the text on its anchor
+        girado(b, QRectF(2, 39, 4, 5), QString::fromUtf8("REPÚBLICA FEDERATIVA DO BRASIL"), 7);
+        girado(b, QRectF(7, 39, 4, 5), "AVALISTA(S)", 7);
+        avalista1 = &girado(b, QRectF(11, 39, 4, 5), QString(), 7);
+        avalista2 = &girado(b, QRectF(15, 39, 4, 5), QString(), 7);
+
+        vencimento = &texto(b, QRectF(22, 2, 76, 5), QString(), 10, true);
+        Label& rotuloNumero =
+            texto(b, QRectF(97, 2.5, 40, 4), QString::fromUtf8("NOTA PROMISSÓRIA Nº:"), 8, true);
+        numero = &texto(b, QRectF(137, 2.5, 20, 4), QString(), 8);
+        valor = &texto(b, QRectF(158, 1.5, 30, 6), QString(), 11, true);
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setFrame(Frame::all());
+        for (ReportItem* i : std::initializer_list<ReportItem*>{&rotuloNumero, numero, valor})
+            ajuste.move(*i);
+
+        texto(b, QRectF(22, 10, 10, 4.5), "Ao(s)", 9);
+        aos = &texto(b, QRectF(32, 10, 156, 4.5), QString(), 9, true);
+        ajuste.alarga(*aos);
+        texto(b, QRectF(22, 15, 57, 4.5), QString(".").repeated(60), 9);
+        texto(b, QRectF(80, 15, 108, 4.5),
+              QString::fromUtf8(" pagarei por esta única via de NOTA PROMISSÓRIA"), 9);
+        texto(b, QRectF(22, 21, 4, 4.5), "a", 9);
+        beneficiario = &texto(b, QRectF(27, 21, 100, 4.5), QString(), 9, true);
+        beneficiarioDoc = &texto(b, QRectF(128, 21, 60, 4.5), QString(), 9);
+        ajuste.move(*beneficiarioDoc);
+        texto(b, QRectF(22, 27, 50, 4.5), QString::fromUtf8("ou à sua ordem, a quantia de "), 9);
+        quantia = &texto(b, QRectF(72, 27, 116, 9), QString(), 9, true);
+        quantia->setWordWrap(true);
+        ajuste.alarga(*quantia);
+
+        texto(b, QRectF(22, 38, 60, 6), QString::fromUtf8("NOTA PROMISSÓRIA"), 12, true);
+        texto(b, QRectF(90, 39, 20, 4), QString::fromUtf8("Pagável em: "), 8, true);
+        praca = &texto(b, QRectF(110, 39, 78, 4), QString(), 8);
+        texto(b, QRectF(22, 46, 16, 4), "Emitente: ", 8, true);
+        emitente = &texto(b, QRectF(38, 46, 90, 4), QString(), 8);
+        emitenteDocRotulo = &texto(b, QRectF(130, 46, 11, 4), QString(), 8, true);
+        emitenteDoc = &texto(b, QRectF(141, 46, 47, 4), QString(), 8);
+        texto(b, QRectF(22, 51.5, 16, 4), QString::fromUtf8("Endereço:"), 8, true);
+        endereco = &texto(b, QRectF(38, 51.5, 150, 4), QString(), 8);
+        ajuste.alarga(*endereco);
+
+        dataEmissao = &texto(b, QRectF(22, 62, 70, 4.5), QString(), 9);
+        ShapeItem& linha = b.add<ShapeItem>(QRectF(100, 68, 85, 4), Shape::HorizontalLine, 0.5);
+        assinatura = &texto(b, QRectF(100, 71, 85, 4), QString(), 8);
+        assinatura->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        ajuste.move(linha);
+        ajuste.move(*assinatura);
+    }
+
+    void preenche(const TextosNota& t, bool comCorte, qreal extra) {
+        ajuste.aplica(extra);
+        corte.mostra(comCorte);
+        vencimento->setCaption(t.vencimento);
+        numero->setCaption(t.numero);
+        valor->setCaption(t.valor);
+        aos->setCaption(t.aos);
+        beneficiario->setCaption(t.beneficiario);
+        beneficiarioDoc->setCaption(t.beneficiarioDoc);
+        quantia->setCaption(t.quantia);
+        praca->setCaption(t.praca);
+        emitente->setCaption(t.emitente);
+        emitenteDocRotulo->setCaption(t.emitenteDocRotulo);
+        emitenteDoc->setCaption(t.emitenteDoc);
+        endereco->setCaption(t.endereco);
+        dataEmissao->setCaption(t.dataEmissao);
+        assinatura->setCaption(t.assinatura);
+        avalista1->setCaption(t.avalista1);
+        avalista2->setCaption(t.avalista2);
+    }
+
+private:
+    Ajuste ajuste;
+    LinhaCorte corte;
+    Label *vencimento, *numero, *valor, *aos, *beneficiario, *beneficiarioDoc, *quantia, *praca, *emitente,
+        *emitenteDocRotulo, *emitenteDoc, *endereco, *dataEmissao, *assinatura;
+    TQRRotuloGirado *avalista1, *avalista2;
+};
+
+TFImpNotapromissoriaBase::TFImpNotapromissoriaBase() : TFImpTitulo(CopiaNota::kAltura, 3, true) {
+    copia_ = std::make_unique<CopiaNota>(*Detalhe);
+}
+
+TFImpNotapromissoriaBase::~TFImpNotapromissoriaBase() = default;
+
+void TFImpNotapromissoriaBase::preparaTextos(const std::vector<DadosTitulo>& titulos, const QDate& emissao) {
+    textos_.clear();
+    for (const DadosTitulo& t : titulos)
+        textos_.push_back(imp_titulo::textosNota(t, emissao, Qr.locale()));
+}
+
+void TFImpNotapromissoriaBase::preencheCopia(int indice, bool corte, qreal extra) {
+    if (indice < 0 || indice >= static_cast<int>(textos_.size())) return;
+    copia_->preenche(textos_[static_cast<std::size_t>(indice)], corte, extra);
+}
+
+TFImpNotapromissoria::TFImpNotapromissoria() {
+    setObjectName("FImpNotapromissoria");
+    setWindowTitle(QString::fromUtf8("Nota Promissória"));
+    Qr.setTitle(QString::fromUtf8("Nota Promissória"));
+}
+
+void TFImpNotapromissoria::abreTitulos(db::Query& q) {
+    q.setSQL(imp_titulo::kSelectTitulo);
+    q.ParamByName("cod_duplicata").setAsInteger(Cod_Duplicata);
+}
+
+// One note and its cut line; two notes with one cut line between them; three with a cut line after
+// the first two.
+std::vector<std::pair<int, bool>> TFImpNotapromissoria::copias(int titulos) const {
+    if (titulos == 0) return {};
+    const int vias = std::clamp(Vias, 1, 3);
+    if (vias == 1) return {{0, true}};
+    std::vector<std::pair<int, bool>> c(static_cast<std::size_t>(vias), {0, true});
+    c.back().second = false;
+    return c;
+}
+
+TFImpNotapromissoria_todas::TFImpNotapromissoria_todas() {
+    setObjectName("FImpNotapromissoria_todas");
+    setWindowTitle(QString::fromUtf8("Notas Promissórias"));
+    Qr.setTitle(QString::fromUtf8("Notas Promissórias"));
+}
+
+void TFImpNotapromissoria_todas::abreTitulos(db::Query& q) {
+    q.setSQL(imp_titulo::kSelectGrupo);
+    q.ParamByName("cod_origem_geral").setAsString(Origem_Geral);
+    q.ParamByName("cod_ch_origem").setAsInteger(Ch_Origem);
+    q.ParamByName("tipo").setAsString("N");
+}
+
+std::vector<std::pair<int, bool>> TFImpNotapromissoria_todas::copias(int titulos) const {
+    std::vector<std::pair<int, bool>> c;
+    for (int i = 0; i < titulos; ++i)
+        c.emplace_back(i, true);
+    return c;
+}
