@@ -4,9 +4,12 @@
 #include "DbLookupCombo.h"
 #include "DbRadioGroup.h"
 #include "EGeradorBoleto.h"
+#include "GeralU.h"
+#include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
 #include "MainFixture.h"
 #include "RegistraBoletosU.h"
+#include "TFormU.h"
 #include "TesteConfBoleto.h"
 #include "WindowInput.h"
 
@@ -298,6 +301,9 @@ TEST_F(BolConfTest, RatesTakeOnlyNumbersAndMessagesStopAt67Characters) {
     EXPECT_EQ(f->edMensagens[0]->text(), QString(67, 'A'));
     ASSERT_EQ(f->edMensagens.size(), 4);
     EXPECT_TRUE(f->lbOrientacao->text().endsWith("(hora treinamento)."));
+    // The whole editor fits a 1366x768 screen.
+    EXPECT_LE(f->frameGeometry().height(), 768);
+    EXPECT_LE(f->frameGeometry().width(), 1366);
     prompter.expect(kBolAvisoInicio, "Sim");
     salva(f);
     EXPECT_EQ(rows("select JUROS, INSTRUCAO1 from TBL_CONFBOLETO"), QStringList{"3|" + QString(67, 'A')});
@@ -313,4 +319,42 @@ TEST_F(BolConfTest, AConfigurationASlipUsesIsNotDeleted) {
     prompter.expect("Confirma a exclusão?", "Sim").expect(kBolVinculado);
     QTest::mouseClick(f->spExcluir, Qt::LeftButton);
     EXPECT_EQ(configuracoes(), 1);
+}
+
+TEST_F(BolConfTest, TheSlipListShowsEachTotalAndRefusesANewSlipWithoutConfiguration) {
+    administrador();
+    auto* vazia = createForm<TFLtBoleto>();
+    ASSERT_FALSE(vazia->Refused());
+    Abre_Form(vazia, 1);
+    QCoreApplication::processEvents();
+    prompter.expect("Nenhuma configuração de boleto registrada, para configurar vá em (Sistema - Configura "
+                    "Boleto)!!!");
+    QTest::mouseClick(vazia->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete vazia;
+
+    addConf(1, 6, "S", "ITAU LOJA");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, NUM_DOC, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+         "DESCONTO, "
+         "VL_ACRESCIMO, PORC_MULTA, PORC_JURO, CHCONFBOLETO, BAIXADO) VALUES (1, '1', 1, 1, '2026-05-04', "
+         "'2026-05-20', 100, 10, 2.5, 0, 0, 1, 'N')");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CHCONFBOLETO) VALUES (2, 1, 1, '2026-05-04', '2026-05-20', 40, 0, 0, 1)");
+    auto* lista = createForm<TFLtBoleto>();
+    Abre_Form(lista, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->windowTitle(), "Listagem de Boletos");
+    db::Query& q = lista->qryPrincipal;
+    ASSERT_TRUE(q.Active());
+    auto mostrado = [&](const char* campo) { return q.FieldByName(campo).DisplayText().replace(',', '.'); };
+    // Newest first; a slip without discount or addition totals its value.
+    EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 2);
+    EXPECT_EQ(mostrado("VL_TOTAL"), "40.00");
+    q.Next();
+    EXPECT_EQ(q.FieldByName("DESC_CONF").AsString(), "ITAU LOJA");
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "PAGADOR TESTE");
+    EXPECT_EQ(mostrado("VALOR"), "100.00");
+    EXPECT_EQ(mostrado("DESCONTO"), "10.00");
+    EXPECT_EQ(mostrado("VL_ACRESCIMO"), "2.50");
+    EXPECT_EQ(mostrado("VL_TOTAL"), "92.50");
 }
