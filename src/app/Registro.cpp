@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "PrincipalU.h"
+#include "RegistraBoletosU.h"
 #include "RegistraCadastrosU.h"
 #include "RegistraCoreU.h"
 #include "RegistraFinanceiroU.h"
@@ -18,4 +19,5 @@ void Registra_Programa() {
     Registra_Financeiro();
     Registra_Fiscal();
     Registra_Usuarios();
+    Registra_Boletos();
 }

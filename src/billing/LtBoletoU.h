@@ -1,0 +1,16 @@
+#pragma once
+
+#include "LtModeloU.h"
+
+// The bank slips, newest first, with their total; a new slip needs a slip configuration.
+class TFLtBoleto : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtBoleto();
+    static const ListSpec& Spec();
+
+    void spIncluirClick() override;
+
+protected:
+    TFCadModelo* createEditor() override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "LtModeloU.h"
+
+// The slip configurations, newest first; a new one only after the responsibility notice.
+class TFLtConfBoleto : public TFLtModelo {
+    Q_OBJECT
+public:
+    TFLtConfBoleto();
+    static const ListSpec& Spec();
+
+    void spIncluirClick() override;
+};
