@@ -152,9 +152,13 @@ QString groupWords(int group) {
     return out;
 }
 
-QString inWords(double amount, bool currency) {
+long long wholeCents(double amount) {
     const bool representable = !std::isnan(amount) && amount >= 0 && amount < 1e7;
-    const long long cents = representable ? std::llround(RoundN(amount, 2) * 100.0) : -1;
+    return representable ? std::llround(RoundN(amount, 2) * 100.0) : -1;
+}
+
+// `cents` is the amount in whole cents, -1 when it is not representable.
+QString inWords(long long cents, bool currency) {
     if (cents < 0 || cents > 99999999) {
         notify(QString::fromUtf8("O valor está fora do intervalo permitido.") +
                    QString::fromUtf8("O número deve ser maior ou igual a zero e menor que 999.999,99.") +
@@ -283,11 +287,15 @@ bool Filtra_Tecla_Numerica(QLineEdit* edit, QKeyEvent* event) {
 }
 
 QString Valor_Extenso(double amount) {
-    return inWords(amount, true);
+    return inWords(wholeCents(amount), true);
+}
+
+QString Valor_Extenso(db::Money amount) {
+    return inWords(amount < db::Money() ? -1 : amount.scaledTo(2), true);
 }
 
 QString Numero_Extenso(double number) {
-    return inWords(number, false);
+    return inWords(wholeCents(number), false);
 }
 
 // ---- Checks --------------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ bool Filtra_Tecla_Numerica(QLineEdit* edit, QKeyEvent* event);
 // An amount from 0 to 999.999,99 in Portuguese words ("Reais", "Centavos"); the same without the
 // currency words. Zero gives an empty text; outside the range a notice is shown and the text is empty.
 QString Valor_Extenso(double amount);
+QString Valor_Extenso(db::Money amount); // the exact amount, rounded to the cent
 QString Numero_Extenso(double number);
 
 // ---- Checks --------------------------------------------------------------------------------------
