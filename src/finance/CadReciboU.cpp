@@ -140,7 +140,9 @@ TFCadRecibo::TFCadRecibo() {
         *novoCliente = f->property("Inclusao").toBool();
     };
     connect(edCliente, &TLookupField::chaveAlterada, this, [this, novoCliente] {
-        if (std::exchange(*novoCliente, false)) mmDescricao->setFocus();
+        // once the contact's window has handed the focus back
+        if (std::exchange(*novoCliente, false))
+            QTimer::singleShot(0, mmDescricao, [this] { mmDescricao->setFocus(); });
     });
 
     spImprimir = new QToolButton(PanelBtn2);

@@ -21,6 +21,20 @@ namespace {
 
 const QString kReciboCliente = "O campo \"Cliente\" é de preenchimento obrigatório!";
 
+// The contact editor of the quick include: records what it was given and hands back a chosen key.
+class ReciboClienteFalso : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(bool Inclusao MEMBER Inclusao)
+    Q_PROPERTY(QVariant Cod_Registro MEMBER Cod_Registro)
+    Q_PROPERTY(QVariant Chave_Salva MEMBER Chave_Salva)
+    Q_PROPERTY(QString Tipo_Contato MEMBER Tipo_Contato)
+public:
+    bool Inclusao = false;
+    QVariant Cod_Registro;
+    QVariant Chave_Salva = 0;
+    QString Tipo_Contato;
+};
+
 // Receipts: their screens with every right and three contacts (2 a company).
 class ReciboTest : public FinanceTest {
 protected:
@@ -299,3 +313,33 @@ TEST_F(ReciboTest, AnOrderMakesItsReceiptOnceAndOffersItTheSecondTime) {
     EXPECT_EQ(count("TBL_RECIBO", "1 = 1"), 1);
     EXPECT_EQ(prompter.pending(), 0);
 }
+
+// The quick include opens the contact editor as a "CLIENTE"; a new contact is taken and the description is
+// next.
+TEST_F(ReciboTest, TheQuickIncludeTakesTheNewContactAndMovesToTheDescription) {
+    FormRegistry::add("TFCadCliente", 0, [] { return static_cast<TForm*>(new ReciboClienteFalso); });
+    auto* f = ReciboAbre(true, 0);
+    bool inclusao = false;
+    QString tipo;
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        auto* c = qobject_cast<ReciboClienteFalso*>(w);
+        ASSERT_NE(c, nullptr);
+        inclusao = c->Inclusao;
+        tipo = c->Tipo_Contato;
+        c->Chave_Salva = 3;
+        c->close();
+    });
+    QTest::mouseClick(f->edCliente->sbNovo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inclusao);
+    EXPECT_EQ(tipo, "CLIENTE");
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCLIENTE").AsInteger(), 3);
+    EXPECT_EQ(f->edCliente->edLookup->text(), "COSTA");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->focusWidget(), f->mmDescricao);
+    prompter.expect("Deseja Salvar as alterações?", "Não");
+    EXPECT_TRUE(ReciboFecha(f));
+}
+
+#include "ReciboTest.moc"
