@@ -10,6 +10,7 @@
 #include "CadFeriadoAnoU.h"
 #include "CadGrupoRDU.h"
 #include "CadMovimentoU.h"
+#include "CadReciboU.h"
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
 #include "GrFinanceiroU.h"
@@ -21,6 +22,7 @@
 #include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
+#include "LtReciboU.h"
 #include "LtTipoFaturaU.h"
 #include "RelCaixaU.h"
 #include "RelChequesU.h"
@@ -71,4 +73,6 @@ void Registra_Financeiro() {
     FormRegistry::add<TFLtCheque>();
     FormRegistry::add<TFCadCheque>();
     FormRegistry::add<TFRelCheques>(TFRelCheques::kScreen);
+    FormRegistry::add<TFLtRecibo>();
+    FormRegistry::add<TFCadRecibo>();
 }
