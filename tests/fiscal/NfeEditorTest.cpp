@@ -108,6 +108,10 @@ TEST_F(NfeEdTest, OpeningShowsTheNoteWithItsDirectionNamesAndVolumes) {
     EXPECT_EQ(f->GridVolumes->model()->headerData(1, Qt::Horizontal).toString(), "Especie");
     EXPECT_EQ(f->pnStatus->text(), QString::fromUtf8("NF-e Aguardando Validação"));
     EXPECT_FALSE(f->spIncluir->isVisible());
+    // The window fits the smallest screen the workshops use.
+    EXPECT_LE(f->frameGeometry().width(), 1366);
+    EXPECT_LE(f->frameGeometry().height(), 768);
+    EXPECT_LE(f->minimumSizeHint().height(), 700);
     EXPECT_FALSE(f->pcNfe->isTabVisible(f->pcNfe->indexOf(f->TabSheet2)));
     for (QPushButton* b : {f->sbGerarNFe, f->sbEmail, f->sbItens})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
