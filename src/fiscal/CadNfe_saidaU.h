@@ -1,0 +1,121 @@
+#pragma once
+
+#include "CadModeloU.h"
+
+class GradeDigitavel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class RowButtons;
+class TLookupField;
+namespace ui {
+class DbComboBox;
+class DbCurrencyEdit;
+class DbEdit;
+class DbLookupCombo;
+class DbMaskEdit;
+class DbMemo;
+class DbRadioGroup;
+} // namespace ui
+
+// The electronic fiscal note of a sale, a service order or a goods entry: its identification, totals,
+// transport with volumes and seals, retentions, additional information and what the NF-e program returned.
+// Only notes awaiting validation or sending are saved or deleted; the state is read from the database, under
+// a row lock, when the note is saved. Every save writes the note's key into its origin document.
+class TFCadNfe_saida : public TFCadModelo {
+    Q_OBJECT
+    Q_PROPERTY(bool Importa_Origem MEMBER Importa_Origem)
+    Q_PROPERTY(QString Origem MEMBER Origem)
+    Q_PROPERTY(QString Reaproveita_Numero MEMBER Reaproveita_Numero)
+    Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
+public:
+    TFCadNfe_saida();
+    static const EditorSpec& Spec();
+    static constexpr int kScreen = 245;
+    static const QString kSaida;
+    static const QString kEntrada;
+
+    bool Importa_Origem = false;
+    QString Origem;
+    QString Reaproveita_Numero = "N";
+    int Ch_Origem = 0;
+
+    QTabWidget* pcNfe;
+    QWidget* tsTotais;
+    QWidget* tsTransporte;
+    QTabWidget* pcTransporte;
+    QWidget* tsDadosTransporte;
+    QWidget* tsVolumes;
+    QWidget* tsRetencoes;
+    QWidget* tsInfAdicionais;
+    QWidget* tsRetornos;
+    QWidget* TabSheet2;
+
+    ui::DbLookupCombo* cbNatureza;
+    ui::DbLookupCombo* cbCfopTransporte;
+    QLineEdit* edNomeCliente;
+    QLineEdit* edNomeCondPag;
+    QLineEdit* edNomeUsuario;
+    QLineEdit* edNomeMunicipioFG;
+    TLookupField* edTransportadora;
+    TLookupField* edMunicipioTransporte;
+    ui::DbMaskEdit* edPlacaVeiculo;
+    ui::DbMaskEdit* edPlacaReboque;
+    ui::DbComboBox* cbUfVeiculo;
+    ui::DbComboBox* cbUfReboque;
+    ui::DbCurrencyEdit* edVlServTransp;
+    ui::DbCurrencyEdit* edBcRetTransp;
+    ui::DbCurrencyEdit* edAliqRetTransp;
+    ui::DbCurrencyEdit* edIcmsRetTransp;
+    QList<ui::DbCurrencyEdit*> edRetencoes;
+    QLineEdit* edParcialDesc;
+    QLineEdit* edParcialFrete;
+    QLineEdit* edParcialSeguro;
+    QLineEdit* edParcialOutras;
+    ui::DbCurrencyEdit* edTotalNfe;
+    ui::DbEdit* edHistorico;
+
+    QLabel* pnStatus;
+    QPushButton* sbDesvincular;
+    QPushButton* sbGerarNFe;
+    QPushButton* sbEmail;
+    QPushButton* sbItens;
+
+    GradeDigitavel* GridVolumes;
+    RowButtons* BotoesVolumes;
+    db::Query qryVolumes;
+    db::UpdateSql upVolumes;
+    db::Query qryNaturezas;
+    db::Query qryNatTransporte;
+
+    void sbDesvincularClick();
+    // Opens the volume editor on the grid's volume (an empty one on an empty grid).
+    void GridVolumesDblClick();
+    // Reads the note's volumes again.
+    void Le_Volumes();
+    // The note's key, 0 while it has none.
+    int codigoNota();
+
+    void acExcluirExecute() override;
+
+protected:
+    void FormShow() override;
+    void openRecord() override;
+    void dsTabelaStateChange() override;
+    bool FormKeyDown(QKeyEvent* e) override;
+    void qryTabelaBeforePost() override;
+    void qryTabelaAfterPost() override;
+
+private:
+    void notaMostrada();
+    void mostraNomes();
+    void mostraParciais();
+    void aplicaEstado();
+    void volumeAntesGravar();
+    void botoesVolumes();
+    // Backspace on `w` puts the note in edit and runs `limpa`.
+    void limpaComBackspace(QWidget* w, std::function<void()> limpa);
+
+    bool resetaEstado_ = false;
+};
