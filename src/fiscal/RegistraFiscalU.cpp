@@ -4,6 +4,7 @@
 #include "CadClassiFiscalSecaoU.h"
 #include "CadCompra_nfeU.h"
 #include "CadConfigNFU.h"
+#include "CadFaturaNFU.h"
 #include "CadFormularioNFU.h"
 #include "CadGrupoTribIcmsU.h"
 #include "CadGrupoTribIpiU.h"
@@ -12,6 +13,8 @@
 #include "CadNatureza_OpU.h"
 #include "CadNcmU.h"
 #include "CadOrigemMercadoriaU.h"
+#include "CadProdNFU.h"
+#include "CadServNFU.h"
 #include "CadSituacaoTribU.h"
 #include "ConfFaturamentoU.h"
 #include "FormRegistry.h"
@@ -21,6 +24,7 @@
 #include "LtGrupoTribIcmsU.h"
 #include "LtGrupoTribIpiU.h"
 #include "LtGrupoTribPiscofinsU.h"
+#include "LtNFU.h"
 #include "LtNatureza_OpU.h"
 #include "LtOrigemMercadoriaU.h"
 #include "LtSituacaoTribU.h"
@@ -50,4 +54,8 @@ void Registra_Fiscal() {
     FormRegistry::add<TFConfFaturamento>(TFConfFaturamento::kScreen);
     FormRegistry::add<TFCadNF>();
     FormRegistry::add<TFCadFormularioNF>();
+    FormRegistry::add<TFLtNF>(TFLtNF::kScreen);
+    FormRegistry::add<TFCadFaturaNF>();
+    FormRegistry::add<TFCadProdNF>();
+    FormRegistry::add<TFCadServNF>();
 }
