@@ -95,6 +95,7 @@ const MenuEntry kMenu[] = {
     {0, "Faturamento1", "F&aturamento", 0, -1, "", MenuStart::Normal, MenuAction::Submenu, "", 0, ""},
     {1, "NFedeSada1", "NF-e de Saída (Mercadorias)", 244, imgNota, "", MenuStart::Normal, MenuAction::Form, "TFLtNfe_saida", 1, ""},
     {1, "NFeProdutosdeEntrada1", "NF-e de Entrada (Mercadorias)", 256, imgCompra, "", MenuStart::Normal, MenuAction::Form, "TFLtNfe_entrada", 1, ""},
+    {1, "ListagemdeNotasFiscais1", "Listagem de Notas Fiscais", 104, imgNota, "", MenuStart::Normal, MenuAction::Form, "TFLtNF", 1, ""},
     {1, "", "-", 0, -1, "", MenuStart::Normal, MenuAction::Separator, "", 0, ""},
     {1, "Recibos1", "Recibos", 108, imgNota, "", MenuStart::Normal, MenuAction::Form, "TFLtRecibo", 1, ""},
     {1, "BoletosBancrios1", "Boletos Bancários", 195, imgBanco, "", MenuStart::Support, MenuAction::Form, "TFLtBoleto", 1, ""},

@@ -7,6 +7,7 @@
 #include "DbRadioGroup.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpNFMatricial.h"
 #include "ListWidgets.h"
 #include "ModuloU.h"
 
@@ -186,6 +187,7 @@ TFCadFormularioNF::TFCadFormularioNF()
             [this] { runGuarded([this] { canceladaAlterada(); }); });
     qryTabela.AfterScroll = [this](db::Query&) { folhaMostrada(); };
     qryTabela.AfterCancel = [this](db::Query&) { aplicaEstado(); };
+    Imprime_NF_Matricial = [](int modelo, int folha) { return ::Imprime_NF_Matricial(modelo, folha); };
     resize(760, 600);
 }
 

@@ -32,7 +32,7 @@ public:
     QString Tipo_Nota;
 
     // Prints a sheet (model 1 to 3, the sheet's key); true when its preview reported the page as output.
-    // Nothing prints while unset.
+    // The dot-matrix print unless replaced; nothing prints while unset.
     std::function<bool(int modelo, int folha)> Imprime_NF_Matricial;
 
     ui::DbGrid* grdFormularios;

@@ -5,6 +5,7 @@
 #include "CadCompra_nfeU.h"
 #include "CadConfigNFU.h"
 #include "CadDescCompra_nfeU.h"
+#include "CadFaturaNFU.h"
 #include "CadFormularioNFU.h"
 #include "CadGrupoTribIcmsU.h"
 #include "CadGrupoTribIpiU.h"
@@ -13,6 +14,8 @@
 #include "CadNatureza_OpU.h"
 #include "CadNcmU.h"
 #include "CadOrigemMercadoriaU.h"
+#include "CadProdNFU.h"
+#include "CadServNFU.h"
 #include "CadSituacaoTribU.h"
 #include "ConfFaturamentoU.h"
 #include "FormRegistry.h"
@@ -23,6 +26,7 @@
 #include "LtGrupoTribIcmsU.h"
 #include "LtGrupoTribIpiU.h"
 #include "LtGrupoTribPiscofinsU.h"
+#include "LtNFU.h"
 #include "LtNatureza_OpU.h"
 #include "LtOrigemMercadoriaU.h"
 #include "LtSituacaoTribU.h"
@@ -54,4 +58,8 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadFormularioNF>();
     FormRegistry::add<TFLtCompra_nfe>();
     FormRegistry::add<TFCadDescCompra_nfe>(0);
+    FormRegistry::add<TFLtNF>(TFLtNF::kScreen);
+    FormRegistry::add<TFCadFaturaNF>();
+    FormRegistry::add<TFCadProdNF>();
+    FormRegistry::add<TFCadServNF>();
 }

@@ -100,6 +100,7 @@ const Esperada kEntradas[] = {
     {"Faturamento1", 0, "", ""},
     {"NFedeSada1", 244, "", ""},
     {"NFeProdutosdeEntrada1", 256, "", ""},
+    {"ListagemdeNotasFiscais1", 104, "", ""},
     {"Recibos1", 108, "", ""},
     {"BoletosBancrios1", 195, "", "support"},
     {"ListagemDuplicatas1", 226, "", ""},

@@ -163,14 +163,14 @@ TEST_F(NotaImpEditorTest, TypeRulesFollowTheChosenType) {
     }
 }
 
-// Until their windows are registered the composition buttons stay off; the sheets window is registered.
+// The program registers the composition windows, which switches their buttons on; the note's type still
+// decides between products and services.
 TEST_F(NotaImpEditorTest, CompositionButtonsWaitForTheirWindows) {
     auto* f = nova();
     tipo(f, 2);
-    for (QPushButton* b : {f->spFaturas, f->spProdutos, f->spServicos})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(f->spFormularios->isEnabled());
-    notaImpRegistraFalsa("TFCadProdNF");
+    for (QPushButton* b : {f->spFaturas, f->spProdutos, f->spServicos, f->spFormularios})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    tipo(f, 0);
     EXPECT_TRUE(f->spProdutos->isEnabled());
     EXPECT_FALSE(f->spServicos->isEnabled());
 }

@@ -1,0 +1,282 @@
+#include "CadAuxFaturaNFU.h"
+#include "CadFaturaNFU.h"
+#include "CadNFU.h"
+#include "CadProdNFU.h"
+#include "CadServNFU.h"
+#include "ComposicaoNFFixture.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "GlobaisU.h"
+#include "ModalScript.h"
+#include "ModuloU.h"
+#include "MovementHistory.h"
+#include "RadioChoice.h"
+#include "ScopedState.h"
+#include "Transaction.h"
+#include "WindowInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The rows a grid shows, its columns joined by "|".
+QStringList compNFGrade(ui::DbGrid* g) {
+    QStringList out;
+    auto* m = g->queryModel();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cols;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cols << m->displayText(r, c);
+        out << cols.join("|");
+    }
+    return out;
+}
+
+QStringList compNFItens(QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+} // namespace
+
+// Billing through the note editor: the installment of an order picked in "Seleção de Faturas" also
+// bills the order, which the product and service windows then offer; adding an order twice adds
+// nothing the second time, and both part lines of one product are billed.
+TEST_F(CompNFTest, InstallmentOfAnOrderBillsTheOrderAndItsLines) {
+    auto* nf = input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    for (QPushButton* b : {nf->spFaturas, nf->spProdutos, nf->spServicos, nf->spFormularios})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    {
+        ModalScript modal;
+        modal
+            .then([&](QDialog* d) {
+                auto* f = input::activeAs<TFCadFaturaNF>(d);
+                ASSERT_NE(f, nullptr);
+                EXPECT_EQ(f->windowTitle(), "Faturas da Nota Fiscal");
+                EXPECT_EQ(f->Cod_Cliente.toInt(), 9101);
+                EXPECT_FALSE(f->spSalvar->isVisible());
+                QTest::mouseClick(f->spIncluir, Qt::LeftButton);
+                const QStringList linhas = compNFGrade(f->grdFaturas);
+                ASSERT_EQ(linhas.size(), 1);
+                EXPECT_EQ(linhas[0].section('|', 0, 0), "700");
+                EXPECT_EQ(linhas[0].section('|', 2, 3), "390,00|500");
+                QTest::keyClick(f, Qt::Key_Escape);
+            })
+            .then([&](QDialog* d) {
+                auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->windowTitle(), "Seleção de Faturas");
+                for (QGroupBox* g : p->gbGrupo)
+                    EXPECT_FALSE(g->isEnabled());
+                QTest::mouseClick(p->rgOpcao->button(0), Qt::LeftButton);
+                EXPECT_TRUE(p->gbGrupo[0]->isEnabled());
+                EXPECT_FALSE(p->gbGrupo[1]->isEnabled());
+                // Another customer's installment is not offered: one row is taken at once.
+                QTest::keyClicks(p->edNumero[0], "OS5");
+                prompter.expect("Registro já selecionado");
+                QTest::mouseClick(p->spPesquisa[0], Qt::LeftButton);
+                EXPECT_EQ(p->edMovValor->text(), "390,00");
+                EXPECT_EQ(p->edMovDtVenc->text(), "20/12/2026");
+                EXPECT_EQ(p->edNumero[1]->text(), "500");
+                QTest::mouseClick(p->spOk, Qt::LeftButton);
+                // A fresh row follows; "Fechar" drops it.
+                EXPECT_TRUE(p->rgOpcao->isEnabled());
+                EXPECT_TRUE(p->edNumero[0]->text().isEmpty());
+                QTest::mouseClick(p->spCancela, Qt::LeftButton);
+            })
+            .then([&](QDialog* d) {
+                auto* f = input::activeAs<TFCadProdNF>(d);
+                ASSERT_NE(f, nullptr);
+                EXPECT_EQ(f->windowTitle(), "Cadastro de Produtos da N.F.");
+                EXPECT_EQ(compNFItens(f->cbOS), QStringList{"O.S.: 500"});
+                EXPECT_EQ(f->cbVenda->count(), 0);
+                QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+                QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+                EXPECT_EQ(f->grdLinhas->queryModel()->rowCount(), 3);
+                EXPECT_EQ(compNFGrade(f->grdLinhas).value(0).section('|', 0, 0), "O.S. 500");
+                // Nothing to remove from an empty combo.
+                QTest::mouseClick(f->spRemoveVenda, Qt::LeftButton);
+                QTest::keyClick(f, Qt::Key_Escape);
+            })
+            .then([&](QDialog* d) {
+                auto* f = input::activeAs<TFCadServNF>(d);
+                ASSERT_NE(f, nullptr);
+                EXPECT_EQ(compNFItens(f->cbOS), QStringList{"O.S.: 500"});
+                QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+                EXPECT_EQ(f->grdLinhas->queryModel()->rowCount(), 2);
+                QTest::keyClick(f, Qt::Key_Escape);
+            });
+        QTest::mouseClick(nf->spFaturas, Qt::LeftButton);
+        QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
+        QTest::mouseClick(nf->spServicos, Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), QStringList{"700|500|"});
+    EXPECT_EQ(pecas(), (QStringList{"500|9102|1|120", "500|9101|1|120", "500|9101|2|121"}));
+    EXPECT_EQ(servicos(), (QStringList{"500|9101|1|120", "500|9102|4|120"}));
+    // The editor shows the totals the database keeps from the lines.
+    EXPECT_EQ(nf->edValorProd->text(), "337,00");
+    EXPECT_EQ(nf->edValorServ->text(), "140,00");
+}
+
+// The invoice row of the order stays while the order's lines are on the note; a row without lines
+// goes at once, with no question.
+TEST_F(CompNFTest, InvoiceRowKeptWhileTheOrderHasLines) {
+    fatura(700, 500, 0);
+    fatura(701, 0, 0);
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+         "(11, 90, 90, 1, 'N', 'N')");
+    exec("INSERT INTO TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES "
+         "(1, 1, 500, 9101, 1, 80, 11)");
+    auto* f = input::showForm<TFCadFaturaNF>([](TFCadFaturaNF& w) {
+        w.Cod_Nota = 1;
+        w.Cod_Cliente = 9101;
+    });
+    ASSERT_EQ(f->grdFaturas->queryModel()->rowCount(), 2);
+    prompter.expect("Não é possível excluir esta fatura, existem serviços adicionados\npara esta O.S.");
+    QTest::mouseClick(f->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(faturas().size(), 2);
+    QTest::mouseClick(f->grdFaturas->viewport(), Qt::LeftButton, {},
+                      f->grdFaturas->visualRect(f->grdFaturas->model()->index(1, 0)).center());
+    ASSERT_EQ(f->qryTabela.FieldByName("CHMOVIMENTO").AsInteger(), 701);
+    f->grdFaturas->setFocus();
+    QTest::keyClick(f->grdFaturas, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), QStringList{"700|500|"});
+}
+
+// Editing an invoice row locks the choice to its document; an empty row is not posted.
+TEST_F(CompNFTest, PickerLocksTheKindOfAStoredRowAndRefusesAnEmptyOne) {
+    fatura(0, 0, 600);
+    auto* f = input::showForm<TFCadFaturaNF>([](TFCadFaturaNF& w) {
+        w.Cod_Nota = 1;
+        w.Cod_Cliente = 9101;
+    });
+    {
+        ModalScript modal;
+        modal
+            .then([&](QDialog* d) {
+                auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+                ASSERT_NE(p, nullptr);
+                EXPECT_FALSE(p->rgOpcao->isEnabled());
+                EXPECT_EQ(p->rgOpcao->index(), 2);
+                EXPECT_TRUE(p->gbGrupo[2]->isEnabled());
+                // Its value before discounts less both discounts, as the database keeps them.
+                const double valor = scalar("SELECT CAST(VLSEM_DESC - VL_DESC - VL_DESC_FINAL AS DOUBLE "
+                                            "PRECISION) FROM TBL_VENDA WHERE CODIGO = 600")
+                                         .toDouble();
+                EXPECT_EQ(p->edVendaValor->text(), QString::number(valor, 'f', 2).replace('.', ','));
+                EXPECT_EQ(p->edVendaData->text(), "02/12/2026");
+                QTest::mouseClick(p->spOk, Qt::LeftButton);
+            })
+            .then([&](QDialog* d) {
+                auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+                ASSERT_NE(p, nullptr);
+                EXPECT_TRUE(p->rgOpcao->isEnabled());
+                prompter.expect("Selecione o Movimento, a O.S. ou a Venda a faturar.");
+                QTest::mouseClick(p->spOk, Qt::LeftButton);
+                // Letters are no order number; the order is found among the customer's.
+                QTest::mouseClick(p->rgOpcao->button(1), Qt::LeftButton);
+                QTest::keyClicks(p->edNumero[1], "X50");
+                EXPECT_EQ(p->edNumero[1]->text(), "50");
+                prompter.expect("Registro já selecionado");
+                QTest::mouseClick(p->spPesquisa[1], Qt::LeftButton);
+                EXPECT_EQ(p->edNumero[1]->text(), "500");
+                EXPECT_EQ(p->edOSDtEnt->text(), "01/12/2026");
+                QTest::mouseClick(p->spOk, Qt::LeftButton);
+                QTest::mouseClick(p->spCancela, Qt::LeftButton);
+            });
+        f->grdFaturas->setFocus();
+        QTest::keyClick(f->grdFaturas, Qt::Key_Return);
+        QTest::keyClick(f->grdFaturas, Qt::Key_Insert);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), (QStringList{"||600", "|500|"}));
+}
+
+// Two part lines of one product give two note lines; removing the order keeps its lines on printed
+// sheets; a correction on a printed sheet is refused and undone; a correction elsewhere is saved.
+TEST_F(CompNFTest, LinesOfPrintedSheetsStayAndCannotChange) {
+    fatura(0, 500, 0);
+    fatura(0, 0, 600);
+    auto* f = input::showForm<TFCadProdNF>([](TFCadProdNF& w) { w.Cod_Nota = 1; });
+    EXPECT_EQ(compNFItens(f->cbVenda), QStringList{"V.D.: 600"});
+    QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+    QTest::mouseClick(f->spAdicionaVenda, Qt::LeftButton);
+    EXPECT_EQ(pecas(), (QStringList{"500|9102|1|120", "500|9101|1|120", "500|9101|2|121", "600|9102|3|121",
+                                    "600|9101|1|122"}));
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE NUM_NF = 120");
+    QTest::mouseClick(f->spRemoveOS, Qt::LeftButton);
+    EXPECT_EQ(pecas(), (QStringList{"500|9102|1|120", "500|9101|1|120", "600|9102|3|121", "600|9101|1|122"}));
+
+    // The grid: the sale's lines first (no order), then the order's, on the printed sheet.
+    ASSERT_EQ(f->grdLinhas->queryModel()->rowCount(), 4);
+    f->qryTabela.Last();
+    prompter.expect("Nota fiscal número 120 já impressa!\nProduto não pode ser mais modificado.");
+    EXPECT_FALSE(f->escreveCelula("QTD", "5"));
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    prompter.expect("Nota fiscal número 120 já impressa!\nProduto não pode ser mais excluído.");
+    QTest::mouseClick(f->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(pecas().size(), 4);
+
+    // A correction of a line on an open sheet: saved at once, the cursor stays on it.
+    f->grdLinhas->setCurrentIndex(f->grdLinhas->model()->index(1, 2));
+    const int chave = f->keyField().AsInteger();
+    EXPECT_TRUE(f->escreveCelula("QTD", "4,5"));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(pecas().value(3), "600|9101|4,5|122");
+    EXPECT_EQ(f->keyField().AsInteger(), chave);
+    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1), "Venda 600|PASTILHA|4,500|UN|31,00|139,50|0,00");
+    // Insert from the grid starts nothing.
+    QTest::keyClick(f->grdLinhas, Qt::Key_Insert);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+}
+
+// Sheets printed elsewhere after the window read them still refuse the change.
+TEST_F(CompNFTest, SheetPrintedMeanwhileRefusesTheSave) {
+    fatura(0, 500, 0);
+    auto* f = input::showForm<TFCadServNF>([](TFCadServNF& w) { w.Cod_Nota = 1; });
+    QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+    ASSERT_EQ(f->grdLinhas->queryModel()->rowCount(), 2);
+    f->qryTabela.First();
+    f->qryTabela.Edit();
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S'");
+    f->qryTabela.FieldByName("VL_UNIT").setValue(1.0);
+    prompter.expect("Nota fiscal número 120 já impressa!\nServiço não pode ser mais modificado.");
+    EXPECT_THROW(f->qryTabela.Post(), db::EAbort);
+    EXPECT_EQ(servicos(), (QStringList{"500|9101|1|120", "500|9102|4|120"}));
+}
+
+// A product note has no service window; its lines and the order's vehicle reach the order's history.
+TEST_F(CompNFTest, ProductNoteAndTheOrdersMovementHistory) {
+    exec("UPDATE TBL_NF SET TIPO = 'P' WHERE CODIGO = 1");
+    config("PROX_NF_PROD", "123");
+    config("PROX_FORM_PROD", "5");
+    config("QTD_LINHA_PROD", "10");
+    fatura(700, 500, 0);
+    auto* nf = input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    EXPECT_FALSE(nf->spServicos->isEnabled());
+    EXPECT_TRUE(nf->spProdutos->isEnabled());
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadProdNF>(d);
+            ASSERT_NE(f, nullptr);
+            QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
+    }
+    EXPECT_EQ(pecas(), (QStringList{"500|9102|1|123", "500|9101|1|123", "500|9101|2|123"}));
+    db::Transaction t(&Modulo->Conect);
+    EXPECT_EQ(movement_history::Historico_OS(t, 500), "N.F.: 000123 (OS-500)");
+}
