@@ -7,6 +7,7 @@
 #include "RegistraFinanceiroU.h"
 #include "RegistraFiscalU.h"
 #include "RegistraOSU.h"
+#include "RegistraStaffU.h"
 #include "RegistraUsuariosU.h"
 #include "RegistraVendasU.h"
 
@@ -18,6 +19,7 @@ void Registra_Programa() {
     Registra_Vendas();
     Registra_Financeiro();
     Registra_Fiscal();
+    Registra_Staff();
     Registra_Usuarios();
     Registra_Boletos();
 }

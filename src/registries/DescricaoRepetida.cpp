@@ -6,10 +6,13 @@
 #include "Query.h"
 
 bool Descricao_Repetida(db::Transaction& transaction, const QString& table, const QString& description,
-                        const QVariant& codigo, const QString& scopeColumn, const QVariant& scopeValue) {
-    if (!Nome_SQL_Valido(table) || (!scopeColumn.isEmpty() && !Nome_SQL_Valido(scopeColumn)))
+                        const QVariant& codigo, const QString& scopeColumn, const QVariant& scopeValue,
+                        const QString& keyColumn) {
+    if (!Nome_SQL_Valido(table) || (!scopeColumn.isEmpty() && !Nome_SQL_Valido(scopeColumn)) ||
+        !Nome_SQL_Valido(keyColumn))
         throw db::DbError("Nome de tabela ou campo inválido.");
-    QString sql = "Select CODIGO from " + table + " where DESCRICAO = :DESCRICAO AND\nCODIGO <> :CODIGO";
+    QString sql = "Select " + keyColumn + " from " + table + " where DESCRICAO = :DESCRICAO AND\n" +
+                  keyColumn + " <> :CODIGO";
     if (!scopeColumn.isEmpty()) sql += " AND " + scopeColumn + " = :ESCOPO";
     db::Query q(&Modulo->Conect, &transaction);
     q.setSQL(sql);

@@ -1,0 +1,24 @@
+#include "RegistraStaffU.h"
+
+#include "CadBancoHorasU.h"
+#include "CadCargoU.h"
+#include "CadDepartamentoU.h"
+#include "CadFuncPgtU.h"
+#include "FormRegistry.h"
+#include "LtBancoHorasU.h"
+#include "LtCargoU.h"
+#include "LtDepartamentoU.h"
+#include "LtFuncPgtU.h"
+#include "RelConfFuncPGTU.h"
+
+void Registra_Staff() {
+    FormRegistry::add<TFLtCargo>();
+    FormRegistry::add<TFCadCargo>();
+    FormRegistry::add<TFLtDepartamento>();
+    FormRegistry::add<TFCadDepartamento>();
+    FormRegistry::add<TFCadFuncPgt>();
+    FormRegistry::add<TFLtFuncPgt>();
+    FormRegistry::add<TFLtBancoHoras>();
+    FormRegistry::add<TFCadBancoHoras>();
+    FormRegistry::add<TFRelConfFuncPGT>(TFRelConfFuncPGT::kScreen);
+}

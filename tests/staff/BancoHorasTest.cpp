@@ -1,0 +1,190 @@
+#include "CadBancoHorasU.h"
+#include "CadFuncPgtU.h"
+#include "DbComboBox.h"
+#include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "Field.h"
+#include "GeralU.h"
+#include "HoraTrabalhoInput.h"
+#include "LookupFieldU.h"
+#include "LtBancoHorasU.h"
+#include "LtFuncPgtU.h"
+#include "ModalScript.h"
+#include "RegistraStaffU.h"
+#include "RelConfFuncPGTU.h"
+#include "StaffFixture.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class StaffBancoTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        Registra_Staff();
+        exec("INSERT INTO TBL_CARGO (COD_CARGO, DESCRICAO) VALUES (10, 'MECANICO')");
+        exec("INSERT INTO TBL_DEPARTAMENTO (COD_DEPARTAMENTO, DESCRICAO) VALUES (20, 'OFICINA')");
+        exec(
+            "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (501, 'MARIA SOUZA', "
+            "'MARIA', 3)");
+        exec("INSERT INTO TBL_FUNC_PGT (COD_FUNC_PGT, CH_COD_CLIENTE, CH_COD_CARGO, CH_COD_DEPARTAMENTO, "
+             "FUNC_ATIVO) VALUES (1, 500, 10, 20, 'S')");
+        exec("INSERT INTO TBL_FUNC_PGT (COD_FUNC_PGT, CH_COD_CLIENTE, CH_COD_CARGO, CH_COD_DEPARTAMENTO, "
+             "FUNC_ATIVO) VALUES (2, 501, 10, 20, 'S')");
+        exec("ALTER SEQUENCE GEN_COD_FUNC_PGT RESTART WITH 2");
+    }
+    void entrada(int pgt, const char* normal) {
+        exec(QString(
+                 "INSERT INTO TBL_BANCOHORAS (CH_COD_FUNC_PGT, QTD_HORAS_EXTRA_NORM, QTD_HORAS_EXTRA_FORA, "
+                 "DT_HORA_EXTRA, HR_INI, HR_FIM) VALUES (%1, %2, 0, '2024-03-01', '18:00', '20:00')")
+                 .arg(pgt)
+                 .arg(normal));
+    }
+    static void click(QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    static QStringList coluna(TFLtModelo* f, const QString& campo) {
+        QStringList out;
+        const int i = f->qryPrincipal.FieldByName(campo).Index();
+        for (int r = 0; r < f->qryPrincipal.RecordCount(); ++r)
+            out << f->qryPrincipal.valueAt(r, i).toString();
+        return out;
+    }
+    QStringList configuracao() {
+        return rows("select COD_CONF_FUNCPGT, cast(VL_SAL_MIN as varchar(20)), cast(VL_UNIT_REFEICAO as "
+                    "varchar(20)), cast(VL_UNIT_TRANSPORTE as varchar(20)) from TBL_CONF_FUNCPGT");
+    }
+};
+
+TEST_F(StaffBancoTest, SettingsWindowCreatesRowOneAndAsksOnClosing) {
+    auto* f = createForm<TFRelConfFuncPGT>();
+    ASSERT_FALSE(f->Refused());
+    QPointer<TFRelConfFuncPGT> guard(f);
+    f->show();
+    (void)QTest::qWaitForWindowActive(f);
+    EXPECT_EQ(f->windowTitle(), "Configuração de Pgt. Profissional");
+    EXPECT_EQ(f->edSalMin->text(), "0,00");
+    EXPECT_EQ(f->edUnitRefeicao->text(), "0,00");
+    EXPECT_EQ(f->edUnitTransporte->text(), "0,00");
+    retype(f->edSalMin, "1412,5");
+    retype(f->edUnitTransporte, "4,35");
+    click(f->spOk);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(configuracao(), QStringList{"1|1412.50|0.00|4.35"});
+    EXPECT_EQ(f->edSalMin->text(), "1412,50");
+    // "Cancelar" puts the stored values back and stays.
+    retype(f->edSalMin, "9");
+    click(f->spCancelar);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(f->edSalMin->text(), "1412,50");
+    // A bad number is told and nothing is written.
+    retype(f->edUnitRefeicao, "abc");
+    prompter.expect("Valor inválido!");
+    click(f->spOk);
+    EXPECT_EQ(configuracao(), QStringList{"1|1412.50|0.00|4.35"});
+    // A change and "Fechar": asked; "Não" closes keeping the old values.
+    retype(f->edUnitRefeicao, "30");
+    prompter.expect("Deseja Salvar a Configuração?", "Não");
+    click(f->spCancela);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(configuracao(), QStringList{"1|1412.50|0.00|4.35"});
+
+    // The pay record's automatic calculation reads row 1.
+    TFCadFuncPgt* p = open<TFCadFuncPgt>([](TFCadFuncPgt& e) { e.Cod_Registro = 1; });
+    p->qryTabela.Edit();
+    p->qryTabela.FieldByName("SALARIO").setAsString("S");
+    p->qryTabela.FieldByName("CALC_AUTOM_SALARIO").setAsString("S");
+    p->qryTabela.FieldByName("QTD_SALARIO").setAsInteger(2);
+    click(p->salario.btnCalcula);
+    EXPECT_EQ(p->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::parse("2825"));
+}
+
+TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
+    auto* f = createForm<TFLtFuncPgt>();
+    ASSERT_FALSE(f->Refused());
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->windowTitle(), "Listagem de Profissionais Pgt.");
+    EXPECT_EQ(coluna(f, "NOME_FANTASIA"), (QStringList{"MARIA", "ZE"}));
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadFuncPgt*>(w);
+            ASSERT_NE(e, nullptr);
+            e->qryTabela.FieldByName("CH_COD_CLIENTE").setAsInteger(501);
+            e->qryTabela.FieldByName("CH_COD_CARGO").setAsInteger(10);
+            e->qryTabela.FieldByName("CH_COD_DEPARTAMENTO").setAsInteger(20);
+            save(e->lkProfissional->edLookup);
+            ctrl(e->lkProfissional->edLookup, Qt::Key_F);
+        });
+        QTest::keyClick(f->Grid1, Qt::Key_Insert);
+    }
+    const int novo = scalar("select max(COD_FUNC_PGT) from TBL_FUNC_PGT").toInt();
+    EXPECT_GT(novo, 2);
+    EXPECT_EQ(coluna(f, "COD_FUNC_PGT").first().toInt(), novo);
+    EXPECT_EQ(f->qryPrincipal.FieldByName("COD_FUNC_PGT").AsInteger(), novo);
+}
+
+TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {
+    entrada(2, "5");
+    TFCadFuncPgt* p = open<TFCadFuncPgt>([](TFCadFuncPgt& e) { e.Cod_Registro = 1; });
+    p->PageControl1->setCurrentIndex(4);
+    ASSERT_TRUE(p->btnInsereBancoHoras->isEnabled());
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadBancoHoras*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->qryTabela.FieldByName("CH_COD_FUNC_PGT").AsInteger(), 1);
+            EXPECT_EQ(e->lkProfissional->edLookup->text(), "ZE");
+            EXPECT_FALSE(e->btnAbrirProfissional->isEnabled());
+            EXPECT_FALSE(e->lkProfissional->sbNovo->isEnabled());
+            EXPECT_EQ(e->focusWidget(), e->edDtHoraExtra);
+            input::type(e->edDtHoraExtra, "01032024");
+            // An end before the start is stored as typed.
+            retype(e->edHrIni, "2200");
+            retype(e->edHrFim, "0600");
+            retype(e->edQtdNormal, "100");
+            retype(e->edQtdFora, "1,5");
+            prompter.expect("CK_BANCOHORAS_QTD");
+            save(e->edQtdFora);
+            EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Insert);
+            retype(e->edQtdNormal, "8");
+            save(e->edQtdFora);
+            EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Browse);
+            EXPECT_GT(e->Chave_Salva.toInt(), 0);
+            // "Novo" keeps the employee.
+            ctrl(e->edQtdFora, Qt::Key_N);
+            EXPECT_EQ(e->qryTabela.FieldByName("CH_COD_FUNC_PGT").AsInteger(), 1);
+            QTest::mouseClick(e->spCancelar, Qt::LeftButton);
+            ctrl(e->edQtdFora, Qt::Key_F);
+        });
+        click(p->btnInsereBancoHoras);
+    }
+    EXPECT_EQ(rows("select cast(HR_INI as varchar(13)), cast(HR_FIM as varchar(13)) from TBL_BANCOHORAS "
+                   "where CH_COD_FUNC_PGT = 1"),
+              QStringList{"22:00:00.0000|06:00:00.0000"});
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::parse("8"));
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_FORA").AsMoney(), *db::Money::parse("1,5"));
+
+    // The list opened from the pay record shows only its entries; closing it shows the new totals.
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* l = qobject_cast<TFLtBancoHoras*>(w);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(coluna(l, "PROFISSIONAL"), QStringList{"ZE"});
+            entrada(1, "2");
+            l->CloseForm();
+        });
+        click(p->btnLocalizaBancoHoras);
+    }
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::parse("10"));
+}
+
+} // namespace
