@@ -10,6 +10,7 @@
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "MovementHistory.h"
+#include "QueryTableModel.h"
 #include "RadioChoice.h"
 #include "ScopedState.h"
 #include "Transaction.h"
@@ -279,4 +280,29 @@ TEST_F(CompNFTest, ProductNoteAndTheOrdersMovementHistory) {
     EXPECT_EQ(pecas(), (QStringList{"500|9102|1|123", "500|9101|1|123", "500|9101|2|123"}));
     db::Transaction t(&Modulo->Conect);
     EXPECT_EQ(movement_history::Historico_OS(t, 500), "N.F.: 000123 (OS-500)");
+}
+
+// A correction typed into a quantity cell and confirmed with Enter is saved at once.
+TEST_F(CompNFTest, AQuantityTypedInTheGridIsSaved) {
+    fatura(0, 0, 600);
+    auto* f = input::showForm<TFCadProdNF>([](TFCadProdNF& w) { w.Cod_Nota = 1; });
+    QTest::mouseClick(f->spAdicionaVenda, Qt::LeftButton);
+    ASSERT_EQ(f->grdLinhas->queryModel()->rowCount(), 2);
+    int coluna = -1;
+    for (int c = 0; c < f->grdLinhas->queryModel()->columnCount(); ++c)
+        if (f->grdLinhas->queryModel()->fieldName(c) == "QTD") coluna = c;
+    ASSERT_GE(coluna, 0);
+    const QModelIndex celula = f->grdLinhas->model()->index(1, coluna);
+    QTest::mouseClick(f->grdLinhas->viewport(), Qt::LeftButton, {},
+                      f->grdLinhas->visualRect(celula).center());
+    QTest::keyClick(f->grdLinhas, Qt::Key_F2);
+    auto* editor = f->grdLinhas->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "4,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid closes its editor after the key
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1).section('|', 2, 2), "4,500");
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
 }
