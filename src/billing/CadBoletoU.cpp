@@ -220,11 +220,11 @@ void TFCadBoleto::build() {
     grdItens = new ui::DbGrid(Panel2);
     grdItens->setObjectName("grdItens");
     grdItens->setQuery(&qryItens);
-    grdItens->setColumns({{"CHMOVIMENTO", "Movimento", 10},
-                          {"NUM_DOC", "N. Doc.", 12},
-                          {"TIPO_DC", "Tipo", 4},
+    grdItens->setColumns({{"CHMOVIMENTO", "Movimento", 10, {}, {}},
+                          {"NUM_DOC", "N. Doc.", 12, {}, {}},
+                          {"TIPO_DC", "Tipo", 4, {}, {}},
                           {"VALOR", "Valor", 10, {}, "#0.00"},
-                          {"BAIXA", "Baixa", 4}});
+                          {"BAIXA", "Baixa", 4, {}, {}}});
     grdItens->setItemDelegate(new BolCoresItens(&qryItens, grdItens));
     grdItens->installEventFilter(this);
     corpo->addWidget(grdItens, 1);
@@ -310,7 +310,7 @@ void TFCadBoleto::prefillMovimentos() {
         field("CH_ORIGEM").setValue(Ch_Origem);
         field("ORIGEM_GERAL").setValue(Origem_Geral);
     }
-    field("VALOR").setAsMoney(db::Money::fromScaled(1, 2));
+    field("VALOR").setAsMoney(db::Money::fromScaled(1, -2));
     // A refused list leaves the new slip as it was, without the placeholder.
     auto desfaz = qScopeGuard([this] { field("VALOR").setAsMoney(db::Money()); });
     checkRequiredFields();

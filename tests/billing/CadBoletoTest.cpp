@@ -1,6 +1,7 @@
 #include "CadBoletoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "FormRegistry.h"
 #include "GeraTituloOrigem.h"
 #include "GeralU.h"
@@ -80,7 +81,7 @@ protected:
             f.setProperty("Lista_Movimentos", lista);
             f.setProperty("Origem_Geral", origem);
             f.setProperty("Ch_Origem", chOrigem);
-            f.setProperty("Valor", QVariant::fromValue(db::Money::fromScaled(25050, 2)));
+            f.setProperty("Valor", QVariant::fromValue(db::Money::fromScaled(25050, -2)));
             f.setProperty("Descricao", QString("Origem O.S. nº 7"));
             f.setProperty("Observacao", QString("OBS DO PEDIDO"));
         });
@@ -134,6 +135,21 @@ TEST_F(BolCadTest, AFailingEntryLeavesNoSlipAndNoItem) {
     EXPECT_EQ(boletos(), 0);
     EXPECT_EQ(itens(), 0);
     EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+    EXPECT_EQ(f->qryTabela.FieldByName("VALOR").AsMoney(), db::Money());
+    delete f;
+
+    // The database refuses the second item after the slip was written: nothing of it stays.
+    exec("CREATE EXCEPTION BOL_RECUSA 'item recusado'");
+    exec("CREATE TRIGGER BOL_RECUSA_ITEM FOR TBL_ITENS_BOLETO BEFORE INSERT AS BEGIN IF (NEW.CHMOVIMENTO = "
+         "12) "
+         "THEN EXCEPTION BOL_RECUSA; END");
+    prompter.expect("item recusado");
+    f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_EQ(itens(), 0);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
 }
 
 TEST_F(BolCadTest, ASlipWithoutListIsPrefilledEditableAndStoresItsKeyAsDocumentNumber) {
@@ -141,9 +157,10 @@ TEST_F(BolCadTest, ASlipWithoutListIsPrefilledEditableAndStoresItsKeyAsDocumentN
     TFCadBoleto* f = novo({}, "O", 7);
     EXPECT_EQ(boletos(), 0);
     EXPECT_FALSE(valorSoLeitura(f));
-    EXPECT_EQ(f->field("DESCRICAO").AsString(), "Origem O.S. nº 7");
-    EXPECT_EQ(f->field("OBSERVACAO").AsString(), "NAO RECEBER APOS 30 DIAS\rCONF 1\rOBS DO PEDIDO");
-    EXPECT_EQ(f->field("PORC_MULTA").AsMoney(), db::Money::fromInt(2));
+    EXPECT_EQ(f->qryTabela.FieldByName("DESCRICAO").AsString(), "Origem O.S. nº 7");
+    EXPECT_EQ(f->qryTabela.FieldByName("OBSERVACAO").AsString(),
+              "NAO RECEBER APOS 30 DIAS\rCONF 1\rOBS DO PEDIDO");
+    EXPECT_EQ(f->qryTabela.FieldByName("PORC_MULTA").AsMoney(), db::Money::fromInt(2));
     EXPECT_EQ(f->lbOrigem->text(), " Origem: Ordem de Serviço nº 7");
     salva(f);
     ASSERT_EQ(boletos(), 1);
@@ -172,12 +189,12 @@ TEST_F(BolCadTest, WithoutADefaultTheFirstConfigurationByDescriptionIsTaken) {
     addConf(1, "N", "ZETA BANCO", "3");
     addConf(2, "N", "ALFA BANCO", "4");
     TFCadBoleto* f = novo({}, "O", 7);
-    EXPECT_EQ(f->field("CHCONFBOLETO").AsInteger(), 2);
-    EXPECT_EQ(f->field("PORC_MULTA").AsMoney(), db::Money::fromInt(4));
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCONFBOLETO").AsInteger(), 2);
+    EXPECT_EQ(f->qryTabela.FieldByName("PORC_MULTA").AsMoney(), db::Money::fromInt(4));
     delete f;
     addConf(3, "S", "MEIO BANCO");
     f = novo({}, "O", 7);
-    EXPECT_EQ(f->field("CHCONFBOLETO").AsInteger(), 3);
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCONFBOLETO").AsInteger(), 3);
 }
 
 TEST_F(BolCadTest, WithoutConfigurationNoSlipIsStarted) {
@@ -247,7 +264,7 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
         doc.origemGeral = c.origem;
         doc.chOrigem = 7;
         doc.codCliente = 1;
-        doc.valor = db::Money::fromScaled(6110, 2);
+        doc.valor = db::Money::fromScaled(6110, -2);
         doc.vencimentoBoleto = QDate(2026, 6, 10);
         doc.descricaoBoleto = c.descricao;
         Gera_Titulo_Origem titulos(
@@ -265,7 +282,7 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
             modal.then([&](QDialog* w) {
                 auto* f = input::activeAs<TFCadBoleto>(w);
                 if (!f) return;
-                descricao = f->field("DESCRICAO").AsString();
+                descricao = f->qryTabela.FieldByName("DESCRICAO").AsString();
                 linha = f->lbOrigem->text();
                 valor = f->edTotal->text();
                 QTest::mouseClick(f->spSalvar, Qt::LeftButton);
@@ -289,7 +306,7 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
             modal.then([&](QDialog* w) {
                 auto* f = input::activeAs<TFCadBoleto>(w);
                 if (!f) return;
-                aberto = f->field("CODIGO").AsInteger();
+                aberto = f->qryTabela.FieldByName("CODIGO").AsInteger();
                 f->reject();
             });
             prompter.expect("Atenção! BOLETO já cadastrado, deseja visualizá-las?", "Sim");
