@@ -1,10 +1,14 @@
 #include "RegistraBoletosU.h"
 
+#include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
 #include "FormRegistry.h"
+#include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
 
 void Registra_Boletos() {
     FormRegistry::add<TFLtConfBoleto>();
     FormRegistry::add<TFCadConfBoleto>();
+    FormRegistry::add<TFLtBoleto>();
+    FormRegistry::add<TFCadBoleto>();
 }

@@ -89,6 +89,15 @@ int tituloExistente(const Definicao& d, const TituloOrigem& doc) {
     return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
 }
 
+// A slip needs a slip configuration.
+bool semConfiguracaoBoleto() {
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("select first 1 CODIGO from TBL_CONFBOLETO");
+    q.Open();
+    return q.IsEmpty();
+}
+
 void desabilitaNavegacao(TForm* editor) {
     if (auto* panel = editor->findChild<QWidget*>("PanelBtn1")) panel->setEnabled(false);
 }
@@ -181,6 +190,12 @@ void Gera_Titulo_Origem::gera(Titulo titulo) {
     const std::optional<TituloOrigem> doc = atual_();
     if (!doc) return;
 
+    if (titulo == Titulo::Boleto && semConfiguracaoBoleto()) {
+        Mensagem("Nenhuma configuração de boleto registrada, para configurar vá em (Sistema - Configura "
+                 "Boleto)!!!",
+                 MessageKind::Alerta);
+        return;
+    }
     EditorRequest request;
     const int existente = tituloExistente(d, *doc);
     if (existente > 0) {

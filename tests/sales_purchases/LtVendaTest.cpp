@@ -395,6 +395,11 @@ TEST_F(LtVendaTest, ASaleWithAnNFeIsNotDeletedAndDeletionAsksEverythingFirst) {
 
 TEST_F(LtVendaTest, TitlesAreMadeFromTheSaleAndAnExistingOneIsOffered) {
     auto* f = openList("2");
+    exec(
+        "INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+        "ACEITE, "
+        "AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, "
+        "'N', '1234', '12345', '7', '175')");
     EXPECT_FALSE(f->sb_rec_dup_boleto->isEnabled());
     FormRegistry::add<TFCadBoleto>(301);
     FormRegistry::add<TFCadRecibo>(300);
@@ -443,6 +448,18 @@ TEST_F(LtVendaTest, TitlesAreMadeFromTheSaleAndAnExistingOneIsOffered) {
     prompter.expect("Atenção! RECIBO já cadastrado, deseja visualizá-las?", "Sim");
     f->Titulos->gera(Gera_Titulo_Origem::Titulo::Recibo);
     EXPECT_EQ(TituloFalso::campos, (QStringList{"Inclusao=false", "Cod_Registro=9"}));
+}
+
+TEST_F(LtVendaTest, ASlipWithoutSlipConfigurationIsRefusedAndNothingOpens) {
+    auto* f = openList("2");
+    FormRegistry::add<TFCadBoleto>(301);
+    pick(f, 3);
+    TituloFalso::classe.clear();
+    prompter.expect("Nenhuma configuração de boleto registrada, para configurar vá em (Sistema - Configura "
+                    "Boleto)!!!");
+    f->Titulos->gera(Gera_Titulo_Origem::Titulo::Boleto);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(TituloFalso::classe, "");
 }
 
 TEST_F(LtVendaTest, ReceivablesAndReportOpenOnceRegistered) {

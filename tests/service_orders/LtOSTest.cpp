@@ -380,6 +380,11 @@ TEST_F(LtOSTest, EditorOpensOnTheRowAndTheListIsReadAgainOnlyAfterASave) {
 }
 
 TEST_F(LtOSTest, TitlesAreMadeThroughTheRegisteredEditorsPrefilledFromTheOrder) {
+    exec(
+        "INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+        "ACEITE, "
+        "AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, "
+        "'N', '1234', '12345', '7', '175')");
     exec("UPDATE TBL_OS SET CHCONDPAG = 2 WHERE CODIGO = 1");
     exec("INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 1, 2, 30.55)");
     auto* f = openList<TFLtOS>();
@@ -435,6 +440,18 @@ TEST_F(LtOSTest, TitlesAreMadeThroughTheRegisteredEditorsPrefilledFromTheOrder) 
     EXPECT_FALSE(TituloFalso::campos.join(";").contains("Dt_Vencimento"))
         << TituloFalso::campos.join(";").toStdString();
     EXPECT_TRUE(TituloFalso::campos.contains("Num_Doc=OS-2"));
+}
+
+TEST_F(LtOSTest, ASlipWithoutSlipConfigurationIsRefusedAndNothingOpens) {
+    FormRegistry::add<TFCadBoleto>(301);
+    auto* f = openList<TFLtOS>();
+    pick(f, 1);
+    TituloFalso::classe.clear();
+    prompter.expect("Nenhuma configuração de boleto registrada, para configurar vá em (Sistema - Configura "
+                    "Boleto)!!!");
+    f->Titulos->gera(Gera_Titulo_Origem::Titulo::Boleto);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(TituloFalso::classe, "");
 }
 
 TEST_F(LtOSTest, AnExistingTitleOfTheOrderIsOfferedInsteadOfANewOne) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CadModeloU.h"
+#include "Money.h"
+
+#include <QDate>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TLookupField;
+namespace ui {
+class DbGrid;
+} // namespace ui
+
+// One bank slip (TBL_BOLETO) with the movement installments it collects (TBL_ITENS_BOLETO). Its bank data
+// ("Inf. Boleto") are generated again after every change of record, save and item change. Openers write
+// the public fields below (Qt properties) before the modal show and read Chave_Salva, the slip's CODIGO.
+class TFCadBoleto : public TFCadModelo {
+    Q_OBJECT
+    Q_PROPERTY(int Cod_Cliente MEMBER Cod_Cliente)
+    Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
+    Q_PROPERTY(QDate Dt_Vencimento MEMBER Dt_Vencimento)
+    Q_PROPERTY(db::Money Valor MEMBER Valor)
+    Q_PROPERTY(QStringList Lista_Movimentos MEMBER Lista_Movimentos)
+    Q_PROPERTY(QString Descricao MEMBER Descricao)
+    Q_PROPERTY(QString Observacao MEMBER Observacao)
+    Q_PROPERTY(QString Origem_Geral MEMBER Origem_Geral)
+public:
+    TFCadBoleto();
+    static const EditorSpec& Spec();
+
+    static const QString kSemConfiguracao;
+
+    int Cod_Cliente = 0;
+    int Ch_Origem = 0;
+    QDate Dt_Vencimento; // invalid: none
+    db::Money Valor;
+    // "code;value" per movement, the value with a dot or a comma; not empty: saved at once with its items.
+    QStringList Lista_Movimentos;
+    QString Descricao;
+    QString Observacao;
+    QString Origem_Geral;
+
+    db::Query qryItens; // the slip's items with their movements
+    db::Query qryConf;  // the configurations the drop-down offers
+
+    QLabel* lbOrigem;
+    QLineEdit* edUsuario;
+    QLineEdit* edTotal;
+    TLookupField* edSacado;
+    QWidget* edValor;
+    QPlainTextEdit* mmInfBoleto;
+    ui::DbGrid* grdItens;
+    QLineEdit* edMovimento; // a movement code to add as an item
+    QPushButton* spIncluirItem;
+    QPushButton* spExcluirItem;
+    QPushButton* spEditarItem;
+    QToolButton* spAbreBordero;
+    QToolButton* spImprimir;
+
+    // Fills "Inf. Boleto" from a fresh generator; false (the refusal told) when the bank refuses the slip.
+    bool Regenera();
+    // Adds the movement typed in edMovimento with its total, the slip saved first.
+    void spIncluirItemClick();
+    void spExcluirItemClick();
+    void spEditarItemClick();
+    void spAbreBorderoClick();
+    void spImprimirClick();
+
+protected:
+    void FormShow() override;
+    void qryTabelaAfterInsert() override;
+    void qryTabelaBeforePost() override;
+    void qryTabelaAfterPost() override;
+    void dsTabelaStateChange() override;
+    bool FormKeyPress(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void prefillMovimentos();
+    void prefillValor();
+    int codigo();
+    // The slip `cod` read again, its items reopened (the last one current) and its bank data generated.
+    void reabre(int cod);
+    void mostraSlip();
+    void mostraOrigem();
+    void mostraTotal();
+    void abreItens();
+    void atualizaBotoes();
+
+    bool carregado_ = false;
+    int chaveMostrada_ = -1;
+};

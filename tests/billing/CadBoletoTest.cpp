@@ -1,0 +1,319 @@
+#include "CadBoletoU.h"
+#include "DbCurrencyEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "FormRegistry.h"
+#include "GeraTituloOrigem.h"
+#include "GeralU.h"
+#include "LtBoletoU.h"
+#include "MainFixture.h"
+#include "ModalScript.h"
+#include "RegistraBoletosU.h"
+#include "TFormU.h"
+#include "WindowInput.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kBolNaoLocalizado = "Movimento não localizado!";
+
+} // namespace
+
+// The main window's fixture with the slip windows registered, a payer, two receivables of one group
+// (100,50 and 150,00) and a slip configuration of bank 341.
+class BolCadTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        Registra_Boletos();
+        Registro_Alterado = 0;
+        loginAs(1, 1, "A", "ADMINISTRADOR");
+        exec(
+            "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, CPF) VALUES (1, "
+            "'PAGADOR TESTE', 'PAGADOR TESTE', 1, 'F', '11144477735')");
+        movimento(11, "100.50", "N");
+        movimento(12, "150.00", "N");
+        movimento(13, "80.00", "S");
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        MainTest::TearDown();
+    }
+
+    void movimento(int codigo, const QString& valor, const QString& exclusao) {
+        exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, NUM_DOC, TIPO_DC, PARCELA, "
+                     "CH_COD_CONTATO, CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, DT_VENCIMENTO) VALUES "
+                     "(%1, 11, "
+                     "'DOC%1', 'C', 1, 1, 2, 'N', 'N', 'N', '2026-06-10')")
+                 .arg(codigo));
+        exec(
+            QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                    "(%1, %2, 15, %1)")
+                .arg(codigo)
+                .arg(valor));
+        if (exclusao == "S")
+            exec(QString("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO = %1").arg(codigo));
+    }
+    void addConf(int codigo, const QString& padrao, const QString& descricao, const QString& multa = "2") {
+        exec(QString(
+                 "INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, "
+                 "MULTA, ACEITE, AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA, INSTRUCAO1, "
+                 "INSTRUCAO3) VALUES (%1, 6, '%2', '%3', 'OFICINA', 1, %4, 'N', '1234', '12345', '7', '175', "
+                 "'NAO RECEBER APOS 30 DIAS', 'CONF %1')")
+                 .arg(codigo)
+                 .arg(descricao, padrao, multa));
+    }
+
+    // A new slip as an opener makes it.
+    TFCadBoleto* novo(const QStringList& lista, const QString& origem = "M", int chOrigem = 11) {
+        return input::showForm<TFCadBoleto>([&](TFCadBoleto& f) {
+            f.Inclusao = true;
+            f.setProperty("Cod_Cliente", 1);
+            f.setProperty("Dt_Vencimento", QDate(2026, 6, 10));
+            f.setProperty("Lista_Movimentos", lista);
+            f.setProperty("Origem_Geral", origem);
+            f.setProperty("Ch_Origem", chOrigem);
+            f.setProperty("Valor", QVariant::fromValue(db::Money::fromScaled(25050, -2)));
+            f.setProperty("Descricao", QString("Origem O.S. nº 7"));
+            f.setProperty("Observacao", QString("OBS DO PEDIDO"));
+        });
+    }
+    TFCadBoleto* aberto(int codigo) {
+        return input::showForm<TFCadBoleto>([codigo](TFCadBoleto& f) { f.Cod_Registro = codigo; });
+    }
+    int boletos() { return scalar("select count(*) from TBL_BOLETO").toInt(); }
+    int itens() { return scalar("select count(*) from TBL_ITENS_BOLETO").toInt(); }
+    static QString info(TFCadBoleto* f) { return f->mmInfBoleto->toPlainText(); }
+    static bool valorSoLeitura(TFCadBoleto* f) { return static_cast<QLineEdit*>(f->edValor)->isReadOnly(); }
+    static void salva(TFCadBoleto* f) {
+        QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(BolCadTest, ASlipFromTwoGroupedMovementsIsSavedWithItsItemsAndBuiltOnTheirSum) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boletos(), 1);
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    EXPECT_EQ(f->Chave_Salva.toInt(), chave);
+    EXPECT_EQ(itens(), 2);
+    EXPECT_EQ(scalar("select ORIGEM_GERAL from TBL_BOLETO").toString(), "M");
+    EXPECT_EQ(scalar("select CH_ORIGEM from TBL_BOLETO").toInt(), 11);
+    EXPECT_EQ(scalar("select VALOR from TBL_BOLETO").toString().replace(',', '.').toDouble(), 250.5);
+    // The document number is the key; the screen shows the real sum, read-only.
+    EXPECT_EQ(scalar("select NUM_DOC from TBL_BOLETO").toString().trimmed(), QString::number(chave));
+    EXPECT_EQ(f->qryItens.RecordCount(), 2);
+    EXPECT_TRUE(valorSoLeitura(f));
+    EXPECT_EQ(f->edTotal->text(), "250,50");
+    EXPECT_EQ(f->lbOrigem->text(), " Origem: Movimentação Financeira nº 11");
+    const QStringList linhas = info(f).split('\n');
+    ASSERT_EQ(linhas.size(), 4) << info(f).toStdString();
+    EXPECT_TRUE(linhas[0].startsWith("Agencia / Cod.Cedente: "));
+    EXPECT_TRUE(linhas[1].startsWith("Nome Banco: "));
+    EXPECT_TRUE(linhas[2].startsWith("Nosso Número: "));
+    EXPECT_TRUE(linhas[2].contains(QString("%1").arg(chave, 8, 10, QChar('0')))) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[3].startsWith("Digitavel: "));
+    EXPECT_TRUE(linhas[3].endsWith("0000025050")) << linhas[3].toStdString();
+}
+
+TEST_F(BolCadTest, AFailingEntryLeavesNoSlipAndNoItem) {
+    addConf(1, "S", "ITAU");
+    prompter.expect("Movimento inválido na lista do boleto: \"12;abc\"");
+    TFCadBoleto* f = novo({"11;100.50", "12;abc"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_EQ(itens(), 0);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+    EXPECT_EQ(f->qryTabela.FieldByName("VALOR").AsMoney(), db::Money());
+    delete f;
+
+    // The database refuses the second item after the slip was written: nothing of it stays.
+    exec("CREATE EXCEPTION BOL_RECUSA 'item recusado'");
+    exec("CREATE TRIGGER BOL_RECUSA_ITEM FOR TBL_ITENS_BOLETO BEFORE INSERT AS BEGIN IF (NEW.CHMOVIMENTO = "
+         "12) "
+         "THEN EXCEPTION BOL_RECUSA; END");
+    prompter.expect("item recusado");
+    f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_EQ(itens(), 0);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+}
+
+TEST_F(BolCadTest, ASlipWithoutListIsPrefilledEditableAndStoresItsKeyAsDocumentNumber) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({}, "O", 7);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_FALSE(valorSoLeitura(f));
+    EXPECT_EQ(f->qryTabela.FieldByName("DESCRICAO").AsString(), "Origem O.S. nº 7");
+    EXPECT_EQ(f->qryTabela.FieldByName("OBSERVACAO").AsString(),
+              "NAO RECEBER APOS 30 DIAS\rCONF 1\rOBS DO PEDIDO");
+    EXPECT_EQ(f->qryTabela.FieldByName("PORC_MULTA").AsMoney(), db::Money::fromInt(2));
+    EXPECT_EQ(f->lbOrigem->text(), " Origem: Ordem de Serviço nº 7");
+    salva(f);
+    ASSERT_EQ(boletos(), 1);
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    EXPECT_EQ(scalar("select NUM_DOC from TBL_BOLETO").toString().trimmed(), QString::number(chave));
+    EXPECT_EQ(scalar("select ORIGEM_GERAL || CH_ORIGEM from TBL_BOLETO").toString(), "O7");
+    EXPECT_EQ(scalar("select BAIXADO || CHUSUARIO from TBL_BOLETO").toString(), "N1");
+    EXPECT_TRUE(info(f).contains("Nosso Número: ")) << info(f).toStdString();
+    EXPECT_TRUE(info(f).contains(QString("%1").arg(chave, 8, 10, QChar('0')))) << info(f).toStdString();
+    EXPECT_TRUE(info(f).endsWith("0000025050")) << info(f).toStdString();
+    EXPECT_FALSE(valorSoLeitura(f));
+}
+
+TEST_F(BolCadTest, ADiscountEqualToTheValueIsRefusedAndTheSlipStaysInEdit) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({}, "O", 7);
+    input::retype(f->findChild<ui::DbCurrencyEdit*>("DESCONTO"), "250,50");
+    prompter.expect("Campo (Valor) deve ser maior que zero!");
+    salva(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_TRUE(f->qryTabela.State() == db::DataSetState::Insert);
+}
+
+TEST_F(BolCadTest, WithoutADefaultTheFirstConfigurationByDescriptionIsTaken) {
+    addConf(1, "N", "ZETA BANCO", "3");
+    addConf(2, "N", "ALFA BANCO", "4");
+    TFCadBoleto* f = novo({}, "O", 7);
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCONFBOLETO").AsInteger(), 2);
+    EXPECT_EQ(f->qryTabela.FieldByName("PORC_MULTA").AsMoney(), db::Money::fromInt(4));
+    delete f;
+    addConf(3, "S", "MEIO BANCO");
+    f = novo({}, "O", 7);
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCONFBOLETO").AsInteger(), 3);
+}
+
+TEST_F(BolCadTest, WithoutConfigurationNoSlipIsStarted) {
+    prompter.expect(TFCadBoleto::kSemConfiguracao);
+    TFCadBoleto* f = novo({"11;100.50"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 0);
+    EXPECT_NE(f->qryTabela.State(), db::DataSetState::Insert);
+}
+
+TEST_F(BolCadTest, ATypedMovementAddsItsTotalAndAnUnknownOrDeletedOneIsRefused) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"11;100.50"});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boletos(), 1);
+    for (const char* codigo : {"99", "13"}) {
+        SCOPED_TRACE(codigo);
+        prompter.expect(kBolNaoLocalizado);
+        input::retype(f->edMovimento, codigo);
+        QTest::keyClick(f->edMovimento, Qt::Key_Return);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(itens(), 1);
+    }
+    input::retype(f->edMovimento, "12");
+    QTest::mouseClick(f->spIncluirItem, Qt::LeftButton);
+    EXPECT_EQ(itens(), 2);
+    EXPECT_EQ(scalar("select VALOR from TBL_BOLETO").toString().replace(',', '.').toDouble(), 250.5);
+    EXPECT_EQ(f->edTotal->text(), "250,50");
+    EXPECT_TRUE(info(f).endsWith("0000025050")) << info(f).toStdString();
+    // Delete in the grid removes the current item without a question.
+    f->grdItens->setFocus();
+    QTest::keyClick(f->grdItens, Qt::Key_Delete);
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(f->qryItens.RecordCount(), 1);
+}
+
+TEST_F(BolCadTest, TheListOpensTheEditorAndTheMenuEntryIsRegistered) {
+    EXPECT_TRUE(FormRegistry::has("TFLtBoleto"));
+    EXPECT_TRUE(FormRegistry::has("TFCadBoleto"));
+    EXPECT_EQ(FormRegistry::screenOf("TFCadBoleto"), 208);
+    addConf(1, "S", "ITAU");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CHCONFBOLETO, NUM_DOC) VALUES (5, 1, 1, '2026-05-04', '2026-05-20', 40, 0, 0, 1, '5')");
+    TFCadBoleto* f = aberto(5);
+    EXPECT_EQ(f->windowTitle(), "Cadastro de Boletos");
+    EXPECT_EQ(f->edUsuario->text(), scalar("select NOME from TBL_USUARIO where CODIGO = 1").toString());
+    EXPECT_FALSE(valorSoLeitura(f));
+    EXPECT_EQ(f->lbOrigem->text(), " Origem: Local");
+    EXPECT_FALSE(f->spImprimir->isEnabled());
+    EXPECT_TRUE(info(f).endsWith("0000004000")) << info(f).toStdString();
+}
+
+// The order and sale lists' "Gera Boleto" with the real editor: a new slip prefilled from the document,
+// the saved one offered the second time, and the refusal without configuration.
+TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutConfiguration) {
+    auto* botao = new QToolButton;
+    const struct {
+        QString origem;
+        QString descricao;
+        QString linha;
+    } casos[] = {{"O", "Origem O.S. nº 7", " Origem: Ordem de Serviço nº 7"},
+                 {"V", "Origem Venda nº 7", " Origem: Venda Consolidada nº 7"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem.toStdString());
+        TituloOrigem doc;
+        doc.origemGeral = c.origem;
+        doc.chOrigem = 7;
+        doc.codCliente = 1;
+        doc.valor = db::Money::fromScaled(6110, -2);
+        doc.vencimentoBoleto = QDate(2026, 6, 10);
+        doc.descricaoBoleto = c.descricao;
+        Gera_Titulo_Origem titulos(
+            botao, [doc] { return std::optional<TituloOrigem>(doc); }, nullptr);
+        EXPECT_TRUE(titulos.MenuItem1->isEnabled());
+        exec("DELETE FROM TBL_CONFBOLETO");
+        prompter.expect(TFCadBoleto::kSemConfiguracao);
+        titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
+        EXPECT_EQ(prompter.pending(), 0);
+        addConf(1, "S", "ITAU");
+
+        QString descricao, linha, valor;
+        {
+            ModalScript modal;
+            modal.then([&](QDialog* w) {
+                auto* f = input::activeAs<TFCadBoleto>(w);
+                if (!f) return;
+                descricao = f->qryTabela.FieldByName("DESCRICAO").AsString();
+                linha = f->lbOrigem->text();
+                valor = f->edTotal->text();
+                QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                f->reject();
+            });
+            titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
+        }
+        EXPECT_EQ(descricao, c.descricao);
+        EXPECT_EQ(linha, c.linha);
+        EXPECT_EQ(valor, "61,10");
+        const int chave =
+            scalar(QString("select CODIGO from TBL_BOLETO where ORIGEM_GERAL = '%1' and CH_ORIGEM = 7")
+                       .arg(c.origem))
+                .toInt();
+        ASSERT_GT(chave, 0);
+
+        int aberto = 0;
+        {
+            ModalScript modal;
+            modal.then([&](QDialog* w) {
+                auto* f = input::activeAs<TFCadBoleto>(w);
+                if (!f) return;
+                aberto = f->qryTabela.FieldByName("CODIGO").AsInteger();
+                f->reject();
+            });
+            prompter.expect("Atenção! BOLETO já cadastrado, deseja visualizá-las?", "Sim");
+            titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
+        }
+        EXPECT_EQ(aberto, chave);
+        exec("DELETE FROM TBL_BOLETO");
+    }
+    delete botao;
+}
