@@ -24,6 +24,7 @@
 #include "LtGrupoTribIpiU.h"
 #include "LtGrupoTribPiscofinsU.h"
 #include "LtNatureza_OpU.h"
+#include "LtNfeU.h"
 #include "LtOrigemMercadoriaU.h"
 #include "LtSituacaoTribU.h"
 
@@ -54,4 +55,6 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadFormularioNF>();
     FormRegistry::add<TFLtCompra_nfe>();
     FormRegistry::add<TFCadDescCompra_nfe>(0);
+    FormRegistry::add<TFLtNfe_saida>();
+    FormRegistry::add<TFLtNfe_entrada>();
 }
