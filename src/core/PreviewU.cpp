@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "SiblingPrograms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,19 +39,6 @@ using report::PageList;
 namespace {
 
 const char* const kCaptionPreview = "Pré-Visualização";
-
-const char* const kSelectTempNfe = "select * from TBL_TEMP_NFE\nwhere CODIGO=1";
-const char* const kModifyTempNfe =
-    "update TBL_TEMP_NFE set\n"
-    "  CODIGO = :CODIGO, COD_NFE = :COD_NFE, MENU_ACESSO = :MENU_ACESSO, NOME_SISTEMA = :NOME_SISTEMA,\n"
-    "  NOME_SISTEMA_CURTO = :NOME_SISTEMA_CURTO, EMPRESA_DESENV = :EMPRESA_DESENV,\n"
-    "  SITE_DESENV = :SITE_DESENV, EMAIL_DESENV = :EMAIL_DESENV, NUMERO_RELATORIO = :NUMERO_RELATORIO,\n"
-    "  ASSUNTO_RELATORIO = :ASSUNTO_RELATORIO, EMAIL_RELATORIO = :EMAIL_RELATORIO,\n"
-    "  CLIENTE_RELATORIO = :CLIENTE_RELATORIO\n"
-    "where CODIGO = :OLD_CODIGO";
-
-const char* const kEmailSender = "vuvazuvuze.exe";
-const char* const kSenderToken = "QWOLMIKP";
 
 // Export formats in the order of the save dialog's types after the first.
 const ExportFormat kExportFormats[] = {ExportFormat::Pdf,  ExportFormat::Html, ExportFormat::Rtf,
@@ -82,15 +70,6 @@ bool systemPrintDialogPreview(QWidget* parent, QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return ui::execModal(&dialog) == QDialog::Accepted;
-}
-
-// A plain message box, titled with the program's name.
-void plainMessage(const QString& text) {
-    ui::Prompt p;
-    p.title = Nome_Sistema_Curto;
-    p.text = text;
-    p.icon = ui::PromptIcon::None;
-    ui::Prompter::current().ask(p);
 }
 
 // While a preview waits, the windows that were open keep living when closed: one of them is the
@@ -498,39 +477,17 @@ void TFPreview::Envia_Email_Externo() {
     exportReport(ExportFormat::Pdf, folder + "/anexo.pdf");
 
     if (!Modulo) throw report::ReportError(QStringLiteral("Sem conexão com o banco de dados."));
-    qrytempnfe.Close();
-    qrytempnfe.setDatabase(&Modulo->Conect);
-    qrytempnfe.setTransaction(&Modulo->Transaction);
-    qrytempnfe.setSQL(kSelectTempNfe);
-    uptempnfe.ModifySQL = kModifyTempNfe;
-    qrytempnfe.setUpdateObject(&uptempnfe);
-    qrytempnfe.Open();
-    if (qrytempnfe.IsEmpty())
-        throw report::ReportError(
-            QStringLiteral("Registro de solicitação (TBL_TEMP_NFE, código 1) não encontrado."));
-    qrytempnfe.Edit();
-    qrytempnfe.FieldByName("MENU_ACESSO").setAsString("email_relatorios");
-    qrytempnfe.FieldByName("COD_NFE").setAsInteger(1);
-    qrytempnfe.FieldByName("NOME_SISTEMA").setAsString(Nome_Sistema);
-    qrytempnfe.FieldByName("NOME_SISTEMA_CURTO").setAsString(Nome_Sistema_Curto);
-    qrytempnfe.FieldByName("EMPRESA_DESENV").setAsString(Empresa_Desenv);
-    qrytempnfe.FieldByName("SITE_DESENV").setAsString(Site_Desenv);
-    qrytempnfe.FieldByName("EMAIL_DESENV").setAsString(Email_Desenv);
-    qrytempnfe.FieldByName("NUMERO_RELATORIO").setAsString(Numero_Relatorio);
-    qrytempnfe.FieldByName("ASSUNTO_RELATORIO").setAsString(Assunto_Relatorio);
-    qrytempnfe.FieldByName("EMAIL_RELATORIO").setAsString(Email_Relatorio);
-    qrytempnfe.FieldByName("CLIENTE_RELATORIO").setAsString(Cliente_Relatorio);
-    try {
-        qrytempnfe.Post();
-    } catch (...) {
-        qrytempnfe.Cancel();
-        throw;
-    }
-    Modulo->Transaction.CommitRetaining();
-    qrytempnfe.Close();
+    QList<sibling::Coluna> colunas{{"COD_NFE", 1}};
+    colunas += sibling::colunasIdentidade();
+    colunas += {{"NUMERO_RELATORIO", Numero_Relatorio},
+                {"ASSUNTO_RELATORIO", Assunto_Relatorio},
+                {"EMAIL_RELATORIO", Email_Relatorio},
+                {"CLIENTE_RELATORIO", Cliente_Relatorio}};
+    if (!sibling::gravaSolicitacao(&Modulo->Conect, &Modulo->Transaction, "email_relatorios", colunas,
+                                   sibling::SeFaltar::Recusa))
+        throw report::ReportError(sibling::kSemSolicitacao);
 
-    if (!os::OsServices::current().startDetached(kEmailSender, {kSenderToken}))
-        plainMessage(QStringLiteral("Erro ao executar o programa."));
+    if (!sibling::inicia(sibling::kEnviaEmail)) sibling::mensagemSimples(sibling::kErroExecucao);
 
     Numero_Relatorio.clear();
     Assunto_Relatorio.clear();

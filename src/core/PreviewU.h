@@ -97,10 +97,6 @@ public:
     QToolButton* sb_gera_boleto = nullptr;  // hidden; shown by the bank-slip prints
     QToolButton* Btn_Imprimir = nullptr;
 
-    // The e-mail request row (key 1), written on the data module's shared transaction.
-    db::Query qrytempnfe;
-    db::UpdateSql uptempnfe;
-
 protected:
     void FormCreate() override;
     void FormShow() override;

@@ -13,6 +13,7 @@
 #include "ListaNaturezas.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "NfeEnvio.h"
 #include "RotinasU.h"
 
 #include <QComboBox>
@@ -264,8 +265,9 @@ QWidget* TFCadConfigNF::buildProdutos() {
     field("TIPOCERTIFICADO").DisplayLabel = "Tipo Certificado";
     btSelecionaCertificado = configNamed(grid.add(QString(), new QPushButton("Seleciona Certificado", page)),
                                          "btSelecionaCertificado");
-    // The choice is handed to the NF-e program, which this program does not start yet.
-    btSelecionaCertificado->setEnabled(false);
+    // The choice is handed to the NF-e program.
+    connect(btSelecionaCertificado, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { NfeEnvio::selecionaCertificado(this); }); });
     return page;
 }
 

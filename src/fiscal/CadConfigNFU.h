@@ -20,6 +20,8 @@ class DbRadioGroup;
 // read.
 class TFCadConfigNF : public SingleRowEditor {
     Q_OBJECT
+    friend class NfeEnvio;
+
 public:
     TFCadConfigNF();
     static const EditorSpec& Spec();

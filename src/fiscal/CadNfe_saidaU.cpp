@@ -20,6 +20,7 @@
 #include "ModuloU.h"
 #include "Money.h"
 #include "NfeBanco.h"
+#include "NfeEnvio.h"
 #include "NfeGradeBotoes.h"
 #include "NfeRegras.h"
 #include "Query.h"
@@ -548,6 +549,12 @@ TFCadNfe_saida::TFCadNfe_saida()
             b->setEnabled(false);
             pe->addWidget(b);
         }
+        Envio = new NfeEnvio(this);
+        sbGerarNFe->setEnabled(true);
+        connect(sbGerarNFe, &QPushButton::clicked, this,
+                [this] { runGuarded([this] { Envio->gerarNFe(); }); });
+        connect(sbEmail, &QPushButton::clicked, this,
+                [this] { runGuarded([this] { Envio->enviaEmail(); }); });
         pe->addStretch(1);
         pe->addWidget(new QLabel("Vl. Total da NF-e:", Panel2));
         edTotalNfe = valor(Panel2, "VNF_W16");
@@ -701,6 +708,7 @@ void TFCadNfe_saida::aplicaEstado() {
     pnStatus->setStyleSheet("QLabel { background: " + e.cor + "; color: " +
                             (e.cor == "palette(button)" ? "palette(button-text)" : "white") + "; }");
     sbGerarNFe->setText(e.botao);
+    sbEmail->setEnabled(temNota && field("STATUS_NFE_CURTO").AsString().trimmed() == "E");
     sbDesvincular->setVisible(e.desvincula);
     acExcluir->setEnabled(qryTabela.State() == db::DataSetState::Browse && temNota && Perm_Exclui &&
                           e.exclui);

@@ -19,12 +19,15 @@ class DbMemo;
 class DbRadioGroup;
 } // namespace ui
 
+class NfeEnvio;
+
 // The electronic fiscal note of a sale, a service order or a goods entry: its identification, totals,
 // transport with volumes and seals, retentions, additional information and what the NF-e program returned.
 // Only notes awaiting validation or sending are saved or deleted; the state is read from the database, under
 // a row lock, when the note is saved. Every save writes the note's key into its origin document.
 class TFCadNfe_saida : public TFCadModelo {
     Q_OBJECT
+    friend class NfeEnvio;
     Q_PROPERTY(bool Importa_Origem MEMBER Importa_Origem)
     Q_PROPERTY(QString Origem MEMBER Origem)
     Q_PROPERTY(QString Reaproveita_Numero MEMBER Reaproveita_Numero)
@@ -81,6 +84,7 @@ public:
     QPushButton* sbGerarNFe;
     QPushButton* sbEmail;
     QPushButton* sbItens;
+    NfeEnvio* Envio; // "Gerar NFe" and "Envia E-mail"
 
     GradeDigitavel* GridVolumes;
     RowButtons* BotoesVolumes;

@@ -28,6 +28,7 @@
 #include "LtGrupoTribPiscofinsU.h"
 #include "LtNFU.h"
 #include "LtNatureza_OpU.h"
+#include "LtNfeU.h"
 #include "LtOrigemMercadoriaU.h"
 #include "LtSituacaoTribU.h"
 
@@ -62,4 +63,6 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadFaturaNF>();
     FormRegistry::add<TFCadProdNF>();
     FormRegistry::add<TFCadServNF>();
+    FormRegistry::add<TFLtNfe_saida>();
+    FormRegistry::add<TFLtNfe_entrada>();
 }

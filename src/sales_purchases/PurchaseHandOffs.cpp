@@ -13,6 +13,7 @@
 #include "MovementHandOff.h"
 #include "OsServices.h"
 #include "Prompter.h"
+#include "SiblingPrograms.h"
 #include "TFormU.h"
 
 #include <QBoxLayout>
@@ -25,11 +26,7 @@
 
 namespace {
 
-const QString kSolicitacao = "update TBL_TEMP_NFE set MENU_ACESSO = :MENU_ACESSO, COD_NFE = :COD_NFE\n"
-                             "where CODIGO = 1";
-const QString kSemSolicitacao = "Registro de solicitação (TBL_TEMP_NFE, código 1) não encontrado.";
 const QString kMenuVisualiza = "CompraVisualizaXMLNFe";
-const QString kChaveNFe = "QWOLMIKP";
 const QString kComItens = "Para importar o XML não pode ter nenhum item de compra inserido \"Relação de "
                           "Produtos da Entrada\"!";
 const QString kImportaXml = "TFCadXmlCompra";
@@ -44,18 +41,9 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, cons
     return b;
 }
 
-// A message box without icon, titled with the program's short name.
-void mensagemSimples(const QString& text) {
-    ui::Prompt p;
-    p.title = Nome_Sistema_Curto;
-    p.text = text;
-    p.icon = ui::PromptIcon::None;
-    ui::Prompter::current().ask(p);
-}
-
 } // namespace
 
-const QString PurchaseHandOffs::kProgramaNFe = "kv4nfe.exe";
+const QString PurchaseHandOffs::kProgramaNFe = sibling::kProgramaNFe;
 const QString PurchaseHandOffs::kFechaVisualizador =
     "Certifique-se que a tela do Visualizando XML da NFe esteja fechado e clique em ok!";
 
@@ -216,17 +204,11 @@ void PurchaseHandOffs::sbimpxmlClick() {
 }
 
 bool PurchaseHandOffs::gravaSolicitacao(int compra) {
-    db::Query q(&Modulo->Conect, &editor_->Transacao());
-    q.setSQL(kSolicitacao);
-    q.ParamByName("MENU_ACESSO").setAsString(kMenuVisualiza);
-    q.ParamByName("COD_NFE").setAsInteger(compra);
-    q.ExecSQL();
-    if (q.RowsAffected() == 0) {
-        Mensagem(kSemSolicitacao, MessageKind::Erro);
-        return false;
-    }
-    editor_->Transacao().CommitRetaining();
-    return true;
+    if (sibling::gravaSolicitacao(&Modulo->Conect, &editor_->Transacao(), kMenuVisualiza,
+                                  {{"COD_NFE", compra}}, sibling::SeFaltar::Recusa))
+        return true;
+    Mensagem(sibling::kSemSolicitacao, MessageKind::Erro);
+    return false;
 }
 
 void PurchaseHandOffs::btn_visualiza_xmlClick() {
@@ -237,16 +219,12 @@ void PurchaseHandOffs::btn_visualiza_xmlClick() {
     const int codigo = editor_->codigoCompra();
     if (codigo == 0 || !gravaSolicitacao(codigo)) return;
 
-    os::OsServices& sistema = os::OsServices::current();
-    const QString pasta = sistema.programFolder();
-    const os::OsServices::KeptProcess visualizador =
-        sistema.startKept(QDir(pasta).filePath(kProgramaNFe), {kChaveNFe}, pasta);
-    if (visualizador.missing)
-        Mensagem(visualizador.outcome.error + "\nA estrutura do XML não pode ser visualizada.",
-                 MessageKind::Alerta);
+    const sibling::Partida visualizador = sibling::inicia(kProgramaNFe, sibling::Modo::Mantido);
+    if (visualizador.estado == sibling::Partida::Ausente)
+        Mensagem(visualizador.erro + "\nA estrutura do XML não pode ser visualizada.", MessageKind::Alerta);
     else if (!visualizador)
-        mensagemSimples("Erro ao executar o programa.");
+        sibling::mensagemSimples(sibling::kErroExecucao);
     Mensagem(kFechaVisualizador, MessageKind::Alerta);
     // In place of closing the viewer's window by its title: the process started here, if still running.
-    if (visualizador) sistema.endProcess(visualizador.id);
+    if (visualizador) os::OsServices::current().endProcess(visualizador.processo);
 }

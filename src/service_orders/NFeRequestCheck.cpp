@@ -27,7 +27,6 @@ const char* const kPisCofins = "select SP.CST as CST_PIS_SAIDA, SC.CST as CST_CO
                                "left join TBL_SITUACAO_TRIB SC on SC.CODIGO = G.CH_CST_COFINS_SAIDA\n"
                                "where G.CODIGO = :GRUPO";
 
-const QString kCliente_ = "Dados do cliente Incompletos para emissão da NFe (campo <";
 const QString kIncompleto = " - Incompletos para emissão da NFe (campo <";
 
 // A text or key as the checks see it: blanks count as empty, and so does a key 0.
@@ -42,22 +41,27 @@ QString chave(const db::Field& f) {
 } // namespace
 
 QString NFeRequestCheck::cliente(const NFeCliente& c) {
+    return cliente(c, Parte{});
+}
+
+QString NFeRequestCheck::cliente(const NFeCliente& c, const Parte& parte) {
+    const QString prefixo = parte.dados + " Incompletos para emissão da NFe (campo <";
     const auto vazio = [](const QString& s) { return s.trimmed().isEmpty(); };
     const auto curto = [](const QString& s) { return s.trimmed().size() < 2; };
     if (c.tipoPessoa == "F" && vazio(c.cpf))
-        return kCliente_ + "CPF> não pode ser vazio para cliente do tipo pessoa física)!!!";
+        return prefixo + "CPF> não pode ser vazio para " + parte.tipo + " do tipo pessoa física)!!!";
     if (c.tipoPessoa == "J" && vazio(c.cgc))
-        return kCliente_ + "CNPJ> não pode ser vazio para cliente do tipo pessoa jurídica)!!!";
-    if (curto(c.nome)) return kCliente_ + "Nome> não pode ser vazio ou menor que 2 caracteres)!!!";
+        return prefixo + "CNPJ> não pode ser vazio para " + parte.tipo + " do tipo pessoa jurídica)!!!";
+    if (curto(c.nome)) return prefixo + "Nome> não pode ser vazio ou menor que 2 caracteres)!!!";
     if (curto(c.nomeFantasia))
-        return kCliente_ + "Nome Fantasia> não pode ser vazio ou menor que 2 caracteres)!!!";
-    if (vazio(c.tipoConsumidorFinal)) return kCliente_ + "Tipo Consumidor> não pode ser vazio)!!!";
+        return prefixo + "Nome Fantasia> não pode ser vazio ou menor que 2 caracteres)!!!";
+    if (parte.tipoConsumidor && vazio(c.tipoConsumidorFinal))
+        return prefixo + "Tipo Consumidor> não pode ser vazio)!!!";
     if (curto(c.logradouro))
-        return kCliente_ +
-               "End. Logradouro> do End. Destino não pode ser vazio ou menor que 2 caracteres)!!!";
-    if (vazio(c.numero)) return kCliente_ + "Número> do End. Destino não pode ser vazio)!!!";
-    if (vazio(c.bairro)) return kCliente_ + "Bairro> do End. Destino não pode ser vazio)!!!";
-    if (vazio(c.codMunicipio)) return kCliente_ + "Município> do End. Destino não pode ser vazio)!!!";
+        return prefixo + "End. Logradouro> do End. Destino não pode ser vazio ou menor que 2 caracteres)!!!";
+    if (vazio(c.numero)) return prefixo + "Número> do End. Destino não pode ser vazio)!!!";
+    if (vazio(c.bairro)) return prefixo + "Bairro> do End. Destino não pode ser vazio)!!!";
+    if (vazio(c.codMunicipio)) return prefixo + "Município> do End. Destino não pode ser vazio)!!!";
     return {};
 }
 
@@ -92,13 +96,10 @@ QString NFeRequestCheck::produto(const NFeProduto& p, const QString& tipoConsumi
     return {};
 }
 
-QString NFeRequestCheck::verifica(db::Transaction& transaction, const QVariant& codCliente,
-                                  const QString& linhasSql, const QVariant& documento,
-                                  const QString& semLinhas) {
-    db::Database* banco = &Modulo->Conect;
-    db::Query q(banco, &transaction);
+NFeCliente NFeRequestCheck::leCliente(db::Transaction& transaction, const QVariant& codigo) {
+    db::Query q(&Modulo->Conect, &transaction);
     q.setSQL(kClienteNFeRequestCheck);
-    q.ParamByName("COD").setValue(codCliente);
+    q.ParamByName("COD").setValue(codigo);
     q.Open();
     NFeCliente c;
     if (!q.IsEmpty()) {
@@ -113,7 +114,15 @@ QString NFeRequestCheck::verifica(db::Transaction& transaction, const QVariant& 
              texto(q.FieldByName("ENDDEST_BAIRRO_E09")),
              texto(q.FieldByName("ENDDEST_CODMUNICIPIO_E10"))};
     }
-    q.Close();
+    return c;
+}
+
+QString NFeRequestCheck::verifica(db::Transaction& transaction, const QVariant& codCliente,
+                                  const QString& linhasSql, const QVariant& documento,
+                                  const QString& semLinhas) {
+    db::Database* banco = &Modulo->Conect;
+    db::Query q(banco, &transaction);
+    const NFeCliente c = leCliente(transaction, codCliente);
     if (QString erro = cliente(c); !erro.isEmpty()) return erro;
 
     q.setSQL(kMunicipio);

@@ -34,6 +34,15 @@ struct NFeProduto {
 class NFeRequestCheck {
 public:
     static QString cliente(const NFeCliente& c);
+    // Whose data the messages name, and whether the consumer type is checked.
+    struct Parte {
+        QString dados = "Dados do cliente"; // "Dados da Transportadora"
+        QString tipo = "cliente";           // "... para <tipo> do tipo pessoa física"
+        bool tipoConsumidor = true;
+    };
+    static QString cliente(const NFeCliente& c, const Parte& parte);
+    // The contact's row; an empty one when there is none.
+    static NFeCliente leCliente(db::Transaction& transaction, const QVariant& codigo);
     static QString produto(const NFeProduto& p, const QString& tipoConsumidorFinal, const QString& siglaUf);
 
     // Reads the customer, the state of its municipality and the product of every line returned by

@@ -71,7 +71,7 @@ TEST_F(ConfigNFTest, NextNumberIsTheCurrentPlusOneAndTheCertificateButtonWaits) 
     EXPECT_EQ(f->windowTitle(), "Configuração NFe");
     EXPECT_EQ(f->keyField().AsInteger(), 1);
     EXPECT_EQ(f->edProxNum->text(), "1") << "current number 0";
-    EXPECT_FALSE(f->btSelecionaCertificado->isEnabled());
+    EXPECT_TRUE(f->btSelecionaCertificado->isEnabled());
     QStringList paginas;
     for (int i = 0; i < f->PageControl1->count(); ++i)
         paginas << f->PageControl1->tabText(i);

@@ -113,7 +113,8 @@ TEST_F(NfeEdTest, OpeningShowsTheNoteWithItsDirectionNamesAndVolumes) {
     EXPECT_LE(f->frameGeometry().height(), 768);
     EXPECT_LE(f->minimumSizeHint().height(), 700);
     EXPECT_FALSE(f->pcNfe->isTabVisible(f->pcNfe->indexOf(f->TabSheet2)));
-    for (QPushButton* b : {f->sbGerarNFe, f->sbEmail, f->sbItens})
+    EXPECT_TRUE(f->sbGerarNFe->isEnabled());
+    for (QPushButton* b : {f->sbEmail, f->sbItens})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     f->close();
 
