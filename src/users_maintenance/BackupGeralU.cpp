@@ -181,10 +181,15 @@ void TFBackupGeral::FormShow() {
     timerAtivo_ = Modulo->RxTimerList1.Active();
     Modulo->RxTimerList1.setActive(false);
     if (ExecBack->isEnabled()) ExecBack->setFocus();
-    if (!primeiraVez_) return;
-    primeiraVez_ = false;
-    if (Backup_Automatico || Rotina_Selecionada == "S")
+    // A window shown again (not yet freed) runs as its openers now ask.
+    if (Backup_Automatico || Rotina_Selecionada == "S") {
         QTimer::singleShot(0, this, [this] { Executa_Automatico(); });
+    } else {
+        setEnabled(true);
+        Panel2->show();
+        TabSheet2->setEnabled(true);
+        PageControl1->setTabVisible(1, true);
+    }
 }
 
 void TFBackupGeral::Executa_Automatico() {

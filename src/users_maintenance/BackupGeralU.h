@@ -74,6 +74,5 @@ private:
     QString servidorServicos_; // empty: the engine of this program
     bool realizado_ = false;
     bool copiaFeita_ = true;
-    bool primeiraVez_ = true;
     bool timerAtivo_ = false; // the timer list when the window was shown
 };
