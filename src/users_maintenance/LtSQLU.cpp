@@ -67,3 +67,9 @@ void TFLtSQL::Btn_ExecutaSQLClick() {
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
     Mensagem(QString("Comando executado. Registros afetados: %1.").arg(linhas), MessageKind::Informacao);
 }
+
+bool TFLtSQL::FormKeyPress(QKeyEvent* e) {
+    QWidget* alvo = KeyTarget();
+    if (alvo && (alvo == Memo_SQL || Memo_SQL->isAncestorOf(alvo))) return false;
+    return TFLtModelo::FormKeyPress(e);
+}

@@ -22,4 +22,6 @@ protected:
     void FormShow() override;
     // The list shortcuts do nothing here.
     bool FormKeyDown(QKeyEvent*) override { return false; }
+    // The statement keeps the letters as typed (text literals included).
+    bool FormKeyPress(QKeyEvent* e) override;
 };

@@ -72,6 +72,10 @@ TEST_F(ManutListasTest, SqlWindowRunsASelectWithGroupByAndReportsAnUpdate) {
     EXPECT_EQ(rows("select DESCRICAO from TBL_GRUPO where TIPO in ('U', 'F') order by CODIGO"),
               (QStringList{"XVENDAS", "XOFICINA"}));
 
+    // Text literals keep the letters as typed.
+    runSql(f, "select 'Oficina' as T from RDB$DATABASE");
+    EXPECT_EQ(gridRows(f->Grid1), QStringList{"Oficina"});
+
     // A statement the database refuses is shown; the grid is left empty.
     prompter.expect("TBL_NAO_EXISTE");
     runSql(f, "select * from TBL_NAO_EXISTE");
