@@ -27,9 +27,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariant>
 
 #include <cmath>
 
@@ -441,9 +443,12 @@ void TFPrincipal::Rotinas_Seguranca() {
     bool copiaFeita = true;
     if (computador.left(8) == "SERVIDOR") {
         Rotina_Selecionada = "S";
-        if (FormRegistry::has("TFBackupGeral"))
-            Abre_Form("TFBackupGeral", 2);
-        else
+        if (FormRegistry::has("TFBackupGeral")) {
+            // The window tells whether its copy and backup worked; one that does not tell counts as done.
+            const QPointer<TForm> backup = Abre_Form("TFBackupGeral", 2);
+            const QVariant feito = backup ? backup->property("Backup_Realizado") : QVariant();
+            copiaFeita = !feito.isValid() || feito.toBool();
+        } else
             copiaFeita = Copia_Banco_Com_Aviso();
     }
     if (FormRegistry::has("TFRotDiversa")) Abre_Form("TFRotDiversa", 2);

@@ -1,5 +1,6 @@
 #include "RegistraUsuariosU.h"
 
+#include "BackupGeralU.h"
 #include "CadGrupoU.h"
 #include "CadHabilitamenusU.h"
 #include "CadPermissaoU.h"
@@ -8,6 +9,8 @@
 #include "LtAcessoLoginU.h"
 #include "LtGrupoU.h"
 #include "LtHistCadastrosU.h"
+#include "LtSQLU.h"
+#include "LtScriptsU.h"
 #include "LtUsuarioU.h"
 
 void Registra_Usuarios() {
@@ -19,4 +22,7 @@ void Registra_Usuarios() {
     FormRegistry::add<TFCadHabilitamenus>(TFCadHabilitamenus::TelaMenu);
     FormRegistry::add<TFLtAcessoLogin>();
     FormRegistry::add<TFLtHistCadastros>();
+    FormRegistry::add<TFBackupGeral>(77);
+    FormRegistry::add<TFLtSQL>();
+    FormRegistry::add<TFLtScripts>();
 }

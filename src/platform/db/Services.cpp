@@ -73,6 +73,40 @@ void Services::Backup(const QString& database, const QString& backupFile) {
     });
 }
 
+void Services::Backup(const QString& database, const QString& backupFile, const BackupOptions& options) {
+    int flags = 0;
+    if (options.ignoreLimbo) flags |= isc_spb_bkp_ignore_limbo;
+    if (options.noGarbageCollect) flags |= isc_spb_bkp_no_garbage_collect;
+    if (options.nonTransportable) flags |= isc_spb_bkp_non_transportable;
+    QStringList errors;
+    const auto onLine = OnLine;
+    auto watch = [&](const QString& line) {
+        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
+        if (onLine) onLine(line);
+    };
+    const bool existed = QFile::exists(backupFile);
+    try {
+        run(
+            [&](void* b, void* s) {
+                auto* start = static_cast<IXpbBuilder*>(b);
+                auto* st = static_cast<ThrowStatusWrapper*>(s);
+                start->insertTag(st, isc_action_svc_backup);
+                start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+                start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+                if (flags) start->insertInt(st, isc_spb_options, flags);
+                start->insertTag(st, isc_spb_verbose);
+            },
+            watch);
+    } catch (const DbError&) {
+        if (!existed && params_.server.isEmpty()) QFile::remove(backupFile);
+        throw;
+    }
+    if (!errors.isEmpty()) {
+        if (!existed && params_.server.isEmpty()) QFile::remove(backupFile);
+        throw DbError(errors.join('\n'));
+    }
+}
+
 void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
     // On this machine the restore goes to a temporary file that takes the name only when whole.
     const bool local = params_.server.isEmpty();

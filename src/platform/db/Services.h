@@ -21,6 +21,14 @@ public:
     std::function<void(const QString& line)> OnLine;
 
     void Backup(const QString& database, const QString& backupFile);
+    // Backup options: limbo transactions ignored, no garbage collection, the server's own format.
+    struct BackupOptions {
+        bool ignoreLimbo = false;
+        bool noGarbageCollect = false;
+        bool nonTransportable = false;
+    };
+    // A backup with options; gbak's ERROR lines throw and the unfinished file is removed.
+    void Backup(const QString& database, const QString& backupFile, const BackupOptions& options);
     // Restores into a new file; with replace, an existing database file is overwritten. A backup that
     // does not restore to its end (gbak's ERROR lines, no closing line) throws and leaves no file behind.
     void Restore(const QString& backupFile, const QString& database, bool replace = false);
