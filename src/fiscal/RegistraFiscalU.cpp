@@ -12,6 +12,7 @@
 #include "CadNFU.h"
 #include "CadNatureza_OpU.h"
 #include "CadNcmU.h"
+#include "CadNfe_saidaU.h"
 #include "CadOrigemMercadoriaU.h"
 #include "CadSituacaoTribU.h"
 #include "ConfFaturamentoU.h"
@@ -54,4 +55,6 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadFormularioNF>();
     FormRegistry::add<TFLtCompra_nfe>();
     FormRegistry::add<TFCadDescCompra_nfe>(0);
+    // The NF-e editor, opened by the documents' "Gera N.F." to create or show their note.
+    FormRegistry::add<TFCadNfe_saida>();
 }

@@ -113,8 +113,10 @@ TEST_F(NfeEdTest, OpeningShowsTheNoteWithItsDirectionNamesAndVolumes) {
     EXPECT_LE(f->frameGeometry().height(), 768);
     EXPECT_LE(f->minimumSizeHint().height(), 700);
     EXPECT_FALSE(f->pcNfe->isTabVisible(f->pcNfe->indexOf(f->TabSheet2)));
-    for (QPushButton* b : {f->sbGerarNFe, f->sbEmail, f->sbItens})
+    for (QPushButton* b : {f->sbGerarNFe, f->sbEmail})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    // A saved note lists its items (F5).
+    EXPECT_TRUE(f->sbItens->isEnabled());
     f->close();
 
     nota(7002, "N");
