@@ -1,7 +1,9 @@
 #include "CadNfe_saidaU.h"
 
+#include "AllOrNothing.h"
 #include "BuscaMunicipio.h"
 #include "CadNFVolumesU.h"
+#include "CadProdServNFeU.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -20,6 +22,7 @@
 #include "ModuloU.h"
 #include "Money.h"
 #include "NfeBanco.h"
+#include "NfeCriacao.h"
 #include "NfeEnvio.h"
 #include "NfeGradeBotoes.h"
 #include "NfeRegras.h"
@@ -611,6 +614,7 @@ TFCadNfe_saida::TFCadNfe_saida()
     limpaComBackspace(edTransportadora->edLookup, [this] { edTransportadora->Limpar(); });
     limpaComBackspace(edMunicipioTransporte->edLookup, [this] { edMunicipioTransporte->Limpar(); });
 
+    connect(sbItens, &QPushButton::clicked, this, [this] { runGuarded([this] { sbItensClick(); }); });
     connect(sbDesvincular, &QPushButton::clicked, this,
             [this] { runGuarded([this] { sbDesvincularClick(); }); });
     connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { notaMostrada(); }); });
@@ -645,7 +649,47 @@ void TFCadNfe_saida::FormShow() {
         ListaNaturezas::AbreAtivas(qryNaturezas);
         ListaNaturezas::AbreTransporte(qryNatTransporte);
     });
+    if (Inclusao && Importa_Origem) criaDaOrigem();
     TFCadModelo::FormShow();
+}
+
+void TFCadNfe_saida::sbItensClick() {
+    if (isEditing()) {
+        acSalvarExecute();
+        if (isEditing()) qryTabela.Post();
+    }
+    const int codigo = codigoNota();
+    if (codigo == 0) return;
+    commitRetaining();
+    auto* f = createForm<TFCadProdServNFe>();
+    f->Cod_NFe = codigo;
+    f->Tipo_NF = field("TPNF_B11").AsInteger();
+    f->Destino_NFe = field("NFE_DESTINO").AsString().trimmed();
+    Abre_Form(f, 2);
+    // The items may have changed the note's totals.
+    qryTabela.Close();
+    qryTabela.ParamByName(keyParameter).setAsInteger(codigo);
+    qryTabela.Open();
+}
+
+void TFCadNfe_saida::criaDaOrigem() {
+    // Header, the document's link, items and credit sentences are written together or not at all.
+    int codigo = 0;
+    const bool criada = runGuarded([&] {
+        allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+            codigo = NfeCriacao::cria(t, Origem, Ch_Origem, Reaproveita_Numero == "S", Cod_Usuario);
+        });
+    });
+    Inclusao = false;
+    Importa_Origem = false;
+    Cod_Registro = criada ? codigo : 0;
+    if (criada) {
+        Chave_Salva = codigo;
+        Registro_Alterado = 1;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { CloseForm(); }, Qt::QueuedConnection);
 }
 
 void TFCadNfe_saida::openRecord() {
@@ -660,6 +704,7 @@ void TFCadNfe_saida::notaMostrada() {
     mostraParciais();
     aplicaEstado();
     if (qryVolumes.State() == db::DataSetState::Browse || !qryVolumes.Active()) Le_Volumes();
+    sbItens->setEnabled(codigoNota() != 0);
 }
 
 void TFCadNfe_saida::mostraNomes() {

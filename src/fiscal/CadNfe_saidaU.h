@@ -94,6 +94,8 @@ public:
     db::Query qryNatTransporte;
 
     void sbDesvincularClick();
+    // "Listar Itens Produtos" (F5): the note saved first, its items listed, the note read again.
+    void sbItensClick();
     // Opens the volume editor on the grid's volume (an empty one on an empty grid).
     void GridVolumesDblClick();
     // Reads the note's volumes again.
@@ -113,6 +115,8 @@ protected:
 
 private:
     void notaMostrada();
+    // A new note built from its origin document, saved with its items; the window closes when it fails.
+    void criaDaOrigem();
     void mostraNomes();
     void mostraParciais();
     void aplicaEstado();

@@ -13,6 +13,7 @@
 #include "CadNFU.h"
 #include "CadNatureza_OpU.h"
 #include "CadNcmU.h"
+#include "CadNfe_saidaU.h"
 #include "CadOrigemMercadoriaU.h"
 #include "CadProdNFU.h"
 #include "CadServNFU.h"
@@ -65,4 +66,6 @@ void Registra_Fiscal() {
     FormRegistry::add<TFCadServNF>();
     FormRegistry::add<TFLtNfe_saida>();
     FormRegistry::add<TFLtNfe_entrada>();
+    // The NF-e editor, opened by the documents' "Gera N.F." to create or show their note.
+    FormRegistry::add<TFCadNfe_saida>();
 }

@@ -113,9 +113,11 @@ TEST_F(NfeEdTest, OpeningShowsTheNoteWithItsDirectionNamesAndVolumes) {
     EXPECT_LE(f->frameGeometry().height(), 768);
     EXPECT_LE(f->minimumSizeHint().height(), 700);
     EXPECT_FALSE(f->pcNfe->isTabVisible(f->pcNfe->indexOf(f->TabSheet2)));
+    // "Gerar NFe" in every state; "Envia E-mail" only for an authorised note.
     EXPECT_TRUE(f->sbGerarNFe->isEnabled());
-    for (QPushButton* b : {f->sbEmail, f->sbItens})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(f->sbEmail->isEnabled());
+    // A saved note lists its items (F5).
+    EXPECT_TRUE(f->sbItens->isEnabled());
     f->close();
 
     nota(7002, "N");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+
+namespace db {
+class Transaction;
+}
+
+// The NF-e's item rows: the check every item post passes, and the import of an origin document's lines.
+namespace NfeItens {
+
+// The note an import writes to.
+struct Nota {
+    int codigo = 0;
+    int tipoNF = 1;  // TPNF_B11
+    QString destino; // NFE_DESTINO
+};
+
+// Empty when the note `nota` still takes item changes ("N" or "G"); otherwise the message refusing them.
+QString recusa(db::Transaction& t, int nota);
+
+// VPROD_I11: quantity × unit price, rounded once to the cent.
+db::Money valorProduto(db::Money quantidade, db::Money preco);
+
+// One item row per line of the document: "O" the order's parts, "V" the sale's lines, "C" the goods
+// entry's lines. Each row is checked as an item post is, its taxes computed (the credit sentences go to
+// the note) and written on `t`; nothing is committed. Returns the number of rows written.
+int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota& nota);
+
+} // namespace NfeItens

@@ -1,0 +1,144 @@
+#include "CadItenProdServNFeU.h"
+#include "CadProdServNFeU.h"
+#include "DbGrid.h"
+#include "DbMemo.h"
+#include "ModalScript.h"
+#include "OSFixture.h"
+#include "WindowInput.h"
+
+#include <QPushButton>
+
+namespace {
+
+// Order 1 with two part lines and a service line, goods entry 5 of supplier 2 with one line, and note 8001
+// of the order awaiting validation; product 1 has no fiscal data, so its lines get no CFOP.
+class NfeItImportaTest : public OSTest {
+protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        setRights(TFCadProdServNFe::kScreen, "X", "X", "X", "X");
+        exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA) VALUES (93, 'SEM SIGLA', ' ')");
+        exec("UPDATE TBL_PRODUTO SET CHUNIDADE = 93 WHERE CODIGO = 1");
+        order(1);
+        exec(
+            "INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO, INFADPROD) VALUES (1, 1, 1, 3, 3.33, "
+            "'A')");
+        exec("INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (2, 1, 1, 1, 20)");
+        exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP) VALUES (1, 1, 1)");
+        exec("INSERT INTO TBL_COMPRA (CODIGO, TIPO, TIPO_COMPRA_NFENTRADA, CHFORNECEDOR, CHCONDPAG) VALUES "
+             "(5, "
+             "'V', 'N', 2, 1)");
+        exec("INSERT INTO TBL_ITENS_COMPRA (CODIGO, CHCOMPRA, CHPRODUTO, QTD, VL_UNIT, V01_INFADPROD) VALUES "
+             "(1, 5, 1, 2, 4, 'ENTRADA')");
+        exec("INSERT INTO TBL_NFE (CODIGO, ORIGEM, CHORIGEM, TPNF_B11, CHCLIENTE, STATUS_NFE_CURTO, "
+             "STATUS_NFE) "
+             "VALUES (8001, 'O', 1, 1, 1, 'N', 'NFE AGUARDANDO VALIDACAO')");
+    }
+    void TearDown() override {
+        janelas_.clear();
+        OSTest::TearDown();
+    }
+    // The item window as the NF-e editor prepares it for an import, not shown.
+    TFCadProdServNFe* janela(int origem) {
+        auto* f = createForm<TFCadProdServNFe>();
+        f->Cod_NFe = 8001;
+        f->Tipo_NF = 1;
+        f->Destino_NFe = "DE";
+        f->Ch_Origem = origem;
+        janelas_.emplace_back(f);
+        return f;
+    }
+    QStringList itens() {
+        return rows("select coalesce(CHOS, 0), coalesce(CHVENDA, 0), QTD_COM_I10, VPROD_I11, UNIDADE_I09, "
+                    "INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO");
+    }
+    std::vector<std::unique_ptr<TFCadProdServNFe>> janelas_;
+};
+
+} // namespace
+
+// An order gives its parts only, with the order in CHOS; a second import doubles the lines.
+TEST_F(NfeItImportaTest, AnOrderGivesItsPartsAndASecondImportDoublesThem) {
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    const QStringList uma{"1|0|3|9,99|UN|A", "1|0|1|20|UN|"};
+    EXPECT_EQ(itens(), uma);
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    EXPECT_EQ(itens(), uma + uma);
+    EXPECT_EQ(rows("select VPROD_W07 from TBL_NFE where CODIGO = 8001"), QStringList{"59,98"});
+}
+
+// A goods entry's key goes to CHVENDA, CHOS stays empty.
+TEST_F(NfeItImportaTest, AGoodsEntryFillsChvenda) {
+    QTest::mouseClick(janela(5)->sbIncluirProdCompra, Qt::LeftButton);
+    EXPECT_EQ(itens(), QStringList{"0|5|2|8|UN|ENTRADA"});
+}
+
+// A note that left "N" and "G" takes no item: the import is refused with its state and writes nothing.
+TEST_F(NfeItImportaTest, ANoteAwaitingAuthorisationRefusesItems) {
+    exec(
+        "UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'A', STATUS_NFE = 'NFE EM PROCESSAMENTO' WHERE CODIGO = 8001");
+    prompter.expect(QString::fromUtf8("Itens da NFe não pode ser alterado, NFE EM PROCESSAMENTO !!!"));
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(itens().isEmpty());
+}
+
+// The list shows every line, those without a CFOP too, with the computed values.
+TEST_F(NfeItImportaTest, LinesWithoutCfopAreListed) {
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    TFCadProdServNFe* f = input::showForm<TFCadProdServNFe>([](TFCadProdServNFe& w) { w.Cod_NFe = 8001; });
+    ASSERT_EQ(f->qryTabela.RecordCount(), 2);
+    EXPECT_TRUE(f->qryTabela.FieldByName("CFOP").AsString().isEmpty());
+    EXPECT_EQ(f->qryTabela.FieldByName("CVLTOTAL_SDESC").AsMoney(), *db::Money::parse("9,99"));
+    EXPECT_EQ(f->GridItens->model()->columnCount(), 18);
+    EXPECT_FALSE(f->spIncluir->isVisible());
+    EXPECT_TRUE(f->spEditar->isVisible());
+}
+
+// The detail shows the ICMS panels of the line's CST; "Fechar" asks only after a change, and a line of a
+// note no longer "N" or "G" is refused with the note's state and can then be cancelled.
+TEST_F(NfeItImportaTest, DetailPanelsQuestionAndRefusal) {
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    exec("UPDATE TBL_NFE_PROD_SERV SET CST_N12 = '20' WHERE CHNFE = 8001");
+    TFCadProdServNFe* f = input::showForm<TFCadProdServNFe>([](TFCadProdServNFe& w) { w.Cod_NFe = 8001; });
+    auto visiveis = [](TFCadItenProdServNFe* d) {
+        QList<int> v;
+        for (int i = 0; i < d->paineisIcms.size(); ++i)
+            if (!d->paineisIcms[i]->isHidden()) v << i;
+        return v;
+    };
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        auto* d = qobject_cast<TFCadItenProdServNFe*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(visiveis(d), (QList<int>{0, 1, 2}));
+        f->qryTabela.FieldByName("CST_N12").setValue("00");
+        EXPECT_EQ(visiveis(d), (QList<int>{0, 2}));
+        f->qryTabela.FieldByName("CST_N12").setValue("41");
+        EXPECT_TRUE(visiveis(d).isEmpty());
+        f->qryTabela.Cancel();
+        // closing without a change asks nothing
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->spEditar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+
+    exec(
+        "UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'A', STATUS_NFE = 'NFE EM PROCESSAMENTO' WHERE CODIGO = 8001");
+    script.then([&](QDialog* w) {
+        auto* d = qobject_cast<TFCadItenProdServNFe*>(w);
+        ASSERT_TRUE(d);
+        d->mmInfAdicional->setFocus();
+        QTest::keyClicks(d->mmInfAdicional, "X");
+        prompter.expect(QString::fromUtf8("Deseja salvar as alterações?"), "Sim");
+        prompter.expect(QString::fromUtf8("Itens da NFe não pode ser alterado, NFE EM PROCESSAMENTO !!!"));
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->spCancelar, Qt::LeftButton);
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->spEditar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO"),
+              (QStringList{"A", ""}));
+}
