@@ -3,6 +3,7 @@
 #include "ExtensoImpressao.h"
 #include "Label.h"
 #include "LayoutUnits.h"
+#include "ModuloU.h"
 #include "ShapeItem.h"
 
 #include <QFont>
