@@ -9,12 +9,14 @@
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
+#include "EditorRequest.h"
 #include "FormRegistry.h"
 #include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovDocumentos.h"
 #include "MovimentoOrigem.h"
 #include "Prompter.h"
 #include "SituacaoDocumento.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -490,6 +493,14 @@ TFCadMovimento::TFCadMovimento()
     connect(&qryTabela, &db::Query::rowsReset, this, segue);
     connect(&qryTabela, &db::Query::currentChanged, this, segue);
     connect(&qryTabela, &db::Query::fieldChanged, this, [this] { runGuarded([this] { mostraTotal(); }); });
+    const QList<void (TFCadMovimento::*)()> cliquesDocumentos = {
+        &TFCadMovimento::SPGERARClick, &TFCadMovimento::sbGeraReciboClick, nullptr,
+        &TFCadMovimento::Sp_b_duplicataClick, &TFCadMovimento::Sp_b_ntpromissoriaClick};
+    for (int i = 0; i < botoesDocumentos.size(); ++i)
+        if (auto clique = cliquesDocumentos.value(i))
+            connect(botoesDocumentos[i], &QPushButton::clicked, this,
+                    [this, clique] { runGuarded([this, clique] { (this->*clique)(); }); });
+    montaCheques();
     resize(1100, 680);
 }
 
@@ -606,8 +617,9 @@ void TFCadMovimento::mostraParcela() {
     const bool salvo = cod.toInt() != 0;
     rgTipo->setEnabled(!salvo);
     for (QPushButton* b : botoesDocumentos)
-        b->setEnabled(false);
+        b->setEnabled(salvo);
     mostraOrigem();
+    abreCheques();
     mostraValorPago();
     mostraTotal();
 }
@@ -1182,4 +1194,169 @@ void TFCadMovimento::itemDepoisGravar() {
     abreParcelas();
     RefreshMov();
     Registro_Alterado = 1;
+}
+
+// ---- documents, titles and reminder made from the installment ----
+
+namespace {
+
+const QString kChequesMov = "select CODIGO, NUMERO, BANCO, DTPREVISTA, VALOR, DTBAIXA, SITUACAO\n"
+                            "from TBL_CHEQUE\nwhere CHMOVIMENTO = :cod\norder by CODIGO";
+const QString kExcluiChequeMov = "delete from TBL_CHEQUE where CODIGO = :codigo";
+
+void movDocDataVencimento(TForm* e, const QDate& d) {
+    if (d.isValid()) e->setProperty("Dt_Vencimento", d);
+}
+
+} // namespace
+
+void TFCadMovimento::montaCheques() {
+    qryCheques.setDatabase(&Modulo->Conect);
+    qryCheques.setTransaction(&ibtTabela);
+    qryCheques.setSQL(kChequesMov);
+    pcPrincipal->setTabText(pcPrincipal->indexOf(tsCheques), "Cheques da Mov.");
+    auto* pagina = new QVBoxLayout(tsCheques);
+    pagina->addWidget(new QLabel("Cheques do Movimento", tsCheques));
+    auto* botoes = new QHBoxLayout;
+    pagina->addLayout(botoes);
+    spIncluiCheque = botaoMovimento(tsCheques, "Incluir ", "spIncluiCheque");
+    spEditaCheque = botaoMovimento(tsCheques, "Editar (Ctrl+E)", "spEditaCheque");
+    spExcluiCheque = botaoMovimento(tsCheques, "Excluir (Ctrl+D)", "spExcluiCheque");
+    for (QPushButton* b : {spIncluiCheque, spEditaCheque, spExcluiCheque})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    grdCheques = new ui::DbGrid(tsCheques);
+    grdCheques->setObjectName("grdCheques");
+    grdCheques->setQuery(&qryCheques);
+    grdCheques->setColumns({{"NUMERO", "Núm.", 10},
+                            {"BANCO", "Banco", 15},
+                            {"DTPREVISTA", "Dt. Prev.", 10},
+                            {"VALOR", "Valor", 10, {}, "#0.00"},
+                            {"DTBAIXA", "Dt. Baixa", 10},
+                            {"SITUACAO", "Sit.", 4}});
+    pagina->addWidget(grdCheques, 1);
+    connect(spIncluiCheque, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spIncluiChequeClick(); }); });
+    connect(spEditaCheque, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spEditaChequeClick(); }); });
+    connect(spExcluiCheque, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { spExcluiChequeClick(); }); });
+    connect(grdCheques, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { spEditaChequeClick(); }); });
+    for (const auto& [tecla, botao] :
+         {std::pair{Qt::CTRL | Qt::Key_E, spEditaCheque}, std::pair{Qt::CTRL | Qt::Key_D, spExcluiCheque}}) {
+        auto* atalho = new QShortcut(QKeySequence(tecla), tsCheques);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, botao, &QPushButton::click);
+    }
+    pcPrincipal->setTabVisible(pcPrincipal->indexOf(tsCheques), true);
+}
+
+void TFCadMovimento::abreCheques() {
+    qryCheques.Close();
+    qryCheques.ParamByName("cod").setAsInteger(codigo());
+    qryCheques.Open();
+}
+
+int TFCadMovimento::codigoDocumentoOrigem() {
+    const int origem = field("ORIGEM").AsInteger();
+    const bool comDocumento = (origem >= 1 && origem <= 4) || (origem >= 7 && origem <= 13);
+    if (!comDocumento || !qryOrigem.Active() || qryOrigem.IsEmpty()) return 0;
+    return qryOrigem.Fields(0).AsInteger();
+}
+
+void TFCadMovimento::abreCheque(bool inclusao) {
+    const int cod = codigo();
+    EditorRequest request;
+    request.inclusao = inclusao;
+    if (!inclusao) request.key = qryCheques.FieldByName("CODIGO").AsInteger();
+    const int origem = field("ORIGEM").AsInteger();
+    const int chOrigem = codigoDocumentoOrigem();
+    const int contato = field("CH_COD_CONTATO").AsInteger();
+    const QString tipo = field("TIPO_DC").AsString() == "C" ? "C" : "D";
+    const QDate vencimento = field("DT_VENCIMENTO").AsDate();
+    const db::Money total = field("VALOR_TOTAL").AsMoney();
+    request.prepare = [=](TForm* e) {
+        e->setProperty("Origem", origem);
+        e->setProperty("Ch_Origem", chOrigem);
+        e->setProperty("Cod_Movimento", cod);
+        e->setProperty("Cod_Contato", contato);
+        e->setProperty("Tipo", tipo);
+        if (inclusao) {
+            movDocDataVencimento(e, vencimento);
+            e->setProperty("Valor", QVariant::fromValue(total));
+        }
+    };
+    request.open(QStringLiteral("TFCadCheque"));
+    abreCheques();
+}
+
+void TFCadMovimento::spIncluiChequeClick() {
+    salvaCabecalho();
+    if (codigo() == 0) return;
+    abreCheque(true);
+}
+
+void TFCadMovimento::spEditaChequeClick() {
+    if (!qryCheques.Active() || qryCheques.IsEmpty()) return;
+    abreCheque(false);
+}
+
+void TFCadMovimento::spExcluiChequeClick() {
+    if (!qryCheques.Active() || qryCheques.IsEmpty()) return;
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kExcluiChequeMov);
+    q.ParamByName("codigo").setAsInteger(qryCheques.FieldByName("CODIGO").AsInteger());
+    q.ExecSQL();
+    // committed at once: closing the editor without saving must not bring the title back
+    commitRetaining();
+    abreCheques();
+}
+
+mov_documentos::Parcela_Documento TFCadMovimento::parcelaDocumento() {
+    return {codigo(), field("TIPO_DC").AsString(), field("CH_COD_CONTATO").AsInteger(),
+            field("VALOR_TOTAL").AsMoney(), field("DT_VENCIMENTO").AsDate()};
+}
+
+void TFCadMovimento::sbGeraReciboClick() {
+    if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
+    mov_documentos::Gera_Recibo(parcelaDocumento());
+}
+
+void TFCadMovimento::Sp_b_duplicataClick() {
+    if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
+    mov_documentos::Gera_Titulo(parcelaDocumento(), "D");
+}
+
+void TFCadMovimento::Sp_b_ntpromissoriaClick() {
+    if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
+    mov_documentos::Gera_Titulo(parcelaDocumento(), "N");
+}
+
+void TFCadMovimento::SPGERARClick() {
+    if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
+    if (field("DT_VENCIMENTO").IsNull()) {
+        Mensagem("O campo Dt.Vencimento é de preenchimento obrigatório!", MessageKind::Alerta);
+        return;
+    }
+    const bool existe = mov_documentos::Conta_Lembretes(ibtTabela, codigo()) > 0;
+    if (Confirma(existe ? "Tem certeza que deseja alterar o lembrete?"
+                        : "Tem certeza que deseja criar lembrete?") != Answer::Sim)
+        return;
+    salvaCabecalho();
+    mov_documentos::Lembrete_Movimento m;
+    m.codMovimento = codigo();
+    m.contato = field("CH_COD_CONTATO").Value();
+    m.vencimento = field("DT_VENCIMENTO").AsDate();
+    m.historico = field("HISTORICO").AsString();
+    m.tipoDC = field("TIPO_DC").AsString();
+    m.totalTexto = edTotal->text();
+    if (!existe) {
+        mov_documentos::Cria_Lembrete(ibtTabela, m);
+        Mensagem("Lembrete inserido com sucesso!", MessageKind::Informacao);
+    } else {
+        mov_documentos::Altera_Lembrete(ibtTabela, m);
+        commitRetaining();
+        Mensagem("Lembrete alterado com sucesso!", MessageKind::Informacao);
+    }
 }

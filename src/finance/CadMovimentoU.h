@@ -4,6 +4,7 @@
 #include "CadModeloU.h"
 #include "GeraParcelas.h"
 #include "Money.h"
+#include "MovDocumentos.h"
 
 #include <QDate>
 
@@ -126,6 +127,21 @@ public:
     void spVisualizar1Click();
     void spApagarParcClick();
 
+    // The strip's documents made from the saved installment, and its reminder.
+    void sbGeraReciboClick();
+    void Sp_b_duplicataClick();
+    void Sp_b_ntpromissoriaClick();
+    void SPGERARClick();
+    // Page "Cheques da Mov.": the titles paying the installment.
+    db::Query qryCheques;
+    ui::DbGrid* grdCheques = nullptr;
+    QPushButton* spIncluiCheque = nullptr;
+    QPushButton* spEditaCheque = nullptr;
+    QPushButton* spExcluiCheque = nullptr;
+    void spIncluiChequeClick();
+    void spEditaChequeClick();
+    void spExcluiChequeClick();
+
     void acExcluirExecute() override;
     void acPrimeiroExecute() override;
     void acAnteriorExecute() override;
@@ -178,6 +194,12 @@ private:
     void mostraResultadoParcelas(const ResultadoParcelas& r);
     void reabreGrupo();
     bool podeGerar();
+    void montaCheques();
+    void abreCheques();
+    // The origin document's code a title is linked to (origins 1 to 4 and 7 to 13), else 0.
+    int codigoDocumentoOrigem();
+    void abreCheque(bool inclusao);
+    mov_documentos::Parcela_Documento parcelaDocumento();
 
     QVariant parcelaMostrada_;
     bool abrindo_ = false;

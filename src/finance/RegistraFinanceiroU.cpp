@@ -22,6 +22,7 @@
 #include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
+#include "LtMovimentoU.h"
 #include "LtReciboU.h"
 #include "LtTipoFaturaU.h"
 #include "RelCaixaU.h"
@@ -75,4 +76,5 @@ void Registra_Financeiro() {
     FormRegistry::add<TFRelCheques>(TFRelCheques::kScreen);
     FormRegistry::add<TFLtRecibo>();
     FormRegistry::add<TFCadRecibo>();
+    FormRegistry::add<TFLtMovimento>();
 }

@@ -82,8 +82,9 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
                  EXPECT_FALSE(e->rgTipo->isEnabled());
                  EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsOrigem)));
                  EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
+                 // the prefilled movement is posted: its documents can be made
                  for (QPushButton* b : e->botoesDocumentos)
-                     EXPECT_FALSE(b->isEnabled());
+                     EXPECT_TRUE(b->isEnabled());
              });
     const int codigo = r.savedKey.toInt();
     ASSERT_GT(codigo, 0);

@@ -1,0 +1,232 @@
+#include "MovDocumentos.h"
+
+#include "AgendaU.h"
+#include "Clock.h"
+#include "EditorRequest.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "Query.h"
+#include "TFormU.h"
+#include "Transaction.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <QWidget>
+
+namespace mov_documentos {
+
+namespace {
+
+const QString kMovDocRecibos = "select CODIGO from TBL_RECIBO\n"
+                               "WHERE CH_ORIGEM=:cod_chorigem and ORIGEM_GERAL=:cod_origem\n"
+                               "order by CODIGO";
+const QString kMovDocTitulos = "select CODIGO from TBL_DUPLICATAS\n"
+                               "WHERE CH_ORIGEM=:cod_chorigem and ORIGEM_GERAL=:cod_origem and "
+                               "DUPLICATA_NOTAPROM = :tipo\n"
+                               "order by CODIGO";
+const QString kMovDocBoletos = "select B.CODIGO from TBL_ITENS_BOLETO I\n"
+                               "join TBL_BOLETO B on B.CODIGO = I.CHBOLETO\n"
+                               "where I.CHMOVIMENTO = :CodMov\n"
+                               "Order by B.DATA_DOC desc, B.CODIGO desc";
+const QString kMovDocContaLembretes = "select count(cod_movimento) from TBL_AGENDA\n"
+                                      "where cod_movimento=:contaagenda";
+const QString kMovDocPrimeiroLembrete = "select first 1 COD_AGENDA from TBL_AGENDA\n"
+                                        "Where COD_MOVIMENTO = :cod\norder by COD_AGENDA";
+const QString kMovDocLocalLembrete = "update TBL_AGENDA set LOCAL = :LOCAL where COD_AGENDA = :COD_AGENDA";
+const QString kMovDocAlteraLembrete =
+    "update TBL_AGENDA set DT_ALARME = :INICIO, DT_INICIO = :INICIO, ALARME = 'S', TIPO = 'Memorando',\n"
+    "  CH_COD_USUARIO = :CH_COD_USUARIO, DT_CADASTRO = :DT_CADASTRO, REALIZADO = 'N',\n"
+    "  CH_COD_CLIENTE = :CH_COD_CLIENTE, LOCAL = :LOCAL, DESCRICAO = :DESCRICAO, COD_MOVIMENTO = "
+    ":COD_MOVIMENTO\n"
+    "where COD_AGENDA = :COD_AGENDA";
+
+int movDocPrimeiroCodigo(const QString& sql, const std::function<void(db::Query&)>& parametros) {
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(sql);
+    parametros(q);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+}
+
+QDateTime movDocInicioLembrete(const Lembrete_Movimento& m) {
+    return QDateTime(m.vencimento, QTime(7, 0));
+}
+
+} // namespace
+
+int Recibo_Existente(int codMovimento) {
+    return movDocPrimeiroCodigo(kMovDocRecibos, [codMovimento](db::Query& q) {
+        q.ParamByName("cod_chorigem").setAsInteger(codMovimento);
+        q.ParamByName("cod_origem").setAsString(kOrigemGeral);
+    });
+}
+
+int Titulo_Existente(int codMovimento, const QString& duplicataNotaProm) {
+    return movDocPrimeiroCodigo(kMovDocTitulos, [&](db::Query& q) {
+        q.ParamByName("cod_chorigem").setAsInteger(codMovimento);
+        q.ParamByName("cod_origem").setAsString(kOrigemGeral);
+        q.ParamByName("tipo").setAsString(duplicataNotaProm);
+    });
+}
+
+int Boleto_Existente(int codMovimento) {
+    return movDocPrimeiroCodigo(
+        kMovDocBoletos, [codMovimento](db::Query& q) { q.ParamByName("CodMov").setAsInteger(codMovimento); });
+}
+
+bool Tem_Configuracao_Boleto() {
+    return movDocPrimeiroCodigo("select count(*) from TBL_CONFBOLETO", [](db::Query&) {}) > 0;
+}
+
+QString Tipo_Recibo(const QString& tipoDC) {
+    return tipoDC == "C" ? QStringLiteral("R") : QStringLiteral("D");
+}
+
+bool Abre_Documento(const QString& classe, int existente, const QString& pergunta,
+                    const std::function<void(TForm*)>& preenche, int navegacao) {
+    if (!FormRegistry::has(classe)) return false;
+    EditorRequest request;
+    if (existente > 0) {
+        if (Confirma(pergunta) != Answer::Sim) return true;
+        request.key = existente;
+    } else {
+        request.inclusao = true;
+    }
+    request.showNavigation = navegacao != 2;
+    const bool novo = existente <= 0;
+    request.prepare = [preenche, navegacao, novo](TForm* editor) {
+        if (navegacao == 1)
+            if (auto* panel = editor->findChild<QWidget*>("PanelBtn1")) panel->setEnabled(false);
+        if (novo && preenche) preenche(editor);
+    };
+    request.open(classe);
+    return true;
+}
+
+namespace {
+
+void movDocVencimento(TForm* e, const QDate& d) {
+    if (d.isValid()) e->setProperty("Dt_Vencimento", d);
+}
+
+} // namespace
+
+void Gera_Recibo(const Parcela_Documento& p) {
+    Abre_Documento("TFCadRecibo", Recibo_Existente(p.codigo), Msg_Recibo_Existe, [p](TForm* e) {
+        const QString n = QString::number(p.codigo);
+        e->setProperty("Origem", "Movimento " + n);
+        e->setProperty("Num_Doc", "MOV-" + n);
+        e->setProperty("Cod_Cliente", p.contato);
+        e->setProperty("Valor", QVariant::fromValue(p.total));
+        movDocVencimento(e, p.vencimento);
+        e->setProperty("Ch_Origem", p.codigo);
+        e->setProperty("Origem_Geral", kOrigemGeral);
+        e->setProperty("Tipo", Tipo_Recibo(p.tipoDC));
+    });
+}
+
+void Gera_Titulo(const Parcela_Documento& p, const QString& duplicataNotaProm) {
+    if (p.tipoDC != "C") {
+        Mensagem(Msg_Somente_Receita, MessageKind::Alerta);
+        return;
+    }
+    const bool nota = duplicataNotaProm == "N";
+    Abre_Documento(
+        nota ? "TFCadNotapromissoria" : "TFCadDuplicata", Titulo_Existente(p.codigo, duplicataNotaProm),
+        nota ? Msg_Promissoria_Existe : Msg_Duplicata_Existe,
+        [p](TForm* e) {
+            e->setProperty("Origem_Geral", kOrigemGeral);
+            e->setProperty("Ch_Origem", p.codigo);
+            e->setProperty("Cod_Cliente", p.contato);
+            e->setProperty("Valor", QVariant::fromValue(p.total));
+            movDocVencimento(e, p.vencimento);
+        },
+        1);
+}
+
+QString Entrada_Boleto(const Parcela_Documento& p) {
+    return QString::number(p.codigo) + ";" + p.total.toString();
+}
+
+void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movimentos) {
+    Abre_Documento(
+        "TFCadBoleto", 0, {},
+        [origem, movimentos](TForm* e) {
+            e->setProperty("Cod_Cliente", origem.contato);
+            movDocVencimento(e, origem.vencimento);
+            e->setProperty("Valor", QVariant::fromValue(origem.total));
+            e->setProperty("Ch_Origem", origem.codigo);
+            e->setProperty("Origem_Geral", kOrigemGeral);
+            e->setProperty("Lista_Movimentos", movimentos);
+        },
+        2);
+}
+
+QString Local_Lembrete(const Lembrete_Movimento& m) {
+    return m.historico + " / Movimento de número: " + QString::number(m.codMovimento) + ".";
+}
+
+QString Descricao_Lembrete(const Lembrete_Movimento& m) {
+    QString tipo;
+    if (m.tipoDC == "C")
+        tipo = "Receita";
+    else if (m.tipoDC == "D")
+        tipo = "Despesa";
+    else if (m.tipoDC == "I")
+        tipo = "Investimento";
+    return m.historico + "\nTipo de movimento - " + tipo + ".\nNo valor de " + m.totalTexto +
+           " R$.\nMovimento de número: " + QString::number(m.codMovimento) + ".";
+}
+
+int Conta_Lembretes(db::Transaction& t, int codMovimento) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kMovDocContaLembretes);
+    q.ParamByName("contaagenda").setAsInteger(codMovimento);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+int Cria_Lembrete(db::Transaction& t, const Lembrete_Movimento& m) {
+    Lembrete l;
+    l.origem = kOrigemAgenda;
+    l.chOrigem = m.codMovimento;
+    l.cliente = m.contato;
+    l.codMovimento = m.codMovimento;
+    l.descricao = Descricao_Lembrete(m);
+    l.inicio = movDocInicioLembrete(m);
+    const int codigo = Agenda_Origem(t, l);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kMovDocLocalLembrete);
+    q.ParamByName("LOCAL").setAsString(Local_Lembrete(m));
+    q.ParamByName("COD_AGENDA").setAsInteger(codigo);
+    q.ExecSQL();
+    t.CommitRetaining();
+    return codigo;
+}
+
+int Altera_Lembrete(db::Transaction& t, const Lembrete_Movimento& m) {
+    db::Query primeiro(&Modulo->Conect, &t);
+    primeiro.setSQL(kMovDocPrimeiroLembrete);
+    primeiro.ParamByName("cod").setAsInteger(m.codMovimento);
+    primeiro.Open();
+    if (primeiro.IsEmpty()) return 0;
+    const int codigo = primeiro.Fields(0).AsInteger();
+    primeiro.Close();
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kMovDocAlteraLembrete);
+    q.ParamByName("INICIO").setAsDateTime(movDocInicioLembrete(m));
+    q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
+    q.ParamByName("DT_CADASTRO").setAsDateTime(os::Clock::now());
+    q.ParamByName("CH_COD_CLIENTE").setValue(m.contato);
+    q.ParamByName("LOCAL").setAsString(Local_Lembrete(m));
+    q.ParamByName("DESCRICAO").setAsString(Descricao_Lembrete(m));
+    q.ParamByName("COD_MOVIMENTO").setAsInteger(m.codMovimento);
+    q.ParamByName("COD_AGENDA").setAsInteger(codigo);
+    q.ExecSQL();
+    return codigo;
+}
+
+} // namespace mov_documentos
