@@ -147,8 +147,9 @@ void Gera_Titulo(const Parcela_Documento& p, const QString& duplicataNotaProm) {
         1);
 }
 
+// "code;value", the value with a decimal point whatever the locale.
 QString Entrada_Boleto(const Parcela_Documento& p) {
-    return QString::number(p.codigo) + ";" + p.total.toString();
+    return QString::number(p.codigo) + ";" + p.total.toString(2).replace(',', '.');
 }
 
 void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movimentos) {

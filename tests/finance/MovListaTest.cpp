@@ -206,7 +206,7 @@ TEST_F(MovDocListaTest, SelectedReceivablesMakeOneGroupedSlip) {
         prompter.expect("Tem certeza que deseja agrupar 3 movimentos em um único boleto?", "Sim");
         l->MenuItem1->trigger();
     }
-    EXPECT_EQ(entradas, (QStringList{"33;30", "32;20,5", "31;10"}));
+    EXPECT_EQ(entradas, (QStringList{"33;30.00", "32;20.50", "31;10.00"}));
     EXPECT_EQ(origem, "1|31|M|1|10,00|01/04/2024");
 
     seleciona(l, {0, 1, 2});
