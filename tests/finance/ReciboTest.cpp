@@ -1,5 +1,6 @@
 #include "CadReciboU.h"
 #include "Clock.h"
+#include "DbGrid.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
 #include "FinanceFixture.h"

@@ -7,6 +7,7 @@
 #include "WindowInput.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "CadCargoU.h"
 #include "CadDepartamentoU.h"
+#include "DbEdit.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
