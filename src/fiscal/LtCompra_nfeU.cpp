@@ -23,11 +23,6 @@ const QString kSelectLtCompraNfe =
     "C.VALOR_FRETE, C.VALOR_ICMS, C.VALOR_ICMS_ST, C.VALOR_IPI, C.VALOR_OUTRAS_DESP, C.VALOR_SEGURO, "
     "C.VL_DESC_FINAL, C.VLSEM_DESC, C.TIPO_COMPRA_NFENTRADA";
 
-const QString kSemRegistrosLtEntrada = "Não há registros a serem excluídos!";
-const QString kSemExclusaoLtEntrada = "Usuário sem acesso de \"Exclusão\" nesta tela!";
-const QString kVinculadoLtEntrada =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
-
 } // namespace
 
 const QString TFLtCompra_nfe::Filtro_Entradas =
@@ -92,35 +87,7 @@ void TFLtCompra_nfe::FormShow() {
 }
 
 void TFLtCompra_nfe::spExcluirClick() {
-    // every check before the first question, every question before the first write
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        return;
-    }
-    if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
-        Mensagem(kSemRegistrosLtEntrada, MessageKind::Alerta);
-        return;
-    }
-    if (!Perm_Exclui) {
-        Mensagem(kSemExclusaoLtEntrada, MessageKind::Alerta);
-        return;
-    }
-    PurchaseDeletion exclusao(qryPrincipal.FieldByName("CODIGO").AsInteger());
-    if (!exclusao.confirm()) return;
-    if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
-    try {
-        exclusao.execute();
-    } catch (const db::EAbort&) {
-        // gone on another workstation meanwhile: show the list as it now stands
-        reopen();
-        throw;
-    } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtEntrada : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
-        return;
-    }
-    reopen();
+    PurchaseDeletion::fromList(qryPrincipal, Perm_Exclui, [this] { reopen(); });
 }
 
 void TFLtCompra_nfe::SpOsareceberClick() {

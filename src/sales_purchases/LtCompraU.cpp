@@ -23,10 +23,6 @@ const QString kSelectLtCompra =
     "C.VALOR_IPI, C.VALOR_OUTRAS_DESP, C.VALOR_SEGURO, C.VL_DESC_FINAL, C.VLSEM_DESC";
 const QStringList kVisiveis = {"CODIGO", "NUM_NF", "DATA", "FORNECEDOR", "CONDPAG", "TOTAL_NF"};
 
-const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
-const QString kVinculado =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
-
 } // namespace
 
 const QString TFLtCompra::Filtro_Compras = "C.TIPO_COMPRA_NFENTRADA='C'";
@@ -135,31 +131,7 @@ TFCadModelo* TFLtCompra::createEditor() {
 }
 
 void TFLtCompra::spExcluirClick() {
-    // every check before the first question, every question before the first write
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        return;
-    }
-    if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
-        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
-        return;
-    }
-    if (!Perm_Exclui) {
-        Mensagem(kSemExclusao, MessageKind::Alerta);
-        return;
-    }
-    PurchaseDeletion exclusao(qryPrincipal.FieldByName("CODIGO").AsInteger());
-    if (!exclusao.confirm()) return;
-    if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
-    try {
-        exclusao.execute();
-    } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
-        return;
-    }
-    reopen();
+    PurchaseDeletion::fromList(qryPrincipal, Perm_Exclui, [this] { reopen(); });
 }
 
 void TFLtCompra::spImprimeClick() {

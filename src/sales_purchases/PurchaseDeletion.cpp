@@ -4,10 +4,13 @@
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
+#include "GlobaisU.h"
 #include "ModuloU.h"
 #include "MovementGroup.h"
 #include "Query.h"
 #include "Transaction.h"
+
+#include <QApplication>
 
 #include <optional>
 
@@ -72,4 +75,38 @@ void PurchaseDeletion::execute() {
             db::Abort();
         }
     });
+}
+
+void PurchaseDeletion::fromList(db::Query& list, bool mayDelete, const std::function<void()>& reopen) {
+    // every check before the first question, every question before the first write
+    if (Tipo_Grupo == "F") {
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+        return;
+    }
+    if (!list.Active() || list.IsEmpty()) {
+        Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
+        return;
+    }
+    if (!mayDelete) {
+        Mensagem("Usuário sem acesso de \"Exclusão\" nesta tela!", MessageKind::Alerta);
+        return;
+    }
+    PurchaseDeletion exclusao(list.FieldByName("CODIGO").AsInteger());
+    if (!exclusao.confirm()) return;
+    if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
+    try {
+        exclusao.execute();
+    } catch (const db::EAbort&) {
+        // gone on another workstation meanwhile: show the list as it now stands
+        reopen();
+        throw;
+    } catch (const db::DbError& e) {
+        QApplication::beep();
+        Mensagem(e.isForeignKeyViolation() ? "Não é possível excluir este registro pois ele está vinculado a "
+                                             "outros lançamentos no Banco de Dados."
+                                           : e.message(),
+                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        return;
+    }
+    reopen();
 }
