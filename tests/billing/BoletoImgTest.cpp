@@ -327,6 +327,23 @@ TEST_F(BpBoletoImgTest, TheSlipPrintsEveryBlockOnOneA4PageWithoutOverlaps) {
     EXPECT_NEAR((ultimo - primeiro + 1) / pxPorMm, 107, 1);
 }
 
+// Bank 748 would put its own place of payment; the print fills the common one first. Without fine and
+// interest only the message is an instruction.
+TEST_F(BpBoletoImgTest, Bank748PrintsTheCommonPlaceOfPaymentAndOnlyTheMessage) {
+    os::FixedClock relogio(QDateTime(QDate(2010, 6, 1), QTime(10, 0)));
+    conf(2, 10, "071001", "12345", "6", "1");
+    slip(123, 2, "0", "0", "SOMENTE A MENSAGEM");
+    const auto pages = gera(123);
+    ASSERT_TRUE(pages);
+    const QStringList t = textos(*pages);
+    EXPECT_EQ(t.count(kBpPagavel), 1) << t.join(" | ").toStdString();
+    EXPECT_EQ(t.count("SOMENTE A MENSAGEM"), 2);
+    EXPECT_TRUE(t.contains("748-X"));
+    EXPECT_FALSE(t.join("\n").contains("Sr. Caixa"));
+    EXPECT_TRUE(t.contains("MARIA D'AVILA"));
+    EXPECT_TRUE(t.contains("111.444.777-35"));
+}
+
 TEST_F(BpBoletoImgTest, TheBankLogoIsTheFolderFileWhenItExistsElseTheBuiltInPicture) {
     TempDir dir;
     const auto logoDesenhado = [&](const QString& pasta) {
