@@ -1,6 +1,7 @@
 #include "ImpMatricialDocumentosU.h"
 
 #include "Clock.h"
+#include "GeralU.h"
 #include "GlobaisU.h"
 #include "ImpMatricialCampos.h"
 #include "ImpMatricialU.h"
@@ -546,5 +547,99 @@ bool Imprime_Venda_Matricial(int numero, bool imprimeAutorizacao) {
                 89);
             matricial::poeLinha("CPF: __________________________________", 1, 50);
         }
+    });
+}
+
+// ---- Bank slip --------------------------------------------------------------------------------------
+
+const QString Banco_Nao_Disponivel_Boleto = "Banco ainda não disponível para impressão de Boletos!";
+
+namespace {
+
+const char* const kSqlBoletoImpMatricialDocumentos =
+    "Select B.*, C.NOME, C.ENDERECO, C.BAIRRO, C.CIDADE,C.TIPOPESSOA,\r"
+    "C.ESTADO, C.CEP, C.CGC, C.INSCEST, C.INSCMUN, C.CPF\r"
+    "from tbl_BOLETO B \r"
+    "INNER JOIN TBL_CLIENTE C ON (B.CHCLIENTE = C.CODIGO)\r"
+    "where B.codigo = :codigo";
+
+// The date of a slip field as dd/mm/yy; empty when missing.
+QString shortDate(db::Query& q, const QString& field) {
+    if (q.IsEmpty() || q.FieldByName(field).IsNull()) return {};
+    return q.FieldByName(field).AsDate().toString("dd/MM/yy");
+}
+
+} // namespace
+
+QString instrucaoBoletoMatricial(db::Money valor, db::Money porcMulta, db::Money porcJuro) {
+    const db::Money cem = db::Money::fromInt(100);
+    const QString multa = amount(valor * porcMulta / cem);
+    const QString juros = amount(valor * porcJuro / cem);
+    const bool comMulta = porcMulta > db::Money(), comJuros = porcJuro > db::Money();
+    if (comMulta && comJuros) return "Após Venc Multa de R$" + multa + " e Juros de R$" + juros + " a.d.";
+    if (comMulta) return "Após Venc Multa de R$" + multa + ".";
+    if (comJuros) return "Após Venc Juros de R$" + juros + " a.d.";
+    return {};
+}
+
+bool Imprime_Boleto_Matricial(int boleto, int banco) {
+    // Only these two pre-printed forms are laid out; any other bank opens no preview.
+    if (banco != 104 && banco != 341) {
+        Mensagem(Banco_Nao_Disponivel_Boleto, MessageKind::Alerta);
+        return false;
+    }
+    DotMatrixLayout layout;
+    layout.startCodes = CondensedOff + Pitch12 + LineSpacing772 + BoldOn;
+    layout.endCodes = BoldOff;
+    layout.pageLines = 30;
+    return runDotMatrixLayout(layout, [&] {
+        db::Query& q = Modulo->QAux1;
+        openWith(q, kSqlBoletoImpMatricialDocumentos, "codigo", boleto);
+        const QString local = printable(Modulo->Le_Config("LOCAL_PAG_BOL", ""));
+        const QString especie = printable(Modulo->Le_Config("ESPECIE_DOC_BOL", ""));
+        const QString aceite = printable(Modulo->Le_Config("ACEITE_BOL", ""));
+        const db::Money valor = money(q, "VALOR");
+        Pula_Linhas(2);
+        if (banco == 104) {
+            put(local, 1, 51);
+            putLine(text(q, "DATA_VENC"), 63, 10);
+            Pula_Linhas(5);
+            put(shortDate(q, "DATA_DOC"), 1, 10);
+            put(text(q, "NUM_DOC").rightJustified(5, '0'), 20, 6);
+            putLine("R$", 30, 2);
+            Pula_Linhas(2);
+            put(especie, 17, 5);
+            putEnding(amount(valor), 67, 10, true);
+        } else {
+            put(local, 1, 51);
+            putLine(text(q, "DATA_VENC"), 63, 14);
+            Pula_Linhas(5);
+            put(shortDate(q, "DATA_DOC"), 1, 10);
+            put(text(q, "NUM_DOC"), 22, 9);
+            put(especie, 37, 3);
+            put(aceite, 45, 2);
+            putLine(today(), 50, 11);
+            Pula_Linhas(2);
+            putEnding(amount(valor), 72, 7, true);
+        }
+        Pula_Linhas(2);
+        putLine(instrucaoBoletoMatricial(valor, money(q, "PORC_MULTA"), money(q, "PORC_JURO")), 1, 51);
+        Pula_Linhas(1);
+        // The observation, a line and a blank at a time, while the form has room for it.
+        QStringList linhas = q.IsEmpty() ? QStringList() : textLines(q.FieldByName("OBSERVACAO").AsString());
+        if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+        for (int i = 0; i < linhas.size() && Linha_Atual_Impressao <= 24; ++i) {
+            putLine(printable(linhas.at(i)), 1, 51);
+            Pula_Linhas(1);
+        }
+        if (Linha_Atual_Impressao < 27) Pula_Linhas(27 - Linha_Atual_Impressao);
+        put(text(q, "NOME"), 1, 51);
+        putLine(text(q, text(q, "TIPOPESSOA") == "F" ? "CPF" : "CGC"), 53, 23);
+        Pula_Linhas(1);
+        putLine(text(q, "ENDERECO") + " " + text(q, "BAIRRO") + " " + text(q, "CEP") + " " +
+                    text(q, "CIDADE") + " " + text(q, "ESTADO"),
+                1, 76);
+        Pula_Linhas(7);
+        q.Close();
     });
 }
