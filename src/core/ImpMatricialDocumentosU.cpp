@@ -573,8 +573,8 @@ QString shortDate(db::Query& q, const QString& field) {
 
 QString instrucaoBoletoMatricial(db::Money valor, db::Money porcMulta, db::Money porcJuro) {
     const db::Money cem = db::Money::fromInt(100);
-    const QString multa = amount(valor * porcMulta / cem);
-    const QString juros = amount(valor * porcJuro / cem);
+    const QString multa = matricial::quantia(valor * porcMulta / cem);
+    const QString juros = matricial::quantia(valor * porcJuro / cem);
     const bool comMulta = porcMulta > db::Money(), comJuros = porcJuro > db::Money();
     if (comMulta && comJuros) return "Após Venc Multa de R$" + multa + " e Juros de R$" + juros + " a.d.";
     if (comMulta) return "Após Venc Multa de R$" + multa + ".";
@@ -594,51 +594,55 @@ bool Imprime_Boleto_Matricial(int boleto, int banco) {
     layout.pageLines = 30;
     return runDotMatrixLayout(layout, [&] {
         db::Query& q = Modulo->QAux1;
-        openWith(q, kSqlBoletoImpMatricialDocumentos, "codigo", boleto);
-        const QString local = printable(Modulo->Le_Config("LOCAL_PAG_BOL", ""));
-        const QString especie = printable(Modulo->Le_Config("ESPECIE_DOC_BOL", ""));
-        const QString aceite = printable(Modulo->Le_Config("ACEITE_BOL", ""));
-        const db::Money valor = money(q, "VALOR");
+        matricial::abre(q, kSqlBoletoImpMatricialDocumentos, "codigo", boleto);
+        const QString local = matricial::imprimivel(Modulo->Le_Config("LOCAL_PAG_BOL", ""));
+        const QString especie = matricial::imprimivel(Modulo->Le_Config("ESPECIE_DOC_BOL", ""));
+        const QString aceite = matricial::imprimivel(Modulo->Le_Config("ACEITE_BOL", ""));
+        const db::Money valor = matricial::valor(q, "VALOR");
         Pula_Linhas(2);
         if (banco == 104) {
-            put(local, 1, 51);
-            putLine(text(q, "DATA_VENC"), 63, 10);
+            matricial::poe(local, 1, 51);
+            matricial::poeLinha(matricial::texto(q, "DATA_VENC"), 63, 10);
             Pula_Linhas(5);
-            put(shortDate(q, "DATA_DOC"), 1, 10);
-            put(text(q, "NUM_DOC").rightJustified(5, '0'), 20, 6);
-            putLine("R$", 30, 2);
+            matricial::poe(shortDate(q, "DATA_DOC"), 1, 10);
+            matricial::poe(matricial::texto(q, "NUM_DOC").rightJustified(5, '0'), 20, 6);
+            matricial::poeLinha("R$", 30, 2);
             Pula_Linhas(2);
-            put(especie, 17, 5);
-            putEnding(amount(valor), 67, 10, true);
+            matricial::poe(especie, 17, 5);
+            putEnding(matricial::quantia(valor), 67, 10, true);
         } else {
-            put(local, 1, 51);
-            putLine(text(q, "DATA_VENC"), 63, 14);
+            matricial::poe(local, 1, 51);
+            matricial::poeLinha(matricial::texto(q, "DATA_VENC"), 63, 14);
             Pula_Linhas(5);
-            put(shortDate(q, "DATA_DOC"), 1, 10);
-            put(text(q, "NUM_DOC"), 22, 9);
-            put(especie, 37, 3);
-            put(aceite, 45, 2);
-            putLine(today(), 50, 11);
+            matricial::poe(shortDate(q, "DATA_DOC"), 1, 10);
+            matricial::poe(matricial::texto(q, "NUM_DOC"), 22, 9);
+            matricial::poe(especie, 37, 3);
+            matricial::poe(aceite, 45, 2);
+            matricial::poeLinha(today(), 50, 11);
             Pula_Linhas(2);
-            putEnding(amount(valor), 72, 7, true);
+            putEnding(matricial::quantia(valor), 72, 7, true);
         }
         Pula_Linhas(2);
-        putLine(instrucaoBoletoMatricial(valor, money(q, "PORC_MULTA"), money(q, "PORC_JURO")), 1, 51);
+        matricial::poeLinha(instrucaoBoletoMatricial(valor, matricial::valor(q, "PORC_MULTA"),
+                                                     matricial::valor(q, "PORC_JURO")),
+                            1, 51);
         Pula_Linhas(1);
         // The observation, a line and a blank at a time, while the form has room for it.
         QStringList linhas = q.IsEmpty() ? QStringList() : textLines(q.FieldByName("OBSERVACAO").AsString());
         if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
         for (int i = 0; i < linhas.size() && Linha_Atual_Impressao <= 24; ++i) {
-            putLine(printable(linhas.at(i)), 1, 51);
+            matricial::poeLinha(matricial::imprimivel(linhas.at(i)), 1, 51);
             Pula_Linhas(1);
         }
         if (Linha_Atual_Impressao < 27) Pula_Linhas(27 - Linha_Atual_Impressao);
-        put(text(q, "NOME"), 1, 51);
-        putLine(text(q, text(q, "TIPOPESSOA") == "F" ? "CPF" : "CGC"), 53, 23);
+        matricial::poe(matricial::texto(q, "NOME"), 1, 51);
+        matricial::poeLinha(matricial::texto(q, matricial::texto(q, "TIPOPESSOA") == "F" ? "CPF" : "CGC"), 53,
+                            23);
         Pula_Linhas(1);
-        putLine(text(q, "ENDERECO") + " " + text(q, "BAIRRO") + " " + text(q, "CEP") + " " +
-                    text(q, "CIDADE") + " " + text(q, "ESTADO"),
-                1, 76);
+        matricial::poeLinha(matricial::texto(q, "ENDERECO") + " " + matricial::texto(q, "BAIRRO") + " " +
+                                matricial::texto(q, "CEP") + " " + matricial::texto(q, "CIDADE") + " " +
+                                matricial::texto(q, "ESTADO"),
+                            1, 76);
         Pula_Linhas(7);
         q.Close();
     });
