@@ -320,7 +320,7 @@ void TFBackup::SpeedButton2Click() {
         // The database file itself may be overwritten: nobody else may use it, and a copy of it as it
         // is comes first.
         if (Outros_Usuarios()) return;
-        if (!Copia_Banco_Com_Aviso()) return;
+        if (QFileInfo(EndArquivo->text()).isFile() && !Copia_Banco_Com_Aviso()) return;
     }
 
     ArOcupado ocupado{SpeedButton1, SpeedButton2, btEndArquivo};

@@ -137,6 +137,8 @@ TEST_F(ArJanelaTest, ArchivesTheDatabaseAndRestoresItIntoAFolder) {
     openWindow([&](TFBackup* w) {
         EXPECT_FALSE(Modulo->RxTimerList1.Active());
         EXPECT_EQ(w->windowTitle(), "Geração / Restauração de Backup");
+        EXPECT_LE(w->frameGeometry().width(), 1366);
+        EXPECT_LE(w->frameGeometry().height(), 768);
         EXPECT_EQ(w->edTitulo->text(), "Backup do sistema VELKORA, realizado dia 10/12/2026 às 14:35");
         EXPECT_FALSE(w->edTitulo->isEnabled());
         EXPECT_EQ(w->rgCompressao->checkedId(), 1);
