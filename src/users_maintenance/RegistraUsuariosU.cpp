@@ -1,5 +1,6 @@
 #include "RegistraUsuariosU.h"
 
+#include "BackupArquivoU.h"
 #include "BackupGeralU.h"
 #include "CadGrupoU.h"
 #include "CadHabilitamenusU.h"
@@ -25,4 +26,5 @@ void Registra_Usuarios() {
     FormRegistry::add<TFBackupGeral>(77);
     FormRegistry::add<TFLtSQL>();
     FormRegistry::add<TFLtScripts>();
+    FormRegistry::add<TFBackup>(78);
 }
