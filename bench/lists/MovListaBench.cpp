@@ -1,18 +1,23 @@
 // The movement list over 1,000,000 installments against the same statements run bare through fbclient:
 //  - its first page (FIRST 100 SKIP 0, newest first, contact and invoice type joined), as a page move of
 //    the open list runs it;
-//  - the whole opening of the list (prepare, count, first page), as the window does when it is shown.
+//  - the whole opening of the list (prepare, count, first page), as the window does when it is shown;
+//  - a page move: "next page" from the first page against the second page (SKIP 100) fetched bare.
+// "--rows=N" seeds N installments in place of 1,000,000 (the seeding of the full count takes long).
 #include "BenchSupport.h"
 #include "GeralU.h"
 #include "LtMovimentoU.h"
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
-constexpr int kRowsMovListaBench = 1000000;
+int kRowsMovListaBench = 1000000;
 constexpr int kPageMovListaBench = 100;
 
 const char* const SQL_PAGINAMovListaBench =
@@ -56,6 +61,33 @@ void BM_MovListaPageList(benchmark::State& state) {
     bench::pageList<TFLtMovimento>(state, kPageMovListaBench);
 }
 
+void BM_MovListaNextPageBareClient(benchmark::State& state) {
+    bench::Bare bare;
+    bench::Bare::Prepared p = bare.prepare(SQL_PAGINAMovListaBench);
+    for (auto _ : state) {
+        if (bare.page(p, kPageMovListaBench, kPageMovListaBench) != kPageMovListaBench)
+            state.SkipWithError("wrong page");
+    }
+    bare.release(p);
+}
+
+// "Next page" of the open list; the return to the first page is not timed.
+void BM_MovListaNextPageList(benchmark::State& state) {
+    bench::Program program;
+    auto* list = createForm<TFLtMovimento>();
+    Abre_Form(list, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->sp_primeiroClick();
+        state.ResumeTiming();
+        list->sp_proximoClick();
+        if (list->qryPrincipal.RecordCount() != kPageMovListaBench ||
+            list->Lista_Inicio_Pagina != kPageMovListaBench)
+            state.SkipWithError("wrong page");
+    }
+    list->CloseForm();
+}
+
 void BM_MovListaOpenBareClient(benchmark::State& state) {
     bench::openBare(state, SQL_CONTAMovListaBench, SQL_PAGINAMovListaBench, kPageMovListaBench,
                     kRowsMovListaBench);
@@ -69,11 +101,26 @@ void BM_MovListaOpenList(benchmark::State& state) {
 
 BENCHMARK(BM_MovListaPageBareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MovListaPageList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MovListaNextPageBareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MovListaNextPageList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MovListaOpenBareClient)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_MovListaOpenList)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // "--rows=N" is ours, the rest goes to the benchmark library
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray a(argv[i]); a.startsWith("--rows=")) {
+            kRowsMovListaBench = a.mid(7).toInt();
+            if (kRowsMovListaBench < 2 * kPageMovListaBench) {
+                fprintf(stderr, "--rows: at least %d\n", 2 * kPageMovListaBench);
+                return 1;
+            }
+            for (int j = i; j < argc - 1; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     QApplication app(argc, argv);
     (void)bench::databasePath(fillMovListaBench); // the installments are written before any timing
     benchmark::Initialize(&argc, argv);

@@ -494,12 +494,16 @@ TFCadMovimento::TFCadMovimento()
     connect(&qryTabela, &db::Query::currentChanged, this, segue);
     connect(&qryTabela, &db::Query::fieldChanged, this, [this] { runGuarded([this] { mostraTotal(); }); });
     const QList<void (TFCadMovimento::*)()> cliquesDocumentos = {
-        &TFCadMovimento::SPGERARClick, &TFCadMovimento::sbGeraReciboClick, nullptr,
+        &TFCadMovimento::SPGERARClick, &TFCadMovimento::sbGeraReciboClick, &TFCadMovimento::sbGeraBoletoClick,
         &TFCadMovimento::Sp_b_duplicataClick, &TFCadMovimento::Sp_b_ntpromissoriaClick};
     for (int i = 0; i < botoesDocumentos.size(); ++i)
         if (auto clique = cliquesDocumentos.value(i))
             connect(botoesDocumentos[i], &QPushButton::clicked, this,
                     [this, clique] { runGuarded([this, clique] { (this->*clique)(); }); });
+    FormRegistry::watch(this, [this] {
+        botoesDocumentos[2]->setEnabled(parcelaMostrada_.toInt() != 0 &&
+                                        FormRegistry::has(mov_documentos::kClasseBoleto));
+    });
     montaCheques();
     resize(1100, 680);
 }
@@ -618,6 +622,8 @@ void TFCadMovimento::mostraParcela() {
     rgTipo->setEnabled(!salvo);
     for (QPushButton* b : botoesDocumentos)
         b->setEnabled(salvo);
+    // the slip's button (hidden) also waits for the slip editor
+    botoesDocumentos[2]->setEnabled(salvo && FormRegistry::has(mov_documentos::kClasseBoleto));
     mostraOrigem();
     abreCheques();
     mostraValorPago();
@@ -1321,6 +1327,11 @@ mov_documentos::Parcela_Documento TFCadMovimento::parcelaDocumento() {
 void TFCadMovimento::sbGeraReciboClick() {
     if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
     mov_documentos::Gera_Recibo(parcelaDocumento());
+}
+
+void TFCadMovimento::sbGeraBoletoClick() {
+    if (qryTabela.State() == db::DataSetState::Insert || codigo() == 0) return;
+    mov_documentos::Gera_Boleto(parcelaDocumento());
 }
 
 void TFCadMovimento::Sp_b_duplicataClick() {

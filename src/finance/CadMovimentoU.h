@@ -129,6 +129,7 @@ public:
 
     // The strip's documents made from the saved installment, and its reminder.
     void sbGeraReciboClick();
+    void sbGeraBoletoClick();
     void Sp_b_duplicataClick();
     void Sp_b_ntpromissoriaClick();
     void SPGERARClick();

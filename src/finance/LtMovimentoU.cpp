@@ -365,33 +365,10 @@ void TFLtMovimento::GeraBoleto() {
         QList<mov_documentos::Parcela_Documento> parcelas;
         for (int linha : linhas)
             parcelas << *parcela(linha);
-        // a slip is only for receivables, grouped or not
-        for (const auto& p : parcelas)
-            if (p.tipoDC != "C") {
-                Mensagem(mov_documentos::Msg_Boleto_Despesa, MessageKind::Alerta);
-                return;
-            }
-        if (Confirma("Tem certeza que deseja agrupar " + QString::number(parcelas.size()) +
-                     " movimentos em um único boleto?") != Answer::Sim)
-            return;
-        QStringList entradas;
-        for (const auto& p : parcelas)
-            entradas << mov_documentos::Entrada_Boleto(p);
-        mov_documentos::Gera_Boleto_Lista(parcelas.last(), entradas);
+        mov_documentos::Gera_Boleto_Agrupado(parcelas);
         return;
     }
-    const auto p = parcela();
-    if (!p) return;
-    if (p->tipoDC != "C") {
-        Mensagem(mov_documentos::Msg_Boleto_Despesa, MessageKind::Alerta);
-        return;
-    }
-    const int existente = mov_documentos::Boleto_Existente(p->codigo);
-    if (existente > 0) {
-        mov_documentos::Abre_Documento(kClasseBoleto, existente, mov_documentos::Msg_Boleto_Existe, {}, 2);
-        return;
-    }
-    mov_documentos::Gera_Boleto_Lista(*p, {mov_documentos::Entrada_Boleto(*p)});
+    if (const auto p = parcela()) mov_documentos::Gera_Boleto(*p);
 }
 
 void TFLtMovimento::sbGraficoClick() {

@@ -154,7 +154,7 @@ QString Entrada_Boleto(const Parcela_Documento& p) {
 
 void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movimentos) {
     Abre_Documento(
-        "TFCadBoleto", 0, {},
+        kClasseBoleto, 0, {},
         [origem, movimentos](TForm* e) {
             e->setProperty("Cod_Cliente", origem.contato);
             movDocVencimento(e, origem.vencimento);
@@ -164,6 +164,45 @@ void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movim
             e->setProperty("Lista_Movimentos", movimentos);
         },
         2);
+}
+
+void Gera_Boleto(const Parcela_Documento& p) {
+    if (!FormRegistry::has(kClasseBoleto)) return;
+    if (!Tem_Configuracao_Boleto()) {
+        Mensagem(Msg_Sem_ConfBoleto, MessageKind::Alerta);
+        return;
+    }
+    if (p.tipoDC != "C") {
+        Mensagem(Msg_Boleto_Despesa, MessageKind::Alerta);
+        return;
+    }
+    const int existente = Boleto_Existente(p.codigo);
+    if (existente > 0) {
+        Abre_Documento(kClasseBoleto, existente, Msg_Boleto_Existe, {}, 2);
+        return;
+    }
+    Gera_Boleto_Lista(p, {Entrada_Boleto(p)});
+}
+
+void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas) {
+    if (parcelas.isEmpty() || !FormRegistry::has(kClasseBoleto)) return;
+    if (!Tem_Configuracao_Boleto()) {
+        Mensagem(Msg_Sem_ConfBoleto, MessageKind::Alerta);
+        return;
+    }
+    // a slip is only for receivables, grouped or not
+    for (const auto& p : parcelas)
+        if (p.tipoDC != "C") {
+            Mensagem(Msg_Boleto_Despesa, MessageKind::Alerta);
+            return;
+        }
+    if (Confirma("Tem certeza que deseja agrupar " + QString::number(parcelas.size()) +
+                 " movimentos em um único boleto?") != Answer::Sim)
+        return;
+    QStringList entradas;
+    for (const auto& p : parcelas)
+        entradas << Entrada_Boleto(p);
+    Gera_Boleto_Lista(parcelas.last(), entradas);
 }
 
 QString Local_Lembrete(const Lembrete_Movimento& m) {

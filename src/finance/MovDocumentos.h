@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +21,7 @@ namespace mov_documentos {
 
 inline const QString kOrigemGeral = QStringLiteral("M");
 inline constexpr int kOrigemAgenda = 6;
+inline const QString kClasseBoleto = QStringLiteral("TFCadBoleto");
 
 inline const QString Msg_Somente_Receita =
     QStringLiteral("Opção válida somente para movimento do tipo RECEITA!!!");
@@ -71,6 +73,12 @@ void Gera_Titulo(const Parcela_Documento& p, const QString& duplicataNotaProm);
 void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movimentos);
 // A bank slip's entry of an installment: the code, ";" and the value as text.
 QString Entrada_Boleto(const Parcela_Documento& p);
+// "Boleto" of one installment: refused without a slip configuration or for a non-revenue; a new slip
+// holding the installment, or its newest slip offered.
+void Gera_Boleto(const Parcela_Documento& p);
+// One slip over several installments (list order, the last one its origin): refused without a slip
+// configuration or when any is not a revenue; asks before grouping.
+void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas);
 
 // The reminder of an installment, as the editor shows it.
 struct Lembrete_Movimento {

@@ -19,6 +19,7 @@
 #include "LtCondPagU.h"
 #include "LtContaU.h"
 #include "LtContasFinU.h"
+#include "LtDocumentosAReceberU.h"
 #include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
@@ -77,4 +78,7 @@ void Registra_Financeiro() {
     FormRegistry::add<TFLtRecibo>();
     FormRegistry::add<TFCadRecibo>();
     FormRegistry::add<TFLtMovimento>();
+    FormRegistry::add<TFLtOSAReceber>();
+    FormRegistry::add<TFLtVENDAAReceber>();
+    FormRegistry::add<TFLtCompraAReceber>();
 }

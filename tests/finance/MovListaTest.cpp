@@ -177,6 +177,7 @@ TEST_F(MovDocListaTest, RefusalsAndAnswersLeaveEverythingLive) {
 TEST_F(MovDocListaTest, SelectedReceivablesMakeOneGroupedSlip) {
     FormRegistry::add("TFCadBoleto", 9085, [] { return static_cast<TForm*>(new MovDocBoletoFalso); });
     setRights(9085, "X", "X", "X", "X");
+    confBoleto();
     parcela(31, 31, 1, 0, {"10"});
     parcela(32, 32, 1, 0, {"20.5"});
     parcela(33, 33, 1, 0, {"30"});

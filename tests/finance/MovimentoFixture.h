@@ -114,5 +114,12 @@ protected:
                     .arg(codigo));
     }
 
+    // A default slip configuration of bank 341.
+    void confBoleto() {
+        exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+             "ACEITE, AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA) VALUES (1, 6, 'ITAU', 'S', "
+             "'OFICINA', 1, 2, 'N', '1234', '12345', '7', '175')");
+    }
+
     ModalScript* scriptAtual = nullptr;
 };

@@ -66,26 +66,28 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
     exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 1)");
     exec("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN) "
          "VALUES (7, 1, 10, 1, 'N', 'N', '2024-05-20')");
-    const EditorResult r =
-        abre(pedido(true, 0,
-                    {{"Tipo_DC", "C"},
-                     {"Num_Doc", "OS-7"},
-                     {"Historico", "Ordem de serviço 7"},
-                     {"Valor", QVariant::fromValue(*db::Money::parse("150,35"))},
-                     {"Dt_Faturamento", QDate()},
-                     {"Cod_Contato", 1},
-                     {"Origem", 1},
-                     {"Ch_Origem", 7}}),
-             [&](TFCadMovimento* e) {
-                 EXPECT_EQ(e->edTotal->text(), "150,35");
-                 EXPECT_FALSE(e->pnInserirValor->isVisible());
-                 EXPECT_FALSE(e->rgTipo->isEnabled());
-                 EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsOrigem)));
-                 EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
-                 // the prefilled movement is posted: its documents can be made
-                 for (QPushButton* b : e->botoesDocumentos)
-                     EXPECT_TRUE(b->isEnabled());
-             });
+    const EditorResult r = abre(
+        pedido(true, 0,
+               {{"Tipo_DC", "C"},
+                {"Num_Doc", "OS-7"},
+                {"Historico", "Ordem de serviço 7"},
+                {"Valor", QVariant::fromValue(*db::Money::parse("150,35"))},
+                {"Dt_Faturamento", QDate()},
+                {"Cod_Contato", 1},
+                {"Origem", 1},
+                {"Ch_Origem", 7}}),
+        [&](TFCadMovimento* e) {
+            EXPECT_EQ(e->edTotal->text(), "150,35");
+            EXPECT_FALSE(e->pnInserirValor->isVisible());
+            EXPECT_FALSE(e->rgTipo->isEnabled());
+            EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsOrigem)));
+            EXPECT_TRUE(e->pcPrincipal->isTabVisible(e->pcPrincipal->indexOf(e->tsGerar)));
+            // the prefilled movement is posted: its documents can be made (the slip once its editor
+            // is registered)
+            for (QPushButton* b : e->botoesDocumentos)
+                EXPECT_EQ(b->isEnabled(), b->objectName() != "spBoleto" || FormRegistry::has("TFCadBoleto"))
+                    << b->objectName().toStdString();
+        });
     const int codigo = r.savedKey.toInt();
     ASSERT_GT(codigo, 0);
     EXPECT_EQ(
