@@ -5,6 +5,7 @@
 #include "CadHabilitamenusU.h"
 #include "CadPermissaoU.h"
 #include "CadUsuarioU.h"
+#include "ExecRotinasU.h"
 #include "FormRegistry.h"
 #include "LtAcessoLoginU.h"
 #include "LtGrupoU.h"
@@ -25,4 +26,5 @@ void Registra_Usuarios() {
     FormRegistry::add<TFBackupGeral>(77);
     FormRegistry::add<TFLtSQL>();
     FormRegistry::add<TFLtScripts>();
+    FormRegistry::add<TFExecRotinas>(0);
 }
