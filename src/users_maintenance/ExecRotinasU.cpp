@@ -1,5 +1,6 @@
 #include "ExecRotinasU.h"
 
+#include "BarraProgressoU.h"
 #include "DbError.h"
 #include "GeralU.h"
 #include "ModuloU.h"
@@ -70,15 +71,7 @@ void TFExecRotinas::bt_exec_rotClick() {
         Label1->setText(texto);
         QCoreApplication::processEvents();
     };
-    rotinas.onProgresso = [this](int posicao, int total) {
-        if (posicao == 0) {
-            ProgressBar1->setRange(1, total > 0 ? total : 1);
-            ProgressBar1->setValue(1);
-        } else {
-            ProgressBar1->setValue(posicao);
-        }
-        QCoreApplication::processEvents();
-    };
+    rotinas.onProgresso = [this](int posicao, int total) { Avanca_Barra(ProgressBar1, posicao, total); };
     bool ok = true;
     try {
         for (const RotinasUnicas::Rotina& r : RotinasUnicas::Rotinas())

@@ -13,6 +13,7 @@
 #include "LtSQLU.h"
 #include "LtScriptsU.h"
 #include "LtUsuarioU.h"
+#include "RotDiversaU.h"
 
 void Registra_Usuarios() {
     FormRegistry::add<TFLtGrupo>();
@@ -27,4 +28,5 @@ void Registra_Usuarios() {
     FormRegistry::add<TFLtSQL>();
     FormRegistry::add<TFLtScripts>();
     FormRegistry::add<TFExecRotinas>(0);
+    FormRegistry::add<TFRotDiversa>(TFRotDiversa::kScreen);
 }

@@ -5,6 +5,7 @@
 #include "RotinasUnicasU.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
