@@ -1,4 +1,4 @@
-#include "../core_main/MainFixture.h"
+#include "RtAntigoFixture.h"
 
 #include "ExecRotinasU.h"
 #include "RegistraUsuariosU.h"
@@ -15,10 +15,10 @@
 // A database of the older kind: the routines' rows gone (all or those a test names) and old rows
 // written with the triggers that would fill them switched off. Contact 9001 (category 1) owns
 // vehicle 9001 and is also mechanic and seller; product 9001 and service 9001 are the lines' items.
-class RtRotinasTest : public MainTest {
+class RtRotinasTest : public RtAntigoTest {
 protected:
     void SetUp() override {
-        MainTest::SetUp();
+        RtAntigoTest::SetUp();
         Registra_Usuarios();
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (9001, 'ANA', "
              "'ANA', 1)");
@@ -48,19 +48,6 @@ protected:
         return rows("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM TBL_SCRIPS_EXECROTINAS ORDER BY "
                     "CODIGO)")
             .join("");
-    }
-
-    // Writes rows as an older version did: every trigger of the tables off meanwhile.
-    void antigo(const QStringList& tabelas, const std::function<void()>& escreve) {
-        const QStringList gatilhos =
-            rows("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE TRIM(RDB$RELATION_NAME) IN ('" +
-                 tabelas.join("', '") +
-                 "') AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-        for (const QString& g : gatilhos)
-            exec("ALTER TRIGGER " + g + " INACTIVE");
-        escreve();
-        for (const QString& g : gatilhos)
-            exec("ALTER TRIGGER " + g + " ACTIVE");
     }
 
     // The window shown, its button clicked; it closes by itself at the end.

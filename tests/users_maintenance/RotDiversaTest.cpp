@@ -1,4 +1,4 @@
-#include "../core_main/MainFixture.h"
+#include "RtAntigoFixture.h"
 
 #include "RegistraUsuariosU.h"
 #include "RotDiversaU.h"
@@ -15,10 +15,10 @@
 
 // The maintenance window over an old database: contact 9001 owns vehicle 9001; the administrator is
 // logged in. Old rows are written with the triggers that would fill them switched off.
-class RtDiversaTest : public MainTest {
+class RtDiversaTest : public RtAntigoTest {
 protected:
     void SetUp() override {
-        MainTest::SetUp();
+        RtAntigoTest::SetUp();
         Registra_Usuarios();
         loginAs(1, 1, "A", "ADMINISTRADOR");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (9001, 'ANA', "
@@ -29,20 +29,9 @@ protected:
     }
     void TearDown() override {
         Rotina_Selecionada.clear();
-        MainTest::TearDown();
+        RtAntigoTest::TearDown();
     }
 
-    void antigo(const QStringList& tabelas, const std::function<void()>& escreve) {
-        const QStringList gatilhos =
-            rows("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE TRIM(RDB$RELATION_NAME) IN ('" +
-                 tabelas.join("', '") +
-                 "') AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-        for (const QString& g : gatilhos)
-            exec("ALTER TRIGGER " + g + " INACTIVE");
-        escreve();
-        for (const QString& g : gatilhos)
-            exec("ALTER TRIGGER " + g + " ACTIVE");
-    }
     void movimento(int codigo, int conta, const char* tipo, const char* valor, const char* baixa,
                    const char* exclusao, int origem = 0, int contato = 9001) {
         exec(QString(
