@@ -332,8 +332,11 @@ void TFPrincipal::Rotina_Pecas() {
     if (splash_) splash_->hide();
     Mensagem(MSG_ROTINAS_PECA, MessageKind::Informacao);
     Rotina_Selecionada = "TBL_PECA";
-    Abre_Form("TFRotDiversa", 2);
+    const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2);
     Rotina_Selecionada.clear();
+    // A window that tells how its run ended is believed: no success after a failed repair.
+    const QVariant ok = rotinas ? rotinas->property("Rotinas_Ok") : QVariant();
+    if (ok.isValid() && !ok.toBool()) return;
     Mensagem(MSG_ROTINAS_OK, MessageKind::Informacao);
 }
 
@@ -451,10 +454,17 @@ void TFPrincipal::Rotinas_Seguranca() {
         } else
             copiaFeita = Copia_Banco_Com_Aviso();
     }
-    if (FormRegistry::has("TFRotDiversa")) Abre_Form("TFRotDiversa", 2);
+    bool rotinasOk = true;
+    if (FormRegistry::has("TFRotDiversa")) {
+        const bool automatico = Rotina_Selecionada == "S";
+        const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2);
+        // The server's silent stock recompute tells how it ended; a workstation's user chose.
+        const QVariant ok = rotinas && automatico ? rotinas->property("Rotinas_Ok") : QVariant();
+        rotinasOk = !ok.isValid() || ok.toBool();
+    }
     Rotina_Selecionada.clear();
-    // Without the copy the routines are due again at the next close.
-    if (!copiaFeita) return;
+    // Without the copy or the routines they are due again at the next close.
+    if (!copiaFeita || !rotinasOk) return;
     Modulo->Grava_Config("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
     Mensagem(MSG_ROTINAS_OK_ENCERRA, MessageKind::Informacao);
 }

@@ -13,9 +13,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -559,4 +562,67 @@ bool Eh_Feriado(const QDate& date) {
 bool Eh_Feriado(const QDate& date, const HolidayLookup& lookup) {
     if (!lookup) throw std::logic_error("Consulta de feriados não configurada.");
     return lookup(date);
+}
+
+namespace {
+
+// Index of the last line with a value above 0; -1 when none has one.
+int rtUltimaComValor(const std::vector<db::Money>& values) {
+    for (int i = int(values.size()) - 1; i >= 0; --i)
+        if (values[size_t(i)] > db::Money()) return i;
+    return -1;
+}
+
+// value x factor / divisor rounded half away from zero to two decimals; divisor > 0.
+db::Money rtProporcaoCentavos(db::Money value, db::Money factor, db::Money divisor) {
+    using Wide = __int128;
+    const Wide n = Wide(value.units()) * factor.units();
+    const Wide d = Wide(divisor.units()) * 100; // units of a cent
+    Wide q = n / d;
+    const Wide r = n % d;
+    if (2 * (r < 0 ? -r : r) >= d) q += n < 0 ? -1 : 1;
+    const Wide units = q * 100;
+    if (units > Wide(INT64_MAX) || units < Wide(INT64_MIN))
+        throw std::range_error("Valor fora do intervalo permitido.");
+    return db::Money::fromUnits(qint64(units));
+}
+
+} // namespace
+
+std::optional<std::vector<db::Money>> Rateio_Quatro_Decimais(db::Money amount, db::Money base,
+                                                             const std::vector<db::Money>& values) {
+    if (values.empty() || base <= db::Money()) return std::nullopt;
+    if (values.size() == 1) return std::vector<db::Money>{amount};
+    const int ultima = rtUltimaComValor(values);
+    if (ultima < 0) return std::nullopt;
+    std::vector<db::Money> parcelas(values.size());
+    db::Money soma;
+    for (int i = 0; i <= ultima; ++i) {
+        const db::Money v = values[size_t(i)];
+        if (v <= db::Money()) continue;
+        const db::Money parcela = RoundN(amount.timesHalfEven(v.dividedHalfEven(base)), 2);
+        parcelas[size_t(i)] = i == ultima ? amount - soma : parcela;
+        soma += parcela;
+    }
+    return parcelas;
+}
+
+std::optional<std::vector<std::optional<db::Money>>>
+Rateio_Substituido(db::Money discount, db::Money total, const std::vector<db::Money>& values) {
+    using Linhas = std::vector<std::optional<db::Money>>;
+    if (discount <= db::Money()) return Linhas(values.size(), db::Money());
+    if (values.empty()) return std::nullopt;
+    if (values.size() == 1) return Linhas{discount};
+    const int ultima = rtUltimaComValor(values);
+    if (ultima < 0 || total <= db::Money()) return std::nullopt;
+    Linhas novos(values.size());
+    db::Money soma;
+    for (int i = 0; i <= ultima; ++i) {
+        const db::Money v = values[size_t(i)];
+        if (v <= db::Money()) continue;
+        const db::Money parcela = rtProporcaoCentavos(v, discount, total);
+        novos[size_t(i)] = i == ultima ? discount - soma : parcela;
+        soma += parcela;
+    }
+    return novos;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
@@ -35,6 +37,23 @@ RoutineNoticeHandler setRoutineNoticeHandler(RoutineNoticeHandler handler);
 double RoundN(double value, int decimals);
 // The same on an exact amount (decimals -12..12; more than the amount's four change nothing).
 db::Money RoundN(db::Money value, int decimals);
+
+// Spreading of a header amount over a document's lines with a four-decimal share: what each line
+// grows by, lines in key order. One line takes the whole amount whatever its value. With more lines,
+// a line of value V > 0 gets RoundN(amount x (V / base), 2), quotient and product brought back to
+// four decimals with halves to even; the last line with a value gets the amount less the shares
+// before it. Empty when no line can take a share (no lines, base not above 0, no line with a value).
+std::optional<std::vector<db::Money>> Rateio_Quatro_Decimais(db::Money amount, db::Money base,
+                                                             const std::vector<db::Money>& values);
+
+// Spreading of a group discount that replaces the lines' own: each line's new discount, lines in key
+// order, an empty element for a line that keeps its own. A discount not above 0 sets every line to
+// 0; one line takes the whole discount; with more lines a line of value V > 0 gets
+// RoundN(V / total x discount, 2), computed exactly, and the last line with a value the discount
+// less the shares before it. Empty when a discount above 0 has no line to go to (no lines, or several
+// without a value or a total not above 0).
+std::optional<std::vector<std::optional<db::Money>>> Rateio_Substituido(db::Money discount, db::Money total,
+                                                                        const std::vector<db::Money>& values);
 
 // The decision of the amount key filter: the key to deliver, or a null QChar for no key.
 // `text` is the edit's text with its selection already removed; Backspace is QChar(8), Enter QChar(13).

@@ -6,6 +6,7 @@
 #include "CadHabilitamenusU.h"
 #include "CadPermissaoU.h"
 #include "CadUsuarioU.h"
+#include "ExecRotinasU.h"
 #include "FormRegistry.h"
 #include "LtAcessoLoginU.h"
 #include "LtGrupoU.h"
@@ -13,6 +14,7 @@
 #include "LtSQLU.h"
 #include "LtScriptsU.h"
 #include "LtUsuarioU.h"
+#include "RotDiversaU.h"
 
 void Registra_Usuarios() {
     FormRegistry::add<TFLtGrupo>();
@@ -27,4 +29,6 @@ void Registra_Usuarios() {
     FormRegistry::add<TFLtSQL>();
     FormRegistry::add<TFLtScripts>();
     FormRegistry::add<TFBackup>(78);
+    FormRegistry::add<TFExecRotinas>(0);
+    FormRegistry::add<TFRotDiversa>(TFRotDiversa::kScreen);
 }

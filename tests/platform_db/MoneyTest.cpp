@@ -85,3 +85,38 @@ TEST(Money, TravelsInAVariantAndReadsAsDouble) {
     EXPECT_EQ(v.toString(), QString("12,5"));
     EXPECT_EQ(v, QVariant::fromValue(Money::fromUnits(125000)));
 }
+
+TEST(Money, HalfEvenProductsAndQuotientsRoundTiesToTheEvenFourthDecimal) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool divide;
+        const char* halfEven;
+        const char* awayFromZero;
+    } const cases[] = {
+        {"0,0001", "0,5", false, "0", "0,0001"},         // 0,00005: tie, even is 0
+        {"0,0003", "0,5", false, "0,0002", "0,0002"},    // 0,00015: tie, even is 2
+        {"-0,0001", "0,5", false, "0", "-0,0001"},       // negative tie
+        {"-0,0003", "0,5", false, "-0,0002", "-0,0002"}, //
+        {"1,2345", "1,1", false, "1,358", "1,358"},      // 1,35795: not a tie
+        {"3,333", "3", false, "9,999", "9,999"},         // exact
+        {"1", "16", true, "0,0625", "0,0625"},           // exact
+        {"1", "32", true, "0,0312", "0,0313"},           // 0,03125: tie, even is 2
+        {"3", "32", true, "0,0938", "0,0938"},           // 0,09375: tie, even is 8
+        {"-1", "32", true, "-0,0312", "-0,0313"},        //
+        {"1", "-32", true, "-0,0312", "-0,0313"},        // negative divisor
+        {"10", "3", true, "3,3333", "3,3333"},           // below half
+        {"2", "3", true, "0,6667", "0,6667"},            // above half
+    };
+    for (const Case& c : cases) {
+        const Money a = *Money::parse(c.a);
+        const Money b = *Money::parse(c.b);
+        const Money even = c.divide ? a.dividedHalfEven(b) : a.timesHalfEven(b);
+        const Money away = c.divide ? a / b : a * b;
+        EXPECT_EQ(even.toString(), QString(c.halfEven)) << c.a << (c.divide ? " / " : " * ") << c.b;
+        EXPECT_EQ(away.toString(), QString(c.awayFromZero)) << c.a << (c.divide ? " / " : " * ") << c.b;
+    }
+    EXPECT_THROW(Money::fromInt(1).dividedHalfEven(Money()), DbError);
+    EXPECT_THROW(Money::fromUnits(std::numeric_limits<qint64>::max()).timesHalfEven(Money::fromInt(2)),
+                 DbError);
+}

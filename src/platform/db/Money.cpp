@@ -49,6 +49,27 @@ Wide divideRounded(Wide n, Wide d) {
     return q;
 }
 
+// n / d rounded half to even; d > 0.
+Wide divideHalfEven(Wide n, Wide d) {
+    Wide q = n / d;
+    const Wide r = n % d;
+    const Wide twice = 2 * (r < 0 ? -r : r);
+    if (twice > d || (twice == d && q % 2 != 0)) q += n < 0 ? -1 : 1;
+    return q;
+}
+
+// Ten-thousandths of a / b (both in ten-thousandths), rounded by `round`.
+Wide moneyQuotient(qint64 a, qint64 b, Wide (*round)(Wide, Wide)) {
+    if (b == 0) throw DbError(QString::fromUtf8("Divisão por zero."));
+    Wide n = Wide(a) * Money::kOne;
+    Wide d = b;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return round(n, d);
+}
+
 // Ten-thousandths of digits * 10^exponent, rounded half away from zero; false when out of range.
 bool unitsOf(bool negative, const std::string& digits, int exponent, qint64& out) {
     const int shift = exponent + Money::kDecimals;
@@ -184,14 +205,14 @@ Money Money::operator*(Money o) const {
     return fromUnits(narrow(divideRounded(Wide(units_) * o.units_, kOne)));
 }
 Money Money::operator/(Money o) const {
-    if (o.units_ == 0) throw DbError(QString::fromUtf8("Divisão por zero."));
-    Wide n = Wide(units_) * kOne;
-    Wide d = o.units_;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    return fromUnits(narrow(divideRounded(n, d)));
+    return fromUnits(narrow(moneyQuotient(units_, o.units_, divideRounded)));
+}
+
+Money Money::timesHalfEven(Money o) const {
+    return fromUnits(narrow(divideHalfEven(Wide(units_) * o.units_, kOne)));
+}
+Money Money::dividedHalfEven(Money o) const {
+    return fromUnits(narrow(moneyQuotient(units_, o.units_, divideHalfEven)));
 }
 
 } // namespace db

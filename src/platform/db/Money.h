@@ -47,6 +47,9 @@ public:
     // Products and quotients are rounded half away from zero to four decimals.
     Money operator*(Money o) const;
     Money operator/(Money o) const;
+    // The same with halves to even at the fourth decimal (0,00005 -> 0,0000; 0,00015 -> 0,0002).
+    Money timesHalfEven(Money o) const;
+    Money dividedHalfEven(Money o) const;
     Money& operator+=(Money o) { return *this = *this + o; }
     Money& operator-=(Money o) { return *this = *this - o; }
 
