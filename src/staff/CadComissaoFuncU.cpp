@@ -214,6 +214,11 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
 
     Prepara_Campos({{"CHFUNCIONARIO", Termo_Profissional.toUtf8().constData(), true},
                     {"CHCONDPAG", "Cond. de Pag.", true}});
+    // only the employee and the condition are required; the joined columns are shown, never written
+    for (int i = 0; i < qryTabela.FieldCount(); ++i) {
+        db::Field& f = qryTabela.Fields(i);
+        if (f.FieldName() != "CHFUNCIONARIO" && f.FieldName() != "CHCONDPAG") f.Required = false;
+    }
 
     Segue_Registro([this] { registroMostrado(); }, [] {});
     connect(sbListagemProd, &QPushButton::clicked, this,

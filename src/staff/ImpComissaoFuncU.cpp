@@ -100,7 +100,7 @@ void TFImpComissaoFunc::QrBeforePrint() {
                                                        : "CNPJ......: " + valor("CGC"));
     QString total;
     if (editor_ && editor_->qryTabela.Active() && !editor_->qryTabela.IsEmpty())
-        total = editor_->qryTabela.FieldByName("VL_COMISSAO").DisplayText();
+        total = editor_->qryTabela.FieldByName("VL_COMISSAO").AsMoney().toString(2);
     lbTotal->setCaption(total);
     lbCondPag->setCaption(valor("CONDPAG"));
     lbObs->setCaption(valor("OBS"));

@@ -11,6 +11,7 @@
 //  Orders: 1 to receive, open, made 01/05/2024; 2 paid, closed 10/05; 3 to receive, closed 20/05.
 //  Service lines (date, done): 11 on order 1 (01/05, open); 12 on order 2 (10/05, done);
 //    13 on order 3 (20/05, done); 14 on order 3 (21/05, open).
+//  Payment 1 of ANA on condition 2 (30 DIAS).
 //  Employee rows: 101 (line 11, ANA 10 % of 100), 102 (12, ANA 10 % of 50), 103 (13, ANA 5 % of 80),
 //    104 (14, BETO), 105 (14, ANA, tied to payment 1).
 //  Sales: 21 consolidated to receive 02/05, 22 consolidated paid 15/05, 23 a quote 03/05.
@@ -47,7 +48,7 @@ protected:
         servFunc(103, 13, 601, "5");
         servFunc(104, 14, 602, "10");
         servFunc(105, 14, 601, "10");
-        exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (1, 601, 1, "
+        exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (1, 601, 2, "
              "1)");
         exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO = 105");
         exec("ALTER SEQUENCE GEN_COD_COMISSAOFUNC RESTART WITH 10");
