@@ -52,8 +52,9 @@ inline void fill(db::Database& d, int total, int proprios) {
                            .arg(total)
                            .arg(proprios)
                            .arg(linhas));
-    d.ExecuteImmediate("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (1, 3, "
-                       "1, 1)");
+    d.ExecuteImmediate(
+        "INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (1, 3, "
+        "1, 1)");
     d.ExecuteImmediate(
         QString("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO > %1 AND MOD(CODIGO, 10) = 0")
             .arg(proprios));

@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
         picker = std::min(picker, timer.nsecsElapsed() / 1e6);
     }
     const double ratio = picker / bare;
-    std::printf("rows %d, open rows of the employee %d\nbare fetch %.1f ms, picker opening %.1f ms, ratio %.2f\n",
-                total, proprios, bare, picker, ratio);
+    std::printf(
+        "rows %d, open rows of the employee %d\nbare fetch %.1f ms, picker opening %.1f ms, ratio %.2f\n",
+        total, proprios, bare, picker, ratio);
     modulo.Conect.Close();
     Modulo = nullptr;
     return ratio <= 1.5 ? 0 : 1;
