@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "MarkedRowsModel.h"
 #include "ModuloU.h"
 #include "NotFoundNotice.h"
 #include "PesquisaU.h"
@@ -22,33 +23,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The list with its "Sel." mark taken from Lista_Selecionados and the marked rows painted light.
-class MarkedRowsModel : public ui::QueryTableModel {
-public:
-    using ui::QueryTableModel::QueryTableModel;
-
-    bool marked(int row) const {
-        const QVariant key = value(row, "CODIGO");
-        return key.isValid() && Lista_Selecionados.contains(key.toString());
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole && fieldName(index.column()) == "SEL")
-            return marked(index.row()) ? QString("X") : QString();
-        if (role == Qt::BackgroundRole && marked(index.row()))
-            return QApplication::palette().color(QPalette::Light);
-        if (role == Qt::ForegroundRole && marked(index.row())) return QColor(Qt::black);
-        return ui::QueryTableModel::data(index, role);
-    }
-    void rowMarkChanged(int row) {
-        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-    }
-};
-
-} // namespace
 
 ItemPicker::ItemPicker(const Config& config) : ibtLista(&Modulo->Conect), config_(config) {
     setWindowTitle(config.caption);

@@ -2,14 +2,17 @@
 
 #include "CadBancoHorasU.h"
 #include "CadCargoU.h"
+#include "CadComissaoFuncU.h"
 #include "CadDepartamentoU.h"
 #include "CadFuncPgtU.h"
 #include "FormRegistry.h"
 #include "LtBancoHorasU.h"
 #include "LtCargoU.h"
+#include "LtComissaoFuncU.h"
 #include "LtDepartamentoU.h"
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
+#include "SelecComissaoU.h"
 
 void Registra_Staff() {
     FormRegistry::add<TFLtCargo>();
@@ -21,4 +24,9 @@ void Registra_Staff() {
     FormRegistry::add<TFLtBancoHoras>();
     FormRegistry::add<TFCadBancoHoras>();
     FormRegistry::add<TFRelConfFuncPGT>(TFRelConfFuncPGT::kScreen);
+    FormRegistry::add<TFSelecServFunc>(0);
+    FormRegistry::add<TFSelecVend_Vendas>(0);
+    FormRegistry::add<TFSelecVend_OS>(0);
+    FormRegistry::add<TFLtComissaoFunc>();
+    FormRegistry::add<TFCadComissaoFunc>();
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CadDocumentoU.h"
+#include "CommissionTies.h"
+
+class MovementHandOff;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TLookupField;
+namespace ui {
+class DbGrid;
+class DbMemo;
+class DbCheckBox;
+class DbCurrencyEdit;
+} // namespace ui
+
+// One payment of an employee's commission rows (TBL_COMISSAOFUNC): the rows tied to it from the open ones
+// the picker offers, their total kept by the database, and the payable movement of origin 8.
+class TFCadComissaoFunc : public TFCadDocumento {
+    Q_OBJECT
+public:
+    static constexpr int kTela = 269;
+    static const QString kComMovimentoAbrir;
+    static const QString kComMovimentoExcluir;
+
+    TFCadComissaoFunc();
+    ~TFCadComissaoFunc() override;
+    static const EditorSpec& Spec();
+
+    TLookupField* edFuncionario = nullptr;
+    TLookupField* edCondPag = nullptr;
+    QLabel* lbFuncionario = nullptr;
+    ui::DbMemo* edObs = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QPushButton* sbListagemProd = nullptr;
+    QPushButton* sbExcluir = nullptr;
+    QPushButton* sbExcluir_todos = nullptr;
+    QPushButton* sbMovimento = nullptr;
+    QPushButton* sbApagaParc = nullptr;
+    QPushButton* sbImprimir = nullptr;
+    ui::DbGrid* grdServicos = nullptr;
+    ui::DbCurrencyEdit* edTotal = nullptr;
+    ui::DbCheckBox* cbPago = nullptr;
+    MovementHandOff* Movimento = nullptr;
+
+    // The tied rows with their order and service.
+    db::Query qryServicos;
+
+    void sbListagemProdClick();
+    void sbExcluirClick();
+    void sbExcluir_todosClick();
+    void sbImprimirClick();
+    void acExcluirExecute() override;
+
+    int codigo();
+
+protected:
+    // The rows' source; the salesperson payment has its own.
+    virtual const CommissionSource& fonte() const { return CommissionSource::servFunc(); }
+
+    void FormShow() override;
+    void FormClose() override;
+    void qryTabelaAfterInsert() override;
+
+private:
+    bool temMovimento();
+    // Refuses with `mensagem` when the payment has a movement; otherwise saves it. False stops.
+    bool prepara(const QString& mensagem);
+    void reopenServicos();
+    // The payment's total as the database sums it, posted when the shown value differs.
+    void atualizaTotal();
+    void registroMostrado();
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ImpModeloU.h"
+
+class TFCadComissaoFunc;
+
+// The printed commission payment: the employee, the tied rows, the total, the condition, the
+// observation and the receipt lines. It reads the editor's record and tied rows.
+class TFImpComissaoFunc : public TFImpModelo {
+    Q_OBJECT
+public:
+    explicit TFImpComissaoFunc(TFCadComissaoFunc* editor = nullptr, QWidget* parent = nullptr);
+
+    static const QString kRecibo3;
+
+    report::QueryDataSource dsServicos;
+    report::Label* lbFuncionario = nullptr;
+    report::Label* lbFones = nullptr;
+    report::Label* lbEndereco = nullptr;
+    report::Label* lbBairro = nullptr;
+    report::Label* lbCidade = nullptr;
+    report::Label* lbUF = nullptr;
+    report::Label* lbCEP = nullptr;
+    report::Label* lbDocumento = nullptr;
+    report::Label* lbTotal = nullptr;
+    report::Label* lbCondPag = nullptr;
+    report::Label* lbObs = nullptr;
+    report::Band* DetailBand1 = nullptr;
+
+protected:
+    void QrBeforePrint() override;
+    void TitleBand1BeforePrint(report::Band& band, bool& printBand) override;
+
+private:
+    QString valor(const QString& campo) const;
+    TFCadComissaoFunc* editor_;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "StaffFixture.h"
+
+#include <QStringList>
+
+#include <tuple>
+
+// Commission rows of two employees (601 ANA, 602 BETO) and two salespeople (611 CARLA, 612 DIEGO), made
+// on orders and sales whose triggers keep each open row's base and commission.
+//  Orders: 1 to receive, open, made 01/05/2024; 2 paid, closed 10/05; 3 to receive, closed 20/05.
+//  Service lines (date, done): 11 on order 1 (01/05, open); 12 on order 2 (10/05, done);
+//    13 on order 3 (20/05, done); 14 on order 3 (21/05, open).
+//  Payment 1 of ANA on condition 2 (30 DIAS).
+//  Employee rows: 101 (line 11, ANA 10 % of 100), 102 (12, ANA 10 % of 50), 103 (13, ANA 5 % of 80),
+//    104 (14, BETO), 105 (14, ANA, tied to payment 1).
+//  Sales: 21 consolidated to receive 02/05, 22 consolidated paid 15/05, 23 a quote 03/05.
+//  Sale rows: 201 (21, CARLA), 202 (22, CARLA), 203 (quote 23, CARLA), 204 (21, DIEGO), 205 (22, CARLA,
+//    tied to payment 1).
+//  Order seller rows: 301 (1, CARLA), 302 (2, CARLA), 303 (3, DIEGO), 304 (3, CARLA, tied to payment 1).
+class CmCommissionTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        for (auto [code, name, kind] : {std::tuple{601, "ANA", "F"}, std::tuple{602, "BETO", "F"},
+                                        std::tuple{611, "CARLA", "V"}, std::tuple{612, "DIEGO", "V"}})
+            exec(
+                QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
+                        "TP_VENDEDOR, TIPOPESSOA, CPF, CGC) VALUES (%1, '%2', '%2', 3, '%3', '%4', 'F', "
+                        "'111.222.333-44', NULL)")
+                    .arg(code)
+                    .arg(name, QString(kind) == "F" ? "S" : "N", QString(kind) == "V" ? "S" : "N"));
+        exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (600, 'CMA1234', 500)");
+        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (61, 'ALINHAMENTO', "
+             "'CM-1', "
+             "'A')");
+        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (62, 'BALANCEAMENTO', "
+             "'CM-2', 'A')");
+        order(1, "N", "NULL", "2024-05-01");
+        order(2, "S", "'2024-05-10'", "2024-05-10");
+        order(3, "N", "'2024-05-20'", "2024-05-20");
+        line(11, 1, 61, "100", "N", "2024-05-01");
+        line(12, 2, 62, "50", "S", "2024-05-10");
+        line(13, 3, 61, "80", "S", "2024-05-20");
+        line(14, 3, 62, "30", "N", "2024-05-21");
+        servFunc(101, 11, 601, "10");
+        servFunc(102, 12, 601, "10");
+        servFunc(103, 13, 601, "5");
+        servFunc(104, 14, 602, "10");
+        servFunc(105, 14, 601, "10");
+        exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (1, 601, 2, "
+             "1)");
+        exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO = 105");
+        exec("ALTER SEQUENCE GEN_COD_COMISSAOFUNC RESTART WITH 10");
+
+        sale(21, 2, "N", "2024-05-02");
+        sale(22, 2, "S", "2024-05-15");
+        sale(23, 1, "N", "2024-05-03");
+        for (auto [code, venda, vendedor] :
+             {std::tuple{201, 21, 611}, std::tuple{202, 22, 611}, std::tuple{203, 23, 611},
+              std::tuple{204, 21, 612}, std::tuple{205, 22, 611}})
+            exec(QString("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) "
+                         "VALUES (%1, %2, %3, 3)")
+                     .arg(code)
+                     .arg(venda)
+                     .arg(vendedor));
+        for (auto [code, os, vendedor] : {std::tuple{301, 1, 611}, std::tuple{302, 2, 611},
+                                          std::tuple{303, 3, 612}, std::tuple{304, 3, 611}})
+            exec(QString("INSERT INTO TBL_VENDEDORES_OS (CODIGO, CHOS, CHVENDEDOR, PERC_COMISSAO_PROD, "
+                         "PERC_COMISSAO_SERV) VALUES (%1, %2, %3, 2, 4)")
+                     .arg(code)
+                     .arg(os)
+                     .arg(vendedor));
+        exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 611, 1)");
+        exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 1 WHERE CODIGO = 205");
+        exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 1 WHERE CODIGO = 304");
+    }
+
+    void order(int code, const QString& pag, const QString& dataOut, const QString& cadastro) {
+        exec(QString("INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN, "
+                     "DATAOUT, DT_CADASTRO) VALUES (%1, 500, 600, 1, '%2', 'N', '%4', %3, '%4')")
+                 .arg(code)
+                 .arg(pag, dataOut, cadastro));
+    }
+    void line(int code, int os, int servico, const QString& preco, const QString& ok, const QString& data) {
+        exec(QString("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, OK, DT_INCLUSAO) "
+                     "VALUES (%1, %2, %3, 1, %4, '%5', '%6')")
+                 .arg(code)
+                 .arg(os)
+                 .arg(servico)
+                 .arg(preco, ok, data));
+    }
+    void servFunc(int code, int linha, int funcionario, const QString& perc) {
+        exec(QString("INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (%1, "
+                     "%2, %3, %4)")
+                 .arg(code)
+                 .arg(linha)
+                 .arg(funcionario)
+                 .arg(perc));
+    }
+    void sale(int code, int tipo, const QString& pag, const QString& data) {
+        exec(QString("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "
+                     "CHCONDPAG) VALUES (%1, %2, '%3', '%4', '%4', 500, 1, 1)")
+                 .arg(code)
+                 .arg(tipo)
+                 .arg(pag, data));
+    }
+};
