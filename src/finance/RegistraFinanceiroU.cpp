@@ -22,6 +22,8 @@
 #include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
+#include "LtMovimentoEstadoU.h"
+#include "LtMovimentoExcluidosU.h"
 #include "LtMovimentoU.h"
 #include "LtReciboU.h"
 #include "LtTipoFaturaU.h"
@@ -77,4 +79,9 @@ void Registra_Financeiro() {
     FormRegistry::add<TFLtRecibo>();
     FormRegistry::add<TFCadRecibo>();
     FormRegistry::add<TFLtMovimento>();
+    FormRegistry::add<TFLtMovimentoAberto>();
+    FormRegistry::add<TFLtMovimentoBaixa>();
+    FormRegistry::add<TFLtMovimentoExcluidos>();
+    FormRegistry::add<TFltItensMovExcluidos>(0);
+    FormRegistry::add<TFLtMovimentoBackup>();
 }
