@@ -1,8 +1,6 @@
 #include "LtMovimentoU.h"
 
-#include "AllOrNothing.h"
 #include "CadMovimentoU.h"
-#include "Clock.h"
 #include "DbGrid.h"
 #include "Field.h"
 #include "FieldType.h"
@@ -39,18 +37,6 @@
 #include <utility>
 
 namespace {
-
-const QString kMovListaItensVivos = "SELECT COUNT(COD_ITENS_MOV) AS QTD_COD_MOV FROM TBL_ITENS_MOV\n"
-                                    "WHERE CH_COD_MOVIMENTO=:CODQTD and EXCLUSAO='N'";
-const QColor kMovListaMarrom(128, 0, 0);
-const QColor kMovListaAmarelo(255, 255, 224);
-
-QColor movListaCorTipo(const QString& tipoDC) {
-    if (tipoDC == "D") return Qt::red;
-    if (tipoDC == "C") return Qt::blue;
-    if (tipoDC == "I") return kMovListaMarrom;
-    return Qt::black;
-}
 
 TFLtMovimento::EscolheArquivo& movListaEscolhe() {
     static TFLtMovimento::EscolheArquivo escolhe = [](QWidget* parent) {
@@ -120,41 +106,30 @@ const ListSpec& TFLtMovimento::Spec() {
     return spec;
 }
 
-std::optional<list_widgets::ListGridModel::RowColours> TFLtMovimento::Cores_Linha(const QString& tipoDC,
-                                                                                  const QString& baixa,
-                                                                                  const QString& custodia,
-                                                                                  bool selecionada) {
-    using Cores = list_widgets::ListGridModel::RowColours;
-    const QColor tipo = movListaCorTipo(tipoDC);
-    if (selecionada) return Cores{tipo, Qt::white};
-    if (baixa == "S") return Cores{Cor3DClara(), tipo};
-    if (custodia == "S") return Cores{kMovListaAmarelo, tipo};
-    return Cores{Qt::white, tipo};
+namespace {
+
+QList<TFLtModelo::OpcaoSelecao> movListaOpcoes() {
+    const QString f = TFLtMovimento::kFiltroFixo;
+    return {{"Todas", f},
+            {"Despesa Baixada", f + " AND M.TIPO_DC='D' AND M.BAIXA='S'"},
+            {"Despesa Aberta", f + " AND M.TIPO_DC='D' AND M.BAIXA='N'"},
+            {"Receita Baixada", f + " AND M.TIPO_DC='C' AND M.BAIXA='S'"},
+            {"Receita Aberta", f + " AND M.TIPO_DC='C' AND M.BAIXA='N'"},
+            {"Invest. Baixado", f + " AND M.TIPO_DC='I' AND M.BAIXA='S'"},
+            {"Invest. Aberto", f + " AND M.TIPO_DC='I' AND M.BAIXA='N'"}};
 }
 
-TFLtMovimento::TFLtMovimento() : TFLtModelo(Spec()) {
-    keyFieldName = QStringLiteral("COD_MOVIMENTO");
-    field("VALOR_TOTAL").DisplayFormat = "#0.00";
-    const QString f = kFiltroFixo;
-    Monta_Selecao({{"Todas", f},
-                   {"Despesa Baixada", f + " AND M.TIPO_DC='D' AND M.BAIXA='S'"},
-                   {"Despesa Aberta", f + " AND M.TIPO_DC='D' AND M.BAIXA='N'"},
-                   {"Receita Baixada", f + " AND M.TIPO_DC='C' AND M.BAIXA='S'"},
-                   {"Receita Aberta", f + " AND M.TIPO_DC='C' AND M.BAIXA='N'"},
-                   {"Invest. Baixado", f + " AND M.TIPO_DC='I' AND M.BAIXA='S'"},
-                   {"Invest. Aberto", f + " AND M.TIPO_DC='I' AND M.BAIXA='N'"}},
-                  {{"Despesa Baixada", Cor3DClara(), Qt::red},
-                   {"Despesa Aberta", Qt::white, Qt::red},
-                   {"Recita Baixada", Cor3DClara(), Qt::blue},
-                   {"Receita Aberta", Qt::white, Qt::blue},
-                   {"Invest. Baixado", Cor3DClara(), kMovListaMarrom},
-                   {"Invest. Aberto", Qt::white, kMovListaMarrom}});
-    auto* model = static_cast<list_widgets::ListGridModel*>(Grid1->queryModel());
-    model->rowColours = [model](int row) {
-        return Cores_Linha(model->value(row, "TIPO_DC").toString(), model->value(row, "BAIXA").toString(),
-                           model->value(row, "CUSTODIA").toString(), row == model->currentRow());
-    };
-    Selecao_Colorida();
+QList<TFLtModelo::AmostraLegenda> movListaAmostras() {
+    const QColor d = TFLtMovimentoComum::Cor_Tipo("D"), c = TFLtMovimentoComum::Cor_Tipo("C"),
+                 i = TFLtMovimentoComum::Cor_Tipo("I");
+    return {{"Despesa Baixada", TFLtModelo::Cor3DClara(), d}, {"Despesa Aberta", Qt::white, d},
+            {"Recita Baixada", TFLtModelo::Cor3DClara(), c},  {"Receita Aberta", Qt::white, c},
+            {"Invest. Baixado", TFLtModelo::Cor3DClara(), i}, {"Invest. Aberto", Qt::white, i}};
+}
+
+} // namespace
+
+TFLtMovimento::TFLtMovimento() : TFLtMovimentoComum(Spec(), movListaOpcoes(), movListaAmostras()) {
     // after the base sums: the first panel shows the net of the types
     connect(sp_soma_valores, &QToolButton::clicked, this, [this] { runGuarded([this] { listaValores(); }); });
 
@@ -240,18 +215,6 @@ void TFLtMovimento::FormShow() {
     TFLtModelo::FormShow();
 }
 
-void TFLtMovimento::FormActivate() {
-    TFLtModelo::FormActivate();
-    // changes made in other windows show
-    if (!qryPrincipal.Active() || !ibtPrincipal.InTransaction()) return;
-    runGuarded([this] {
-        const QVariant chave = qryPrincipal.IsEmpty() ? QVariant() : field("COD_MOVIMENTO").Value();
-        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-        reopen();
-        if (chave.isValid() && qryPrincipal.Active()) qryPrincipal.Locate("COD_MOVIMENTO", chave);
-    });
-}
-
 MovListaTotais TFLtMovimento::Totais() {
     MovListaTotais t;
     if (!qryPrincipal.Active()) return t;
@@ -276,33 +239,12 @@ void TFLtMovimento::listaValores() {
 }
 
 void TFLtMovimento::spExcluirClick() {
-    if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
-        Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
-        return;
-    }
-    const int codigo = field("COD_MOVIMENTO").AsInteger();
-    const QString recusa = movimento::Recusa_Exclusao(field("ORIGEM").AsInteger());
-    if (!recusa.isEmpty()) {
-        Mensagem(recusa, MessageKind::Alerta);
-        return;
-    }
-    int itens = 0;
-    {
-        db::Query q(&Modulo->Conect, &ibtPrincipal);
-        q.setSQL(kMovListaItensVivos);
-        q.ParamByName("CODQTD").setAsInteger(codigo);
-        q.Open();
-        itens = q.Fields(0).AsInteger();
-    }
+    const int codigo = Parcela_A_Excluir();
+    if (codigo <= 0) return;
     // both questions before anything is written: "Não" at either leaves the items live
-    if (itens > 0 && Confirma(TFCadMovimento::Msg_Excluir_Itens) != Answer::Sim) return;
+    if (Itens_Vivos(codigo) > 0 && Confirma(TFCadMovimento::Msg_Excluir_Itens) != Answer::Sim) return;
     if (Confirma(QStringLiteral("Tem certeza que deseja excluir?")) != Answer::Sim) return;
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-        movimento::Exclui_Parcela(t, codigo, Cod_Usuario, os::Clock::now());
-    });
-    Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-    reopen();
-    Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
+    Exclui_Parcela(codigo);
 }
 
 const QList<TFLtMovimento::Relatorio>& TFLtMovimento::Relatorios() {

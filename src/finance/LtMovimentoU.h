@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ListWidgets.h"
-#include "LtModeloU.h"
+#include "LtMovimentoComumU.h"
 #include "Money.h"
 #include "MovDocumentos.h"
 
@@ -27,18 +26,13 @@ struct MovListaTotais {
 // Every live installment of every movement, newest first, with its contact and invoice type; the
 // "Seleciona:" options pick revenue, expense and investment rows by state. "Listar Valores" shows the net
 // of the rows held, and "Excluir" soft-deletes the installment under the cursor with its items.
-class TFLtMovimento : public TFLtModelo {
+class TFLtMovimento : public TFLtMovimentoComum {
     Q_OBJECT
 public:
     TFLtMovimento();
     static const ListSpec& Spec();
     static constexpr int kScreen = 40;
     static const QString kFiltroFixo;
-
-    // The row colours of a movement list: text by type, background by state; a selected row filled with
-    // its type's colour.
-    static std::optional<list_widgets::ListGridModel::RowColours>
-    Cores_Linha(const QString& tipoDC, const QString& baixa, const QString& custodia, bool selecionada);
 
     // The totals of the rows the list holds now.
     MovListaTotais Totais();
@@ -87,7 +81,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormActivate() override;
 
 private:
     void listaValores();

@@ -23,6 +23,8 @@
 #include "LtDuplicataU.h"
 #include "LtFeriadoAnoU.h"
 #include "LtGrupoRDU.h"
+#include "LtMovimentoEstadoU.h"
+#include "LtMovimentoExcluidosU.h"
 #include "LtMovimentoU.h"
 #include "LtReciboU.h"
 #include "LtTipoFaturaU.h"
@@ -81,4 +83,9 @@ void Registra_Financeiro() {
     FormRegistry::add<TFLtOSAReceber>();
     FormRegistry::add<TFLtVENDAAReceber>();
     FormRegistry::add<TFLtCompraAReceber>();
+    FormRegistry::add<TFLtMovimentoAberto>();
+    FormRegistry::add<TFLtMovimentoBaixa>();
+    FormRegistry::add<TFLtMovimentoExcluidos>();
+    FormRegistry::add<TFltItensMovExcluidos>(0);
+    FormRegistry::add<TFLtMovimentoBackup>();
 }
