@@ -2,6 +2,7 @@
 
 #include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
+#include "CadConfigFacU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
@@ -11,4 +12,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfBoleto>();
     FormRegistry::add<TFLtBoleto>();
     FormRegistry::add<TFCadBoleto>();
+    FormRegistry::add<TFCadConfigFac>();
 }
