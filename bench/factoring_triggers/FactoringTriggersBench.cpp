@@ -48,7 +48,7 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name, bool active) {
         QString::number(titles) +
         ") DO BEGIN "
         "INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, CARTEIRA, "
-        "SITUACAO, STATUS, CHCLIENTE, CHEMITENTE) VALUES (I, I, 'BANCO', '2026-03-20', '2026-03-20', 100, "
+        "SITUACAO, STATUS, CHCLIENTE, CHEMITENTE) VALUES (:I, :I, 'BANCO', '2026-03-20', '2026-03-20', 100, "
         "'C', 'D', 'AB', 'PD', 1, 1); I = I + 1; END "
         "END");
     d.Close();
