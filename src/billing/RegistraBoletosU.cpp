@@ -3,6 +3,7 @@
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
+#include "CadConfigFacU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
@@ -13,4 +14,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFLtBoleto>();
     FormRegistry::add<TFCadBoleto>();
     FormRegistry::add<TfrmBoletoImg>(0);
+    FormRegistry::add<TFCadConfigFac>();
 }

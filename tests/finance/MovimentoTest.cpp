@@ -105,8 +105,11 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
 
 TEST_F(MovimentoTest, ABorderoPaymentIsSettledOnItsAccountWithoutADate) {
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_PAG_BORDERO', '32')");
-    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, PAG) "
-         "VALUES (3, 1, 80, '2024-06-01', 'N')");
+    exec("INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) "
+         "VALUES (1, 'D', '2024-06-01', '2024-06-01', 0, 'C', 0, 0, 0, 0, 'N', 'N')");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (3, 1, 80, '2024-06-01', 1, 'N')");
     const EditorResult r =
         abre(pedido(true, 0,
                     {{"Tipo_DC", "D"},

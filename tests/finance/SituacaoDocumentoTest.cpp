@@ -90,10 +90,13 @@ TEST_F(SituacaoDocumentoTest, EachOriginWritesItsOwnTableAndLinkColumn) {
          "VALUES (70, 'N', 'C', 500, 1)");
     exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG) VALUES (70, 500, 1)");
     exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (70, 500, 1)");
-    exec("INSERT INTO TBL_CONTRATO_FAC_ITENS (CODIGO, DT_VENCIMENTO, VL_TOTAL, PAG) "
-         "VALUES (70, '2026-05-01', 100, 'N')");
-    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, PAG) "
-         "VALUES (70, 1, 100, '2026-05-01', 'N')");
+    exec("INSERT INTO TBL_CONTRATO_FAC_ITENS (CODIGO, DT_CADASTRO, DT_VENCIMENTO, TIPO_RD, VL_TOTAL, "
+         "DESCRICAO, TRIBUTADO, PAG) VALUES (70, '2026-05-01', '2026-05-01', 'D', 100, 'ITEM', 'S', 'N')");
+    exec("INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) "
+         "VALUES (1, 'D', '2026-05-01', '2026-05-01', 0, 'C', 0, 0, 0, 0, 'N', 'N')");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (70, 1, 100, '2026-05-01', 1, 'N')");
     const struct {
         int origem;
         const char* tabela;
@@ -136,13 +139,16 @@ TEST_F(SituacaoDocumentoTest, WithoutADocumentOriginNothingIsWritten) {
 }
 
 TEST_F(SituacaoDocumentoTest, ABorderoTitleCarriesTheSettlementOnItsChequeRow) {
-    exec("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, DT_VENCIMENTO, VL_ORIGINAL) "
-         "VALUES (80, 1, '2026-05-01', 100)");
     for (int cheque : {1, 2})
         exec(QString("INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "
                      "CARTEIRA, SITUACAO, STATUS, CHCLIENTE, CHEMITENTE, CHMOVIMENTO) VALUES (%1, '0001', "
                      "'BANCO', '2026-05-01', '2026-05-01', 100, 'C', 'D', 'AB', 'PD', 500, 500, 102)")
                  .arg(cheque));
+    exec("INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) "
+         "VALUES (1, 'D', '2026-05-01', '2026-05-01', 0, 'C', 0, 0, 0, 0, 'N', 'N')");
+    exec("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, DT_VENCIMENTO, VL_ORIGINAL) "
+         "VALUES (80, 1, 1, '2026-05-01', 100)");
     parcela({101, 101, 1, 10, 80});
     parcela({102, 101, 2, 10, 80});
     baixa(102, true);

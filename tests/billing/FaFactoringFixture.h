@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CoreFixture.h"
+
+#include <QString>
+
+// A copy of the template database with one contact, a contract, two borderôs and helpers that write
+// titles and contract items the way the factoring windows post them.
+class FaFactoringTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
+             "VALUES (1, 'CLIENTE FACTORING', 'CLIENTE', 1, 'J')");
+        exec(
+            "INSERT INTO TBL_CONTRATO_FAC (CODIGO, DT_CADASTRO, DT_VALIDADE, CHCONTRATANTE, "
+            "CHCONTRATANTE_REP1, "
+            "TX_COMPRA, VL_LIMITE_CREDITO, TIPO_JUROS, PRAZO_NOTIFICACAO_HORAS, PRAZO_RECOMPRATITULOS_HORAS, "
+            "QTD_DIAS_COMP_CHEQUE, MULTA_DEVOLUCAO, JUROS_MORATORIOS, VL_CONTRATO, TX_ADVALOREM_INFERIOR, "
+            "TX_ADVALOREM_SUPERIOR) VALUES (1, '2026-01-05', '2027-01-05', 1, 1, 3, 10000, 'C', 48, 48, 2, "
+            "2, "
+            "1, 50000, 1, 2)");
+        for (int b : {1, 2})
+            bordero(b);
+    }
+
+    void bordero(int codigo) {
+        exec(QString(
+                 "INSERT INTO TBL_BORDERO (CODIGO, CHCONTRATO_FAC, CARTEIRA, DT_CADASTRO, DT_BASE, "
+                 "TX_COMPRA_MES, TIPO_JUROS, TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, "
+                 "NFSE_ENVIADA) VALUES (%1, 1, 'D', '2026-02-02', '2026-02-02', 3, 'C', 1, 2, 0.0041, 0.38, "
+                 "'N', 'N')")
+                 .arg(codigo));
+    }
+
+    // A title row of TBL_CHEQUE (a duplicata of the contract's client).
+    void cheque(int codigo) {
+        exec(QString("INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "
+                     "CARTEIRA, SITUACAO, STATUS, CHCLIENTE, CHEMITENTE) VALUES (%1, '%1', 'BANCO', "
+                     "'2026-03-20', '2026-03-20', 100, 'C', 'D', 'AB', 'PD', 1, 1)")
+                 .arg(codigo));
+    }
+
+    // A contract item consumed by a borderô (0: none).
+    void item(int codigo, int bordero, const char* tipoRd, const char* tributado, const char* valor) {
+        exec(QString(
+                 "INSERT INTO TBL_CONTRATO_FAC_ITENS (CODIGO, DT_CADASTRO, DT_VENCIMENTO, TIPO_RD, VL_TOTAL, "
+                 "DESCRICAO, CHCONTRATO_FAC, CHBORDERO, TRIBUTADO) VALUES (%1, '2026-02-02', '2026-02-02', "
+                 "'%2', %3, 'ITEM', 1, %4, '%5')")
+                 .arg(codigo)
+                 .arg(tipoRd, valor, bordero ? QString::number(bordero) : QString("NULL"), tributado));
+    }
+};
