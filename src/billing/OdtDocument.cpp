@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 
@@ -53,25 +54,39 @@ std::vector<Piece> cutPieces(const QString& xml) {
             break;
         }
         if (open > pos) pieces.push_back({xml.mid(pos, open - pos), false});
-        qsizetype close = xml.indexOf(u'>', open);
-        if (close < 0) close = xml.size() - 1;
+        // Comments and character data end with their own closing marks.
+        QString closing = QStringLiteral(">");
+        if (xml.mid(open, 4) == QStringLiteral("<!--"))
+            closing = QStringLiteral("-->");
+        else if (xml.mid(open, 9) == QStringLiteral("<![CDATA["))
+            closing = QStringLiteral("]]>");
+        qsizetype close = xml.indexOf(closing, open + 1);
+        close = close < 0 ? xml.size() - 1 : close + closing.size() - 1;
         pieces.push_back({xml.mid(open, close - open + 1), true});
         pos = close + 1;
     }
     return pieces;
 }
 
-// Replaces `pattern` in the joined text of the runs, writing the value into the run where each
-// occurrence starts and taking the rest of the occurrence out of the runs that follow.
-void replaceAcrossRuns(std::vector<Piece*>& runs, const QString& pattern, const QString& value) {
+// Replaces each tag of `values` in the joined text of the runs, writing the value into the run where
+// the tag starts and taking the rest of the tag out of the runs that follow. A value is never read
+// again for tags.
+void replaceAcrossRuns(std::vector<Piece*>& runs, const QHash<QString, QString>& values) {
+    static const QRegularExpression tag(QStringLiteral("&lt;([A-Za-z0-9_]+)&gt;"));
     qsizetype from = 0;
     for (;;) {
         QString joined;
         for (const Piece* run : runs)
             joined += run->text;
-        const qsizetype found = joined.indexOf(pattern, from);
-        if (found < 0) return;
-        const qsizetype end = found + pattern.size();
+        const QRegularExpressionMatch m = tag.match(joined, from);
+        if (!m.hasMatch()) return;
+        const auto value = values.constFind(m.captured(1));
+        if (value == values.constEnd()) {
+            from = m.capturedStart() + 1;
+            continue;
+        }
+        const qsizetype found = m.capturedStart();
+        const qsizetype end = m.capturedEnd();
         qsizetype start = 0;
         bool written = false;
         for (Piece* run : runs) {
@@ -83,11 +98,11 @@ void replaceAcrossRuns(std::vector<Piece*>& runs, const QString& pattern, const 
             if (cutFrom >= cutTo) continue;
             run->text.remove(cutFrom - runStart, cutTo - cutFrom);
             if (!written) {
-                run->text.insert(cutFrom - runStart, value);
+                run->text.insert(cutFrom - runStart, *value);
                 written = true;
             }
         }
-        from = found + value.size();
+        from = found + value->size();
     }
 }
 
@@ -253,17 +268,15 @@ QByteArray replaceTags(const QByteArray& xml, const TagValues& tags) {
         else if (!isInlineMarkup(p.text) && !groups.back().empty())
             groups.emplace_back();
     }
-    std::vector<std::pair<QString, QString>> patterns;
+    QHash<QString, QString> values;
     for (const auto& [name, value] : tags)
-        patterns.emplace_back(QStringLiteral("&lt;") + name + QStringLiteral("&gt;"), escapeXml(value));
+        values.insert(name, escapeXml(value));
     for (auto& runs : groups) {
         if (runs.empty()) continue;
         QString joined;
         for (const Piece* run : runs)
             joined += run->text;
-        if (!joined.contains(QStringLiteral("&lt;"))) continue;
-        for (const auto& [pattern, value] : patterns)
-            replaceAcrossRuns(runs, pattern, value);
+        if (joined.contains(QStringLiteral("&lt;"))) replaceAcrossRuns(runs, values);
     }
     QString out;
     out.reserve(xml.size());

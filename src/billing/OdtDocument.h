@@ -33,7 +33,8 @@ using TagValues = QList<QPair<QString, QString>>;
 QString escapeXml(const QString& text);
 
 // Replaces every "<NAME>" of `tags` (written "&lt;NAME&gt;" in the XML) by its escaped value, also
-// where the tag was split over several text runs of a paragraph.
+// where the tag was split over several text runs of a paragraph. The values put in are not searched
+// for tags again.
 QByteArray replaceTags(const QByteArray& xml, const TagValues& tags);
 
 // Puts `line`, centred, as the first paragraph of the footer of every page style in styles.xml.

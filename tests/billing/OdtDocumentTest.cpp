@@ -29,7 +29,8 @@ bool ctParses(const QByteArray& xml) {
 } // namespace
 
 TEST(OdtTags, ReplacesWholeSplitRepeatedAndEscapedTags) {
-    const odt::TagValues tags{{"NOME", "SILVA & FILHOS <LTDA> \"ME\" d'Ávila"}, {"NUM", "12"}, {"VAZIO", ""}};
+    const odt::TagValues tags{
+        {"NOME", "SILVA & FILHOS <LTDA> \"ME\" d'Ávila"}, {"TAG", "<NUM>"}, {"NUM", "12"}, {"VAZIO", ""}};
     struct Case {
         const char* body;
         const char* expected;
@@ -46,6 +47,11 @@ TEST(OdtTags, ReplacesWholeSplitRepeatedAndEscapedTags) {
         // Pieces of two paragraphs never make a tag; an unknown tag stays.
         {"<text:p>&lt;NU</text:p><text:p>M&gt;</text:p>", "<text:p>&lt;NU</text:p><text:p>M&gt;</text:p>"},
         {"<text:p>&lt;OUTRO&gt;</text:p>", "<text:p>&lt;OUTRO&gt;</text:p>"},
+        // A value that reads like a tag stays as typed.
+        {"<text:p>&lt;TAG&gt;&lt;NUM&gt;</text:p>", "<text:p>&lt;NUM&gt;12</text:p>"},
+        // Comments and character data are left alone.
+        {"<!-- a > &lt;NUM&gt; --><text:p>&lt;NUM&gt;</text:p>",
+         "<!-- a > &lt;NUM&gt; --><text:p>12</text:p>"},
     };
     for (const Case& c : cases) {
         const QString out = ctFilled(QString::fromUtf8(c.body), tags);
@@ -102,6 +108,7 @@ TEST(OdtDocumentFile, WritesMimetypeFirstAndStoredAndReadsEveryEntryBack) {
     OdtDocument doc;
     doc.setEntry("content.xml", QByteArray(2000, 'x'));
     doc.setEntry("META-INF/manifest.xml", "<manifest/>");
+    doc.setEntry("Thumbnails/", QByteArray());
     doc.setEntry("mimetype", "application/vnd.oasis.opendocument.text");
     const QString path = dir.file("a.odt");
     QString error;
@@ -127,7 +134,8 @@ TEST(OdtDocumentFile, WritesMimetypeFirstAndStoredAndReadsEveryEntryBack) {
 
     OdtDocument back;
     ASSERT_TRUE(back.load(path, &error)) << error.toStdString();
-    EXPECT_EQ(back.entryNames(), QStringList({"mimetype", "content.xml", "META-INF/manifest.xml"}));
+    EXPECT_EQ(back.entryNames(),
+              QStringList({"mimetype", "content.xml", "META-INF/manifest.xml", "Thumbnails/"}));
     EXPECT_EQ(back.entry("content.xml"), QByteArray(2000, 'x'));
 
     // Written again over itself, the file is whole.
