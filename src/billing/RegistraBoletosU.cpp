@@ -1,5 +1,6 @@
 #include "RegistraBoletosU.h"
 
+#include "BoletoImgU.h"
 #include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
 #include "FormRegistry.h"
@@ -11,4 +12,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfBoleto>();
     FormRegistry::add<TFLtBoleto>();
     FormRegistry::add<TFCadBoleto>();
+    FormRegistry::add<TfrmBoletoImg>(0);
 }
