@@ -103,6 +103,29 @@ odt::TagValues ContratoValores::tags(const ContratoDados& contrato, const QDate&
     return tags;
 }
 
+ContratoDados ContratoDados::doRegistro(db::Query& registro) {
+    auto inteiro = [&](const char* campo) { return registro.FieldByName(campo).AsInteger(); };
+    auto valor = [&](const char* campo) { return registro.FieldByName(campo).AsMoney(); };
+    ContratoDados c;
+    c.codigo = inteiro("CODIGO");
+    c.dtCadastro = registro.FieldByName("DT_CADASTRO").AsDate();
+    c.dtValidade = registro.FieldByName("DT_VALIDADE").AsDate();
+    c.chContratante = inteiro("CHCONTRATANTE");
+    for (int i = 0; i < 5; ++i)
+        c.chRepresentantes[size_t(i)] =
+            inteiro(QString("CHCONTRATANTE_REP%1").arg(i + 1).toLatin1().constData());
+    c.chFiador1 = inteiro("CH_FIADOR1");
+    c.chFiador2 = inteiro("CH_FIADOR2");
+    c.prazoNotificacaoHoras = inteiro("PRAZO_NOTIFICACAO_HORAS");
+    c.multaDevolucao = valor("MULTA_DEVOLUCAO");
+    c.jurosMoratorios = valor("JUROS_MORATORIOS");
+    c.prazoRecompraTitulosHoras = inteiro("PRAZO_RECOMPRATITULOS_HORAS");
+    c.txAdvaloremInferior = valor("TX_ADVALOREM_INFERIOR");
+    c.txAdvaloremSuperior = valor("TX_ADVALOREM_SUPERIOR");
+    c.vlContrato = valor("VL_CONTRATO");
+    return c;
+}
+
 QString ContratoValores::valorTexto(db::Money valor) {
     const qint64 centavos = valor.scaledTo(2);
     const qint64 inteiro = (centavos < 0 ? -centavos : centavos);

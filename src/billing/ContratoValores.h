@@ -10,6 +10,7 @@
 
 namespace db {
 class Database;
+class Query;
 } // namespace db
 
 // The contract as the editor shows it, saved or not. A key of 0 is an empty party.
@@ -28,6 +29,9 @@ struct ContratoDados {
     db::Money txAdvaloremInferior;
     db::Money txAdvaloremSuperior;
     db::Money vlContrato;
+
+    // The current row of a query over TBL_CONTRATO_FAC, as it stands (edits not yet posted included).
+    static ContratoDados doRegistro(db::Query& registro);
 };
 
 // The tags of the contract document and their values, in the order they are filled: the factoring

@@ -4,7 +4,9 @@
 #include "OdtDocument.h"
 
 #include "Clock.h"
+#include "Query.h"
 #include "RotinasU.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,4 +364,42 @@ TEST_F(CtContratoTest, RefusesWithoutCodeTemplateOrTemplateFile) {
     }
     EXPECT_EQ(QDir(ContratoDocumento::pasta()).entryList(QDir::Files), QStringList{"contrato_factoring.odt"});
     EXPECT_TRUE(os.openedDocuments().isEmpty());
+}
+
+TEST_F(CtContratoTest, TakesTheContractAsItStandsOnTheEditorsRecord) {
+    writeAllTemplates();
+    exec("UPDATE TBL_CONTRATO_FAC SET CHCONTRATANTE = 4, CHCONTRATANTE_REP1 = 5, CH_FIADOR2 = 7 WHERE CODIGO "
+         "= 1");
+    db::Transaction t(&Modulo->Conect);
+    db::Query registro(&Modulo->Conect, &t);
+    registro.setSQL("select * from TBL_CONTRATO_FAC where CODIGO = :cod");
+    registro.ParamByName("cod").setAsInteger(1);
+    registro.Open();
+    registro.Edit();
+    // Typed on screen, not saved.
+    registro.FieldByName("CHCONTRATANTE_REP2").setAsInteger(6);
+    registro.FieldByName("VL_CONTRATO").setAsMoney(*db::Money::parse("1234.5"));
+    const ContratoDados dados = ContratoDados::doRegistro(registro);
+    EXPECT_EQ(dados.codigo, 1);
+    EXPECT_EQ(dados.dtCadastro, QDate(2026, 1, 5));
+    EXPECT_EQ(dados.dtValidade, QDate(2027, 1, 5));
+    EXPECT_EQ(dados.chRepresentantes, (std::array<int, 5>{5, 6, 0, 0, 0}));
+    EXPECT_EQ(dados.chFiador1, 0);
+    EXPECT_EQ(dados.chFiador2, 7);
+    EXPECT_EQ(dados.prazoNotificacaoHoras, 48);
+    EXPECT_EQ(dados.multaDevolucao, db::Money::fromInt(2));
+    EXPECT_EQ(dados.txAdvaloremSuperior, db::Money::fromInt(2));
+
+    ASSERT_EQ(ContratoDocumento(Modulo->Conect).gerar(dados), ContratoDocumento::pasta() + "/contrato_1.odt");
+    OdtDocument doc;
+    ASSERT_TRUE(doc.load(ContratoDocumento::pasta() + "/contrato_1.odt"));
+    const QStringList paragraphs = ctParagraphs(doc.entry("content.xml"));
+    EXPECT_EQ(paragraphs.value(0), "MODELO contrato_factoring2.odt");
+    EXPECT_TRUE(paragraphs.contains(
+        QString::fromUtf8("[VL_CONTRATO]=R$ 1234,50 (Um Mil Duzentos e Trinta e Quatro Reais e "
+                          "Cinquenta Centavos)")))
+        << paragraphs.join("\n").toStdString();
+    EXPECT_TRUE(paragraphs.contains("[FIADOR2_NOME]=ANA FIADORA"));
+    EXPECT_TRUE(paragraphs.contains("[FIADOR1_NOME]="));
+    t.Rollback();
 }
