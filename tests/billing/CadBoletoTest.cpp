@@ -12,8 +12,11 @@
 #include "TFormU.h"
 #include "WindowInput.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QDialog>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -316,4 +319,35 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
         exec("DELETE FROM TBL_BOLETO");
     }
     delete botao;
+}
+
+// The items grid paints each movement as its kind and state say: receivables in blue, a settled one
+// on the button colour, one in custody on light yellow, the current row filled with the kind's colour.
+TEST_F(BolCadTest, TheItemsArePaintedByKindSettlementAndCustody) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    f->close();
+    QCoreApplication::processEvents();
+    exec("UPDATE TBL_MOVIMENTO SET CUSTODIA = 'S' WHERE COD_MOVIMENTO = 11");
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2026-06-10' WHERE COD_MOVIMENTO = 12");
+    f = aberto(chave);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->qryItens.RecordCount(), 2);
+    QAbstractItemModel* modelo = f->grdItens->model();
+    auto fundo = [&](int linha) {
+        const QImage imagem = f->grdItens->viewport()->grab().toImage();
+        const QRect r = f->grdItens->visualRect(modelo->index(linha, 0));
+        return imagem.pixelColor(r.left() + 1, r.center().y());
+    };
+    f->grdItens->setCurrentIndex(modelo->index(1, 0));
+    f->grdItens->selectionModel()->select(modelo->index(1, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(fundo(0), QColor(255, 255, 128));
+    EXPECT_EQ(fundo(1), QColor(Qt::blue));
+    f->grdItens->selectionModel()->select(modelo->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(fundo(1), f->grdItens->palette().color(QPalette::Button));
+    EXPECT_EQ(fundo(0), QColor(Qt::blue));
 }
