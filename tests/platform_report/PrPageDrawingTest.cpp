@@ -61,6 +61,15 @@ ReportPage PrMixedPage() {
     return page;
 }
 
+// A white image of the size and resolution of `like`.
+QImage PrBlankLike(const QImage& like) {
+    QImage image(like.size(), like.format());
+    image.setDotsPerMeterX(like.dotsPerMeterX());
+    image.setDotsPerMeterY(like.dotsPerMeterY());
+    image.fill(Qt::white);
+    return image;
+}
+
 // A page drawn in one pass, the painter keeping its font from one text to the next, looks the same
 // as the page drawn one item at a time, each pass giving the painter its font afresh.
 TEST(PrPageDrawing, TextsDrawnInOnePassMatchTextsDrawnOneByOne) {
@@ -68,10 +77,7 @@ TEST(PrPageDrawing, TextsDrawnInOnePassMatchTextsDrawnOneByOne) {
     const qreal dpi = 150;
     const QImage whole = PageRenderer::image(page, dpi);
 
-    QImage single(whole.size(), whole.format());
-    single.setDotsPerMeterX(whole.dotsPerMeterX());
-    single.setDotsPerMeterY(whole.dotsPerMeterY());
-    single.fill(Qt::white);
+    QImage single = PrBlankLike(whole);
     {
         QPainter painter(&single);
         // A font left on the painter by its owner is not the one the first text draws with.
@@ -84,10 +90,7 @@ TEST(PrPageDrawing, TextsDrawnInOnePassMatchTextsDrawnOneByOne) {
     EXPECT_TRUE(whole == single);
 
     // The same holds when the owner's font is left on the painter of the whole page.
-    QImage owned(whole.size(), whole.format());
-    owned.setDotsPerMeterX(whole.dotsPerMeterX());
-    owned.setDotsPerMeterY(whole.dotsPerMeterY());
-    owned.fill(Qt::white);
+    QImage owned = PrBlankLike(whole);
     {
         QPainter painter(&owned);
         painter.setFont(QFont("DejaVu Sans Mono", 6));
