@@ -4,7 +4,7 @@
 // The financial movement and the cash-flow reports over the same installments: each built statement,
 // its parameters bound, run through our data layer against the same text with the values written in,
 // fetched by a bare fbclient loop (goal: at most 1.1 times), and each print of 100,000 lines to a PDF
-// file (goal: within 3 s).
+// file (goal: within 3 s). Prints each ratio and each print's CPU seconds after the table.
 #include "BenchSupport.h"
 #include "FluxoMensal.h"
 #include "ImpFluxodeCaixaU.h"
@@ -18,6 +18,10 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -248,6 +252,35 @@ BENCHMARK(BM_FluxoBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovimentacaoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FluxoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The console table, then each statement's ratio to the same statement bare and each print's CPU
+// seconds per 100,000 lines, against their goals.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred) cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* name : {"Resumo", "Demonstrativo", "Matriz", "Movimentacao", "Fluxo"}) {
+            const std::string built = std::string("BM_") + name + "Relatorio";
+            const std::string bare = std::string("BM_") + name + "Bare";
+            if (cpu_.count(built) && cpu_.count(bare) && cpu_[bare] > 0)
+                std::printf("ratio %s: %.2f (goal at most 1.10)\n", name, cpu_[built] / cpu_[bare]);
+        }
+        for (const char* name : {"Matriz", "Movimentacao", "Fluxo"}) {
+            const std::string pdf = std::string("BM_") + name + "Pdf100k";
+            if (cpu_.count(pdf))
+                std::printf("PDF %s: %.2f CPU s per 100,000 lines (goal at most 3)\n", name,
+                            cpu_[pdf] / 1000.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> cpu_; // milliseconds
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,7 +289,8 @@ int main(int argc, char** argv) {
     (void)bench::databasePath(fill); // the rows are written before any timing
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -36,9 +36,18 @@ public:
             design_ = design;
             drawing_ = units::drawingFont(design);
             metrics_.reset();
+            applied_ = false;
             valid_ = true;
         }
         return drawing_;
+    }
+    // Gives the painter the drawing font unless it already has it: each setFont makes the painter a
+    // new font, whose glyphs are looked up again on the next text.
+    void apply(QPainter& painter, const QFont& design) {
+        const QFont& font = drawingFont(design);
+        if (applied_) return;
+        painter.setFont(font);
+        applied_ = true;
     }
     const QFontMetricsF& metrics(const QFont& design) {
         const QFont& font = drawingFont(design);
@@ -48,6 +57,7 @@ public:
 
 private:
     bool valid_ = false;
+    bool applied_ = false;
     QFont design_;
     QFont drawing_;
     std::optional<QFontMetricsF> metrics_;
@@ -55,7 +65,7 @@ private:
 
 void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
     const QRectF box = scaled(item.rect);
-    painter.setFont(fonts.drawingFont(item.font));
+    fonts.apply(painter, item.font);
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
     if (item.origin) {
         painter.save();

@@ -11,6 +11,12 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <mutex>
+
 namespace report {
 
 namespace {
@@ -21,6 +27,19 @@ void requirePages(const PageList& pages) {
 
 ReportError writeError(const QString& path) {
     return ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
+}
+
+// The PDF writer takes and frees two 10 MB buffers for every page it compresses. With the C library's
+// default limits each pair is mapped afresh and handed back, and every page pays for the memory again;
+// kept in the heap below these limits, it is reused.
+void keepPageBuffers() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
 }
 
 } // namespace
@@ -68,6 +87,7 @@ void exportPages(const PageList& pages, ExportFormat format, const QString& path
 
 void exportPdf(const PageList& pages, const QString& path) {
     requirePages(pages);
+    keepPageBuffers();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw writeError(path);
     {
@@ -135,6 +155,7 @@ int printPages(const PageList& pages, QPrinter& printer) {
                 sequence.push_back(page - 1);
     }
 
+    keepPageBuffers();
     printer.setFullPage(true);
     printer.setDocName(pages.title());
     printer.setPageLayout(PageRenderer::pageLayout(pages.page(sequence.front())));
