@@ -10,6 +10,7 @@
 #include "LtDepartamentoU.h"
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
+#include "RotUnificaFuncU.h"
 
 void Registra_Staff() {
     FormRegistry::add<TFLtCargo>();
@@ -21,4 +22,5 @@ void Registra_Staff() {
     FormRegistry::add<TFLtBancoHoras>();
     FormRegistry::add<TFCadBancoHoras>();
     FormRegistry::add<TFRelConfFuncPGT>(TFRelConfFuncPGT::kScreen);
+    FormRegistry::add<TFRotUnificaFunc>(TFRotUnificaFunc::kScreen);
 }
