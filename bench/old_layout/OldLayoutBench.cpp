@@ -58,7 +58,8 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name) {
     d.ExecuteImmediate("ALTER TABLE TBL_SERVICOP ADD CONSTRAINT FK_TBL_SERVICOP_MEC FOREIGN KEY (CHMECANICO) "
                        "REFERENCES TBL_MECANICO (CODIGO)");
     d.ExecuteImmediate("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'AJ_CORR_MEC'");
-    // Rows written with the triggers off (the setup is not measured), then switched on again.
+    // Rows written with the triggers off (the setup is not measured), then switched on again; the
+    // lines carry the amounts their triggers keep.
     triggers(d, "INACTIVE");
     d.ExecuteImmediate(
         QString(
@@ -71,7 +72,8 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name) {
             "I = 1; WHILE (I <= %2) DO BEGIN INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, "
             "PAG, CANCELADA, CHMECANICO) VALUES (:I, 1, 1, 1, 'N', 'N', MOD(:I, %1) + 1); J = 0; "
             "WHILE (J < %3) DO BEGIN K = K + 1; INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, "
-            "PRECO, CHMECANICO) VALUES (:K, :I, 1, 1, 10, MOD(:K, %1) + 1); J = J + 1; END I = I + 1; "
+            "PRECO, VLSEM_DESC, VL_DESC, PERC_DESC, VLCOM_DESC, VLTOTAL, VLCOMISSAO, CHMECANICO) VALUES "
+            "(:K, :I, 1, 1, 10, 10, 0, 0, 10, 10, 0, MOD(:K, %1) + 1); J = J + 1; END I = I + 1; "
             "END END")
             .arg(kMechanics)
             .arg(gOrders)
@@ -102,6 +104,14 @@ double migration(const QString& path) {
     UnificaContatos u(&Modulo->Conect, TFRotUnificaFunc::Funcionarios());
     QElapsedTimer timer;
     timer.start();
+    // Where the time goes: each step's start, by the first words of its text.
+    QString passo;
+    u.onRotulo = [&](const QString& texto) {
+        const QString inicio = texto.section(' ', 0, 1);
+        if (inicio == passo) return;
+        passo = inicio;
+        std::printf("  %7.2f s  %s\n", double(timer.nsecsElapsed()) / 1e9, qPrintable(texto));
+    };
     u.Executa();
     return double(timer.nsecsElapsed()) / 1e9;
 }
