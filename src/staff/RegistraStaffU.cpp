@@ -13,6 +13,7 @@
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
 #include "SelecComissaoU.h"
+#include "RotUnificaFuncU.h"
 
 void Registra_Staff() {
     FormRegistry::add<TFLtCargo>();
@@ -29,4 +30,5 @@ void Registra_Staff() {
     FormRegistry::add<TFSelecVend_OS>(0);
     FormRegistry::add<TFLtComissaoFunc>();
     FormRegistry::add<TFCadComissaoFunc>();
+    FormRegistry::add<TFRotUnificaFunc>(TFRotUnificaFunc::kScreen);
 }

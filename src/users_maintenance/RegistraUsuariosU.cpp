@@ -15,6 +15,8 @@
 #include "LtScriptsU.h"
 #include "LtUsuarioU.h"
 #include "RotDiversaU.h"
+#include "RotPecaServU.h"
+#include "RotUnificaFornecU.h"
 
 void Registra_Usuarios() {
     FormRegistry::add<TFLtGrupo>();
@@ -31,4 +33,6 @@ void Registra_Usuarios() {
     FormRegistry::add<TFBackup>(78);
     FormRegistry::add<TFExecRotinas>(0);
     FormRegistry::add<TFRotDiversa>(TFRotDiversa::kScreen);
+    FormRegistry::add<TFRotUnificaFornec>(TFRotUnificaFornec::kScreen);
+    FormRegistry::add<TFRotPecaServ>(TFRotPecaServ::kScreen);
 }

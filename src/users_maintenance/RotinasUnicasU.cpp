@@ -418,8 +418,7 @@ void RotinasUnicas::Rotina6(db::Transaction& t) {
 
 // ---- 7: contact kinds ---------------------------------------------------------------------------
 
-void RotinasUnicas::Rotina7(db::Transaction& t) {
-    rotulo("Rotina tipo contato dos clientes !!!");
+const QStringList& RotinasUnicas::Tipos_Contato(int categoria) {
     static const std::map<int, QStringList> flags{
         {1, {"TP_CLIENTE"}},
         {2, {"TP_CLIENTE", "TP_FORNECEDOR"}},
@@ -430,6 +429,13 @@ void RotinasUnicas::Rotina7(db::Transaction& t) {
         {7, {"TP_CLIENTE", "TP_FUNCIONARIO", "TP_VENDEDOR", "TP_GERENTE", "TP_COMPRADOR"}},
         {8, {"TP_CLIENTE", "TP_REPRESENTANTE"}},
     };
+    static const QStringList nenhum;
+    if (categoria <= 0) return nenhum;
+    return categoria > 8 ? flags.at(1) : flags.at(categoria);
+}
+
+void RotinasUnicas::Rotina7(db::Transaction& t) {
+    rotulo("Rotina tipo contato dos clientes !!!");
     db::Query contatos(database_, &t);
     contatos.setSQL("select CODIGO, CH_COD_CATEG from TBL_CLIENTE order by CODIGO");
     contatos.Open();
@@ -440,7 +446,7 @@ void RotinasUnicas::Rotina7(db::Transaction& t) {
         progresso(++n, total);
         const int categoria = contatos.Fields(1).AsInteger();
         if (categoria <= 0) continue;
-        const QStringList& marcar = categoria > 8 ? flags.at(1) : flags.at(categoria);
+        const QStringList& marcar = Tipos_Contato(categoria);
         QStringList sets;
         for (const QString& f : marcar)
             sets << f + " = 'S'";

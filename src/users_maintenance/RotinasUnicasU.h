@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     static const std::vector<Rotina>& Rotinas();
 
     explicit RotinasUnicas(db::Database* database);
+
+    // The kind flags (TP_ columns) a contact of the category carries; none for 0 and below, those
+    // of category 1 above 8.
+    static const QStringList& Tipos_Contato(int categoria);
 
     // The label naming the running step.
     std::function<void(const QString& rotulo)> onRotulo;

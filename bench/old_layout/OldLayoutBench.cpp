@@ -1,0 +1,166 @@
+// The mechanics' migration over an older-layout database of 200,000 orders and 600,000 service lines
+// (every one with a mechanic), triggers active, against the same row-by-row updates of the mechanic
+// columns run bare with the order and line triggers inactive. Prints both times and their ratio.
+// An argument divides the sizes (a quick run).
+#include "Database.h"
+#include "GlobaisU.h"
+#include "ModuloU.h"
+#include "Param.h"
+#include "Query.h"
+#include "RotUnificaFuncU.h"
+#include "Transaction.h"
+#include "UnificaContatosU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+int gOrders = 200000;
+int gLines = 3;
+constexpr int kMechanics = 200;
+
+const char* const kTriggers[] = {"TBL_OS_BI",           "TBL_OS_BIU",        "TBL_OS_TOTAIS",
+                                 "TBL_OS_AU",           "TBL_OS_AU_ESTOQUE", "TBL_SERVICO_BI",
+                                 "TBL_SERVICO_VALORES", "TBL_SERVICO_AIUD"};
+
+void triggers(db::Database& d, const char* state) {
+    for (const char* t : kTriggers)
+        d.ExecuteImmediate(QString("ALTER TRIGGER %1 %2").arg(t, state));
+}
+
+QString copyTemplate(QTemporaryDir& folder, const QString& name) {
+    const QString target = folder.filePath(name);
+    if (!QFile::copy(VELK_TEMPLATE_DIR "/main.fdb", target)) qFatal("template database missing");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    db::Database d;
+    d.Open(TModulo::connectParams(target));
+    for (const char* fk :
+         {"TBL_OS DROP CONSTRAINT FK_TBL_OS_MECANICO", "TBL_SERVICO DROP CONSTRAINT FK_TBL_SERVICO_MECANICO",
+          "TBL_SERVICOP DROP CONSTRAINT FK_TBL_SERVICOP_MECANICO"})
+        d.ExecuteImmediate(QString("ALTER TABLE ") + fk);
+    d.ExecuteImmediate(
+        "CREATE TABLE TBL_MECANICO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(45) NOT "
+        "NULL, ENDERECO VARCHAR(45), TELEFONE VARCHAR(9), CELULAR VARCHAR(9), CPF VARCHAR(14), "
+        "IDENTIDADE VARCHAR(15), TIPO_SANGUINEO VARCHAR(3), NUM_HABILITACAO VARCHAR(10), "
+        "CODIGOANTIGO INTEGER)");
+    d.ExecuteImmediate("ALTER TABLE TBL_OS ADD CONSTRAINT FK_MEC_OS FOREIGN KEY (CHMECANICO) REFERENCES "
+                       "TBL_MECANICO (CODIGO)");
+    d.ExecuteImmediate("ALTER TABLE TBL_SERVICO ADD CONSTRAINT FK_TBL_SERVICO_MEC FOREIGN KEY (CHMECANICO) "
+                       "REFERENCES TBL_MECANICO (CODIGO)");
+    d.ExecuteImmediate("ALTER TABLE TBL_SERVICOP ADD CONSTRAINT FK_TBL_SERVICOP_MEC FOREIGN KEY (CHMECANICO) "
+                       "REFERENCES TBL_MECANICO (CODIGO)");
+    d.ExecuteImmediate("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'AJ_CORR_MEC'");
+    // Rows written with the triggers off (the setup is not measured), then switched on again; the
+    // lines carry the amounts their triggers keep.
+    triggers(d, "INACTIVE");
+    d.ExecuteImmediate(
+        QString(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; DECLARE K INTEGER = 0; BEGIN "
+            "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (1, 'C', 'C', 1); "
+            "INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'AAA-0001', 1); "
+            "INSERT INTO TBL_SERVICOP (CODIGO, NOME, SITUACAO) VALUES (1, 'S', 'A'); "
+            "WHILE (I <= %1) DO BEGIN INSERT INTO TBL_MECANICO (CODIGO, NOME) VALUES (:I, "
+            "'MECANICO ' || MOD(:I, %1 / 2)); I = I + 1; END "
+            "I = 1; WHILE (I <= %2) DO BEGIN INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, "
+            "PAG, CANCELADA, CHMECANICO) VALUES (:I, 1, 1, 1, 'N', 'N', MOD(:I, %1) + 1); J = 0; "
+            "WHILE (J < %3) DO BEGIN K = K + 1; INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, "
+            "PRECO, VLSEM_DESC, VL_DESC, PERC_DESC, VLCOM_DESC, VLTOTAL, VLCOMISSAO, CHMECANICO) VALUES "
+            "(:K, :I, 1, 1, 10, 10, 0, 0, 10, 10, 0, MOD(:K, %1) + 1); J = J + 1; END I = I + 1; "
+            "END END")
+            .arg(kMechanics)
+            .arg(gOrders)
+            .arg(gLines));
+    triggers(d, "ACTIVE");
+    d.ExecuteImmediate("SET GENERATOR COD_CLI TO 1000");
+    d.Close();
+    return target;
+}
+
+struct Program {
+    explicit Program(const QString& path) {
+        modulo = std::make_unique<TModulo>();
+        Modulo = modulo.get();
+        Modulo->RxTimerList1.setActive(false);
+        Modulo->Conect.Open(TModulo::connectParams(path));
+    }
+    ~Program() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modulo.reset();
+        Modulo = nullptr;
+    }
+    std::unique_ptr<TModulo> modulo;
+};
+
+double migration(const QString& path) {
+    Program program(path);
+    UnificaContatos u(&Modulo->Conect, TFRotUnificaFunc::Funcionarios());
+    QElapsedTimer timer;
+    timer.start();
+    // Where the time goes: each step's start, by the first words of its text.
+    QString passo;
+    u.onRotulo = [&](const QString& texto) {
+        const QString inicio = texto.section(' ', 0, 1);
+        if (inicio == passo) return;
+        passo = inicio;
+        std::printf("  %7.2f s  %s\n", double(timer.nsecsElapsed()) / 1e9, qPrintable(texto));
+    };
+    u.Executa();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The same row updates, one by one on one transaction, triggers off and no constraint in the way.
+double bare(const QString& path) {
+    {
+        db::Database d;
+        d.Open(TModulo::connectParams(path));
+        for (const char* fk :
+             {"TBL_OS DROP CONSTRAINT FK_MEC_OS", "TBL_SERVICO DROP CONSTRAINT FK_TBL_SERVICO_MEC"})
+            d.ExecuteImmediate(QString("ALTER TABLE ") + fk);
+        triggers(d, "INACTIVE");
+        d.Close();
+    }
+    Program program(path);
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction t(&Modulo->Conect);
+    for (const char* table : {"TBL_OS", "TBL_SERVICO"}) {
+        db::Query rows(&Modulo->Conect, &t);
+        rows.setSQL(
+            QString("select CODIGO, CHMECANICO from %1 where CHMECANICO <> 0 order by CODIGO").arg(table));
+        rows.Open();
+        db::Query update(&Modulo->Conect, &t);
+        update.setSQL(QString("update %1 set CHMECANICO = :novo where CODIGO = :cod").arg(table));
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            update.ParamByName("novo").setAsInteger(rows.Fields(1).AsInteger() + 1000);
+            update.ParamByName("cod").setAsInteger(rows.Fields(0).AsInteger());
+            update.ExecSQL();
+        }
+    }
+    t.Commit();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1) gOrders /= std::max(1, std::atoi(argv[1]));
+    QTemporaryDir folder(QDir::tempPath() + "/velk-old-layout-bench-XXXXXX");
+    const QString migrationDb = copyTemplate(folder, "MIGRATION.FDB");
+    const QString bareDb = copyTemplate(folder, "BARE.FDB");
+    const double withMigration = migration(migrationDb);
+    const double withBare = bare(bareDb);
+    std::printf("mechanics migration, %d orders and %d lines: %.2f s\n", gOrders, gOrders * gLines,
+                withMigration);
+    std::printf("bare row updates, triggers inactive:          %.2f s\n", withBare);
+    std::printf("ratio: %.2f\n", withMigration / withBare);
+    return withMigration <= 2.0 * withBare ? 0 : 1;
+}
