@@ -268,13 +268,7 @@ TFCadComissaoVend::TFCadComissaoVend() {
     mov.colContato = "CHVENDEDOR";
     mov.historico = [](int codigo) { return "Comissão Vendedor: Nº. " + QString::number(codigo); };
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, nullptr, TabSheet2, {edCondPag});
-    Movimento->grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Movimento"},
-                                        {"NUM_DOC", "Num. Doc."},
-                                        {"PARCELA", "Parcela"},
-                                        {"BAIXA", "Baixado"},
-                                        {"DT_BAIXA", "Dt. Baixa"},
-                                        {"DT_VENCIMENTO", "Dt. Vencimento"},
-                                        {"VALOR_TOTAL", "Vl. Total"}});
+    TFCadComissaoFunc::colunasParcelas(*Movimento);
 
     Prepara_Campos({{"CHCONDPAG", "Cond. de Pag.", true}});
     // only the condition is required; the joined columns and the kept sums are shown, never written

@@ -56,29 +56,7 @@ TFImpComissaoVend::TFImpComissaoVend(TFCadComissaoVend* editor, QWidget* parent)
     const QFont texto("Arial", 9);
     if (qr_nomemp) qr_nomemp->setEnabled(false);
 
-    // the contact block under the title
-    const double top = TitleBand1->height();
-    TitleBand1->setHeight(top + 24);
-    auto label = [&](double x, double y, double w, const QString& caption, const QFont& font) {
-        Label& l = TitleBand1->add<Label>(QRectF(x, top + y, w, 5), caption);
-        l.setFont(font);
-        return &l;
-    };
-    label(0, 1, 25, "Vendedor:", negrito);
-    lbVendedor = label(26, 1, 90, QString(), texto);
-    label(118, 1, 14, "Fones:", negrito);
-    lbFones = label(132, 1, 60, QString(), texto);
-    label(0, 7, 25, "Endereço:", negrito);
-    lbEndereco = label(26, 7, 100, QString(), texto);
-    label(128, 7, 14, "Bairro:", negrito);
-    lbBairro = label(142, 7, 50, QString(), texto);
-    label(0, 13, 25, "Cidade....:", negrito);
-    lbCidade = label(26, 13, 70, QString(), texto);
-    label(98, 13, 8, "UF:", negrito);
-    lbUF = label(106, 13, 10, QString(), texto);
-    label(118, 13, 10, "CEP:", negrito);
-    lbCEP = label(128, 13, 30, QString(), texto);
-    lbDocumento = label(0, 19, 120, QString(), texto);
+    contato.monta(*TitleBand1, "Vendedor:");
 
     Qr.addBand(BandKind::Detail, 1);
     lbSomaVendas = cvSecao(Qr, &dsVendas, QStringLiteral("Relação de Comissões de Vendas Consolidadas"),
@@ -134,15 +112,7 @@ QString TFImpComissaoVend::soma(const QString& campo) const {
 
 void TFImpComissaoVend::QrBeforePrint() {
     TFImpModelo::QrBeforePrint();
-    lbVendedor->setCaption(valor("NOME"));
-    lbFones->setCaption(QStringList{valor("FONE1"), valor("FONE2"), valor("FONE3")}.join(" "));
-    lbEndereco->setCaption(valor("ENDERECO"));
-    lbBairro->setCaption(valor("BAIRRO"));
-    lbCidade->setCaption(valor("CIDADE"));
-    lbUF->setCaption(valor("ESTADO"));
-    lbCEP->setCaption(valor("CEP"));
-    lbDocumento->setCaption(valor("TIPOPESSOA") == "F" ? "CPF........: " + valor("CPF")
-                                                       : "CNPJ......: " + valor("CGC"));
+    contato.preenche([this](const QString& campo) { return valor(campo); });
     lbSomaVendas->setCaption(soma("VL_COMISSAO_VENDA"));
     lbSomaOS->setCaption(soma("VL_COMISSAO_OS"));
     lbTotalVendas->setCaption(soma("VL_COMISSAO_VENDA"));

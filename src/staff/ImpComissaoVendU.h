@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImpComissaoFuncU.h"
 #include "ImpModeloU.h"
 #include "QueryDataSource.h"
 
@@ -16,14 +17,7 @@ public:
     report::QueryDataSource dsPagamento;
     report::QueryDataSource dsVendas;
     report::QueryDataSource dsOS;
-    report::Label* lbVendedor = nullptr;
-    report::Label* lbFones = nullptr;
-    report::Label* lbEndereco = nullptr;
-    report::Label* lbBairro = nullptr;
-    report::Label* lbCidade = nullptr;
-    report::Label* lbUF = nullptr;
-    report::Label* lbCEP = nullptr;
-    report::Label* lbDocumento = nullptr;
+    CommissionContactBlock contato;
     report::Label* lbTotalVendas = nullptr;
     report::Label* lbTotalOS = nullptr;
     report::Label* lbSomaVendas = nullptr;
