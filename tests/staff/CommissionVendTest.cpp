@@ -233,6 +233,30 @@ TEST_F(CvVendPaymentTest, TheListNamesTheSalespersonAndListsAPaymentWithoutOne) 
     f->close();
 }
 
+TEST_F(CvVendPaymentTest, APaymentHoldingRowsIsNotDeletedAndAnEmptyOneIs) {
+    const QString vinculado = "Não é possível excluir este registro pois ele está vinculado a outros "
+                              "lançamentos no Banco de Dados.";
+    // payment 1 holds sale row 205 and order row 304: the foreign keys refuse, nothing changes
+    exec("UPDATE TBL_COMISSAOVEND SET CHUSUARIO = 1 WHERE CODIGO = 1");
+    auto* f = editor(1);
+    prompter.expect("Confirma a exclusão?", "Sim");
+    prompter.expect(vinculado);
+    f->acExcluirExecute();
+    EXPECT_EQ(rows("select count(*) from TBL_COMISSAOVEND where CODIGO = 1"), QStringList{"1"});
+    EXPECT_EQ(tied(CommissionSource::vendVendas(), 1), QStringList{"205"});
+    EXPECT_EQ(tied(CommissionSource::vendOS(), 1), QStringList{"304"});
+    f->close();
+    // once released, it goes
+    auto* g = editor(1);
+    g->excluirTodos(g->vendas);
+    g->excluirTodos(g->os);
+    EXPECT_EQ(somas(1), QStringList{"0|0|0|0|0"});
+    prompter.expect("Confirma a exclusão?", "Sim");
+    g->acExcluirExecute();
+    EXPECT_EQ(rows("select count(*) from TBL_COMISSAOVEND where CODIGO = 1"), QStringList{"0"});
+    g->close();
+}
+
 class CvConfigTest : public CmCommissionTest {
 protected:
     void SetUp() override {
