@@ -204,13 +204,7 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
         return "Comissão " + Termo_Profissional + ": Nº. " + QString::number(codigo);
     };
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, nullptr, TabSheet2, {edCondPag});
-    Movimento->grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Movimento"},
-                                        {"NUM_DOC", "Num. Doc."},
-                                        {"PARCELA", "Parcela"},
-                                        {"BAIXA", "Baixado"},
-                                        {"DT_BAIXA", "Dt. Baixa"},
-                                        {"DT_VENCIMENTO", "Dt. Vencimento"},
-                                        {"VALOR_TOTAL", "Vl. Total"}});
+    colunasParcelas(*Movimento);
 
     Prepara_Campos({{"CHFUNCIONARIO", Termo_Profissional.toUtf8().constData(), true},
                     {"CHCONDPAG", "Cond. de Pag.", true}});
@@ -228,6 +222,16 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
             [this] { runGuarded([this] { sbExcluir_todosClick(); }); });
     connect(sbImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbImprimirClick(); }); });
     resize(820, 600);
+}
+
+void TFCadComissaoFunc::colunasParcelas(MovementHandOff& movimento) {
+    movimento.grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Movimento"},
+                                       {"NUM_DOC", "Num. Doc."},
+                                       {"PARCELA", "Parcela"},
+                                       {"BAIXA", "Baixado"},
+                                       {"DT_BAIXA", "Dt. Baixa"},
+                                       {"DT_VENCIMENTO", "Dt. Vencimento"},
+                                       {"VALOR_TOTAL", "Vl. Total"}});
 }
 
 TFCadComissaoFunc::~TFCadComissaoFunc() {

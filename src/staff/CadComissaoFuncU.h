@@ -27,6 +27,8 @@ public:
     TFCadComissaoFunc();
     ~TFCadComissaoFunc() override;
     static const EditorSpec& Spec();
+    // The parcel grid's columns of a commission payment's movement page.
+    static void colunasParcelas(MovementHandOff& movimento);
 
     TLookupField* edFuncionario = nullptr;
     TLookupField* edCondPag = nullptr;

@@ -1,10 +1,13 @@
 #include "ImpComissaoFuncU.h"
 
+#include "Band.h"
 #include "CadComissaoFuncU.h"
 #include "DataField.h"
 #include "GlobaisU.h"
 #include "Label.h"
 #include "QueryDataSource.h"
+
+#include <QStringList>
 
 using namespace report;
 
@@ -22,29 +25,17 @@ TFImpComissaoFunc::TFImpComissaoFunc(TFCadComissaoFunc* editor, QWidget* parent)
     const QFont texto("Arial", 9);
     if (qr_nomemp) qr_nomemp->setEnabled(false);
 
-    // the contact block under the title
-    const double top = TitleBand1->height();
-    TitleBand1->setHeight(top + 24);
-    auto label = [&](double x, double y, double w, const QString& caption, const QFont& font) {
-        Label& l = TitleBand1->add<Label>(QRectF(x, top + y, w, 5), caption);
-        l.setFont(font);
-        return &l;
-    };
-    label(0, 1, 25, Termo_Profissional + ":", negrito);
-    lbFuncionario = label(26, 1, 90, QString(), texto);
-    label(118, 1, 14, "Fones:", negrito);
-    lbFones = label(132, 1, 60, QString(), texto);
-    label(0, 7, 25, "Endereço:", negrito);
-    lbEndereco = label(26, 7, 100, QString(), texto);
-    label(128, 7, 14, "Bairro:", negrito);
-    lbBairro = label(142, 7, 50, QString(), texto);
-    label(0, 13, 25, "Cidade....:", negrito);
-    lbCidade = label(26, 13, 70, QString(), texto);
-    label(98, 13, 8, "UF:", negrito);
-    lbUF = label(106, 13, 10, QString(), texto);
-    label(118, 13, 10, "CEP:", negrito);
-    lbCEP = label(128, 13, 30, QString(), texto);
-    lbDocumento = label(0, 19, 120, QString(), texto);
+    CommissionContactBlock contato;
+    contato.monta(*TitleBand1, Termo_Profissional + ":");
+    lbFuncionario = contato.nome;
+    lbFones = contato.fones;
+    lbEndereco = contato.endereco;
+    lbBairro = contato.bairro;
+    lbCidade = contato.cidade;
+    lbUF = contato.uf;
+    lbCEP = contato.cep;
+    lbDocumento = contato.documento;
+    contato_ = contato;
 
     Band& cabecalho = Qr.addBand(BandKind::ColumnHeader, 13);
     cabecalho.add<Label>(QRectF(0, 1, 120, 5), QStringLiteral("Relação de Serviços Realizados"))
@@ -81,6 +72,45 @@ TFImpComissaoFunc::TFImpComissaoFunc(TFCadComissaoFunc* editor, QWidget* parent)
     resumo.add<Label>(QRectF(0, 39, 190, 5), kRecibo3).setFont(texto);
 }
 
+void CommissionContactBlock::monta(Band& band, const QString& rotulo) {
+    const QFont negrito("Arial", 9, QFont::Bold);
+    const QFont texto("Arial", 9);
+    const double top = band.height();
+    band.setHeight(top + 24);
+    auto label = [&](double x, double y, double w, const QString& caption, const QFont& font) {
+        Label& l = band.add<Label>(QRectF(x, top + y, w, 5), caption);
+        l.setFont(font);
+        return &l;
+    };
+    label(0, 1, 25, rotulo, negrito);
+    nome = label(26, 1, 90, QString(), texto);
+    label(118, 1, 14, "Fones:", negrito);
+    fones = label(132, 1, 60, QString(), texto);
+    label(0, 7, 25, "Endereço:", negrito);
+    endereco = label(26, 7, 100, QString(), texto);
+    label(128, 7, 14, "Bairro:", negrito);
+    bairro = label(142, 7, 50, QString(), texto);
+    label(0, 13, 25, "Cidade....:", negrito);
+    cidade = label(26, 13, 70, QString(), texto);
+    label(98, 13, 8, "UF:", negrito);
+    uf = label(106, 13, 10, QString(), texto);
+    label(118, 13, 10, "CEP:", negrito);
+    cep = label(128, 13, 30, QString(), texto);
+    documento = label(0, 19, 120, QString(), texto);
+}
+
+void CommissionContactBlock::preenche(const std::function<QString(const QString&)>& valor) const {
+    nome->setCaption(valor("NOME"));
+    fones->setCaption(QStringList{valor("FONE1"), valor("FONE2"), valor("FONE3")}.join(" "));
+    endereco->setCaption(valor("ENDERECO"));
+    bairro->setCaption(valor("BAIRRO"));
+    cidade->setCaption(valor("CIDADE"));
+    uf->setCaption(valor("ESTADO"));
+    cep->setCaption(valor("CEP"));
+    documento->setCaption(valor("TIPOPESSOA") == "F" ? "CPF........: " + valor("CPF")
+                                                     : "CNPJ......: " + valor("CGC"));
+}
+
 QString TFImpComissaoFunc::valor(const QString& campo) const {
     if (!editor_ || !editor_->qryTabela.Active() || editor_->qryTabela.IsEmpty()) return {};
     db::Field* f = editor_->qryTabela.FindField(campo);
@@ -89,15 +119,7 @@ QString TFImpComissaoFunc::valor(const QString& campo) const {
 
 void TFImpComissaoFunc::QrBeforePrint() {
     TFImpModelo::QrBeforePrint();
-    lbFuncionario->setCaption(valor("NOME"));
-    lbFones->setCaption(QStringList{valor("FONE1"), valor("FONE2"), valor("FONE3")}.join(" "));
-    lbEndereco->setCaption(valor("ENDERECO"));
-    lbBairro->setCaption(valor("BAIRRO"));
-    lbCidade->setCaption(valor("CIDADE"));
-    lbUF->setCaption(valor("ESTADO"));
-    lbCEP->setCaption(valor("CEP"));
-    lbDocumento->setCaption(valor("TIPOPESSOA") == "F" ? "CPF........: " + valor("CPF")
-                                                       : "CNPJ......: " + valor("CGC"));
+    contato_.preenche([this](const QString& campo) { return valor(campo); });
     QString total;
     if (editor_ && editor_->qryTabela.Active() && !editor_->qryTabela.IsEmpty())
         total = editor_->qryTabela.FieldByName("VL_COMISSAO").AsMoney().toString(2);

@@ -2,7 +2,26 @@
 
 #include "ImpModeloU.h"
 
+#include <functional>
+
 class TFCadComissaoFunc;
+
+// The contact block under a commission payment's title: name, phones, address and document.
+struct CommissionContactBlock {
+    report::Label* nome = nullptr;
+    report::Label* fones = nullptr;
+    report::Label* endereco = nullptr;
+    report::Label* bairro = nullptr;
+    report::Label* cidade = nullptr;
+    report::Label* uf = nullptr;
+    report::Label* cep = nullptr;
+    report::Label* documento = nullptr;
+
+    // Adds the block's labels below the band's contents, captioned `rotulo` ("Vendedor:").
+    void monta(report::Band& band, const QString& rotulo);
+    // Fills the block from the payment record's columns.
+    void preenche(const std::function<QString(const QString&)>& valor) const;
+};
 
 // The printed commission payment: the employee, the tied rows, the total, the condition, the
 // observation and the receipt lines. It reads the editor's record and tied rows.
@@ -34,4 +53,5 @@ protected:
 private:
     QString valor(const QString& campo) const;
     TFCadComissaoFunc* editor_;
+    CommissionContactBlock contato_;
 };

@@ -57,7 +57,9 @@ const ListSpec& TFLtComissaoFunc::Spec() {
     return spec;
 }
 
-TFLtComissaoFunc::TFLtComissaoFunc() : TFLtModelo(Spec()) {
+TFLtComissaoFunc::TFLtComissaoFunc() : TFLtComissaoFunc(Spec()) {}
+
+TFLtComissaoFunc::TFLtComissaoFunc(const ListSpec& spec) : TFLtModelo(spec) {
     field("VL_COMISSAO").DisplayFormat = "#0.00";
     Monta_Selecao({{"Pagos", "C.PAG = 'S'"}, {"Em Aberto", "C.PAG = 'N'"}, {"Todas", QString()}},
                   {{"Pago", Cor3DClara()}, {"Em Aberto", Qt::white}});

@@ -10,4 +10,8 @@ public:
     TFLtComissaoFunc();
     // A payment with a movement is refused; any other goes to the base's deletion.
     void spExcluirClick() override;
+
+protected:
+    // The salespeople's payments share the look and the refusal.
+    explicit TFLtComissaoFunc(const ListSpec& spec);
 };

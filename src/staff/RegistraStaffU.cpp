@@ -3,12 +3,15 @@
 #include "CadBancoHorasU.h"
 #include "CadCargoU.h"
 #include "CadComissaoFuncU.h"
+#include "CadComissaoVendU.h"
+#include "CadConfigComissaoVendU.h"
 #include "CadDepartamentoU.h"
 #include "CadFuncPgtU.h"
 #include "FormRegistry.h"
 #include "LtBancoHorasU.h"
 #include "LtCargoU.h"
 #include "LtComissaoFuncU.h"
+#include "LtComissaoVendU.h"
 #include "LtDepartamentoU.h"
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
@@ -31,4 +34,7 @@ void Registra_Staff() {
     FormRegistry::add<TFLtComissaoFunc>();
     FormRegistry::add<TFCadComissaoFunc>();
     FormRegistry::add<TFRotUnificaFunc>(TFRotUnificaFunc::kScreen);
+    FormRegistry::add<TFLtComissaoVend>();
+    FormRegistry::add<TFCadComissaoVend>();
+    FormRegistry::add<TFCadConfigComissaoVend>(0);
 }
