@@ -23,6 +23,8 @@ PACKAGES=(
   poppler-utils unzip fonts-dejavu-core locales clang-format
   # Reports draw with DejaVu alone; the report tests run again beside these desktop fonts.
   fonts-liberation2 fonts-urw-base35
+  # The contract documents are OpenDocument files, zips read and written with libzip.
+  libzip-dev
 )
 # Installed when root can; without them the screenshots under a real X server are skipped.
 OPTIONAL_PACKAGES=(xvfb xauth)

@@ -1,6 +1,7 @@
 #include "CadBoletoU.h"
 
 #include "AllOrNothing.h"
+#include "BoletoImgTextos.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -16,6 +17,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpMatricialDocumentosU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "Query.h"
@@ -23,6 +25,7 @@
 #include "TGeradorBoleto.h"
 #include "Transaction.h"
 
+#include <QAction>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -267,6 +270,10 @@ void TFCadBoleto::build() {
     connect(grdItens, &ui::DbGrid::rowDoubleClicked, this, guard(&TFCadBoleto::spEditarItemClick));
     connect(spAbreBordero, &QToolButton::clicked, this, guard(&TFCadBoleto::spAbreBorderoClick));
     connect(spImprimir, &QToolButton::clicked, this, guard(&TFCadBoleto::spImprimirClick));
+    actImpressaoMatricial = new QAction(QStringLiteral("Impressão Matricial"), this);
+    actImpressaoMatricial->setObjectName("actImpressaoMatricial");
+    actImpressaoMatricial->setVisible(false);
+    connect(actImpressaoMatricial, &QAction::triggered, this, guard(&TFCadBoleto::ImpressaoMatricialClick));
     connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { mostraSlip(); }); });
     connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { mostraSlip(); }); });
     connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) { mostraTotal(); });
@@ -492,6 +499,7 @@ bool TFCadBoleto::Regenera() {
     if (cod == 0) return false;
     auto g = std::make_unique<TGeradorBoleto>();
     g->LimparTudo();
+    DadosBoleto d;
     db::Transaction t(&Modulo->Conect);
     db::Query conf(&Modulo->Conect, &t);
     conf.setSQL("select C.AGENCIA, B.NUM_BANCO, C.CEDENTE, C.COD_CEDENTE, C.DIGITO_CONTACORRENTE, "
@@ -500,50 +508,27 @@ bool TFCadBoleto::Regenera() {
                 "where C.CODIGO = :cod");
     conf.ParamByName("cod").setValue(field("CHCONFBOLETO").Value());
     conf.Open();
-    g->Cedente.Agencia = conf.FieldByName("AGENCIA").AsString();
-    g->Cedente.CodigoBanco = conf.FieldByName("NUM_BANCO").AsString().trimmed();
-    g->Cedente.Nome = conf.FieldByName("CEDENTE").AsString();
-    g->Cedente.CodigoCedente = conf.FieldByName("COD_CEDENTE").AsString();
-    const QString digito = conf.FieldByName("DIGITO_CONTACORRENTE").AsString();
-    g->Cedente.DigitoContaCorrente = digito.isEmpty() ? QChar() : digito.at(0);
-    g->Cedente.ContaCorrente = conf.FieldByName("CONTACORRENTE").AsString();
-    g->Carteira = conf.FieldByName("CARTEIRA").AsString();
-    g->Cedente.Banco151.ModalidadeConta = conf.FieldByName("MODALIDADE_CONTA").AsString();
-    g->Cedente.Banco001.Convenio = conf.FieldByName("CONVENIO").AsString();
+    d.leConfiguracao(conf);
 
-    g->Moeda = "9";
-    g->DataDocumento = field("DATA_DOC").AsDate();
-    g->Documento = field("NUM_DOC").AsString();
-    g->Vencimento = field("DATA_VENC").AsDate();
-    g->Valor = field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
-    g->NossoNumero = QString::number(cod);
-    const db::Money multa = field("PORC_MULTA").AsMoney();
-    const db::Money juro = field("PORC_JURO").AsMoney();
-    if (multa > db::Money() || juro > db::Money())
-        g->Instrucoes << "Sr. Caixa, cobrar multa de " + multa.toString(2) +
-                             "% após o vencimento e juros de " + juro.toString(2) + "% ao dia.";
-    const QString mensagem = field("OBSERVACAO").AsString();
-    if (!mensagem.isEmpty()) {
-        QString linhas = mensagem;
-        linhas.replace("\r\n", "\n").replace('\r', '\n');
-        g->Instrucoes << linhas.split('\n');
-    }
+    d.codigo = cod;
+    d.dataDoc = field("DATA_DOC").AsDate();
+    d.numDoc = field("NUM_DOC").AsString();
+    d.dataVenc = field("DATA_VENC").AsDate();
+    d.total = field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
 
     db::Query sacado(&Modulo->Conect, &t);
     sacado.setSQL("select NOME, ENDERECO, BAIRRO, CEP, ESTADO, CIDADE, TIPOPESSOA, CPF, CGC\n"
                   "from TBL_CLIENTE\nwhere CODIGO = :cod");
     sacado.ParamByName("cod").setValue(field("CHCLIENTE").Value());
     sacado.Open();
-    g->Sacado.Nome = sacado.FieldByName("NOME").AsString();
-    g->Sacado.Endereco = sacado.FieldByName("ENDERECO").AsString();
-    g->Sacado.Bairro = sacado.FieldByName("BAIRRO").AsString();
-    g->Sacado.Cep = sacado.FieldByName("CEP").AsString();
-    g->Sacado.Estado = sacado.FieldByName("ESTADO").AsString();
-    g->Sacado.Cidade = sacado.FieldByName("CIDADE").AsString();
-    const bool fisica = sacado.FieldByName("TIPOPESSOA").AsString().trimmed() == "F";
-    g->Sacado.Pessoa = fisica ? TPessoa::pFisica : TPessoa::pJuridica;
-    g->Sacado.CNPJ_CPF = sacado.FieldByName(fisica ? "CPF" : "CGC").AsString();
+    d.leSacado(sacado);
     t.Commit();
+    Preenche_Gerador(*g, d);
+    // Here each line of the message is an instruction of its own.
+    QString linhas = field("OBSERVACAO").AsString();
+    linhas.replace("\r\n", "\n").replace('\r', '\n');
+    g->Instrucoes = Instrucoes_Boleto(field("PORC_MULTA").AsMoney(), field("PORC_JURO").AsMoney(), {});
+    if (!linhas.isEmpty()) g->Instrucoes << linhas.split('\n');
 
     try {
         g->GerarDados();
@@ -551,10 +536,10 @@ bool TFCadBoleto::Regenera() {
         Mensagem(e.mensagem(), MessageKind::Alerta);
         return false;
     }
-    const TDadosGerados& d = g->DadosGerados();
-    mmInfBoleto->setPlainText(QStringList{"Agencia / Cod.Cedente: " + d.AgenciaCodigoCedente,
-                                          "Nome Banco: " + d.NomeBanco, "Nosso Número: " + d.NumeroBancario,
-                                          "Digitavel: " + d.LinhaDigitavel}
+    const TDadosGerados& dg = g->DadosGerados();
+    mmInfBoleto->setPlainText(QStringList{"Agencia / Cod.Cedente: " + dg.AgenciaCodigoCedente,
+                                          "Nome Banco: " + dg.NomeBanco, "Nosso Número: " + dg.NumeroBancario,
+                                          "Digitavel: " + dg.LinhaDigitavel}
                                   .join('\n'));
     return true;
 }
@@ -648,6 +633,17 @@ void TFCadBoleto::spImprimirClick() {
     TForm* f =
         FormRegistry::create("TfrmBoletoImg", [cod](TForm* form) { form->setProperty("Cod_Boleto", cod); });
     if (f) Abre_Form(f, 3);
+}
+
+void TFCadBoleto::ImpressaoMatricialClick() {
+    if (codigo() == 0 && !isEditing()) return;
+    startEditing();
+    field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
+    acSalvarExecute();
+    if (isEditing() || codigo() == 0) return;
+    const QString conta = Modulo->Le_Config("BANCO_BOL", "0").trimmed();
+    const QString banco = Busca_Descricao("TBL_AGENBANC", "N_COMPENSACAO", "COD_AGENBANC", conta.toInt());
+    Imprime_Boleto_Matricial(codigo(), banco.trimmed().toInt());
 }
 
 // ---- keys ----

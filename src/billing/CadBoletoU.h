@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +62,8 @@ public:
     QPushButton* spEditarItem;
     QToolButton* spAbreBordero;
     QToolButton* spImprimir;
+    // "Impressão Matricial": in no menu, but it works when triggered.
+    QAction* actImpressaoMatricial;
 
     // Fills "Inf. Boleto" from a fresh generator; false (the refusal told) when the bank refuses the slip.
     bool Regenera();
@@ -70,6 +73,9 @@ public:
     void spEditarItemClick();
     void spAbreBorderoClick();
     void spImprimirClick();
+    // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account
+    // of BANCO_BOL.
+    void ImpressaoMatricialClick();
 
 protected:
     void FormShow() override;

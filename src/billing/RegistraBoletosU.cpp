@@ -1,5 +1,6 @@
 #include "RegistraBoletosU.h"
 
+#include "BoletoImgU.h"
 #include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
@@ -13,4 +14,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFLtBoleto>();
     FormRegistry::add<TFCadBoleto>();
     FormRegistry::add<TFCadConfigFac>();
+    FormRegistry::add<TfrmBoletoImg>(0);
 }

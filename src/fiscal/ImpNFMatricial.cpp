@@ -2,6 +2,7 @@
 
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ImpMatricialCampos.h"
 #include "ImpMatricialU.h"
 #include "ModuloU.h"
 #include "Money.h"
@@ -55,66 +56,10 @@ const QString kVeiculosNFM = "select V.FABRICANTE, V.MODELO, V.NUM_BLOCO, V.PLAC
                              "Where F.CODIGO = :folha\n"
                              "Order by O.CODIGO";
 
-// Typed control characters would reach the printer as codes: they print as spaces.
-QString nfmImprimivel(QString t) {
-    for (QChar& c : t)
-        if (c.unicode() < 32 || c.unicode() == 127) c = ' ';
-    return t;
-}
-
-// "###0.00": two decimals, decimal comma, no grouping.
-QString nfmValor(db::Money v) {
-    return v.rounded(2).toString(2);
-}
-
-db::Money nfmMoney(db::Query& q, const QString& campo) {
-    if (q.IsEmpty()) return {};
-    db::Field& f = q.FieldByName(campo);
-    if (f.IsNull()) return {};
-    if (f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Double)
-        return db::Money::fromDouble(f.AsFloat());
-    return f.AsMoney();
-}
-
-// The column's text as stored: dates in the short format, times as hh:mm, numbers in their shortest
-// form with a decimal comma.
-QString nfmTexto(db::Query& q, const QString& campo) {
-    if (q.IsEmpty()) return {};
-    db::Field& f = q.FieldByName(campo);
-    if (f.IsNull()) return {};
-    switch (f.DataType()) {
-    case db::FieldType::Date:
-        return f.AsDate().toString("dd/MM/yyyy");
-    case db::FieldType::Time:
-        return f.AsTime().toString("hh:mm");
-    case db::FieldType::Numeric:
-        return db::isMoneyScale(f.Scale()) ? f.AsMoney().toString() : f.AsString();
-    case db::FieldType::Float:
-    case db::FieldType::Double:
-        return db::Money::fromDouble(f.AsFloat()).toString();
-    default:
-        return nfmImprimivel(f.AsString());
-    }
-}
-
-void nfmAbre(db::Query& q, const QString& sql, const char* param, const QVariant& valor) {
-    q.Close();
-    q.setSQL(sql);
-    q.ParamByName(param).setValue(valor);
-    q.Open();
-}
-
-void nfmPoe(const QString& texto, int coluna, int largura, const QString& alinhamento = "E") {
-    Posiciona_Texto(texto, coluna, largura, alinhamento, false);
-}
-void nfmLinha(const QString& texto, int coluna, int largura, const QString& alinhamento = "E") {
-    Posiciona_Texto(texto, coluna, largura, alinhamento, true);
-}
-
 // P rows of "**" stepping five columns a row: the diagonal that closes an empty box.
 int nfmDiagonal(int linhas) {
     for (int k = 0; k < linhas; ++k)
-        nfmLinha("**", 1 + 5 * k, 96);
+        matricial::poeLinha("**", 1 + 5 * k, 96);
     return linhas;
 }
 
@@ -124,8 +69,8 @@ void nfmTotal(const QString& rotulo, const QString& valor) {
         Pula_Linhas(1);
         return;
     }
-    nfmPoe(rotulo, 11, 40, "D");
-    nfmLinha(valor, 81, 10, "D");
+    matricial::poe(rotulo, 11, 40, "D");
+    matricial::poeLinha(valor, 81, 10, "D");
 }
 
 } // namespace
@@ -138,149 +83,153 @@ PaginaNF Le_Pagina_NF(int folha) {
     Modulo->Transaction.ensureStarted();
     db::Query q(&Modulo->Conect, &Modulo->Transaction);
 
-    nfmAbre(q, kCabecalhoNFM, "folha", folha);
-    p.saida = nfmTexto(q, "TIPO_OP").trimmed().toUpper().startsWith("S");
-    p.numNf = nfmTexto(q, "NUM_NF").rightJustified(6, '0');
-    p.natureza = nfmTexto(q, "NAT_OP");
-    p.cfop = nfmTexto(q, "CFOP");
-    p.cliente = nfmTexto(q, "CLIENTE");
-    p.documento = nfmTexto(q, nfmTexto(q, "TIPOPESSOA").trimmed() == "J" ? "CNPJ" : "CPF");
-    p.dataEmissao = nfmTexto(q, "DATA_EMISSAO");
-    p.endereco = nfmTexto(q, "ENDERECO");
-    p.bairro = nfmTexto(q, "BAIRRO");
-    p.cep = nfmTexto(q, "CEP");
-    p.dataSaida = nfmTexto(q, "DATA_SAIDA");
-    p.cidade = nfmTexto(q, "CIDADE");
-    p.inscMunicipal = nfmTexto(q, "INSC_MUNICIPAL");
-    p.fone = nfmTexto(q, "FONE1");
-    p.uf = nfmTexto(q, "UF");
-    p.inscEstadual = nfmTexto(q, "INSC_ESTADUAL");
-    p.horaSaida = nfmTexto(q, "HORA_SAIDA");
+    matricial::abre(q, kCabecalhoNFM, "folha", folha);
+    p.saida = matricial::texto(q, "TIPO_OP").trimmed().toUpper().startsWith("S");
+    p.numNf = matricial::texto(q, "NUM_NF").rightJustified(6, '0');
+    p.natureza = matricial::texto(q, "NAT_OP");
+    p.cfop = matricial::texto(q, "CFOP");
+    p.cliente = matricial::texto(q, "CLIENTE");
+    p.documento = matricial::texto(q, matricial::texto(q, "TIPOPESSOA").trimmed() == "J" ? "CNPJ" : "CPF");
+    p.dataEmissao = matricial::texto(q, "DATA_EMISSAO");
+    p.endereco = matricial::texto(q, "ENDERECO");
+    p.bairro = matricial::texto(q, "BAIRRO");
+    p.cep = matricial::texto(q, "CEP");
+    p.dataSaida = matricial::texto(q, "DATA_SAIDA");
+    p.cidade = matricial::texto(q, "CIDADE");
+    p.inscMunicipal = matricial::texto(q, "INSC_MUNICIPAL");
+    p.fone = matricial::texto(q, "FONE1");
+    p.uf = matricial::texto(q, "UF");
+    p.inscEstadual = matricial::texto(q, "INSC_ESTADUAL");
+    p.horaSaida = matricial::texto(q, "HORA_SAIDA");
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        p.faturas[i].numero = nfmTexto(q, "NUM_FATURA" + n);
-        p.faturas[i].data = nfmTexto(q, "DATA_FATURA" + n);
-        const db::Money v = nfmMoney(q, "VALOR_FATURA" + n);
-        if (v != db::Money()) p.faturas[i].valor = nfmValor(v);
+        p.faturas[i].numero = matricial::texto(q, "NUM_FATURA" + n);
+        p.faturas[i].data = matricial::texto(q, "DATA_FATURA" + n);
+        const db::Money v = matricial::valor(q, "VALOR_FATURA" + n);
+        if (v != db::Money()) p.faturas[i].valor = matricial::quantia(v);
     }
-    p.fretePorConta = nfmTexto(q, "FRETE_POR_CONTA");
-    p.quantidade = nfmTexto(q, "QUANTIDADE");
-    p.especie = nfmTexto(q, "ESPECIE");
-    p.marca = nfmTexto(q, "MARCA");
-    p.numero = nfmTexto(q, "NUMERO");
-    p.pesoBruto = nfmTexto(q, "PESO_BRUTO");
-    p.pesoLiquido = nfmTexto(q, "PESO_LIQUIDO");
-    if (const QString dados = nfmTexto(q, "DADOS_ADICIONAIS"); !dados.trimmed().isEmpty())
+    p.fretePorConta = matricial::texto(q, "FRETE_POR_CONTA");
+    p.quantidade = matricial::texto(q, "QUANTIDADE");
+    p.especie = matricial::texto(q, "ESPECIE");
+    p.marca = matricial::texto(q, "MARCA");
+    p.numero = matricial::texto(q, "NUMERO");
+    p.pesoBruto = matricial::texto(q, "PESO_BRUTO");
+    p.pesoLiquido = matricial::texto(q, "PESO_LIQUIDO");
+    if (const QString dados = matricial::texto(q, "DADOS_ADICIONAIS"); !dados.trimmed().isEmpty())
         p.adicionais << dados;
     if (!q.IsEmpty() && !q.FieldByName("CHCONDPAG").IsNull())
-        p.adicionais << "CONDICAO DE PAGAMENTO: " + nfmTexto(q, "CONDPAG");
+        p.adicionais << "CONDICAO DE PAGAMENTO: " + matricial::texto(q, "CONDPAG");
     for (int i = 1; i <= 4; ++i)
-        if (nfmTexto(q, "IMP_MENSAGEM" + QString::number(i)).trimmed() == "S")
-            p.adicionais << nfmImprimivel(Modulo->Le_Config(QString("MSG_NF_AMBOS_%1").arg(i), "0"));
+        if (matricial::texto(q, "IMP_MENSAGEM" + QString::number(i)).trimmed() == "S")
+            p.adicionais << matricial::imprimivel(Modulo->Le_Config(QString("MSG_NF_AMBOS_%1").arg(i), "0"));
     const QVariant transportadora = q.IsEmpty() ? QVariant() : q.FieldByName("CHTRANSPORTADORA").Value();
 
-    nfmAbre(q, kTransportadoraNFM, "Cod_T", transportadora.isNull() ? QVariant(0) : transportadora);
-    p.transportadora = nfmTexto(q, "NOME");
-    QString doc = nfmTexto(q, nfmTexto(q, "TIPOPESSOA").trimmed() == "J" ? "CGC" : "CPF");
+    matricial::abre(q, kTransportadoraNFM, "Cod_T", transportadora.isNull() ? QVariant(0) : transportadora);
+    p.transportadora = matricial::texto(q, "NOME");
+    QString doc = matricial::texto(q, matricial::texto(q, "TIPOPESSOA").trimmed() == "J" ? "CGC" : "CPF");
     for (const QChar c : {QChar('.'), QChar('-'), QChar('/')})
         doc.remove(c);
     p.transpDocumento = doc;
-    p.transpEndereco = nfmTexto(q, "ENDERECO");
-    p.transpCidade = nfmTexto(q, "CIDADE");
-    p.transpEstado = nfmTexto(q, "ESTADO");
-    p.transpInscEstadual = nfmTexto(q, "INSCEST");
+    p.transpEndereco = matricial::texto(q, "ENDERECO");
+    p.transpCidade = matricial::texto(q, "CIDADE");
+    p.transpEstado = matricial::texto(q, "ESTADO");
+    p.transpInscEstadual = matricial::texto(q, "INSCEST");
 
-    nfmAbre(q, kProdutosNFM, "folha", folha);
+    matricial::abre(q, kProdutosNFM, "folha", folha);
     for (; !q.Eof(); q.Next())
-        p.produtos.append({nfmTexto(q, "REFERENCIA"), nfmTexto(q, "PRODUTO"), nfmTexto(q, "CST"),
-                           nfmTexto(q, "UN"), nfmTexto(q, "QTD"), nfmValor(nfmMoney(q, "VL_UNIT")),
-                           nfmValor(nfmMoney(q, "TOTAL")), nfmTexto(q, "PORC_ICMS") + "%"});
-    nfmAbre(q, kServicosNFM, "folha", folha);
+        p.produtos.append({matricial::texto(q, "REFERENCIA"), matricial::texto(q, "PRODUTO"),
+                           matricial::texto(q, "CST"), matricial::texto(q, "UN"), matricial::texto(q, "QTD"),
+                           matricial::quantia(matricial::valor(q, "VL_UNIT")),
+                           matricial::quantia(matricial::valor(q, "TOTAL")),
+                           matricial::texto(q, "PORC_ICMS") + "%"});
+    matricial::abre(q, kServicosNFM, "folha", folha);
     for (; !q.Eof(); q.Next())
-        p.servicos.append({nfmTexto(q, "COD_SERV"), nfmTexto(q, "SERVICO"), nfmTexto(q, "QTD"),
-                           nfmValor(nfmMoney(q, "VL_UNIT")), nfmValor(nfmMoney(q, "TOTAL"))});
+        p.servicos.append({matricial::texto(q, "COD_SERV"), matricial::texto(q, "SERVICO"),
+                           matricial::texto(q, "QTD"), matricial::quantia(matricial::valor(q, "VL_UNIT")),
+                           matricial::quantia(matricial::valor(q, "TOTAL"))});
 
-    nfmAbre(q, kTotaisNFM, "folha", folha);
+    matricial::abre(q, kTotaisNFM, "folha", folha);
     const db::Money zero;
     auto positivo = [&](const QString& campo) {
-        const db::Money v = nfmMoney(q, campo);
-        return v > zero ? nfmValor(v) : QString();
+        const db::Money v = matricial::valor(q, campo);
+        return v > zero ? matricial::quantia(v) : QString();
     };
     p.totalProdutos = positivo("VALOR_PROD");
     if (const QString d = positivo("DESC_PROD"); !d.isEmpty()) p.descontoProdutos = "-" + d;
     p.totalServicos = positivo("VALOR_SERV");
     if (const QString d = positivo("DESC_SERV"); !d.isEmpty()) p.descontoServicos = "-" + d;
-    const db::Money retido = nfmMoney(q, "VALOR_ISS_RETIDO");
+    const db::Money retido = matricial::valor(q, "VALOR_ISS_RETIDO");
     if (retido != zero) {
-        p.issRetidoServicos = "-" + nfmValor(retido);
-        p.valorIssRetido = nfmValor(retido);
+        p.issRetidoServicos = "-" + matricial::quantia(retido);
+        p.valorIssRetido = matricial::quantia(retido);
     }
-    p.baseIss = nfmValor(nfmMoney(q, "BASE_ISS"));
-    p.porcIss = nfmTexto(q, "PORC_ISS") + "%";
-    p.valorIss = nfmValor(nfmMoney(q, "VALOR_ISS"));
-    p.subTotalServ = nfmValor(nfmMoney(q, "SUB_TOTAL_SERV"));
-    p.baseIcms = nfmValor(nfmMoney(q, "BASE_ICMS"));
-    p.valorIcms = nfmValor(nfmMoney(q, "VALOR_ICMS"));
-    p.subTotalProd = nfmValor(nfmMoney(q, "SUB_TOTAL_PROD"));
-    p.totalNf = nfmValor(nfmMoney(q, "TOTAL_NF"));
+    p.baseIss = matricial::quantia(matricial::valor(q, "BASE_ISS"));
+    p.porcIss = matricial::texto(q, "PORC_ISS") + "%";
+    p.valorIss = matricial::quantia(matricial::valor(q, "VALOR_ISS"));
+    p.subTotalServ = matricial::quantia(matricial::valor(q, "SUB_TOTAL_SERV"));
+    p.baseIcms = matricial::quantia(matricial::valor(q, "BASE_ICMS"));
+    p.valorIcms = matricial::quantia(matricial::valor(q, "VALOR_ICMS"));
+    p.subTotalProd = matricial::quantia(matricial::valor(q, "SUB_TOTAL_PROD"));
+    p.totalNf = matricial::quantia(matricial::valor(q, "TOTAL_NF"));
 
-    nfmAbre(q, kFolhaNFM, "folha", folha);
-    p.frete = nfmValor(nfmMoney(q, "VL_FRETE"));
-    p.seguro = nfmValor(nfmMoney(q, "VL_SEGURO"));
-    p.outras = nfmValor(nfmMoney(q, "VL_OUTRA_DESPESA"));
+    matricial::abre(q, kFolhaNFM, "folha", folha);
+    p.frete = matricial::quantia(matricial::valor(q, "VL_FRETE"));
+    p.seguro = matricial::quantia(matricial::valor(q, "VL_SEGURO"));
+    p.outras = matricial::quantia(matricial::valor(q, "VL_OUTRA_DESPESA"));
 
-    nfmAbre(q, kVeiculosNFM, "folha", folha);
+    matricial::abre(q, kVeiculosNFM, "folha", folha);
     for (; !q.Eof(); q.Next())
-        p.veiculos << nfmTexto(q, "FABRICANTE") + "/" + nfmTexto(q, "MOTOR") + "/" + nfmTexto(q, "MODELO") +
-                          "/" + nfmTexto(q, "NUM_BLOCO") + "/" + nfmTexto(q, "PLACA");
+        p.veiculos << matricial::texto(q, "FABRICANTE") + "/" + matricial::texto(q, "MOTOR") + "/" +
+                          matricial::texto(q, "MODELO") + "/" + matricial::texto(q, "NUM_BLOCO") + "/" +
+                          matricial::texto(q, "PLACA");
     q.Close();
     return p;
 }
 
 void Compoe_Pagina_NF(const PaginaNF& p) {
     Pula_Linhas(1);
-    nfmPoe("X", p.saida ? 66 : 74, 1);
-    nfmLinha(p.numNf, 86, 9);
+    matricial::poe("X", p.saida ? 66 : 74, 1);
+    matricial::poeLinha(p.numNf, 86, 9);
     Pula_Linhas(4);
-    nfmPoe(p.natureza, 1, 24);
-    nfmLinha(p.cfop, 30, 15);
+    matricial::poe(p.natureza, 1, 24);
+    matricial::poeLinha(p.cfop, 30, 15);
     Pula_Linhas(2);
-    nfmPoe(p.cliente, 1, 64);
-    nfmPoe(p.documento, 65, 17, "D");
-    nfmLinha(p.dataEmissao, 86, 10);
+    matricial::poe(p.cliente, 1, 64);
+    matricial::poe(p.documento, 65, 17, "D");
+    matricial::poeLinha(p.dataEmissao, 86, 10);
     Pula_Linhas(1);
-    nfmPoe(p.endereco, 1, 44);
-    nfmPoe(p.bairro, 46, 24);
-    nfmPoe(p.cep, 72, 10);
-    nfmLinha(p.dataSaida, 86, 10);
+    matricial::poe(p.endereco, 1, 44);
+    matricial::poe(p.bairro, 46, 24);
+    matricial::poe(p.cep, 72, 10);
+    matricial::poeLinha(p.dataSaida, 86, 10);
     Pula_Linhas(1);
-    nfmPoe(p.cidade, 1, 20);
-    nfmPoe("INSC MUN: " + p.inscMunicipal, 21, 23);
-    nfmPoe(p.fone, 45, 14);
-    nfmPoe(p.uf, 62, 2);
-    nfmPoe(p.inscEstadual, 67, 14);
-    nfmLinha(p.horaSaida, 86, 10);
+    matricial::poe(p.cidade, 1, 20);
+    matricial::poe("INSC MUN: " + p.inscMunicipal, 21, 23);
+    matricial::poe(p.fone, 45, 14);
+    matricial::poe(p.uf, 62, 2);
+    matricial::poe(p.inscEstadual, 67, 14);
+    matricial::poeLinha(p.horaSaida, 86, 10);
     Pula_Linhas(2);
     const int colunas[3] = {1, 33, 65};
     for (int i = 0; i < 3; ++i) {
-        nfmPoe(p.faturas[i].numero, colunas[i], 10);
-        nfmPoe(p.faturas[i].data, colunas[i] + 10, 10);
-        if (!p.faturas[i].valor.isEmpty()) nfmPoe(p.faturas[i].valor, colunas[i] + 21, 10);
+        matricial::poe(p.faturas[i].numero, colunas[i], 10);
+        matricial::poe(p.faturas[i].data, colunas[i] + 10, 10);
+        if (!p.faturas[i].valor.isEmpty()) matricial::poe(p.faturas[i].valor, colunas[i] + 21, 10);
     }
-    nfmLinha("", 96, 1);
+    matricial::poeLinha("", 96, 1);
     Pula_Linhas(3);
 
     // Products: P + 5 rows.
     int escritas = 0;
     for (const PaginaNF::Produto& l : p.produtos) {
-        nfmPoe(l.referencia, 1, 10);
-        nfmPoe(l.nome, 11, 40);
-        nfmPoe(l.cst, 52, 3);
-        nfmPoe(l.unidade, 56, 4);
-        nfmPoe(l.quantidade, 63, 6);
-        nfmPoe(l.unitario, 70, 10, "D");
-        nfmPoe(l.total, 81, 10, "D");
-        nfmLinha(l.icms, 93, 3, "D");
+        matricial::poe(l.referencia, 1, 10);
+        matricial::poe(l.nome, 11, 40);
+        matricial::poe(l.cst, 52, 3);
+        matricial::poe(l.unidade, 56, 4);
+        matricial::poe(l.quantidade, 63, 6);
+        matricial::poe(l.unitario, 70, 10, "D");
+        matricial::poe(l.total, 81, 10, "D");
+        matricial::poeLinha(l.icms, 93, 3, "D");
         ++escritas;
     }
     if (p.produtos.isEmpty()) escritas = nfmDiagonal(p.linhasProduto);
@@ -291,11 +240,11 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
     // Services: S + 5 rows.
     escritas = 0;
     for (const PaginaNF::Servico& l : p.servicos) {
-        nfmPoe(l.codigo, 1, 10);
-        nfmPoe(l.nome, 11, 48);
-        nfmPoe(l.quantidade, 62, 6);
-        nfmPoe(l.unitario, 70, 10, "D");
-        nfmLinha(l.total, 81, 10, "D");
+        matricial::poe(l.codigo, 1, 10);
+        matricial::poe(l.nome, 11, 48);
+        matricial::poe(l.quantidade, 62, 6);
+        matricial::poe(l.unitario, 70, 10, "D");
+        matricial::poeLinha(l.total, 81, 10, "D");
         ++escritas;
     }
     if (p.servicos.isEmpty()) escritas = nfmDiagonal(p.linhasServico);
@@ -304,59 +253,59 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
     nfmTotal("**** ISSQN RETIDO NA FONTE **** ------->", p.issRetidoServicos);
     Pula_Linhas(qMax(0, p.linhasServico + 2 - escritas));
 
-    nfmPoe(p.baseIss, 1, 20);
-    nfmPoe(p.porcIss, 23, 10);
+    matricial::poe(p.baseIss, 1, 20);
+    matricial::poe(p.porcIss, 23, 10);
     if (!p.valorIssRetido.isEmpty()) {
-        nfmPoe("ISS RETIDO:", 34, 11);
-        nfmPoe(p.valorIssRetido, 45, 10);
+        matricial::poe("ISS RETIDO:", 34, 11);
+        matricial::poe(p.valorIssRetido, 45, 10);
     } else {
-        nfmPoe(p.valorIss, 46, 9);
+        matricial::poe(p.valorIss, 46, 9);
     }
-    nfmLinha(p.subTotalServ, 77, 18, "D");
+    matricial::poeLinha(p.subTotalServ, 77, 18, "D");
     Pula_Linhas(2);
-    nfmPoe(p.baseIcms, 1, 18);
-    nfmPoe(p.valorIcms, 20, 17);
-    nfmLinha(p.subTotalProd, 77, 18, "D");
+    matricial::poe(p.baseIcms, 1, 18);
+    matricial::poe(p.valorIcms, 20, 17);
+    matricial::poeLinha(p.subTotalProd, 77, 18, "D");
     Pula_Linhas(1);
-    nfmPoe(p.frete, 1, 18, "D");
-    nfmPoe(p.seguro, 20, 17, "D");
-    nfmPoe(p.outras, 39, 18, "D");
-    nfmLinha(p.totalNf, 80, 9, "D");
+    matricial::poe(p.frete, 1, 18, "D");
+    matricial::poe(p.seguro, 20, 17, "D");
+    matricial::poe(p.outras, 39, 18, "D");
+    matricial::poeLinha(p.totalNf, 80, 9, "D");
     Pula_Linhas(2);
-    nfmPoe(p.transportadora, 1, 50);
-    nfmPoe(p.fretePorConta, 63, 1);
-    nfmLinha(p.transpDocumento, 81, 17);
+    matricial::poe(p.transportadora, 1, 50);
+    matricial::poe(p.fretePorConta, 63, 1);
+    matricial::poeLinha(p.transpDocumento, 81, 17);
     Pula_Linhas(1);
-    nfmPoe(p.transpEndereco, 1, 50);
-    nfmPoe(p.transpCidade, 52, 54);
-    nfmPoe(p.transpEstado, 78, 2);
-    nfmLinha(p.transpInscEstadual, 81, 16);
+    matricial::poe(p.transpEndereco, 1, 50);
+    matricial::poe(p.transpCidade, 52, 54);
+    matricial::poe(p.transpEstado, 78, 2);
+    matricial::poeLinha(p.transpInscEstadual, 81, 16);
     Pula_Linhas(1);
-    nfmPoe(p.quantidade, 1, 15);
-    nfmPoe(p.especie, 17, 33);
-    nfmPoe(p.marca, 51, 15);
-    nfmPoe(p.numero, 66, 10);
-    nfmPoe(p.pesoBruto, 78, 8);
-    nfmLinha(p.pesoLiquido, 87, 9);
+    matricial::poe(p.quantidade, 1, 15);
+    matricial::poe(p.especie, 17, 33);
+    matricial::poe(p.marca, 51, 15);
+    matricial::poe(p.numero, 66, 10);
+    matricial::poe(p.pesoBruto, 78, 8);
+    matricial::poeLinha(p.pesoLiquido, 87, 9);
     Pula_Linhas(2);
 
     // Additional data in bold: 13 rows.
     writePrintText(printer_code::BoldOn);
     escritas = 0;
     for (const QString& t : p.adicionais) {
-        nfmLinha(t, 1, 40);
+        matricial::poeLinha(t, 1, 40);
         ++escritas;
     }
     for (const QString& v : p.veiculos) {
-        nfmLinha(v, 1, 45);
+        matricial::poeLinha(v, 1, 45);
         ++escritas;
     }
     writePrintText(printer_code::BoldOff);
     Pula_Linhas(qMax(0, 13 - escritas));
 
-    nfmPoe(p.cliente, 23, 20);
-    nfmPoe("/T.NF R$" + p.totalNf, 44, 17);
-    nfmLinha(p.numNf, 84, 10);
+    matricial::poe(p.cliente, 23, 20);
+    matricial::poe("/T.NF R$" + p.totalNf, 44, 17);
+    matricial::poeLinha(p.numNf, 84, 10);
 }
 
 bool Imprime_NF_Matricial(int modelo, int folha) {

@@ -1,5 +1,6 @@
 #include "ImpChecagemDadosU.h"
 
+#include "ArquivoPastaU.h"
 #include "ConfiguracaoU.h"
 #include "GlobaisU.h"
 #include "ImageItem.h"
@@ -7,7 +8,6 @@
 #include "ModuloU.h"
 #include "ShapeItem.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -204,13 +204,7 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
 }
 
 QString TFImpChecagemDados::Arquivo_Imagem(const QString& folder) {
-    if (folder.isEmpty()) return {};
-    // A final backslash (a folder written the Windows way) names the same folder as "/".
-    QString pasta = folder;
-    if (pasta.endsWith(QLatin1Char('\\'))) pasta.chop(1);
-    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
-    const QString arquivo = pasta + kArquivoImagem;
-    return QFileInfo(arquivo).isFile() ? arquivo : QString();
+    return Arquivo_Na_Pasta(folder, kArquivoImagem);
 }
 
 QImage TFImpChecagemDados::builtInDiagram() {

@@ -2,11 +2,14 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "InicioU.h"
+#include "ModuloU.h"
 #include "PrincipalMenuTable.h"
 #include "Prompter.h"
+#include "Query.h"
 #include "RegionalDateFormat.h"
 #include "Registro.h"
 #include "TFormU.h"
+#include "Transaction.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -18,6 +21,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +70,48 @@ void clickInList(const QString& listClass, const QString& button) {
     if (QMdiSubWindow* sub = list->mdiSubWindow()) sub->close();
 }
 
+// Statements run on the program's connection and committed.
+void runCommitted(const QStringList& statements) {
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    for (const QString& sql : statements) {
+        q.setSQL(sql);
+        q.ExecSQL();
+    }
+    t.Commit();
+}
+
+// A slip of bank 341 opened in its editor and printed with "Imprimir"; then the editor is closed and
+// the slip, its configuration, and its payer are taken away again.
+void printSlipFromEditor() {
+    runCommitted(
+        {"INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, CPF) VALUES "
+         "(990001, 'PAGADOR', 'PAGADOR', 1, 'F', '11144477735')",
+         "INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE, AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA) VALUES (990001, 6, 'ITAU', 'N', "
+         "'OFICINA', 0, 0, 'N', '1234', '12345', '6', '109')",
+         "INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, NUM_DOC, "
+         "PORC_MULTA, PORC_JURO, CHCONFBOLETO) VALUES (12345678, 990001, 1, '2026-06-01', '2026-06-10', 150, "
+         "'777', 0, 0, 990001)"});
+    QPointer<TForm> editor = FormRegistry::create(
+        "TFCadBoleto", [](TForm* f) { f->setProperty("Cod_Registro", QVariant(12345678)); });
+    if (editor) {
+        editor->show();
+        if (auto* b = editor->findChild<QAbstractButton*>("spImprimir"); b && b->isEnabled())
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            ADD_FAILURE() << "the slip editor's \"Imprimir\" is not enabled";
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete editor.data();
+    } else {
+        ADD_FAILURE() << "no slip editor";
+    }
+    runCommitted({"DELETE FROM TBL_BOLETO WHERE CODIGO = 12345678",
+                  "DELETE FROM TBL_CONFBOLETO WHERE CODIGO = 990001",
+                  "DELETE FROM TBL_CLIENTE WHERE CODIGO = 990001"});
+}
+
 // Windows that need an opener's data, by class: the parent window's class, the mode they are shown
 // in and how the parent opens them.
 struct OpenedByParent {
@@ -76,6 +122,7 @@ struct OpenedByParent {
 const QHash<QString, OpenedByParent>& openedByParent() {
     static const QHash<QString, OpenedByParent> table{
         {"TFImpgridListagemContato", {"TFLtGrupo", 3, [] { clickInList("TFLtGrupo", "spbtn_listarel"); }}},
+        {"TfrmBoletoImg", {"TFCadBoleto", 3, [] { printSlipFromEditor(); }}},
     };
     return table;
 }

@@ -244,7 +244,7 @@ TEST_F(BolCadTest, TheListOpensTheEditorAndTheMenuEntryIsRegistered) {
     EXPECT_EQ(f->edUsuario->text(), scalar("select NOME from TBL_USUARIO where CODIGO = 1").toString());
     EXPECT_FALSE(valorSoLeitura(f));
     EXPECT_EQ(f->lbOrigem->text(), " Origem: Local");
-    EXPECT_FALSE(f->spImprimir->isEnabled());
+    EXPECT_TRUE(f->spImprimir->isEnabled()) << "the slip print is registered with the slip windows";
     EXPECT_TRUE(info(f).endsWith("0000004000")) << info(f).toStdString();
 }
 
