@@ -39,10 +39,10 @@ TFImpContratoFacAberto::TFImpContratoFacAberto(QWidget* parent)
         double left, top, width;
         const char* formato;
     };
-    const Campo campos[] = {{"Cliente (Contratante):", "NOME", 0, 1, 110, ""},
-                            {"Nº Contrato:", "CODIGO", 150, 1, 40, ""},
+    const Campo campos[] = {{"Cliente (Contratante):", "NOME", 0, 1, 50, ""},
+                            {"Nº Contrato:", "CODIGO", 95, 1, 40, ""},
                             {"CNPJ:", "CGC", 0, 6, 60, ""},
-                            {"Tipo Cálculo:", "TIPO_JUROS", 150, 6, 40, ""},
+                            {"Tipo Cálculo:", "TIPO_JUROS", 95, 6, 40, ""},
                             {"Dt.Cadastro (Contrato):", "DT_CADASTRO", 0, 11, 40, "dd/MM/yyyy"},
                             {"Dt.Validade (Contrato):", "DT_VALIDADE", 95, 11, 40, "dd/MM/yyyy"},
                             {"Taxa Compra (%):", "TX_COMPRA", 0, 16, 40, "#0.00"},
@@ -62,12 +62,15 @@ TFImpContratoFacAberto::TFImpContratoFacAberto(QWidget* parent)
     cabItens.add<Label>(QRectF(0, 1, 190, 6), QString::fromUtf8("DETALHES: DÉBITOS E CRÉDITOS DIVERSOS"))
         .setFont(secao);
     const std::pair<const char*, double> colItens[] = {
-        {"Código", 0}, {"Descrição", 20}, {"Débito / Crédito", 130}, {"Vl. Total", 160}};
-    for (const auto& [t, x] : colItens)
-        cabItens.add<Label>(QRectF(x, 8, x == 20 ? 105 : 28, 5), QString::fromUtf8(t)).setFont(negrito);
+        {"Código", 0}, {"Descrição", 20}, {"Débito / Crédito", 120}, {"Vl. Total", 160}};
+    for (const auto& [t, x] : colItens) {
+        auto& l = cabItens.add<Label>(QRectF(x, 8, x == 20 ? 95 : 30, 5), QString::fromUtf8(t));
+        l.setFont(negrito);
+        if (x == 160) l.setAlignment(Qt::AlignRight);
+    }
     itens.band().add<DataField>(QRectF(0, 0, 18, 5), QStringLiteral("CODIGO")).setFont(linha);
-    itens.band().add<DataField>(QRectF(20, 0, 105, 5), QStringLiteral("DESCRICAO")).setFont(linha);
-    itens.band().add<DataField>(QRectF(130, 0, 25, 5), QStringLiteral("TIPO_RD")).setFont(linha);
+    itens.band().add<DataField>(QRectF(20, 0, 95, 5), QStringLiteral("DESCRICAO")).setFont(linha);
+    itens.band().add<DataField>(QRectF(120, 0, 25, 5), QStringLiteral("TIPO_RD")).setFont(linha);
     auto& vlItem = itens.band().add<DataField>(QRectF(160, 0, 30, 5), QStringLiteral("VL_TOTAL"), kKcValor);
     vlItem.setFont(linha);
     vlItem.setAlignment(Qt::AlignRight);
