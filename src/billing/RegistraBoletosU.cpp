@@ -4,9 +4,11 @@
 #include "CadBoletoU.h"
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
+#include "CadContratoFacU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
+#include "LtContratoFacU.h"
 
 void Registra_Boletos() {
     FormRegistry::add<TFLtConfBoleto>();
@@ -15,4 +17,6 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadBoleto>();
     FormRegistry::add<TfrmBoletoImg>(0);
     FormRegistry::add<TFCadConfigFac>();
+    FormRegistry::add<TFCadContratoFac>();
+    FormRegistry::add<TFLtContratoFac>();
 }
