@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -247,12 +248,21 @@ void TFSelecComissao::toggleCurrent() {
 void TFSelecComissao::SelecionaTodos(bool marca) {
     if (!qryLista.Active() || qryLista.IsEmpty()) return;
     const int campo = qryLista.FieldByName("CODIGO").Index();
-    for (int row = 0; row < qryLista.RecordCount(); ++row) {
-        const QString key = qryLista.valueAt(row, campo).toString();
-        if (marca)
-            MarcaItem(key);
-        else
-            DesmarcaItem(key);
+    // One pass over the list with a set of keys, as MarcaItem/DesmarcaItem row by row would do.
+    if (marca) {
+        QSet<QString> presentes(Lista_Selecionados.cbegin(), Lista_Selecionados.cend());
+        for (int row = 0; row < qryLista.RecordCount(); ++row) {
+            const QString key = qryLista.valueAt(row, campo).toString();
+            if (!presentes.contains(key)) {
+                presentes.insert(key);
+                Lista_Selecionados << key;
+            }
+        }
+    } else {
+        QSet<QString> mostradas;
+        for (int row = 0; row < qryLista.RecordCount(); ++row)
+            mostradas.insert(qryLista.valueAt(row, campo).toString());
+        Lista_Selecionados.removeIf([&mostradas](const QString& key) { return mostradas.contains(key); });
     }
     static_cast<CmPickModel*>(Grade->queryModel())->allMarksChanged();
     qryLista.First();

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 RotinasDiversas::RotinasDiversas(db::Database* database) : database_(database) {}
 
 void RotinasDiversas::progresso(int posicao, int total) {
@@ -135,23 +137,20 @@ void RotinasDiversas::Ajusta_Estoque() {
         db::Query produtos(database_, &t);
         produtos.setSQL("SELECT CODIGO\rFROM TBL_PRODUTO\rorder by codigo");
         produtos.Open();
-        db::Query estoque(database_, &t);
-        estoque.setSQL("select ESTOQUE_REAL from CONTA_ESTOQUE(:cod_produto)");
+        // One prepared statement per product: the stock read and written in the same round trip.
         db::Query grava(database_, &t);
-        grava.setSQL("update TBL_PRODUTO set ESTFISICO = :estoque where CODIGO = :cod_produto");
+        grava.setSQL("update TBL_PRODUTO set ESTFISICO = (select ESTOQUE_REAL from CONTA_ESTOQUE(CODIGO)) "
+                     "where CODIGO = :cod_produto");
+        grava.Prepare();
         const int total = produtos.RecordCount();
+        // The bar moves in hundredths of the walk; each step redraws the window.
+        const int passo = std::max(1, total / 100);
         progresso(0, total);
         int n = 0;
         for (produtos.First(); !produtos.Eof(); produtos.Next()) {
-            const int codigo = produtos.Fields(0).AsInteger();
-            estoque.ParamByName("cod_produto").setAsInteger(codigo);
-            estoque.Open();
-            const QVariant real = estoque.IsEmpty() ? QVariant() : estoque.Fields(0).Value();
-            estoque.Close();
-            grava.ParamByName("estoque").setValue(real);
-            grava.ParamByName("cod_produto").setAsInteger(codigo);
+            grava.ParamByName("cod_produto").setAsInteger(produtos.Fields(0).AsInteger());
             grava.ExecSQL();
-            progresso(++n, total);
+            if (++n % passo == 0 || n == total) progresso(n, total);
         }
     });
 }
