@@ -15,8 +15,8 @@
 #include "LtDepartamentoU.h"
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
-#include "SelecComissaoU.h"
 #include "RotUnificaFuncU.h"
+#include "SelecComissaoU.h"
 
 void Registra_Staff() {
     FormRegistry::add<TFLtCargo>();
