@@ -224,9 +224,9 @@ TEST_F(MrBoletoMovTest, TheListMakesASlipOfOneRowAndOneOfSeveralSelectedRows) {
     l->close();
 }
 
-// The slip opened from a movement: "Abre bordero" and "Imprimir" stay off until their windows are
-// registered, and come on when they are.
-TEST_F(MrBoletoMovTest, TheSlipsBorderoAndPrintWaitForTheirWindows) {
+// The slip opened from a movement: "Imprimir" is on, since the print registers with the slip windows;
+// "Abre bordero" stays off until the borderô editor is registered, and comes on when it is.
+TEST_F(MrBoletoMovTest, TheSlipsPrintIsOnAndItsBorderoWaitsForItsWindow) {
     registraBoleto();
     parcela(90, 90, 1, 0, {"15"});
     auto* e = abreMov(90);
@@ -238,8 +238,7 @@ TEST_F(MrBoletoMovTest, TheSlipsBorderoAndPrintWaitForTheirWindows) {
             if (!f) return;
             antes[0] = f->spAbreBordero->isEnabled();
             antes[1] = f->spImprimir->isEnabled();
-            for (const char* classe : {"TFCadBordero", "TfrmBoletoImg"})
-                FormRegistry::add(classe, 9086, [] { return static_cast<TForm*>(new MrJanelaFalsa); });
+            FormRegistry::add("TFCadBordero", 9086, [] { return static_cast<TForm*>(new MrJanelaFalsa); });
             QCoreApplication::processEvents();
             depois[0] = f->spAbreBordero->isEnabled();
             depois[1] = f->spImprimir->isEnabled();
@@ -248,7 +247,7 @@ TEST_F(MrBoletoMovTest, TheSlipsBorderoAndPrintWaitForTheirWindows) {
         botaoBoleto(e)->click();
     }
     EXPECT_FALSE(antes[0]);
-    EXPECT_FALSE(antes[1]);
+    EXPECT_TRUE(antes[1]);
     EXPECT_TRUE(depois[0]);
     EXPECT_TRUE(depois[1]);
     e->close();
