@@ -4,7 +4,9 @@
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <functional>
 

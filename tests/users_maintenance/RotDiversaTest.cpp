@@ -1,5 +1,6 @@
 #include "RtAntigoFixture.h"
 
+#include "GeralU.h"
 #include "RegistraUsuariosU.h"
 #include "RotDiversaU.h"
 #include "WindowInput.h"
