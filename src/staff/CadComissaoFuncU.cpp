@@ -60,13 +60,6 @@ public:
     }
 };
 
-QPushButton* cmButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 const QString TFCadComissaoFunc::kComMovimentoAbrir =
@@ -99,7 +92,7 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
     edFuncionario = g.add(Termo_Profissional, new TLookupField(header));
     edObs = g.field<ui::DbMemo>("Observação", "OBS");
     edObs->setMaximumHeight(60);
-    sbImprimir = cmButton("Imprimir", "sbImprimir", header);
+    sbImprimir = botao("Imprimir", "sbImprimir", header);
     g.add("", sbImprimir);
 
     PageControl1 = new QTabWidget(Panel2);
@@ -111,9 +104,9 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
     auto* t1 = new QVBoxLayout(TabSheet1);
     auto* botoes = new QHBoxLayout;
     t1->addLayout(botoes);
-    sbListagemProd = cmButton("Listar serviços comissões em aberto", "sbListagemProd", TabSheet1);
-    sbExcluir = cmButton("Remover Registro", "sbExcluir", TabSheet1);
-    sbExcluir_todos = cmButton("Remover Todos", "sbExcluir_todos", TabSheet1);
+    sbListagemProd = botao("Listar serviços comissões em aberto", "sbListagemProd", TabSheet1);
+    sbExcluir = botao("Remover Registro", "sbExcluir", TabSheet1);
+    sbExcluir_todos = botao("Remover Todos", "sbExcluir_todos", TabSheet1);
     for (QPushButton* b : {sbListagemProd, sbExcluir, sbExcluir_todos})
         botoes->addWidget(b);
     botoes->addStretch();
@@ -142,7 +135,7 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
     cbPago->setValueUnchecked("N");
     cbPago->setEnabled(false);
     edCondPag = r.add("Cond. de Pag.", new TLookupField(rodape));
-    sbMovimento = cmButton("Gera Mov.", "sbMovimento", rodape);
+    sbMovimento = botao("Gera Mov.", "sbMovimento", rodape);
     r.add("", sbMovimento, true);
 
     TabSheet2 = new QWidget;
@@ -154,7 +147,7 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
                              TabSheet2);
     texto->setWordWrap(true);
     t2->addWidget(texto);
-    sbApagaParc = cmButton("Excluir Parcelas", "sbApagaParc", TabSheet2);
+    sbApagaParc = botao("Excluir Parcelas", "sbApagaParc", TabSheet2);
     t2->addWidget(sbApagaParc, 0, Qt::AlignLeft);
 
     const Pesquisa pesquisas[] = {
@@ -190,17 +183,7 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
 
-    MovementHandOffConfig mov;
-    mov.tela = kTela;
-    mov.origem = 8;
-    mov.tipoDC = "D";
-    mov.prefixoDoc = "CF-";
-    mov.tabela = "TBL_COMISSAOFUNC";
-    mov.baixaPaga = false;
-    mov.colLink = "CHMOVIMENTO";
-    mov.colFaturamento = "DT_CADASTRO";
-    mov.colValor = "VL_COMISSAO";
-    mov.colContato = "CHFUNCIONARIO";
+    MovementHandOffConfig mov = configMovimento(kTela, 8, "CF-", "TBL_COMISSAOFUNC", "CHFUNCIONARIO");
     mov.historico = [](int codigo) {
         return "Comissão " + Termo_Profissional + ": Nº. " + QString::number(codigo);
     };
@@ -223,6 +206,29 @@ TFCadComissaoFunc::TFCadComissaoFunc() {
             [this] { runGuarded([this] { sbExcluir_todosClick(); }); });
     connect(sbImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbImprimirClick(); }); });
     resize(820, 600);
+}
+
+MovementHandOffConfig TFCadComissaoFunc::configMovimento(int tela, int origem, const QString& prefixo,
+                                                         const QString& tabela, const QString& colContato) {
+    MovementHandOffConfig mov;
+    mov.tela = tela;
+    mov.origem = origem;
+    mov.tipoDC = "D";
+    mov.prefixoDoc = prefixo;
+    mov.tabela = tabela;
+    mov.baixaPaga = false;
+    mov.colLink = "CHMOVIMENTO";
+    mov.colFaturamento = "DT_CADASTRO";
+    mov.colValor = "VL_COMISSAO";
+    mov.colContato = colContato;
+    return mov;
+}
+
+QPushButton* TFCadComissaoFunc::botao(const QString& text, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void TFCadComissaoFunc::colunasParcelas(MovementHandOff& movimento) {

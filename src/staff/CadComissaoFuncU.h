@@ -2,8 +2,8 @@
 
 #include "CadDocumentoU.h"
 #include "CommissionTies.h"
+#include "MovementHandOff.h"
 
-class MovementHandOff;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -29,6 +29,12 @@ public:
     static const EditorSpec& Spec();
     // The parcel grid's columns of a commission payment's movement page.
     static void colunasParcelas(MovementHandOff& movimento);
+    // The movement hand-off of a commission payment: a payable of `origem` tied by CHMOVIMENTO, dated by
+    // DT_CADASTRO, worth VL_COMISSAO, to the contact in `colContato`.
+    static MovementHandOffConfig configMovimento(int tela, int origem, const QString& prefixo,
+                                                 const QString& tabela, const QString& colContato);
+    // A strip button that Enter never presses.
+    static QPushButton* botao(const QString& text, const QString& name, QWidget* parent);
 
     TLookupField* edFuncionario = nullptr;
     TLookupField* edCondPag = nullptr;

@@ -69,13 +69,6 @@ public:
     }
 };
 
-QPushButton* cvButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 const EditorSpec& TFCadComissaoVend::Spec() {
@@ -124,7 +117,7 @@ TFCadComissaoVend::TFCadComissaoVend() {
     edVendedor = g.add("Vendedor", new TLookupField(header));
     edObs = g.field<ui::DbMemo>("Observação", "OBS");
     edObs->setMaximumHeight(50);
-    sbImprimir = cvButton("Imprimir", "sbImprimir", header);
+    sbImprimir = TFCadComissaoFunc::botao("Imprimir", "sbImprimir", header);
     g.add("", sbImprimir);
 
     PageControl1 = new QTabWidget(Panel2);
@@ -144,9 +137,10 @@ TFCadComissaoVend::TFCadComissaoVend() {
     tsOS->setObjectName("tsOS");
     PageControl2->addTab(tsOS, "Comissões sobre (Ordens de Serviço)");
 
-    sbListagemProd = cvButton("Listar comissões em aberto (Vendas)", "sbListagemProd", tsVendas);
-    sbExcluir = cvButton("Remover Registro", "sbExcluir", tsVendas);
-    sbExcluir_todos = cvButton("Remover Todos", "sbExcluir_todos", tsVendas);
+    sbListagemProd =
+        TFCadComissaoFunc::botao("Listar comissões em aberto (Vendas)", "sbListagemProd", tsVendas);
+    sbExcluir = TFCadComissaoFunc::botao("Remover Registro", "sbExcluir", tsVendas);
+    sbExcluir_todos = TFCadComissaoFunc::botao("Remover Todos", "sbExcluir_todos", tsVendas);
     grdVendas = new ui::DbGrid(new CvTiedRowsModel, tsVendas);
     grdVendas->setObjectName("grdVendas");
     vendas.qry.setSQL(kCvVendas);
@@ -158,9 +152,10 @@ TFCadComissaoVend::TFCadComissaoVend() {
                            {"PERC_COMISSAO", "% Comissão", 10, {}, "#0.00"},
                            {"VL_COMISSAO", "Vl. Comissão", 12, {}, "#0.00"}});
 
-    splistarcomissoesos = cvButton("Listar comissões em aberto (O.S)", "splistarcomissoesos", tsOS);
-    sbexcluir_os = cvButton("Remover Registro", "sbexcluir_os", tsOS);
-    sbExcluirtodos_os = cvButton("Remover Todos", "sbExcluirtodos_os", tsOS);
+    splistarcomissoesos =
+        TFCadComissaoFunc::botao("Listar comissões em aberto (O.S)", "splistarcomissoesos", tsOS);
+    sbexcluir_os = TFCadComissaoFunc::botao("Remover Registro", "sbexcluir_os", tsOS);
+    sbExcluirtodos_os = TFCadComissaoFunc::botao("Remover Todos", "sbExcluirtodos_os", tsOS);
     grdOS = new ui::DbGrid(new CvTiedRowsModel, tsOS);
     grdOS->setObjectName("grdOS");
     os.qry.setSQL(kCvOS);
@@ -195,7 +190,7 @@ TFCadComissaoVend::TFCadComissaoVend() {
     cbPago->setValueUnchecked("N");
     cbPago->setEnabled(false);
     edCondPag = r.add("Cond. de Pag.", new TLookupField(geral));
-    sbMovimento = cvButton("Gera Mov.", "sbMovimento", geral);
+    sbMovimento = TFCadComissaoFunc::botao("Gera Mov.", "sbMovimento", geral);
     r.add("", sbMovimento, true);
 
     auto* grupoVendas = new QGroupBox("Comissão de Vendas Consolidadas", totais);
@@ -220,7 +215,7 @@ TFCadComissaoVend::TFCadComissaoVend() {
                              TabSheet2);
     texto->setWordWrap(true);
     t2->addWidget(texto);
-    sbApagaParc = cvButton("Excluir Parcelas", "sbApagaParc", TabSheet2);
+    sbApagaParc = TFCadComissaoFunc::botao("Excluir Parcelas", "sbApagaParc", TabSheet2);
     t2->addWidget(sbApagaParc, 0, Qt::AlignLeft);
 
     const Pesquisa pesquisas[] = {
@@ -256,17 +251,8 @@ TFCadComissaoVend::TFCadComissaoVend() {
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
 
-    MovementHandOffConfig mov;
-    mov.tela = kTela;
-    mov.origem = 9;
-    mov.tipoDC = "D";
-    mov.prefixoDoc = "CV-";
-    mov.tabela = "TBL_COMISSAOVEND";
-    mov.baixaPaga = false;
-    mov.colLink = "CHMOVIMENTO";
-    mov.colFaturamento = "DT_CADASTRO";
-    mov.colValor = "VL_COMISSAO";
-    mov.colContato = "CHVENDEDOR";
+    MovementHandOffConfig mov =
+        TFCadComissaoFunc::configMovimento(kTela, 9, "CV-", "TBL_COMISSAOVEND", "CHVENDEDOR");
     mov.historico = [](int codigo) { return "Comissão Vendedor: Nº. " + QString::number(codigo); };
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, nullptr, TabSheet2, {edCondPag});
     TFCadComissaoFunc::colunasParcelas(*Movimento);
