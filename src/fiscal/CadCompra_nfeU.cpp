@@ -52,17 +52,6 @@ const QString kSelect =
     "from TBL_COMPRA C\n"
     "LEFT OUTER JOIN TBL_USUARIO U ON (U.CODIGO=C.CHUSUARIO)\n"
     "Where C.Codigo = :cod";
-const QString kItens = "select I.*, P.NOME AS PRODUTO, P.REFERENCIA, U.SIGLA, C.CFOP AS DESC_CFOP, "
-                       "N.CL_FISC AS DESC_NCMSH, O.NUMERO||S.CST AS DESC_CST\n"
-                       "from TBL_ITENS_COMPRA I\n"
-                       "inner join tbl_produto P on (I.CHPRODUTO = P.CODIGO)\n"
-                       "left join TBL_UNIDADE U on U.CODIGO = P.CHUNIDADE\n"
-                       "left join TBL_NATUREZA_OP C on C.CODIGO = I.CH_CFOP\n"
-                       "left join TBL_CLASSIF_FISCAL N on N.CODIGO = I.CHCLASSIF_FISCAL\n"
-                       "left join TBL_SITUACAO_TRIB S on S.CODIGO = I.CHSITUACAO_TRIB\n"
-                       "left join TBL_NF_ORIGEM_MERCADORIA O on O.CODIGO = I.CH_ORIGEM_MERCADORIA\n"
-                       "Where I.CHCOMPRA = :cod\n"
-                       "Order by I.CODIGO";
 // Any contact may be the other party.
 const QString kPesquisaContato = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE \r"
                                  "F.NOME LIKE %1\rORDER BY F.NOME";
@@ -110,7 +99,7 @@ const EditorSpec& TFCadCompra_nfe::Spec() {
     return spec;
 }
 
-TFCadCompra_nfe::TFCadCompra_nfe() {
+TFCadCompra_nfe::TFCadCompra_nfe() : TFCadCompraBase("D", "N", kPrefixo) {
     applySpec(Spec());
     // No history screen is named for this document.
     recordsHistory = false;
@@ -131,18 +120,10 @@ TFCadCompra_nfe::TFCadCompra_nfe() {
                     {"CHTRANSPORTADORA", "Transportadora", false}});
     for (const char* name : kTotais)
         field(name).ReadOnly = true;
-
-    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { dbeCodigoChange(); }); });
-    connect(&qryTabela, &db::Query::currentChanged, this,
-            [this] { runGuarded([this] { dbeCodigoChange(); }); });
+    followShownKey();
 }
 
-TFCadCompra_nfe::~TFCadCompra_nfe() {
-    disconnect(&qryTabela, nullptr, this, nullptr);
-    qryItensCompra.BeforePost = nullptr;
-    qryItensCompra.AfterPost = nullptr;
-    qryItensCompra.AfterDelete = nullptr;
-}
+TFCadCompra_nfe::~TFCadCompra_nfe() = default;
 
 // ---- layout ----
 
@@ -202,8 +183,8 @@ QWidget* TFCadCompra_nfe::buildProducts() {
     sbIncluir = stripButton(strip, "sbIncluir", "Incluir", "Incluir (Ctrl+N)");
     sbEditar = stripButton(strip, "sbEditar", "Editar", "Editar (Ctrl+E)");
     sbExcluir = stripButton(strip, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
-    for (QToolButton* b :
-         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, sbIncluir, sbEditar, sbExcluir})
+    for (QWidget* b : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                                      sbIncluir, sbEditar, sbExcluir})
         buttons->addWidget(b);
     DBGrid1 = new ui::DbGrid(w);
     DBGrid1->setObjectName("DBGrid1");
@@ -341,55 +322,16 @@ void TFCadCompra_nfe::setUpLookups() {
 }
 
 void TFCadCompra_nfe::setUpLines() {
-    qryItensCompra.setDatabase(&Modulo->Conect);
-    qryItensCompra.setTransaction(&ibtTabela);
-    qryItensCompra.setSQL(kItens);
-    qryItensCompra.setUpdateObject(&upItensCompra);
-    qryItensCompra.BeforePost = [this](db::Query& q) {
-        PurchaseLineRules::beforePost(q, ibtTabela, codigoDocumento());
-    };
-    qryItensCompra.AfterPost = [this](db::Query&) { lineChanged(); };
-    qryItensCompra.AfterDelete = [this](db::Query&) {
-        Registro_Alterado = 1;
-        commitRetaining();
-        if (!isEditing()) Rele_Documento();
-    };
-    qryItensCompra.Prepare();
-    for (int i = 0; i < qryItensCompra.FieldCount(); ++i)
-        if (qryItensCompra.Fields(i).isNumeric() && qryItensCompra.Fields(i).Scale() == 2)
-            qryItensCompra.Fields(i).DisplayFormat = "#0.00";
-
-    DBGrid1->setQuery(&qryItensCompra);
-    DBGrid1->setColumns({{"CODIGO", "Cód.Prod."},
-                         {"PRODUTO", "Produto"},
-                         {"SIGLA", "Un."},
-                         {"QTD", "Qtd."},
-                         {"VL_UNIT", "Vl. Unit."},
-                         {"VL_DESC", "Vl. Desc."},
-                         {"VL_FRETE", "Vl. Frete"},
-                         {"VL_SEGURO", "Vl. Seguro"},
-                         {"VL_OUTRASDESPESAS", "Vl. Outras"},
-                         {"VLTOTAL", "Vl. Total"}});
-    DBGrid1->installEventFilter(
-        new EventHook(this, [this](QObject*, QEvent* event) { return gridEvent(event); }));
-    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this,
-            [this] { runGuarded([this] { sbEditarClick(); }); });
-    connect(sbIncluir, &QToolButton::clicked, this, [this] { runGuarded([this] { sbIncluirClick(); }); });
-    connect(sbEditar, &QToolButton::clicked, this, [this] { runGuarded([this] { sbEditarClick(); }); });
-    connect(sbExcluir, &QToolButton::clicked, this, [this] { runGuarded([this] { sbExcluirClick(); }); });
-    const struct {
-        QToolButton* b;
-        void (db::Query::*move)();
-    } moves[] = {{SpeedButton1, &db::Query::First},
-                 {SpeedButton2, &db::Query::Prior},
-                 {SpeedButton3, &db::Query::Next},
-                 {SpeedButton4, &db::Query::Last}};
-    for (const auto& m : moves)
-        connect(m.b, &QToolButton::clicked, this, [this, move = m.move] {
-            runGuarded([this, move] {
-                if (qryItensCompra.Active()) (qryItensCompra.*move)();
-            });
-        });
+    TFCadCompraBase::setUpLines({{"CODIGO", "Cód.Prod."},
+                                 {"PRODUTO", "Produto"},
+                                 {"SIGLA", "Un."},
+                                 {"QTD", "Qtd."},
+                                 {"VL_UNIT", "Vl. Unit."},
+                                 {"VL_DESC", "Vl. Desc."},
+                                 {"VL_FRETE", "Vl. Frete"},
+                                 {"VL_SEGURO", "Vl. Seguro"},
+                                 {"VL_OUTRASDESPESAS", "Vl. Outras"},
+                                 {"VLTOTAL", "Vl. Total"}});
 }
 
 void TFCadCompra_nfe::setUpHandOffs() {
@@ -455,159 +397,23 @@ void TFCadCompra_nfe::setUpHandOffs() {
     FormRegistry::watch(this, atualiza);
 }
 
-QObject* TFCadCompra_nfe::Linhas(const QString& tipo) {
-    return tipo == "ITENS" ? &qryItensCompra : nullptr;
-}
-
-bool TFCadCompra_nfe::gridEvent(QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // the line buttons work while the grid has the focus; another window taking it is no leaving
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (QToolButton* b : {sbIncluir, sbEditar, sbExcluir})
-                b->setEnabled(event->type() == QEvent::FocusIn);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Insert && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete)
-        return false;
-    runGuarded([this, key] {
-        if (key == Qt::Key_Insert)
-            sbIncluirClick();
-        else if (key == Qt::Key_Delete)
-            sbExcluirClick();
-        else
-            sbEditarClick();
-    });
-    return true;
-}
-
 // ---- showing ----
-
-void TFCadCompra_nfe::FormShow() {
-    TFCadDocumento::FormShow();
-    for (TLookupField* lk : {edFornecedor, edVendedor, edTransportador, edCondPag})
-        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
-    // The paid state belongs to the movement editor.
-    cbPag->setEnabled(false);
-}
 
 void TFCadCompra_nfe::FormClose() {
     TFCadDocumento::FormClose();
     Movimento->Fecha();
 }
 
-int TFCadCompra_nfe::codigoDocumento() {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
-    return keyField().AsInteger();
-}
-
-void TFCadCompra_nfe::dbeCodigoChange() {
+void TFCadCompra_nfe::documentoMostrado() {
     Movimento->Documento_Mostrado();
     Lembretes->Documento_Mostrado();
     NFe->Documento_Mostrado();
-    const QVariant key = codigoDocumento() != 0 ? QVariant(codigoDocumento()) : QVariant();
-    if (keyShown_ && key == shownKey_) return;
-    keyShown_ = true;
-    shownKey_ = key;
-    reopenLines();
-}
-
-void TFCadCompra_nfe::reopenLines(const QVariant& locate) {
-    qryItensCompra.Close();
-    qryItensCompra.ParamByName("cod").setAsInteger(codigoDocumento());
-    qryItensCompra.Open();
-    if (locate.isValid()) qryItensCompra.Locate("CODIGO", locate);
-}
-
-QVariant TFCadCompra_nfe::currentLine() {
-    return qryItensCompra.Active() && !qryItensCompra.IsEmpty() ? qryItensCompra.FieldByName("CODIGO").Value()
-                                                                : QVariant();
-}
-
-// ---- header ----
-
-void TFCadCompra_nfe::qryTabelaAfterInsert() {
-    TFCadDocumento::qryTabelaAfterInsert();
-    auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
-    const QDate today = os::Clock::today();
-    for (const char* name : {"DATA", "DT_FATURAMENTO", "DATA_RECEBIMENTO"})
-        set(name, today);
-    set("CHUSUARIO", Cod_Usuario);
-    set("TIPO", "D");
-    set("CANCELADA", "N");
-    set("PAG", "N");
-    set("TIPO_DESC", "V");
-    set("TIPO_COMPRA_NFENTRADA", "N");
-    qryItensCompra.Close();
-}
-
-void TFCadCompra_nfe::qryTabelaBeforePost() {
-    db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
-    if (faturamento.IsNull()) faturamento.setValue(os::Clock::today());
-    TFCadDocumento::qryTabelaBeforePost();
-    db::Field& numero = qryTabela.FieldByName("NUM_NF");
-    if (numero.AsString().trimmed().isEmpty()) numero.setValue(kPrefixo + keyField().AsString());
-}
-
-void TFCadCompra_nfe::qryTabelaAfterPost() {
-    TFCadDocumento::qryTabelaAfterPost();
-    commitRetaining();
-    // The database keeps the totals: show what it computed.
-    Rele_Documento();
-    Cod_Registro = keyField().Value();
 }
 
 // ---- lines ----
 
-bool TFCadCompra_nfe::postHeader() {
-    if (!isEditing()) return true;
-    return Salva_Documento();
-}
-
-void TFCadCompra_nfe::sbIncluirClick() {
-    if (!postHeader() || codigoDocumento() == 0) return;
-    Cod_Registro = codigoDocumento();
-    if (!qryItensCompra.Active()) reopenLines();
-    qryItensCompra.Append();
-    openLineDialog();
-}
-
-void TFCadCompra_nfe::sbEditarClick() {
-    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
-    qryItensCompra.Edit();
-    openLineDialog();
-}
-
-void TFCadCompra_nfe::sbExcluirClick() {
-    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
-    try {
-        qryItensCompra.Delete();
-    } catch (...) {
-        reopenLines();
-        throw;
-    }
-    reopenLines();
-}
-
-void TFCadCompra_nfe::openLineDialog() {
-    auto* dialog = createForm<TFCadItensCompra_nfe>(this);
-    Abre_Form(dialog, 2);
-    // a line the dialog left pending is dropped, never half-written
-    if (qryItensCompra.Active() && qryItensCompra.State() != db::DataSetState::Browse)
-        qryItensCompra.Cancel();
-    const QVariant current = currentLine();
-    DBGrid1->setFocus();
-    reopenLines(current);
-}
-
-void TFCadCompra_nfe::lineChanged() {
-    Registro_Alterado = 1;
-    commitRetaining();
-    const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
-    if (!isEditing()) Rele_Documento();
-    reopenLines(posted);
+void TFCadCompra_nfe::abreDialogoLinha() {
+    Abre_Form(createForm<TFCadItensCompra_nfe>(this), 2);
 }
 
 void TFCadCompra_nfe::Rele_Documento() {
@@ -615,10 +421,6 @@ void TFCadCompra_nfe::Rele_Documento() {
     const QVariant linha = currentLine();
     TFCadDocumento::Rele_Documento();
     if (linha.isValid() && qryItensCompra.Active()) qryItensCompra.Locate("CODIGO", linha);
-}
-
-void TFCadCompra_nfe::Apos_Rateio() {
-    reopenLines(currentLine());
 }
 
 // ---- deletion ----

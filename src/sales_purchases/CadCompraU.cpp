@@ -22,6 +22,7 @@
 #include "PurchaseHandOffs.h"
 #include "PurchaseLineRules.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
@@ -52,17 +53,6 @@ const QString kSelect =
     "from TBL_COMPRA C\n"
     "left outer join TBL_USUARIO U on U.CODIGO = C.CHUSUARIO\n"
     "Where C.Codigo = :cod";
-const QString kItens = "select I.*, P.NOME AS PRODUTO, P.REFERENCIA, U.SIGLA, C.CFOP AS DESC_CFOP, "
-                       "N.CL_FISC AS DESC_NCMSH, O.NUMERO||S.CST AS DESC_CST\n"
-                       "from TBL_ITENS_COMPRA I\n"
-                       "inner join TBL_PRODUTO P on P.CODIGO = I.CHPRODUTO\n"
-                       "left join TBL_UNIDADE U on U.CODIGO = P.CHUNIDADE\n"
-                       "left join TBL_NATUREZA_OP C on C.CODIGO = I.CH_CFOP\n"
-                       "left join TBL_CLASSIF_FISCAL N on N.CODIGO = I.CHCLASSIF_FISCAL\n"
-                       "left join TBL_SITUACAO_TRIB S on S.CODIGO = I.CHSITUACAO_TRIB\n"
-                       "left join TBL_NF_ORIGEM_MERCADORIA O on O.CODIGO = I.CH_ORIGEM_MERCADORIA\n"
-                       "Where I.CHCOMPRA = :cod\n"
-                       "Order by I.CODIGO";
 const QString kNaturezas = "select CODIGO, CFOP || ' - ' || DESCRICAO AS DESCRICAO from TBL_NATUREZA_OP\n"
                            "where ATIVO='A'\norder by CFOP";
 const QString kPesquisaFornecedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
@@ -95,7 +85,7 @@ const EditorSpec& TFCadCompra::Spec() {
     return spec;
 }
 
-TFCadCompra::TFCadCompra() {
+TFCadCompra::TFCadCompra() : TFCadCompraBase("I", "C", "CP-") {
     applySpec(Spec());
     // Purchases name no history screen.
     recordsHistory = false;
@@ -122,18 +112,10 @@ TFCadCompra::TFCadCompra() {
     qryNatureza.setTransaction(&ibtTabela);
     qryNatureza.setSQL(kNaturezas);
     cbNatureza->setListSource(&qryNatureza, "CODIGO", "DESCRICAO");
-
-    connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { dbeCodigoChange(); }); });
-    connect(&qryTabela, &db::Query::currentChanged, this,
-            [this] { runGuarded([this] { dbeCodigoChange(); }); });
+    followShownKey();
 }
 
-TFCadCompra::~TFCadCompra() {
-    disconnect(&qryTabela, nullptr, this, nullptr);
-    qryItensCompra.BeforePost = nullptr;
-    qryItensCompra.AfterPost = nullptr;
-    qryItensCompra.AfterDelete = nullptr;
-}
+TFCadCompra::~TFCadCompra() = default;
 
 // ---- layout ----
 
@@ -212,7 +194,7 @@ QWidget* TFCadCompra::buildProducts() {
     sbEditar = new QPushButton("Editar", w);
     sbExcluir = new QPushButton("Excluir", w);
     const struct {
-        QPushButton* b;
+        QAbstractButton* b;
         const char* name;
     } named[] = {{sbIncluir, "sbIncluir"}, {sbEditar, "sbEditar"}, {sbExcluir, "sbExcluir"}};
     for (const auto& n : named) {
@@ -362,43 +344,22 @@ void TFCadCompra::setUpLookups() {
 }
 
 void TFCadCompra::setUpLines() {
-    qryItensCompra.setDatabase(&Modulo->Conect);
-    qryItensCompra.setTransaction(&ibtTabela);
-    qryItensCompra.setSQL(kItens);
-    qryItensCompra.setUpdateObject(&upItensCompra);
-    qryItensCompra.BeforePost = [this](db::Query& q) {
-        PurchaseLineRules::beforePost(q, ibtTabela, codigoCompra());
-    };
-    qryItensCompra.AfterPost = [this](db::Query&) {
-        if (!importando_) lineChanged();
-    };
-    qryItensCompra.AfterDelete = [this](db::Query&) {
-        Registro_Alterado = 1;
-        commitRetaining();
-        if (!isEditing()) Rele_Documento();
-    };
-    qryItensCompra.Prepare();
-    for (int i = 0; i < qryItensCompra.FieldCount(); ++i)
-        if (qryItensCompra.Fields(i).isNumeric() && qryItensCompra.Fields(i).Scale() == 2)
-            qryItensCompra.Fields(i).DisplayFormat = "#0.00";
-
-    DBGrid1->setQuery(&qryItensCompra);
-    DBGrid1->setColumns({{"REFERENCIA", "Ref."},
-                         {"PRODUTO", "Produto"},
-                         {"DESC_NCMSH", "NCMSH"},
-                         {"DESC_CST", "CST"},
-                         {"DESC_CFOP", "CFOP"},
-                         {"SIGLA", "Un."},
-                         {"QTD", "Qtd."},
-                         {"VL_UNIT", "Vl. Unit."},
-                         {"VLSEM_DESC", "Vl. S/Desc."},
-                         {"VL_DESC", "Vl. Desc."},
-                         {"VLCOM_DESC", "Vl. C/Desc."},
-                         {"VL_BASE_ICMS", "B. Icms"},
-                         {"VL_ICMS", "Vl. Icms"},
-                         {"PORC_ICMS", "%ICMS"},
-                         {"PORC_IPI", "%IPI"},
-                         {"O14_VIPI", "Vl. IPI"}});
+    TFCadCompraBase::setUpLines({{"REFERENCIA", "Ref."},
+                                 {"PRODUTO", "Produto"},
+                                 {"DESC_NCMSH", "NCMSH"},
+                                 {"DESC_CST", "CST"},
+                                 {"DESC_CFOP", "CFOP"},
+                                 {"SIGLA", "Un."},
+                                 {"QTD", "Qtd."},
+                                 {"VL_UNIT", "Vl. Unit."},
+                                 {"VLSEM_DESC", "Vl. S/Desc."},
+                                 {"VL_DESC", "Vl. Desc."},
+                                 {"VLCOM_DESC", "Vl. C/Desc."},
+                                 {"VL_BASE_ICMS", "B. Icms"},
+                                 {"VL_ICMS", "Vl. Icms"},
+                                 {"PORC_ICMS", "%ICMS"},
+                                 {"PORC_IPI", "%IPI"},
+                                 {"O14_VIPI", "Vl. IPI"}});
     DBGrid1->setCellPainter("VLCOM_DESC", [](QPainter* p, const QRect& r, const QString& text) {
         p->fillRect(r, Qt::red);
         QFont f = p->font();
@@ -408,54 +369,6 @@ void TFCadCompra::setUpLines() {
         p->drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, text);
         return true;
     });
-    DBGrid1->installEventFilter(
-        new EventHook(this, [this](QObject*, QEvent* event) { return gridEvent(event); }));
-    connect(DBGrid1, &ui::DbGrid::rowDoubleClicked, this,
-            [this] { runGuarded([this] { sbEditarClick(); }); });
-    connect(sbIncluir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbIncluirClick(); }); });
-    connect(sbEditar, &QPushButton::clicked, this, [this] { runGuarded([this] { sbEditarClick(); }); });
-    connect(sbExcluir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbExcluirClick(); }); });
-    const struct {
-        QToolButton* b;
-        void (db::Query::*move)();
-    } moves[] = {{SpeedButton1, &db::Query::First},
-                 {SpeedButton2, &db::Query::Prior},
-                 {SpeedButton3, &db::Query::Next},
-                 {SpeedButton4, &db::Query::Last}};
-    for (const auto& m : moves)
-        connect(m.b, &QToolButton::clicked, this, [this, move = m.move] {
-            runGuarded([this, move] {
-                if (qryItensCompra.Active()) (qryItensCompra.*move)();
-            });
-        });
-}
-
-QObject* TFCadCompra::Linhas(const QString& tipo) {
-    return tipo == "ITENS" ? &qryItensCompra : nullptr;
-}
-
-bool TFCadCompra::gridEvent(QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // the line buttons work while the grid has the focus; another window taking it is no leaving
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (QPushButton* b : {sbIncluir, sbEditar, sbExcluir})
-                b->setEnabled(event->type() == QEvent::FocusIn);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Insert && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete)
-        return false;
-    runGuarded([this, key] {
-        if (key == Qt::Key_Insert)
-            sbIncluirClick();
-        else if (key == Qt::Key_Delete)
-            sbExcluirClick();
-        else
-            sbEditarClick();
-    });
-    return true;
 }
 
 // ---- showing ----
@@ -463,11 +376,7 @@ bool TFCadCompra::gridEvent(QEvent* event) {
 void TFCadCompra::FormShow() {
     qryNatureza.Close();
     qryNatureza.Open();
-    TFCadDocumento::FormShow();
-    for (TLookupField* lk : {edFornecedor, edVendedor, edTransportador, edCondPag})
-        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
-    // The paid state belongs to the movement editor.
-    cbPag->setEnabled(false);
+    TFCadCompraBase::FormShow();
 }
 
 void TFCadCompra::FormClose() {
@@ -475,120 +384,12 @@ void TFCadCompra::FormClose() {
     Acoes->Fecha();
 }
 
-int TFCadCompra::codigoCompra() {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return 0;
-    return keyField().AsInteger();
-}
-
-void TFCadCompra::dbeCodigoChange() {
-    // movement link, installments and reminders of the purchase shown
+void TFCadCompra::documentoMostrado() {
     Acoes->Documento_Mostrado();
-    const QVariant key = codigoCompra() != 0 ? QVariant(codigoCompra()) : QVariant();
-    if (keyShown_ && key == shownKey_) return;
-    keyShown_ = true;
-    shownKey_ = key;
-    reopenLines();
 }
 
-void TFCadCompra::reopenLines(const QVariant& locate) {
-    qryItensCompra.Close();
-    qryItensCompra.ParamByName("cod").setAsInteger(codigoCompra());
-    qryItensCompra.Open();
-    if (locate.isValid()) qryItensCompra.Locate("CODIGO", locate);
-}
-
-// ---- header ----
-
-void TFCadCompra::qryTabelaAfterInsert() {
-    TFCadDocumento::qryTabelaAfterInsert();
-    auto set = [this](const char* name, const QVariant& v) { qryTabela.FieldByName(name).setValue(v); };
-    const QDate today = os::Clock::today();
-    for (const char* name : {"DATA", "DT_FATURAMENTO", "DATA_RECEBIMENTO"})
-        set(name, today);
-    set("CHUSUARIO", Cod_Usuario);
-    set("TIPO", "I");
-    set("CANCELADA", "N");
-    set("PAG", "N");
-    set("TIPO_DESC", "V");
-    set("TIPO_COMPRA_NFENTRADA", "C");
-    qryItensCompra.Close();
-}
-
-void TFCadCompra::qryTabelaBeforePost() {
-    db::Field& emissao = qryTabela.FieldByName("DT_FATURAMENTO");
-    if (emissao.IsNull()) emissao.setValue(os::Clock::today());
-    TFCadDocumento::qryTabelaBeforePost();
-    db::Field& numero = qryTabela.FieldByName("NUM_NF");
-    if (numero.AsString().trimmed().isEmpty()) numero.setValue("CP-" + keyField().AsString());
-}
-
-void TFCadCompra::qryTabelaAfterPost() {
-    if (importando_) return;
-    TFCadDocumento::qryTabelaAfterPost();
-    commitRetaining();
-    // The database keeps the totals: show what it computed.
-    Rele_Documento();
-    Cod_Registro = keyField().Value();
-}
-
-// ---- lines ----
-
-bool TFCadCompra::postHeader() {
-    if (!isEditing()) return true;
-    return Salva_Documento();
-}
-
-void TFCadCompra::sbIncluirClick() {
-    if (!postHeader() || codigoCompra() == 0) return;
-    Cod_Registro = codigoCompra();
-    if (!qryItensCompra.Active()) reopenLines();
-    qryItensCompra.Append();
-    openLineDialog();
-}
-
-void TFCadCompra::sbEditarClick() {
-    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
-    qryItensCompra.Edit();
-    openLineDialog();
-}
-
-void TFCadCompra::sbExcluirClick() {
-    if (!postHeader() || !qryItensCompra.Active() || qryItensCompra.IsEmpty()) return;
-    try {
-        qryItensCompra.Delete();
-    } catch (...) {
-        reopenLines();
-        throw;
-    }
-    reopenLines();
-}
-
-void TFCadCompra::openLineDialog() {
-    auto* dialog = createForm<TFCadItensCompra>(this);
-    Abre_Form(dialog, 2);
-    // a line the dialog left pending is dropped, never half-written
-    if (qryItensCompra.State() != db::DataSetState::Browse && qryItensCompra.Active())
-        qryItensCompra.Cancel();
-    const QVariant current = qryItensCompra.Active() && !qryItensCompra.IsEmpty()
-                                 ? qryItensCompra.FieldByName("CODIGO").Value()
-                                 : QVariant();
-    DBGrid1->setFocus();
-    reopenLines(current);
-}
-
-void TFCadCompra::lineChanged() {
-    Registro_Alterado = 1;
-    commitRetaining();
-    const QVariant posted = qryItensCompra.FieldByName("CODIGO").Value();
-    if (!isEditing()) Rele_Documento();
-    reopenLines(posted);
-}
-
-void TFCadCompra::Apos_Rateio() {
-    const QVariant current = qryItensCompra.Active() && !qryItensCompra.IsEmpty()
-                                 ? qryItensCompra.FieldByName("CODIGO").Value()
-                                 : QVariant();
-    reopenLines(current);
+void TFCadCompra::abreDialogoLinha() {
+    Abre_Form(createForm<TFCadItensCompra>(this), 2);
 }
 
 // ---- deletion ----
@@ -687,6 +488,5 @@ void TFCadCompra::undoImport(db::DataSetState state, const QVariant& key, const 
             db::Field& f = qryTabela.Fields(i);
             if (!f.ReadOnly && f.Origin() == "TBL_COMPRA" && f.Value() != shown[i]) f.setValue(shown[i]);
         }
-    keyShown_ = false;
-    dbeCodigoChange();
+    showKeyAgain();
 }
