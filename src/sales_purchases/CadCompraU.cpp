@@ -329,8 +329,7 @@ void TFCadCompra::setUpLookups() {
         {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
          "NOME", "Clientes Selecionados", "CHTRANSPORTADORA", "TBL_CLIENTE", "NOME", "TFCadCliente",
          "TRANSPORTADORA"},
-        {edCondPag, "edCondPag", "CHCONDPAG", Sql_Pesquisa_CondPag, "Condicoes", "CONDICOES",
-         "Condições Selecionadas", "Cond. de Pag.", "TBL_CONDPAG", "DESCRICAO", "TFCadCondPag", QString()},
+        Pesquisa_CondPag(edCondPag, Sql_Pesquisa_CondPag),
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);

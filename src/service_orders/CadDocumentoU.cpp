@@ -334,6 +334,24 @@ const QString TFCadDocumento::Sql_Pesquisa_CondPag =
     "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\rWHERE C.DESCRICAO LIKE %1\rORDER BY "
     "C.CODIGO";
 
+TFCadDocumento::Pesquisa TFCadDocumento::Pesquisa_CondPag(TLookupField* lk, const QString& sql,
+                                                          QWidget* focusAfterNew) {
+    return {lk,
+            "edCondPag",
+            "CHCONDPAG",
+            sql,
+            "Condicoes",
+            "CONDICOES",
+            "Condições Selecionadas",
+            "Cond. de Pag.",
+            "TBL_CONDPAG",
+            "DESCRICAO",
+            "TFCadCondPag",
+            QString(),
+            focusAfterNew,
+            {}};
+}
+
 QVariant TFCadDocumento::Chave_Valida(const QVariant& v) {
     return v.isValid() && !v.isNull() && !v.toString().isEmpty() && v.toLongLong() != 0 ? v : QVariant();
 }

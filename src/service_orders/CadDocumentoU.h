@@ -71,6 +71,8 @@ protected:
         std::function<void()> afterEdit;  // after the editor closed on the chosen key
     };
     void Prepara_Pesquisa(const Pesquisa& p);
+    // The condition-of-payment lookup ("CHCONDPAG", "Cond. de Pag."), as every document has it.
+    static Pesquisa Pesquisa_CondPag(TLookupField* lk, const QString& sql, QWidget* focusAfterNew = nullptr);
     // One line of the totals, read-only currency inputs named after their columns: "a − b = c" or
     // "a + b + … = total"; two grid rows (captions over values) from `row`.
     void Monta_Soma(QGridLayout* grid, int& row, const QList<std::pair<QString, QString>>& terms,

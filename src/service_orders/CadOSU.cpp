@@ -441,20 +441,7 @@ void TFCadOS::setUpLookups() {
          "FUNCIONARIO",
          edKM,
          {}},
-        {edCondPag,
-         "edCondPag",
-         "CHCONDPAG",
-         kPesquisaCondPag,
-         "Condicoes",
-         "CONDICOES",
-         "Condições Selecionadas",
-         "Cond. de Pag.",
-         "TBL_CONDPAG",
-         "DESCRICAO",
-         "TFCadCondPag",
-         QString(),
-         edPlaca,
-         {}},
+        Pesquisa_CondPag(edCondPag, kPesquisaCondPag, edPlaca),
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
