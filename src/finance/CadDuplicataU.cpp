@@ -1,5 +1,6 @@
 #include "CadDuplicataU.h"
 
+#include "CaptionGrid.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -120,34 +121,7 @@ void TFCadDuplicata::build() {
     corpo->addWidget(lbOrigem);
     auto* grade = new QGridLayout;
     corpo->addLayout(grade);
-    auto add = [&](int linha, int coluna, const QString& texto, QWidget* w, int span = 1) {
-        auto* l = new QLabel(texto, Panel2);
-        l->setBuddy(w);
-        grade->addWidget(l, linha * 2, coluna, 1, span);
-        grade->addWidget(w, linha * 2 + 1, coluna, 1, span);
-    };
-    auto edit = [&](const char* campo, bool leitura = false) {
-        auto* e = new ui::DbEdit(Panel2);
-        e->setObjectName(campo);
-        e->bind(&qryTabela, campo);
-        if (leitura) {
-            e->link().setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto data = [&](const char* campo) {
-        auto* e = new ui::DbDateEdit(Panel2);
-        e->setObjectName(campo);
-        e->bind(&qryTabela, campo);
-        return e;
-    };
-    auto valor = [&](const char* campo) {
-        auto* e = new ui::DbCurrencyEdit(Panel2);
-        e->setObjectName(campo);
-        e->bind(&qryTabela, campo);
-        return e;
-    };
+    CaptionGrid g(Panel2, grade, &qryTabela);
     auto contato = [&](const char* nome, const char* campo, const QString& texto, const QString& condicao) {
         auto* l = new TLookupField(Panel2);
         l->setObjectName(nome);
@@ -165,27 +139,27 @@ void TFCadDuplicata::build() {
         return l;
     };
 
-    add(0, 0, n ? "Nota Promissória Nº / Parc" : "Duplicata - nº de ordem", edit("NUM_ORDEM", true));
-    add(0, 1, n ? "Nota Promissória Nº" : "NF Fatura nº", edit("NF_FATURA_NUM"));
-    add(0, 2, "Código", edit("CODIGO", true));
-    add(0, 3, "Valor", valor("VALOR"));
-    add(0, 4, "Dt. Vencimento", data("DT_VENCIMENTO"));
-    add(0, 5, "Dt. Cadastro", edit("DT_CADASTRO", true));
+    g.add(0, 0, n ? "Nota Promissória Nº / Parc" : "Duplicata - nº de ordem", g.edit("NUM_ORDEM", true));
+    g.add(0, 1, n ? "Nota Promissória Nº" : "NF Fatura nº", g.edit("NF_FATURA_NUM"));
+    g.add(0, 2, "Código", g.edit("CODIGO", true));
+    g.add(0, 3, "Valor", g.bound<ui::DbCurrencyEdit>("VALOR"));
+    g.add(0, 4, "Dt. Vencimento", g.bound<ui::DbDateEdit>("DT_VENCIMENTO"));
+    g.add(0, 5, "Dt. Cadastro", g.edit("DT_CADASTRO", true));
     edCliente = contato("edCliente", "CH_COD_CLIENTE", n ? "Nome Emitente (Devedor)" : "Nome do Sacado",
                         "WHERE M.Nome LIKE %1");
-    add(1, 0, n ? "Nome Emitente (Devedor)" : "Nome do Sacado", edCliente, 3);
-    add(1, 3, n ? "Pagável em:" : "Praça Pagamento", edit("PRACA_PAGAMENTO"), 3);
+    g.add(1, 0, n ? "Nome Emitente (Devedor)" : "Nome do Sacado", edCliente, 3);
+    g.add(1, 3, n ? "Pagável em:" : "Praça Pagamento", g.edit("PRACA_PAGAMENTO"), 3);
     if (n) {
         edAvalista1 = contato("edAvalista1", "CH_COD_AVALISTA1", "CH_COD_AVALISTA1", "WHERE M.Nome LIKE %1");
         edAvalista2 = contato("edAvalista2", "CH_COD_AVALISTA2", "CH_COD_AVALISTA2", "WHERE M.Nome LIKE %1");
-        add(2, 0, "Avalista 1", edAvalista1, 3);
-        add(2, 3, "Avalista 2", edAvalista2, 3);
+        g.add(2, 0, "Avalista 1", edAvalista1, 3);
+        g.add(2, 3, "Avalista 2", edAvalista2, 3);
     } else {
-        add(2, 0, "Vl. Desconto (%)", valor("DESCONTO"));
-        add(2, 1, "Dt. Pag. Até", data("DT_PAG_ATE"));
-        add(2, 2, "Condições Especiais", edit("DESCRICAO"), 4);
+        g.add(2, 0, "Vl. Desconto (%)", g.bound<ui::DbCurrencyEdit>("DESCONTO"));
+        g.add(2, 1, "Dt. Pag. Até", g.bound<ui::DbDateEdit>("DT_PAG_ATE"));
+        g.add(2, 2, "Condições Especiais", g.edit("DESCRICAO"), 4);
     }
-    add(3, 0, "Obs.", edit("OBS"), 6);
+    g.add(3, 0, "Obs.", g.edit("OBS"), 6);
 
     auto* radios = new QHBoxLayout;
     corpo->addLayout(radios);

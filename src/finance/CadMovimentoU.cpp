@@ -2,6 +2,7 @@
 
 #include "AmountText.h"
 #include "CadAuxItensMovU.h"
+#include "CaptionGrid.h"
 #include "Clock.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
@@ -128,52 +129,31 @@ TFCadMovimento::TFCadMovimento()
     corpo->setContentsMargins(4, 4, 4, 4);
     auto* cabecalho = new QGridLayout;
     corpo->addLayout(cabecalho);
-    auto add = [&](int linha, int coluna, const QString& rotulo, QWidget* w, int span = 1) {
-        auto* l = new QLabel(rotulo, Panel2);
-        l->setBuddy(w);
-        cabecalho->addWidget(l, linha * 2, coluna, 1, span);
-        cabecalho->addWidget(w, linha * 2 + 1, coluna, 1, span);
-    };
-    auto edit = [&](const char* campo, bool leitura = false) {
-        auto* e = new ui::DbEdit(Panel2);
-        e->setObjectName(campo);
-        e->bind(&qryTabela, campo);
-        if (leitura) {
-            e->link().setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto data = [&](const char* campo) {
-        auto* e = new ui::DbDateEdit(Panel2);
-        e->setObjectName(campo);
-        e->bind(&qryTabela, campo);
-        return e;
-    };
-    edCodigo = edit("COD_MOVIMENTO", true);
-    add(0, 0, "Código", edCodigo);
-    edNumDoc = edit("NUM_DOC");
-    add(0, 1, "Num. Doc.", edNumDoc);
-    add(0, 2, "Dt. Faturamento", data("DT_FATURAMENTO"));
-    add(0, 3, "Dt. Vencimento", data("DT_VENCIMENTO"));
-    add(0, 4, "Parc.", edit("PARCELA", true));
+    CaptionGrid g(Panel2, cabecalho, &qryTabela);
+    edCodigo = g.edit("COD_MOVIMENTO", true);
+    g.add(0, 0, "Código", edCodigo);
+    edNumDoc = g.edit("NUM_DOC");
+    g.add(0, 1, "Num. Doc.", edNumDoc);
+    g.add(0, 2, "Dt. Faturamento", g.bound<ui::DbDateEdit>("DT_FATURAMENTO"));
+    g.add(0, 3, "Dt. Vencimento", g.bound<ui::DbDateEdit>("DT_VENCIMENTO"));
+    g.add(0, 4, "Parc.", g.edit("PARCELA", true));
     edTotal = new QLineEdit(Panel2);
     edTotal->setObjectName("edTotal");
     edTotal->setReadOnly(true);
     edTotal->setFocusPolicy(Qt::NoFocus);
     edTotal->setAlignment(Qt::AlignRight);
-    add(0, 5, "Total", edTotal);
+    g.add(0, 5, "Total", edTotal);
 
     rgTipo = new ui::DbRadioGroup("Tipo de Movimento", {"Receita (C)", "Despesa (D)", "Investimento (I)"},
                                   {"C", "D", "I"}, 3, Panel2);
     rgTipo->setObjectName("TIPO_DC");
     rgTipo->bind(&qryTabela, "TIPO_DC");
     cabecalho->addWidget(rgTipo, 2, 0, 2, 3);
-    add(1, 3, "Dt. Cadastro", edit("DT_CADASTRO", true));
-    add(1, 4, "Usuário (Cadastro)", edit("LOGIN", true));
-    auto* dtBaixaCopia = edit("DT_BAIXA", true);
+    g.add(1, 3, "Dt. Cadastro", g.edit("DT_CADASTRO", true));
+    g.add(1, 4, "Usuário (Cadastro)", g.edit("LOGIN", true));
+    auto* dtBaixaCopia = g.edit("DT_BAIXA", true);
     dtBaixaCopia->setObjectName("edDtBaixaCopia");
-    add(1, 5, "Dt. Baixa", dtBaixaCopia);
+    g.add(1, 5, "Dt. Baixa", dtBaixaCopia);
 
     auto lookup = [&](const QString& nome, const QString& rotulo, const char* campo) {
         auto* l = new TLookupField(Panel2);
@@ -193,7 +173,7 @@ TFCadMovimento::TFCadMovimento()
     edContato->CampoDescricao = "NOME";
     edContato->ClasseEditor = "TFCadCliente";
     edContato->Prepara_Editor = [](TForm* f) { f->setProperty("Tipo_Contato", QString("CLIENTE")); };
-    add(2, 0, "Contato", edContato, 3);
+    g.add(2, 0, "Contato", edContato, 3);
     edTipoFatura = lookup("edTipoFatura", "Tipo de Fatura", "CH_COD_TIPO_FATURA");
     edTipoFatura->SqlPesquisa =
         "Select M.COD_TIPO_FATURA, M.DESCRICAO AS Tipo_Fatura\rFROM TBL_TIPO_FATURA M\r"
@@ -213,7 +193,7 @@ TFCadMovimento::TFCadMovimento()
     connect(edTipoFatura, &TLookupField::chaveAlterada, this, [this, tipoIncluido] {
         if (std::exchange(*tipoIncluido, false)) edNumDoc->setFocus();
     });
-    add(2, 3, "Tipo de Fatura", edTipoFatura, 3);
+    g.add(2, 3, "Tipo de Fatura", edTipoFatura, 3);
     edCondPag = lookup("edCondPag", "Cond. de Pag.", "CH_COD_CONDPAG");
     edCondPag->SqlPesquisa = "Select C.CODIGO, C.DESCRICAO AS Condicoes\rFROM TBL_CONDPAG C\r"
                              "WHERE C.DESCRICAO LIKE %1\rORDER BY C.CODIGO";
@@ -224,12 +204,12 @@ TFCadMovimento::TFCadMovimento()
     edCondPag->TabelaDescricao = "TBL_CONDPAG";
     edCondPag->CampoDescricao = "DESCRICAO";
     edCondPag->ClasseEditor = "TFCadCondPag";
-    add(3, 0, "Cond. de Pag.", edCondPag, 3);
+    g.add(3, 0, "Cond. de Pag.", edCondPag, 3);
     auto* historico = new ui::DbMemo(Panel2);
     historico->setObjectName("HISTORICO");
     historico->bind(&qryTabela, "HISTORICO");
     historico->setMaximumHeight(48);
-    add(3, 3, "Histórico", historico, 3);
+    g.add(3, 3, "Histórico", historico, 3);
 
     // settlement
     pnBaixa = new QFrame(Panel2);
