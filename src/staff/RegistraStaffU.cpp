@@ -8,6 +8,7 @@
 #include "CadDepartamentoU.h"
 #include "CadFuncPgtU.h"
 #include "FormRegistry.h"
+#include "GrProdFuncU.h"
 #include "LtBancoHorasU.h"
 #include "LtCargoU.h"
 #include "LtComissaoFuncU.h"
@@ -15,6 +16,7 @@
 #include "LtDepartamentoU.h"
 #include "LtFuncPgtU.h"
 #include "RelConfFuncPGTU.h"
+#include "RelSalFuncU.h"
 #include "RotUnificaFuncU.h"
 #include "SelecComissaoU.h"
 
@@ -37,4 +39,10 @@ void Registra_Staff() {
     FormRegistry::add<TFLtComissaoVend>();
     FormRegistry::add<TFCadComissaoVend>();
     FormRegistry::add<TFCadConfigComissaoVend>(0);
+    FormRegistry::add<TFRelSalFunc>(TFRelSalFunc::kScreen);
+    FormRegistry::add<TFRelSalFuncpaga>(TFRelSalFuncpaga::kScreen);
+    FormRegistry::add<TFRelSalFuncfechada>(TFRelSalFuncfechada::kScreen);
+    FormRegistry::add<TFRelSalVend>(TFRelSalVend::kScreen);
+    FormRegistry::add<TFRelSalVendpaga>(TFRelSalVendpaga::kScreen);
+    FormRegistry::add<TFGrProdFunc>(0);
 }

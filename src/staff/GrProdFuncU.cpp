@@ -1,0 +1,227 @@
+#include "GrProdFuncU.h"
+
+#include "BottomStrip.h"
+#include "DisplayFormat.h"
+#include "GeralU.h"
+#include "ModuloU.h"
+#include "OrderReportDialog.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+const QString kTituloSoma = "Comparativo entre Funcionários (Soma das comissões)";
+const QString kTituloQtd = "Comparativo entre Funcionários  (Qtd de serviços realizados)";
+
+// The chart's title: rich text, so the break is a tag and the blanks are kept.
+QString tituloGrProdFunc(const QString& primeira, const QString& periodo) {
+    QString t = primeira.toHtmlEscaped();
+    t.replace("  ", "&nbsp; ");
+    return periodo.isEmpty() ? t : t + "<br>" + periodo.toHtmlEscaped();
+}
+
+// The current save or print answer of the chart windows, left in place.
+template <class Chooser> Chooser currentChooser(Chooser (*set)(Chooser)) {
+    Chooser c = set(Chooser());
+    set(c);
+    return c;
+}
+
+} // namespace
+
+const QString TFGrProdFunc::kSqlSoma = "select sum(S.PR_MEC * S.PERC_COMISSAO / 100),C.NOME\n"
+                                       "from TBL_SERVICO S, TBL_CLIENTE C, TBL_OS O\n"
+                                       "WHERE C.CODIGO=S.CHMECANICO AND C.CH_COD_CATEG=3\n"
+                                       "AND O.CODIGO=S.CHOS\n"
+                                       "and O.DATAOUT>=:INIDAT AND O.DATAOUT<=:FIMDAT\n"
+                                       "GROUP BY C.NOME\n"
+                                       "ORDER BY 2";
+const QString TFGrProdFunc::kSqlQtd = "select count(O.CODIGO),C.NOME\n"
+                                      "from TBL_SERVICO S, TBL_CLIENTE C, TBL_OS O\n"
+                                      "WHERE C.CODIGO=S.CHMECANICO AND C.TP_FUNCIONARIO='S'\n"
+                                      "AND O.CODIGO=S.CHOS\n"
+                                      "and O.DATAOUT>=:INIDAT AND O.DATAOUT<=:FIMDAT\n"
+                                      "GROUP BY C.NOME\n"
+                                      "ORDER BY 2";
+
+TFGrProdFunc::TFGrProdFunc()
+    : TFGraficoBase(true), ibtGrafico(&Modulo->Conect), qrySoma(&Modulo->Conect, &ibtGrafico),
+      qryQtd(&Modulo->Conect, &ibtGrafico) {
+    setObjectName("FGrProdFunc");
+    setWindowTitle("Gráfico Comparativo - Produtividade Funcionários");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    edDataInicial->setToolTip("Selecione a data inicial e final. ");
+    edDataFinal->setToolTip("Selecione a data inicial e final. ");
+    lbObs->setText("Obs.: Seleção a\npartir das datas\nde baixa da O.S");
+    sp_help->hide();
+    panel_tag_fundo->hide();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    GraficoSoma = chartView(PageControl1, "GraficoSoma");
+    GraficoQtd = chartView(PageControl1, "GraficoQtd");
+    PageControl1->addTab(GraficoSoma, "Somatório das Comissões");
+    PageControl1->addTab(GraficoQtd, "Qtd. de Serviços Realizados");
+    graficos->addWidget(PageControl1, 1);
+    qrySoma.setSQL(kSqlSoma);
+    qryQtd.setSQL(kSqlQtd);
+    // Both charts are kept: the handlers of the base would take one.
+    disconnect(Btn_Salva, &QPushButton::clicked, this, nullptr);
+    disconnect(Btn_Imprimir, &QPushButton::clicked, this, nullptr);
+    connect(Btn_Salva, &QPushButton::clicked, this, [this] { runGuarded([this] { salvar(); }); });
+    connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { imprimir(); }); });
+}
+
+TFGrProdFunc::~TFGrProdFunc() = default;
+
+void TFGrProdFunc::FormCreate() {
+    // A plain window: no rights check, no screen number.
+}
+
+void TFGrProdFunc::FormShow() {
+    TFGraficoBase::FormShow();
+    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {});
+    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {});
+}
+
+void TFGrProdFunc::spOkClick() {
+    Modulo->Controla_Transacao(ibtGrafico, TransactionAction::CommitRetaining);
+    QDate inicio, fim;
+    if (!OrderReportDialog::typedDates(edDataInicial, edDataFinal, inicio, fim)) return;
+    const QString periodo = "de " + edDataInicial->text() + " até " + edDataFinal->text();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    auto ler = [&](db::Query& q, bool soma) {
+        QList<Barra> barras;
+        q.Close();
+        q.ParamByName("INIDAT").setAsDate(inicio);
+        q.ParamByName("FIMDAT").setAsDate(fim);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            const db::Money valor = q.Fields(0).AsMoney();
+            const QString texto =
+                soma ? report::DisplayFormat::format(QVariant::fromValue(valor), "#.00 - ", br)
+                     : QString::number(q.Fields(0).AsInteger()) + " - ";
+            barras << Barra{q.Fields(1).AsString(), valor.toDouble(), texto};
+        }
+        q.Close();
+        return barras;
+    };
+    const QList<Barra> somas = ler(qrySoma, true);
+    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, periodo), "Comissões em R$", somas);
+    const QList<Barra> qtds = ler(qryQtd, false);
+    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, periodo), "Qtd de Serviços Realizados", qtds);
+}
+
+// One bar per employee in a colour of its own: a stacked series whose every set holds one employee's
+// value on his row. The legend names each with its value and share of the whole.
+void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QString& eixo,
+                           const QList<Barra>& barras) {
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes())
+        chart->removeAxis(a);
+    chart->setTitle(titulo);
+    double total = 0, maximo = 0;
+    for (const Barra& b : barras) {
+        total += b.valor;
+        maximo = qMax(maximo, b.valor);
+    }
+    auto* series = new QHorizontalStackedBarSeries;
+    QStringList nomes;
+    for (int i = 0; i < barras.size(); ++i) {
+        const Barra& b = barras[i];
+        nomes << b.nome;
+        const double pct = total > 0 ? b.valor * 100 / total : 0;
+        auto* set = new QBarSet(b.texto + b.nome + " " +
+                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pct, 'f', 1) + "%");
+        for (int k = 0; k < barras.size(); ++k)
+            set->append(k == i ? b.valor : 0);
+        series->append(set);
+    }
+    chart->addSeries(series);
+    auto* nomesEixo = new QBarCategoryAxis;
+    nomesEixo->append(nomes);
+    nomesEixo->setTitleText("Funcionários");
+    auto* valores = new QValueAxis;
+    valores->setTitleText(eixo);
+    valores->setLabelFormat("%.0f");
+    valores->setLabelsAngle(90);
+    valores->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+    chart->addAxis(nomesEixo, Qt::AlignLeft);
+    chart->addAxis(valores, Qt::AlignBottom);
+    series->attachAxis(nomesEixo);
+    series->attachAxis(valores);
+}
+
+QImage TFGrProdFunc::imagem() {
+    const QSize tamanho = PageControl1->currentWidget()->size().expandedTo(QSize(520, 260));
+    QImage imagem(tamanho.width(), tamanho.height() * 2, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter painter(&imagem);
+    painter.setRenderHint(QPainter::Antialiasing);
+    int top = 0;
+    // Drawn from the charts' scenes: the page not shown has never been laid out by its view.
+    for (QChartView* view : {GraficoSoma, GraficoQtd}) {
+        QChart* chart = view->chart();
+        const QBrush fundo = chart->backgroundBrush();
+        const QRectF antes = chart->geometry();
+        chart->setBackgroundBrush(Qt::white);
+        chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(tamanho)));
+        chart->scene()->render(&painter, QRectF(QPointF(0, top), QSizeF(tamanho)),
+                               QRectF(QPointF(0, 0), QSizeF(tamanho)));
+        chart->setGeometry(antes);
+        chart->setBackgroundBrush(fundo);
+        top += tamanho.height();
+    }
+    return imagem;
+}
+
+void TFGrProdFunc::salvar() {
+    QString nome = currentChooser(&TFGraficoBase::setSaveFileChooser)(this);
+    if (nome.isEmpty()) return;
+    if (QFileInfo(nome).suffix().isEmpty()) nome += ".bmp";
+    if (!imagem().save(nome, "BMP"))
+        Mensagem("Não foi possível salvar o gráfico em " + nome, MessageKind::Erro);
+}
+
+void TFGrProdFunc::imprimir() {
+    if (Confirma("Confirma a impressão do gráfico atual?") != Answer::Sim) return;
+    QPrinter printer;
+    // A cancelled print dialog prints nothing.
+    if (!currentChooser(&TFGraficoBase::setPrintChooser)(this, printer)) return;
+    const QImage figura = imagem();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Mensagem("Não foi possível imprimir o gráfico.", MessageKind::Erro);
+        return;
+    }
+    const QRect pagina = painter.viewport();
+    QSize tamanho = figura.size();
+    tamanho.scale(pagina.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), tamanho), figura);
+    painter.end();
+}
+
+void TFGrProdFunc::FormClose() {
+    qrySoma.Close();
+    qryQtd.Close();
+    try {
+        Modulo->Controla_Transacao(ibtGrafico, TransactionAction::RollbackClose);
+    } catch (const std::exception& e) {
+        Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
+    }
+}

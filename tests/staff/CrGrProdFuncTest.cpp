@@ -1,0 +1,147 @@
+#include "ChartChoosers.h"
+#include "CmCommissionFixture.h"
+#include "GrProdFuncU.h"
+#include "ReportPages.h"
+#include "TempDir.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QHorizontalStackedBarSeries>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Over the commission fixture, the lines of orders 2 (closed 10/05) and 3 (closed 20/05) and of an order
+// 4 closed on 21/05: ANA (category 3, employee) 250,00 at 10 %; CAIO (category 3, not flagged) 100,00
+// at 5 %; DORA (a customer flagged as employee) 80,00 at 10 %; ANA again on order 4 (1000,00 at 10 %).
+class CrGrProdFuncTest : public CmCommissionTest {
+protected:
+    void SetUp() override {
+        CmCommissionTest::SetUp();
+        exec(
+            "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, TIPOPESSOA) "
+            "VALUES (621, 'CAIO', 'CAIO', 3, 'N', 'F')");
+        exec(
+            "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, TIPOPESSOA) "
+            "VALUES (622, 'DORA', 'DORA', 1, 'S', 'F')");
+        order(4, "N", "'2024-05-21'", "2024-05-21");
+        line(15, 4, 61, "1000", "S", "2024-05-21");
+        mecanico(12, 601, "250", "10");
+        mecanico(13, 621, "100", "5");
+        mecanico(14, 622, "80", "10");
+        mecanico(15, 601, "1000", "10");
+    }
+    void mecanico(int linha, int contato, const char* pr, const char* perc) {
+        exec(QString(
+                 "UPDATE TBL_SERVICO SET CHMECANICO = %1, PR_MEC = %2, PERC_COMISSAO = %3 WHERE CODIGO = %4")
+                 .arg(contato)
+                 .arg(pr, perc)
+                 .arg(linha));
+    }
+    TFGrProdFunc* janela() {
+        TFGrProdFunc* f = open<TFGrProdFunc>([](TFGrProdFunc&) {});
+        EXPECT_FALSE(f->Refused());
+        return f;
+    }
+    static void datas(TFGrProdFunc* f, const QString& inicio, const QString& fim) {
+        input::retype(f->edDataInicial, inicio);
+        input::retype(f->edDataFinal, fim);
+    }
+    // Each bar as "NAME=value".
+    static QStringList barras(QChartView* view) {
+        QStringList out;
+        const auto series = view->chart()->series();
+        if (series.isEmpty()) return out;
+        auto* s = qobject_cast<QHorizontalStackedBarSeries*>(series.first());
+        if (!s) return {"<not a horizontal bar series>"};
+        QStringList nomes;
+        for (QAbstractAxis* a : view->chart()->axes())
+            if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) nomes = c->categories();
+        for (int i = 0; i < s->count(); ++i)
+            out << nomes.value(i) + "=" + QString::number(s->barSets().at(i)->sum(), 'f', 2);
+        return out;
+    }
+    static bool blank(const QImage& image) {
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(CrGrProdFuncTest, OkDrawsTheSumAndCountChartsOfThePeriod) {
+    auto* f = janela();
+    EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo - Produtividade Funcionários");
+    EXPECT_EQ(f->lbObs->text(), "Obs.: Seleção a\npartir das datas\nde baixa da O.S");
+    EXPECT_EQ(f->PageControl1->tabText(0), "Somatório das Comissões");
+    EXPECT_EQ(f->PageControl1->tabText(1), "Qtd. de Serviços Realizados");
+    EXPECT_TRUE(barras(f->GraficoSoma).isEmpty()) << "empty at show";
+    EXPECT_TRUE(barras(f->GraficoQtd).isEmpty());
+
+    datas(f, "10052024", "20052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    // 250,00 at 10 % adds 25,00; CAIO is of category 3 without the flag; order 4 closed the day after.
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=25.00", "CAIO=5.00"}));
+    EXPECT_EQ(barras(f->GraficoQtd), (QStringList{"ANA=1.00", "DORA=1.00"}));
+    EXPECT_EQ(f->GraficoSoma->chart()->title(),
+              "Comparativo entre Funcionários (Soma das comissões)<br>de 10/05/2024 até 20/05/2024");
+    EXPECT_EQ(
+        f->GraficoQtd->chart()->title(),
+        "Comparativo entre Funcionários&nbsp; (Qtd de serviços realizados)<br>de 10/05/2024 até 20/05/2024");
+    auto* soma = qobject_cast<QHorizontalStackedBarSeries*>(f->GraficoSoma->chart()->series().first());
+    EXPECT_TRUE(soma->barSets().first()->label().startsWith("25,00 - ANA"))
+        << soma->barSets().first()->label().toStdString();
+
+    // An empty date is refused and the charts stay.
+    input::retype(f->edDataFinal, "");
+    prompter.expect("Data inválida!");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=25.00", "CAIO=5.00"}));
+
+    datas(f, "10052024", "21052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=125.00", "CAIO=5.00"}));
+    delete f;
+}
+
+TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {
+    auto* f = janela();
+    datas(f, "10052024", "20052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    ChartChoosers choosers(dir.file("grafico.pdf"));
+    choosers.saveAs = dir.file("produtividade");
+    QTest::mouseClick(f->Btn_Salva, Qt::LeftButton);
+    EXPECT_EQ(choosers.saveAsked, 1);
+    QImage salvo(dir.file("produtividade.bmp"), "BMP");
+    ASSERT_FALSE(salvo.isNull());
+    const QImage alto = salvo.copy(0, 0, salvo.width(), salvo.height() / 2);
+    const QImage baixo = salvo.copy(0, salvo.height() / 2, salvo.width(), salvo.height() / 2);
+    EXPECT_FALSE(blank(alto));
+    EXPECT_FALSE(blank(baixo));
+    EXPECT_NE(alto, baixo) << "the sum chart above the count chart";
+
+    choosers.acceptPrint = false;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(choosers.printAsked, 1);
+    EXPECT_FALSE(QFile::exists(dir.file("grafico.pdf"))) << "a cancelled print dialog prints nothing";
+    prompter.expect("Confirma a impressão do gráfico atual?", "Não");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(choosers.printAsked, 1);
+    choosers.acceptPrint = true;
+    prompter.expect("Confirma a impressão do gráfico atual?", "Sim");
+    QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
+    delete f;
+}
