@@ -27,6 +27,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -455,10 +456,13 @@ void TFCadBordero::applyState() {
         w->setEnabled(semTitulos);
     lbQtdTitulos->setText(
         QString::number(sessao_->qryTitulos.Active() ? sessao_->qryTitulos.RecordCount() : 0));
+    // a page's buttons work while its grid has the focus
     const bool titulo = FormRegistry::has(kFbClasseTitulo);
-    sbIncluir->setEnabled(titulo);
-    sbEditar->setEnabled(titulo);
-    sbincluir_lanc->setEnabled(FormRegistry::has(kFbClasseSeletor));
+    sbIncluir->setEnabled(titulo && focoTitulos_);
+    sbEditar->setEnabled(titulo && focoTitulos_);
+    sbExcluir->setEnabled(focoTitulos_);
+    sbincluir_lanc->setEnabled(FormRegistry::has(kFbClasseSeletor) && focoItens_);
+    sbexcluir_lanc->setEnabled(focoItens_);
 }
 
 void TFCadBordero::contratoMudou(const QVariant& key) {
@@ -685,6 +689,15 @@ void TFCadBordero::sb_desvalidaborderoClick() {
 // ---- keys ----
 
 bool TFCadBordero::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        (watched == DBGrid_titulos || watched == DBGrid_lanc)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // another window or a menu taking the focus for a while leaves the buttons as they are
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            (watched == DBGrid_titulos ? focoTitulos_ : focoItens_) = event->type() == QEvent::FocusIn;
+            applyState();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool taxa =

@@ -131,5 +131,7 @@ private:
     QList<QWidget*> cabecalho() const;
 
     BorderoSessao* sessao_;
+    bool focoTitulos_ = false;
+    bool focoItens_ = false;
     QList<ui::DbCurrencyEdit*> taxas_;
 };

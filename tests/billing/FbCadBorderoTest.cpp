@@ -8,6 +8,7 @@
 #include "DbEdit.h"
 #include "DbError.h"
 #include "DbGrid.h"
+#include "DbIntegerEdit.h"
 #include "DbRadioGroup.h"
 #include "DocumentReminders.h"
 #include "FaFactoringFixture.h"
@@ -19,6 +20,7 @@
 #include "TFormU.h"
 #include "WindowInput.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,12 @@ protected:
                      "'2026-12-30', 200, 0, 0, %2, 'C', 1)")
                  .arg(codigo)
                  .arg(titulo));
+    }
+    // The page's grid takes the focus, as a click on it does: its buttons work while it has it.
+    static void foca(TFCadBordero* f, ui::DbGrid* grade) {
+        f->PageControl1->setCurrentWidget(grade->parentWidget());
+        grade->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
     }
     TFCadBordero* novo() {
         return input::showForm<TFCadBordero>([](TFCadBordero& f) { f.Inclusao = true; });
@@ -239,12 +247,14 @@ TEST_F(FbCadBorderoTest, TheHeaderLocksWithTheFirstTitleAndTheDeleteRefusalsCome
         ASSERT_TRUE(s->Seleciona_Titulo(titulo));
         prompter.expect("Deseja excluir o registro?", "Sim");
         if (!recusa.isEmpty()) prompter.expect(recusa);
-        QTest::mouseClick(f->sbExcluir, Qt::LeftButton);
+        foca(f, f->DBGrid_titulos);
+        QTest::keyClick(f->DBGrid_titulos, Qt::Key_Delete);
     };
     exclui(41, TFCadBordero::kMsgTituloMovimento);
     exclui(42, TFCadBordero::kMsgTituloBoleto);
     ASSERT_TRUE(s->Seleciona_Titulo(43));
     prompter.expect("Deseja excluir o registro?", "Não");
+    foca(f, f->DBGrid_titulos);
     QTest::mouseClick(f->sbExcluir, Qt::LeftButton);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_ITENS where CHBORDERO = 1").toInt(), 3);
 
@@ -295,9 +305,11 @@ TEST_F(FbCadBorderoTest, AValidatedBorderoRefusesIncludesAndDeletesAndPrintsUnti
 
     // the include saves the validation first, then refuses
     prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+    foca(f, f->DBGrid_titulos);
     QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
     EXPECT_EQ(scalar("select VALIDADO from TBL_BORDERO where CODIGO = 2").toString(), "S");
     prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+    foca(f, f->DBGrid_lanc);
     QTest::mouseClick(f->sbincluir_lanc, Qt::LeftButton);
     f->close();
     delete f;
@@ -317,6 +329,7 @@ TEST_F(FbCadBorderoTest, AValidatedBorderoRefusesIncludesAndDeletesAndPrintsUnti
                                << "62";
             w->accept();
         });
+        foca(f, f->DBGrid_lanc);
         QTest::mouseClick(f->sbincluir_lanc, Qt::LeftButton);
     }
     EXPECT_EQ(scalar("select VALIDADO from TBL_BORDERO where CODIGO = 2").toString(), "N");
@@ -332,10 +345,12 @@ TEST_F(FbCadBorderoTest, AValidatedBorderoRefusesIncludesAndDeletesAndPrintsUnti
             EXPECT_EQ(Lista_Selecionados, (QStringList{"61", "62"}));
             w->reject();
         });
+        foca(f, f->DBGrid_lanc);
         QTest::mouseClick(f->sbincluir_lanc, Qt::LeftButton);
     }
     // removing an item unties it at once, without a question
     f->Sessao()->qryItens.First();
+    foca(f, f->DBGrid_lanc);
     QTest::mouseClick(f->sbexcluir_lanc, Qt::LeftButton);
     EXPECT_EQ(rows("select CODIGO from TBL_CONTRATO_FAC_ITENS where CHBORDERO = 2"), QStringList{"62"});
 
@@ -343,6 +358,7 @@ TEST_F(FbCadBorderoTest, AValidatedBorderoRefusesIncludesAndDeletesAndPrintsUnti
     prompter.expect(TFCadBordero::kMsgValidar, "Sim");
     QTest::mouseClick(f->sb_validabordero, Qt::LeftButton);
     prompter.expect(TFCadBordero::kMsgExclusaoValidado);
+    foca(f, f->DBGrid_lanc);
     QTest::mouseClick(f->sbexcluir_lanc, Qt::LeftButton);
     EXPECT_EQ(rows("select CODIGO from TBL_CONTRATO_FAC_ITENS where CHBORDERO = 2"), QStringList{"62"});
 }
@@ -350,9 +366,14 @@ TEST_F(FbCadBorderoTest, AValidatedBorderoRefusesIncludesAndDeletesAndPrintsUnti
 TEST_F(FbCadBorderoTest, TheTitleEditorGetsADefaultedRowAndADuplicateChequeIsRefused) {
     exec("UPDATE TBL_CONFIG_FAC SET TX_CONSULTASERASA = 6.5 WHERE CODIGO = 1");
     TFCadBordero* f = abre(1);
+    foca(f, f->DBGrid_titulos);
     EXPECT_FALSE(f->sbIncluir->isEnabled());
     tituloFalso();
     EXPECT_TRUE(f->sbIncluir->isEnabled());
+    f->edNumNfse->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->sbIncluir->isEnabled());
+    EXPECT_FALSE(f->sbExcluir->isEnabled());
     cheque(51);
     exec("UPDATE TBL_CHEQUE SET CHEMITENTE = 20 WHERE CODIGO = 51");
     int gravado = 0;
@@ -373,6 +394,7 @@ TEST_F(FbCadBorderoTest, TheTitleEditorGetsADefaultedRowAndADuplicateChequeIsRef
             gravado = t.FieldByName("CODIGO").AsInteger();
             w->accept();
         });
+        foca(f, f->DBGrid_titulos);
         QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
     }
     ASSERT_GT(gravado, 0);
@@ -394,6 +416,7 @@ TEST_F(FbCadBorderoTest, TheTitleEditorGetsADefaultedRowAndADuplicateChequeIsRef
             EXPECT_THROW(t.Post(), db::EAbort);
             w->reject();
         });
+        foca(f, f->DBGrid_titulos);
         QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
     }
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_ITENS where CHBORDERO = 1").toInt(), 1);
