@@ -1,0 +1,277 @@
+#include "BorderoSessao.h"
+
+#include "CadContratoFacU.h"
+#include "DbError.h"
+#include "Field.h"
+#include "GeralU.h"
+#include "ModuloU.h"
+#include "Transaction.h"
+
+#include <QDateTime>
+
+namespace {
+
+const char* const kSelContrato =
+    "select F.CODIGO, F.TX_COMPRA, F.VL_LIMITE_CREDITO, F.DT_VALIDADE, F.CHCONTRATANTE, F.DT_CADASTRO, "
+    "F.TIPO_JUROS, F.QTD_DIAS_COMP_CHEQUE, C.CODIGO as CODIGO_CLI, C.NOME, C.NOME_FANTASIA, C.CGC, C.CPF, "
+    "C.TIPOPESSOA, C.BAIRRO, C.CIDADE, C.ENDERECO, C.ESTADO, C.FONE1, C.CEP, C.EMAIL, "
+    "C.ENQUADRAMENTO_FISCAL\n"
+    "from TBL_CONTRATO_FAC F\n"
+    "inner join TBL_CLIENTE C on (C.CODIGO = F.CHCONTRATANTE)\n"
+    "where F.CODIGO = :cod";
+
+// Outer joins: a settings row without the contracted company or its representative still gives its rates.
+const char* const kSelConfig =
+    "select CF.*, C.NOME, C.NOME_FANTASIA, C.CGC, C.CIDADE, C.CONTATO, R.NOME as NOME_REP\n"
+    "from TBL_CONFIG_FAC CF\n"
+    "left join TBL_CLIENTE C on (C.CODIGO = CF.CHCONTRATADA)\n"
+    "left join TBL_CLIENTE R on (R.CODIGO = CF.CHCONTRATADA_REP1)\n"
+    "where CF.CODIGO = 1";
+
+const char* const kSelTitulos = "select BI.*, CH.BANCO, CH.NUMERO, CH.SITUACAO, CH.DTBAIXA, CH.STATUS, "
+                                "CH.SEMFUNDO, CH.NUMERO_NF, E.NOME as NOME_EMITENTE, E.CGC, E.CPF, "
+                                "E.TIPOPESSOA\n"
+                                "from TBL_BORDERO_ITENS BI\n"
+                                "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
+                                "inner join TBL_CLIENTE E on (E.CODIGO = CH.CHEMITENTE)\n"
+                                "where BI.CHBORDERO = :cod\n"
+                                "order by BI.CODIGO";
+
+const char* const kSelItens = "select * from TBL_CONTRATO_FAC_ITENS where CHBORDERO = :cod order by CODIGO";
+
+const char* const kSelFormas = "select FP.*, CF.DESCRICAO\n"
+                               "from TBL_BORDERO_FORMASPAG FP\n"
+                               "inner join TBL_CONTAS_FIN CF on (CF.CODIGO = FP.CHCONTASFIN)\n"
+                               "where FP.CHBORDERO = :cod\n"
+                               "order by FP.CODIGO";
+
+QVariant bsChave(const QVariant& v) {
+    if (!v.isValid() || v.isNull() || v.toInt() == 0) return {};
+    return v.toInt();
+}
+
+} // namespace
+
+BorderoIof BorderoIof::escolhe(const QString& regime, db::Query& config) {
+    BorderoIof r;
+    const QString reg = regime.trimmed().toUpper();
+    if (reg == "PF") {
+        r.escolha = Escolha::PessoaFisica;
+        return r;
+    }
+    const char* iof = nullptr;
+    const char* adic = nullptr;
+    if (reg == "LR" || reg == "LP") {
+        iof = "TX_IOF";
+        adic = "TX_IOF_ADIC";
+    } else if (reg == "SN") {
+        iof = "TX_IOF_PJ_SIMPLES";
+        adic = "TX_IOF_ADIC_PJ_SIMPLES";
+    } else if (reg == "PR") {
+        iof = "TX_IOF_PRODUTOR_RURAL";
+        adic = "TX_IOF_ADIC_PRODUTOR_RURAL";
+    } else if (reg == "PL") {
+        iof = "TX_IOF_PF";
+        adic = "TX_IOF_ADIC_PF";
+    } else {
+        return r;
+    }
+    r.escolha = Escolha::Taxas;
+    if (!config.Active() || config.IsEmpty()) return r;
+    // Floating-point settings arrive rounded to four decimals.
+    r.iof = db::Money::fromDouble(config.FieldByName(iof).AsFloat());
+    r.iofAdic = db::Money::fromDouble(config.FieldByName(adic).AsFloat());
+    return r;
+}
+
+BorderoSessao::BorderoSessao(db::Database& banco, db::Transaction& transacao, db::Query& bordero,
+                             QObject* parent)
+    : QObject(parent), banco_(banco), transacao_(transacao), bordero_(bordero) {
+    for (db::Query* q :
+         {&qryContrato, &qryConfig, &qryTitulos, &qryCheque, &qryItens, &qryItemContrato, &qryFormas}) {
+        q->setDatabase(&banco_);
+        q->setTransaction(&transacao_);
+    }
+    qryContrato.setSQL(kSelContrato);
+    qryConfig.setSQL(kSelConfig);
+    qryTitulos.setSQL(kSelTitulos);
+    qryTitulos.setUpdateObject(&upTitulos);
+    qryCheque.setSQL("select * from TBL_CHEQUE where CODIGO = :cod");
+    qryCheque.setUpdateObject(&upCheque);
+    qryItens.setSQL(kSelItens);
+    qryItens.setUpdateObject(&upItens);
+    qryItemContrato.setSQL("select * from TBL_CONTRATO_FAC_ITENS where CODIGO = :cod");
+    qryItemContrato.setUpdateObject(&upItemContrato);
+    qryFormas.setSQL(kSelFormas);
+    qryFormas.setUpdateObject(&upFormas);
+    qryTitulos.BeforePost = [this](db::Query&) { antesDeGravarTitulo(); };
+    qryTitulos.AfterPost = [this](db::Query& q) { emit tituloGravado(q.FieldByName("CODIGO").AsInteger()); };
+}
+
+BorderoSessao::~BorderoSessao() = default;
+
+int BorderoSessao::Codigo() {
+    if (!bordero_.Active() || bordero_.IsEmpty()) return 0;
+    return bordero_.FieldByName("CODIGO").AsInteger();
+}
+
+int BorderoSessao::Contrato() {
+    if (!bordero_.Active() || bordero_.IsEmpty()) return 0;
+    return bordero_.FieldByName("CHCONTRATO_FAC").AsInteger();
+}
+
+bool BorderoSessao::Validado() {
+    if (!bordero_.Active() || bordero_.IsEmpty()) return false;
+    return bordero_.FieldByName("VALIDADO").AsString() == "S";
+}
+
+bool BorderoSessao::Le_Contrato(const QVariant& contrato) {
+    qryContrato.Close();
+    const QVariant chave = bsChave(contrato);
+    if (!chave.isValid()) return false;
+    qryContrato.ParamByName("cod").setValue(chave);
+    qryContrato.Open();
+    return !qryContrato.IsEmpty();
+}
+
+void BorderoSessao::Le_Config() {
+    qryConfig.Close();
+    qryConfig.Open();
+}
+
+db::Money BorderoSessao::Despesa_Titulo() {
+    if (!qryConfig.Active()) Le_Config();
+    if (qryConfig.IsEmpty()) return {};
+    return qryConfig.FieldByName("TX_CONSULTASERASA").AsMoney();
+}
+
+BorderoTaxas BorderoSessao::Taxas_Novo() {
+    if (!qryConfig.Active()) Le_Config();
+    BorderoTaxas t;
+    if (qryContrato.Active() && !qryContrato.IsEmpty()) {
+        t.txCompra = qryContrato.FieldByName("TX_COMPRA").AsMoney();
+        t.tipoJuros = qryContrato.FieldByName("TIPO_JUROS").AsString();
+        t.diasFlt = qryContrato.FieldByName("QTD_DIAS_COMP_CHEQUE").AsInteger();
+        t.iof = BorderoIof::escolhe(qryContrato.FieldByName("ENQUADRAMENTO_FISCAL").AsString(), qryConfig);
+    }
+    if (!qryConfig.IsEmpty()) t.txAdvalorem = qryConfig.FieldByName("TX_ADVALOREM").AsMoney();
+    return t;
+}
+
+void BorderoSessao::Abre_Titulos() {
+    qryTitulos.Close();
+    qryTitulos.ParamByName("cod").setValue(Codigo());
+    qryTitulos.Open();
+}
+
+void BorderoSessao::Abre_Itens() {
+    qryItens.Close();
+    qryItens.ParamByName("cod").setValue(Codigo());
+    qryItens.Open();
+}
+
+void BorderoSessao::Abre_Formas() {
+    qryFormas.Close();
+    qryFormas.ParamByName("cod").setValue(Codigo());
+    qryFormas.Open();
+}
+
+bool BorderoSessao::Seleciona_Titulo(const QVariant& codigo) {
+    const QVariant chave = bsChave(codigo);
+    return chave.isValid() && qryTitulos.Active() && qryTitulos.Locate("CODIGO", chave);
+}
+
+QVariant BorderoSessao::Titulo_Atual() {
+    if (!qryTitulos.Active() || qryTitulos.IsEmpty()) return {};
+    return bsChave(qryTitulos.FieldByName("CODIGO").Value());
+}
+
+void BorderoSessao::Novo_Titulo() {
+    if (!qryTitulos.Active()) Abre_Titulos();
+    const db::Money despesa = Despesa_Titulo();
+    qryTitulos.Append();
+    for (const char* c : {"TX_COMPRA_MES", "DT_BASE", "TX_IOF", "TX_IOF_ADIC", "TX_ADVALOREM", "QTD_DIAS_FLT",
+                          "CARTEIRA", "TIPO_JUROS"})
+        qryTitulos.FieldByName(c).setValue(bordero_.FieldByName(c).Value());
+    qryTitulos.FieldByName("VL_DESPESAS").setAsMoney(despesa);
+    qryTitulos.FieldByName("STATUS_CALC").setValue(QString("A"));
+    const bool cheques = bordero_.FieldByName("CARTEIRA").AsString() == "C";
+    qryTitulos.FieldByName("COBRANCA_CLIENTE_TIPO").setValue(QString(cheques ? "SC" : "EE"));
+    qryTitulos.FieldByName("COBRANCA_CLIENTE_REALIZADA").setValue(QString(cheques ? "C" : "N"));
+}
+
+void BorderoSessao::Abre_Cheque(const QVariant& cheque) {
+    QVariant chave = bsChave(cheque);
+    if (!chave.isValid() && qryTitulos.Active() && !qryTitulos.IsEmpty())
+        chave = bsChave(qryTitulos.FieldByName("CHCHEQUE").Value());
+    qryCheque.Close();
+    qryCheque.ParamByName("cod").setValue(chave.isValid() ? chave.toInt() : 0);
+    qryCheque.Open();
+}
+
+bool BorderoSessao::Cheque_Inserido(int cheque) {
+    db::Query q(&banco_, &transacao_);
+    q.setSQL(
+        "select count(*) as QTD from TBL_BORDERO_ITENS where CHBORDERO = :bordero and CHCHEQUE = :cheque");
+    q.ParamByName("bordero").setValue(Codigo());
+    q.ParamByName("cheque").setValue(cheque);
+    q.Open();
+    return q.FieldByName("QTD").AsInteger() > 0;
+}
+
+bool BorderoSessao::Tem_Boleto(const QVariant& titulo) {
+    const QVariant chave = bsChave(titulo);
+    if (!chave.isValid()) return false;
+    db::Query q(&banco_, &transacao_);
+    q.setSQL("select first 1 CODIGO from TBL_BOLETO where CH_ORIGEM = :titulo and ORIGEM_GERAL = 'C' "
+             "order by DATA_DOC desc");
+    q.ParamByName("titulo").setValue(chave);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+BorderoTotais BorderoSessao::Totais_Contrato(int contrato, const QDateTime& limite) {
+    const KcTotaisTitulos t = KcTotaisTitulos::le(banco_, transacao_, contrato, limite);
+    return {t.valor, t.quantidade};
+}
+
+QStringList BorderoSessao::Itens_Vinculados() {
+    QStringList codigos;
+    db::Query q(&banco_, &transacao_);
+    q.setSQL("select CODIGO from TBL_CONTRATO_FAC_ITENS where CHBORDERO = :cod order by CODIGO");
+    q.ParamByName("cod").setValue(Codigo());
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        codigos << q.FieldByName("CODIGO").AsString();
+    return codigos;
+}
+
+void BorderoSessao::Vincula_Item(const QVariant& item, int bordero) {
+    qryItemContrato.Close();
+    qryItemContrato.ParamByName("cod").setValue(item);
+    qryItemContrato.Open();
+    if (qryItemContrato.IsEmpty()) return;
+    qryItemContrato.Edit();
+    if (bordero > 0)
+        qryItemContrato.FieldByName("CHBORDERO").setValue(bordero);
+    else
+        qryItemContrato.FieldByName("CHBORDERO").Clear();
+    qryItemContrato.Post();
+    qryItemContrato.Close();
+}
+
+void BorderoSessao::Commit() {
+    if (transacao_.InTransaction()) transacao_.CommitRetaining();
+}
+
+void BorderoSessao::antesDeGravarTitulo() {
+    const bool novo = qryTitulos.State() == db::DataSetState::Insert;
+    if (novo && Cheque_Inserido(qryTitulos.FieldByName("CHCHEQUE").AsInteger())) {
+        Mensagem(kMsgChequeInserido, MessageKind::Alerta);
+        db::Abort();
+    }
+    if (qryTitulos.FieldByName("CHBORDERO").AsInteger() == 0)
+        qryTitulos.FieldByName("CHBORDERO").setValue(Codigo());
+    if (qryTitulos.FieldByName("CODIGO").AsInteger() == 0)
+        qryTitulos.FieldByName("CODIGO").setValue(Modulo->Gera_codigo("GEN_COD_BORDERO_ITENS"));
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Money.h"
+#include "Query.h"
+#include "UpdateSql.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+// The two IOF rates a new borderô takes from the settings by its client's tax regime.
+struct BorderoIof {
+    enum class Escolha { Taxas, PessoaFisica, Nenhuma };
+    Escolha escolha = Escolha::Nenhuma;
+    db::Money iof;
+    db::Money iofAdic;
+
+    // "LR"/"LP" the company pair, "SN" the Simples pair, "PR" the rural producer's, "PL" the person's;
+    // "PF" is refused; any other regime leaves the rates. `config` is the settings row (may be empty).
+    static BorderoIof escolhe(const QString& regime, db::Query& config);
+};
+
+// The rates a new borderô copies from its contract and the settings.
+struct BorderoTaxas {
+    db::Money txCompra;
+    QString tipoJuros;
+    int diasFlt = 0;
+    db::Money txAdvalorem;
+    BorderoIof iof;
+};
+
+// Totals of a contract's purchased titles that are still open up to a date.
+struct BorderoTotais {
+    db::Money valor;
+    int quantidade = 0;
+};
+
+// One open borderô and the rows read with it, all through the borderô editor's transaction: the
+// borderô row (the editor's record query), its contract with the client, the settings row with the
+// contracted company, its titles with their cheque and issuer, the cheque row of a title, the consumed
+// contract items, the payment forms and the reminders. The windows the editor opens (title editor,
+// payment-form editor, prints) work on these datasets; a post of a title runs the duplicate-cheque check
+// and takes the borderô's key and a new code, then `tituloGravado` tells the editor.
+class BorderoSessao : public QObject {
+    Q_OBJECT
+public:
+    BorderoSessao(db::Database& banco, db::Transaction& transacao, db::Query& bordero,
+                  QObject* parent = nullptr);
+    ~BorderoSessao() override;
+
+    db::Database& Banco() { return banco_; }
+    db::Transaction& Transacao() { return transacao_; }
+    // The borderô row (TBL_BORDERO, the editor's record query).
+    db::Query& Bordero() { return bordero_; }
+
+    // Contract and its client (CODIGO_CLI, NOME, ... ENQUADRAMENTO_FISCAL); read only.
+    db::Query qryContrato;
+    // Settings row 1 with the contracted company (NOME, NOME_FANTASIA, CGC, CIDADE, CONTATO) and its first
+    // representative's NOME_REP; read only.
+    db::Query qryConfig;
+    // Titles of the borderô with the cheque (BANCO, NUMERO, SITUACAO, DTBAIXA, STATUS, SEMFUNDO,
+    // NUMERO_NF) and issuer (NOME_EMITENTE, CGC, CPF, TIPOPESSOA); writes TBL_BORDERO_ITENS.
+    db::Query qryTitulos;
+    db::UpdateSql upTitulos{"TBL_BORDERO_ITENS", {"CODIGO"}};
+    // The cheque row of a title (TBL_CHEQUE by CODIGO); writable.
+    db::Query qryCheque;
+    db::UpdateSql upCheque{"TBL_CHEQUE", {"CODIGO"}};
+    // Contract items consumed by the borderô; writable.
+    db::Query qryItens;
+    db::UpdateSql upItens{"TBL_CONTRATO_FAC_ITENS", {"CODIGO"}};
+    // One contract item by CODIGO, to tie or untie it; writable.
+    db::Query qryItemContrato;
+    db::UpdateSql upItemContrato{"TBL_CONTRATO_FAC_ITENS", {"CODIGO"}};
+    // Payment forms of the borderô with the account's DESCRICAO; writes TBL_BORDERO_FORMASPAG.
+    db::Query qryFormas;
+    db::UpdateSql upFormas{"TBL_BORDERO_FORMASPAG", {"CODIGO"}};
+
+    // The borderô's key (0 while new), contract (0 when none), carteira and state.
+    int Codigo();
+    int Contrato();
+    bool Validado();
+
+    // Reads the contract row (closed for an invalid or 0 key); true when the contract was found.
+    bool Le_Contrato(const QVariant& contrato);
+    void Le_Config();
+    // The settings' per-title expense (TX_CONSULTASERASA); 0 without settings.
+    db::Money Despesa_Titulo();
+    // The rates a new borderô takes from the contract row and the settings row as read.
+    BorderoTaxas Taxas_Novo();
+
+    // Re-reads the borderô's datasets (key 0: empty).
+    void Abre_Titulos();
+    void Abre_Itens();
+    void Abre_Formas();
+    // Selects the title by CODIGO; false when it is not among the titles.
+    bool Seleciona_Titulo(const QVariant& codigo);
+    // The current title's CODIGO; invalid without one.
+    QVariant Titulo_Atual();
+    // Appends a title row with the borderô's defaults (rates, base date, float days, carteira, kind,
+    // expense, pending computation, collection route).
+    void Novo_Titulo();
+    // Opens qryCheque on the cheque of the current title (or the given one).
+    void Abre_Cheque(const QVariant& cheque = QVariant());
+
+    // The borderô already holds a title of the cheque.
+    bool Cheque_Inserido(int cheque);
+    // A slip was made from the title.
+    bool Tem_Boleto(const QVariant& titulo);
+    // Open titles of every borderô of the contract whose expected date is up to `limite`.
+    BorderoTotais Totais_Contrato(int contrato, const QDateTime& limite);
+    // Codes of the contract items tied to the borderô.
+    QStringList Itens_Vinculados();
+    // Ties (bordero > 0) or unties (0) the contract item.
+    void Vincula_Item(const QVariant& item, int bordero);
+
+    void Commit();
+
+    static inline const QString kMsgChequeInserido = QString::fromUtf8("Cheque já inserido neste Bordero");
+
+signals:
+    // A title was posted (new or changed); its CODIGO.
+    void tituloGravado(int codigo);
+
+private:
+    void antesDeGravarTitulo();
+
+    db::Database& banco_;
+    db::Transaction& transacao_;
+    db::Query& bordero_;
+};
