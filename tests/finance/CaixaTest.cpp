@@ -1,5 +1,6 @@
 #include "CadCaixaU.h"
 #include "CaixaDiario.h"
+#include "ChoiceInput.h"
 #include "Clock.h"
 #include "DbEdit.h"
 #include "FinanceFixture.h"
@@ -54,10 +55,7 @@ protected:
         e->GridMov->writeText("VALOR", valor);
         QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChoiceInput.h"
 #include "FinanceFixture.h"
 #include "Money.h"
 #include "Query.h"
@@ -99,8 +100,5 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, digits);
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
 };

@@ -224,32 +224,26 @@ TEST_F(MrBoletoMovTest, TheListMakesASlipOfOneRowAndOneOfSeveralSelectedRows) {
     l->close();
 }
 
-// The slip opened from a movement: "Imprimir" is on, since the print registers with the slip windows;
-// "Abre bordero" stays off until the borderô editor is registered, and comes on when it is.
-TEST_F(MrBoletoMovTest, TheSlipsPrintIsOnAndItsBorderoWaitsForItsWindow) {
+// The slip opened from a movement: "Imprimir" and "Abre bordero" are on, since the print and the borderô
+// editor register with the slip windows.
+TEST_F(MrBoletoMovTest, TheSlipsPrintAndBorderoAreOnWithTheSlipWindows) {
     registraBoleto();
     parcela(90, 90, 1, 0, {"15"});
     auto* e = abreMov(90);
-    bool antes[2] = {true, true}, depois[2] = {false, false};
+    bool ligados[2] = {false, false};
     {
         ModalScript script;
         script.then([&](QDialog* w) {
             auto* f = input::activeAs<TFCadBoleto>(w);
             if (!f) return;
-            antes[0] = f->spAbreBordero->isEnabled();
-            antes[1] = f->spImprimir->isEnabled();
-            FormRegistry::add("TFCadBordero", 9086, [] { return static_cast<TForm*>(new MrJanelaFalsa); });
-            QCoreApplication::processEvents();
-            depois[0] = f->spAbreBordero->isEnabled();
-            depois[1] = f->spImprimir->isEnabled();
+            ligados[0] = f->spAbreBordero->isEnabled();
+            ligados[1] = f->spImprimir->isEnabled();
             f->reject();
         });
         botaoBoleto(e)->click();
     }
-    EXPECT_FALSE(antes[0]);
-    EXPECT_TRUE(antes[1]);
-    EXPECT_TRUE(depois[0]);
-    EXPECT_TRUE(depois[1]);
+    EXPECT_TRUE(ligados[0]);
+    EXPECT_TRUE(ligados[1]);
     e->close();
 }
 

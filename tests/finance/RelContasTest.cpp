@@ -1,3 +1,4 @@
+#include "ChoiceInput.h"
 #include "FinanceFixture.h"
 #include "ImpContasU.h"
 #include "PageRenderer.h"
@@ -29,10 +30,7 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     // What "OK" previewed: the texts of the pages, in order, and the pages.
     struct Shown {
         QStringList texts;

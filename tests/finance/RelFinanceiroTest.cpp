@@ -1,3 +1,4 @@
+#include "ChoiceInput.h"
 #include "Clock.h"
 #include "FinanceFixture.h"
 #include "ImpFluxodeCaixaU.h"
@@ -110,10 +111,7 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     static void pick(QComboBox* cb, const QString& text) { cb->setCurrentIndex(cb->findText(text)); }
     // The texts "OK" previewed, in page order; with `pdf`, the preview is also printed there.
     QStringList ok(QPushButton* spOk, const QString& imagem = {}, const QString& pdf = {}) {

@@ -1,3 +1,4 @@
+#include "ChoiceInput.h"
 #include "ImpServicoU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
@@ -46,10 +47,7 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     // Presses "OK"; `work` runs in the preview, which is then closed.
     void ok(TFRelServico* f, const std::function<void(TFPreview*)>& work) {
         ModalScript modal;

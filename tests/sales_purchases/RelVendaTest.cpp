@@ -1,3 +1,4 @@
+#include "ChoiceInput.h"
 #include "ImpVendaU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
@@ -38,10 +39,7 @@ protected:
         EXPECT_FALSE(f->Refused());
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     static void typeInto(QLineEdit* e, const QString& text) {
         e->setFocus();
         input::retype(e, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChoiceInput.h"
 #include "GeralU.h"
 #include "ModalScript.h"
 #include "PreviewU.h"
@@ -106,10 +107,7 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     static void typeDate(QDateEdit* e, const QDate& d) {
         e->setFocus();
         e->setDate(d);

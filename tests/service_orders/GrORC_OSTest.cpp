@@ -1,4 +1,5 @@
 #include "ChartChoosers.h"
+#include "ChoiceInput.h"
 #include "GrORC_OSU.h"
 #include "OSFixture.h"
 #include "RadioChoice.h"
@@ -52,10 +53,7 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, digits);
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
     // The bar chart: the labels along the bottom and the values of each bar set by name.
     static QStringList labels(QChart* chart) {
         for (QAbstractAxis* a : chart->axes(Qt::Horizontal))

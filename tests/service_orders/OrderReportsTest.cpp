@@ -1,7 +1,9 @@
+#include "ChoiceInput.h"
 #include "ImpListOSsintU.h"
 #include "ImpLucroOSU.h"
 #include "ImpServicoCliU.h"
 #include "OSFixture.h"
+#include "OrderReportInput.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
 #include "RelListagemOSU.h"
@@ -70,21 +72,10 @@ protected:
         (void)QTest::qWaitForWindowActive(f);
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
-    static void pick(QComboBox* combo, const QString& text) {
-        const int i = combo->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
+    static void pick(QComboBox* combo, const QString& text) { input::pick(combo, text); }
     static void typeDates(OrderReportDialog* f, const QString& inicio, const QString& fim) {
-        for (auto [edit, text] : {std::pair{f->edDataInicial, inicio}, std::pair{f->edDataFinal, fim}}) {
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-        }
+        input::typeDates(f, inicio, fim);
     }
     // Presses "OK" and keeps what the preview showed: the pages, the rows of the dialog's query (`field`)
     // and whether that query stayed open under the preview.

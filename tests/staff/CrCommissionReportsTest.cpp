@@ -1,3 +1,4 @@
+#include "ChoiceInput.h"
 #include "CmCommissionFixture.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -5,6 +6,7 @@
 #include "ImpSalFuncU.h"
 #include "Label.h"
 #include "ModalScript.h"
+#include "OrderReportInput.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
 #include "PrincipalMenuTable.h"
@@ -61,21 +63,10 @@ protected:
         EXPECT_FALSE(f->Refused());
         return f;
     }
-    static void choose(RadioChoice* rg, int index) {
-        QRadioButton* b = rg->button(index);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
-    static void pick(QComboBox* combo, const QString& text) {
-        const int i = combo->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-    }
+    static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
+    static void pick(QComboBox* combo, const QString& text) { input::pick(combo, text); }
     static void typeDates(OrderReportDialog* f, const QString& inicio, const QString& fim) {
-        for (auto [edit, text] : {std::pair{f->edDataInicial, inicio}, std::pair{f->edDataFinal, fim}}) {
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-        }
+        input::typeDates(f, inicio, fim);
     }
     // "OK" with a preview expected: the pages, and the key column of each query's rows under it.
     struct CrShown {
