@@ -2,6 +2,7 @@
 
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
+#include "CadBorderoItensU.h"
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
 #include "CadContratoFacU.h"
@@ -19,4 +20,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfigFac>();
     FormRegistry::add<TFCadContratoFac>();
     FormRegistry::add<TFLtContratoFac>();
+    FormRegistry::add<TFCadBorderoItens>();
 }
