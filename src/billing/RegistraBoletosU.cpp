@@ -3,6 +3,7 @@
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
 #include "CadBorderoItensU.h"
+#include "CadBorderoU.h"
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
 #include "CadContratoFacU.h"
@@ -21,4 +22,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadContratoFac>();
     FormRegistry::add<TFLtContratoFac>();
     FormRegistry::add<TFCadBorderoItens>();
+    FormRegistry::add<TFCadBordero>();
 }

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "CadDocumentoU.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class BorderoSessao;
+class DocumentReminders;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TLookupField;
+namespace ui {
+class DbComboBox;
+class DbCurrencyEdit;
+class DbDateEdit;
+class DbEdit;
+class DbGrid;
+class DbIntegerEdit;
+class DbMemo;
+class DbRadioGroup;
+} // namespace ui
+
+// A borderô: the header with its contract and rates, the money panel the database keeps, the titles,
+// the consumed items of the contract's running account, the observations and the reminders.
+//
+// Windows it opens through the form registry, enabled only while registered:
+// - "TFCadBorderoItens" (title editor), with the Qt properties `Sessao` (QObject*, the BorderoSessao whose
+//   qryTitulos holds the title: appended for a new one, in edit for an existing one), `Inclusao` (bool, a
+//   new title) and `Cod_Registro` (int, the borderô's CODIGO); shown modally.
+// - "TFCadContratoFac" by the contract lookup's include/edit button.
+// - "TFSelecItensLanc_bordero" (item picker), with the Qt property `Cod_Contrato` (int); it reads and
+//   writes Lista_Selecionados and returns QDialog::Accepted for "OK".
+class TFCadBordero : public TFCadDocumento {
+    Q_OBJECT
+    Q_PROPERTY(int Cod_Item MEMBER Cod_Item)
+public:
+    TFCadBordero();
+    ~TFCadBordero() override;
+    static const EditorSpec& Spec();
+
+    // A title to select after opening; cleared once used.
+    int Cod_Item = 0;
+
+    BorderoSessao* Sessao() { return sessao_; }
+
+    ui::DbEdit* edCodigo;
+    ui::DbEdit* edDtCadastro;
+    ui::DbDateEdit* edDtBase;
+    ui::DbRadioGroup* rgCarteira;
+    ui::DbCurrencyEdit* edTxCompra;
+    ui::DbCurrencyEdit* edTxAdvalorem;
+    ui::DbIntegerEdit* edDiasFlt;
+    ui::DbCurrencyEdit* edTxIof;
+    ui::DbCurrencyEdit* edTxIofAdic;
+    ui::DbComboBox* cbTipoJuros;
+    TLookupField* edContrato;
+    QLineEdit* edContratante;
+    QLineEdit* edVlLimite;
+    QLineEdit* edDtValidade;
+    QLineEdit* edVlAberto;
+    QLineEdit* edQtdAberto;
+    QLineEdit* edVlAtraso;
+    QLineEdit* edQtdAtraso;
+    ui::DbRadioGroup* rgIofEnviado;
+    ui::DbRadioGroup* rgNfseEnviada;
+    ui::DbIntegerEdit* edNumNfse;
+    QTabWidget* PageControl1;
+    QLabel* lbQtdTitulos;
+    ui::DbGrid* DBGrid_titulos;
+    ui::DbGrid* DBGrid_lanc;
+    ui::DbMemo* mmObs;
+    DocumentReminders* Lembretes;
+    QToolButton* sbIncluir;
+    QToolButton* sbEditar;
+    QToolButton* sbExcluir;
+    QToolButton* sbincluir_lanc;
+    QToolButton* sbeditar_lanc;
+    QToolButton* sbexcluir_lanc;
+    QPushButton* sbImprimir;
+    QPushButton* sb_validabordero;
+    QPushButton* sb_desvalidabordero;
+
+    void sbIncluirClick();
+    void sbEditarClick();
+    void sbExcluirClick();
+    void sbincluir_lancClick();
+    void sbexcluir_lancClick();
+    void sb_validaborderoClick();
+    void sb_desvalidaborderoClick();
+
+    static inline const QString kMsgInsercaoValidado =
+        QString::fromUtf8("Inserção não permitida, borderô já validado!!!");
+    static inline const QString kMsgExclusaoValidado =
+        QString::fromUtf8("Exclusão não permitida, borderô já validado!!!");
+    static inline const QString kMsgTituloMovimento = QString::fromUtf8(
+        "Item Título não pode ser excluido pois possui uma movimentação financeira gerada exclua a "
+        "movimentação em (Movimentação Financeira Geradas) para depois excluir o Item Título!!!");
+    static inline const QString kMsgTituloBoleto =
+        QString::fromUtf8("Item Título não pode ser excluido pois possui boleto gerado para este item!!!");
+    static inline const QString kMsgPessoaFisica =
+        QString::fromUtf8("Não é permitida a inserção de um borderô para Pessoa Física!!!");
+    static inline const QString kMsgValidar = QString::fromUtf8(
+        "Deseja realmente validar o Borderô, uma vez validado não poderá mais ser alterado, ao validar "
+        "poderá ser gerado as impressões do borderô!!!");
+    static inline const QString kMsgReabrir = QString::fromUtf8("Deseja realmente reabrir o Borderô?");
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void qryTabelaAfterInsert() override;
+    void dsTabelaStateChange() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void recordShown();
+    void contratoMudou(const QVariant& key);
+    void mostraTotais();
+    void applyState();
+    // Posts a borderô being edited or inserted; false when a check refused.
+    bool salvaBordero();
+    // Commits and reads the borderô row again (the money columns).
+    void releBordero();
+    // Opens the title editor on the title row prepared in the session, then re-reads and selects it.
+    void abreTitulo(bool inclusao);
+    void reabreItens();
+    QList<QWidget*> cabecalho() const;
+
+    BorderoSessao* sessao_;
+    bool focoTitulos_ = false;
+    bool focoItens_ = false;
+    QList<ui::DbCurrencyEdit*> taxas_;
+};
