@@ -2,6 +2,7 @@
 
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
+#include "CadBorderoItensU.h"
 #include "CadBorderoU.h"
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
@@ -20,5 +21,6 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfigFac>();
     FormRegistry::add<TFCadContratoFac>();
     FormRegistry::add<TFLtContratoFac>();
+    FormRegistry::add<TFCadBorderoItens>();
     FormRegistry::add<TFCadBordero>();
 }

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "CadSubModeloU.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class BorderoSessao;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TLookupField;
+namespace db {
+class Query;
+}
+namespace ui {
+class BoundWidget;
+class DbComboBox;
+class DbCurrencyEdit;
+class DbDateEdit;
+class DbEdit;
+class DbIntegerEdit;
+class DbMemo;
+} // namespace ui
+
+// "Itens Bordero (Títulos)": one title of the borderô open in the borderô editor. The window has no row
+// of its own but the factoring settings: its inputs edit the session's current title (qryTitulos), which
+// the borderô editor appended or put in edit before showing it; each post goes through the session,
+// whose borderô editor commits and re-reads. The purchase computation writes the settlement date, the
+// day counts and the total rate; the database computes the money.
+//
+// Opener's Qt properties: `Sessao` (the BorderoSessao), `Inclusao` and `Cod_Registro` (the borderô).
+class TFCadBorderoItens : public TFCadSubModelo {
+    Q_OBJECT
+    Q_PROPERTY(QObject* Sessao READ sessaoObjeto WRITE setSessao)
+public:
+    TFCadBorderoItens();
+    ~TFCadBorderoItens() override;
+    static const EditorSpec& Spec();
+
+    static inline const QString kMsgDtBase =
+        QString::fromUtf8("Dt.Base tem que ser menor que Dt.Vencimento!");
+    static inline const QString kMsgVlOriginal = QString::fromUtf8("Vl. Original deve ser maior que zero!");
+
+    QObject* sessaoObjeto() const;
+    void setSessao(QObject* sessao);
+
+    QLabel* lbTitulo = nullptr;
+    QLabel* lbEmitente = nullptr;
+    TLookupField* edContrato = nullptr; // the title (cheque or duplicata)
+    QLineEdit* edEmitente = nullptr;
+    QLineEdit* edBanco = nullptr;
+    ui::DbEdit* edDtVencimento = nullptr;
+    ui::DbDateEdit* edDtVencOri = nullptr;
+    ui::DbDateEdit* edDtBase = nullptr;
+    ui::DbEdit* edDtPrevBaixa = nullptr;
+    ui::DbIntegerEdit* edQtdDiasFlt = nullptr;
+    ui::DbEdit* edQtdDias = nullptr;
+    ui::DbEdit* edQtdDiasTotal = nullptr;
+    ui::DbComboBox* cbTipoJuros = nullptr;
+    ui::DbCurrencyEdit* edTxMes = nullptr;
+    ui::DbCurrencyEdit* edTxTotal = nullptr;
+    ui::DbCurrencyEdit* edVlOriginal = nullptr;
+    ui::DbCurrencyEdit* edVlCompra = nullptr;
+    ui::DbCurrencyEdit* edVlOriCompra = nullptr;
+    ui::DbCurrencyEdit* edTxIof = nullptr;
+    ui::DbCurrencyEdit* edTxIofAdic = nullptr;
+    ui::DbCurrencyEdit* edVlIof = nullptr;
+    ui::DbCurrencyEdit* edTxAdvalorem = nullptr;
+    ui::DbCurrencyEdit* edVlAdvalorem = nullptr;
+    ui::DbCurrencyEdit* edVlDespesas = nullptr;
+    ui::DbCurrencyEdit* edVlDesc = nullptr;
+    ui::DbCurrencyEdit* edVlAcrescimo = nullptr;
+    ui::DbCurrencyEdit* edVlLiquido = nullptr;
+    ui::DbCurrencyEdit* edVlDiferenca = nullptr;
+    ui::DbCurrencyEdit* edVlBasePisCofins = nullptr;
+    ui::DbIntegerEdit* edItemOriParc = nullptr;
+    QTabWidget* pcPaginas = nullptr;
+    ui::DbComboBox* cbCobrancaTipo = nullptr;
+    ui::DbComboBox* cbCobrancaRealizada = nullptr;
+    ui::DbDateEdit* edDtEnvCorreios = nullptr;
+    ui::DbDateEdit* edDtRecCorreios = nullptr;
+    ui::DbDateEdit* edDtRetCorreios = nullptr;
+    ui::DbEdit* edRastreio = nullptr;
+    ui::DbMemo* mmObs = nullptr;
+
+    QPushButton* Sp_geracalculo = nullptr;         // "Gera Calc. Itens Bordero"
+    QPushButton* spSalvarItem = nullptr;           // "Salvar / Fechar"
+    QPushButton* spCancelarItem = nullptr;         // "Cancelar"
+    QPushButton* sp_atualizadadoscheque = nullptr; // "Atual. Título", hidden
+    // Actions of the repurchase, extension, slip, letters and mails, shown by row and title state.
+    QPushButton* sp_recompra = nullptr;
+    QPushButton* sp_prorrogar = nullptr;
+    QPushButton* sp_boleto = nullptr;
+    QPushButton* sp_carta = nullptr;
+    QPushButton* sp_carta_2 = nullptr;
+    QPushButton* sp_ar = nullptr;
+    QPushButton* sp_envia_boleto = nullptr;
+    QPushButton* sp_aviso_venc = nullptr;
+
+    // The purchase computation on the current title.
+    void Sp_geracalculoClick();
+    void spSalvarClick();
+    void spCancelarClick();
+    void sp_atualizadadoschequeClick();
+
+    // Ctrl+S: post twice with commits, then close (a title that had a code) or chain a fresh title.
+    void acSalvarExecute() override;
+    // Ctrl+Z: the title's pending changes are dropped; the window stays.
+    void acCancelarExecute() override;
+    void acIncluirExecute() override {}
+    void acEditarExecute() override {}
+    void acExcluirExecute() override {}
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void openRecord() override;
+    void dsTabelaStateChange() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Calculo { Feito, ParouData, ParouValor, SemTitulo };
+    Calculo calcula();
+    db::Query& titulo();
+    bool editando();
+    bool tituloNovo();
+    void poeEmEdicao();
+    // Posts the title and puts it back in edit; a title without its cheque is not posted (false).
+    bool gravaTitulo(bool avisaSemTitulo);
+    void montaTitulo(QWidget* p);
+    void montaValores(QWidget* p);
+    void montaGeral(QWidget* p);
+    void montaBotoes();
+    template <class W> W* liga(W* w, const QString& campo);
+    template <class W> W* somenteLeitura(W* w);
+    ui::DbCurrencyEdit* numerico(ui::DbCurrencyEdit* e, bool filtraTecla = true);
+    void configuraPesquisa();
+    // The cheque row's number, issuer and bank shown; with `copia` its due date and value copied.
+    void mostraCheque(bool copiaVencimentoOriginal, bool copia);
+    void aposIncluiEdita();
+    void mostraBotoes();
+    void aplicaTravas();
+
+    QPointer<BorderoSessao> sessao_;
+    QList<std::pair<ui::BoundWidget*, QString>> ligacoes_;
+    QList<QObject*> numericos_;
+    QList<QObject*> filtrados_;
+    bool incluiEditaUsado_ = false; // search and clear stay off for the rest of this opening
+    bool incluiEditaPendente_ = false;
+    bool incluiEditaExistente_ = false;
+};
