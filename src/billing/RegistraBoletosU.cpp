@@ -5,6 +5,7 @@
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
 #include "CadContratoFacU.h"
+#include "CadContratoItensLancU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
@@ -19,4 +20,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfigFac>();
     FormRegistry::add<TFCadContratoFac>();
     FormRegistry::add<TFLtContratoFac>();
+    FormRegistry::add<TFCadContratoItensLanc>();
 }
