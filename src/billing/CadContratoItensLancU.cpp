@@ -5,6 +5,7 @@
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
+#include "DbError.h"
 #include "DbIntegerEdit.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +55,9 @@ const char* const kFiTitulo = "select F.NUMERO, F.BANCO, E.NOME as EMITENTE from
                               "inner join TBL_CLIENTE B on (B.CODIGO = F.CHCLIENTE)\n"
                               "left join TBL_CLIENTE E on (E.CODIGO = F.CHEMITENTE)\n"
                               "where F.CODIGO = :cod";
+
+const char* const kFiItemBorderoInexistente =
+    "O campo \"Cod. Item Bordero\" não corresponde a um item de borderô cadastrado!";
 
 QPushButton* fiBotao(QWidget* parent, const QString& text, const char* name,
                      const QString& hint = QString()) {
@@ -245,6 +250,18 @@ void TFCadContratoItensLanc::qryTabelaBeforePost() {
         if (!q.IsEmpty()) qryTabela.FieldByName("CHCONTRATANTE").setValue(q.Fields(0).Value());
     }
     TFCadDocumento::qryTabelaBeforePost();
+    const int itemBordero = qryTabela.FieldByName("CHBORDEROITENS").AsInteger();
+    if (itemBordero != 0) {
+        db::Query q(&Modulo->Conect, &ibtTabela);
+        q.setSQL("select count(*) from TBL_BORDERO_ITENS where CODIGO = :cod");
+        q.ParamByName("cod").setAsInteger(itemBordero);
+        q.Open();
+        if (q.Fields(0).AsInteger() == 0) {
+            Mensagem(kFiItemBorderoInexistente, MessageKind::Alerta);
+            edItemBordero->setFocus();
+            db::Abort();
+        }
+    }
 }
 
 void TFCadContratoItensLanc::chequeMudou(const QVariant& key) {
@@ -269,7 +286,12 @@ bool TFCadContratoItensLanc::podeGerar() {
     commitRetaining();
     db::Query leitura(&Modulo->Conect, &ibtTabela);
     const std::optional<contrato_itens::Vinculos> v = contrato_itens::vinculos(leitura, codigo.toInt());
-    const int bordero = v && v->bordero ? v->bordero : Valor("CHBORDERO").toInt();
+    if (!v) {
+        // no movement may point at an item deleted on another workstation
+        Mensagem("Registro alterado ou excluído por outro usuário!", MessageKind::Alerta);
+        return false;
+    }
+    const int bordero = v->bordero ? v->bordero : Valor("CHBORDERO").toInt();
     if (bordero == 0) return true;
     Mensagem(contrato_itens::recusaBordero(bordero), MessageKind::Alerta);
     return false;
@@ -317,8 +339,8 @@ bool TFCadContratoItensLanc::eventFilter(QObject* watched, QEvent* event) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (!k->text().isEmpty() && k->text().at(0).isPrint() && !beginEditOnTyping(k)) return true;
             if (Filtra_Tecla_Numerica(edVlTotal, k)) return true;
-        } else if (event->type() == QEvent::FocusIn) {
-            edVlTotal->selectAll();
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, edVlTotal, [e = edVlTotal] { e->selectAll(); });
         } else if (event->type() == QEvent::FocusOut && isVisible()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)

@@ -261,7 +261,11 @@ TEST_F(FiContratoItensTest, CtrlSOnANewItemLeavesAFreshOneAndSalvarFecharCloses)
         input::retype(e->edDescricao, "MUDADO");
         click(e->sbCancelarFechar);
     });
-    click(f->spEditarItem);
+    // Enter in the grid edits the current item
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    f->grdItens->setFocus();
+    QTest::keyClick(f->grdItens, Qt::Key_Return);
     EXPECT_EQ(scalar("select DESCRICAO from TBL_CONTRATO_FAC_ITENS where CODIGO = 202").toString(),
               "SEGUNDO");
 }
@@ -412,8 +416,21 @@ TEST_F(FiContratoItensTest, AnItemInABorderoGetsNoMovementAndItemsWithLinksAreNo
         ModalScript none;
         click(e2->sbMovimento);
     }
-    e2->close();
     exec("UPDATE TBL_CONTRATO_FAC_ITENS SET CHBORDERO = NULL WHERE CODIGO = 101");
+    // nor one deleted on another workstation
+    exec("INSERT INTO TBL_CONTRATO_FAC_ITENS (CODIGO, DT_CADASTRO, DT_VENCIMENTO, TIPO_RD, VL_TOTAL, "
+         "DESCRICAO, "
+         "CHCONTRATO_FAC, TRIBUTADO, PAG) VALUES (109, '2026-11-02', '2026-12-20', 'D', 10, 'ITEM', 1, 'S', "
+         "'N')");
+    e2->close();
+    TFCadContratoItensLanc* e3 = editor(109);
+    exec("DELETE FROM TBL_CONTRATO_FAC_ITENS WHERE CODIGO = 109");
+    prompter.expect(QString::fromUtf8("Registro alterado ou excluído por outro usuário!"));
+    {
+        ModalScript none;
+        click(e3->sbMovimento);
+    }
+    e3->close();
 
     TFCadContratoFac* f = contrato();
     mostraPagina(f);
@@ -461,6 +478,24 @@ TEST_F(FiContratoItensTest, TheTitleLookupShowsTheIssuerAndAsksForATitleWithoutO
     EXPECT_EQ(e->edBanco->text(), "BANCO D'ITALIA");
     click(e->sbSalvarFechar);
     EXPECT_EQ(scalar("select CHCHEQUE from TBL_CONTRATO_FAC_ITENS where CODIGO = 101").toInt(), 777);
+}
+
+TEST_F(FiContratoItensTest, AnUnknownBorderoTitleIsRefusedBeforeThePost) {
+    fiItem(101, "D", "100", "N");
+    TFCadContratoItensLanc* e = editor(101);
+    input::retype(e->edItemBordero, "999");
+    prompter.expect(
+        QString::fromUtf8("O campo \"Cod. Item Bordero\" não corresponde a um item de borderô cadastrado!"));
+    click(e->sbSalvarFechar);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Edit);
+    input::retype(e->edItemBordero, "");
+    click(e->sbSalvarFechar);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(
+        scalar("select count(*) from TBL_CONTRATO_FAC_ITENS where CODIGO = 101 and CHBORDEROITENS is null")
+            .toInt(),
+        1);
 }
 
 // The program without the financial windows registered.
