@@ -498,6 +498,32 @@ TEST_F(FiContratoItensTest, AnUnknownBorderoTitleIsRefusedBeforeThePost) {
         1);
 }
 
+TEST_F(FiContratoItensTest, EveryItemActionSavesTheContractFirst) {
+    TFCadContratoFac* f = contrato();
+    mostraPagina(f);
+    f->qryTabela.Edit();
+    f->qryTabela.FieldByName("CHCONTRATANTE").Clear();
+    prompter.expect(QString::fromUtf8("O campo \"Contratante\" é de preenchimento obrigatório!"));
+    {
+        ModalScript none;
+        click(f->spIncluirItem);
+    }
+    f->qryTabela.FieldByName("CHCONTRATANTE").setValue(1);
+    f->qryTabela.FieldByName("VL_LIMITE_CREDITO").setValue(QVariant::fromValue(*db::Money::parse("777")));
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        auto* e = input::activeAs<TFCadContratoItensLanc>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Cod_Contrato, 1);
+        EXPECT_EQ(scalar("select VL_LIMITE_CREDITO from TBL_CONTRATO_FAC where CODIGO = 1").toString(),
+                  "777");
+        click(e->sbCancelarFechar);
+    });
+    click(f->spIncluirItem);
+    EXPECT_TRUE(codigos(f->qryItens).isEmpty()) << "a cancelled new item leaves nothing";
+    f->close();
+}
+
 // The program without the financial windows registered.
 class FiSemMovimentoTest : public FaFactoringTest {
 protected:
