@@ -1,5 +1,6 @@
 #include "CadContratoFacU.h"
 
+#include "CadContratoItensLancU.h"
 #include "Clock.h"
 #include "ContratoDocumento.h"
 #include "ContratoValores.h"
@@ -7,6 +8,7 @@
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "DbIntegerEdit.h"
 #include "DbMemo.h"
 #include "DocumentReminders.h"
@@ -16,12 +18,15 @@
 #include "GeralU.h"
 #include "ImpContratoFacAbertoU.h"
 #include "LookupFieldU.h"
+#include "LtModeloU.h"
 #include "ModuloU.h"
+#include "Prompter.h"
 #include "Query.h"
 #include "RotinasU.h"
 #include "Transaction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
@@ -33,12 +38,16 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -71,6 +80,38 @@ QLineEdit* kcTotal(QWidget* parent, const char* name) {
     return e;
 }
 
+// Debits in red, credits in blue, paid rows on light grey; the kind in words.
+class FiItensModel : public ui::QueryTableModel {
+public:
+    using ui::QueryTableModel::QueryTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return ui::QueryTableModel::data(index, role);
+        if (role == Qt::ForegroundRole) {
+            const QString tipo = value(index.row(), "TIPO_RD").toString();
+            if (tipo == "D") return QColor(Qt::red);
+            if (tipo == "C") return QColor(Qt::blue);
+        }
+        if (role == Qt::BackgroundRole)
+            return value(index.row(), "PAG").toString() == "S" ? TFLtModelo::Cor3DClara() : QColor(Qt::white);
+        if (role == Qt::DisplayRole && fieldName(index.column()) == "TIPO_RD") {
+            const QString tipo = value(index.row(), "TIPO_RD").toString();
+            return tipo == "C" ? QString("Crédito") : tipo == "D" ? QString("Débito") : QString();
+        }
+        return ui::QueryTableModel::data(index, role);
+    }
+};
+
+// "Pag." as a picture: one for "N", another for "S".
+bool fiPagPainter(QPainter* p, const QRect& r, const QString& text) {
+    const QString v = text.trimmed();
+    if (v != "S" && v != "N") return true;
+    const QIcon icon = QApplication::style()->standardIcon(v == "S" ? QStyle::SP_DialogApplyButton
+                                                                    : QStyle::SP_DialogCancelButton);
+    const int side = qMin(14, r.height() - 2);
+    icon.paint(p, QRect(r.left() + (r.width() - side) / 2, r.top() + 1, side, side));
+    return true;
+}
+
 } // namespace
 
 KcTotaisTitulos KcTotaisTitulos::le(db::Database& banco, db::Transaction& transacao, int contrato,
@@ -96,7 +137,7 @@ const EditorSpec& TFCadContratoFac::Spec() {
     return spec;
 }
 
-TFCadContratoFac::TFCadContratoFac() {
+TFCadContratoFac::TFCadContratoFac() : qryItens(&Modulo->Conect, &ibtTabela) {
     applySpec(Spec());
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);
@@ -174,6 +215,15 @@ TFCadContratoFac::TFCadContratoFac() {
     cfg.colCliente = "CHCONTRATANTE";
     Lembretes = new DocumentReminders(this, cfg, agenda);
 
+    tabItens_ = new QWidget(PageControl1);
+    PageControl1->addTab(tabItens_, "Faturas em aberto");
+    montaItens(tabItens_);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (PageControl1->widget(i) != tabItens_) return;
+        runGuarded([this] { aplicaFiltro(contrato_itens::Filtro::Pendente); });
+        grdItens->setFocus();
+    });
+
     sbImprimir_contrato = new QPushButton("Gerar Contrato");
     sbImprimir_contrato->setObjectName("sbImprimir_contrato");
     PanelBtn2->layout()->addWidget(sbImprimir_contrato);
@@ -220,6 +270,7 @@ TFCadContratoFac::TFCadContratoFac() {
 
 TFCadContratoFac::~TFCadContratoFac() {
     disconnect(&qryTabela, nullptr, this, nullptr);
+    disconnect(&qryItens, nullptr, this, nullptr);
 }
 
 QList<TLookupField*> TFCadContratoFac::partes() const {
@@ -261,6 +312,7 @@ void TFCadContratoFac::FormShow() {
 void TFCadContratoFac::FormClose() {
     TFCadDocumento::FormClose();
     Lembretes->qryagenda.Close();
+    qryItens.Close();
 }
 
 void TFCadContratoFac::recordShown() {
@@ -271,6 +323,7 @@ void TFCadContratoFac::recordShown() {
     Lembretes->Documento_Mostrado();
     mostraTotais();
     applyState();
+    abreItens();
 }
 
 void TFCadContratoFac::applyState() {
@@ -337,6 +390,30 @@ void TFCadContratoFac::sbImprimir_contratoClick() {
 }
 
 bool TFCadContratoFac::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdItens) {
+        // Ctrl+N, Ctrl+E and Ctrl+D in the grid are the items' own
+        const auto itemKey = [](QKeyEvent* k) -> void (TFCadContratoFac::*)() {
+            const bool ctrl = k->modifiers() == Qt::ControlModifier;
+            if ((ctrl && k->key() == Qt::Key_N) ||
+                (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_Insert))
+                return &TFCadContratoFac::spIncluirItemClick;
+            if (ctrl && k->key() == Qt::Key_E) return &TFCadContratoFac::spEditarItemClick;
+            if ((ctrl && k->key() == Qt::Key_D) ||
+                (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_Delete))
+                return &TFCadContratoFac::spExcluirItemClick;
+            return nullptr;
+        };
+        if (event->type() == QEvent::ShortcutOverride && itemKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            if (auto acao = itemKey(static_cast<QKeyEvent*>(event))) {
+                runGuarded([this, acao] { (this->*acao)(); });
+                return true;
+            }
+        }
+    }
     const bool valor =
         std::any_of(valores_.begin(), valores_.end(), [watched](QObject* e) { return e == watched; });
     if (event->type() == QEvent::KeyPress && valor) {
@@ -365,4 +442,194 @@ void TFCadContratoFac::Imprime(ContratoFacAberto::Tipo tipo) {
     if (f->Refused()) return;
     f->prepara(dados, tipo);
     Previa_Impressa(f);
+}
+
+// ---- page "Faturas em aberto" ----
+
+QWidget* TFCadContratoFac::montaItens(QWidget* pagina) {
+    auto* l = new QVBoxLayout(pagina);
+    l->setContentsMargins(4, 4, 4, 4);
+    auto* titulo = new QLabel("<b>Itens Pendentes - Faturas em aberto</b>", pagina);
+    l->addWidget(titulo);
+
+    auto* filtros = new QHBoxLayout;
+    l->addLayout(filtros);
+    for (const contrato_itens::FiltroDef& d : contrato_itens::filtros()) {
+        auto* rb = new QRadioButton(d.rotulo, pagina);
+        rb->setObjectName("rbFiltro" + QString::number(int(d.filtro)));
+        const contrato_itens::Filtro f = d.filtro;
+        connect(rb, &QRadioButton::clicked, this, [this, f] { runGuarded([this, f] { aplicaFiltro(f); }); });
+        filtros->addWidget(rb);
+        rbFiltro << rb;
+    }
+    filtros->addStretch(1);
+
+    auto* botoes = new QHBoxLayout;
+    l->addLayout(botoes);
+    auto botao = [&](const QString& texto, const char* nome, void (TFCadContratoFac::*acao)()) {
+        auto* b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { runGuarded([this, acao] { (this->*acao)(); }); });
+        botoes->addWidget(b);
+        return b;
+    };
+    spIncluirItem = botao("Incluir (Ctrl+N)", "spIncluirItem", &TFCadContratoFac::spIncluirItemClick);
+    spEditarItem = botao("Editar (Ctrl+E)", "spEditarItem", &TFCadContratoFac::spEditarItemClick);
+    spExcluirItem = botao("Excluir (Ctrl+D)", "spExcluirItem", &TFCadContratoFac::spExcluirItemClick);
+    auto nav = [&](QStyle::StandardPixmap icone, const QString& dica, const char* nome,
+                   void (db::Query::*mover)()) {
+        auto* b = new QToolButton(pagina);
+        b->setObjectName(nome);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolTip(dica);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, mover] {
+            runGuarded([this, mover] {
+                if (qryItens.Active() && !qryItens.IsEmpty()) (qryItens.*mover)();
+            });
+        });
+        botoes->addWidget(b);
+        return b;
+    };
+    spPrimItem = nav(QStyle::SP_MediaSkipBackward, "Primeiro", "spPrimItem", &db::Query::First);
+    spAntItem = nav(QStyle::SP_MediaSeekBackward, "Anterior", "spAntItem", &db::Query::Prior);
+    spProxItem = nav(QStyle::SP_MediaSeekForward, "Próximo", "spProxItem", &db::Query::Next);
+    spUltItem = nav(QStyle::SP_MediaSkipForward, "Último", "spUltItem", &db::Query::Last);
+    botoes->addStretch(1);
+
+    grdItens = new ui::DbGrid(new FiItensModel, pagina);
+    grdItens->setObjectName("grdItens");
+    grdItens->setQuery(&qryItens);
+    grdItens->setColumns({{"DT_CADASTRO", "Dt. Cadastro"},
+                          {"DT_VENCIMENTO", "Dt. Vencimento"},
+                          {"TIPO_RD", "Tipo Débito / Crédito", 14},
+                          {"VL_TOTAL", "Vl. Total", 12, Qt::AlignRight | Qt::AlignVCenter, "#0.00"},
+                          {"DESCRICAO", "Descrição", 40},
+                          {"CHCHEQUE", "Cod.Título"},
+                          {"PAG", "Pag.", 5},
+                          {"DATAPAG", "Dt. Pag."},
+                          {"CHCOD_MOVIMENTO", "Cod. Mov. Financ."},
+                          {"CHBORDERO", "Cód. Borderô"},
+                          {"CHBORDEROITENS", "Cod. Item Bordero"}});
+    grdItens->setCellPainter("PAG", fiPagPainter);
+    grdItens->setStyleSheet("QTableView { selection-background-color: blue; selection-color: white; }");
+    grdItens->installEventFilter(this);
+    connect(grdItens, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { spEditarItemClick(); }); });
+    connect(grdItens, &ui::DbGrid::enterPressed, this,
+            [this] { runGuarded([this] { spEditarItemClick(); }); });
+    l->addWidget(grdItens, 1);
+
+    auto* totais = new QHBoxLayout;
+    l->addLayout(totais);
+    auto total = [&](const QString& rotulo, const char* nome) {
+        totais->addWidget(new QLabel(rotulo, pagina));
+        QLineEdit* e = kcTotal(pagina, nome);
+        totais->addWidget(e);
+        return e;
+    };
+    edTotCredito = total("Total Crédito:", "edTotCredito");
+    edTotDebito = total("Total Débito:", "edTotDebito");
+    edTotDiferenca = total("Total (Crédito - Débito):", "edTotDiferenca");
+    return pagina;
+}
+
+void TFCadContratoFac::aplicaFiltro(contrato_itens::Filtro filtro) {
+    filtro_ = filtro;
+    rbFiltro.at(int(filtro))->setChecked(true);
+    abreItens();
+}
+
+void TFCadContratoFac::abreItens(int item) {
+    qryItens.Close();
+    qryItens.setSQL(contrato_itens::sql(filtro_));
+    const QVariant contrato = Chave_Valida(Valor("CODIGO"));
+    qryItens.ParamByName("contrato").setAsInteger(contrato.isValid() ? contrato.toInt() : 0);
+    qryItens.Open();
+    qryItens.FieldByName("VL_TOTAL").DisplayFormat = "#0.00";
+    const QStringList ocultas = filtro_ ? contrato_itens::filtro(*filtro_).ocultas : QStringList();
+    ui::QueryTableModel* m = grdItens->queryModel();
+    for (int c = 0; c < m->columnCount(); ++c)
+        grdItens->setColumnHidden(c, ocultas.contains(m->fieldName(c)));
+    mostraTotaisItens();
+    if (item > 0) qryItens.Locate("CODIGO", item);
+}
+
+void TFCadContratoFac::mostraTotaisItens() {
+    const contrato_itens::Totais t = contrato_itens::soma(qryItens);
+    edTotCredito->setText(contrato_itens::formata(t.credito));
+    edTotDebito->setText(contrato_itens::formata(t.debito));
+    edTotDiferenca->setText(contrato_itens::formata(t.diferenca()));
+    QPalette pal = edTotDiferenca->palette();
+    pal.setColor(QPalette::Text, t.diferenca() < db::Money() ? QColor(Qt::red) : QColor(Qt::blue));
+    edTotDiferenca->setPalette(pal);
+}
+
+bool TFCadContratoFac::salvaContratoItens() {
+    if (isEditing() && !Salva_Documento()) return false;
+    return Chave_Valida(Valor("CODIGO")).isValid();
+}
+
+void TFCadContratoFac::abreItem(bool inclusao) {
+    const int contrato = Valor("CODIGO").toInt();
+    const int atual =
+        qryItens.Active() && !qryItens.IsEmpty() ? qryItens.FieldByName("CODIGO").AsInteger() : 0;
+    EditorRequest request;
+    request.inclusao = inclusao;
+    if (!inclusao) request.key = atual;
+    request.showNavigation = false;
+    request.prepare = [contrato](TForm* f) { f->setProperty("Cod_Contrato", contrato); };
+    const EditorResult r = request.open(createForm<TFCadContratoItensLanc>());
+    if (!r.shown) return;
+    if (r.changed) Registro_Alterado = 1;
+    commitRetaining();
+    abreItens(r.savedKey.toInt() > 0 ? r.savedKey.toInt() : atual);
+}
+
+void TFCadContratoFac::spIncluirItemClick() {
+    if (!salvaContratoItens()) return;
+    abreItem(true);
+}
+
+void TFCadContratoFac::spEditarItemClick() {
+    if (!salvaContratoItens()) return;
+    if (qryItens.Active() && !qryItens.IsEmpty())
+        abreItem(false);
+    else
+        mostraTotaisItens();
+}
+
+void TFCadContratoFac::spExcluirItemClick() {
+    if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
+    if (!salvaContratoItens()) return;
+    if (!qryItens.Active() || qryItens.IsEmpty()) return;
+    const int item = qryItens.FieldByName("CODIGO").AsInteger();
+    commitRetaining();
+    // the item as stored now: a borderô or a movement taken meanwhile counts too
+    db::Query leitura(&Modulo->Conect, &ibtTabela);
+    const std::optional<contrato_itens::Vinculos> v = contrato_itens::vinculos(leitura, item);
+    if (v && (v->bordero != 0 || v->movimento != 0)) {
+        Mensagem(contrato_itens::kRecusaExclusao, MessageKind::Alerta);
+        abreItens(item);
+        return;
+    }
+    if (v) {
+        db::Query apaga(&Modulo->Conect, &ibtTabela);
+        apaga.setSQL("delete from TBL_CONTRATO_FAC_ITENS where CODIGO = :item and CHBORDERO is null and "
+                     "CHCOD_MOVIMENTO is null");
+        apaga.ParamByName("item").setAsInteger(item);
+        apaga.ExecSQL();
+        if (apaga.RowsAffected() == 0) {
+            commitRetaining();
+            Mensagem(contrato_itens::kRecusaExclusao, MessageKind::Alerta);
+            abreItens(item);
+            return;
+        }
+        commitRetaining();
+        Registro_Alterado = 1;
+    }
+    abreItens();
 }

@@ -2,6 +2,8 @@
 
 #include "CadDocumentoU.h"
 #include "ContratoFacAberto.h"
+#include "ContratoItens.h"
+#include "Query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +15,9 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class TLookupField;
 namespace db {
 class Database;
@@ -24,6 +28,7 @@ class DbComboBox;
 class DbCurrencyEdit;
 class DbDateEdit;
 class DbEdit;
+class DbGrid;
 class DbIntegerEdit;
 class DbMemo;
 } // namespace ui
@@ -75,6 +80,26 @@ public:
     QMenu* pmImprimir;
     QList<QAction*> acImprime; // open, overdue, settled
 
+    // Page "Faturas em aberto": the contract's running account.
+    db::Query qryItens;
+    ui::DbGrid* grdItens;
+    QList<QRadioButton*> rbFiltro; // in the order of contrato_itens::Filtro
+    QPushButton* spIncluirItem;
+    QPushButton* spEditarItem;
+    QPushButton* spExcluirItem;
+    QToolButton* spPrimItem;
+    QToolButton* spAntItem;
+    QToolButton* spProxItem;
+    QToolButton* spUltItem;
+    QLineEdit* edTotCredito;
+    QLineEdit* edTotDebito;
+    QLineEdit* edTotDiferenca;
+
+    void aplicaFiltro(contrato_itens::Filtro filtro);
+    void spIncluirItemClick();
+    void spEditarItemClick();
+    void spExcluirItemClick();
+
     void sbImprimir_contratoClick();
     // Saves the contract and shows the report menu.
     void sbImprimirClick();
@@ -96,4 +121,14 @@ private:
     void applyState();
     QList<TLookupField*> partes() const;
     QList<ui::DbCurrencyEdit*> valores_;
+
+    QWidget* montaItens(QWidget* pagina);
+    // Re-reads the items under the filter last chosen and positions on `item` (0: the first).
+    void abreItens(int item = 0);
+    void mostraTotaisItens();
+    // Saves the contract so that it has its code; false when there is none.
+    bool salvaContratoItens();
+    void abreItem(bool inclusao);
+    std::optional<contrato_itens::Filtro> filtro_;
+    QWidget* tabItens_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "CadConfBoletoU.h"
 #include "CadConfigFacU.h"
 #include "CadContratoFacU.h"
+#include "CadContratoItensLancU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
 #include "LtConfBoletoU.h"
@@ -23,4 +24,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFLtContratoFac>();
     FormRegistry::add<TFCadBorderoItens>();
     FormRegistry::add<TFCadBordero>();
+    FormRegistry::add<TFCadContratoItensLanc>();
 }

@@ -56,7 +56,9 @@ MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig c
       config_(std::move(config)), sbMovimento_(sbMovimento), sbApagaParc_(sbApagaParc),
       pnMovimento_(pnMovimento), travados_(std::move(travados)) {
     qryparcelas.setSQL(kParcelas);
-    grdParcelas = new ui::DbGrid(tab);
+    // a document without an installments tab keeps the grid hidden
+    grdParcelas = new ui::DbGrid(tab ? tab : static_cast<QWidget*>(editor));
+    if (!tab) grdParcelas->hide();
     grdParcelas->setObjectName("grdParcelas");
     grdParcelas->setQuery(&qryparcelas);
     grdParcelas->setColumns({{"COD_MOVIMENTO", "Cód. Mov."},
@@ -66,8 +68,8 @@ MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig c
                              {"DT_BAIXA", "Dt. Baixa"},
                              {"DT_VENCIMENTO", "Dt. Vencimento"},
                              {"VALOR_TOTAL", "Vl. Total"}});
-    if (tab->layout()) tab->layout()->addWidget(grdParcelas);
-    tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
+    if (tab && tab->layout()) tab->layout()->addWidget(grdParcelas);
+    if (tab) tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
     sbApagaParc_->setEnabled(false);
     connect(sbMovimento_, &QPushButton::clicked, this,
             [this] { TForm::runGuarded([this] { Gera_Movimento_Origem(); }); });
@@ -122,6 +124,7 @@ void MovementHandOff::Fecha() {
 }
 
 void MovementHandOff::Gera_Movimento_Origem() {
+    if (config_.podeGerar && !config_.podeGerar()) return;
     if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbMovimento")) {
         Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
         return;
@@ -132,6 +135,7 @@ void MovementHandOff::Gera_Movimento_Origem() {
         doc.FieldByName(config_.colFaturamento).setValue(os::Clock::today());
     }
     if (!editor_->Salva_Documento()) return;
+    if (config_.ajusta) config_.ajusta(config_);
 
     const int codigo = editor_->keyField().AsInteger();
     const int grupo = link();
@@ -157,18 +161,26 @@ void MovementHandOff::Gera_Movimento_Origem() {
             {"Dt_Faturamento", date(config_.colFaturamento)},
             {"Dt_Baixa", baixa},
             {"Cod_Contato", doc.FieldByName(config_.colContato).AsInteger()},
-            {"Cod_CondPag", doc.FieldByName(config_.colCondPag).AsInteger()},
+            {"Cod_CondPag", config_.colCondPag.isEmpty() ? config_.condPag
+                                                         : doc.FieldByName(config_.colCondPag).AsInteger()},
             {"Cod_Conta_Fin", 0},
             {"Cod_Tipo_Fatura", 0},
             {"Origem", config_.origem},
             {"Ch_Origem", codigo},
-            {"Origem_Sec", 0},
-            {"Ch_Origem_Sec", 0}};
+            {"Origem_Sec", config_.origemSec},
+            {"Ch_Origem_Sec",
+             config_.colOrigemSec.isEmpty() ? 0 : doc.FieldByName(config_.colOrigemSec).AsInteger()}};
         request.prepare = [fields](TForm* f) {
             for (const auto& [name, value] : fields)
                 f->setProperty(name, value);
         };
     }
+    if (!config_.escondidos.isEmpty())
+        request.prepare = [prepare = request.prepare, nomes = config_.escondidos](TForm* f) {
+            if (prepare) prepare(f);
+            for (const QString& nome : nomes)
+                if (auto* w = f->findChild<QWidget*>(nome)) w->hide();
+        };
     const EditorResult result = request.open(kEditor);
     if (grupo == 0 && result.shown && result.savedKey.toInt() == 0) Mensagem(kNaoCriado, MessageKind::Alerta);
     // the link and paid state the movement editor wrote
@@ -177,6 +189,10 @@ void MovementHandOff::Gera_Movimento_Origem() {
 }
 
 void MovementHandOff::Exclui_Parcelas_Origem() {
+    if (config_.excluiDireto) {
+        apagaGrupo();
+        return;
+    }
     if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
         Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
         return;

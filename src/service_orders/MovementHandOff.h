@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,21 @@ struct MovementHandOffConfig {
     QString colNFe = "CHNF_2";
     // HISTORICO of a new movement for the document's key.
     std::function<QString(int)> historico;
+    // A document whose movement also points at a second document (ORIGEM_SEC, CH_ORIGEM_SEC from this
+    // column; empty: 0).
+    int origemSec = 0;
+    QString colOrigemSec;
+    // The condition of a new movement when the document has no column of its own (colCondPag empty).
+    int condPag = 0;
+    // Buttons of the movement editor hidden besides its navigation ("spIncluir", "spExcluir").
+    QStringList escondidos;
+    // Checked before "Gera Mov." saves anything; false stops (it told the user why).
+    std::function<bool()> podeGerar;
+    // Runs on the saved document before its movement is opened: a document whose rows differ in kind sets
+    // origem, tipoDC and prefixoDoc here.
+    std::function<void(MovementHandOffConfig&)> ajusta;
+    // "Excluir Parcelas" soft-deletes at once: no rights check and no question.
+    bool excluiDireto = false;
 };
 
 // "Gera Mov.", "Excluir Parcelas", the installments tab and the movement status of a document editor.
