@@ -41,6 +41,13 @@ const QString kCvSelect =
     "left join TBL_CLIENTE F on (F.CODIGO = C.CHVENDEDOR)\n"
     "inner join TBL_CONDPAG CP on (CP.CODIGO = C.CHCONDPAG)\n"
     "where C.CODIGO = :cod";
+// The sums the database keeps, and the payment's columns read back after a post.
+const char* const kCvSomas[] = {"VL_COMISSAO_VENDA", "VL_COMISSAO_OS", "VL_COMISSAO_PROD_OS",
+                                "VL_COMISSAO_SERV_OS", "VL_COMISSAO"};
+const QString kCvRelido =
+    "select CHVENDEDOR, CODIGO, CHMOVIMENTO, OBS, DT_CADASTRO, CHUSUARIO, PAG, CHCONDPAG, DATAPAG,\n"
+    "  VL_COMISSAO_VENDA, VL_COMISSAO_OS, VL_COMISSAO_PROD_OS, VL_COMISSAO_SERV_OS, VL_COMISSAO\n"
+    "from TBL_COMISSAOVEND where CODIGO = :CODIGO";
 const QString kCvVendas = "select V.CODIGO, VD.CODIGO AS COD_VENDA, VD.DATA AS DATAVENDA, V.VL_TOTAL, "
                           "V.PERC_COMISSAO, V.VL_COMISSAO\n"
                           "from TBL_VENDEDORES_VENDA V\n"
@@ -263,6 +270,11 @@ TFCadComissaoVend::TFCadComissaoVend() {
         db::Field& f = qryTabela.Fields(i);
         if (f.FieldName() != "CHCONDPAG") f.Required = false;
     }
+    // Another workstation may tie rows while the payment is open here: a save writes none of the sums
+    // and reads them back on its own transaction, as the database keeps them.
+    for (const char* soma : kCvSomas)
+        qryTabela.FieldByName(soma).ReadOnly = true;
+    upTabela.RefreshSQL = kCvRelido;
 
     Segue_Registro([this] { registroMostrado(); }, [] {});
     connect(sbImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { sbImprimirClick(); }); });

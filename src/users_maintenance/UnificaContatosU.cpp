@@ -110,6 +110,8 @@ void UnificaContatos::Executa() {
 void UnificaContatos::verificaReferencias(db::Transaction& t) {
     QStringList faltam;
     for (const Referencia& r : m_.referencias) {
+        // the old constraint, while in place, already guarantees it
+        if (ExisteRestricao(t, r.fkAntiga)) continue;
         db::Query q(database_, &t);
         q.setSQL("select R.CODIGO from " + r.tabela + " R where R." + r.coluna + " <> 0 and not exists " +
                  "(select 1 from " + m_.tabelaAntiga + " A where A.CODIGO = R." + r.coluna +

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "CadVendaU.h"
+#include "CadVendedoresVendaU.h"
+#include "CommissionTies.h"
+#include "DbLookupCombo.h"
+#include "ModalScript.h"
+#include "Query.h"
+#include "ServiceOrderSellers.h"
 #include "StaffFixture.h"
+#include "Transaction.h"
 
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
+#include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 // Commission rows of two employees (601 ANA, 602 BETO) and two salespeople (611 CARLA, 612 DIEGO), made
 // on orders and sales whose triggers keep each open row's base and commission.
@@ -18,6 +31,8 @@
 //  Sale rows: 201 (21, CARLA), 202 (22, CARLA), 203 (quote 23, CARLA), 204 (21, DIEGO), 205 (22, CARLA,
 //    tied to payment 1).
 //  Order seller rows: 301 (1, CARLA), 302 (2, CARLA), 303 (3, DIEGO), 304 (3, CARLA, tied to payment 1).
+//  The salespeople's defaults: 3 % on sales, 2 % on order parts, 4 % on order services. Their rows are
+//  made as the sale editor's salespeople window and the order editor's seller rows make them.
 class CmCommissionTest : public StaffTest {
 protected:
     void SetUp() override {
@@ -30,6 +45,8 @@ protected:
                         "'111.222.333-44', NULL)")
                     .arg(code)
                     .arg(name, QString(kind) == "F" ? "S" : "N", QString(kind) == "V" ? "S" : "N"));
+        exec("UPDATE TBL_CLIENTE SET PORC_COMISSAOVEND_PROD_VENDA = 3, PORC_COMISSAOVEND_PROD_OS = 2, "
+             "PORC_COMISSAOVEND_SERV_OS = 4 WHERE TP_VENDEDOR = 'S'");
         exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (600, 'CMA1234', 500)");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (61, 'ALINHAMENTO', "
              "'CM-1', "
@@ -56,24 +73,61 @@ protected:
         sale(21, 2, "N", "2024-05-02");
         sale(22, 2, "S", "2024-05-15");
         sale(23, 1, "N", "2024-05-03");
-        for (auto [code, venda, vendedor] :
-             {std::tuple{201, 21, 611}, std::tuple{202, 22, 611}, std::tuple{203, 23, 611},
-              std::tuple{204, 21, 612}, std::tuple{205, 22, 611}})
-            exec(QString("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) "
-                         "VALUES (%1, %2, %3, 3)")
-                     .arg(code)
-                     .arg(venda)
-                     .arg(vendedor));
-        for (auto [code, os, vendedor] : {std::tuple{301, 1, 611}, std::tuple{302, 2, 611},
-                                          std::tuple{303, 3, 612}, std::tuple{304, 3, 611}})
-            exec(QString("INSERT INTO TBL_VENDEDORES_OS (CODIGO, CHOS, CHVENDEDOR, PERC_COMISSAO_PROD, "
-                         "PERC_COMISSAO_SERV) VALUES (%1, %2, %3, 2, 4)")
-                     .arg(code)
-                     .arg(os)
-                     .arg(vendedor));
+        // keys in the order the rows are made
+        exec("ALTER SEQUENCE GEN_COD_VENDEDORES_VENDA RESTART WITH 200");
+        exec("ALTER SEQUENCE GEN_COD_VENDEDORES_OS RESTART WITH 300");
+        vendedoresVenda({{21, "CARLA"}, {22, "CARLA"}, {23, "CARLA"}, {21, "DIEGO"}, {22, "CARLA"}});
+        for (auto [os, vendedor] :
+             {std::pair{1, 611}, std::pair{2, 611}, std::pair{3, 612}, std::pair{3, 611}})
+            vendedorOS(os, vendedor);
         exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 611, 1)");
-        exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 1 WHERE CODIGO = 205");
-        exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 1 WHERE CODIGO = 304");
+        db::Transaction t(&Modulo->Conect);
+        CommissionTies(t, CommissionSource::vendVendas()).tie(1, {"205"});
+        CommissionTies(t, CommissionSource::vendOS()).tie(1, {"304"});
+        t.Commit();
+    }
+
+    // Seller rows of sales, each made in its sale's editor: "Vendedores" opens the salespeople window,
+    // "+" starts a row, the name is typed into the salesperson box (its defaults come with it) and
+    // "Salvar" stores it. One editor per sale, open until every row is made.
+    void vendedoresVenda(const std::vector<std::pair<int, QString>>& linhas) {
+        setRights(30, "X", "X", "X", "X");
+        std::map<int, TFCadVenda*> editores;
+        for (const auto& [venda, nome] : linhas) {
+            TFCadVenda*& f = editores[venda];
+            if (!f) f = open<TFCadVenda>([venda](TFCadVenda& e) { e.Cod_Registro = venda; });
+            ASSERT_EQ(f->codigoVenda(), venda);
+            ModalScript script;
+            script.then([nome](QDialog* w) {
+                auto* d = qobject_cast<TFCadVendedoresVenda*>(w);
+                ASSERT_NE(d, nullptr);
+                QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
+                d->cbVendedor->setFocus();
+                QTest::keyClicks(d->cbVendedor, nome);
+                QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
+                QTest::mouseClick(d->spFecharVend, Qt::LeftButton);
+            });
+            QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
+        }
+        for (auto& [venda, f] : editores) {
+            f->close();
+            delete f;
+        }
+    }
+    // A seller row of an order through the order editor's seller rows: the salesperson chosen brings its
+    // defaults, the row its key, the order and the order's totals.
+    void vendedorOS(int os, int vendedor) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query ordem(&Modulo->Conect, &t);
+        ordem.setSQL("select CODIGO, VLTOTAL_PROD, VLTOTAL_SERV from TBL_OS where CODIGO = :cod");
+        ordem.ParamByName("cod").setAsInteger(os);
+        ordem.Open();
+        ServiceOrderSellers vendedores(ordem, t, {});
+        vendedores.open();
+        vendedores.qryvendedoresitens.Append();
+        vendedores.qryvendedoresitens.FieldByName("CHVENDEDOR").setValue(vendedor);
+        vendedores.qryvendedoresitens.Post();
+        t.Commit();
     }
 
     void order(int code, const QString& pag, const QString& dataOut, const QString& cadastro) {

@@ -5,8 +5,10 @@
 #include "CadMovimentoU.h"
 #include "CmCommissionFixture.h"
 #include "CommissionTies.h"
+#include "Database.h"
 #include "DbCurrencyEdit.h"
 #include "DbGrid.h"
+#include "DbMemo.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -181,6 +183,39 @@ TEST_F(CvVendPaymentTest, ANewPaymentWithOrderRowsOnlyAndItsMovement) {
     f->close();
 }
 
+// Another workstation ties rows to the payment open here, before and during an edit; the saves here
+// keep the sums the database holds and show them.
+TEST_F(CvVendPaymentTest, ASaveAfterAnotherWorkstationTiedRowsKeepsTheDatabasesSums) {
+    auto* f = editor(2);
+    EXPECT_EQ(f->edTotal->text(), "0,00");
+    db::Database outra;
+    outra.Open(TModulo::connectParams(copy.mainPath()));
+    auto tieElsewhere = [&outra](const CommissionSource& fonte, const QString& linha) {
+        db::Transaction t(&outra);
+        EXPECT_TRUE(CommissionTies(t, fonte).tie(2, {linha}).isEmpty());
+        t.Commit();
+    };
+    tieElsewhere(CommissionSource::vendVendas(), "201");
+    ctrl(f, Qt::Key_E);
+    f->edObs->setFocus();
+    QTest::keyClicks(f->edObs, "PIX");
+    tieElsewhere(CommissionSource::vendOS(), "301");
+    EXPECT_EQ(somas(2), QStringList{"6|5|1|4|11"});
+    save(f);
+    EXPECT_EQ(rows("select OBS from TBL_COMISSAOVEND where CODIGO = 2"), QStringList{"PIX"});
+    EXPECT_EQ(somas(2), QStringList{"6|5|1|4|11"});
+    EXPECT_EQ(f->edTotal->text(), "11,00");
+    // a row tied elsewhere between the start of a second edit and its save
+    ctrl(f, Qt::Key_E);
+    f->edObs->setFocus();
+    QTest::keyClicks(f->edObs, " 2");
+    tieElsewhere(CommissionSource::vendVendas(), "202");
+    save(f);
+    EXPECT_EQ(somas(2), QStringList{"9|5|1|4|14"});
+    EXPECT_EQ(f->edTotal->text(), "14,00");
+    f->close();
+}
+
 TEST_F(CvVendPaymentTest, ThePrintShowsBothSectionsAndTheTotalsLine) {
     exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 2 WHERE CODIGO = 201");
     exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 2 WHERE CODIGO = 301");
@@ -305,7 +340,7 @@ TEST_F(CvConfigTest, ThePercentagesAreKeptOnlyWhenTheContactIsSaved) {
         << "the key filter drops the letter; the value is the contact's, in edit";
     // the contact editor cancels: nothing stored
     f->acCancelarExecute();
-    EXPECT_EQ(percentuais(611), QStringList{"|||||"});
+    EXPECT_EQ(percentuais(611), QStringList{"2|4|3|||"}) << "the defaults stored before";
     configura(f, "12,25");
     QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(percentuais(611), QStringList{"12,25|12,25|12,25|12,25|12,25|12,25"});
