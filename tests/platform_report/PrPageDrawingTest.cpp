@@ -187,7 +187,8 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     TempDir dir;
     PageList pages;
     pages.addPage(page);
-    // The same page twice: the second one draws every text from the shapes the first one kept.
+    // The same page twice: a text met for the first time is drawn by drawText, one met again from
+    // the shape then kept.
     pages.addPage(page);
     const QString exported = dir.file(QStringLiteral("exportado.pdf"));
     exportPdf(pages, exported);
@@ -196,6 +197,7 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     page.items.pop_back();
     const QString reference = dir.file(QStringLiteral("referencia.pdf"));
     PrWriteReferencePdf(page, reference);
+    // Every text of this page was met before: all are drawn from kept shapes.
     PageList onePage;
     onePage.addPage(page);
     const QString exportedOne = dir.file(QStringLiteral("exportado1.pdf"));
@@ -214,7 +216,7 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     EXPECT_EQ(runProgram(QStringLiteral("pdftotext"),
                          {QStringLiteral("-layout"), exportedOne, QStringLiteral("-")}),
               expectedText);
-    // Both pages of the first file, the second drawn from kept shapes, read alike.
+    // Both pages of the first file read alike.
     const QString first =
         runProgram(QStringLiteral("pdftotext"),
                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),

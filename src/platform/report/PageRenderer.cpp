@@ -8,10 +8,12 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -111,20 +113,34 @@ public:
                font.stretch() == QFont::AnyStretch;
     }
 
-    const ShapedText& shaped(const QFont& font, const QString& text) {
+    // The kept shape of `text` in `font`, or null the first time the text is seen: a text met once
+    // is drawn by drawText alone, without the cost of keeping it.
+    const ShapedText* shaped(const QFont& font, const QString& text) {
         if (!current_ || !(currentFont_ == font)) select(font);
-        auto it = current_->constFind(text);
-        if (it != current_->cend()) return *it;
+        auto it = current_->texts.constFind(text);
+        if (it != current_->texts.cend()) return &*it;
+        const size_t key = qHash(text);
+        if (!current_->seen.contains(key)) {
+            if (current_->seen.size() >= kMaxSeen) current_->seen.clear();
+            current_->seen.insert(key);
+            return nullptr;
+        }
         if (++count_ > kMaxTexts) {
             clear();
             select(font);
             count_ = 1;
         }
-        return *current_->insert(text, shape(font, text));
+        return &*current_->texts.insert(text, shape(font, text));
     }
 
 private:
     static constexpr int kMaxTexts = 20000;
+    static constexpr qsizetype kMaxSeen = 50000;
+
+    struct FontTexts {
+        QHash<QString, ShapedText> texts;
+        QSet<size_t> seen;
+    };
 
     static ShapedText shape(const QFont& font, const QString& text) {
         QTextLayout layout(text, font);
@@ -145,7 +161,7 @@ private:
                 current_ = &texts;
                 return;
             }
-        fonts_.emplace_back(font, QHash<QString, ShapedText>());
+        fonts_.emplace_back(font, FontTexts());
         currentFont_ = font;
         current_ = &fonts_.back().second;
     }
@@ -155,9 +171,9 @@ private:
         current_ = nullptr;
     }
 
-    std::vector<std::pair<QFont, QHash<QString, ShapedText>>> fonts_;
+    std::deque<std::pair<QFont, FontTexts>> fonts_;
     QFont currentFont_;
-    QHash<QString, ShapedText>* current_ = nullptr;
+    FontTexts* current_ = nullptr;
     int count_ = 0;
 };
 
@@ -215,9 +231,14 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
     if (item.angle == 0) {
         if (units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
             const QPaintEngine* engine = painter.paintEngine();
-            if (engine && engine->type() == QPaintEngine::Pdf &&
-                ShapedTexts::suits(item.text, painter.font(), item.flags))
-                drawShaped(painter, box, item.flags, shapedTexts().shaped(painter.font(), item.text));
+            const ShapedText* shaped = nullptr;
+            if (engine && engine->type() == QPaintEngine::Pdf) {
+                const QFont font = painter.font();
+                if (ShapedTexts::suits(item.text, font, item.flags))
+                    shaped = shapedTexts().shaped(font, item.text);
+            }
+            if (shaped)
+                drawShaped(painter, box, item.flags, *shaped);
             else
                 painter.drawText(box, item.flags, item.text);
             return;
