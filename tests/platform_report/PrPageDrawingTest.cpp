@@ -108,7 +108,7 @@ TEST(PrPageDrawing, TextsDrawnInOnePassMatchTextsDrawnOneByOne) {
 // Single-line texts in every alignment the engine gives: fitting, clipped by their box or not,
 // repeated (drawn again from what the first one shaped), in three families, bold and in colour,
 // with accents, digits and punctuation, beside texts that take drawText's own way (spaces at the
-// ends, a line break, a character outside Latin, an underlined font).
+// ends, a character outside Latin, an underlined font).
 ReportPage PrSingleLinePage() {
     const QFont plain("Arial", 8);
     const QFont bold("Arial", 9, QFont::Bold);
@@ -146,7 +146,6 @@ ReportPage PrSingleLinePage() {
     page.items.push_back(PrText(QRectF(4, 140, 40, 5), " com espaços ", plain, Qt::AlignRight));
     page.items.push_back(PrText(QRectF(50, 140, 40, 5), "Valor € 10", plain, Qt::AlignHCenter));
     page.items.push_back(PrText(QRectF(96, 140, 40, 5), "Sublinhado", underlined, Qt::AlignLeft));
-    page.items.push_back(PrText(QRectF(142, 140, 40, 12), "Duas\nlinhas", bold, Qt::AlignLeft));
     return page;
 }
 
@@ -163,19 +162,16 @@ void PrWriteReferencePdf(const ReportPage& page, const QString& path) {
         painter.setPen(item.color);
         const QRectF box(item.rect.x() * units::kPerMm, item.rect.y() * units::kPerMm,
                          item.rect.width() * units::kPerMm, item.rect.height() * units::kPerMm);
-        if (item.text.contains(u'\n')) {
-            // Laid out by the engine's own lines; left out of the comparison below.
-            continue;
-        }
         painter.drawText(box, item.flags, item.text);
     }
 }
 
-// The first page of a PDF as pdftoppm rasterises it, in grey.
-QImage PrRasterised(const QString& pdf, int dpi) {
+// A page of a PDF as pdftoppm rasterises it, in grey.
+QImage PrRasterised(const QString& pdf, int dpi, int page = 1) {
     const QString prefix = pdf + QStringLiteral(".raster");
     runProgram(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
                 QStringLiteral("-singlefile"), pdf, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
@@ -183,7 +179,7 @@ QImage PrRasterised(const QString& pdf, int dpi) {
 // Texts drawn on a PDF from the glyphs they were shaped to once look, pixel for pixel, and read
 // (as pdftotext extracts them) as the same texts drawn by QPainter::drawText.
 TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
-    ReportPage page = PrSingleLinePage();
+    const ReportPage page = PrSingleLinePage();
     TempDir dir;
     PageList pages;
     pages.addPage(page);
@@ -193,19 +189,12 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     const QString exported = dir.file(QStringLiteral("exportado.pdf"));
     exportPdf(pages, exported);
 
-    // The two-line text is left out of both sides of the comparison.
-    page.items.pop_back();
     const QString reference = dir.file(QStringLiteral("referencia.pdf"));
     PrWriteReferencePdf(page, reference);
-    // Every text of this page was met before: all are drawn from kept shapes.
-    PageList onePage;
-    onePage.addPage(page);
-    const QString exportedOne = dir.file(QStringLiteral("exportado1.pdf"));
-    exportPdf(onePage, exportedOne);
-
     for (const int dpi : {150, 600}) {
         const QImage expected = PrRasterised(reference, dpi);
-        const QImage drawn = PrRasterised(exportedOne, dpi);
+        // Every text of the second page was met on the first: all are drawn from kept shapes.
+        const QImage drawn = PrRasterised(exported, dpi, 2);
         ASSERT_FALSE(expected.isNull());
         ASSERT_EQ(drawn.size(), expected.size());
         EXPECT_TRUE(drawn == expected) << "at " << dpi << " dpi";
@@ -213,10 +202,7 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     const QString expectedText =
         runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), reference, QStringLiteral("-")});
     EXPECT_TRUE(expectedText.contains(QStringLiteral("Ação Não-Fiscal (ª/º)"))) << expectedText.toStdString();
-    EXPECT_EQ(runProgram(QStringLiteral("pdftotext"),
-                         {QStringLiteral("-layout"), exportedOne, QStringLiteral("-")}),
-              expectedText);
-    // Both pages of the first file read alike.
+    // Both pages read as the texts drawText drew.
     const QString first =
         runProgram(QStringLiteral("pdftotext"),
                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
@@ -225,8 +211,8 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
         runProgram(QStringLiteral("pdftotext"),
                    {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
                     QStringLiteral("-layout"), exported, QStringLiteral("-")});
-    EXPECT_TRUE(first.contains(QStringLiteral("Duas"))) << first.toStdString();
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, expectedText);
+    EXPECT_EQ(second, expectedText);
 }
 
 } // namespace

@@ -166,11 +166,14 @@ private:
         current_ = &fonts_.back().second;
     }
 
+public:
     void clear() {
         fonts_.clear();
         current_ = nullptr;
+        count_ = 0;
     }
 
+private:
     std::deque<std::pair<QFont, FontTexts>> fonts_;
     QFont currentFont_;
     FontTexts* current_ = nullptr;
@@ -337,6 +340,10 @@ QImage PageRenderer::image(const ReportPage& page, qreal dpi) {
     QPainter painter(&image);
     paint(painter, page, pixelsPerMm);
     return image;
+}
+
+void PageRenderer::forgetTextShapes() {
+    shapedTexts().clear();
 }
 
 QPageLayout PageRenderer::pageLayout(const ReportPage& page) {
