@@ -66,6 +66,13 @@ void run(const QString& sql) {
     benchmark::DoNotOptimize(runBuilt(q));
 }
 
+// Lines of each print: 100,000, or VELK_BENCH_LINES for a shorter run under a profiler. The CPU
+// seconds are given per 100,000 lines either way.
+int printLines() {
+    const int lines = qEnvironmentVariableIntValue("VELK_BENCH_LINES");
+    return lines > 0 ? lines : 100000;
+}
+
 template <class F> void timed(benchmark::State& state, F&& f) {
     bench::Program program;
     for (auto _ : state)
@@ -118,7 +125,7 @@ void BM_MatrizBare(benchmark::State& state) {
 void BM_MatrizPdf100k(benchmark::State& state) {
     bench::Program program;
     FluxoMensal matriz;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < printLines(); ++i) {
         FluxoMensal::Linha l;
         l.codigo = i;
         l.conta = QString("CONTA %1").arg(i);
@@ -195,9 +202,11 @@ void BM_FluxoBare(benchmark::State& state) {
     bareAgainstRows(state, fluxo());
 }
 
-// The statement's rows repeated ten times: 100,000 lines from the 10,000 installments.
+// The statement's rows repeated ten times: 100,000 lines from the 10,000 installments (or the first
+// of them, for a shorter run).
 RelatorioFinanceiroSql dezVezes(RelatorioFinanceiroSql q) {
-    q.sql = "select S.* from (" + q.sql + ") S\ncross join (select first 10 1 as N from RDB$TYPES) X";
+    q.sql = QString("select first %1 S.* from (").arg(printLines()) + q.sql +
+            ") S\ncross join (select first 10 1 as N from RDB$TYPES) X";
     return q;
 }
 
@@ -273,7 +282,7 @@ public:
             const std::string pdf = std::string("BM_") + name + "Pdf100k";
             if (cpu_.count(pdf))
                 std::printf("PDF %s: %.2f CPU s per 100,000 lines (goal at most 3)\n", name,
-                            cpu_[pdf] / 1000.0);
+                            cpu_[pdf] / 1000.0 * 100000.0 / printLines());
         }
     }
 

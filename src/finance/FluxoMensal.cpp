@@ -61,7 +61,9 @@ void FluxoMensal::preenche(report::MemoryDataSource& ds) const {
     ds.clear();
     auto row = [&ds](const QString& tipo, const QVariant& codigo, const QString& conta, const QString& grupo,
                      const Totais* valores) {
-        QVariantList v = {tipo, codigo, conta, grupo};
+        QVariantList v;
+        v.reserve(17);
+        v << tipo << codigo << conta << grupo;
         for (int m = 0; m < 13; ++m)
             v << (valores ? QVariant::fromValue((*valores)[m]) : QVariant());
         ds.addRow(v);

@@ -74,3 +74,29 @@ TEST(DisplayFormatCaseNames, AreDistinct) {
     for (const FormatCase& c : kCases)
         EXPECT_TRUE(names.insert(::testing::PrintToString(c)).second) << ::testing::PrintToString(c);
 }
+
+// Masks and locales taking turns, as the columns of one line do: each value is shown with its own
+// mask and its own locale's separators.
+TEST(PrDisplayFormatTurns, EachValueTakesItsOwnMaskAndLocale) {
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale states(QLocale::English, QLocale::UnitedStates);
+    struct Turn {
+        double value;
+        const char* mask;
+        const QLocale* locale;
+        const char* expected;
+    };
+    const Turn turns[] = {{1234567890.125, "#,##0.00", &brazil, "1.234.567.890,13"},
+                          {1234.5, "#,##0.00", &states, "1,234.50"},
+                          {-7.5, "0.0;(0.0)", &states, "(7.5)"},
+                          {1234.5, "#,##0.00", &brazil, "1.234,50"},
+                          {0.0, "#,##0.00;-#;'nada'", &brazil, "nada"},
+                          {99.999, "#.00", &brazil, "100,00"},
+                          {0.0, "#,##0.00", &brazil, "0,00"},
+                          {-7.5, "0.0;(0.0)", &brazil, "(7,5)"}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Turn& t : turns)
+            EXPECT_EQ(DisplayFormat::formatNumber(t.value, QString::fromUtf8(t.mask), *t.locale),
+                      QString::fromUtf8(t.expected))
+                << t.value << " as " << t.mask;
+}

@@ -1,9 +1,15 @@
+#include "LayoutUnits.h"
+#include "PageList.h"
 #include "PageRenderer.h"
+#include "ReportExport.h"
 #include "ReportPage.h"
+#include "ReportPages.h"
+#include "TempDir.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,116 @@ TEST(PrPageDrawing, TextsDrawnInOnePassMatchTextsDrawnOneByOne) {
         PageRenderer::paint(painter, page, dpi / 25.4);
     }
     EXPECT_TRUE(whole == owned);
+}
+
+// Single-line texts in every alignment the engine gives: fitting, clipped by their box or not,
+// repeated (drawn again from what the first one shaped), in three families, bold and in colour,
+// with accents, digits and punctuation, beside texts that take drawText's own way (spaces at the
+// ends, a character outside Latin, an underlined font).
+ReportPage PrSingleLinePage() {
+    const QFont plain("Arial", 8);
+    const QFont bold("Arial", 9, QFont::Bold);
+    const QFont serif("Times New Roman", 10);
+    const QFont mono("Courier New", 8);
+    QFont underlined("Arial", 8);
+    underlined.setUnderline(true);
+    const int aligns[] = {Qt::AlignLeft,
+                          Qt::AlignRight,
+                          Qt::AlignHCenter,
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          Qt::AlignRight | Qt::AlignBottom,
+                          Qt::AlignCenter,
+                          Qt::AlignLeft | Qt::TextWordWrap,
+                          Qt::AlignRight | Qt::TextDontClip};
+    const QString texts[] = {"1.234,56",          "CONTA 17", "Ação Não-Fiscal (ª/º)", "31/12/2024",
+                             "Razão Social Ltda", "-0,50",    "Peças & Serviços",      "WAVE Tý"};
+    const QFont fonts[] = {plain, bold, serif, mono};
+    ReportPage page;
+    page.sizeMm = QSizeF(210, 160);
+    for (int row = 0; row < 24; ++row) {
+        const qreal y = 4 + row * 5.5;
+        for (int column = 0; column < 8; ++column) {
+            // Narrow boxes in the last rows: texts wider than their box, clipped or not.
+            const qreal width = row >= 20 ? 9 : 24;
+            DisplayItem item =
+                PrText(QRectF(4 + column * 25, y, width, 4.5 + (column % 3)), texts[(row + column) % 8],
+                       fonts[(row / 2 + column) % 4], aligns[(row + column) % 8]);
+            // A wrapped text wider than its box takes several lines, the engine's own way.
+            if (row >= 20) item.flags &= ~Qt::TextWordWrap;
+            if (row % 5 == 4) item.color = column % 2 ? QColor(Qt::red) : QColor(0, 0, 128);
+            page.items.push_back(item);
+        }
+    }
+    page.items.push_back(PrText(QRectF(4, 140, 40, 5), " com espaços ", plain, Qt::AlignRight));
+    page.items.push_back(PrText(QRectF(50, 140, 40, 5), "Valor € 10", plain, Qt::AlignHCenter));
+    page.items.push_back(PrText(QRectF(96, 140, 40, 5), "Sublinhado", underlined, Qt::AlignLeft));
+    return page;
+}
+
+// The page as the renderer drew it before texts were shaped once: each text through
+// QPainter::drawText in its drawing font, on a PDF writer set up as the export sets it up.
+void PrWriteReferencePdf(const ReportPage& page, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(PageRenderer::pageLayout(page));
+    QPainter painter(&writer);
+    const qreal scale = writer.resolution() / 25.4 / units::kPerMm;
+    painter.scale(scale, scale);
+    for (const DisplayItem& item : page.items) {
+        painter.setFont(units::drawingFont(item.font));
+        painter.setPen(item.color);
+        const QRectF box(item.rect.x() * units::kPerMm, item.rect.y() * units::kPerMm,
+                         item.rect.width() * units::kPerMm, item.rect.height() * units::kPerMm);
+        painter.drawText(box, item.flags, item.text);
+    }
+}
+
+// A page of a PDF as pdftoppm rasterises it, in grey.
+QImage PrRasterised(const QString& pdf, int dpi, int page = 1) {
+    const QString prefix = pdf + QStringLiteral(".raster");
+    runProgram(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Texts drawn on a PDF from the glyphs they were shaped to once look, pixel for pixel, and read
+// (as pdftotext extracts them) as the same texts drawn by QPainter::drawText.
+TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
+    const ReportPage page = PrSingleLinePage();
+    TempDir dir;
+    PageList pages;
+    pages.addPage(page);
+    // The same page twice: a text met for the first time is drawn by drawText, one met again from
+    // the shape then kept.
+    pages.addPage(page);
+    const QString exported = dir.file(QStringLiteral("exportado.pdf"));
+    exportPdf(pages, exported);
+
+    const QString reference = dir.file(QStringLiteral("referencia.pdf"));
+    PrWriteReferencePdf(page, reference);
+    for (const int dpi : {150, 600}) {
+        const QImage expected = PrRasterised(reference, dpi);
+        // Every text of the second page was met on the first: all are drawn from kept shapes.
+        const QImage drawn = PrRasterised(exported, dpi, 2);
+        ASSERT_FALSE(expected.isNull());
+        ASSERT_EQ(drawn.size(), expected.size());
+        EXPECT_TRUE(drawn == expected) << "at " << dpi << " dpi";
+    }
+    const QString expectedText =
+        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), reference, QStringLiteral("-")});
+    EXPECT_TRUE(expectedText.contains(QStringLiteral("Ação Não-Fiscal (ª/º)"))) << expectedText.toStdString();
+    // Both pages read as the texts drawText drew.
+    const QString first =
+        runProgram(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                    QStringLiteral("-layout"), exported, QStringLiteral("-")});
+    const QString second =
+        runProgram(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
+                    QStringLiteral("-layout"), exported, QStringLiteral("-")});
+    EXPECT_EQ(first, expectedText);
+    EXPECT_EQ(second, expectedText);
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <QTime>
 
+#include <QStringView>
+
 #include <cmath>
-#include <string>
+#include <optional>
+#include <vector>
 
 namespace report {
 namespace {
@@ -92,27 +95,72 @@ NumberSection parseSection(const QString& text) {
     return section;
 }
 
-QString applySection(const NumberSection& section, const QString& integerDigits, QString fraction,
+// The separators of the last locale asked for: QLocale builds them afresh on every call.
+struct Separators {
+    QString group;
+    QString decimal;
+};
+
+const Separators& separatorsOf(const QLocale& locale) {
+    thread_local std::optional<QLocale> last;
+    thread_local Separators separators;
+    if (!last || !(*last == locale)) {
+        last = locale;
+        separators = Separators{locale.groupSeparator(), locale.decimalPoint()};
+    }
+    return separators;
+}
+
+// The sections of the last mask asked for, parsed once for all the values shown with it.
+struct ParsedMask {
+    QString mask;
+    std::vector<NumberSection> sections;
+    std::vector<bool> empty;
+};
+
+const ParsedMask& parsedMask(const QString& mask) {
+    thread_local ParsedMask parsed;
+    thread_local bool valid = false;
+    if (!valid || parsed.mask != mask) {
+        parsed.mask = mask;
+        parsed.sections.clear();
+        parsed.empty.clear();
+        for (const QString& text : splitSections(mask)) {
+            parsed.sections.push_back(parseSection(text));
+            parsed.empty.push_back(text.isEmpty());
+        }
+        valid = true;
+    }
+    return parsed;
+}
+
+QString applySection(const NumberSection& section, QStringView integerDigits, QStringView fraction,
                      const QLocale& locale) {
     if (!section.hasDigits) return section.prefix + section.suffix;
     while (fraction.size() > section.minDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
-    QString integer = integerDigits;
-    while (integer.startsWith(u'0'))
-        integer.remove(0, 1);
-    while (integer.size() < section.minInteger)
-        integer.prepend(u'0');
-    if (section.grouping && integer.size() > 3) {
-        const QString separator = locale.groupSeparator();
-        for (int i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, separator);
+    while (integerDigits.startsWith(u'0'))
+        integerDigits = integerDigits.mid(1);
+    const Separators& separators = separatorsOf(locale);
+    const qsizetype zeros = qMax<qsizetype>(0, section.minInteger - integerDigits.size());
+    const qsizetype digits = integerDigits.size() + zeros;
+    QString result;
+    result.reserve(section.prefix.size() + digits + digits / 3 * separators.group.size() + 1 +
+                   separators.decimal.size() + fraction.size() + section.suffix.size());
+    result += section.prefix;
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (section.grouping && digits > 3 && i > 0 && (digits - i) % 3 == 0) result += separators.group;
+        result += i < zeros ? QChar(u'0') : integerDigits[i - zeros];
     }
-    QString result = section.prefix + integer;
-    if (!fraction.isEmpty()) result += locale.decimalPoint() + fraction;
-    return result + section.suffix;
+    if (!fraction.isEmpty()) {
+        result += separators.decimal;
+        result += fraction;
+    }
+    result += section.suffix;
+    return result;
 }
 
-bool allZeros(const QString& digits) {
+bool allZeros(QStringView digits) {
     for (const QChar c : digits)
         if (c != u'0') return false;
     return true;
@@ -126,65 +174,92 @@ QString generalNumber(double value, const QLocale& locale) {
 
 } // namespace
 
-void DisplayFormat::roundDecimal(double value, int decimals, QString& integerDigits,
-                                 QString& fractionDigits) {
-    const QString scientific = QString::number(std::fabs(value), 'e', 14);
-    const int e = scientific.indexOf(u'e');
-    QString mantissa = scientific.left(e);
-    mantissa.remove(u'.');
-    const int exponent = scientific.mid(e + 1).toInt();
+namespace {
 
-    std::string digits = mantissa.toStdString();
-    size_t point = 1;
+// The digits of |value| rounded half away from zero at `decimals` places, from its 15 significant
+// digits; the integer digits are the first `point` of them.
+struct RoundedDigits {
+    QString digits;
+    qsizetype point = 0;
+    QStringView integer() const { return QStringView(digits).left(point); }
+    QStringView fraction() const { return QStringView(digits).mid(point); }
+};
+
+RoundedDigits rounded(double value, int decimals) {
+    // "d.dddddddddddddde[+-]x": the mantissa's 15 digits and the exponent.
+    const QString scientific = QString::number(std::fabs(value), 'e', 14);
+    const qsizetype e = scientific.indexOf(u'e');
+    const int exponent = QStringView(scientific).mid(e + 1).toInt();
+    char16_t digits[32];
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < e && count < 32; ++i)
+        if (scientific[i] != u'.') digits[count++] = scientific[i].unicode();
+    const QStringView mantissa(digits, count);
+
+    RoundedDigits r;
+    qsizetype lead = 0;
     if (exponent >= 0) {
-        point = static_cast<size_t>(exponent) + 1;
-        if (digits.size() < point) digits.append(point - digits.size(), '0');
+        r.point = exponent + 1;
     } else {
-        digits.insert(0, static_cast<size_t>(-exponent), '0');
+        r.point = 1;
+        lead = -exponent;
     }
-    const size_t cut = point + static_cast<size_t>(decimals);
-    if (digits.size() < cut + 1) digits.append(cut + 1 - digits.size(), '0');
-    const bool up = digits[cut] >= '5';
-    digits.resize(cut);
-    if (up) {
-        long i = static_cast<long>(digits.size()) - 1;
+    const qsizetype cut = r.point + qMax(0, decimals);
+    // The digit at `cut` decides the rounding; positions past the mantissa are zeros.
+    auto digitAt = [&](qsizetype i) {
+        i -= lead;
+        return i >= 0 && i < mantissa.size() ? mantissa[i].unicode() : u'0';
+    };
+    r.digits.resize(cut);
+    QChar* out = r.digits.data();
+    for (qsizetype i = 0; i < cut; ++i)
+        out[i] = QChar(digitAt(i));
+    if (digitAt(cut) >= u'5') {
+        qsizetype i = cut - 1;
         for (; i >= 0; --i) {
-            if (digits[static_cast<size_t>(i)] == '9') {
-                digits[static_cast<size_t>(i)] = '0';
+            if (out[i] == u'9') {
+                out[i] = u'0';
             } else {
-                ++digits[static_cast<size_t>(i)];
+                out[i] = QChar(out[i].unicode() + 1);
                 break;
             }
         }
         if (i < 0) {
-            digits.insert(digits.begin(), '1');
-            ++point;
+            r.digits.prepend(u'1');
+            ++r.point;
         }
     }
-    integerDigits = QString::fromStdString(digits.substr(0, point));
-    fractionDigits = QString::fromStdString(digits.substr(point));
+    return r;
+}
+
+} // namespace
+
+void DisplayFormat::roundDecimal(double value, int decimals, QString& integerDigits,
+                                 QString& fractionDigits) {
+    const RoundedDigits r = rounded(value, decimals);
+    integerDigits = r.integer().toString();
+    fractionDigits = r.fraction().toString();
 }
 
 QString DisplayFormat::formatNumber(double value, const QString& mask, const QLocale& locale) {
     if (std::isnan(value) || std::isinf(value)) return {};
     if (mask.isEmpty()) return generalNumber(value, locale);
 
-    const QStringList sections = splitSections(mask);
+    const ParsedMask& parsed = parsedMask(mask);
+    const auto& sections = parsed.sections;
     const bool negative = value < 0;
-    int chosen = 0;
-    if (negative && sections.size() >= 2 && !sections[1].isEmpty()) chosen = 1;
-    NumberSection section = parseSection(sections[chosen]);
+    size_t chosen = 0;
+    if (negative && sections.size() >= 2 && !parsed.empty[1]) chosen = 1;
+    const NumberSection& section = sections[chosen];
 
-    QString integer;
-    QString fraction;
-    roundDecimal(value, section.maxDecimals, integer, fraction);
-    const bool zero = allZeros(integer) && allZeros(fraction);
-    if (zero && sections.size() >= 3 && !sections[2].isEmpty()) {
-        section = parseSection(sections[2]);
-        roundDecimal(0.0, section.maxDecimals, integer, fraction);
-        return applySection(section, integer, fraction, locale);
+    const RoundedDigits r = rounded(value, section.maxDecimals);
+    const bool zero = allZeros(r.digits);
+    if (zero && sections.size() >= 3 && !parsed.empty[2]) {
+        const NumberSection& zeroSection = sections[2];
+        const RoundedDigits z = rounded(0.0, zeroSection.maxDecimals);
+        return applySection(zeroSection, z.integer(), z.fraction(), locale);
     }
-    QString text = applySection(section, integer, fraction, locale);
+    QString text = applySection(section, r.integer(), r.fraction(), locale);
     if (negative && chosen == 0 && !zero) text.prepend(u'-');
     return text;
 }

@@ -3,12 +3,20 @@
 #include "LayoutUnits.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QSet>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace report {
 namespace {
@@ -28,7 +36,8 @@ QPen penOf(const DisplayItem& item) {
     return pen;
 }
 
-// Keeps the drawing font of the last design font, and its metrics: consecutive items mostly share one.
+// Keeps the drawing font of the last design font, its metrics and the text pen: consecutive items
+// mostly share them.
 class FontCache {
 public:
     const QFont& drawingFont(const QFont& design) {
@@ -55,18 +64,164 @@ public:
         return *metrics_;
     }
 
+    // Gives the painter a solid pen of `color` unless its pen is already that one.
+    void applyTextPen(QPainter& painter, const QColor& color) {
+        if (textPen_ && *textPen_ == color) return;
+        painter.setPen(color);
+        textPen_ = color;
+    }
+    // Another pen was set: the next text sets its own again.
+    void penChanged() { textPen_.reset(); }
+
 private:
     bool valid_ = false;
     bool applied_ = false;
+    std::optional<QColor> textPen_;
     QFont design_;
     QFont drawing_;
     std::optional<QFontMetricsF> metrics_;
 };
 
+// A one-line text shaped in a painter font: its glyphs placed from the line's top-left corner, and
+// the measures that align it in its box.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    qreal width = 0;   // natural width
+    qreal advance = 0; // horizontal advance
+    qreal height = 0;  // ascent and descent
+};
+
+// Texts drawn on a PDF writer or printer, shaped once per painter font and kept from page to page:
+// a report repeats its dates, amounts and names over thousands of lines. Each text is laid out as
+// QPainter::drawText lays out a single line, and drawn with the same glyphs at the same positions.
+class ShapedTexts {
+public:
+    // Whether `text` in the painter's font may be drawn from its shape: one left-to-right line of
+    // Latin letters without spaces at either end, in a font without decorations or spacing of its
+    // own, in a box drawText aligns by the flags alone.
+    static bool suits(const QString& text, const QFont& font, int flags) {
+        constexpr int kPlain = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVertical_Mask |
+                               Qt::TextWordWrap | Qt::TextDontClip;
+        if (text.isEmpty() || (flags & ~kPlain) || text.front().isSpace() || text.back().isSpace())
+            return false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u > 0x24f) return false;
+        }
+        return !font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0 &&
+               font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase &&
+               font.stretch() == QFont::AnyStretch;
+    }
+
+    // The kept shape of `text` in `font`, or null the first time the text is seen: a text met once
+    // is drawn by drawText alone, without the cost of keeping it.
+    const ShapedText* shaped(const QFont& font, const QString& text) {
+        if (!current_ || !(currentFont_ == font)) select(font);
+        auto it = current_->texts.constFind(text);
+        if (it != current_->texts.cend()) return &*it;
+        const size_t key = qHash(text);
+        if (!current_->seen.contains(key)) {
+            if (current_->seen.size() >= kMaxSeen) current_->seen.clear();
+            current_->seen.insert(key);
+            return nullptr;
+        }
+        if (++count_ > kMaxTexts) {
+            clear();
+            select(font);
+            count_ = 1;
+        }
+        return &*current_->texts.insert(text, shape(font, text));
+    }
+
+private:
+    static constexpr int kMaxTexts = 20000;
+    static constexpr qsizetype kMaxSeen = 50000;
+
+    struct FontTexts {
+        QHash<QString, ShapedText> texts;
+        QSet<size_t> seen;
+    };
+
+    static ShapedText shape(const QFont& font, const QString& text) {
+        QTextLayout layout(text, font);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        return ShapedText{layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(),
+                          line.ascent() + line.descent()};
+    }
+
+    void select(const QFont& font) {
+        for (auto& [known, texts] : fonts_)
+            if (known == font) {
+                currentFont_ = known;
+                current_ = &texts;
+                return;
+            }
+        fonts_.emplace_back(font, FontTexts());
+        currentFont_ = font;
+        current_ = &fonts_.back().second;
+    }
+
+public:
+    void clear() {
+        fonts_.clear();
+        current_ = nullptr;
+        count_ = 0;
+    }
+
+private:
+    std::deque<std::pair<QFont, FontTexts>> fonts_;
+    QFont currentFont_;
+    FontTexts* current_ = nullptr;
+    int count_ = 0;
+};
+
+ShapedTexts& shapedTexts() {
+    thread_local ShapedTexts texts;
+    return texts;
+}
+
+// Positions as QPainter keeps them, in 64ths of a unit cut toward zero.
+qreal toFixed(qreal value) {
+    return std::trunc(value * 64) / 64;
+}
+
+// Draws a one-line text where QPainter::drawText(box, flags, text) puts it, from its kept shape.
+void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedText& shaped) {
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom)
+        y = box.height() - shaped.height;
+    else if (flags & Qt::AlignVCenter)
+        y = (box.height() - shaped.height) / 2;
+    if (flags & Qt::AlignRight)
+        x = box.width() - shaped.width;
+    else if (flags & Qt::AlignHCenter)
+        x = (box.width() - shaped.width) / 2;
+    const QRectF bounds(box.x() + x, box.y() + y, shaped.width, shaped.height);
+    const bool clip = !(flags & Qt::TextDontClip) && !box.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    if (flags & Qt::AlignRight)
+        x = box.width() - shaped.advance;
+    else if (flags & Qt::AlignHCenter)
+        x = (box.width() - shaped.advance) / 2;
+    const QPointF origin(toFixed(box.x() + x), toFixed(box.y() + y));
+    for (const QGlyphRun& run : shaped.runs)
+        painter.drawGlyphRun(origin, run);
+    if (clip) painter.restore();
+}
+
 void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
     const QRectF box = scaled(item.rect);
     fonts.apply(painter, item.font);
-    painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
+    fonts.applyTextPen(painter, item.color.isValid() ? item.color : QColor(Qt::black));
     if (item.origin) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
@@ -78,7 +233,17 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
     }
     if (item.angle == 0) {
         if (units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
-            painter.drawText(box, item.flags, item.text);
+            const QPaintEngine* engine = painter.paintEngine();
+            const ShapedText* shaped = nullptr;
+            if (engine && engine->type() == QPaintEngine::Pdf) {
+                const QFont font = painter.font();
+                if (ShapedTexts::suits(item.text, font, item.flags))
+                    shaped = shapedTexts().shaped(font, item.text);
+            }
+            if (shaped)
+                drawShaped(painter, box, item.flags, *shaped);
+            else
+                painter.drawText(box, item.flags, item.text);
             return;
         }
         const std::vector<units::LaidLine> lines =
@@ -142,11 +307,13 @@ void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixels
             break;
         case DisplayItem::Kind::Line:
             painter.setPen(penOf(item));
+            fonts.penChanged();
             painter.drawLine(QLineF(item.rect.topLeft() * kPerMm, item.rect.bottomRight() * kPerMm));
             break;
         case DisplayItem::Kind::Rectangle:
         case DisplayItem::Kind::Ellipse:
             painter.setPen(penOf(item));
+            fonts.penChanged();
             painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             if (item.kind == DisplayItem::Kind::Rectangle)
                 painter.drawRect(scaled(item.rect));
@@ -173,6 +340,10 @@ QImage PageRenderer::image(const ReportPage& page, qreal dpi) {
     QPainter painter(&image);
     paint(painter, page, pixelsPerMm);
     return image;
+}
+
+void PageRenderer::forgetTextShapes() {
+    shapedTexts().clear();
 }
 
 QPageLayout PageRenderer::pageLayout(const ReportPage& page) {

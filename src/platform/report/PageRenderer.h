@@ -18,6 +18,9 @@ public:
     static QImage image(const ReportPage& page, qreal dpi);
     // The paper of a page, without margins, for printers and PDF writers.
     static QPageLayout pageLayout(const ReportPage& page);
+    // Texts drawn on a PDF writer or printer keep their shapes from page to page; a document's
+    // writer forgets them when the document ends, with the fonts they hold.
+    static void forgetTextShapes();
 };
 
 } // namespace report

@@ -42,6 +42,11 @@ void keepPageBuffers() {
 #endif
 }
 
+// Forgets the text shapes a document's pages kept when the document ends, however it ends.
+struct TextShapesOfDocument {
+    ~TextShapesOfDocument() { PageRenderer::forgetTextShapes(); }
+};
+
 } // namespace
 
 QString exportExtension(ExportFormat format) {
@@ -91,6 +96,7 @@ void exportPdf(const PageList& pages, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw writeError(path);
     {
+        const TextShapesOfDocument shapes;
         QPdfWriter writer(&file);
         writer.setTitle(pages.title());
         writer.setCreator(QStringLiteral("VELKORA"));
@@ -156,6 +162,7 @@ int printPages(const PageList& pages, QPrinter& printer) {
     }
 
     keepPageBuffers();
+    const TextShapesOfDocument shapes;
     printer.setFullPage(true);
     printer.setDocName(pages.title());
     printer.setPageLayout(PageRenderer::pageLayout(pages.page(sequence.front())));
