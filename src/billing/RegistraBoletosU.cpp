@@ -7,8 +7,12 @@
 #include "CadContratoFacU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
+#include "LtBorderoItensConsU.h"
+#include "LtBorderoItensRecmultaU.h"
+#include "LtBorderoU.h"
 #include "LtConfBoletoU.h"
 #include "LtContratoFacU.h"
+#include "SelecItensLancBorderoU.h"
 
 void Registra_Boletos() {
     FormRegistry::add<TFLtConfBoleto>();
@@ -19,4 +23,8 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadConfigFac>();
     FormRegistry::add<TFCadContratoFac>();
     FormRegistry::add<TFLtContratoFac>();
+    FormRegistry::add<TFLtBordero>();
+    FormRegistry::add<TFLtBorderoItensCons>();
+    FormRegistry::add<TFLtBorderoItensRecmulta>();
+    FormRegistry::add<TFSelecItensLanc_bordero>(0);
 }
