@@ -4,12 +4,20 @@
 #include "DbGrid.h"
 #include "EditorRequest.h"
 #include "Field.h"
-#include "FieldType.h"
 #include "GeralU.h"
 #include "Query.h"
 
 #include <QToolButton>
 #include <stdexcept>
+
+namespace {
+
+// What the receivable collected above the face value, added to the PIS/COFINS base; 0 without a
+// receivable. Exact decimal arithmetic in the statement, so a page needs no pass over its rows.
+const char* const kFlDifPisCofins =
+    "IIF(M.VALOR_TOTAL IS NULL, CAST(0 AS NUMERIC(18,2)), M.VALOR_TOTAL - COALESCE(BI.VL_ORIGINAL, 0))";
+
+} // namespace
 
 const ListSpec& TFLtBorderoItensCons::Spec() {
     static const ListSpec spec = [] {
@@ -27,8 +35,9 @@ const ListSpec& TFLtBorderoItensCons::Spec() {
             "BI.RASTREIOCORREIOS, BI.VL_BASE_PIS_COFINS, BI.DT_VENC_ORI, CH.BANCO AS BANCO_CHEQUE, "
             "CH.NUMERO AS NUM_CHEQUE, CH.SITUACAO AS SITUACAO_CHEQUE, CH.STATUS, CH.DTBAIXA, CH.SEMFUNDO, "
             "E.NOME AS NOME_EMITENTE, CF.CODIGO AS CODIGO_CONTRATO, C.NOME AS NOME_CONTRATANTE, "
-            "C.CGC AS CNPJ_CONTRATANTE, M.VALOR_TOTAL, CAST(NULL AS NUMERIC(18,2)) AS CALC_DIF_PISCOFINS, "
-            "CAST(NULL AS NUMERIC(18,2)) AS CALC_REALPIS_COFINS";
+            "C.CGC AS CNPJ_CONTRATANTE, M.VALOR_TOTAL, " +
+            QString(kFlDifPisCofins) + " AS CALC_DIF_PISCOFINS, " + kFlDifPisCofins +
+            " + COALESCE(BI.VL_BASE_PIS_COFINS, 0) AS CALC_REALPIS_COFINS";
         s.query.from = "TBL_BORDERO_ITENS BI";
         s.query.joins = {"INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO = BI.CHCHEQUE)",
                          "INNER JOIN TBL_CLIENTE E ON (E.CODIGO = CH.CHEMITENTE)",
@@ -79,14 +88,6 @@ const ListSpec& TFLtBorderoItensCons::Spec() {
     return spec;
 }
 
-TFLtBorderoItensCons::PisCofins
-TFLtBorderoItensCons::Calcula_PisCofins(const std::optional<db::Money>& valorTotal, db::Money original,
-                                        db::Money base) {
-    if (!valorTotal) return {db::Money(), base};
-    const db::Money diferenca = *valorTotal - original;
-    return {diferenca, diferenca + base};
-}
-
 std::optional<list_widgets::ListGridModel::RowColours>
 TFLtBorderoItensCons::Cores_Linha(const QString& situacao, const QString& cobrancaTipo,
                                   const QString& cobrancaRealizada, bool selecionada) {
@@ -108,23 +109,6 @@ TFLtBorderoItensCons::TFLtBorderoItensCons() : TFLtModelo(Spec()) {
          {"VL_ORIGINAL", "VL_COMPRA", "VL_ADVALOREM", "VL_IOF", "VL_LIQUIDO", "VL_BASE_PIS_COFINS",
           "VALOR_TOTAL", "CALC_DIF_PISCOFINS", "CALC_REALPIS_COFINS"})
         field(campo).DisplayFormat = "#0.00";
-    qryPrincipal.OnCalcFields = [](db::Query& q, std::vector<QVariant>& row) {
-        auto at = [&q, &row](const char* name) -> QVariant& {
-            return row[size_t(q.FieldByName(name).Index())];
-        };
-        auto amount = [&at](const char* name) {
-            const QVariant& v = at(name);
-            return v.isValid() && !v.isNull() ? db::convert::toMoney(v, name) : db::Money();
-        };
-        const QVariant& total = at("VALOR_TOTAL");
-        const std::optional<db::Money> valorTotal =
-            total.isValid() && !total.isNull() ? std::optional(db::convert::toMoney(total, "VALOR_TOTAL"))
-                                               : std::nullopt;
-        const PisCofins c =
-            Calcula_PisCofins(valorTotal, amount("VL_ORIGINAL"), amount("VL_BASE_PIS_COFINS"));
-        at("CALC_DIF_PISCOFINS") = QVariant::fromValue(c.diferenca);
-        at("CALC_REALPIS_COFINS") = QVariant::fromValue(c.baseReal);
-    };
 
     auto* model = static_cast<list_widgets::ListGridModel*>(Grid1->queryModel());
     model->rowColours = [model](int row) {

@@ -2,7 +2,6 @@
 
 #include "ListWidgets.h"
 #include "LtModeloU.h"
-#include "Money.h"
 
 #include <optional>
 
@@ -14,15 +13,6 @@ class TFLtBorderoItensCons : public TFLtModelo {
 public:
     TFLtBorderoItensCons();
     static const ListSpec& Spec();
-
-    // The difference between what the receivable collected and the face value, added to the PIS/COFINS
-    // base; without a receivable, 0 and the title's own base.
-    struct PisCofins {
-        db::Money diferenca;
-        db::Money baseReal;
-    };
-    static PisCofins Calcula_PisCofins(const std::optional<db::Money>& valorTotal, db::Money original,
-                                       db::Money base);
 
     // Red text while a debtor slip is still to send (not "SC" and not sent); a settled title on light 3-D,
     // an open one on white. The selected row is filled blue (settled) or red (open) with white text.

@@ -8,7 +8,6 @@
 #include "LtBorderoItensRecmultaU.h"
 #include "LtBorderoU.h"
 #include "ModalScript.h"
-#include "Money.h"
 #include "Query.h"
 #include "RegistraBoletosU.h"
 #include "SelecItensLancBorderoU.h"
@@ -264,26 +263,39 @@ TEST_F(FlBorderoListasTest, EditarOnAnEmptyBorderoListSaysThereIsNothingToChange
     EXPECT_EQ(prompter.pending(), 0);
 }
 
-TEST_F(FlBorderoListasTest, PisCofinsDifferenceAndRealBase) {
-    using M = db::Money;
+TEST_F(FlBorderoListasTest, PisCofinsDifferenceAndRealBaseFollowTheReceivable) {
     struct Caso {
         const char* what;
-        std::optional<M> total;
-        const char *original, *base, *diferenca, *real;
+        int titulo;
+        const char* recebido; // nullptr: no movement
+        const char *diferenca, *real;
     };
     const Caso casos[] = {
-        {"collected above face value", M::parse("1050,00"), "1000,00", "30,00", "50,00", "80,00"},
-        {"collected below face value", M::parse("990,10"), "1000,00", "30,00", "-9,90", "20,10"},
-        {"collected at face value", M::parse("1000,00"), "1000,00", "30,00", "0,00", "30,00"},
-        {"no receivable", std::nullopt, "1000,00", "30,00", "0,00", "30,00"},
-        {"no receivable nor base", std::nullopt, "0,00", "0,00", "0,00", "0,00"},
+        {"collected above face value", 1, "1050.00", "50,00", "80,00"},
+        {"collected below face value", 2, "990.10", "-9,90", "20,10"},
+        {"collected at face value", 3, "1000.00", "0,00", "30,00"},
+        {"no receivable", 4, nullptr, "0,00", "30,00"},
+        {"no receivable, no value", 5, nullptr, "0,00", "0,00"},
+        {"a receivable of a title without value", 6, "12.34", "12,34", "12,34"},
     };
     for (const Caso& c : casos) {
+        titulo(c.titulo, 1);
+        if (c.recebido) {
+            recebivel(70 + c.titulo, c.recebido);
+            exec(QString("UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = %1 WHERE CODIGO = %2")
+                     .arg(70 + c.titulo)
+                     .arg(c.titulo));
+        }
+    }
+    exec("UPDATE TBL_BORDERO_ITENS SET VL_ORIGINAL = 0 WHERE CODIGO IN (5, 6)");
+    auto* lista = input::showForm<TFLtBorderoItensCons>();
+    const QStringList codigos = flCodigos(lista->qryPrincipal);
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.what);
-        const auto r =
-            TFLtBorderoItensCons::Calcula_PisCofins(c.total, *M::parse(c.original), *M::parse(c.base));
-        EXPECT_EQ(r.diferenca.toString(2), c.diferenca);
-        EXPECT_EQ(r.baseReal.toString(2), c.real);
+        const int row = int(codigos.indexOf(QString::number(c.titulo)));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(flTexto(lista, row, "Vl. Dif PIS Cofins"), c.diferenca);
+        EXPECT_EQ(flTexto(lista, row, "Vl. Real Base Calc. PIS Cofins"), c.real);
     }
 }
 
