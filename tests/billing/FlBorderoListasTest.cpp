@@ -263,6 +263,27 @@ TEST_F(FlBorderoListasTest, EditarOnAnEmptyBorderoListSaysThereIsNothingToChange
     EXPECT_EQ(prompter.pending(), 0);
 }
 
+TEST_F(FlBorderoListasTest, ABorderoWithTitlesIsNotDeletedFromTheListAnEmptyOneIs) {
+    titulo(5, 1);
+    auto* lista = input::showForm<TFLtBordero>();
+    db::Query& q = lista->qryPrincipal;
+    q.Last();
+    ASSERT_EQ(q.FieldByName("CODIGO").AsInteger(), 1);
+    prompter.expect("Tem certeza que deseja excluir?", "Sim");
+    prompter.expect("Não é possível excluir este registro pois ele está vinculado a outros lançamentos no "
+                    "Banco de Dados.");
+    QTest::keyClick(lista->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TBL_BORDERO_ITENS WHERE CHBORDERO = 1"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_BORDERO ORDER BY CODIGO"), (QStringList{"1", "2"}));
+
+    q.First();
+    prompter.expect("Tem certeza que deseja excluir?", "Sim");
+    QTest::mouseClick(lista->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_BORDERO ORDER BY CODIGO"), QStringList{"1"});
+}
+
 TEST_F(FlBorderoListasTest, PisCofinsDifferenceAndRealBaseFollowTheReceivable) {
     struct Caso {
         const char* what;
