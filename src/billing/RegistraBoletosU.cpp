@@ -10,8 +10,12 @@
 #include "CadContratoItensLancU.h"
 #include "FormRegistry.h"
 #include "LtBoletoU.h"
+#include "LtBorderoItensConsU.h"
+#include "LtBorderoItensRecmultaU.h"
+#include "LtBorderoU.h"
 #include "LtConfBoletoU.h"
 #include "LtContratoFacU.h"
+#include "SelecItensLancBorderoU.h"
 
 void Registra_Boletos() {
     FormRegistry::add<TFLtConfBoleto>();
@@ -25,4 +29,8 @@ void Registra_Boletos() {
     FormRegistry::add<TFCadBorderoItens>();
     FormRegistry::add<TFCadBordero>();
     FormRegistry::add<TFCadContratoItensLanc>();
+    FormRegistry::add<TFLtBordero>();
+    FormRegistry::add<TFLtBorderoItensCons>();
+    FormRegistry::add<TFLtBorderoItensRecmulta>();
+    FormRegistry::add<TFSelecItensLanc_bordero>(0);
 }
