@@ -240,20 +240,7 @@ TFCadComissaoVend::TFCadComissaoVend() {
          "VENDEDOR",
          nullptr,
          {}},
-        {edCondPag,
-         "edCondPag",
-         "CHCONDPAG",
-         Sql_Pesquisa_CondPag,
-         "Condicoes",
-         "CONDICOES",
-         "Condições Selecionadas",
-         "Cond. de Pag.",
-         "TBL_CONDPAG",
-         "DESCRICAO",
-         "TFCadCondPag",
-         QString(),
-         nullptr,
-         {}},
+        Pesquisa_CondPag(edCondPag, Sql_Pesquisa_CondPag),
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
