@@ -2,6 +2,7 @@
 
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
+#include "CadBorderoFormaspagU.h"
 #include "CadBorderoItensU.h"
 #include "CadBorderoU.h"
 #include "CadConfBoletoU.h"
@@ -23,4 +24,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFLtContratoFac>();
     FormRegistry::add<TFCadBorderoItens>();
     FormRegistry::add<TFCadBordero>();
+    FormRegistry::add<TFCadBorderoFormaspag>();
 }
