@@ -16,6 +16,7 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "Prompter.h"
 #include "Query.h"
 #include "RotinasU.h"
 #include "TFormU.h"
@@ -412,6 +413,37 @@ void TFCadBorderoItens::FormShow() {
         edContrato->edLookup->setFocus();
     else
         edVlOriginal->setFocus();
+}
+
+bool TFCadBorderoItens::FormCloseQuery() {
+    // Changes typed in the title are not dropped unasked when the window is closed.
+    bool fecha = true;
+    runGuarded([&] {
+        if (!editando() || !titulo().Modified()) return;
+        ui::Prompt p;
+        p.title = "Salvar Registro";
+        p.text = QString::fromUtf8("Deseja Salvar as alterações?");
+        p.icon = ui::PromptIcon::Question;
+        p.buttons = {"Sim", QString::fromUtf8("Não"), "Cancelar"};
+        p.defaultButton = 0;
+        p.escapeButton = 2;
+        switch (ui::Prompter::current().ask(p).button) {
+        case 0: {
+            fecha = false;
+            const Calculo c = calcula();
+            if (c == Calculo::ParouValor || c == Calculo::SemTitulo) return;
+            fecha = gravaTitulo(true);
+            break;
+        }
+        case 1:
+            titulo().Cancel();
+            break;
+        default:
+            fecha = false;
+            break;
+        }
+    });
+    return fecha && TFCadSubModelo::FormCloseQuery();
 }
 
 void TFCadBorderoItens::FormClose() {

@@ -116,6 +116,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
     void openRecord() override;
     void dsTabelaStateChange() override;

@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +114,64 @@ void printSlipFromEditor() {
                   "DELETE FROM TBL_CLIENTE WHERE CODIGO = 990001"});
 }
 
+// A borderô with one title opened in its editor; "Editar" on the titles page shows the title editor,
+// which the test's timer closes; then the editor is closed and the rows are taken away again.
+void editTitleFromBordero() {
+    runCommitted(
+        {"INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) VALUES "
+         "(990002, 'SACADO', 'SACADO', 1, 'J')",
+         "INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) VALUES (990002, 'D', "
+         "'2026-02-02', '2026-02-02', 3, 'C', 1, 2, 0.0041, 0.38, 'N', 'N')",
+         "INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, CARTEIRA, "
+         "SITUACAO, STATUS, CHCLIENTE, CHEMITENTE) VALUES (990002, '990002', 'BANCO', '2026-03-20', "
+         "'2026-03-20', 100, 'C', 'D', 'AB', 'PD', 990002, 990002)",
+         "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, CARTEIRA, DT_BASE, DT_VENCIMENTO, "
+         "VL_ORIGINAL, STATUS_CALC) VALUES (990002, 990002, 990002, 'D', '2026-02-02', '2026-03-20', 100, "
+         "'A')"});
+    // The borderô editor's screen has no seeded rights either: the administrator gets them for a while.
+    const bool direitos = [] {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("SELECT COUNT(*) FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275");
+        q.Open();
+        return q.Fields(0).AsInteger() == 0;
+    }();
+    if (direitos)
+        runCommitted(
+            {"INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+             "VALUES (1, 275, 'X', 'X', 'X', 'X')"});
+    QPointer<TForm> editor = FormRegistry::create(
+        "TFCadBordero", [](TForm* f) { f->setProperty("Cod_Registro", QVariant(990002)); });
+    if (editor) {
+        // No event loop runs before the click: the test's timer takes the first modal window shown.
+        editor->show();
+        auto* pages = editor->findChild<QTabWidget*>("PageControl1");
+        auto* grid = editor->findChild<QWidget*>("DBGrid_titulos");
+        auto* edit = editor->findChild<QAbstractButton*>("sbEditar");
+        if (pages && grid && edit) {
+            pages->setCurrentWidget(grid->parentWidget());
+            // The titles' buttons work while their grid has the focus, as after a click on it.
+            QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(grid, &entra);
+            if (!edit->isEnabled()) ADD_FAILURE() << "the borderô editor's \"Editar\" is not enabled";
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else {
+            ADD_FAILURE() << "no titles page in the borderô editor";
+        }
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete editor.data();
+    } else {
+        ADD_FAILURE() << "no borderô editor";
+    }
+    runCommitted({"DELETE FROM TBL_BORDERO_ITENS WHERE CODIGO = 990002",
+                  "DELETE FROM TBL_BORDERO WHERE CODIGO = 990002",
+                  "DELETE FROM TBL_CHEQUE WHERE CODIGO = 990002",
+                  "DELETE FROM TBL_CLIENTE WHERE CODIGO = 990002"});
+    if (direitos) runCommitted({"DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275"});
+}
+
 // Windows that need an opener's data, by class: the parent window's class, the mode they are shown
 // in and how the parent opens them.
 struct OpenedByParent {
@@ -123,6 +183,7 @@ const QHash<QString, OpenedByParent>& openedByParent() {
     static const QHash<QString, OpenedByParent> table{
         {"TFImpgridListagemContato", {"TFLtGrupo", 3, [] { clickInList("TFLtGrupo", "spbtn_listarel"); }}},
         {"TfrmBoletoImg", {"TFCadBoleto", 3, [] { printSlipFromEditor(); }}},
+        {"TFCadBorderoItens", {"TFCadBordero", 2, [] { editTitleFromBordero(); }}},
     };
     return table;
 }

@@ -1,13 +1,16 @@
 #include "BorderoSessao.h"
 #include "CadBorderoItensU.h"
+#include "CadBorderoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "DbIntegerEdit.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "LookupFieldU.h"
+#include "ModalScript.h"
 #include "Query.h"
 #include "TFormU.h"
 #include "Transaction.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -367,6 +371,94 @@ TEST_F(FtCadBorderoItensTest, ATitleWithAMovementLocksItsChargesAndTheButtonsFol
     EXPECT_TRUE(f->edVlOriginal->isEnabled());
     EXPECT_EQ(f->sp_recompra->text(), QString::fromUtf8("Desfazer recompra título?"));
     EXPECT_FALSE(f->sp_prorrogar->isEnabled());
+}
+
+TEST_F(FtCadBorderoItensTest, ClosingWithChangesAsksAndSavesWithTheComputation) {
+    tituloGravado(500, 10);
+    TFCadBorderoItens* f = abre(false);
+    ASSERT_NE(f, nullptr);
+    input::retype(f->edTxMes, "7");
+    prompter.expect(QString::fromUtf8("Deseja Salvar as alterações?"), "Cancelar");
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    prompter.expect(QString::fromUtf8("Deseja Salvar as alterações?"), "Sim");
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(rows("SELECT CAST(TX_COMPRA_MES AS VARCHAR(20)), STATUS_CALC FROM TBL_BORDERO_ITENS"),
+              QStringList({"7.00|F"}));
+}
+
+// The borderô editor opens the title editor from its titles page and shows the database's money after it.
+class FtBorderoComTituloTest : public FaFactoringTest {
+protected:
+    void SetUp() override {
+        FaFactoringTest::SetUp();
+        setRights(275, "X", "X", "X", "X");
+        setRights(279, "X", "X", "X", "X");
+        FormRegistry::add<TFCadBordero>();
+        FormRegistry::add<TFCadBorderoItens>();
+        cheque(10);
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        FaFactoringTest::TearDown();
+    }
+    static void pressiona(TFCadBordero* f, QAbstractButton* botao) {
+        f->PageControl1->setCurrentWidget(f->DBGrid_titulos->parentWidget());
+        f->DBGrid_titulos->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(botao->isEnabled());
+        QTest::mouseClick(botao, Qt::LeftButton);
+    }
+    static QString painel(TFCadBordero* f, const char* campo) {
+        auto* e = f->findChild<QLineEdit*>(QString("pn1_") + campo);
+        return e ? e->text() : QString("?");
+    }
+};
+
+TEST_F(FtBorderoComTituloTest, ATitleAddedThroughTheBorderoIsComputedAndItsMoneyShownInThePanel) {
+    TFCadBordero* f = input::showForm<TFCadBordero>([](TFCadBordero& b) {
+        b.Inclusao = false;
+        b.Cod_Registro = 1;
+    });
+    ASSERT_FALSE(f->Refused());
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            auto* t = input::activeAs<TFCadBorderoItens>(w);
+            if (!t) return;
+            EXPECT_EQ(t->lbTitulo->text(), QString::fromUtf8("Título (Duplicata)"));
+            input::retype(t->edContrato->edLookup, "10");
+            QTest::keyClick(t->edContrato->edLookup, Qt::Key_Tab);
+            QTest::mouseClick(t->spSalvarItem, Qt::LeftButton);
+        });
+        pressiona(f, f->sbIncluir);
+    }
+    // Friday 20th + 2 business days: Tuesday 24th, 50 days from the base; 4.8071 % of 100,00.
+    EXPECT_EQ(rows("SELECT DT_PREVBAIXA, QTD_DIAS, QTD_DIAS_TOTAL, CAST(TX_COMPRA_TOTAL AS NUMERIC(18,4)), "
+                   "STATUS_CALC, VL_COMPRA FROM TBL_BORDERO_ITENS"),
+              QStringList({"24/03/2026|46|50|4,8071|F|4,81"}));
+    EXPECT_EQ(painel(f, "VL_ORIGINAL"), "100,00");
+    EXPECT_EQ(painel(f, "VL_COMPRA"), "4,81");
+    EXPECT_EQ(painel(f, "VL_ORI_COMPRA"), "95,19");
+    EXPECT_EQ(f->lbQtdTitulos->text(), "1");
+
+    // Editing it: the lookup is off; "Cancelar" leaves it as stored.
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            auto* t = input::activeAs<TFCadBorderoItens>(w);
+            if (!t) return;
+            EXPECT_FALSE(t->edContrato->edLookup->isEnabled());
+            EXPECT_EQ(t->focusWidget(), t->edVlOriginal);
+            input::retype(t->edTxMes, "9");
+            QTest::mouseClick(t->spCancelarItem, Qt::LeftButton);
+        });
+        pressiona(f, f->sbEditar);
+    }
+    EXPECT_EQ(rows("SELECT CAST(TX_COMPRA_MES AS VARCHAR(20)), VL_COMPRA FROM TBL_BORDERO_ITENS"),
+              QStringList({"3.00|4,81"}));
 }
 
 #include "FtCadBorderoItensTest.moc"
