@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -565,8 +566,9 @@ void TFCadBordero::abreTitulo(bool inclusao) {
         e->setProperty("Inclusao", inclusao);
         e->setProperty("Cod_Registro", sessao_->Codigo());
     });
-    if (f && !f->Refused()) f->ShowModal();
-    delete f;
+    QPointer<TForm> janela(f);
+    if (janela && !janela->Refused()) janela->ShowModal();
+    delete janela.data();
     // a row the title editor left unposted is dropped
     if (t.State() != db::DataSetState::Browse && t.Active()) t.Cancel();
     const QVariant lembrado = sessao_->Titulo_Atual();
@@ -632,8 +634,9 @@ void TFCadBordero::sbincluir_lancClick() {
     const int contrato = sessao_->Contrato();
     TForm* f = FormRegistry::create(kFbClasseSeletor,
                                     [contrato](TForm* e) { e->setProperty("Cod_Contrato", contrato); });
-    const bool ok = f && !f->Refused() && f->ShowModal() == QDialog::Accepted;
-    delete f;
+    QPointer<TForm> janela(f);
+    const bool ok = janela && !janela->Refused() && janela->ShowModal() == QDialog::Accepted;
+    delete janela.data();
     const QStringList escolhidos = Lista_Selecionados;
     Lista_Selecionados.clear();
     if (!ok) return;

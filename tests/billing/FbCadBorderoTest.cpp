@@ -422,6 +422,24 @@ TEST_F(FbCadBorderoTest, TheTitleEditorGetsADefaultedRowAndADuplicateChequeIsRef
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_ITENS where CHBORDERO = 1").toInt(), 1);
     EXPECT_EQ(f->lbQtdTitulos->text(), "1");
     EXPECT_EQ(f->Sessao()->qryTitulos.State(), db::DataSetState::Browse);
+
+    // Enter on the grid edits the title on screen; its own cheque is no duplicate
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            EXPECT_FALSE(w->property("Inclusao").toBool());
+            db::Query& t = sessaoDe(w)->qryTitulos;
+            EXPECT_EQ(t.State(), db::DataSetState::Edit);
+            EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), gravado);
+            t.FieldByName("VL_ORIGINAL").setValue(150);
+            t.Post();
+            w->accept();
+        });
+        foca(f, f->DBGrid_titulos);
+        QTest::keyClick(f->DBGrid_titulos, Qt::Key_Return);
+    }
+    EXPECT_EQ(rows("select VL_ORIGINAL from TBL_BORDERO where CODIGO = 1"), QStringList{"150"});
+    EXPECT_EQ(f->findChild<ui::DbCurrencyEdit*>("pn1_VL_ORIGINAL")->text(), "150,00");
 }
 
 TEST_F(FbCadBorderoTest, OpenAndOverdueTotalsCountTheOpenTitlesOfEveryBorderoOfTheContract) {
@@ -526,4 +544,26 @@ TEST_F(FbCadBorderoTest, DeletingABorderoWithTitlesShowsTheLinkedRecordMessage) 
     prompter.expect("Confirma a exclusão?", "Sim");
     QTest::mouseClick(f->spExcluir, Qt::LeftButton);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO where CODIGO = 2").toInt(), 0);
+}
+
+TEST_F(FbCadBorderoTest, AContractNotFoundIsAskedForByItsFieldNameAndATypedQuoteIsRefused) {
+    TFCadBordero* f = novo();
+    // the quote never reaches the search
+    prompter.expect(QString::fromUtf8("Caracter não permitido!!!"));
+    prompter.expect("Nenhum registro localizado!!!");
+    prompter.expect(
+        QString::fromUtf8("CHCONTRATO_FAC não encontrado(a)! Para incluir um(a) novo(a) CHCONTRATO_FAC "
+                          "clique em sim !!!"),
+        QString::fromUtf8("Não"));
+    escolhe(f, "9'9");
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(f->qryTabela.FieldByName("CHCONTRATO_FAC").IsNull());
+    EXPECT_TRUE(f->edContrato->edLookup->text().isEmpty());
+    EXPECT_TRUE(f->edContratante->text().isEmpty());
+    escolhe(f, "4");
+    EXPECT_EQ(f->edContratante->text(), "CLIENTE PL");
+    // the clear button takes the contract away again
+    QTest::mouseClick(f->edContrato->sbLimpa, Qt::LeftButton);
+    EXPECT_TRUE(f->qryTabela.FieldByName("CHCONTRATO_FAC").IsNull());
+    EXPECT_TRUE(f->edContratante->text().isEmpty());
 }
