@@ -230,6 +230,7 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
     connect(DBGrid_movimentos, &ui::DbGrid::rowDoubleClicked, this,
             [this] { TForm::runGuarded([this] { abreParcela(); }); });
     DBGrid_formaspag->installEventFilter(this);
+    editor->installEventFilter(this);
     // moving onto a linked title or form shows its installment
     connect(&s.qryTitulos, &db::Query::currentChanged, this, [this] { seleciona(sessao().qryTitulos); });
     connect(&s.qryFormas, &db::Query::currentChanged, this, [this] { seleciona(sessao().qryFormas); });
@@ -524,7 +525,15 @@ void BorderoFormasPag::abreParcela() {
     releFormas();
 }
 
+void BorderoFormasPag::Fecha() {
+    qryMovimentos.Close();
+    db::Transaction& t = Modulo->Transaction_parcelas;
+    if (t.InTransaction()) t.Commit();
+}
+
 bool BorderoFormasPag::eventFilter(QObject* watched, QEvent* event) {
+    // the shared installments transaction is left inactive when the editor closes
+    if (watched == editor_ && event->type() == QEvent::Hide) TForm::runGuarded([this] { Fecha(); });
     if (watched == DBGrid_formaspag && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QToolButton* b = nullptr;

@@ -52,6 +52,8 @@ public:
     void sbMovimentoClick();
     void sbexcluiparcelaClick();
     void sbApagaParcClick();
+    // The editor closes: the movement list's shared transaction is committed and left inactive.
+    void Fecha();
     // Opens the selected installment in the movement editor.
     void abreParcela();
 

@@ -64,43 +64,47 @@ db::Money Liquido_Liberado(db::Transaction& t, int bordero) {
     return bmValor(t, "select VL_LIQUIDO_LIBERADO from TBL_BORDERO where CODIGO = :cod", bordero);
 }
 
-QList<Pendente> Titulos_Sem_Movimento(db::Transaction& t, int bordero) {
-    auto q = bmComando(
-        t, "select BI.CODIGO, BI.CHCHEQUE, BI.DT_PREVBAIXA, BI.VL_ORIGINAL\n"
-           "from TBL_BORDERO_ITENS BI\n"
-           "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
-           "where BI.CHBORDERO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0\n"
-           "order by BI.CODIGO");
+namespace {
+
+// Rows of one select read as the same columns: CODIGO, CHEQUE, DATA, VALOR and CONTA.
+QList<Pendente> bmPendentes(db::Transaction& t, const QString& sql, int bordero) {
+    auto q = bmComando(t, sql);
     q->ParamByName("cod").setAsInteger(bordero);
     q->Open();
     QList<Pendente> r;
     for (q->First(); !q->Eof(); q->Next()) {
         Pendente p;
         p.codigo = q->FieldByName("CODIGO").AsInteger();
-        p.cheque = q->FieldByName("CHCHEQUE").AsInteger();
-        p.data = q->FieldByName("DT_PREVBAIXA").AsDate();
-        p.valor = q->FieldByName("VL_ORIGINAL").AsMoney();
+        p.cheque = q->FieldByName("CHEQUE").AsInteger();
+        p.data = q->FieldByName("DATA").AsDate();
+        p.valor = q->FieldByName("VALOR").AsMoney();
+        p.conta = q->FieldByName("CONTA").AsInteger();
         r << p;
     }
     return r;
 }
 
+} // namespace
+
+QList<Pendente> Titulos_Sem_Movimento(db::Transaction& t, int bordero) {
+    return bmPendentes(
+        t,
+        "select BI.CODIGO, BI.CHCHEQUE as CHEQUE, BI.DT_PREVBAIXA as DATA, BI.VL_ORIGINAL as VALOR, 0 as "
+        "CONTA\n"
+        "from TBL_BORDERO_ITENS BI\n"
+        "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
+        "where BI.CHBORDERO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0\n"
+        "order by BI.CODIGO",
+        bordero);
+}
+
 QList<Pendente> Formas_Sem_Movimento(db::Transaction& t, int bordero) {
-    auto q = bmComando(t, "select CODIGO, DT_VENCIMENTO, VALOR, CHCONTASFIN from TBL_BORDERO_FORMASPAG\n"
-                          "where CHBORDERO = :cod and coalesce(CHCOD_MOVIMENTO, 0) = 0\n"
-                          "order by CODIGO");
-    q->ParamByName("cod").setAsInteger(bordero);
-    q->Open();
-    QList<Pendente> r;
-    for (q->First(); !q->Eof(); q->Next()) {
-        Pendente p;
-        p.codigo = q->FieldByName("CODIGO").AsInteger();
-        p.data = q->FieldByName("DT_VENCIMENTO").AsDate();
-        p.valor = q->FieldByName("VALOR").AsMoney();
-        p.conta = q->FieldByName("CHCONTASFIN").AsInteger();
-        r << p;
-    }
-    return r;
+    return bmPendentes(t,
+                       "select CODIGO, 0 as CHEQUE, DT_VENCIMENTO as DATA, VALOR, CHCONTASFIN as CONTA\n"
+                       "from TBL_BORDERO_FORMASPAG\n"
+                       "where CHBORDERO = :cod and coalesce(CHCOD_MOVIMENTO, 0) = 0\n"
+                       "order by CODIGO",
+                       bordero);
 }
 
 void Liga_Cheque(db::Transaction& t, int cheque, int grupo) {

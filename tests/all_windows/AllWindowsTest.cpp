@@ -172,6 +172,46 @@ void editTitleFromBordero() {
     if (direitos) runCommitted({"DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275"});
 }
 
+// A borderô with one payment form opened in its editor; "Editar" on the forms page shows the form
+// editor, which the test's timer closes; then the rows are taken away again.
+void editFormFromBordero() {
+    runCommitted(
+        {"INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) VALUES (990003, 'D', "
+         "'2026-02-02', '2026-02-02', 3, 'C', 1, 2, 0.0041, 0.38, 'N', 'N')",
+         "INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (990003, 990003, 10, '2026-02-02', 1, 'N')"});
+    const bool direitos = [] {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("SELECT COUNT(*) FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275");
+        q.Open();
+        return q.Fields(0).AsInteger() == 0;
+    }();
+    if (direitos)
+        runCommitted(
+            {"INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+             "VALUES (1, 275, 'X', 'X', 'X', 'X')"});
+    QPointer<TForm> editor = FormRegistry::create(
+        "TFCadBordero", [](TForm* f) { f->setProperty("Cod_Registro", QVariant(990003)); });
+    if (editor) {
+        editor->show();
+        auto* edit = editor->findChild<QAbstractButton*>("speditar_formaspag");
+        if (edit && edit->isEnabled())
+            QTest::mouseClick(edit, Qt::LeftButton);
+        else
+            ADD_FAILURE() << "the borderô editor's payment-form \"Editar\" is not enabled";
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete editor.data();
+    } else {
+        ADD_FAILURE() << "no borderô editor";
+    }
+    runCommitted({"DELETE FROM TBL_BORDERO_FORMASPAG WHERE CODIGO = 990003",
+                  "DELETE FROM TBL_BORDERO WHERE CODIGO = 990003"});
+    if (direitos) runCommitted({"DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275"});
+}
+
 // Windows that need an opener's data, by class: the parent window's class, the mode they are shown
 // in and how the parent opens them.
 struct OpenedByParent {
@@ -184,6 +224,7 @@ const QHash<QString, OpenedByParent>& openedByParent() {
         {"TFImpgridListagemContato", {"TFLtGrupo", 3, [] { clickInList("TFLtGrupo", "spbtn_listarel"); }}},
         {"TfrmBoletoImg", {"TFCadBoleto", 3, [] { printSlipFromEditor(); }}},
         {"TFCadBorderoItens", {"TFCadBordero", 2, [] { editTitleFromBordero(); }}},
+        {"TFCadBorderoFormaspag", {"TFCadBordero", 2, [] { editFormFromBordero(); }}},
     };
     return table;
 }
