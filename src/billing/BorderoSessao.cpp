@@ -41,7 +41,7 @@ const char* const kSelItens = "select * from TBL_CONTRATO_FAC_ITENS where CHBORD
 
 const char* const kSelFormas = "select FP.*, CF.DESCRICAO\n"
                                "from TBL_BORDERO_FORMASPAG FP\n"
-                               "inner join TBL_CONTAS_FIN CF on (CF.CODIGO = FP.CHCONTASFIN)\n"
+                               "inner join TBL_CONTAS_FIN CF on (CF.COD_CONTAS_FIN = FP.CHCONTASFIN)\n"
                                "where FP.CHBORDERO = :cod\n"
                                "order by FP.CODIGO";
 

@@ -1,5 +1,6 @@
 #include "CadBorderoU.h"
 
+#include "BorderoFormasPagU.h"
 #include "BorderoSessao.h"
 #include "Clock.h"
 #include "DbComboBox.h"
@@ -393,6 +394,8 @@ TFCadBordero::TFCadBordero() {
         sessao_->Seleciona_Titulo(codigo);
     });
     FormRegistry::watch(this, [this] { applyState(); });
+    FormasPag = new BorderoFormasPag(this);
+    Observa_Chave("CODIGO", [this](const QVariant&) { FormasPag->Documento_Mostrado(); });
 }
 
 TFCadBordero::~TFCadBordero() {

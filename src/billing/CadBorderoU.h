@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class BorderoSessao;
+class BorderoFormasPag;
 class DocumentReminders;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,7 @@ public:
     ui::DbGrid* DBGrid_lanc;
     ui::DbMemo* mmObs;
     DocumentReminders* Lembretes;
+    BorderoFormasPag* FormasPag = nullptr;
     QToolButton* sbIncluir;
     QToolButton* sbEditar;
     QToolButton* sbExcluir;

@@ -2,6 +2,7 @@
 
 #include "BoletoImgU.h"
 #include "CadBoletoU.h"
+#include "CadBorderoFormaspagU.h"
 #include "CadBorderoItensU.h"
 #include "CadBorderoU.h"
 #include "CadConfBoletoU.h"
@@ -33,4 +34,5 @@ void Registra_Boletos() {
     FormRegistry::add<TFLtBorderoItensCons>();
     FormRegistry::add<TFLtBorderoItensRecmulta>();
     FormRegistry::add<TFSelecItensLanc_bordero>(0);
+    FormRegistry::add<TFCadBorderoFormaspag>();
 }

@@ -114,8 +114,37 @@ void printSlipFromEditor() {
                   "DELETE FROM TBL_CLIENTE WHERE CODIGO = 990001"});
 }
 
+// The borderô editor opened on `codigo` for `work`, then closed. Its screen has no seeded rights: the
+// administrator gets them for the while.
+void inBorderoEditor(int codigo, const std::function<void(TForm*)>& work) {
+    const bool direitos = [] {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("SELECT COUNT(*) FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275");
+        q.Open();
+        return q.Fields(0).AsInteger() == 0;
+    }();
+    if (direitos)
+        runCommitted(
+            {"INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+             "VALUES (1, 275, 'X', 'X', 'X', 'X')"});
+    QPointer<TForm> editor = FormRegistry::create(
+        "TFCadBordero", [codigo](TForm* f) { f->setProperty("Cod_Registro", QVariant(codigo)); });
+    if (editor) {
+        // No event loop runs before the click: the test's timer takes the first modal window shown.
+        editor->show();
+        work(editor);
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete editor.data();
+    } else {
+        ADD_FAILURE() << "no borderô editor";
+    }
+    if (direitos) runCommitted({"DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275"});
+}
+
 // A borderô with one title opened in its editor; "Editar" on the titles page shows the title editor,
-// which the test's timer closes; then the editor is closed and the rows are taken away again.
+// which the test's timer closes; then the rows are taken away again.
 void editTitleFromBordero() {
     runCommitted(
         {"INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) VALUES "
@@ -129,47 +158,45 @@ void editTitleFromBordero() {
          "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, CARTEIRA, DT_BASE, DT_VENCIMENTO, "
          "VL_ORIGINAL, STATUS_CALC) VALUES (990002, 990002, 990002, 'D', '2026-02-02', '2026-03-20', 100, "
          "'A')"});
-    // The borderô editor's screen has no seeded rights either: the administrator gets them for a while.
-    const bool direitos = [] {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL("SELECT COUNT(*) FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275");
-        q.Open();
-        return q.Fields(0).AsInteger() == 0;
-    }();
-    if (direitos)
-        runCommitted(
-            {"INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
-             "VALUES (1, 275, 'X', 'X', 'X', 'X')"});
-    QPointer<TForm> editor = FormRegistry::create(
-        "TFCadBordero", [](TForm* f) { f->setProperty("Cod_Registro", QVariant(990002)); });
-    if (editor) {
-        // No event loop runs before the click: the test's timer takes the first modal window shown.
-        editor->show();
+    inBorderoEditor(990002, [](TForm* editor) {
         auto* pages = editor->findChild<QTabWidget*>("PageControl1");
         auto* grid = editor->findChild<QWidget*>("DBGrid_titulos");
         auto* edit = editor->findChild<QAbstractButton*>("sbEditar");
-        if (pages && grid && edit) {
-            pages->setCurrentWidget(grid->parentWidget());
-            // The titles' buttons work while their grid has the focus, as after a click on it.
-            QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
-            QCoreApplication::sendEvent(grid, &entra);
-            if (!edit->isEnabled()) ADD_FAILURE() << "the borderô editor's \"Editar\" is not enabled";
-            QTest::mouseClick(edit, Qt::LeftButton);
-        } else {
+        if (!pages || !grid || !edit) {
             ADD_FAILURE() << "no titles page in the borderô editor";
+            return;
         }
-        if (editor) editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete editor.data();
-    } else {
-        ADD_FAILURE() << "no borderô editor";
-    }
+        pages->setCurrentWidget(grid->parentWidget());
+        // The titles' buttons work while their grid has the focus, as after a click on it.
+        QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(grid, &entra);
+        if (!edit->isEnabled()) ADD_FAILURE() << "the borderô editor's \"Editar\" is not enabled";
+        QTest::mouseClick(edit, Qt::LeftButton);
+    });
     runCommitted({"DELETE FROM TBL_BORDERO_ITENS WHERE CODIGO = 990002",
                   "DELETE FROM TBL_BORDERO WHERE CODIGO = 990002",
                   "DELETE FROM TBL_CHEQUE WHERE CODIGO = 990002",
                   "DELETE FROM TBL_CLIENTE WHERE CODIGO = 990002"});
-    if (direitos) runCommitted({"DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 275"});
+}
+
+// A borderô with one payment form opened in its editor; "Editar" on the forms page shows the form
+// editor, which the test's timer closes; then the rows are taken away again.
+void editFormFromBordero() {
+    runCommitted(
+        {"INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) VALUES (990003, 'D', "
+         "'2026-02-02', '2026-02-02', 3, 'C', 1, 2, 0.0041, 0.38, 'N', 'N')",
+         "INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (990003, 990003, 10, '2026-02-02', 1, 'N')"});
+    inBorderoEditor(990003, [](TForm* editor) {
+        auto* edit = editor->findChild<QAbstractButton*>("speditar_formaspag");
+        if (edit && edit->isEnabled())
+            QTest::mouseClick(edit, Qt::LeftButton);
+        else
+            ADD_FAILURE() << "the borderô editor's payment-form \"Editar\" is not enabled";
+    });
+    runCommitted({"DELETE FROM TBL_BORDERO_FORMASPAG WHERE CODIGO = 990003",
+                  "DELETE FROM TBL_BORDERO WHERE CODIGO = 990003"});
 }
 
 // Windows that need an opener's data, by class: the parent window's class, the mode they are shown
@@ -184,6 +211,7 @@ const QHash<QString, OpenedByParent>& openedByParent() {
         {"TFImpgridListagemContato", {"TFLtGrupo", 3, [] { clickInList("TFLtGrupo", "spbtn_listarel"); }}},
         {"TfrmBoletoImg", {"TFCadBoleto", 3, [] { printSlipFromEditor(); }}},
         {"TFCadBorderoItens", {"TFCadBordero", 2, [] { editTitleFromBordero(); }}},
+        {"TFCadBorderoFormaspag", {"TFCadBordero", 2, [] { editFormFromBordero(); }}},
     };
     return table;
 }

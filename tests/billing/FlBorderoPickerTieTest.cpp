@@ -75,7 +75,7 @@ TEST_F(FlBorderoPickerTieTest, ItemsTickedInThePickerAreTiedAndSummedInThePanel)
               (QStringList{"71", "72"}));
     EXPECT_TRUE(Lista_Selecionados.isEmpty());
     // the panel shows what the database summed: a taxed debit and an untaxed credit
-    EXPECT_EQ(scalar("select VL_DEBITOS_GERAL from TBL_BORDERO where CODIGO = 2").toString(), "15.00");
+    EXPECT_EQ(scalar("select VL_DEBITOS_GERAL from TBL_BORDERO where CODIGO = 2").toDouble(), 15.0);
     EXPECT_EQ(panel(f, "VL_DEBITOS_GERAL").toDouble(), 15.0);
     EXPECT_EQ(panel(f, "VL_CREDITOS_GERAL_JATRIBUTADO").toDouble(), 25.0);
     EXPECT_EQ(panel(f, "VL_CREDITOS_GERAL").toDouble(), 0.0);

@@ -1,0 +1,288 @@
+#include "BorderoFormasPagU.h"
+#include "BorderoSessao.h"
+#include "CadBorderoFormaspagU.h"
+#include "CadBorderoU.h"
+#include "CadMovimentoU.h"
+#include "Clock.h"
+#include "DbCurrencyEdit.h"
+#include "DbGrid.h"
+#include "DbLookupCombo.h"
+#include "FaFactoringFixture.h"
+#include "Field.h"
+#include "FormRegistry.h"
+#include "GlobaisU.h"
+#include "ModalScript.h"
+#include "TFormU.h"
+#include "WindowInput.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+// Borderô 1 (contract 1, client 1) with an open title 101 of 100,00 expected on 20/12/2026 and a settled
+// title 102 of 200,00, the default accounts of the borderô's movements, a second financial account and
+// the rights of the borderô, payment-form and movement screens; the real movement editor registered.
+class FpBorderoTest : public FaFactoringTest {
+protected:
+    void SetUp() override {
+        FaFactoringTest::SetUp();
+        os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+        for (int tela : {275, 280, 41})
+            setRights(tela, "X", "X", "X", "X");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (10, 'RECEITAS', 'C')");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (11, 'DESPESAS', 'D')");
+        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (40, 'TITULOS', 10)");
+        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (41, 'PAGAMENTOS', 11)");
+        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_TITULOS_BORDERO', '40')");
+        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_PAG_BORDERO', '41')");
+        exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (2, 'BANCO FP', 0)");
+        titulo(101, "AB", "100");
+        titulo(102, "OK", "200");
+        exec("UPDATE TBL_CHEQUE SET STATUS = 'DP', DTBAIXA = '2026-12-01' WHERE CODIGO = 102");
+        FormRegistry::add<TFCadBordero>();
+        FormRegistry::add<TFCadBorderoFormaspag>();
+        semMovimento = FormRegistry::save();
+        FormRegistry::add<TFCadMovimento>();
+        Registro_Alterado = 0;
+        Pesquisa_Campo_Vazio = false;
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        os::Clock::reset();
+        FaFactoringTest::TearDown();
+    }
+    void titulo(int codigo, const char* situacao, const char* valor) {
+        cheque(codigo);
+        exec(QString("UPDATE TBL_CHEQUE SET SITUACAO = '%1' WHERE CODIGO = %2").arg(situacao).arg(codigo));
+        exec(QString("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL, DT_PREVBAIXA) "
+                     "VALUES (%1, 1, %1, %2, '2026-12-20')")
+                 .arg(codigo)
+                 .arg(valor));
+    }
+    // Condition 1 pays in two halves, today and in 30 days.
+    void condicaoEmDuas() {
+        exec("UPDATE TBL_ITENS_CONDPAG SET PERCENTUAL = 50 WHERE CODIGO = 1");
+        exec("INSERT INTO TBL_ITENS_CONDPAG (CODIGO, CHCONDPAG, PRAZO, PERCENTUAL) VALUES (90, 1, 30, 50)");
+    }
+    TFCadBordero* abre() {
+        TFCadBordero* f = input::showForm<TFCadBordero>([](TFCadBordero& b) {
+            b.Inclusao = false;
+            b.Cod_Registro = 1;
+        });
+        f->PageControl1->setCurrentWidget(f->FormasPag->tsFormas);
+        return f;
+    }
+    static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Works the payment-form dialog the next include or edit opens.
+    static void dialogo(ModalScript& m, std::function<void(TFCadBorderoFormaspag*)> trabalho) {
+        m.then([trabalho](QDialog* w) {
+            auto* d = qobject_cast<TFCadBorderoFormaspag*>(w);
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            trabalho(d);
+        });
+    }
+    std::shared_ptr<const FormRegistry::Saved> semMovimento;
+    QStringList vivas(const QString& origem) {
+        return rows("select CH_ORIGEM, NUM_DOC, TIPO_DC, VALOR_TOTAL, ORIGEM_SEC, CH_ORIGEM_SEC, BAIXA from "
+                    "TBL_MOVIMENTO where ORIGEM = " +
+                    origem + " and coalesce(EXCLUSAO, 'N') = 'N' order by COD_MOVIMENTO");
+    }
+};
+
+TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    EXPECT_EQ(scalar("select VL_LIQUIDO_LIBERADO from TBL_BORDERO where CODIGO = 1").toString(), "300");
+    {
+        ModalScript m;
+        dialogo(m, [](TFCadBorderoFormaspag* d) {
+            EXPECT_EQ(d->windowTitle().contains("Formas de pagamento Bordero"), true);
+            EXPECT_EQ(d->edValor->text(), "300,00");
+            EXPECT_EQ(d->cbConta->currentText(), "CAIXA");
+            input::retype(d->edValor, "120");
+            QTest::keyClick(d, Qt::Key_S, Qt::ControlModifier);
+            // the next form is proposed with the rest and stays open
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->edValor->text(), "180,00");
+            d->cbConta->setCurrentIndex(1);
+            emit d->cbConta->activated(1);
+            clica(d->spSalvarForma);
+        });
+        clica(p->spincluir_formaspag);
+    }
+    EXPECT_EQ(rows("select VALOR, PAG, DT_VENCIMENTO, CHCONTASFIN, CHBORDERO from TBL_BORDERO_FORMASPAG "
+                   "order by CODIGO"),
+              (QStringList{"120|N|10/12/2026|1|1", "180|N|10/12/2026|2|1"}));
+    EXPECT_EQ(p->lbTotal->text(), "300,00");
+    EXPECT_EQ(f->Sessao()->qryFormas.RecordCount(), 2);
+    // covered: the next proposal is 0; "Cancelar" keeps nothing
+    {
+        ModalScript m;
+        dialogo(m, [](TFCadBorderoFormaspag* d) {
+            EXPECT_EQ(d->edValor->text(), "0,00");
+            clica(d->spCancelarForma);
+        });
+        clica(p->spincluir_formaspag);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
+    // editing a form; then deleting one without a movement
+    f->Sessao()->qryFormas.First();
+    {
+        ModalScript m;
+        dialogo(m, [](TFCadBorderoFormaspag* d) {
+            input::retype(d->edValor, "150");
+            clica(d->spSalvarForma);
+        });
+        clica(p->speditar_formaspag);
+    }
+    EXPECT_EQ(p->lbTotal->text(), "330,00");
+    f->Sessao()->qryFormas.First();
+    prompter.expect("Deseja excluir o registro?", "Sim");
+    clica(p->spexcluir_formaspag);
+    EXPECT_EQ(rows("select VALOR from TBL_BORDERO_FORMASPAG"), QStringList{"180"});
+    EXPECT_EQ(p->lbTotal->text(), "180,00");
+    // a validated borderô refuses a new form and a deletion
+    exec("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 1");
+    f->Rele_Documento();
+    prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+    clica(p->spincluir_formaspag);
+    prompter.expect("Deseja excluir o registro?", "Sim").expect(TFCadBordero::kMsgExclusaoValidado);
+    clica(p->spexcluir_formaspag);
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
+}
+
+TEST_F(FpBorderoTest, GeraMovMakesReceivablesOfOpenTitlesAndSettledPayablesOfForms) {
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    ASSERT_TRUE(p->sbMovimento->isEnabled());
+    // no forms: the difference is asked; "Não" makes nothing
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Não");
+    clica(p->sbMovimento);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+    clica(p->sbMovimento);
+    // the settled title gets nothing
+    EXPECT_EQ(vivas("10"), QStringList{"101|TIT-101|C|100|14|1|N"});
+    EXPECT_TRUE(vivas("13").isEmpty());
+    const int grupo = scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 101").toInt();
+    EXPECT_NE(grupo, 0);
+    EXPECT_EQ(scalar("select CHMOVIMENTO from TBL_CHEQUE where CODIGO = 101").toInt(), grupo);
+    EXPECT_TRUE(scalar("select CHMOVIMENTO from TBL_CHEQUE where CODIGO = 102").isNull());
+    EXPECT_EQ(rows(QString("select DT_VENCIMENTO, HISTORICO, CH_COD_CONTATO from TBL_MOVIMENTO where "
+                           "COD_MOVIMENTO = %1")
+                       .arg(grupo)),
+              QStringList{QString::fromUtf8("20/12/2026|Entrada Borderô Nº. 1 | Item título Nº. 101|1")});
+    EXPECT_EQ(p->qryMovimentos.RecordCount(), 1);
+
+    // forms that add up: no question; each becomes a payable settled on its account; a rerun fills only
+    // the gap
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (7, 1, 300, '2026-12-11', 2, 'N')");
+    f->Rele_Documento();
+    clica(p->sbMovimento);
+    EXPECT_EQ(vivas("10").size(), 1);
+    EXPECT_EQ(vivas("13"), QStringList{"7|FPAG-7|D|300|14|1|S"});
+    EXPECT_EQ(
+        rows("select M.CH_COD_CONTA_FIN, M.HISTORICO, F.PAG from TBL_MOVIMENTO M "
+             "join TBL_BORDERO_FORMASPAG F on (F.CHCOD_MOVIMENTO = M.COD_MOVIMENTO) where M.ORIGEM = 13"),
+        QStringList{QString::fromUtf8("2|Saída Borderô Nº. 1 | Item Forma Pagamento Nº. 7|S")});
+    EXPECT_EQ(p->qryMovimentos.RecordCount(), 2);
+
+    // a form with a payable is not deleted
+    f->Sessao()->qryFormas.First();
+    prompter.expect("Deseja excluir o registro?", "Sim").expect(BorderoFormasPag::kMsgFormaMovimento);
+    clica(p->spexcluir_formaspag);
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
+}
+
+TEST_F(FpBorderoTest, ExcluirOnALaterInstallmentRemovesTheWholeGroupAndUnlinksTheTitle) {
+    condicaoEmDuas();
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+    clica(p->sbMovimento);
+    ASSERT_EQ(vivas("10").size(), 2);
+    ASSERT_EQ(p->qryMovimentos.RecordCount(), 2);
+    p->qryMovimentos.Last();
+    prompter.expect(BorderoFormasPag::kMsgExcluiParcela, "Não");
+    clica(p->sbexcluiparcela);
+    EXPECT_EQ(vivas("10").size(), 2);
+    prompter.expect(BorderoFormasPag::kMsgExcluiParcela, "Sim");
+    clica(p->sbexcluiparcela);
+    EXPECT_TRUE(vivas("10").isEmpty());
+    EXPECT_EQ(scalar("select count(*) from TBL_ITENS_MOV where coalesce(EXCLUSAO, 'N') = 'N'").toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 2); // soft deletion
+    EXPECT_EQ(
+        rows("select coalesce(BI.CHCOD_MOVIMENTO, 0), coalesce(CH.CHMOVIMENTO, 0), CH.SITUACAO, CH.STATUS, "
+             "CH.DTBAIXA from TBL_BORDERO_ITENS BI join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE) where "
+             "BI.CODIGO = 101"),
+        QStringList{"0|0|AB|PD|"});
+    EXPECT_EQ(p->qryMovimentos.RecordCount(), 0);
+    // the title can be deleted now
+    ASSERT_TRUE(f->Sessao()->Seleciona_Titulo(101));
+    QApplication::setActiveWindow(f);
+    f->PageControl1->setCurrentWidget(f->DBGrid_titulos->parentWidget());
+    f->DBGrid_titulos->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    prompter.expect("Deseja excluir o registro?", "Sim");
+    clica(f->sbExcluir);
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_ITENS where CODIGO = 101").toInt(), 0);
+}
+
+TEST_F(FpBorderoTest, ExcluirTodosUnlinksEveryLinkedRowAndARerunFillsOnlyTheGaps) {
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (7, 1, 300, '2026-12-11', 2, 'N')");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    clica(p->sbMovimento);
+    ASSERT_EQ(vivas("10").size(), 1);
+    ASSERT_EQ(vivas("13").size(), 1);
+    // the title's receivable alone is deleted; the rerun makes it again and leaves the payable
+    ASSERT_TRUE(p->qryMovimentos.Locate("ORIGEM", 10));
+    prompter.expect(BorderoFormasPag::kMsgExcluiParcela, "Sim");
+    clica(p->sbexcluiparcela);
+    EXPECT_TRUE(vivas("10").isEmpty());
+    EXPECT_EQ(vivas("13").size(), 1);
+    clica(p->sbMovimento);
+    EXPECT_EQ(vivas("10").size(), 1);
+    EXPECT_EQ(vivas("13").size(), 1);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO where ORIGEM = 13").toInt(), 1);
+
+    prompter.expect(BorderoFormasPag::kMsgExcluiTodas, "Sim");
+    clica(p->sbApagaParc);
+    EXPECT_TRUE(vivas("10").isEmpty());
+    EXPECT_TRUE(vivas("13").isEmpty());
+    EXPECT_EQ(rows("select coalesce(CHCOD_MOVIMENTO, 0), PAG, DATAPAG from TBL_BORDERO_FORMASPAG"),
+              QStringList{"0|N|"});
+    EXPECT_EQ(
+        rows("select coalesce(CH.CHMOVIMENTO, 0), CH.SITUACAO, CH.STATUS, CH.DTBAIXA from TBL_CHEQUE CH "
+             "order by CODIGO"),
+        (QStringList{"0|AB|PD|", "0|OK|DP|01/12/2026"}));
+    EXPECT_EQ(p->qryMovimentos.RecordCount(), 0);
+}
+
+TEST_F(FpBorderoTest, RefusedButtonRightsShowTheirText) {
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    for (const char* botao : {"sbMovimento", "sbexcluiparcela", "sbApagaParc"})
+        exec(
+            QString("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (1, '%1', "
+                    "'F', 275)")
+                .arg(botao));
+    for (QPushButton* b : {p->sbMovimento, p->sbexcluiparcela, p->sbApagaParc}) {
+        prompter.expect(Msg_Nao_Autorizado);
+        clica(b);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    // without the movement editor "Gera Mov." stays off
+    FormRegistry::restore(semMovimento);
+    EXPECT_FALSE(p->sbMovimento->isEnabled());
+}
