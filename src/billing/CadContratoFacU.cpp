@@ -30,6 +30,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -390,6 +391,13 @@ void TFCadContratoFac::sbImprimir_contratoClick() {
 }
 
 bool TFCadContratoFac::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdItens && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // the item buttons work while the grid has the focus; another window taking it is no leaving
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (QPushButton* b : {spIncluirItem, spEditarItem, spExcluirItem})
+                b->setEnabled(event->type() == QEvent::FocusIn);
+    }
     if (watched == grdItens) {
         // Ctrl+N, Ctrl+E and Ctrl+D in the grid are the items' own
         const auto itemKey = [](QKeyEvent* k) -> void (TFCadContratoFac::*)() {
@@ -479,6 +487,9 @@ QWidget* TFCadContratoFac::montaItens(QWidget* pagina) {
     spIncluirItem = botao("Incluir (Ctrl+N)", "spIncluirItem", &TFCadContratoFac::spIncluirItemClick);
     spEditarItem = botao("Editar (Ctrl+E)", "spEditarItem", &TFCadContratoFac::spEditarItemClick);
     spExcluirItem = botao("Excluir (Ctrl+D)", "spExcluirItem", &TFCadContratoFac::spExcluirItemClick);
+    // on while the grid has the focus
+    for (QPushButton* b : {spIncluirItem, spEditarItem, spExcluirItem})
+        b->setEnabled(false);
     auto nav = [&](QStyle::StandardPixmap icone, const QString& dica, const char* nome,
                    void (db::Query::*mover)()) {
         auto* b = new QToolButton(pagina);

@@ -18,6 +18,7 @@
 #include "WindowInput.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +78,17 @@ protected:
         });
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // An item button, after a click on the items grid: the buttons work while the grid has the focus.
+    static void clickItem(TFCadContratoFac* f, QAbstractButton* b) {
+        for (QWidget* w = f->grdItens; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) {
+                abas->setCurrentWidget(w);
+                break;
+            }
+        f->grdItens->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        click(b);
+    }
     static QStringList codigos(db::Query& q) {
         QStringList out;
         for (q.First(); !q.Eof(); q.Next())
@@ -209,7 +221,7 @@ TEST_F(FiContratoItensTest, ANewItemIsAnUnpaidDebitOfTodayAndCtrlSChainsAFreshOn
         input::ctrl(e, Qt::Key_S);
         EXPECT_FALSE(e->isVisible());
     });
-    click(f->spIncluirItem);
+    clickItem(f, f->spIncluirItem);
     // the item that already had its code: Ctrl+S closed the window
     EXPECT_EQ(codigos(f->qryItens), QStringList{"201"});
     EXPECT_EQ(f->qryItens.FieldByName("DESCRICAO").AsString(), "MULTA ATRASO 10%");
@@ -244,7 +256,7 @@ TEST_F(FiContratoItensTest, CtrlSOnANewItemLeavesAFreshOneAndSalvarFecharCloses)
         EXPECT_FALSE(e->isVisible());
         EXPECT_EQ(e->Chave_Salva.toInt(), 202);
     });
-    click(f->spIncluirItem);
+    clickItem(f, f->spIncluirItem);
     EXPECT_EQ(f->qryItens.FieldByName("CODIGO").AsInteger(), 202) << "positioned on the item saved last";
     EXPECT_EQ(codigos(f->qryItens), (QStringList{"201", "202"}));
     f->qryItens.Last();
@@ -440,18 +452,18 @@ TEST_F(FiContratoItensTest, AnItemInABorderoGetsNoMovementAndItemsWithLinksAreNo
         ASSERT_TRUE(f->qryItens.Locate("CODIGO", item));
         prompter.expect("Deseja excluir o registro?", "Sim");
         prompter.expect(contrato_itens::kRecusaExclusao);
-        click(f->spExcluirItem);
+        clickItem(f, f->spExcluirItem);
         EXPECT_EQ(scalar(QString("select count(*) from TBL_CONTRATO_FAC_ITENS where CODIGO = %1").arg(item))
                       .toInt(),
                   1);
     }
     ASSERT_TRUE(f->qryItens.Locate("CODIGO", 101));
     prompter.expect("Deseja excluir o registro?", "Não");
-    click(f->spExcluirItem);
+    clickItem(f, f->spExcluirItem);
     EXPECT_EQ(codigos(f->qryItens), (QStringList{"101", "103", "105"}));
     ASSERT_TRUE(f->qryItens.Locate("CODIGO", 101));
     prompter.expect("Deseja excluir o registro?", "Sim");
-    click(f->spExcluirItem);
+    clickItem(f, f->spExcluirItem);
     EXPECT_EQ(codigos(f->qryItens), (QStringList{"103", "105"}));
     EXPECT_EQ(f->edTotDebito->text(), "50,00");
     f->close();
@@ -506,7 +518,7 @@ TEST_F(FiContratoItensTest, EveryItemActionSavesTheContractFirst) {
     prompter.expect(QString::fromUtf8("O campo \"Contratante\" é de preenchimento obrigatório!"));
     {
         ModalScript none;
-        click(f->spIncluirItem);
+        clickItem(f, f->spIncluirItem);
     }
     f->qryTabela.FieldByName("CHCONTRATANTE").setValue(1);
     f->qryTabela.FieldByName("VL_LIMITE_CREDITO").setValue(QVariant::fromValue(*db::Money::parse("777")));
@@ -519,7 +531,7 @@ TEST_F(FiContratoItensTest, EveryItemActionSavesTheContractFirst) {
                   "777");
         click(e->sbCancelarFechar);
     });
-    click(f->spIncluirItem);
+    clickItem(f, f->spIncluirItem);
     EXPECT_TRUE(codigos(f->qryItens).isEmpty()) << "a cancelled new item leaves nothing";
     f->close();
 }

@@ -13,8 +13,21 @@ Firebird::IUtil* util() {
     return master()->getUtilInterface();
 }
 
+namespace {
+
+// The client library answers SIGINT and SIGTERM on a thread of its own by shutting every attachment
+// down; the program ends itself on those signals (saving first), so the library's shutdown is refused.
+int refuseSignalShutdown(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
 Firebird::IProvider* provider() {
-    static Firebird::IProvider* p = master()->getDispatcher();
+    static Firebird::IProvider* p = [] {
+        fb_shutdown_callback(nullptr, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+        return master()->getDispatcher();
+    }();
     return p;
 }
 
