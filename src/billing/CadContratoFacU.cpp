@@ -16,6 +16,7 @@
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
+#include "GlobaisU.h"
 #include "ImpContratoFacAbertoU.h"
 #include "LookupFieldU.h"
 #include "LtModeloU.h"

@@ -13,6 +13,7 @@
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
+#include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"

@@ -1,5 +1,6 @@
 #include "LtBorderoItensConsU.h"
 
+#include "CadModeloU.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "EditorRequest.h"

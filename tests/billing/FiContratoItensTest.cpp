@@ -7,6 +7,7 @@
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
+#include "DbIntegerEdit.h"
 #include "DbRadioGroup.h"
 #include "FaFactoringFixture.h"
 #include "FormRegistry.h"

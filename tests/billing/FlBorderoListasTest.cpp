@@ -13,6 +13,7 @@
 #include "SelecItensLancBorderoU.h"
 #include "WindowInput.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 #include <QToolButton>
