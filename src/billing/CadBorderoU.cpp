@@ -20,12 +20,15 @@
 #include "GlobaisU.h"
 #include "GradientHeader.h"
 #include "LookupFieldU.h"
+#include "LtModeloU.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "QueryTableModel.h"
 #include "RotinasU.h"
 #include "TFormU.h"
 #include "Transaction.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -45,6 +48,20 @@
 #include <algorithm>
 
 namespace {
+
+// Titles: settled ones (cheque "OK") on the light 3-D colour, open ones ("AB") on white.
+class FbTitulosModel : public ui::QueryTableModel {
+public:
+    using ui::QueryTableModel::QueryTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.isValid() && role == Qt::BackgroundRole) {
+            const QString situacao = value(index.row(), "SITUACAO").toString();
+            if (situacao == "OK") return TFLtModelo::Cor3DClara();
+            if (situacao == "AB") return QColor(Qt::white);
+        }
+        return ui::QueryTableModel::data(index, role);
+    }
+};
 
 const int kFbOrigemAgenda = 9;
 const char* const kFbClasseTitulo = "TFCadBorderoItens";
@@ -256,8 +273,9 @@ TFCadBordero::TFCadBordero() {
     sbExcluir = fbBotao(titulos, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
     for (QToolButton* b : {sbIncluir, sbEditar, sbExcluir})
         ft->addWidget(b);
-    DBGrid_titulos = new ui::DbGrid(titulos);
+    DBGrid_titulos = new ui::DbGrid(new FbTitulosModel, titulos);
     DBGrid_titulos->setObjectName("DBGrid_titulos");
+    DBGrid_titulos->setStyleSheet("QTableView { selection-background-color: blue; selection-color: white; }");
     DBGrid_titulos->setQuery(&sessao_->qryTitulos);
     DBGrid_titulos->setColumns({{"CODIGO", "Código"},
                                 {"CHCOD_MOVIMENTO", "Cód. Mov."},

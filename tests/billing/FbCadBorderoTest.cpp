@@ -16,10 +16,13 @@
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
+#include "LtModeloU.h"
 #include "ModalScript.h"
 #include "TFormU.h"
 #include "WindowInput.h"
 
+#include <QAbstractItemModel>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -455,6 +458,22 @@ TEST_F(FbCadBorderoTest, OpenAndOverdueTotalsCountTheOpenTitlesOfEveryBorderoOfT
     EXPECT_EQ(f->edQtdAberto->text(), "3");
     EXPECT_EQ(f->edVlAtraso->text(), "150,50");
     EXPECT_EQ(f->edQtdAtraso->text(), "2");
+}
+
+// Settled titles are painted on the light 3-D colour, open ones on white.
+TEST_F(FbCadBorderoTest, TitleRowsArePaintedBySettlement) {
+    titulo(76, 2, "AB", "2027-02-01", "10");
+    titulo(77, 2, "OK", "2026-11-01", "20");
+    TFCadBordero* f = abre(2);
+    QAbstractItemModel* m = f->DBGrid_titulos->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    QStringList fundos;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < m->columnCount(); col += m->columnCount() - 1)
+            fundos << m->data(m->index(row, col), Qt::BackgroundRole).value<QColor>().name();
+    const QString claro = TFLtModelo::Cor3DClara().name();
+    EXPECT_EQ(fundos, (QStringList{"#ffffff", "#ffffff", claro, claro}));
+    EXPECT_NE(claro, "#ffffff");
 }
 
 TEST_F(FbCadBorderoTest, AReminderGoesToTheContractsClientAndTheAgendaOpensTheBorderoOnIt) {
