@@ -6,12 +6,15 @@
 #include "ModuloU.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+
+#include <tuple>
 
 // The marked rows and the sorted title painted light blue.
 class SortedMarkedRowsModel : public MarkedRowsModel {
@@ -74,20 +77,25 @@ void MarkedPicker::addGrid(QBoxLayout* body, const QList<ui::GridColumn>& column
     body->addWidget(Grade, 1);
 }
 
-void MarkedPicker::addOkCancel(QBoxLayout* body) {
+std::pair<QPushButton*, QPushButton*> addOkCancelRow(QDialog* dialog, QBoxLayout* body) {
     auto* botoes = new QHBoxLayout;
     body->addLayout(botoes);
     botoes->addStretch();
-    spOk = new QPushButton("&OK", this);
-    spOk->setObjectName("spOk");
-    spCancela = new QPushButton("&Cancela", this);
-    spCancela->setObjectName("spCancela");
-    for (QPushButton* b : {spOk, spCancela}) {
+    auto* ok = new QPushButton("&OK", dialog);
+    ok->setObjectName("spOk");
+    auto* cancela = new QPushButton("&Cancela", dialog);
+    cancela->setObjectName("spCancela");
+    for (QPushButton* b : {ok, cancela}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    connect(spOk, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(spCancela, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->done(QDialog::Accepted); });
+    QObject::connect(cancela, &QPushButton::clicked, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    return {ok, cancela};
+}
+
+void MarkedPicker::addOkCancel(QBoxLayout* body) {
+    std::tie(spOk, spCancela) = addOkCancelRow(this, body);
 }
 
 void MarkedPicker::markSorted(int column) {

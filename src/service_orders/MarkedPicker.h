@@ -6,7 +6,10 @@
 
 #include <QList>
 
+#include <utility>
+
 class QBoxLayout;
+class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -15,6 +18,9 @@ namespace ui {
 class DbGrid;
 struct GridColumn;
 } // namespace ui
+
+// "&OK" and "&Cancela" at the right of a new row of `body`, closing `dialog` accepted or rejected.
+std::pair<QPushButton*, QPushButton*> addOkCancelRow(QDialog* dialog, QBoxLayout* body);
 
 // The shell of the pick lists whose marks live in Lista_Selecionados: "Seleciona Todos" and
 // "Desmarca Todos", the grid with its "Sel." column and the sorted title painted, "OK" and "Cancela"
