@@ -3,6 +3,7 @@
 #include "CadBorderoU.h"
 #include "Clock.h"
 #include "FaFactoringFixture.h"
+#include "GeralU.h"
 #include "GlobaisRelatorioU.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
@@ -193,6 +194,15 @@ TEST_F(BiBorderoImpressaoTest, AnOpenBorderoCannotPrintAndAValidatedOneBeingEdit
     f->pmImprimir->hide();
     EXPECT_EQ(rows("SELECT VALIDADO FROM TBL_BORDERO WHERE CODIGO = 12"), QStringList{"S"});
     EXPECT_TRUE(QFileInfo(pasta()).isDir());
+
+    // a group refused the button is told so and gets no menu
+    QDir(pasta()).removeRecursively();
+    exec("INSERT INTO TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES (1, 'sbImprimir', "
+         "'F', 275)");
+    prompter.expect(Msg_Nao_Autorizado);
+    QTest::mouseClick(f->sbImprimir, Qt::LeftButton);
+    EXPECT_FALSE(f->pmImprimir->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(pasta()));
 }
 
 TEST_F(BiBorderoImpressaoTest, TheAmendmentPrintsThePurchaseTheStatementTheItemsAndTheSignatures) {
