@@ -80,6 +80,7 @@ TFCadBorderoItens::TFCadBorderoItens() : TFCadSubModelo(nullptr) {
     corpo->addWidget(pcPaginas, 1);
     montaBotoes();
     configuraPesquisa();
+    montaEnvio();
 }
 
 TFCadBorderoItens::~TFCadBorderoItens() {
@@ -510,6 +511,7 @@ void TFCadBorderoItens::mostraBotoes() {
     sp_boleto->setText(boleto ? "Boleto Gerado" : "Gera Boleto");
     for (QPushButton* b : {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2})
         b->setVisible(existente);
+    mostraEnvio();
     aplicaTravas();
 }
 
