@@ -416,7 +416,7 @@ void TFCadBorderoItens::enviaEmail(bool aviso) {
                  aviso ? bordero_textos::Corpo_Aviso(e.dados) : bordero_textos::Corpo_Boleto(e.dados)}};
     sibling::gravaSolicitacao(&Modulo->Conect, &Modulo->Transaction, aviso ? kExMenuAviso : kExMenuBoleto,
                               colunas);
-    if (!sibling::inicia(sibling::kEnviaEmail)) sibling::mensagemSimples(sibling::kErroExecucao);
+    sibling::avisaFalha(sibling::inicia(sibling::kEnviaEmail), sibling::kEnviaEmail);
     Numero_Relatorio.clear();
     Assunto_Relatorio.clear();
     Email_Relatorio.clear();

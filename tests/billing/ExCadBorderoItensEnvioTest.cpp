@@ -6,6 +6,7 @@
 #include "FormRegistry.h"
 #include "GlobaisRelatorioU.h"
 #include "Money.h"
+#include "OsServices.h"
 #include "Query.h"
 #include "TFormU.h"
 #include "TempDir.h"
@@ -292,14 +293,15 @@ TEST_F(ExCadBorderoItensEnvioTest, TheReminderAndTheSlipMailWriteTheRequestRowAn
     EXPECT_EQ(os.startedPrograms().size(), 2);
 }
 
-TEST_F(ExCadBorderoItensEnvioTest, ThePostalRouteAddsTheSentenceAndAFailedStartIsTold) {
+TEST_F(ExCadBorderoItensEnvioTest, ThePostalRouteAddsTheSentenceAndAMissingSenderIsNamed) {
     prontoParaEnvio();
     exec("UPDATE TBL_BORDERO_ITENS SET COBRANCA_CLIENTE_TIPO = 'EC' WHERE CODIGO = 5");
     os.setMissingProgram("vuvazuvuze.exe");
     Email_Relatorio = "E";
     TFCadBorderoItens* f = abre();
     ASSERT_NE(f, nullptr);
-    prompter.expect("Erro ao executar o programa.");
+    prompter.expect("O programa vuvazuvuze.exe não foi encontrado na pasta " +
+                    QDir::toNativeSeparators(os::OsServices::current().programFolder()) + ".");
     clica(f->sp_aviso_venc);
     EXPECT_EQ(
         solicitacao().value(7),
