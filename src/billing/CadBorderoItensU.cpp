@@ -81,6 +81,7 @@ TFCadBorderoItens::TFCadBorderoItens() : TFCadSubModelo(nullptr) {
     montaBotoes();
     configuraPesquisa();
     montaEnvio();
+    montaRecompra();
 }
 
 TFCadBorderoItens::~TFCadBorderoItens() {
@@ -513,6 +514,7 @@ void TFCadBorderoItens::mostraBotoes() {
         b->setVisible(existente);
     mostraEnvio();
     aplicaTravas();
+    atualizaRecompra();
 }
 
 void TFCadBorderoItens::aplicaTravas() {

@@ -183,4 +183,24 @@ private:
     bool incluiEditaUsado_ = false; // search and clear stay off for the rest of this opening
     bool incluiEditaPendente_ = false;
     bool incluiEditaExistente_ = false;
+
+    // Repurchase, extension, history
+public:
+    // The charges dialog's results of the last repurchase or extension (0 and empty when not given).
+    db::Money Vl_Encargos;
+    QString Nova_Dt_Vencimento;
+    QString Nova_Dt_PrevBaixa;
+    QString Obs_Historico;
+    class RcHistorico* rcHistorico = nullptr; // the history and installments page
+    // "Recomprar título?" / "Desfazer recompra título?" and "Prorrogar?" / "Prorrogado".
+    void sp_recompratituloClick();
+    void sp_prorrogadoClick();
+
+private:
+    void montaRecompra();
+    void atualizaRecompra();
+    QString statusTitulo();
+    bool semMovimento(class BorderoRecompra& escrita, int codigo);
+    struct EncargosTitulo dialogoEncargos();
+    void aposRecompra(const QDate& vencimento, const QDate& prevBaixa);
 };

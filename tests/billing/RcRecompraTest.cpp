@@ -1,0 +1,516 @@
+#include "BorderoRecompra.h"
+#include "BorderoSessao.h"
+#include "CadBorderoItensRecompra.h"
+#include "CadBorderoItensSubretU.h"
+#include "CadBorderoItensU.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "FaFactoringFixture.h"
+#include "Field.h"
+#include "FormRegistry.h"
+#include "ModalScript.h"
+#include "Query.h"
+#include "TFormU.h"
+#include "Transaction.h"
+#include "WindowInput.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRcPerguntaRecompra = QString::fromUtf8("Deseja realmente Recomprar o título?");
+const QString kRcPerguntaDesfaz = QString::fromUtf8("deseja realmente desfazer a recompra?");
+const QString kRcPerguntaProrroga = QString::fromUtf8("Deseja realmente Prorrogar o título?");
+
+void rcClica(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The charges dialog worked by the user: a new due date typed, "Calcula", then the charges retyped when
+// asked, and "OK".
+void rcPreencheDialogo(TFCadBorderoItens_subret* d, const char* vencimento, const char* encargos = nullptr) {
+    input::retype(d->ed_dtvenc, vencimento);
+    rcClica(d->sp_calcula);
+    if (encargos) input::retype(d->ed_valor, encargos);
+    rcClica(d->sp_descok);
+}
+
+} // namespace
+
+// The charges dialog on its own, filled as the title editor fills it.
+class RcSubretTest : public FaFactoringTest {
+protected:
+    TFCadBorderoItens_subret* abre(const char* tipo = "C") {
+        auto* d = input::showForm<TFCadBorderoItens_subret>([tipo](TFCadBorderoItens_subret& s) {
+            s.Qtd_Dias_Flt = 2;
+            s.Tx_Encargos = db::Money::fromInt(4);
+            s.Dt_PrevBaixa_Ori = "24/03/2026";
+            s.Vl_Original = db::Money::fromInt(100);
+            s.Tipo_Juros = tipo;
+        });
+        janela = d;
+        return d;
+    }
+    void TearDown() override {
+        delete janela.data();
+        FaFactoringTest::TearDown();
+    }
+    QPointer<TFCadBorderoItens_subret> janela;
+};
+
+TEST_F(RcSubretTest, ShowsTheTitlesFiguresAndComputesTheCharges) {
+    TFCadBorderoItens_subret* d = abre("C");
+    ASSERT_FALSE(d->Refused());
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Dados Prorrogação Título"));
+    EXPECT_EQ(d->ed_valor_ori->text(), "100");
+    EXPECT_EQ(d->ed_txencargos->text(), "4");
+    EXPECT_EQ(d->ed_dtorivenc->text(), "24/03/2026");
+    EXPECT_EQ(d->ed_multa->text(), "0,00");
+    // A title of kind "C" is charged as "D": the list holds only "D" and "T".
+    EXPECT_EQ(d->ed_tipojuros->currentText(), "D");
+    EXPECT_EQ(d->ed_tipojuros->count(), 2);
+    EXPECT_TRUE(d->ed_dtprev->isReadOnly());
+    EXPECT_TRUE(d->ed_qtddias->isReadOnly());
+    EXPECT_FALSE(d->spIncluir->isVisible());
+    EXPECT_TRUE(d->spFechar->isVisible());
+
+    // Friday 17/04 + 2 business days: Tuesday 21/04, 28 days after the original forecast.
+    input::retype(d->ed_dtvenc, "17/04/2026");
+    input::retype(d->ed_multa, "2");
+    rcClica(d->sp_calcula);
+    EXPECT_EQ(d->ed_qtddias->text(), "28");
+    EXPECT_EQ(d->ed_dtprev->text(), "21/04/2026");
+    // W = 102,0000; 102 × 1,04^(28/30) = 105,8030.
+    EXPECT_EQ(d->ed_valor->text(), "5,80");
+    // Simple interest.
+    d->ed_tipojuros->setCurrentIndex(1);
+    rcClica(d->sp_calcula);
+    EXPECT_EQ(d->ed_valor->text(), "5,81");
+    EXPECT_EQ(prompter.pending(), 0);
+
+    // The user may overwrite the charges; Enter in an amount presses "OK".
+    input::retype(d->ed_valor, "7,5");
+    input::retype(d->ed_observacao, "Cliente pediu \"prazo\"");
+    QTest::keyClick(d->ed_valor, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->Vl_Encargos.toString(), "7,5");
+    EXPECT_EQ(d->Nova_Dt_Vencimento, "17/04/2026");
+    EXPECT_EQ(d->Nova_Dt_PrevBaixa, "21/04/2026");
+    // Typed letters are upper-cased in the child editors.
+    EXPECT_EQ(d->Obs_Historico, "CLIENTE PEDIU \"PRAZO\"");
+}
+
+TEST_F(RcSubretTest, CalculaRefusesABadDueDateAndAForecastNotAfterTheOriginal) {
+    TFCadBorderoItens_subret* d = abre("S");
+    ASSERT_FALSE(d->Refused());
+    EXPECT_EQ(d->ed_tipojuros->currentText(), "T");
+    for (const char* data : {"", "31/02/2026", "12/3"}) {
+        input::retype(d->ed_dtvenc, data);
+        prompter.expect(TFCadBorderoItens_subret::kMsgVencimento);
+        rcClica(d->sp_calcula);
+        EXPECT_EQ(prompter.pending(), 0) << data;
+    }
+    // Friday 20/03 + 2 business days settles on Tuesday 24/03: not after the original forecast.
+    input::retype(d->ed_dtvenc, "20/03/2026");
+    prompter.expect(TFCadBorderoItens_subret::kMsgPrevBaixa);
+    rcClica(d->sp_calcula);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(d->ed_dtprev->text().isEmpty());
+    EXPECT_TRUE(d->ed_valor->text().isEmpty());
+}
+
+TEST_F(RcSubretTest, OkRefusesEmptyFieldsAndFecharHandsBackNothing) {
+    TFCadBorderoItens_subret* d = abre();
+    ASSERT_FALSE(d->Refused());
+    prompter.expect(TFCadBorderoItens_subret::kMsgEncargosVazio);
+    rcClica(d->sp_descok);
+    input::retype(d->ed_valor, "0");
+    prompter.expect(TFCadBorderoItens_subret::kMsgVencimentoVazio);
+    rcClica(d->sp_descok);
+    input::retype(d->ed_dtvenc, "17/04/2026");
+    prompter.expect(TFCadBorderoItens_subret::kMsgPrevBaixaVazio);
+    rcClica(d->sp_descok);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(d->isVisible());
+
+    rcClica(d->sp_calcula);
+    EXPECT_EQ(d->ed_dtprev->text(), "21/04/2026");
+    rcClica(d->spFechar);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->Vl_Encargos, db::Money());
+    EXPECT_TRUE(d->Nova_Dt_Vencimento.isEmpty());
+    EXPECT_TRUE(d->Nova_Dt_PrevBaixa.isEmpty());
+}
+
+// The title editor on a stored title of borderô 1, opened as the borderô editor opens it.
+class RcRecompraTest : public FaFactoringTest {
+protected:
+    void SetUp() override {
+        FaFactoringTest::SetUp();
+        setRights(279, "X", "X", "X", "X");
+        FormRegistry::add<TFCadBorderoItens>();
+        cheque(10);
+        cheque(11);
+        transacao = std::make_unique<db::Transaction>(&Modulo->Conect);
+        bordero = std::make_unique<db::Query>(&Modulo->Conect, transacao.get());
+        bordero->setSQL("select * from TBL_BORDERO where CODIGO = :cod");
+        bordero->ParamByName("cod").setValue(1);
+        bordero->Open();
+        sessao = std::make_unique<BorderoSessao>(Modulo->Conect, *transacao, *bordero);
+        sessao->Le_Contrato(1);
+        sessao->Le_Config();
+        QObject::connect(sessao.get(), &BorderoSessao::tituloGravado, [this](int codigo) {
+            sessao->Commit();
+            sessao->Abre_Titulos();
+            sessao->Seleciona_Titulo(codigo);
+        });
+        titulo(5, 10, "C");
+        sessao->Abre_Titulos();
+        sessao->Seleciona_Titulo(5);
+    }
+    void TearDown() override {
+        delete janela.data();
+        sessao.reset();
+        bordero.reset();
+        if (transacao->InTransaction()) transacao->Rollback();
+        transacao.reset();
+        FaFactoringTest::TearDown();
+    }
+    // A computed title of the cheque, forecast to settle on Tuesday 24/03.
+    void titulo(int codigo, int cheque, const char* tipoJuros, const QString& parcela = "NULL") {
+        exec(
+            QString(
+                "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, CARTEIRA, DT_VENCIMENTO, "
+                "DT_VENC_ORI, DT_BASE, DT_PREVBAIXA, QTD_DIAS_FLT, TIPO_JUROS, TX_COMPRA_MES, TX_IOF, "
+                "TX_IOF_ADIC, TX_ADVALOREM, VL_ORIGINAL, VL_DESPESAS, STATUS_CALC, CHCODIGOITEM_PARCELA) "
+                "VALUES (%1, 1, %2, 'D', '2026-03-20', '2026-03-20', '2026-02-02', '2026-03-24', 2, '%3', 3, "
+                "0.0041, 0.38, 1, 100, 0, 'F', %4)")
+                .arg(codigo)
+                .arg(cheque)
+                .arg(tipoJuros, parcela));
+    }
+    // "Editar" of the borderô editor on the current title.
+    TFCadBorderoItens* abre() {
+        sessao->qryTitulos.Edit();
+        TForm* f = FormRegistry::create("TFCadBorderoItens", [this](TForm* e) {
+            e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao.get()));
+            e->setProperty("Inclusao", false);
+            e->setProperty("Cod_Registro", 1);
+        });
+        janela = f;
+        auto* t = qobject_cast<TFCadBorderoItens*>(f);
+        EXPECT_NE(t, nullptr);
+        if (!t) return nullptr;
+        t->show();
+        t->activateWindow();
+        (void)QTest::qWaitForWindowActive(t);
+        return t;
+    }
+    QString itens() {
+        return rows("SELECT TIPO_RD, TRIBUTADO, VL_TOTAL, DESCRICAO, CHCONTRATO_FAC, CHCHEQUE, "
+                    "CHBORDEROITENS, "
+                    "PAG, CHBORDERO, DT_CADASTRO, DT_VENCIMENTO FROM TBL_CONTRATO_FAC_ITENS ORDER BY CODIGO")
+            .join("\n");
+    }
+    QString chequeLinha() {
+        return rows("SELECT SITUACAO, STATUS, DTBAIXA, DTVENCIMENTO, DTPREVISTA, DESCRICAO_STATUS FROM "
+                    "TBL_CHEQUE "
+                    "WHERE CODIGO = 10")
+            .value(0);
+    }
+    QString historico() {
+        return rows("SELECT DT_HISTORICO, TIPO_ORIGEM, OBSERVACAO, DT_NOVA_VENC, "
+                    "DT_NOVA_PREVBAIXA, CAST(VL_COBRANCA AS NUMERIC(15,2)) FROM TBL_BORDERO_ITENS_HIST "
+                    "ORDER BY CODIGO")
+            .join("\n");
+    }
+    int ultimoItem() { return scalar("SELECT MAX(CODIGO) FROM TBL_CONTRATO_FAC_ITENS").toInt(); }
+    QString hoje() { return QDate::currentDate().toString("dd/MM/yyyy"); }
+    // A contract item as written today: kind, taxation, value, description, contract, title, title row,
+    // paid mark, no borderô.
+    QString item(const char* inicio) { return QString::fromUtf8(inicio) + "|" + hoje() + "|" + hoje(); }
+    QString hist(const char* resto) { return hoje() + "|" + QString::fromUtf8(resto); }
+
+    std::unique_ptr<db::Transaction> transacao;
+    std::unique_ptr<db::Query> bordero;
+    std::unique_ptr<BorderoSessao> sessao;
+    QPointer<TForm> janela;
+};
+
+TEST_F(RcRecompraTest, ARepurchaseClosedWithFecharBooksTheValueAndTheUndoOpensTheTitleAgain) {
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->sp_recompra->isEnabled());
+    EXPECT_EQ(f->sp_recompra->text(), QString::fromUtf8("Recomprar título?"));
+    EXPECT_TRUE(f->sp_prorrogar->isEnabled());
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            auto* d = input::activeAs<TFCadBorderoItens_subret>(w);
+            if (!d) return;
+            // Rate = purchase 3 + ad valorem 1; kind "C" shown as "D".
+            EXPECT_EQ(d->ed_txencargos->text(), "4");
+            EXPECT_EQ(d->ed_valor_ori->text(), "100");
+            EXPECT_EQ(d->ed_dtorivenc->text(), "24/03/2026");
+            EXPECT_EQ(d->ed_tipojuros->currentText(), "D");
+            rcClica(d->spFechar);
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(
+            QString::fromUtf8("Título recomprado, foi gerado o valor do titulo em (Faturas em aberto "
+                              "de nº 1) no contrato nº 1 do cliente!!!"));
+        rcClica(f->sp_recompra);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(itens(), item("D|R|100|Título recomprado, do borderô de nº 1 Título de nº 10|1|10|5|N|"));
+    EXPECT_EQ(
+        chequeLinha(),
+        QString::fromUtf8("OK|RE|%1|20/03/2026|20/03/2026|Título recomprado, foi gerado o valor do titulo "
+                          "em (Faturas em aberto de nº 1) no contrato nº 1 do cliente")
+            .arg(hoje()));
+    EXPECT_EQ(historico(), hist("Recompra||20/03/2026|20/03/2026|0"));
+    // The borderô title takes the title's stored dates and waits, in edit, for the next save.
+    db::Query& t = sessao->qryTitulos;
+    EXPECT_EQ(t.State(), db::DataSetState::Edit);
+    EXPECT_EQ(t.FieldByName("DT_VENCIMENTO").AsDate(), QDate(2026, 3, 20));
+    EXPECT_EQ(t.FieldByName("DT_PREVBAIXA").AsDate(), QDate(2026, 3, 20));
+    EXPECT_EQ(f->sp_recompra->text(), QString::fromUtf8("Desfazer recompra título?"));
+    EXPECT_FALSE(f->sp_prorrogar->isEnabled());
+    EXPECT_EQ(f->rcHistorico->qryhistitens.RecordCount(), 1);
+
+    // "Não" to the undo changes nothing.
+    prompter.expect(kRcPerguntaDesfaz, QString::fromUtf8("Não"));
+    rcClica(f->sp_recompra);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(chequeLinha().startsWith("OK|RE|"));
+
+    prompter.expect(kRcPerguntaDesfaz, "Sim");
+    prompter.expect(BorderoRecompra::kMsgDesfeito);
+    rcClica(f->sp_recompra);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(chequeLinha(), QString::fromUtf8("AB|PD||20/03/2026|20/03/2026|Desfeito a recompra do Título"));
+    EXPECT_EQ(historico(), hist("Recompra||20/03/2026|20/03/2026|0") + "\n" +
+                               hist("Recompra Desf.|Desfeito Recompra do título|||"));
+    // The booked value stays for the user to remove.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 1);
+    EXPECT_EQ(f->sp_recompra->text(), QString::fromUtf8("Recomprar título?"));
+    EXPECT_TRUE(f->sp_prorrogar->isEnabled());
+    EXPECT_EQ(f->rcHistorico->qryhistitens.RecordCount(), 2);
+}
+
+TEST_F(RcRecompraTest, ARepurchaseWithChargesBooksThemAndTheNewDates) {
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) {
+                input::retype(d->ed_observacao, "Pago em atraso");
+                rcPreencheDialogo(d, "17/04/2026");
+            }
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(QString::fromUtf8("(Faturas em aberto de nº 2) no contrato nº 1 do cliente!!!"));
+        rcClica(f->sp_recompra);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(itens(),
+              item("D|R|100|Título recomprado, do borderô de nº 1 Título de nº 10|1|10|5|N|") + "\n" +
+                  item("D|S|3,73|Título prorrogado (encargos atraso), do borderô de nº 1 Título de nº "
+                       "10|1|10|5|N|"));
+    EXPECT_EQ(rows("SELECT OBS FROM TBL_CONTRATO_FAC_ITENS WHERE CODIGO = 2").value(0),
+              QString::fromUtf8("Título recomprado (encargos atraso), do borderô de nº 1 Título de nº 10"));
+    EXPECT_TRUE(chequeLinha().startsWith(QString("OK|RE|%1|17/04/2026|21/04/2026|").arg(hoje())));
+    EXPECT_EQ(historico(), hist("Recompra|PAGO EM ATRASO|17/04/2026|21/04/2026|3,73"));
+    EXPECT_EQ(sessao->qryTitulos.FieldByName("DT_PREVBAIXA").AsDate(), QDate(2026, 4, 21));
+    // Saved with the editor, the borderô title keeps the new dates.
+    rcClica(f->spSalvarItem);
+    EXPECT_EQ(rows("SELECT DT_VENCIMENTO, DT_PREVBAIXA FROM TBL_BORDERO_ITENS WHERE CODIGO = 5").value(0),
+              "17/04/2026|21/04/2026");
+}
+
+TEST_F(RcRecompraTest, ChargesOfZeroWithDatesBookNoChargesOnARepurchaseButAnItemOnAnExtension) {
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w))
+                rcPreencheDialogo(d, "17/04/2026", "0");
+        });
+        prompter.expect(kRcPerguntaProrroga, "Sim");
+        prompter.expect(QString::fromUtf8("Título prorrogado, foi gerado o valor dos encargos em (Faturas em "
+                                          "aberto de nº 1) no contrato nº 1 do cliente!!!"));
+        rcClica(f->sp_prorrogar);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(itens(), item("D|S|0|Título prorrogado, do borderô de nº 1 Título de nº 10|1|10|5|N|"));
+    EXPECT_EQ(chequeLinha(),
+              QString::fromUtf8("AB|PO||17/04/2026|21/04/2026|Título prorrogado, foi gerado o valor "
+                                "dos encargos em (Faturas em aberto de nº 1) no contrato nº 1 do "
+                                "cliente"));
+    EXPECT_EQ(historico(), hist("Prorrogado||17/04/2026|21/04/2026|0"));
+    EXPECT_EQ(f->sp_prorrogar->text(), "Prorrogado");
+    EXPECT_TRUE(f->sp_prorrogar->isEnabled());
+    EXPECT_EQ(sessao->qryTitulos.FieldByName("DT_VENCIMENTO").AsDate(), QDate(2026, 4, 17));
+
+    // The extended title is repurchased with charges 0 and dates: no charges item.
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) {
+                // The original forecast is now the extended one.
+                EXPECT_EQ(d->ed_dtorivenc->text(), "21/04/2026");
+                rcPreencheDialogo(d, "30/04/2026", "0");
+            }
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(QString::fromUtf8("(Faturas em aberto de nº 2) no contrato nº 1 do cliente!!!"));
+        rcClica(f->sp_recompra);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS WHERE TRIBUTADO = 'R'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 2);
+    EXPECT_TRUE(chequeLinha().startsWith(QString("OK|RE|%1|30/04/2026|04/05/2026|").arg(hoje())));
+}
+
+TEST_F(RcRecompraTest, ACancelledExtensionOnlySaysSo) {
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    const QString antes = chequeLinha();
+    // "Não" to the question: no dialog.
+    prompter.expect(kRcPerguntaProrroga, QString::fromUtf8("Não"));
+    rcClica(f->sp_prorrogar);
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) {
+                input::retype(d->ed_dtvenc, "17/04/2026");
+                rcClica(d->sp_calcula);
+                rcClica(d->spFechar);
+            }
+        });
+        prompter.expect(kRcPerguntaProrroga, "Sim");
+        prompter.expect(QString::fromUtf8("Prorrogação Cancelada!!!"));
+        rcClica(f->sp_prorrogar);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(chequeLinha(), antes);
+    EXPECT_EQ(itens(), "");
+    EXPECT_EQ(historico(), "");
+    EXPECT_EQ(f->sp_prorrogar->text(), "Prorrogar?");
+}
+
+TEST_F(RcRecompraTest, ATitleWithAMovementIsNeitherRepurchasedNorExtended) {
+    exec("UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = 77 WHERE CODIGO = 5");
+    sessao->Abre_Titulos();
+    sessao->Seleciona_Titulo(5);
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    for (QPushButton* b : {f->sp_recompra, f->sp_prorrogar}) {
+        prompter.expect(BorderoRecompra::kMsgMovimento);
+        rcClica(b);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(itens(), "");
+    EXPECT_TRUE(chequeLinha().startsWith("AB|PD|"));
+}
+
+TEST_F(RcRecompraTest, ATitleRowDeletedByAnotherWorkstationLeavesNothingWritten) {
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    {
+        ModalScript modal;
+        modal.then([this](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) {
+                exec("DELETE FROM TBL_BORDERO_ITENS WHERE CODIGO = 5");
+                rcPreencheDialogo(d, "17/04/2026");
+            }
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(BorderoRecompra::kMsgTituloSumiu);
+        rcClica(f->sp_recompra);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(itens(), "");
+    EXPECT_EQ(historico(), "");
+    EXPECT_TRUE(chequeLinha().startsWith("AB|PD||20/03/2026|20/03/2026|"));
+}
+
+TEST_F(RcRecompraTest, TheHistoryRowsAreEditedSavedDeletedAndCancelled) {
+    exec("INSERT INTO TBL_BORDERO_ITENS_HIST (CODIGO, DT_HISTORICO, CHBORDEROITENS, TIPO_ORIGEM, OBSERVACAO, "
+         "VL_COBRANCA) VALUES (1, '2026-03-25', 5, 'Prorrogado', 'PRIMEIRO', 2.5)");
+    exec("INSERT INTO TBL_BORDERO_ITENS_HIST (CODIGO, DT_HISTORICO, CHBORDEROITENS, TIPO_ORIGEM, OBSERVACAO) "
+         "VALUES (2, '2026-03-26', 5, 'Recompra', 'SEGUNDO')");
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    RcHistorico* h = f->rcHistorico;
+    f->pcPaginas->setCurrentWidget(h);
+    EXPECT_EQ(h->DBGrid_hist->model()->rowCount(), 2);
+    EXPECT_FALSE(h->edObservacao->isEnabled());
+    EXPECT_FALSE(h->sps_salvar->isEnabled());
+
+    h->qryhistitens.First();
+    rcClica(h->sps_editar);
+    ASSERT_TRUE(h->edObservacao->isEnabled());
+    input::retype(h->edObservacao, "Ligacao 'cliente'");
+    rcClica(h->sps_salvar);
+    EXPECT_EQ(rows("SELECT OBSERVACAO FROM TBL_BORDERO_ITENS_HIST ORDER BY CODIGO"),
+              QStringList({QString("LIGACAO 'CLIENTE'"), "SEGUNDO"}));
+
+    // Cancelled: nothing changes.
+    rcClica(h->sps_editar);
+    input::retype(h->edObservacao, "DESCARTADO");
+    rcClica(h->sps_cancelar);
+    EXPECT_FALSE(h->edObservacao->isEnabled());
+    EXPECT_EQ(h->qryhistitens.FieldByName("OBSERVACAO").AsString(), QString("LIGACAO 'CLIENTE'"));
+
+    prompter.expect(RcHistorico::kMsgExcluir, QString::fromUtf8("Não"));
+    rcClica(h->sps_excluir);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_BORDERO_ITENS_HIST").toInt(), 2);
+    h->qryhistitens.Last();
+    prompter.expect(RcHistorico::kMsgExcluir, "Sim");
+    rcClica(h->sps_excluir);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("SELECT OBSERVACAO FROM TBL_BORDERO_ITENS_HIST"),
+              QStringList({QString("LIGACAO 'CLIENTE'")}));
+    EXPECT_EQ(h->DBGrid_hist->model()->rowCount(), 1);
+}
+
+TEST_F(RcRecompraTest, TheInstallmentsOfTheInvoiceAreListedWithTheirTotal) {
+    exec("UPDATE TBL_BORDERO_ITENS SET CHCODIGOITEM_PARCELA = 5 WHERE CODIGO = 5");
+    titulo(6, 11, "D", "5");
+    exec("UPDATE TBL_BORDERO_ITENS SET VL_ORIGINAL = 150.55 WHERE CODIGO = 6");
+    sessao->Abre_Titulos();
+    sessao->Seleciona_Titulo(6);
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    RcHistorico* h = f->rcHistorico;
+    EXPECT_EQ(h->DBGrid_parcelas->model()->rowCount(), 2);
+    EXPECT_EQ(h->lbVlTotalNf->text(), "250,55");
+    EXPECT_EQ(h->qryparcelas.FieldByName("NUMERO").AsString(), "10");
+
+    // A title of no group lists nothing.
+    exec("UPDATE TBL_BORDERO_ITENS SET CHCODIGOITEM_PARCELA = NULL");
+    rcClica(f->spCancelarItem);
+    delete janela.data();
+    sessao->Abre_Titulos();
+    sessao->Seleciona_Titulo(6);
+    f = abre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->rcHistorico->DBGrid_parcelas->model()->rowCount(), 0);
+    EXPECT_EQ(f->rcHistorico->lbVlTotalNf->text(), "0,00");
+}
