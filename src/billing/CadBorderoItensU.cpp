@@ -320,6 +320,7 @@ void TFCadBorderoItens::montaBotoes() {
     for (QPushButton* b :
          {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2, sp_ar, sp_envia_boleto, sp_aviso_venc})
         b->setEnabled(false);
+    ligaCartas();
     sp_atualizadadoscheque = botao("sp_atualizadadoscheque", "Atual. Título");
     sp_atualizadadoscheque->hide();
     Sp_geracalculo = botao("Sp_geracalculo", "Gera Calc. Itens Bordero");
@@ -510,6 +511,7 @@ void TFCadBorderoItens::mostraBotoes() {
     sp_boleto->setText(boleto ? "Boleto Gerado" : "Gera Boleto");
     for (QPushButton* b : {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2})
         b->setVisible(existente);
+    habilitaCartas();
     aplicaTravas();
 }
 
