@@ -33,7 +33,9 @@ void TFCadBorderoItens::ligaCartas() {
 }
 
 void TFCadBorderoItens::habilitaCartas() {
-    const bool titulo = sessao_ && sessao_->qryTitulos.Active() && !sessao_->qryTitulos.IsEmpty();
+    // A stored title: the letters and the receipt name it by its code.
+    const bool titulo = sessao_ && sessao_->qryTitulos.Active() && !sessao_->qryTitulos.IsEmpty() &&
+                        !clVazio(sessao_->qryTitulos.FieldByName("CODIGO").Value());
     for (QPushButton* b : {sp_carta, sp_carta_2, sp_ar})
         b->setEnabled(titulo);
 }

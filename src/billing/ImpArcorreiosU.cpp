@@ -2,6 +2,7 @@
 
 #include "Band.h"
 #include "Field.h"
+#include "Frame.h"
 #include "ImageItem.h"
 #include "Label.h"
 #include "QRRotuloGiradoU.h"

@@ -2,6 +2,7 @@
 
 #include "Band.h"
 #include "Clock.h"
+#include "Frame.h"
 #include "Label.h"
 #include "QueryDataSource.h"
 #include "ReportGroup.h"
@@ -83,6 +84,7 @@ TFImpCartaBoleto::TFImpCartaBoleto(QWidget* parent) : TFImpModelo(parent), dsCar
     auto& logo = d.add<QueryImageField>(QRectF(140, 140, 50, 35), &qryDados, QStringLiteral("LOGOTIPO"),
                                         ImageFit::Stretch);
     logo.setName("QRXDBImage2");
+    logo.setFrame(Frame::all());
 
     GroupFooterBand1 = &grupo.setFooter(40);
     Band& r = *GroupFooterBand1;

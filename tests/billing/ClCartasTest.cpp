@@ -315,14 +315,17 @@ TEST_F(ClCartasTest, TheReturnReceiptDeclaresTheSlipsAndShowsThePostalFormsBoxes
         EXPECT_TRUE(pdf.contains(t)) << t.toStdString() << "\n" << pdf.toStdString();
 }
 
-TEST_F(ClCartasTest, TheReceiptOfATitleNotChosenYetIsRefusedWithAMessage) {
+TEST_F(ClCartasTest, ANewTitleShowsTheReceiptButtonDisabledAndNothingPrintsWithoutItsTitle) {
     TFCadBorderoItens* f = abre(0);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->sp_ar->isVisible());
+    EXPECT_FALSE(f->sp_ar->isEnabled());
     EXPECT_FALSE(f->sp_carta->isVisible());
+    EXPECT_FALSE(f->sp_carta_2->isVisible());
+    // Reached by no button while the title is new: no preview opens, the user is told why.
     ScriptedPrompter prompter;
     prompter.expect(QString::fromUtf8("Título do borderô não informado!"));
-    QTest::mouseClick(f->sp_ar, Qt::LeftButton);
+    f->sp_arClick();
     EXPECT_EQ(prompter.pending(), 0);
 }
 
