@@ -80,6 +80,7 @@ TFCadBorderoItens::TFCadBorderoItens() : TFCadSubModelo(nullptr) {
     corpo->addWidget(pcPaginas, 1);
     montaBotoes();
     configuraPesquisa();
+    montaEnvio();
 }
 
 TFCadBorderoItens::~TFCadBorderoItens() {
@@ -512,6 +513,7 @@ void TFCadBorderoItens::mostraBotoes() {
     for (QPushButton* b : {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2})
         b->setVisible(existente);
     habilitaCartas();
+    mostraEnvio();
     aplicaTravas();
 }
 

@@ -123,6 +123,37 @@ public:
     void habilitaCartas();
     void imprimeCarta(bool ar);
 
+    // Slip, attachments and mails
+    // The attachments' file dialog (parent, starting folder, filter); empty when cancelled. Tests install
+    // their own; the previous one is returned.
+    using EscolheAnexo = QString (*)(QWidget* parent, const QString& pasta, const QString& filtro);
+    static EscolheAnexo setEscolheAnexo(EscolheAnexo escolhe);
+    QPushButton* sp_seleciona_nf = nullptr;        // "Anexar NF"
+    QPushButton* sp_seleciona_dup = nullptr;       // "Anexar Duplicata"
+    ui::DbEdit* edLocalNf = nullptr;               // LOCAL_NF, underlined: a click opens the attachment
+    ui::DbEdit* edLocalDup = nullptr;              // LOCAL_DUP, the same
+    QPushButton* sp_gera_texto = nullptr;          // "Gera Texto", page "Texto Email / Boleto"
+    class QPlainTextEdit* mmTextoEmail = nullptr;  // "Texto Corpo Email", not stored
+    class QPlainTextEdit* mmTextoBoleto = nullptr; // "Texto Boleto", not stored
+    void sp_geraboletoClick();
+    void sp_seleciona_nfClick();
+    void sp_seleciona_dupClick();
+    void DBEdit11Click();
+    void DBEdit12Click();
+    void sp_gera_textoClick();
+    void sp_envia_emailClick();
+    void sp_avisovenc_emailClick();
+
+private:
+    struct EnvioTitulo;
+    void montaEnvio();
+    void mostraEnvio();
+    bool linhaGravada();
+    EnvioTitulo leEnvioTitulo();
+    void anexa(bool nf);
+    void abreAnexo(bool nf);
+    void enviaEmail(bool aviso);
+
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;

@@ -1,6 +1,8 @@
 #include "CadBorderoU.h"
 
+#include "BorderoEnvio.h"
 #include "BorderoFormasPagU.h"
+#include "BorderoImpressao.h"
 #include "BorderoSessao.h"
 #include "Clock.h"
 #include "DbComboBox.h"
@@ -17,20 +19,29 @@
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
+#include "GlobaisRelatorioU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
+#include "ImpBorderoContratanteItensU.h"
+#include "ImpBorderoContratanteU.h"
+#include "ImpBorderoInternoU.h"
 #include "LookupFieldU.h"
 #include "LtModeloU.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "RotinasU.h"
+#include "SiblingPrograms.h"
 #include "TFormU.h"
 #include "Transaction.h"
 
+#include <QAction>
 #include <QColor>
+#include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +49,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -358,6 +370,23 @@ TFCadBordero::TFCadBordero() {
     sb_desvalidabordero->setObjectName("sb_desvalidabordero");
     for (QPushButton* b : {sbImprimir, sb_validabordero, sb_desvalidabordero})
         PanelBtn2->layout()->addWidget(b);
+    sbenvia_borderos = new QPushButton("Envia Borderôs");
+    sbenvia_borderos->setObjectName("sbenvia_borderos");
+    sbenvia_nfse = new QPushButton("Envia NFse");
+    sbenvia_nfse->setObjectName("sbenvia_nfse");
+    for (QPushButton* b : {sbenvia_borderos, sbenvia_nfse})
+        PanelBtn2->layout()->addWidget(b);
+    pmImprimir = new QMenu(this);
+    pmImprimir->setObjectName("pmImprimir");
+    const std::pair<const char*, const char*> vias[] = {{"Via Contratante (Termo Aditivo)", "TermoAditivo"},
+                                                        {"Via Contratante (Borderô)", "Bordero"},
+                                                        {"Via Contratada (Interno)", "Interno"}};
+    for (const auto& [texto, tipo] : vias) {
+        QAction* a = pmImprimir->addAction(QString::fromUtf8(texto));
+        const QString t = QString::fromLatin1(tipo);
+        connect(a, &QAction::triggered, this, [this, t] { runGuarded([this, t] { Imprime(t); }); });
+        acImprime << a;
+    }
 
     auto liga = [this](QAbstractButton* b, void (TFCadBordero::*handler)()) {
         connect(b, &QAbstractButton::clicked, this,
@@ -370,6 +399,9 @@ TFCadBordero::TFCadBordero() {
     liga(sbexcluir_lanc, &TFCadBordero::sbexcluir_lancClick);
     liga(sb_validabordero, &TFCadBordero::sb_validaborderoClick);
     liga(sb_desvalidabordero, &TFCadBordero::sb_desvalidaborderoClick);
+    liga(sbImprimir, &TFCadBordero::sbImprimirClick);
+    liga(sbenvia_borderos, &TFCadBordero::sbenvia_borderosClick);
+    liga(sbenvia_nfse, &TFCadBordero::sbenvia_nfseClick);
     connect(DBGrid_titulos, &ui::DbGrid::rowDoubleClicked, this,
             [this] { runGuarded([this] { sbEditarClick(); }); });
     for (ui::DbGrid* g : {DBGrid_titulos, DBGrid_lanc})
@@ -708,6 +740,89 @@ void TFCadBordero::sb_desvalidaborderoClick() {
     startEditing();
     qryTabela.FieldByName("VALIDADO").setValue(QString("N"));
     applyState();
+}
+
+// ---- prints and mails ----
+
+void TFCadBordero::sbImprimirClick() {
+    if (!Botao_Permitido("sbImprimir")) return;
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    releBordero();
+    sessao_->Commit();
+    if (!salvaBordero()) return;
+    // only a validated borderô prints, as stored
+    if (sessao_->Codigo() == 0 || !sessao_->Validado()) return;
+    Cod_Bordero = sessao_->Codigo();
+    Arquivo_PDF = bordero_envio::pasta(Cod_Bordero);
+    if (!QDir().mkpath(Arquivo_PDF)) {
+        const QString pasta = QDir::toNativeSeparators(Arquivo_PDF);
+        Arquivo_PDF.clear();
+        Mensagem("Não foi possível criar a pasta \"" + pasta + "\".", MessageKind::Alerta);
+        return;
+    }
+    sessao_->Commit();
+    pmImprimir->popup(QCursor::pos());
+}
+
+void TFCadBordero::Imprime(const QString& tipo) {
+    struct Limpa {
+        ~Limpa() { Arquivo_PDF.clear(); }
+    } limpa;
+    sessao_->Le_Contrato(Valor("CHCONTRATO_FAC"));
+    sessao_->Le_Config();
+    Cod_Bordero = sessao_->Codigo();
+    Tipo_Relatorio_Bordero = tipo;
+    TFImpBorderoBase* f = nullptr;
+    if (tipo == "TermoAditivo")
+        f = createForm<TFImpBorderoContratante>();
+    else if (tipo == "Bordero")
+        f = createForm<TFImpBorderoContratante_itens>();
+    else
+        f = createForm<TFImpBorderoInterno>();
+    if (f->Refused()) return;
+    f->prepara(BorderoImpressao::le(*sessao_));
+    Previa_Impressa(f);
+}
+
+void TFCadBordero::sbenvia_borderosClick() {
+    enviaEmail(bordero_envio::kMenuBorderos, false);
+}
+
+void TFCadBordero::sbenvia_nfseClick() {
+    enviaEmail(bordero_envio::kMenuNfse, true);
+}
+
+void TFCadBordero::enviaEmail(const QString& menu, bool nfse) {
+    const int codigo = sessao_->Codigo();
+    if (codigo == 0) return;
+    sessao_->Le_Contrato(Valor("CHCONTRATO_FAC"));
+    const QString falta =
+        nfse ? (QFileInfo(bordero_envio::arquivoNfse(codigo)).isFile() ? QString()
+                                                                       : bordero_envio::kMsgSemNfse)
+             : bordero_envio::relatorioFaltando(codigo);
+    if (!falta.isEmpty()) {
+        Mensagem(falta, MessageKind::Alerta);
+        return;
+    }
+    sessao_->Le_Config();
+    bordero_envio::Dados d;
+    d.codigo = codigo;
+    d.carteira = qryTabela.FieldByName("CARTEIRA").AsString();
+    d.numNfse = qryTabela.FieldByName("NUM_NFSE").AsString();
+    db::Query& c = sessao_->qryContrato;
+    if (c.Active() && !c.IsEmpty()) {
+        d.nomeFantasia = c.FieldByName("NOME_FANTASIA").AsString();
+        d.email = c.FieldByName("EMAIL").AsString();
+    }
+    db::Query& g = sessao_->qryConfig;
+    if (g.Active() && !g.IsEmpty()) d.contato = g.FieldByName("CONTATO").AsString();
+    sibling::gravaSolicitacao(&Modulo->Conect, &Modulo->Transaction, menu,
+                              nfse ? bordero_envio::colunasNfse(d) : bordero_envio::colunasBorderos(d));
+    sibling::avisaFalha(sibling::inicia(sibling::kEnviaEmail), sibling::kEnviaEmail);
+    Numero_Relatorio.clear();
+    Assunto_Relatorio.clear();
+    Email_Relatorio.clear();
+    Cliente_Relatorio.clear();
 }
 
 // ---- keys ----

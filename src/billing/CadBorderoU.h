@@ -9,7 +9,9 @@
 class BorderoSessao;
 class BorderoFormasPag;
 class DocumentReminders;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -86,6 +88,11 @@ public:
     QPushButton* sbImprimir;
     QPushButton* sb_validabordero;
     QPushButton* sb_desvalidabordero;
+    QPushButton* sbenvia_borderos;
+    QPushButton* sbenvia_nfse;
+    // The print menu of "Imprimir": the amendment, the client's title list and the internal statement.
+    QMenu* pmImprimir;
+    QList<QAction*> acImprime;
 
     void sbIncluirClick();
     void sbEditarClick();
@@ -94,6 +101,11 @@ public:
     void sbexcluir_lancClick();
     void sb_validaborderoClick();
     void sb_desvalidaborderoClick();
+    void sbImprimirClick();
+    // Previews the print of a kind ("TermoAditivo", "Bordero", "Interno").
+    void Imprime(const QString& tipo);
+    void sbenvia_borderosClick();
+    void sbenvia_nfseClick();
 
     static inline const QString kMsgInsercaoValidado =
         QString::fromUtf8("Inserção não permitida, borderô já validado!!!");
@@ -131,6 +143,8 @@ private:
     void abreTitulo(bool inclusao);
     void reabreItens();
     QList<QWidget*> cabecalho() const;
+    // Writes the e-mail request and starts the sender.
+    void enviaEmail(const QString& menu, bool nfse);
 
     BorderoSessao* sessao_;
     bool focoTitulos_ = false;

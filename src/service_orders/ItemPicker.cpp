@@ -5,6 +5,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "MarkedPicker.h"
 #include "MarkedRowsModel.h"
 #include "ModuloU.h"
 #include "NotFoundNotice.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 ItemPicker::ItemPicker(const Config& config) : ibtLista(&Modulo->Conect), config_(config) {
     setWindowTitle(config.caption);
@@ -107,19 +110,7 @@ ItemPicker::ItemPicker(const Config& config) : ibtLista(&Modulo->Conect), config
         this);
     info->setTextFormat(Qt::PlainText);
     body->addWidget(info);
-    auto* buttons = new QHBoxLayout;
-    body->addLayout(buttons);
-    buttons->addStretch();
-    spOk = new QPushButton("&OK", this);
-    spOk->setObjectName("spOk");
-    spCancela = new QPushButton("&Cancela", this);
-    spCancela->setObjectName("spCancela");
-    for (QPushButton* b : {spOk, spCancela}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(spOk, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(spCancela, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    std::tie(spOk, spCancela) = addOkCancelRow(this, body);
 
     lbDica = new QLabel(this);
     lbDica->setObjectName("lbDica");

@@ -2,44 +2,17 @@
 
 #include "Clock.h"
 #include "DbGrid.h"
-#include "GlobaisU.h"
-#include "MarkedRowsModel.h"
-#include "ModuloU.h"
 #include "RadioChoice.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kCmTituloOrdenado(226, 238, 250);
-
-// The marked rows and the sorted title painted light blue.
-class CmPickModel : public MarkedRowsModel {
-public:
-    using MarkedRowsModel::MarkedRowsModel;
-
-    int sorted = -1;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::BackgroundRole)
-            return section == sorted ? kCmTituloOrdenado : QColor(Qt::white);
-        return MarkedRowsModel::headerData(section, orientation, role);
-    }
-    void setSorted(int column) {
-        sorted = column;
-        if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-};
 
 QDateEdit* cmDateInput(QWidget* parent, const QString& name) {
     auto* e = new QDateEdit(parent);
@@ -53,12 +26,8 @@ QDateEdit* cmDateInput(QWidget* parent, const QString& name) {
 
 } // namespace
 
-TFSelecComissao::TFSelecComissao(const Config& config) : ibtLista(&Modulo->Conect), config_(config) {
+TFSelecComissao::TFSelecComissao(const Config& config) : config_(config) {
     setWindowTitle(config.caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
-    qryLista.setDatabase(&Modulo->Conect);
-    qryLista.setTransaction(&ibtLista);
     const bool ordens = config.fonte != CommissionPickQuery::Fonte::VendVendas;
 
     auto* body = new QVBoxLayout(this);
@@ -122,32 +91,13 @@ TFSelecComissao::TFSelecComissao(const Config& config) : ibtLista(&Modulo->Conec
     }
     groups->addStretch();
 
-    auto* faixa = new QHBoxLayout;
-    body->addLayout(faixa);
     auto* titulo = new QLabel(config.faixa, this);
     titulo->setObjectName("lbFaixa");
     QFont bold = titulo->font();
     bold.setBold(true);
     titulo->setFont(bold);
-    faixa->addWidget(titulo, 1);
-    spSelecionaTodos = new QPushButton("Seleciona Todos", this);
-    spSelecionaTodos->setObjectName("spSelecionaTodos");
-    spDesmarcaTodos = new QPushButton("Desmarca Todos", this);
-    spDesmarcaTodos->setObjectName("spDesmarcaTodos");
-    for (QPushButton* b : {spSelecionaTodos, spDesmarcaTodos}) {
-        b->setAutoDefault(false);
-        faixa->addWidget(b);
-    }
-    connect(spSelecionaTodos, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { SelecionaTodos(true); }); });
-    connect(spDesmarcaTodos, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { SelecionaTodos(false); }); });
+    addMarkStrip(body, titulo);
 
-    Grade = new ui::DbGrid(new CmPickModel, this);
-    Grade->setObjectName("Grade");
-    Grade->setQuery(&qryLista);
-    Grade->setStyleSheet("QTableView { selection-background-color: blue; selection-color: white; }");
-    Grade->installEventFilter(this);
     QList<ui::GridColumn> columns{{"SEL", "Sel.", 4}};
     sources_ << QString();
     for (const QString& c : config.colunas) {
@@ -158,36 +108,12 @@ TFSelecComissao::TFSelecComissao(const Config& config) : ibtLista(&Modulo->Conec
         sources_ << parts.value(2);
         columns << col;
     }
-    Grade->setColumns(columns);
-    connect(Grade, &ui::DbGrid::rowDoubleClicked, this, [this] { runGuarded([this] { toggleCurrent(); }); });
-    connect(Grade, &ui::DbGrid::titleClicked, this,
-            [this](int column, const QString&) { runGuarded([this, column] { NovoOrderBy_SQL(column); }); });
-    body->addWidget(Grade, 1);
-
-    auto* buttons = new QHBoxLayout;
-    body->addLayout(buttons);
-    buttons->addStretch();
-    spOk = new QPushButton("&OK", this);
-    spOk->setObjectName("spOk");
-    spCancela = new QPushButton("&Cancela", this);
-    spCancela->setObjectName("spCancela");
-    for (QPushButton* b : {spOk, spCancela}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(spOk, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(spCancela, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    setKeyPreview(true);
+    addGrid(body, columns);
+    addOkCancel(body);
     resize(900, 540);
 }
 
 TFSelecComissao::~TFSelecComissao() = default;
-
-void TFSelecComissao::FormShow() {
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
-    runGuarded([this] { AtualizaSQL(); });
-}
 
 CommissionPickQuery::Choices TFSelecComissao::escolhas() const {
     CommissionPickQuery::Choices c;
@@ -210,9 +136,7 @@ CommissionPickQuery::Choices TFSelecComissao::escolhas() const {
 
 void TFSelecComissao::AtualizaSQL() {
     query_ = CommissionPickQuery::build(config_.fonte, escolhas());
-    sortedColumn_ = -1;
-    descending_ = false;
-    static_cast<CmPickModel*>(Grade->queryModel())->setSorted(-1);
+    clearSorted();
     reopen();
 }
 
@@ -227,71 +151,11 @@ void TFSelecComissao::reopen() {
     Grade->applyColumnWidths();
 }
 
-void TFSelecComissao::MarcaItem(const QString& chave) {
-    if (!Lista_Selecionados.contains(chave)) Lista_Selecionados << chave;
-}
-
-void TFSelecComissao::DesmarcaItem(const QString& chave) {
-    Lista_Selecionados.removeAll(chave);
-}
-
-void TFSelecComissao::toggleCurrent() {
-    if (!qryLista.Active() || qryLista.IsEmpty()) return;
-    const QString key = qryLista.FieldByName("CODIGO").AsString();
-    if (Lista_Selecionados.contains(key))
-        DesmarcaItem(key);
-    else
-        MarcaItem(key);
-    static_cast<CmPickModel*>(Grade->queryModel())->rowMarkChanged(qryLista.RecNo() - 1);
-}
-
-void TFSelecComissao::SelecionaTodos(bool marca) {
-    if (!qryLista.Active() || qryLista.IsEmpty()) return;
-    const int campo = qryLista.FieldByName("CODIGO").Index();
-    // One pass over the list with a set of keys, as MarcaItem/DesmarcaItem row by row would do.
-    if (marca) {
-        QSet<QString> presentes(Lista_Selecionados.cbegin(), Lista_Selecionados.cend());
-        for (int row = 0; row < qryLista.RecordCount(); ++row) {
-            const QString key = qryLista.valueAt(row, campo).toString();
-            if (!presentes.contains(key)) {
-                presentes.insert(key);
-                Lista_Selecionados << key;
-            }
-        }
-    } else {
-        QSet<QString> mostradas;
-        for (int row = 0; row < qryLista.RecordCount(); ++row)
-            mostradas.insert(qryLista.valueAt(row, campo).toString());
-        Lista_Selecionados.removeIf([&mostradas](const QString& key) { return mostradas.contains(key); });
-    }
-    static_cast<CmPickModel*>(Grade->queryModel())->allMarksChanged();
-    qryLista.First();
-}
-
 void TFSelecComissao::NovoOrderBy_SQL(int column) {
     if (column <= 0 || column == 3 || column >= sources_.size() || sources_[column].isEmpty()) return;
-    descending_ = column == sortedColumn_ ? !descending_ : false;
-    sortedColumn_ = column;
-    query_.reorder(sources_[column], descending_);
-    static_cast<CmPickModel*>(Grade->queryModel())->setSorted(column);
+    markSorted(column);
+    query_.reorder(sources_[column], sortedDescending());
     reopen();
-}
-
-bool TFSelecComissao::FormKeyPreview(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        spCancela->click();
-        return true;
-    }
-    return false;
-}
-
-bool TFSelecComissao::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grade && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        runGuarded([this] { toggleCurrent(); });
-        return true;
-    }
-    return TForm::eventFilter(watched, event);
 }
 
 TFSelecServFunc::TFSelecServFunc()

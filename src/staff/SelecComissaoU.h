@@ -1,9 +1,7 @@
 #pragma once
 
 #include "CommissionPickQuery.h"
-#include "Query.h"
-#include "TFormU.h"
-#include "Transaction.h"
+#include "MarkedPicker.h"
 
 #include <QList>
 #include <QStringList>
@@ -21,7 +19,7 @@ struct GridColumn;
 // The pick list of the open commission rows of one person. The opener fills Lista_Selecionados, sets
 // Cod_Pessoa and shows it modally; the marks add and remove keys in the list, which the opener reads
 // after "OK". Writes nothing to the database.
-class TFSelecComissao : public TForm {
+class TFSelecComissao : public MarkedPicker {
     Q_OBJECT
     Q_PROPERTY(int Cod_Pessoa MEMBER Cod_Pessoa)
 public:
@@ -44,31 +42,13 @@ public:
     RadioChoice* rgPagamento;
     RadioChoice* rgFechamento = nullptr; // order pickers
     RadioChoice* rgStatus = nullptr;     // employee picker
-    QPushButton* spSelecionaTodos;
-    QPushButton* spDesmarcaTodos;
-    ui::DbGrid* Grade;
-    QPushButton* spOk;
-    QPushButton* spCancela;
-
-    db::Transaction ibtLista;
-    db::Query qryLista;
-
     // The window's choices as the statement takes them.
     CommissionPickQuery::Choices escolhas() const;
-    void AtualizaSQL();
-    void MarcaItem(const QString& chave);
-    void DesmarcaItem(const QString& chave);
-    void toggleCurrent();
-    void SelecionaTodos(bool marca);
+    void AtualizaSQL() override;
     void NovoOrderBy_SQL(int column);
-    // The sorted title (-1 none) and its direction.
-    int sortedColumn() const { return sortedColumn_; }
-    bool sortedDescending() const { return descending_; }
 
 protected:
-    void FormShow() override;
-    bool FormKeyPreview(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void titleClicked(int column) override { NovoOrderBy_SQL(column); }
 
 private:
     void reopen();
@@ -76,8 +56,6 @@ private:
     Config config_;
     CommissionPickQuery query_;
     QList<QString> sources_; // per grid column
-    int sortedColumn_ = -1;
-    bool descending_ = false;
 };
 
 class TFSelecServFunc : public TFSelecComissao {

@@ -1,0 +1,99 @@
+#include "ImpBorderoContratanteItensU.h"
+
+#include "Band.h"
+#include "DataField.h"
+#include "Label.h"
+#include "ShapeItem.h"
+#include "SubDetail.h"
+
+#include <iterator>
+
+using namespace report;
+
+TFImpBorderoContratante_itens::TFImpBorderoContratante_itens(QWidget* parent)
+    : TFImpBorderoBase(QString::fromUtf8("Borderô"), QStringLiteral("Bordero"), true, parent) {
+    setObjectName("FImpBorderoContratante_itens");
+    Band& d = *DetailBand1;
+    texto(d, 0, 2, 25, QString::fromUtf8("Borderô Nº"), true);
+    valor(d, 26, 2, 40, "CODIGO");
+    texto(d, 0, 8, 25, QStringLiteral("Contratante:"), true);
+    valor(d, 26, 8, 150, "NOME");
+    valor(d, 180, 8, 15, "ROTULO_DOC").setFont(negrito);
+    valor(d, 196, 8, 81, "DOCUMENTO");
+    texto(d, 0, 13, 25, QString::fromUtf8("Endereço:"), true);
+    valor(d, 26, 13, 251, "ENDERECO");
+    const struct {
+        const char* rotulo;
+        const char* campo;
+        qreal x, w;
+    } linha[] = {{"Bairro:", "BAIRRO", 0, 60},
+                 {"Cidade:", "CIDADE", 87, 60},
+                 {"Estado:", "ESTADO", 164, 10},
+                 {"CEP:", "CEP", 190, 22},
+                 {"Fone:", "FONE1", 232, 29}};
+    for (const auto& c : linha) {
+        const qreal w = c.x == 0 ? 25 : 15;
+        texto(d, c.x, 18, w, QString::fromUtf8(c.rotulo), true);
+        valor(d, c.x + w + 1, 18, c.w, c.campo);
+    }
+    d.setHeight(25);
+
+    SubDetail& titulos = Qr.addSubDetail(&dsTitulos, 4.5);
+    titulos.setPrintIfEmpty(true);
+    Band& cab = titulos.setHeader(14);
+    texto(cab, 0, 1, 85, QString::fromUtf8("Relação de títulos encaminhados para negócio em"), true);
+    valor(cab, 86, 1, 30, "DT_BASE").setFont(negrito);
+    struct Coluna {
+        const char* titulo;
+        const char* campo;
+        qreal x, w;
+        const char* formato;
+    };
+    const Coluna cheques[] = {{"Nº Título (Cheque)", "NUMERO", 0, 35, ""},
+                              {"Emissor", "NOME_EMITENTE", 37, 85, ""},
+                              {"CNPJ / CPF", "DOCUMENTO", 124, 38, ""},
+                              {"Banco", "BANCO", 164, 25, ""},
+                              {"Dt. Vencimento", "DT_VENCIMENTO", 191, 28, "dd/MM/yyyy"},
+                              {"Carteira", "CARTEIRA", 221, 18, ""},
+                              {"Vl. Título", "VL_ORIGINAL", 241, 36, "#0.00"}};
+    const Coluna duplicatas[] = {{"Nº Título (Duplicata)", "NUMERO", 0, 38, ""},
+                                 {"Sacado", "NOME_EMITENTE", 40, 100, ""},
+                                 {"CNPJ / CPF", "DOCUMENTO", 142, 45, ""},
+                                 {"Dt. Vencimento", "DT_VENCIMENTO", 189, 30, "dd/MM/yyyy"},
+                                 {"Carteira", "CARTEIRA", 221, 18, ""},
+                                 {"Vl. Título", "VL_ORIGINAL", 241, 36, "#0.00"}};
+    auto monta = [&](const Coluna* colunas, int n, QList<ReportItem*>& itens) {
+        for (int i = 0; i < n; ++i) {
+            const Coluna& c = colunas[i];
+            const bool direita = QByteArray(c.campo) == "VL_ORIGINAL";
+            const Qt::Alignment a = direita ? Qt::AlignRight : Qt::AlignLeft;
+            itens << &texto(cab, c.x, 8, c.w, QString::fromUtf8(c.titulo), true, a);
+            auto& f = titulos.band().add<DataField>(QRectF(c.x, 0, c.w, 4.5), QString::fromLatin1(c.campo),
+                                                    QString::fromLatin1(c.formato));
+            f.setFont(fonte);
+            f.setAlignment(a | Qt::AlignTop);
+            itens << &f;
+        }
+    };
+    monta(cheques, int(std::size(cheques)), cheques_);
+    monta(duplicatas, int(std::size(duplicatas)), duplicatas_);
+    cab.add<ShapeItem>(QRectF(0, 13, largura, 0.3), Shape::HorizontalLine, 1);
+    Band& rod = titulos.setFooter(8);
+    rod.add<ShapeItem>(QRectF(0, 0.5, largura, 0.3), Shape::HorizontalLine, 1);
+    texto(rod, 180, 2, 59, QString::fromUtf8("Total Títulos R$:"), true, Qt::AlignRight);
+    valor(rod, 241, 2, 36, "VL_ORIGINAL", Qt::AlignRight).setFont(negrito);
+
+    SummaryBand1 = &Qr.addBand(BandKind::Summary, 50);
+    texto(*SummaryBand1, 160, 2, 79, QString::fromUtf8("Total Líquido Operação R$:"), true, Qt::AlignRight);
+    valor(*SummaryBand1, 241, 2, 36, "VL_LIQUIDO_LIBERADO", Qt::AlignRight).setFont(negrito);
+    assinaturas(*SummaryBand1, 12);
+    preparado();
+}
+
+void TFImpBorderoContratante_itens::preparado() {
+    const bool duplicata = dados_.cabecalho.value("CARTEIRA").toString() == "D";
+    for (ReportItem* i : cheques_)
+        i->setEnabled(!duplicata);
+    for (ReportItem* i : duplicatas_)
+        i->setEnabled(duplicata);
+}
