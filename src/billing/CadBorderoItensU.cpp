@@ -322,6 +322,7 @@ void TFCadBorderoItens::montaBotoes() {
     for (QPushButton* b :
          {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2, sp_ar, sp_envia_boleto, sp_aviso_venc})
         b->setEnabled(false);
+    ligaCartas();
     sp_atualizadadoscheque = botao("sp_atualizadadoscheque", "Atual. Título");
     sp_atualizadadoscheque->hide();
     Sp_geracalculo = botao("Sp_geracalculo", "Gera Calc. Itens Bordero");
@@ -512,6 +513,7 @@ void TFCadBorderoItens::mostraBotoes() {
     sp_boleto->setText(boleto ? "Boleto Gerado" : "Gera Boleto");
     for (QPushButton* b : {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2})
         b->setVisible(existente);
+    habilitaCartas();
     mostraEnvio();
     aplicaTravas();
     atualizaRecompra();

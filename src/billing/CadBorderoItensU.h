@@ -114,6 +114,15 @@ public:
     void acEditarExecute() override {}
     void acExcluirExecute() override {}
 
+    // Letters and return receipt
+    int Tipo_Carta = 2; // the letter's mode: 1 every installment of the invoice, 2 this title alone
+    void sp_cartaClick();
+    void sp_carta_2Click();
+    void sp_arClick();
+    void ligaCartas();
+    void habilitaCartas();
+    void imprimeCarta(bool ar);
+
     // Slip, attachments and mails
     // The attachments' file dialog (parent, starting folder, filter); empty when cancelled. Tests install
     // their own; the previous one is returned.
