@@ -4,13 +4,14 @@
 
 namespace {
 
-// x * y / d, rounded once to 4 decimals with halves to even (no rounding of x * y on the way).
-db::Money bcMulDiv(db::Money x, db::Money y, db::Money d) {
-    return x.timesHalfEven(db::Money::fromInt(y.units())).dividedHalfEven(db::Money::fromInt(d.units()));
+bool bcDiaUtil(const QDate& dia, const HolidayLookup& feriados) {
+    const int semana = dia.dayOfWeek();
+    return semana != Qt::Saturday && semana != Qt::Sunday && !Eh_Feriado(dia, feriados);
 }
 
-// An extended-precision value rounded to 4 decimals, halves to even.
-db::Money bcRound4(long double value) {
+} // namespace
+
+db::Money Round4(long double value) {
     const long double scaled = value * static_cast<long double>(db::Money::kOne);
     const long double whole = std::floor(scaled);
     const long double rest = scaled - whole;
@@ -19,16 +20,13 @@ db::Money bcRound4(long double value) {
     return db::Money::fromUnits(units);
 }
 
-long double bcExtended(db::Money value) {
+db::Money MulDiv4(db::Money x, db::Money y, db::Money d) {
+    return x.timesHalfEven(db::Money::fromInt(y.units())).dividedHalfEven(db::Money::fromInt(d.units()));
+}
+
+long double Estendido(db::Money value) {
     return static_cast<long double>(value.units()) / static_cast<long double>(db::Money::kOne);
 }
-
-bool bcDiaUtil(const QDate& dia, const HolidayLookup& feriados) {
-    const int semana = dia.dayOfWeek();
-    return semana != Qt::Saturday && semana != Qt::Sunday && !Eh_Feriado(dia, feriados);
-}
-
-} // namespace
 
 QDate Calcula_Dt_PrevBaixa(const QDate& vencimento, int qtdDiasFlt, const HolidayLookup& feriados) {
     QDate dia = vencimento;
@@ -55,22 +53,22 @@ std::optional<TxCompraTotal> Calcula_Tx_Compra_Total(const QString& tipoJuros, d
         const db::Money fator30 = trinta + i.timesHalfEven(db::Money::fromInt(qtdDiasTotal));
         if (fator30 <= zero) return std::nullopt;
         if (tipo == "S") {
-            const db::Money p = bcMulDiv(vlOriginal, trinta, fator30);
-            return TxCompraTotal{p, bcMulDiv(vlOriginal - p, cem, vlOriginal)};
+            const db::Money p = MulDiv4(vlOriginal, trinta, fator30);
+            return TxCompraTotal{p, MulDiv4(vlOriginal - p, cem, vlOriginal)};
         }
-        const db::Money f = bcMulDiv(vlOriginal, fator30, trinta);
-        return TxCompraTotal{f, bcMulDiv(f - vlOriginal, cem, vlOriginal)};
+        const db::Money f = MulDiv4(vlOriginal, fator30, trinta);
+        return TxCompraTotal{f, MulDiv4(f - vlOriginal, cem, vlOriginal)};
     }
     if (tipo == "C" || tipo == "D") {
-        const long double base = 1.0L + bcExtended(i);
+        const long double base = 1.0L + Estendido(i);
         if (base <= 0.0L) return std::nullopt;
         const long double potencia = std::pow(base, static_cast<long double>(qtdDiasTotal) / 30.0L);
         if (tipo == "C") {
-            const db::Money p = bcRound4(bcExtended(vlOriginal) / potencia);
-            return TxCompraTotal{p, bcMulDiv(vlOriginal - p, cem, vlOriginal)};
+            const db::Money p = Round4(Estendido(vlOriginal) / potencia);
+            return TxCompraTotal{p, MulDiv4(vlOriginal - p, cem, vlOriginal)};
         }
-        const db::Money f = bcRound4(bcExtended(vlOriginal) * potencia);
-        return TxCompraTotal{f, bcMulDiv(f - vlOriginal, cem, vlOriginal)};
+        const db::Money f = Round4(Estendido(vlOriginal) * potencia);
+        return TxCompraTotal{f, MulDiv4(f - vlOriginal, cem, vlOriginal)};
     }
     return std::nullopt;
 }

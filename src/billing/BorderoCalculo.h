@@ -8,6 +8,13 @@
 
 #include <optional>
 
+// The value rounded to 4 decimals with halves to even (0,00005 -> 0,0000; 0,00015 -> 0,0002).
+db::Money Round4(long double value);
+// x × y / d rounded once to 4 decimals, halves to even (no rounding of x × y on the way).
+db::Money MulDiv4(db::Money x, db::Money y, db::Money d);
+// The value as an extended-precision number, for powers.
+long double Estendido(db::Money value);
+
 // The forecast settlement date of a title: the first business day on or after the due date, then
 // `qtdDiasFlt` further business days. Saturdays, Sundays and the dates the lookup calls holidays are
 // not business days; a count below 0 leaves the due date.

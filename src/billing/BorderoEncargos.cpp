@@ -4,48 +4,26 @@
 
 #include <cmath>
 
-namespace {
-
-// x × y / d rounded once to 4 decimals, halves to even.
-db::Money rcMulDiv(db::Money x, db::Money y, db::Money d) {
-    return x.timesHalfEven(db::Money::fromInt(y.units())).dividedHalfEven(db::Money::fromInt(d.units()));
-}
-
-long double rcExtended(db::Money value) {
-    return static_cast<long double>(value.units()) / static_cast<long double>(db::Money::kOne);
-}
-
-} // namespace
-
-db::Money Round4(long double value) {
-    const long double scaled = value * static_cast<long double>(db::Money::kOne);
-    const long double whole = std::floor(scaled);
-    const long double rest = scaled - whole;
-    auto units = static_cast<qint64>(whole);
-    if (rest > 0.5L || (rest == 0.5L && units % 2 != 0)) ++units;
-    return db::Money::fromUnits(units);
-}
-
 std::optional<db::Money> Calcula_Encargos(const QString& tipoJuros, db::Money vlOriginal,
                                           db::Money txEncargos, db::Money multa, int dias) {
     const QString tipo = tipoJuros.trimmed();
     const db::Money cem = db::Money::fromInt(100);
     const db::Money tresMil = db::Money::fromInt(3000);
     // W = round4(V × (100 + m) / 100).
-    const db::Money comMulta = rcMulDiv(vlOriginal, cem + multa, cem);
+    const db::Money comMulta = MulDiv4(vlOriginal, cem + multa, cem);
     if (tipo == "S" || tipo == "T") {
         // 1 + i/100 × n/30 kept exact as (3000 + i × n) / 3000.
         const db::Money fator = tresMil + txEncargos.timesHalfEven(db::Money::fromInt(dias));
         if (fator <= db::Money()) return std::nullopt;
-        if (tipo == "S") return rcMulDiv(vlOriginal, tresMil, fator) - vlOriginal;
-        return rcMulDiv(comMulta, fator, tresMil) - vlOriginal;
+        if (tipo == "S") return MulDiv4(vlOriginal, tresMil, fator) - vlOriginal;
+        return MulDiv4(comMulta, fator, tresMil) - vlOriginal;
     }
     if (tipo == "C" || tipo == "D") {
-        const long double base = 1.0L + rcExtended(txEncargos) / 100.0L;
+        const long double base = 1.0L + Estendido(txEncargos) / 100.0L;
         if (base <= 0.0L) return std::nullopt;
         const long double potencia = std::pow(base, static_cast<long double>(dias) / 30.0L);
-        if (tipo == "C") return Round4(rcExtended(vlOriginal) / potencia) - vlOriginal;
-        return Round4(rcExtended(comMulta) * potencia) - vlOriginal;
+        if (tipo == "C") return Round4(Estendido(vlOriginal) / potencia) - vlOriginal;
+        return Round4(Estendido(comMulta) * potencia) - vlOriginal;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BorderoCalculo.h"
 #include "Money.h"
 #include "RotinasU.h"
 
@@ -7,9 +8,6 @@
 #include <QString>
 
 #include <optional>
-
-// The value rounded to 4 decimals with halves to even (0,00005 -> 0,0000; 0,00015 -> 0,0002).
-db::Money Round4(long double value);
 
 // The charges of a repurchased or extended title over `dias` days at `txEncargos` % a month (a month
 // counts 30 days), by the kind: "C" compound discount, "D" compound interest on the value with the fine,

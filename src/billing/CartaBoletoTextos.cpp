@@ -1,5 +1,6 @@
 #include "CartaBoletoTextos.h"
 
+#include "BorderoParcelas.h"
 #include "Field.h"
 #include "Query.h"
 
@@ -8,12 +9,6 @@
 namespace carta_boleto {
 
 namespace {
-
-const char* const kClParcelas = "select BI.CODIGO, BI.DT_VENCIMENTO, BI.VL_ORIGINAL, CH.NUMERO, CH.SITUACAO\n"
-                                "from TBL_BORDERO_ITENS BI\n"
-                                "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
-                                "where BI.CHCODIGOITEM_PARCELA = :parc\n"
-                                "order by BI.CODIGO";
 
 const char* const kClTitulo = "select F.NUMERO, F.NUMERO_NF, F.DTVENCIMENTO, CE.NOME as NOME_EMITENTE, "
                               "CE.ENDERECO_COB, CE.BAIRRO_COB, CE.CEP_COB, CE.CIDADE_COB, CE.ESTADO_COB\n"
@@ -99,9 +94,7 @@ QList<Parcela> leParcelas(db::Database& banco, db::Transaction& transacao, const
     QList<Parcela> r;
     if (!clChave(itemParcela)) return r;
     db::Query q(&banco, &transacao);
-    q.setSQL(kClParcelas);
-    q.ParamByName("parc").setValue(itemParcela);
-    q.Open();
+    bordero_parcelas::Abre(q, itemParcela);
     for (q.First(); !q.Eof(); q.Next())
         r << Parcela{q.FieldByName("NUMERO").AsString(), q.FieldByName("DT_VENCIMENTO").AsDate(),
                      q.FieldByName("VL_ORIGINAL").AsMoney(), q.FieldByName("SITUACAO").AsString()};
