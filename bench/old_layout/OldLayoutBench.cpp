@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,16 +105,18 @@ double migration(const QString& path) {
     UnificaContatos u(&Modulo->Conect, TFRotUnificaFunc::Funcionarios());
     QElapsedTimer timer;
     timer.start();
-    // Where the time goes: each step's start, by the first words of its text.
+    // Where the time goes: each step's start (the rows of a step share the text before their key).
     QString passo;
     u.onRotulo = [&](const QString& texto) {
-        const QString inicio = texto.section(' ', 0, 1);
+        const QStringView inicio = QStringView(texto).left(texto.lastIndexOf(' ') + 1);
         if (inicio == passo) return;
-        passo = inicio;
+        passo = inicio.toString();
         std::printf("  %7.2f s  %s\n", double(timer.nsecsElapsed()) / 1e9, qPrintable(texto));
     };
     u.Executa();
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double total = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("  %7.2f s  (end)\n", total);
+    return total;
 }
 
 // The same row updates, one by one on one transaction, triggers off and no constraint in the way.

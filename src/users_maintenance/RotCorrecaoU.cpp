@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringView>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -23,8 +24,31 @@ TFRotCorrecao::TFRotCorrecao(const QString& marcador, const QString& terminada)
     col->addStretch(1);
 }
 
+namespace {
+
+// The text without its running number: rows of one step share it.
+QStringView rcPasso(const QString& texto) {
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1).isDigit())
+        --n;
+    return QStringView(texto).left(n);
+}
+
+} // namespace
+
 void TFRotCorrecao::Rotulo(const QString& texto) {
-    Label1->setText(texto);
+    // A new step shows at once; the rows of a step (hundreds of thousands in a big database) at most
+    // every few hundredths of a second, since each repaint costs more than the row's update.
+    pendente_ = texto;
+    if (mostrado_.isValid() && mostrado_.elapsed() < 40 && rcPasso(texto) == rcPasso(Label1->text())) return;
+    mostraRotulo();
+}
+
+void TFRotCorrecao::mostraRotulo() {
+    if (pendente_.isNull()) return;
+    Label1->setText(pendente_);
+    pendente_ = QString();
+    mostrado_.start();
     QCoreApplication::processEvents();
 }
 
@@ -57,8 +81,10 @@ void TFRotCorrecao::spOkClick() {
         Corrige();
         terminou = true;
     } catch (const std::exception& e) {
+        mostraRotulo();
         Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
     }
+    mostraRotulo();
     Modulo->RxTimerList1.setActive(timers);
     executando_ = false;
     spOk->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "RelModeloU.h"
 #include "UnificaContatosU.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -33,6 +34,10 @@ private:
     QString marcador_;
     QString terminada_;
     bool executando_ = false;
+    // The step text not shown yet, and when the label last changed.
+    QString pendente_;
+    QElapsedTimer mostrado_;
+    void mostraRotulo();
 };
 
 // A correction that moves an old registry table into contacts.

@@ -36,8 +36,9 @@ bool unExiste(db::Database* d, db::Transaction& t, const QString& sql, const QSt
 }
 
 // A transaction that rolls back unless committed.
-template <class Work> void unTransacao(db::Database* d, Work&& work) {
+template <class Work> void unTransacao(db::Database* d, bool semDesfazer, Work&& work) {
     db::Transaction t(d);
+    t.setNoAutoUndo(semDesfazer);
     try {
         work(t);
         t.Commit();
@@ -83,7 +84,7 @@ void UnificaContatos::Executa() {
     porNome_.clear();
     contatoDe_.clear();
     bool antiga = false;
-    unTransacao(database_, [&](db::Transaction& t) {
+    unTransacao(database_, false, [&](db::Transaction& t) {
         antiga = ExisteTabela(t, m_.tabelaAntiga);
         // Before any change: a row pointing nowhere would stop the run half-way.
         if (antiga) verificaReferencias(t);
@@ -181,7 +182,7 @@ int UnificaContatos::Contato(db::Transaction& t, int chaveAntiga, const QVariant
 }
 
 void UnificaContatos::criaContatos() {
-    unTransacao(database_, [&](db::Transaction& t) {
+    unTransacao(database_, false, [&](db::Transaction& t) {
         db::Query q(database_, &t);
         q.setSQL("Select * from " + m_.tabelaAntiga + " order by CODIGO");
         q.Open();
@@ -197,7 +198,7 @@ void UnificaContatos::criaContatos() {
 }
 
 void UnificaContatos::apagaRestricoesAntigas() {
-    unTransacao(database_, [&](db::Transaction& t) {
+    unTransacao(database_, false, [&](db::Transaction& t) {
         for (const Referencia& r : m_.referencias) {
             rotulo(r.apagando);
             if (ExisteRestricao(t, r.fkAntiga))
@@ -207,7 +208,8 @@ void UnificaContatos::apagaRestricoesAntigas() {
 }
 
 void UnificaContatos::repontaLinhas() {
-    unTransacao(database_, [&](db::Transaction& t) {
+    // Hundreds of thousands of rows: a failure needs no undo log, the dead transaction is never seen.
+    unTransacao(database_, true, [&](db::Transaction& t) {
         for (const Referencia& r : m_.referencias) {
             db::Query linhas(database_, &t);
             linhas.setSQL("select CODIGO, " + r.coluna + " from " + r.tabela + " where " + r.coluna +
@@ -229,7 +231,7 @@ void UnificaContatos::repontaLinhas() {
 }
 
 void UnificaContatos::restauraRestricoesAntigas() {
-    unTransacao(database_, [&](db::Transaction& t) {
+    unTransacao(database_, false, [&](db::Transaction& t) {
         if (!ExisteTabela(t, m_.tabelaAntiga)) return;
         for (const Referencia& r : m_.referencias)
             if (!ExisteRestricao(t, r.fkAntiga) && !ExisteRestricao(t, r.fkNova))
@@ -240,7 +242,7 @@ void UnificaContatos::restauraRestricoesAntigas() {
 }
 
 void UnificaContatos::criaRestricoesNovas() {
-    unTransacao(database_, [&](db::Transaction& t) {
+    unTransacao(database_, false, [&](db::Transaction& t) {
         for (const Referencia& r : m_.referencias) {
             rotulo(r.criando);
             if (!ExisteRestricao(t, r.fkNova))

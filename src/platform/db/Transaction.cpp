@@ -60,6 +60,7 @@ void Transaction::StartTransaction() {
         } else {
             tpb->insertTag(&st, isc_tpb_nowait);
         }
+        if (noAutoUndo_) tpb->insertTag(&st, isc_tpb_no_auto_undo);
         try {
             handle_ =
                 database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));

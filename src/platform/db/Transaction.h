@@ -34,6 +34,9 @@ public:
     void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
     int lockTimeout() const { return lockTimeout_; }
     static constexpr int kDefaultLockTimeout = 5;
+    // No undo log of the statements run: a rollback marks the transaction dead (its changes are
+    // never seen) instead of undoing them one by one. For bulk work on many rows.
+    void setNoAutoUndo(bool noAutoUndo) { noAutoUndo_ = noAutoUndo; }
 
     void StartTransaction();
     void Commit();
@@ -63,6 +66,7 @@ private:
     Isolation isolation_;
     bool wait_ = false;
     int lockTimeout_ = kDefaultLockTimeout;
+    bool noAutoUndo_ = false;
     Firebird::ITransaction* handle_ = nullptr;
     std::vector<Query*> queries_;
 };
