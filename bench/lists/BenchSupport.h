@@ -21,12 +21,16 @@
 
 namespace bench {
 
-// A copy of the template database, filled once by `fill` before any timing.
+// A copy of the template database, filled once by `fill` before any timing. With VELK_BENCH_KEEP naming a
+// file, the filled database is kept there and later runs start from it (a profiler's runs skip the
+// filling).
 inline const QString& databasePath(const std::function<void(db::Database&)>& fill = {}) {
     static QTemporaryDir folder(QDir::tempPath() + "/velk-list-bench-XXXXXX");
     static QString path;
     if (!path.isEmpty()) return path;
-    const QString target = folder.filePath("VELKORA.FDB");
+    const QString kept = qEnvironmentVariable("VELK_BENCH_KEEP");
+    if (!kept.isEmpty() && QFile::exists(kept)) return path = kept;
+    const QString target = kept.isEmpty() ? folder.filePath("VELKORA.FDB") : kept;
     if (!QFile::copy(VELK_TEMPLATE_DIR "/main.fdb", target)) qFatal("template database missing");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     db::Database d;
@@ -114,8 +118,9 @@ struct Bare {
         p.out->release();
         p.stmt->free(&st);
     }
-    // Runs a prepared page statement, FIRST and SKIP as its parameters, every row fetched.
-    int page(Prepared& p, ISC_INT64 first, ISC_INT64 skip = 0) {
+    // Runs a prepared page statement, FIRST and SKIP as its parameters, every row fetched. Never inlined,
+    // so a profiler can count one page alone (valgrind --toggle-collect='*Bare::page*').
+    [[gnu::noinline]] int page(Prepared& p, ISC_INT64 first, ISC_INT64 skip = 0) {
         using namespace Firebird;
         *reinterpret_cast<ISC_INT64*>(p.inBuf.data() + p.in->getOffset(&st, 0)) = first;
         *reinterpret_cast<ISC_INT64*>(p.inBuf.data() + p.in->getOffset(&st, 1)) = skip;
@@ -149,41 +154,56 @@ inline void pageBare(benchmark::State& state, const char* pageSql, int rows) {
     bare.release(p);
 }
 
-// The first page of an open list, as its paging button runs it.
+// The first page of an open list, as its paging button runs it; the rows read. (The steps of one
+// repetition are functions of their own, never inlined, for the profilers: '*pageListOnce*',
+// '*openBareOnce*', '*openListOnce*'.)
+template <class List> [[gnu::noinline]] int pageListOnce(List* list) {
+    list->sp_primeiroClick();
+    return list->qryPrincipal.RecordCount();
+}
+
 template <class List> void pageList(benchmark::State& state, int rows) {
     Program program;
     auto* list = createForm<List>();
     Abre_Form(list, 1);
     for (auto _ : state) {
-        list->sp_primeiroClick();
-        if (list->qryPrincipal.RecordCount() != rows) state.SkipWithError("wrong page");
+        if (pageListOnce(list) != rows) state.SkipWithError("wrong page");
     }
     list->CloseForm();
 }
 
-// Opening bare: the count and the first page, each prepared afresh.
+// Opening bare: the count and the first page, each prepared afresh; false when either is wrong.
+[[gnu::noinline]] inline bool openBareOnce(Bare& bare, const char* countSql, const char* pageSql, int rows,
+                                           int total) {
+    const ISC_INT64 counted = bare.count(countSql);
+    Bare::Prepared page = bare.prepare(pageSql);
+    const int fetched = bare.page(page, rows);
+    bare.release(page);
+    return fetched == rows && counted == total;
+}
+
 inline void openBare(benchmark::State& state, const char* countSql, const char* pageSql, int rows,
                      int total) {
     Bare bare;
     for (auto _ : state) {
-        const ISC_INT64 counted = bare.count(countSql);
-        Bare::Prepared page = bare.prepare(pageSql);
-        const int fetched = bare.page(page, rows);
-        bare.release(page);
-        if (fetched != rows || counted != total) state.SkipWithError("wrong page or count");
+        if (!openBareOnce(bare, countSql, pageSql, rows, total)) state.SkipWithError("wrong page or count");
     }
 }
 
-// The whole opening of a list window.
+// The whole opening of a list window, and its closing; false when its page or count is wrong.
+template <class List> [[gnu::noinline]] bool openListOnce(int rows, int total) {
+    auto* list = createForm<List>();
+    Abre_Form(list, 1);
+    const bool right = list->qryPrincipal.RecordCount() == rows && list->Lista_Total_Registros == total;
+    list->CloseForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return right;
+}
+
 template <class List> void openList(benchmark::State& state, int rows, int total) {
     Program program;
     for (auto _ : state) {
-        auto* list = createForm<List>();
-        Abre_Form(list, 1);
-        if (list->qryPrincipal.RecordCount() != rows || list->Lista_Total_Registros != total)
-            state.SkipWithError("wrong page or count");
-        list->CloseForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!openListOnce<List>(rows, total)) state.SkipWithError("wrong page or count");
     }
 }
 

@@ -1,6 +1,7 @@
 // 1,000 orders of 10 part lines each, posted one by one through the part-line rules with the line and
 // order triggers, against the same rows inserted bare with the line triggers inactive. Each line is
-// committed as the lines window commits it. Prints both rates and their ratio.
+// committed as the lines window commits it. Prints both rates and their ratio. An argument sets the number of
+// orders (fewer for a profiler's run: part_lines_bench 50).
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "PartLineRules.h"
@@ -15,11 +16,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int kOrders = 1000;
+int orderCount = 1000;
 constexpr int kLines = 10;
 constexpr int kProducts = 50;
 
@@ -40,7 +42,7 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name) {
                 "CHCONDPAG, PAG, CANCELADA, DATAIN) VALUES (:I, 1, 1, 1, 'N', 'N', CURRENT_DATE); "
                 "I = I + 1; END END")
             .arg(kProducts)
-            .arg(kOrders));
+            .arg(orderCount));
     d.Close();
     return target;
 }
@@ -63,7 +65,7 @@ struct Program {
     std::unique_ptr<TModulo> modulo;
 };
 
-double throughRules(const QString& path) {
+[[gnu::noinline]] double throughRules(const QString& path) {
     Program program(path);
     db::Transaction t(&Modulo->Conect);
     db::UpdateSql up("TBL_PECA", {"CODIGO"});
@@ -73,7 +75,7 @@ double throughRules(const QString& path) {
     q.setUpdateObject(&up);
     QElapsedTimer timer;
     timer.start();
-    for (int order = 1; order <= kOrders; ++order) {
+    for (int order = 1; order <= orderCount; ++order) {
         const PartLineRules rules(order, db::Money::fromInt(5));
         q.BeforePost = [&](db::Query& line) { rules.beforePost(line, t); };
         q.Close();
@@ -89,10 +91,10 @@ double throughRules(const QString& path) {
         }
     }
     t.Commit();
-    return double(kOrders * kLines) / (double(timer.nsecsElapsed()) / 1e9);
+    return double(orderCount * kLines) / (double(timer.nsecsElapsed()) / 1e9);
 }
 
-double bare(const QString& path) {
+[[gnu::noinline]] double bare(const QString& path) {
     Program program(path);
     for (const char* trigger : {"TBL_PECA_BI", "TBL_PECA_VALORES", "TBL_PECA_AIUD"})
         Modulo->Conect.ExecuteImmediate(QString("ALTER TRIGGER %1 INACTIVE").arg(trigger));
@@ -103,7 +105,7 @@ double bare(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     int codigo = 0;
-    for (int order = 1; order <= kOrders; ++order)
+    for (int order = 1; order <= orderCount; ++order)
         for (int line = 0; line < kLines; ++line) {
             q.ParamByName("CODIGO").setValue(++codigo);
             q.ParamByName("CHOS").setValue(order);
@@ -112,13 +114,14 @@ double bare(const QString& path) {
             t.CommitRetaining();
         }
     t.Commit();
-    return double(kOrders * kLines) / (double(timer.nsecsElapsed()) / 1e9);
+    return double(orderCount * kLines) / (double(timer.nsecsElapsed()) / 1e9);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc > 1 && std::atoi(argv[1]) > 0) orderCount = std::atoi(argv[1]);
     QTemporaryDir folder(QDir::tempPath() + "/velk-part-lines-bench-XXXXXX");
     const QString rulesDb = copyTemplate(folder, "RULES.FDB");
     const QString bareDb = copyTemplate(folder, "BARE.FDB");

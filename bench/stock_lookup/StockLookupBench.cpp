@@ -1,5 +1,6 @@
 // The stock lookup over 100,000 products: the window's opening (count and first page, the stock computed
 // per row by its procedure) against the same count and page run bare through a query.
+#include "BenchSupport.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LtProdutopesquisaU.h"
@@ -62,6 +63,17 @@ struct Program {
     std::unique_ptr<TModulo> modulo;
 };
 
+// One repetition of the bare side, never inlined, so a profiler can count it alone
+// (valgrind --toggle-collect='*openBareQueryOnce*'; the window's side is '*openListOnce*'); false when a
+// figure is wrong.
+[[gnu::noinline]] bool openBareQueryOnce(db::Query& count, db::Query& page) {
+    count.Close();
+    count.Open();
+    page.Close();
+    page.Open();
+    return page.RecordCount() == kPage && count.Fields(0).AsInteger() == kRows;
+}
+
 void BM_OpenBareQuery(benchmark::State& state) {
     Program program;
     const ListSpec spec = TFLtProdutopesquisa::spec(TFLtProdutopesquisa::Consulta::Estoque);
@@ -73,24 +85,15 @@ void BM_OpenBareQuery(benchmark::State& state) {
                 spec.query.from + "\n" + spec.query.joins.join("\n") + "\nwhere " + spec.query.where +
                 "\norder by " + spec.query.orderBy);
     for (auto _ : state) {
-        count.Close();
-        count.Open();
-        page.Close();
-        page.Open();
-        if (page.RecordCount() != kPage || count.Fields(0).AsInteger() != kRows)
-            state.SkipWithError("wrong page or count");
+        if (!openBareQueryOnce(count, page)) state.SkipWithError("wrong page or count");
     }
 }
 
 void BM_OpenStockLookup(benchmark::State& state) {
     Program program;
     for (auto _ : state) {
-        auto* list = createForm<TFLtProdutopesquisa_estoque>();
-        Abre_Form(list, 1);
-        if (list->qryPrincipal.RecordCount() != kPage || list->Lista_Total_Registros != kRows)
+        if (!bench::openListOnce<TFLtProdutopesquisa_estoque>(kPage, kRows))
             state.SkipWithError("wrong page or count");
-        list->CloseForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

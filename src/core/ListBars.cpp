@@ -49,6 +49,22 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int width) {
     return e;
 }
 
+// The view lays the whole grid out again whenever any title's data changes. A list's row titles hold only
+// the current-row mark, at a fixed size (ListGridModel::rowTitleSize), so their header repaints them by
+// itself and the grid needs no new layout: every reopening (a page move) would otherwise pay for one.
+// Column titles still lay the grid out again.
+void layOutOnColumnTitlesOnly(ui::DbGrid* grid) {
+    QAbstractItemModel* model = grid->model();
+    if (!QObject::disconnect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), grid,
+                             SLOT(_q_headerDataChanged())))
+        return;
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid,
+                     [grid](Qt::Orientation orientation) {
+                         if (orientation == Qt::Horizontal)
+                             QMetaObject::invokeMethod(grid, "_q_headerDataChanged");
+                     });
+}
+
 } // namespace
 
 QToolButton* TFLtModelo::toolButton(QWidget* parent, const QString& name, const QString& caption,
@@ -224,6 +240,7 @@ void TFLtModelo::build() {
     Grid1->setQuery(&qryPrincipal);
     static_cast<ListGridModel*>(Grid1->queryModel())->rowTitleSize =
         QSize(Grid1->verticalHeader()->minimumWidth(), Grid1->verticalHeader()->defaultSectionSize());
+    layOutOnColumnTitlesOnly(Grid1);
     layout->addWidget(Grid1, 1);
     connect(Grid1, &ui::DbGrid::rowDoubleClicked, this, [this] { runGuarded([this] { spEditarClick(); }); });
     connect(Grid1, &ui::DbGrid::titleClicked, this,

@@ -32,7 +32,27 @@ QStringList ListStatement::whereLines(const Filter& filter) {
     return lines;
 }
 
+namespace {
+
+bool sameParts(const ListQuery& a, const ListQuery& b) {
+    return a.select == b.select && a.from == b.from && a.joins == b.joins && a.where == b.where &&
+           a.orderBy == b.orderBy;
+}
+
+// Every member of the statement: a member added to it goes here too.
+bool sameStatement(const ListStatement& a, const ListStatement& b) {
+    return a.paged == b.paged && a.filter == b.filter && a.orderColumn == b.orderColumn &&
+           a.descending == b.descending && sameParts(a.query, b.query);
+}
+
+} // namespace
+
 QString ListStatement::text() const {
+    // A page move runs the statement of the run before it again, only its paging parameters changed: the
+    // text last assembled is kept for it.
+    thread_local ListStatement lastAssembled;
+    thread_local QString lastText;
+    if (!lastText.isEmpty() && sameStatement(*this, lastAssembled)) return lastText;
     const QString columns = ListQuery::oneLine(query.select);
     QStringList lines;
     lines << (paged ? QLatin1String(PagingPrefix) + " " + columns : "select " + columns);
@@ -41,7 +61,9 @@ QString ListStatement::text() const {
         lines << "ORDER BY " + orderColumn + (descending ? " desc" : " asc");
     else if (!query.orderBy.trimmed().isEmpty())
         lines << "order by " + ListQuery::oneLine(query.orderBy);
-    return lines.join(QLatin1Char('\n'));
+    lastText = lines.join(QLatin1Char('\n'));
+    lastAssembled = *this;
+    return lastText;
 }
 
 QString ListStatement::countText(const QString& column) const {

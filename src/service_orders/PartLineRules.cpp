@@ -8,9 +8,10 @@
 #include "Transaction.h"
 
 namespace {
-const char* const kNFePartLineRules = "select CHNF_2 from TBL_OS where CODIGO = :COD";
-const char* const kDuplicadoPartLineRules =
-    "select count(*) from TBL_PECA where CHOS = :CHOS and CHPRODUTO = :CHPRODUTO";
+const char* const kChecksPartLineRules =
+    "select (select CHNF_2 from TBL_OS where CODIGO = :COD),\n"
+    "(select count(*) from TBL_PECA where CHOS = :COD and CHPRODUTO = :CHPRODUTO)\n"
+    "from RDB$DATABASE";
 
 void refusePartLineRules(const QString& text) {
     Mensagem(text, MessageKind::Alerta);
@@ -25,12 +26,28 @@ const QString PartLineRules::kComNFeInclusao =
 const QString PartLineRules::kComNFeExclusao =
     "Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
 
-bool PartLineRules::temNFe(db::Transaction& transaction) const {
+namespace {
+
+// The order's NF-e and the count of its lines with `produto` (none when null), in one statement.
+struct ChecksPartLineRules {
+    QVariant nfe;
+    int duplicados = 0;
+};
+
+ChecksPartLineRules readChecksPartLineRules(db::Transaction& transaction, qint64 codOS,
+                                            const QVariant& produto) {
     db::Query q(&Modulo->Conect, &transaction);
-    q.setSQL(kNFePartLineRules);
-    q.ParamByName("COD").setValue(codOS_);
+    q.setSQL(kChecksPartLineRules);
+    q.ParamByName("COD").setValue(codOS);
+    q.ParamByName("CHPRODUTO").setValue(produto);
     q.Open();
-    return !q.IsEmpty() && PartLineRules::isSet(q.Fields(0).Value());
+    return {q.Fields(0).Value(), q.Fields(1).AsInteger()};
+}
+
+} // namespace
+
+bool PartLineRules::temNFe(db::Transaction& transaction) const {
+    return PartLineRules::isSet(readChecksPartLineRules(transaction, codOS_, QVariant()).nfe);
 }
 
 void PartLineRules::beforeDelete(db::Transaction& transaction) const {
@@ -41,15 +58,10 @@ void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) co
     db::Field& produto = line.FieldByName("CHPRODUTO");
     if (!PartLineRules::isSet(produto.Value()))
         refusePartLineRules("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
-    if (temNFe(transaction)) refusePartLineRules(kComNFeEdicao);
-    if (line.State() == db::DataSetState::Insert) {
-        db::Query q(&Modulo->Conect, &transaction);
-        q.setSQL(kDuplicadoPartLineRules);
-        q.ParamByName("CHOS").setValue(codOS_);
-        q.ParamByName("CHPRODUTO").setValue(produto.Value());
-        q.Open();
-        if (q.Fields(0).AsInteger() > 0) refusePartLineRules("Produto já inserido nesta O.S");
-    }
+    const ChecksPartLineRules checks = readChecksPartLineRules(transaction, codOS_, produto.Value());
+    if (PartLineRules::isSet(checks.nfe)) refusePartLineRules(kComNFeEdicao);
+    if (line.State() == db::DataSetState::Insert && checks.duplicados > 0)
+        refusePartLineRules("Produto já inserido nesta O.S");
     if (line.FieldByName("CONF").AsString().trimmed().isEmpty()) line.FieldByName("CONF").setValue("1");
     db::Field& codigo = line.FieldByName("CODIGO");
     if (!PartLineRules::isSet(codigo.Value())) {
