@@ -1,6 +1,7 @@
 #include "LayoutUnits.h"
 #include "PageList.h"
 #include "PageRenderer.h"
+#include "PdfReference.h"
 #include "ReportExport.h"
 #include "ReportPage.h"
 #include "ReportPages.h"
@@ -149,33 +150,6 @@ ReportPage PrSingleLinePage() {
     return page;
 }
 
-// The page as the renderer drew it before texts were shaped once: each text through
-// QPainter::drawText in its drawing font, on a PDF writer set up as the export sets it up.
-void PrWriteReferencePdf(const ReportPage& page, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setPageLayout(PageRenderer::pageLayout(page));
-    QPainter painter(&writer);
-    const qreal scale = writer.resolution() / 25.4 / units::kPerMm;
-    painter.scale(scale, scale);
-    for (const DisplayItem& item : page.items) {
-        painter.setFont(units::drawingFont(item.font));
-        painter.setPen(item.color);
-        const QRectF box(item.rect.x() * units::kPerMm, item.rect.y() * units::kPerMm,
-                         item.rect.width() * units::kPerMm, item.rect.height() * units::kPerMm);
-        painter.drawText(box, item.flags, item.text);
-    }
-}
-
-// A page of a PDF as pdftoppm rasterises it, in grey.
-QImage PrRasterised(const QString& pdf, int dpi, int page = 1) {
-    const QString prefix = pdf + QStringLiteral(".raster");
-    runProgram(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
-                QStringLiteral("-singlefile"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
-
 // Texts drawn on a PDF from the glyphs they were shaped to once look, pixel for pixel, and read
 // (as pdftotext extracts them) as the same texts drawn by QPainter::drawText.
 TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
@@ -183,34 +157,27 @@ TEST(PrPageDrawing, PdfTextsDrawnFromKeptShapesMatchDrawText) {
     TempDir dir;
     PageList pages;
     pages.addPage(page);
-    // The same page twice: a text met for the first time is drawn by drawText, one met again from
+    // The same page twice: a text met for the first time is shaped for that once, one met again from
     // the shape then kept.
     pages.addPage(page);
     const QString exported = dir.file(QStringLiteral("exportado.pdf"));
     exportPdf(pages, exported);
 
     const QString reference = dir.file(QStringLiteral("referencia.pdf"));
-    PrWriteReferencePdf(page, reference);
+    writeReferencePdf(page, reference);
     for (const int dpi : {150, 600}) {
-        const QImage expected = PrRasterised(reference, dpi);
+        const QImage expected = rasterisedPdfPage(reference, dpi, 1, true);
         // Every text of the second page was met on the first: all are drawn from kept shapes.
-        const QImage drawn = PrRasterised(exported, dpi, 2);
+        const QImage drawn = rasterisedPdfPage(exported, dpi, 2, true);
         ASSERT_FALSE(expected.isNull());
         ASSERT_EQ(drawn.size(), expected.size());
         EXPECT_TRUE(drawn == expected) << "at " << dpi << " dpi";
     }
-    const QString expectedText =
-        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), reference, QStringLiteral("-")});
+    const QString expectedText = pdfPageText(reference, 1);
     EXPECT_TRUE(expectedText.contains(QStringLiteral("Ação Não-Fiscal (ª/º)"))) << expectedText.toStdString();
     // Both pages read as the texts drawText drew.
-    const QString first =
-        runProgram(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                    QStringLiteral("-layout"), exported, QStringLiteral("-")});
-    const QString second =
-        runProgram(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
-                    QStringLiteral("-layout"), exported, QStringLiteral("-")});
+    const QString first = pdfPageText(exported, 1);
+    const QString second = pdfPageText(exported, 2);
     EXPECT_EQ(first, expectedText);
     EXPECT_EQ(second, expectedText);
 }

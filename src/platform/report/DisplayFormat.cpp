@@ -9,7 +9,10 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -185,15 +188,59 @@ struct RoundedDigits {
     QStringView fraction() const { return QStringView(digits).mid(point); }
 };
 
+// The 15 significant digits of `magnitude` (not negative), correctly rounded with halves upwards,
+// and the power of ten of the first, as QString::number(magnitude, 'e', 14) gives them. Read from
+// its 17 correctly rounded digits, which tell the 15th digit's rounding unless the two past it read
+// "50", where the value may lie exactly halfway: false then.
+bool significantDigits(double magnitude, char16_t (&digits)[15], int& exponent) {
+    char text[40];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 16);
+    if (error != std::errc()) return false;
+    // "d.dddddddddddddddde[+-]x"
+    char seventeen[17];
+    int count = 0;
+    const char* c = text;
+    for (; c < end && *c != 'e'; ++c)
+        if (*c != '.' && count < 17) seventeen[count++] = *c;
+    if (count != 17 || c == end) return false;
+    if (seventeen[15] == '5' && seventeen[16] == '0') return false;
+    const char* power = c + 1;
+    if (power < end && *power == '+') ++power;
+    if (std::from_chars(power, end, exponent).ec != std::errc()) return false;
+    bool carry = seventeen[15] >= '5';
+    for (int i = 14; i >= 0; --i) {
+        char digit = seventeen[i];
+        if (carry) {
+            carry = digit == '9';
+            digit = carry ? '0' : static_cast<char>(digit + 1);
+        }
+        digits[i] = static_cast<char16_t>(digit);
+    }
+    if (carry) {
+        // 9.99...95 and up: 1.00...0 at the next power of ten.
+        digits[0] = u'1';
+        ++exponent;
+    }
+    return true;
+}
+
 RoundedDigits rounded(double value, int decimals) {
-    // "d.dddddddddddddde[+-]x": the mantissa's 15 digits and the exponent.
-    const QString scientific = QString::number(std::fabs(value), 'e', 14);
-    const qsizetype e = scientific.indexOf(u'e');
-    const int exponent = QStringView(scientific).mid(e + 1).toInt();
     char16_t digits[32];
     qsizetype count = 0;
-    for (qsizetype i = 0; i < e && count < 32; ++i)
-        if (scientific[i] != u'.') digits[count++] = scientific[i].unicode();
+    int exponent = 0;
+    char16_t fast[15];
+    if (significantDigits(std::fabs(value), fast, exponent)) {
+        std::copy(std::begin(fast), std::end(fast), digits);
+        count = 15;
+    } else {
+        // "d.dddddddddddddde[+-]x": the mantissa's 15 digits and the exponent.
+        const QString scientific = QString::number(std::fabs(value), 'e', 14);
+        const qsizetype e = scientific.indexOf(u'e');
+        exponent = QStringView(scientific).mid(e + 1).toInt();
+        for (qsizetype i = 0; i < e && count < 32; ++i)
+            if (scientific[i] != u'.') digits[count++] = scientific[i].unicode();
+    }
     const QStringView mantissa(digits, count);
 
     RoundedDigits r;

@@ -37,7 +37,9 @@ bool MemoryDataSource::eof() const {
 
 QVariant MemoryDataSource::value(const QString& field) const {
     if (eof()) return {};
-    const auto it = index_.constFind(field.toUpper());
+    // Names mostly come as they are kept, in capitals: upper-cased only when not found so.
+    auto it = index_.constFind(field);
+    if (it == index_.constEnd()) it = index_.constFind(field.toUpper());
     if (it == index_.constEnd()) return {};
     return rows_[static_cast<size_t>(position_)][it.value()];
 }

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -35,6 +36,41 @@ QPen penOf(const DisplayItem& item) {
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
+
+// Glyphs of consecutive texts in one font and pen, drawn as one glyph run: a PDF writer starts a
+// text object, sets its font and colour for every run it is given, whatever its length. Each glyph
+// keeps the position drawGlyphRun would give it alone.
+class GlyphBatch {
+public:
+    void add(QPainter& painter, const QPointF& origin, const QGlyphRun& run) {
+        if (!glyphs_.isEmpty() && !(run.rawFont() == font_)) flush(painter);
+        if (glyphs_.isEmpty()) {
+            font_ = run.rawFont();
+            flags_ = run.flags();
+        }
+        glyphs_ += run.glyphIndexes();
+        for (const QPointF& position : run.positions())
+            positions_.append(origin + position);
+    }
+    // Draws what is gathered: before anything else is drawn or the pen changes, and at the page's end.
+    void flush(QPainter& painter) {
+        if (glyphs_.isEmpty()) return;
+        run_.setRawFont(font_);
+        run_.setFlags(flags_);
+        run_.setGlyphIndexes(glyphs_);
+        run_.setPositions(positions_);
+        painter.drawGlyphRun(QPointF(0, 0), run_);
+        glyphs_.clear();
+        positions_.clear();
+    }
+
+private:
+    QRawFont font_;
+    QGlyphRun::GlyphRunFlags flags_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+    QGlyphRun run_;
+};
 
 // Keeps the drawing font of the last design font, its metrics and the text pen: consecutive items
 // mostly share them.
@@ -64,9 +100,11 @@ public:
         return *metrics_;
     }
 
-    // Gives the painter a solid pen of `color` unless its pen is already that one.
-    void applyTextPen(QPainter& painter, const QColor& color) {
+    // Gives the painter a solid pen of `color` unless its pen is already that one; glyphs gathered
+    // in the old pen are drawn first.
+    void applyTextPen(QPainter& painter, const QColor& color, GlyphBatch& batch) {
         if (textPen_ && *textPen_ == color) return;
+        batch.flush(painter);
         painter.setPen(color);
         textPen_ = color;
     }
@@ -113,24 +151,25 @@ public:
                font.stretch() == QFont::AnyStretch;
     }
 
-    // The kept shape of `text` in `font`, or null the first time the text is seen: a text met once
-    // is drawn by drawText alone, without the cost of keeping it.
-    const ShapedText* shaped(const QFont& font, const QString& text) {
+    // The shape of `text` in `font`: kept from the second time the text is seen on; the first time
+    // shaped into `once`, without the cost of keeping it.
+    const ShapedText& shaped(const QFont& font, const QString& text, ShapedText& once) {
         if (!current_ || !(currentFont_ == font)) select(font);
         auto it = current_->texts.constFind(text);
-        if (it != current_->texts.cend()) return &*it;
+        if (it != current_->texts.cend()) return *it;
         const size_t key = qHash(text);
         if (!current_->seen.contains(key)) {
             if (current_->seen.size() >= kMaxSeen) current_->seen.clear();
             current_->seen.insert(key);
-            return nullptr;
+            once = shape(font, text);
+            return once;
         }
         if (++count_ > kMaxTexts) {
             clear();
             select(font);
             count_ = 1;
         }
-        return &*current_->texts.insert(text, shape(font, text));
+        return *current_->texts.insert(text, shape(font, text));
     }
 
 private:
@@ -190,8 +229,10 @@ qreal toFixed(qreal value) {
     return std::trunc(value * 64) / 64;
 }
 
-// Draws a one-line text where QPainter::drawText(box, flags, text) puts it, from its kept shape.
-void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedText& shaped) {
+// Draws a one-line text where QPainter::drawText(box, flags, text) puts it, from its shape: through
+// `batch` unless it is clipped to its box.
+void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedText& shaped,
+                GlyphBatch& batch) {
     qreal x = 0;
     qreal y = 0;
     if (flags & Qt::AlignBottom)
@@ -205,6 +246,7 @@ void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedTex
     const QRectF bounds(box.x() + x, box.y() + y, shaped.width, shaped.height);
     const bool clip = !(flags & Qt::TextDontClip) && !box.contains(bounds);
     if (clip) {
+        batch.flush(painter);
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
@@ -213,15 +255,36 @@ void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedTex
     else if (flags & Qt::AlignHCenter)
         x = (box.width() - shaped.advance) / 2;
     const QPointF origin(toFixed(box.x() + x), toFixed(box.y() + y));
+    if (clip) {
+        for (const QGlyphRun& run : shaped.runs)
+            painter.drawGlyphRun(origin, run);
+        painter.restore();
+        return;
+    }
     for (const QGlyphRun& run : shaped.runs)
-        painter.drawGlyphRun(origin, run);
-    if (clip) painter.restore();
+        batch.add(painter, origin, run);
 }
 
-void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
+void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, GlyphBatch& batch) {
     const QRectF box = scaled(item.rect);
     fonts.apply(painter, item.font);
-    fonts.applyTextPen(painter, item.color.isValid() ? item.color : QColor(Qt::black));
+    fonts.applyTextPen(painter, item.color.isValid() ? item.color : QColor(Qt::black), batch);
+    if (item.angle == 0 && !item.origin &&
+        units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
+        const QPaintEngine* engine = painter.paintEngine();
+        if (engine && engine->type() == QPaintEngine::Pdf) {
+            const QFont& font = painter.font();
+            if (ShapedTexts::suits(item.text, font, item.flags)) {
+                ShapedText once;
+                drawShaped(painter, box, item.flags, shapedTexts().shaped(font, item.text, once), batch);
+                return;
+            }
+        }
+        batch.flush(painter);
+        painter.drawText(box, item.flags, item.text);
+        return;
+    }
+    batch.flush(painter);
     if (item.origin) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
@@ -232,20 +295,6 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts) {
         return;
     }
     if (item.angle == 0) {
-        if (units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
-            const QPaintEngine* engine = painter.paintEngine();
-            const ShapedText* shaped = nullptr;
-            if (engine && engine->type() == QPaintEngine::Pdf) {
-                const QFont font = painter.font();
-                if (ShapedTexts::suits(item.text, font, item.flags))
-                    shaped = shapedTexts().shaped(font, item.text);
-            }
-            if (shaped)
-                drawShaped(painter, box, item.flags, *shaped);
-            else
-                painter.drawText(box, item.flags, item.text);
-            return;
-        }
         const std::vector<units::LaidLine> lines =
             units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
         if (lines.size() < 2) {
@@ -297,10 +346,12 @@ void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixels
                            QPainter::SmoothPixmapTransform);
     painter.scale(pixelsPerMm / kPerMm, pixelsPerMm / kPerMm);
     FontCache fonts;
+    GlyphBatch batch;
     for (const DisplayItem& item : page.items) {
+        if (item.kind != DisplayItem::Kind::Text) batch.flush(painter);
         switch (item.kind) {
         case DisplayItem::Kind::Text:
-            paintText(painter, item, fonts);
+            paintText(painter, item, fonts, batch);
             break;
         case DisplayItem::Kind::RichText:
             paintRichText(painter, item);
@@ -326,6 +377,7 @@ void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixels
             break;
         }
     }
+    batch.flush(painter);
     painter.restore();
 }
 
