@@ -1,4 +1,5 @@
 #include "BorderoSessao.h"
+#include "BorderoTituloTeste.h"
 #include "CadBorderoItensU.h"
 #include "CartaBoletoTextos.h"
 #include "Clock.h"
@@ -76,15 +77,7 @@ protected:
         item(501, 11, "500", "2026-04-20", "101");
         item(503, 13, "NULL", "2026-06-20", "103");
 
-        transacao = std::make_unique<db::Transaction>(&Modulo->Conect);
-        bordero = std::make_unique<db::Query>(&Modulo->Conect, transacao.get());
-        bordero->setSQL("select * from TBL_BORDERO where CODIGO = :cod");
-        bordero->ParamByName("cod").setValue(1);
-        bordero->Open();
-        sessao = std::make_unique<BorderoSessao>(Modulo->Conect, *transacao, *bordero);
-        sessao->Le_Contrato(1);
-        sessao->Le_Config();
-        sessao->Abre_Titulos();
+        abreSessaoBordero1(transacao, bordero, sessao);
         QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     }
     void TearDown() override {
@@ -118,19 +111,9 @@ protected:
         } else {
             sessao->Novo_Titulo();
         }
-        TForm* f = FormRegistry::create("TFCadBorderoItens", [this, titulo](TForm* e) {
-            e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao.get()));
-            e->setProperty("Inclusao", titulo == 0);
-            e->setProperty("Cod_Registro", 1);
-        });
+        TForm* f = criaEditorTitulo(*sessao, titulo == 0);
         janelas << f;
-        auto* t = qobject_cast<TFCadBorderoItens*>(f);
-        EXPECT_NE(t, nullptr);
-        if (!t) return nullptr;
-        t->show();
-        t->activateWindow();
-        (void)QTest::qWaitForWindowActive(t);
-        return t;
+        return mostraEditorTitulo(f);
     }
 
     // Clicks the button, takes the preview's texts, keeps the first page's image and prints it to a PDF

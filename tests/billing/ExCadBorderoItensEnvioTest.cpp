@@ -1,4 +1,5 @@
 #include "BorderoSessao.h"
+#include "BorderoTituloTeste.h"
 #include "CadBorderoItensU.h"
 #include "DbEdit.h"
 #include "FaFactoringFixture.h"
@@ -134,15 +135,7 @@ protected:
 
     // The borderô editor's session on row 5, the row put in edit and the title editor shown.
     TFCadBorderoItens* abre() {
-        transacao = std::make_unique<db::Transaction>(&Modulo->Conect);
-        bordero = std::make_unique<db::Query>(&Modulo->Conect, transacao.get());
-        bordero->setSQL("select * from TBL_BORDERO where CODIGO = :cod");
-        bordero->ParamByName("cod").setValue(1);
-        bordero->Open();
-        sessao = std::make_unique<BorderoSessao>(Modulo->Conect, *transacao, *bordero);
-        sessao->Le_Contrato(1);
-        sessao->Le_Config();
-        sessao->Abre_Titulos();
+        abreSessaoBordero1(transacao, bordero, sessao);
         QObject::connect(sessao.get(), &BorderoSessao::tituloGravado, [this](int codigo) {
             sessao->Commit();
             sessao->Abre_Titulos();
@@ -150,19 +143,9 @@ protected:
         });
         sessao->Seleciona_Titulo(5);
         sessao->qryTitulos.Edit();
-        TForm* f = FormRegistry::create("TFCadBorderoItens", [this](TForm* e) {
-            e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao.get()));
-            e->setProperty("Inclusao", false);
-            e->setProperty("Cod_Registro", 1);
-        });
+        TForm* f = criaEditorTitulo(*sessao, false);
         janelas << f;
-        auto* t = qobject_cast<TFCadBorderoItens*>(f);
-        EXPECT_NE(t, nullptr);
-        if (!t) return nullptr;
-        t->show();
-        t->activateWindow();
-        (void)QTest::qWaitForWindowActive(t);
-        return t;
+        return mostraEditorTitulo(f);
     }
     static void clica(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "BorderoSessao.h"
+#include "BorderoTituloTeste.h"
 #include "CadBorderoItensU.h"
 #include "CadBorderoU.h"
 #include "DbCurrencyEdit.h"
@@ -83,15 +84,7 @@ protected:
         cheque(10);
         cheque(11);
         exec("INSERT INTO TBL_FERIADO_DATA (CODIGO, DATA, DESCRICAO) VALUES (1, '2026-03-23', 'FERIADO')");
-        transacao = std::make_unique<db::Transaction>(&Modulo->Conect);
-        bordero = std::make_unique<db::Query>(&Modulo->Conect, transacao.get());
-        bordero->setSQL("select * from TBL_BORDERO where CODIGO = :cod");
-        bordero->ParamByName("cod").setValue(1);
-        bordero->Open();
-        sessao = std::make_unique<BorderoSessao>(Modulo->Conect, *transacao, *bordero);
-        sessao->Le_Contrato(1);
-        sessao->Le_Config();
-        sessao->Abre_Titulos();
+        abreSessaoBordero1(transacao, bordero, sessao);
         QObject::connect(sessao.get(), &BorderoSessao::tituloGravado, [this](int codigo) {
             ++gravacoes;
             sessao->Commit();
@@ -119,20 +112,10 @@ protected:
         else
             sessao->qryTitulos.Edit();
         sessao->Abre_Cheque();
-        TForm* f = FormRegistry::create("TFCadBorderoItens", [this, novo](TForm* e) {
-            e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao.get()));
-            e->setProperty("Inclusao", novo);
-            e->setProperty("Cod_Registro", 1);
-        });
+        TForm* f = criaEditorTitulo(*sessao, novo);
         janelas << f;
-        auto* t = qobject_cast<TFCadBorderoItens*>(f);
-        EXPECT_NE(t, nullptr);
-        if (!t) return nullptr;
-        EXPECT_FALSE(t->Refused());
-        t->show();
-        t->activateWindow();
-        (void)QTest::qWaitForWindowActive(t);
-        return t;
+        if (auto* t = qobject_cast<TFCadBorderoItens*>(f)) EXPECT_FALSE(t->Refused());
+        return mostraEditorTitulo(f);
     }
     // A stored title of borderô 1 for the cheque, not computed yet.
     void tituloGravado(int codigo, int cheque) {

@@ -1,5 +1,6 @@
 #include "BorderoRecompra.h"
 #include "BorderoSessao.h"
+#include "BorderoTituloTeste.h"
 #include "CadBorderoItensRecompra.h"
 #include "CadBorderoItensSubretU.h"
 #include "CadBorderoItensU.h"
@@ -164,14 +165,7 @@ protected:
         FormRegistry::add<TFCadBorderoItens>();
         cheque(10);
         cheque(11);
-        transacao = std::make_unique<db::Transaction>(&Modulo->Conect);
-        bordero = std::make_unique<db::Query>(&Modulo->Conect, transacao.get());
-        bordero->setSQL("select * from TBL_BORDERO where CODIGO = :cod");
-        bordero->ParamByName("cod").setValue(1);
-        bordero->Open();
-        sessao = std::make_unique<BorderoSessao>(Modulo->Conect, *transacao, *bordero);
-        sessao->Le_Contrato(1);
-        sessao->Le_Config();
+        abreSessaoBordero1(transacao, bordero, sessao, false);
         QObject::connect(sessao.get(), &BorderoSessao::tituloGravado, [this](int codigo) {
             sessao->Commit();
             sessao->Abre_Titulos();
@@ -205,19 +199,9 @@ protected:
     // "Editar" of the borderô editor on the current title.
     TFCadBorderoItens* abre() {
         sessao->qryTitulos.Edit();
-        TForm* f = FormRegistry::create("TFCadBorderoItens", [this](TForm* e) {
-            e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao.get()));
-            e->setProperty("Inclusao", false);
-            e->setProperty("Cod_Registro", 1);
-        });
+        TForm* f = criaEditorTitulo(*sessao, false);
         janela = f;
-        auto* t = qobject_cast<TFCadBorderoItens*>(f);
-        EXPECT_NE(t, nullptr);
-        if (!t) return nullptr;
-        t->show();
-        t->activateWindow();
-        (void)QTest::qWaitForWindowActive(t);
-        return t;
+        return mostraEditorTitulo(f);
     }
     QString itens() {
         return rows("SELECT TIPO_RD, TRIBUTADO, VL_TOTAL, DESCRICAO, CHCONTRATO_FAC, CHCHEQUE, "
