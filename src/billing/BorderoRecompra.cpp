@@ -1,6 +1,7 @@
 #include "BorderoRecompra.h"
 
 #include "AllOrNothing.h"
+#include "Clock.h"
 #include "Field.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -60,7 +61,7 @@ int rcItem(db::Database& banco, db::Transaction& t, const RcLinha& l, int titulo
         "VL_TOTAL, CHCONTRATO_FAC, CHCHEQUE, CHBORDEROITENS, PAG, TRIBUTADO) values (:cod, :hoje, :hoje, "
         ":obs, :descricao, 'D', :valor, :contrato, :cheque, :titulo, 'N', :tributado)");
     q.ParamByName("cod").setAsInteger(codigo);
-    q.ParamByName("hoje").setAsDate(QDate::currentDate());
+    q.ParamByName("hoje").setAsDate(os::Clock::today());
     q.ParamByName("obs").setAsString(obs);
     q.ParamByName("descricao").setAsString(descricao);
     q.ParamByName("valor").setAsMoney(valor.rounded(2));
@@ -83,7 +84,7 @@ void rcHistorico(db::Database& banco, db::Transaction& t, int tituloBordero, con
         "insert into TBL_BORDERO_ITENS_HIST (CODIGO, DT_HISTORICO, CHBORDEROITENS, TIPO_ORIGEM, OBSERVACAO, "
         "DT_NOVA_VENC, DT_NOVA_PREVBAIXA, VL_COBRANCA) values (GEN_ID(GEN_COD_BORDERO_ITENS_HIST, 1), :hoje, "
         ":titulo, :tipo, :obs, :venc, :prev, :valor)");
-    q.ParamByName("hoje").setAsDate(QDate::currentDate());
+    q.ParamByName("hoje").setAsDate(os::Clock::today());
     q.ParamByName("titulo").setAsInteger(tituloBordero);
     q.ParamByName("tipo").setAsString(tipo);
     q.ParamByName("obs").setAsString(observacao.left(300));
@@ -117,7 +118,7 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
     db::Query q(&banco, &t);
     q.setSQL(
         recompra
-            ? "update TBL_CHEQUE set SITUACAO = 'OK', STATUS = 'RE', DTBAIXA = CURRENT_DATE, "
+            ? "update TBL_CHEQUE set SITUACAO = 'OK', STATUS = 'RE', DTBAIXA = :hoje, "
               "DTVENCIMENTO = :venc, DTPREVISTA = :prev, DESCRICAO_STATUS = :descricao where CODIGO = :cod"
             : "update TBL_CHEQUE set SITUACAO = 'AB', STATUS = 'PO', DTVENCIMENTO = :venc, "
               "DTPREVISTA = :prev, DESCRICAO_STATUS = :descricao where CODIGO = :cod");
@@ -125,6 +126,7 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
     q.ParamByName("prev").setAsDate(r.prevBaixa);
     q.ParamByName("descricao").setAsString(descricao);
     q.ParamByName("cod").setAsInteger(l.cheque);
+    if (recompra) q.ParamByName("hoje").setAsDate(os::Clock::today());
     q.ExecSQL();
     if (q.RowsAffected() != 1) throw RecusaRecompra(BorderoRecompra::kMsgTituloSumiu);
     rcHistorico(banco, t, tituloBordero, recompra ? "Recompra" : "Prorrogado", encargos.observacao,
