@@ -2,6 +2,7 @@
 
 #include "FbApi.h"
 #include "Query.h"
+#include "StatementPool.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -10,7 +11,11 @@ namespace db {
 
 using namespace Firebird;
 
-Database::Database(QObject* parent) : QObject(parent) {}
+Database::Database(QObject* parent)
+    : QObject(parent), statements_(std::make_shared<StatementPool>([this] {
+          return std::any_of(transactions_.begin(), transactions_.end(),
+                             [](const Transaction* t) { return t->InTransaction(); });
+      })) {}
 
 Database::~Database() {
     try {
@@ -80,6 +85,7 @@ void Database::Close() {
     const auto open = transactions_;
     for (Transaction* t : open)
         t->closeForDatabase();
+    statements_->clear();
     fb::guarded([&] {
         fb::Status st;
         try {
@@ -98,6 +104,7 @@ void Database::Drop() {
     const auto open = transactions_;
     for (Transaction* t : open)
         t->closeForDatabase();
+    statements_->clear();
     fb::guarded([&] {
         fb::Status st;
         attachment_->dropDatabase(&st);
@@ -112,6 +119,10 @@ void Database::attach(Transaction* t) {
 
 void Database::detach(Transaction* t) {
     transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t), transactions_.end());
+}
+
+void Database::transactionEnded() {
+    statements_->dropIdle();
 }
 
 QString Database::ServerVersion() {
@@ -145,6 +156,7 @@ int Database::OtherAttachmentCount() {
 
 void Database::ExecuteImmediate(const QString& sql) {
     if (!attachment_) throw DbError("Banco de dados não conectado.");
+    statements_->clear();
     Transaction t(this);
     t.StartTransaction();
     fb::guarded([&] {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -12,6 +14,7 @@ class IAttachment;
 
 namespace db {
 
+class StatementPool;
 class Transaction;
 
 struct ConnectParams {
@@ -54,11 +57,18 @@ public:
     // Transactions register so that a closing database ends them first.
     void attach(Transaction* t);
     void detach(Transaction* t);
+    // Called by a transaction that committed or rolled back.
+    void transactionEnded();
+
+    // Statements prepared on this attachment, lent for reuse.
+    StatementPool& statements() { return *statements_; }
+    std::weak_ptr<StatementPool> statementPool() const { return statements_; }
 
 private:
     Firebird::IAttachment* attachment_ = nullptr;
     ConnectParams params_;
     std::vector<Transaction*> transactions_;
+    std::shared_ptr<StatementPool> statements_;
 };
 
 } // namespace db

@@ -6,6 +6,7 @@
 #include "MessageCodec.h"
 #include "Money.h"
 #include "Statement.h"
+#include "StatementPool.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
 
@@ -23,6 +24,7 @@ Query::Query(Database* database, Transaction* transaction, QObject* parent)
       binder_(std::make_unique<InputBinder>()) {}
 
 Query::~Query() {
+    refresher_.reset();
     if (transaction_) transaction_->detach(this);
     releaseStatement();
 }
@@ -31,12 +33,14 @@ void Query::setDatabase(Database* d) {
     if (d == database_) return;
     closeInternal(true);
     releaseStatement();
+    refresher_.reset();
     database_ = d;
 }
 
 void Query::setTransaction(Transaction* t) {
     if (t == transaction_) return;
     closeInternal(true);
+    refresher_.reset();
     if (transaction_) transaction_->detach(this);
     transaction_ = t;
 }
@@ -88,7 +92,11 @@ bool Query::HasParam(const QString& name) const {
 
 void Query::releaseStatement() {
     if (binder_) binder_->reset();
+    const std::shared_ptr<StatementPool> pool = stmtPool_.lock();
+    if (pool && stmt_ && !stmtFailed_) pool->give(std::move(stmt_));
     stmt_.reset();
+    stmtPool_.reset();
+    stmtFailed_ = false;
 }
 
 void Query::Prepare() {
@@ -107,8 +115,10 @@ void Query::ensurePrepared() {
     if (sql_.trimmed().isEmpty()) throw DbError("Comando SQL vazio.");
     transaction_->ensureStarted();
     transaction_->attach(this);
-    stmt_ = std::make_unique<Statement>(database_->handle(), transaction_->handle(), parsed_.sql.toUtf8(),
-                                        IStatement::PREPARE_PREFETCH_METADATA);
+    stmt_ = database_->statements().take(database_->handle(), transaction_->handle(), parsed_.sql.toUtf8(),
+                                         IStatement::PREPARE_PREFETCH_METADATA);
+    stmtPool_ = database_->statementPool();
+    stmtFailed_ = false;
     buildFields();
 }
 
@@ -192,6 +202,7 @@ void Query::fetchAll() {
     bool hasBlobs = false;
     for (const codec::Column& c : columns_)
         hasBlobs |= (c.sqlType == SQL_BLOB);
+    stmtFailed_ = true;
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
@@ -228,6 +239,7 @@ void Query::fetchAll() {
         for (size_t i = 0; i < n; ++i)
             rows_[i].raw = int(i);
     });
+    stmtFailed_ = false;
 }
 
 void Query::calcFields() {
@@ -257,6 +269,9 @@ void Query::ExecSQL() {
         Open();
         return;
     }
+    // A cached statement must not hold what the DDL changes.
+    if (stmt_->type() == isc_info_sql_stmt_ddl) database_->statements().clear();
+    stmtFailed_ = true;
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
@@ -280,6 +295,7 @@ void Query::ExecSQL() {
             state_ = DataSetState::Browse;
         }
     });
+    stmtFailed_ = false;
     if (Active()) {
         emit rowsReset();
         emit stateChanged();
@@ -326,6 +342,8 @@ void Query::transactionEnding() {
         oldBuf_.clear();
     }
     closeInternal(true);
+    // Back to the pool, freed once the transaction has ended.
+    if (refresher_) refresher_->releaseStatement();
 }
 
 void Query::transactionGone() {
@@ -688,7 +706,9 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         pointers.push_back(&v);
     IAttachment* att = database_->handle();
     ITransaction* tra = transaction_->handle();
-    Statement stmt(att, tra, parsed.sql.toUtf8(), 0);
+    // Freed, not returned, when the execution fails.
+    std::unique_ptr<Statement> lent = database_->statements().take(att, tra, parsed.sql.toUtf8(), 0);
+    Statement& stmt = *lent;
     std::vector<codec::Column> out;
     std::vector<QString> outNames;
     fb::guarded([&] {
@@ -741,10 +761,13 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
                 codec::readColumn(outBuf.data(), out[i], blobs), f.type_, f.scale_, f.name_);
         }
     });
+    database_->statements().give(std::move(lent));
 }
 
 void Query::refreshRow(const QString& sql, std::vector<QVariant>& values) {
-    Query q(database_, transaction_);
+    if (!refresher_) refresher_ = std::make_unique<Query>(database_, transaction_);
+    Query& q = *refresher_;
+    q.Close();
     q.setSQL(sql);
     for (const QString& n : q.ParamNames()) {
         QVariant v;
@@ -754,11 +777,12 @@ void Query::refreshRow(const QString& sql, std::vector<QVariant>& values) {
         q.ParamByName(n).setValue(v);
     }
     q.Open();
-    if (q.IsEmpty()) return;
-    for (int i = 0; i < q.FieldCount(); ++i) {
-        auto it = fieldIndex_.find(q.Fields(i).FieldName().toUpper());
-        if (it != fieldIndex_.end()) values[size_t(it.value())] = q.currentValue(i);
-    }
+    if (!q.IsEmpty())
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            auto it = fieldIndex_.find(q.Fields(i).FieldName().toUpper());
+            if (it != fieldIndex_.end()) values[size_t(it.value())] = q.currentValue(i);
+        }
+    q.Close();
 }
 
 } // namespace db

@@ -18,6 +18,7 @@ namespace db {
 class Database;
 class InputBinder;
 class Statement;
+class StatementPool;
 namespace codec {
 struct Column;
 }
@@ -172,6 +173,11 @@ private:
 
     std::unique_ptr<InputBinder> binder_;
     std::unique_ptr<Statement> stmt_;
+    // The pool stmt_ was lent by; it goes back there unless its last execution failed.
+    std::weak_ptr<StatementPool> stmtPool_;
+    bool stmtFailed_ = false;
+    // Re-reads rows after a post; kept so its statement and fields are made once.
+    std::unique_ptr<Query> refresher_;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;
     std::vector<codec::Column> columns_;

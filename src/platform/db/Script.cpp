@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FbApi.h"
+#include "StatementPool.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -188,6 +189,8 @@ int Script::Execute(const QString& text) {
             }
             if (!database_->Connected()) throw DbError("Banco de dados não conectado.");
             Transaction& t = transaction();
+            // Scripts run DDL: no cached statement may hold what it changes.
+            database_->statements().clear();
             fb::guarded([&] {
                 fb::Status st;
                 const QByteArray sql = stmt.toUtf8();

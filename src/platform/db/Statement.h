@@ -22,6 +22,10 @@ public:
     // Rows inserted, updated or deleted by the last execution.
     unsigned affectedRecords() const;
 
+    // Set by the StatementPool that prepared it.
+    QByteArray poolKey;
+    quint64 poolGeneration = 0;
+
 private:
     void release();
 

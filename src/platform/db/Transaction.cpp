@@ -27,6 +27,7 @@ Transaction::~Transaction() {
             handle_->release();
         }
         handle_ = nullptr;
+        if (database_) database_->transactionEnded();
     }
     if (database_) database_->detach(this);
 }
@@ -84,6 +85,7 @@ void Transaction::Commit() {
         handle_->commit(&st);
         handle_ = nullptr;
     });
+    if (database_) database_->transactionEnded();
     emit ended();
 }
 
@@ -95,6 +97,7 @@ void Transaction::Rollback() {
         handle_->rollback(&st);
         handle_ = nullptr;
     });
+    if (database_) database_->transactionEnded();
     emit ended();
 }
 
