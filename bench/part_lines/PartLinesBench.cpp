@@ -1,7 +1,8 @@
 // 1,000 orders of 10 part lines each, posted one by one through the part-line rules with the line and
-// order triggers, against the same rows inserted bare with the line triggers inactive. Each line is
-// committed as the lines window commits it. Prints both rates and their ratio. An argument sets the number of
-// orders (fewer for a profiler's run: part_lines_bench 50).
+// order triggers, against the same rows inserted bare with the line triggers inactive, and inserted bare
+// with them active (what the triggers cost the database itself). Each line is committed as the lines
+// window commits it. Prints the rates and their ratios. An argument sets the number of orders (fewer for
+// a profiler's run: part_lines_bench 50).
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "PartLineRules.h"
@@ -94,10 +95,11 @@ struct Program {
     return double(orderCount * kLines) / (double(timer.nsecsElapsed()) / 1e9);
 }
 
-[[gnu::noinline]] double bare(const QString& path) {
+double bare(const QString& path, bool withTriggers) {
     Program program(path);
-    for (const char* trigger : {"TBL_PECA_BI", "TBL_PECA_VALORES", "TBL_PECA_AIUD"})
-        Modulo->Conect.ExecuteImmediate(QString("ALTER TRIGGER %1 INACTIVE").arg(trigger));
+    if (!withTriggers)
+        for (const char* trigger : {"TBL_PECA_BI", "TBL_PECA_VALORES", "TBL_PECA_AIUD"})
+            Modulo->Conect.ExecuteImmediate(QString("ALTER TRIGGER %1 INACTIVE").arg(trigger));
     db::Transaction t(&Modulo->Conect);
     db::Query q(&Modulo->Conect, &t);
     q.setSQL("insert into TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO, CONF) values (:CODIGO, :CHOS, "
@@ -117,6 +119,15 @@ struct Program {
     return double(orderCount * kLines) / (double(timer.nsecsElapsed()) / 1e9);
 }
 
+// Apart, so that a profile tells the two runs apart.
+[[gnu::noinline]] double bareWithoutTriggers(const QString& path) {
+    return bare(path, false);
+}
+
+[[gnu::noinline]] double bareWithTriggers(const QString& path) {
+    return bare(path, true);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,10 +136,16 @@ int main(int argc, char** argv) {
     QTemporaryDir folder(QDir::tempPath() + "/velk-part-lines-bench-XXXXXX");
     const QString rulesDb = copyTemplate(folder, "RULES.FDB");
     const QString bareDb = copyTemplate(folder, "BARE.FDB");
+    const QString triggersDb = copyTemplate(folder, "TRIGGERS.FDB");
     const double withRules = throughRules(rulesDb);
-    const double withoutTriggers = bare(bareDb);
+    const double withoutTriggers = bareWithoutTriggers(bareDb);
+    const double withTriggers = bareWithTriggers(triggersDb);
     std::printf("lines posted through the rules and triggers: %.0f lines/s\n", withRules);
     std::printf("bare inserts, line triggers inactive:        %.0f lines/s\n", withoutTriggers);
+    std::printf("bare inserts, line triggers active:          %.0f lines/s\n", withTriggers);
     std::printf("ratio: %.0f %%\n", 100.0 * withRules / withoutTriggers);
+    std::printf("bare with triggers / bare without:           %.0f %%\n",
+                100.0 * withTriggers / withoutTriggers);
+    std::printf("ours / bare with triggers:                   %.0f %%\n", 100.0 * withRules / withTriggers);
     return withRules >= 0.5 * withoutTriggers ? 0 : 1;
 }
