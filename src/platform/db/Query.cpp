@@ -67,6 +67,9 @@ void Query::SQLAdd(const QString& line) {
 }
 
 Param& Query::ParamByName(const QString& name) {
+    // Names are kept in upper case, as callers mostly write them.
+    for (Param& p : params_)
+        if (p.Name() == name) return p;
     for (Param& p : params_)
         if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return p;
     throw DbError("Parâmetro " + name + " não encontrado.");
