@@ -15,9 +15,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <QStringView>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,7 +42,11 @@ void triggers(db::Database& d, const char* state) {
 
 QString copyTemplate(QTemporaryDir& folder, const QString& name) {
     const QString target = folder.filePath(name);
-    if (!QFile::copy(VELK_TEMPLATE_DIR "/main.fdb", target)) qFatal("template database missing");
+    // VELK_BENCH_TEMPLATE: another template database (to compare schemas in one sitting)
+    const QString modelo = qEnvironmentVariableIsSet("VELK_BENCH_TEMPLATE")
+                               ? qEnvironmentVariable("VELK_BENCH_TEMPLATE")
+                               : QStringLiteral(VELK_TEMPLATE_DIR "/main.fdb");
+    if (!QFile::copy(modelo, target)) qFatal("template database missing");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     db::Database d;
     d.Open(TModulo::connectParams(target));
@@ -60,7 +67,7 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name) {
                        "REFERENCES TBL_MECANICO (CODIGO)");
     d.ExecuteImmediate("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'AJ_CORR_MEC'");
     // Rows written with the triggers off (the setup is not measured), then switched on again; the
-    // lines carry the amounts their triggers keep.
+    // lines and the orders carry the amounts and totals their triggers keep.
     triggers(d, "INACTIVE");
     d.ExecuteImmediate(
         QString(
@@ -71,7 +78,11 @@ QString copyTemplate(QTemporaryDir& folder, const QString& name) {
             "WHILE (I <= %1) DO BEGIN INSERT INTO TBL_MECANICO (CODIGO, NOME) VALUES (:I, "
             "'MECANICO ' || MOD(:I, %1 / 2)); I = I + 1; END "
             "I = 1; WHILE (I <= %2) DO BEGIN INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, "
-            "PAG, CANCELADA, CHMECANICO) VALUES (:I, 1, 1, 1, 'N', 'N', MOD(:I, %1) + 1); J = 0; "
+            "PAG, CANCELADA, CHMECANICO, VLPECA, VL_DESC_PECA, VLCOM_DESC_PROD, VL_FRETE, VL_SEGURO, "
+            "VL_OUTRASDESPESAS, VLTOTAL_PROD, VLTOTALCUSTO, VLSERVICO, VL_DESC_SERV, VLCOM_DESC_SERV, "
+            "VLTOTAL_SERV, VLTOTALCOMISSAO, VLTOTAL, VL_COMISSAO_PROD_VEND, VL_COMISSAO_SERV_VEND, "
+            "VL_COMISSAO_TOTAL_VEND) VALUES (:I, 1, 1, 1, 'N', 'N', MOD(:I, %1) + 1, 0, 0, 0, 0, 0, 0, 0, 0, "
+            "10 * %3, 0, 10 * %3, 10 * %3, 0, 10 * %3, 0, 0, 0); J = 0; "
             "WHILE (J < %3) DO BEGIN K = K + 1; INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, "
             "PRECO, VLSEM_DESC, VL_DESC, PERC_DESC, VLCOM_DESC, VLTOTAL, VLCOMISSAO, CHMECANICO) VALUES "
             "(:K, :I, 1, 1, 10, 10, 0, 0, 10, 10, 0, MOD(:K, %1) + 1); J = J + 1; END I = I + 1; "
@@ -146,8 +157,10 @@ double bare(const QString& path) {
             update.ParamByName("cod").setAsInteger(rows.Fields(0).AsInteger());
             update.ExecSQL();
         }
+        std::printf("  %7.2f s  bare %s done\n", double(timer.nsecsElapsed()) / 1e9, table);
     }
     t.Commit();
+    std::printf("  %7.2f s  bare (end)\n", double(timer.nsecsElapsed()) / 1e9);
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
