@@ -2,6 +2,7 @@
 #include "GeralU.h"
 #include "LtProdutoU.h"
 #include "LtProdutopesquisaU.h"
+#include "QueryRows.h"
 #include "RegistriesFixture.h"
 
 #include <QComboBox>
@@ -59,20 +60,7 @@ protected:
     }
     // The codes counted with every join of the lists, ascending.
     QStringList expected(const QString& where) {
-        QStringList out;
-        for (const QString& c : rows("select P.CODIGO " + kUbJoins + where + " order by P.CODIGO"))
-            out << c;
-        return out;
-    }
-    QStringList rows(const QString& sql) {
-        db::Transaction t(&Modulo->Conect);
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL(sql);
-        q.Open();
-        QStringList out;
-        for (; !q.Eof(); q.Next())
-            out << q.Fields(0).AsString();
-        return out;
+        return queryRows(Modulo->Conect, "select P.CODIGO " + kUbJoins + where + " order by P.CODIGO");
     }
     static void clickTitle(TFLtModelo* f, const QString& title) {
         QAbstractItemModel* m = f->Grid1->model();
