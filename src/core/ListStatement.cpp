@@ -2,16 +2,18 @@
 
 #include "Query.h"
 
-QStringList ListStatement::fromLines() const {
+QStringList ListStatement::fromLines(const QStringList& joins) const {
     QStringList lines;
     lines << "from " + ListQuery::oneLine(query.from);
-    for (const QString& j : query.joins)
+    for (const QString& j : joins)
         lines << ListQuery::oneLine(j);
-    if (!filter) {
-        if (!query.where.trimmed().isEmpty()) lines << "where " + ListQuery::oneLine(query.where);
-        return lines;
-    }
-    return lines << whereLines(*filter);
+    return lines << conditionLines();
+}
+
+QStringList ListStatement::conditionLines() const {
+    if (filter) return whereLines(*filter);
+    if (query.where.trimmed().isEmpty()) return {};
+    return {"where " + ListQuery::oneLine(query.where)};
 }
 
 QStringList ListStatement::whereLines(const Filter& filter) {
@@ -56,7 +58,7 @@ QString ListStatement::text() const {
     const QString columns = ListQuery::oneLine(query.select);
     QStringList lines;
     lines << (paged ? QLatin1String(PagingPrefix) + " " + columns : "select " + columns);
-    lines << fromLines();
+    lines << fromLines(query.joins);
     if (!orderColumn.isEmpty())
         lines << "ORDER BY " + orderColumn + (descending ? " desc" : " asc");
     else if (!query.orderBy.trimmed().isEmpty())
@@ -67,16 +69,24 @@ QString ListStatement::text() const {
 }
 
 QString ListStatement::countText(const QString& column) const {
+    return countText(column, nullptr);
+}
+
+QString ListStatement::countText(const QString& column, const JoinedTableLookup& tables) const {
+    const QString counted = column.trimmed().isEmpty() ? QStringLiteral("*") : column;
+    const QStringList joins =
+        tables ? countJoins(query.joins, counted + "\n" + conditionLines().join(QLatin1Char('\n')), tables)
+               : query.joins;
     QStringList lines;
-    lines << "SELECT COUNT(" + (column.trimmed().isEmpty() ? QStringLiteral("*") : column) +
-                 ") as conta_qtd ";
-    lines << fromLines();
+    lines << "SELECT COUNT(" + counted + ") as conta_qtd ";
+    lines << fromLines(joins);
     return lines.join(QLatin1Char('\n'));
 }
 
 int ListStatement::count(db::Query& counter, db::Query& list, const QString& column) const {
     counter.Close();
-    counter.setSQL(countText(column));
+    counter.setSQL(
+        countText(column, [&counter](const QString& table) { return joinedTableKeys(counter, table); }));
     for (const QString& name : counter.ParamNames())
         if (list.HasParam(name)) counter.ParamByName(name).setValue(list.ParamByName(name).Value());
     counter.Open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListCountJoins.h"
 #include "ListQuery.h"
 #include "ListQueryRewriter.h"
 
@@ -44,10 +45,14 @@ public:
     // The counting statement: "SELECT COUNT(column) as conta_qtd ", the FROM clause, the joins and the
     // WHERE clause.
     QString countText(const QString& column) const;
+    // The same without the joins that cannot change the count (countJoins, the tables read by `tables`).
+    QString countText(const QString& column, const JoinedTableLookup& tables) const;
 
-    // Runs the counting statement on `counter` with the parameters of `list` it shares; the count.
+    // Runs the counting statement, without the joins it does not need, on `counter` with the parameters
+    // of `list` it shares; the count.
     int count(db::Query& counter, db::Query& list, const QString& column) const;
 
 private:
-    QStringList fromLines() const;
+    QStringList fromLines(const QStringList& joins) const;
+    QStringList conditionLines() const;
 };
