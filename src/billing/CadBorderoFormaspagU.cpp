@@ -13,15 +13,8 @@
 #include "Query.h"
 #include "RotinasU.h"
 
-#include <QAction>
-#include <QFocusEvent>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QLayout>
-#include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +35,7 @@ const EditorSpec& TFCadBorderoFormaspag::Spec() {
     return spec;
 }
 
-TFCadBorderoFormaspag::TFCadBorderoFormaspag() : TFCadSubModelo(nullptr) {
+TFCadBorderoFormaspag::TFCadBorderoFormaspag() : TFCadBorderoLinha(&BorderoSessao::qryFormas) {
     applySpec(Spec());
     qryContas.setDatabase(&Modulo->Conect);
     qryContas.setTransaction(&ibtTabela);
@@ -69,16 +62,7 @@ TFCadBorderoFormaspag::TFCadBorderoFormaspag() : TFCadSubModelo(nullptr) {
     mmObs->setObjectName("OBS");
     grade->addRow(QString::fromUtf8("Informações Adicionais"), mmObs);
 
-    for (QToolButton* b : {spIncluir, spEditar, spSalvar, spExcluir, spCancelar, spFechar})
-        b->hide();
-    auto botao = [this](const char* nome, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), PanelBtn2);
-        b->setObjectName(nome);
-        // pressing a button is no leaving of the amount: the action posts by itself
-        b->setFocusPolicy(Qt::NoFocus);
-        PanelBtn2->layout()->addWidget(b);
-        return b;
-    };
+    escondeBotoesRegistro();
     spSalvarForma = botao("spSalvarForma", "Salvar / Fechar");
     spCancelarForma = botao("spCancelarForma", "Cancelar");
     connect(spSalvarForma, &QPushButton::clicked, this, [this] { runGuarded([this] { spSalvarClick(); }); });
@@ -88,10 +72,6 @@ TFCadBorderoFormaspag::TFCadBorderoFormaspag() : TFCadSubModelo(nullptr) {
 }
 
 TFCadBorderoFormaspag::~TFCadBorderoFormaspag() = default;
-
-QObject* TFCadBorderoFormaspag::sessaoObjeto() const {
-    return sessao_.data();
-}
 
 void TFCadBorderoFormaspag::setSessao(QObject* sessao) {
     sessao_ = qobject_cast<BorderoSessao*>(sessao);
@@ -104,21 +84,11 @@ void TFCadBorderoFormaspag::setSessao(QObject* sessao) {
 }
 
 db::Query& TFCadBorderoFormaspag::forma() {
-    return sessao_->qryFormas;
-}
-
-bool TFCadBorderoFormaspag::editando() {
-    if (!sessao_) return false;
-    const db::DataSetState s = forma().State();
-    return s == db::DataSetState::Insert || s == db::DataSetState::Edit;
+    return linha();
 }
 
 bool TFCadBorderoFormaspag::formaNova() {
     return fpfVazio(forma().FieldByName("CODIGO").Value());
-}
-
-void TFCadBorderoFormaspag::poeEmEdicao() {
-    if (forma().Active() && forma().State() == db::DataSetState::Browse && !forma().IsEmpty()) forma().Edit();
 }
 
 void TFCadBorderoFormaspag::gravaForma() {
@@ -142,14 +112,8 @@ void TFCadBorderoFormaspag::openRecord() {
 }
 
 void TFCadBorderoFormaspag::FormShow() {
-    TFCadSubModelo::FormShow();
-    if (!sessao_ || !forma().Active()) {
-        Mensagem(QString::fromUtf8("Forma de pagamento do borderô não informada!"), MessageKind::Alerta);
-        setResult(QDialog::Rejected);
-        QMetaObject::invokeMethod(
-            this, [this] { CloseForm(); }, Qt::QueuedConnection);
-        return;
-    }
+    TFCadBorderoLinha::FormShow();
+    if (!linhaInformada(QString::fromUtf8("Forma de pagamento do borderô não informada!"))) return;
     qryContas.Close();
     qryContas.Open();
     if (formaNova())
@@ -160,22 +124,14 @@ void TFCadBorderoFormaspag::FormShow() {
 }
 
 void TFCadBorderoFormaspag::FormClose() {
-    // what was not posted is dropped; posted changes stay
-    runGuarded([this] {
-        if (editando()) forma().Cancel();
-    });
+    descartaPendente();
     qryContas.Close();
-    TFCadSubModelo::FormClose();
+    TFCadBorderoLinha::FormClose();
 }
 
 void TFCadBorderoFormaspag::spSalvarClick() {
     if (!sessao_) return;
     if (editando()) forma().Post();
-    CloseForm();
-}
-
-void TFCadBorderoFormaspag::spCancelarClick() {
-    if (editando()) forma().Cancel();
     CloseForm();
 }
 
@@ -186,14 +142,7 @@ void TFCadBorderoFormaspag::acSalvarExecute() {
     Registro_Alterado = 1;
     if (!editando()) return;
     forma().Post();
-    sessao_->Commit();
-    poeEmEdicao();
-    if (editando()) forma().Post();
-    sessao_->Commit();
-    if (tinhaCodigo) {
-        CloseForm();
-        return;
-    }
+    if (completaGravacao(tinhaCodigo)) return;
     BorderoFormasPag::Nova_Forma(*sessao_);
     primeiraConta();
     edValor->setFocus();
@@ -213,27 +162,9 @@ void TFCadBorderoFormaspag::acCancelarExecute() {
     }
 }
 
-void TFCadBorderoFormaspag::dsTabelaStateChange() {
-    // the borderô row is never edited here: saving and cancelling act on the form
-    TFCadSubModelo::dsTabelaStateChange();
-    for (QAction* a : {acIncluir, acEditar, acExcluir})
-        a->setEnabled(false);
-    for (QAction* a : {acSalvar, acCancelar})
-        a->setEnabled(true);
-}
-
 bool TFCadBorderoFormaspag::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edValor && sessao_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (!k->text().isEmpty() && k->text().at(0).isPrint()) runGuarded([this] { poeEmEdicao(); });
-            if (Filtra_Tecla_Numerica(edValor, k)) return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // leaving the amount posts the form (not for another window or a popup taking the focus)
-            const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
-            if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && isVisible())
-                runGuarded([this] { gravaForma(); });
-        }
-    }
-    return TFCadSubModelo::eventFilter(watched, event);
+    // leaving the amount posts the form
+    if (watched == edValor && sessao_ && teclaNumerica(edValor, event, true, [this] { gravaForma(); }))
+        return true;
+    return TFCadBorderoLinha::eventFilter(watched, event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CadSubModeloU.h"
+#include "CadBorderoLinhaU.h"
 
-#include <QPointer>
 #include <QString>
 
 class BorderoSessao;
@@ -22,7 +21,7 @@ class DbMemo;
 // editor appended or put in edit before showing it; each post goes through the session's form hooks.
 //
 // Opener's Qt properties: `Sessao` (the BorderoSessao) and `Cod_Registro` (the borderô).
-class TFCadBorderoFormaspag : public TFCadSubModelo {
+class TFCadBorderoFormaspag : public TFCadBorderoLinha {
     Q_OBJECT
     Q_PROPERTY(QObject* Sessao READ sessaoObjeto WRITE setSessao)
 public:
@@ -30,7 +29,6 @@ public:
     ~TFCadBorderoFormaspag() override;
     static const EditorSpec& Spec();
 
-    QObject* sessaoObjeto() const;
     void setSessao(QObject* sessao);
 
     // Every financial account, for "Conta - Origem".
@@ -44,7 +42,6 @@ public:
     QPushButton* spCancelarForma = nullptr; // "Cancelar"
 
     void spSalvarClick();
-    void spCancelarClick();
     // Ctrl+S: post twice with commits, then close (a form that had a code) or chain a new form.
     void acSalvarExecute() override;
     // Ctrl+Z: the form's pending changes are dropped; the window stays.
@@ -57,18 +54,13 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void openRecord() override;
-    void dsTabelaStateChange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     db::Query& forma();
-    bool editando();
     bool formaNova();
-    void poeEmEdicao();
     // Posts the form when edited or inserted and puts it back into edit.
     void gravaForma();
     // A new form takes the first account.
     void primeiraConta();
-
-    QPointer<BorderoSessao> sessao_;
 };

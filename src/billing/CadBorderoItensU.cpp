@@ -62,7 +62,7 @@ const EditorSpec& TFCadBorderoItens::Spec() {
     return spec;
 }
 
-TFCadBorderoItens::TFCadBorderoItens() : TFCadSubModelo(nullptr) {
+TFCadBorderoItens::TFCadBorderoItens() : TFCadBorderoLinha(&BorderoSessao::qryTitulos) {
     applySpec(Spec());
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(4, 4, 4, 4);
@@ -88,10 +88,6 @@ TFCadBorderoItens::~TFCadBorderoItens() {
     if (sessao_) disconnect(&sessao_->qryTitulos, nullptr, this, nullptr);
 }
 
-QObject* TFCadBorderoItens::sessaoObjeto() const {
-    return sessao_.data();
-}
-
 void TFCadBorderoItens::setSessao(QObject* sessao) {
     if (sessao_) disconnect(&sessao_->qryTitulos, nullptr, this, nullptr);
     sessao_ = qobject_cast<BorderoSessao*>(sessao);
@@ -113,22 +109,11 @@ void TFCadBorderoItens::setSessao(QObject* sessao) {
 }
 
 db::Query& TFCadBorderoItens::titulo() {
-    return sessao_->qryTitulos;
-}
-
-bool TFCadBorderoItens::editando() {
-    if (!sessao_) return false;
-    const db::DataSetState s = titulo().State();
-    return s == db::DataSetState::Insert || s == db::DataSetState::Edit;
+    return linha();
 }
 
 bool TFCadBorderoItens::tituloNovo() {
     return biVazio(titulo().FieldByName("CODIGO").Value());
-}
-
-void TFCadBorderoItens::poeEmEdicao() {
-    if (titulo().Active() && titulo().State() == db::DataSetState::Browse && !titulo().IsEmpty())
-        titulo().Edit();
 }
 
 // ---- layout ----
@@ -301,16 +286,7 @@ void TFCadBorderoItens::montaGeral(QWidget* p) {
 }
 
 void TFCadBorderoItens::montaBotoes() {
-    for (QToolButton* b : {spIncluir, spEditar, spSalvar, spExcluir, spCancelar, spFechar})
-        b->hide();
-    auto botao = [this](const char* nome, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), PanelBtn2);
-        b->setObjectName(nome);
-        // Pressing a button is no leaving of an amount: the action posts by itself.
-        b->setFocusPolicy(Qt::NoFocus);
-        PanelBtn2->layout()->addWidget(b);
-        return b;
-    };
+    escondeBotoesRegistro();
     sp_recompra = botao("sp_recompra", "Recomprar título?");
     sp_prorrogar = botao("sp_prorrogar", "Prorrogar?");
     sp_boleto = botao("sp_boleto", "Gera Boleto");
@@ -377,15 +353,9 @@ void TFCadBorderoItens::openRecord() {
 }
 
 void TFCadBorderoItens::FormShow() {
-    TFCadSubModelo::FormShow();
+    TFCadBorderoLinha::FormShow();
     incluiEditaUsado_ = incluiEditaPendente_ = false;
-    if (!sessao_ || !titulo().Active()) {
-        Mensagem(QString::fromUtf8("Título do borderô não informado!"), MessageKind::Alerta);
-        setResult(QDialog::Rejected);
-        QMetaObject::invokeMethod(
-            this, [this] { CloseForm(); }, Qt::QueuedConnection);
-        return;
-    }
+    if (!linhaInformada(QString::fromUtf8("Título do borderô não informado!"))) return;
     const bool cheques = sessao_->Bordero().FieldByName("CARTEIRA").AsString().trimmed() != "D";
     lbEmitente->setText(cheques ? "Emissor" : "Sacado");
     lbTitulo->setText(cheques ? QString::fromUtf8("Título (Cheque)")
@@ -446,15 +416,12 @@ bool TFCadBorderoItens::FormCloseQuery() {
             break;
         }
     });
-    return fecha && TFCadSubModelo::FormCloseQuery();
+    return fecha && TFCadBorderoLinha::FormCloseQuery();
 }
 
 void TFCadBorderoItens::FormClose() {
-    // What was not posted is dropped; posted changes stay.
-    runGuarded([this] {
-        if (editando()) titulo().Cancel();
-    });
-    TFCadSubModelo::FormClose();
+    descartaPendente();
+    TFCadBorderoLinha::FormClose();
 }
 
 // ---- the title ----
@@ -596,11 +563,6 @@ void TFCadBorderoItens::spSalvarClick() {
     CloseForm();
 }
 
-void TFCadBorderoItens::spCancelarClick() {
-    if (editando()) titulo().Cancel();
-    CloseForm();
-}
-
 void TFCadBorderoItens::acSalvarExecute() {
     if (!sessao_) return;
     // Noted before the focus moves: leaving a number posts, and a new title would then look stored.
@@ -609,14 +571,7 @@ void TFCadBorderoItens::acSalvarExecute() {
     Registro_Alterado = 1;
     if (!editando()) return;
     if (!gravaTitulo(true)) return;
-    sessao_->Commit();
-    poeEmEdicao();
-    if (editando()) titulo().Post();
-    sessao_->Commit();
-    if (tinhaCodigo) {
-        CloseForm();
-        return;
-    }
+    if (completaGravacao(tinhaCodigo)) return;
     sessao_->Novo_Titulo();
     edContrato->Atualiza();
     mostraCheque(false, false);
@@ -638,28 +593,10 @@ void TFCadBorderoItens::acCancelarExecute() {
     mostraBotoes();
 }
 
-void TFCadBorderoItens::dsTabelaStateChange() {
-    // The settings row is never edited: saving and cancelling act on the title.
-    TFCadSubModelo::dsTabelaStateChange();
-    for (QAction* a : {acIncluir, acEditar, acExcluir})
-        a->setEnabled(false);
-    for (QAction* a : {acSalvar, acCancelar})
-        a->setEnabled(true);
-}
-
 bool TFCadBorderoItens::eventFilter(QObject* watched, QEvent* event) {
-    if (numericos_.contains(watched) && sessao_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (!k->text().isEmpty() && k->text().at(0).isPrint()) runGuarded([this] { poeEmEdicao(); });
-            if (filtrados_.contains(watched) && Filtra_Tecla_Numerica(static_cast<QLineEdit*>(watched), k))
-                return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // Leaving a number posts the title (not for another window or a popup taking the focus).
-            const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
-            if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && isVisible())
-                runGuarded([this] { gravaTitulo(false); });
-        }
-    }
-    return TFCadSubModelo::eventFilter(watched, event);
+    // Leaving a number posts the title.
+    if (numericos_.contains(watched) && sessao_ &&
+        teclaNumerica(watched, event, filtrados_.contains(watched), [this] { gravaTitulo(false); }))
+        return true;
+    return TFCadBorderoLinha::eventFilter(watched, event);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "CadSubModeloU.h"
+#include "CadBorderoLinhaU.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 class BorderoSessao;
@@ -32,7 +31,7 @@ class DbMemo;
 // day counts and the total rate; the database computes the money.
 //
 // Opener's Qt properties: `Sessao` (the BorderoSessao), `Inclusao` and `Cod_Registro` (the borderô).
-class TFCadBorderoItens : public TFCadSubModelo {
+class TFCadBorderoItens : public TFCadBorderoLinha {
     Q_OBJECT
     Q_PROPERTY(QObject* Sessao READ sessaoObjeto WRITE setSessao)
 public:
@@ -44,7 +43,6 @@ public:
         QString::fromUtf8("Dt.Base tem que ser menor que Dt.Vencimento!");
     static inline const QString kMsgVlOriginal = QString::fromUtf8("Vl. Original deve ser maior que zero!");
 
-    QObject* sessaoObjeto() const;
     void setSessao(QObject* sessao);
 
     QLabel* lbTitulo = nullptr;
@@ -103,7 +101,6 @@ public:
     // The purchase computation on the current title.
     void Sp_geracalculoClick();
     void spSalvarClick();
-    void spCancelarClick();
     void sp_atualizadadoschequeClick();
 
     // Ctrl+S: post twice with commits, then close (a title that had a code) or chain a fresh title.
@@ -159,16 +156,13 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
     void openRecord() override;
-    void dsTabelaStateChange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Calculo { Feito, ParouData, ParouValor, SemTitulo };
     Calculo calcula();
     db::Query& titulo();
-    bool editando();
     bool tituloNovo();
-    void poeEmEdicao();
     // Posts the title and puts it back in edit; a title without its cheque is not posted (false).
     bool gravaTitulo(bool avisaSemTitulo);
     void montaTitulo(QWidget* p);
@@ -185,7 +179,6 @@ private:
     void mostraBotoes();
     void aplicaTravas();
 
-    QPointer<BorderoSessao> sessao_;
     QList<std::pair<ui::BoundWidget*, QString>> ligacoes_;
     QList<QObject*> numericos_;
     QList<QObject*> filtrados_;

@@ -725,20 +725,19 @@ void TFCadBordero::sbexcluir_lancClick() {
 // ---- validation ----
 
 void TFCadBordero::sb_validaborderoClick() {
-    if (!salvaBordero()) return;
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-    if (Confirma(kMsgValidar) != Answer::Sim) return;
-    startEditing();
-    qryTabela.FieldByName("VALIDADO").setValue(QString("S"));
-    applyState();
+    marcaValidado(kMsgValidar, "S");
 }
 
 void TFCadBordero::sb_desvalidaborderoClick() {
+    marcaValidado(kMsgReabrir, "N");
+}
+
+void TFCadBordero::marcaValidado(const QString& pergunta, const QString& validado) {
     if (!salvaBordero()) return;
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-    if (Confirma(kMsgReabrir) != Answer::Sim) return;
+    if (Confirma(pergunta) != Answer::Sim) return;
     startEditing();
-    qryTabela.FieldByName("VALIDADO").setValue(QString("N"));
+    qryTabela.FieldByName("VALIDADO").setValue(validado);
     applyState();
 }
 

@@ -135,6 +135,8 @@ private:
     void contratoMudou(const QVariant& key);
     void mostraTotais();
     void applyState();
+    // After the question, VALIDADO takes `validado` ("S" or "N") in the borderô put in edit.
+    void marcaValidado(const QString& pergunta, const QString& validado);
     // Posts a borderô being edited or inserted; false when a check refused.
     bool salvaBordero();
     // Commits and reads the borderô row again (the money columns).

@@ -10,13 +10,13 @@
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
 #include "DocumentReminders.h"
-#include "EventHook.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
+#include "LimpaLookupComBackspace.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -311,13 +310,7 @@ void TFCadCompra_nfe::setUpLookups() {
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
-    // Backspace clears the carrier.
-    edTransportador->edLookup->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Backspace)
-            return false;
-        runGuarded([this] { edTransportador->Limpar(); });
-        return true;
-    }));
+    limpaLookupComBackspace(edTransportador);
 }
 
 void TFCadCompra_nfe::setUpLines() {

@@ -1,6 +1,7 @@
 #include "CadClienteU.h"
 
 #include "BuscaMunicipio.h"
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "ContatoInputsU.h"
 #include "DbCheckBox.h"
@@ -64,14 +65,6 @@ QString columns() {
 
 ui::DbEdit* upper(ui::DbEdit* e) {
     e->setCharCase(ui::DbEdit::CharCase::Upper);
-    return e;
-}
-
-// Read-only box of a reference row (site, clearing code, state).
-QLineEdit* infoBox(FieldGrid& grid, const QString& label, const QString& name, bool beside) {
-    auto* e = grid.add(label, new QLineEdit, beside);
-    e->setObjectName(name);
-    Desabilita_Edit(e);
     return e;
 }
 
@@ -362,7 +355,7 @@ void TFCadCliente::buildNFe(QWidget* p) {
             [this](const QVariant& key) { runGuarded([this, key] { municipalityChosen(key); }); });
     edCodMunicipio = grid.beside("Cod. Municipio", "ENDDEST_CODMUNICIPIO_E10");
     edCodMunicipio->link().setReadOnly(true);
-    edUFMunicipio = infoBox(grid, "UF", "edUFMunicipio", true);
+    edUFMunicipio = caixaInformativa(grid, "UF", "edUFMunicipio", true);
     auto* nota =
         grid.add("", new QLabel("Para operações com o exterior informar \"EXTERIOR\" no campo Município "
                                 "e informar o país no campo \"País\""));
@@ -398,8 +391,8 @@ void TFCadCliente::buildBancos(QWidget* p) {
             lk->NaoEncontrado = [] {};
         else
             lk->NaoEncontrado = [lk] { lk->edLookup->setFocus(); };
-        QLineEdit* site = infoBox(grid, "Site", "edSiteBanco" + s, false);
-        QLineEdit* comp = infoBox(grid, "Cód. Compensação", "edCompensacao" + s, true);
+        QLineEdit* site = caixaInformativa(grid, "Site", "edSiteBanco" + s, false);
+        QLineEdit* comp = caixaInformativa(grid, "Cód. Compensação", "edCompensacao" + s, true);
         grid.field("N. Agência", "AGENCIA" + s);
         grid.beside("N. Conta", "N_CONTA" + s);
         DbFoneEdit* tel = grid.field<DbFoneEdit>("Fone", "TEL_BANCO" + s);

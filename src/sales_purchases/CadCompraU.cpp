@@ -11,11 +11,11 @@
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
-#include "EventHook.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "LimpaLookupComBackspace.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "PurchaseDeletion.h"
@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -333,13 +332,7 @@ void TFCadCompra::setUpLookups() {
     };
     for (const Pesquisa& p : pesquisas)
         Prepara_Pesquisa(p);
-    // Backspace clears the carrier.
-    edTransportador->edLookup->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Backspace)
-            return false;
-        runGuarded([this] { edTransportador->Limpar(); });
-        return true;
-    }));
+    limpaLookupComBackspace(edTransportador);
 }
 
 void TFCadCompra::setUpLines() {

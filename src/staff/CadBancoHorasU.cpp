@@ -1,5 +1,6 @@
 #include "CadBancoHorasU.h"
 
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
@@ -41,11 +42,8 @@ TFCadBancoHoras::TFCadBancoHoras() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     auto* codigo = grid.field("Código", "COD_BANCOHORAS");
-    codigo->link().setReadOnly(true);
-    codigo->setFocusPolicy(Qt::NoFocus);
     edDtCadastro = grid.beside("Dt. Cadastro", "DT_CADASTRO");
-    edDtCadastro->link().setReadOnly(true);
-    edDtCadastro->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({codigo, edDtCadastro});
     lkProfissional = grid.add("Nome Profissional", new TLookupField(Panel2));
     lkProfissional->setObjectName("lkProfissional");
     lkProfissional->bind(&qryTabela, "CH_COD_FUNC_PGT");

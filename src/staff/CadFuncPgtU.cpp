@@ -1,5 +1,6 @@
 #include "CadFuncPgtU.h"
 
+#include "CaixasLeitura.h"
 #include "CalculoPgtU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
@@ -49,13 +50,6 @@ void habilita(QWidget* w, bool on) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, on ? QColor(Qt::white) : QColor(192, 192, 192));
     w->setPalette(pal);
-}
-
-QLineEdit* caixaContato(FieldGrid& grid, const QString& label, const QString& name, bool beside) {
-    auto* e = grid.add(label, new QLineEdit, beside);
-    e->setObjectName(name);
-    Desabilita_Edit(e);
-    return e;
 }
 
 ui::DbComboBox* lista(FieldGrid& grid, const QString& label, const QString& field, const QStringList& items,
@@ -171,17 +165,17 @@ void TFCadFuncPgt::buildDadosPessoais(QWidget* p) {
             lkProfissional->edLookup->setFocus();
         }
     };
-    edFones = caixaContato(grid, "Fones", "edFones", false);
-    edEndereco = caixaContato(grid, "Endereço", "edEndereco", false);
-    edBairro = caixaContato(grid, "Bairro", "edBairro", false);
-    edCidade = caixaContato(grid, "Cidade", "edCidade", true);
-    edEstado = caixaContato(grid, "UF", "edEstado", true);
-    edRG = caixaContato(grid, "RG", "edRG", false);
-    edCPF = caixaContato(grid, "CPF", "edCPF", true);
-    edEmail = caixaContato(grid, "E-mail", "edEmail", false);
-    edBanco = caixaContato(grid, "Banco", "edBanco", false);
-    edAgencia = caixaContato(grid, "Agência", "edAgencia", true);
-    edConta = caixaContato(grid, "Conta", "edConta", true);
+    edFones = caixaInformativa(grid, "Fones", "edFones", false);
+    edEndereco = caixaInformativa(grid, "Endereço", "edEndereco", false);
+    edBairro = caixaInformativa(grid, "Bairro", "edBairro", false);
+    edCidade = caixaInformativa(grid, "Cidade", "edCidade", true);
+    edEstado = caixaInformativa(grid, "UF", "edEstado", true);
+    edRG = caixaInformativa(grid, "RG", "edRG", false);
+    edCPF = caixaInformativa(grid, "CPF", "edCPF", true);
+    edEmail = caixaInformativa(grid, "E-mail", "edEmail", false);
+    edBanco = caixaInformativa(grid, "Banco", "edBanco", false);
+    edAgencia = caixaInformativa(grid, "Agência", "edAgencia", true);
+    edConta = caixaInformativa(grid, "Conta", "edConta", true);
     grid.section("Dados Pessoais");
     grid.field("Local Nasc.", "LOCAL_NASC");
     lista(grid, "UF Nasc.", "ESTADO_NASC", estados(), {}, true);
@@ -379,10 +373,7 @@ void TFCadFuncPgt::buildBancoHoras(QWidget* p) {
     grid.section("Horas de Trabalho");
     auto* horas = grid.field("Horas Trab. Semana", "HORAS_TRAB_SEM");
     auto* minutos = grid.beside("Minutos", "MINUTOS_TRAB_SEM");
-    for (ui::DbEdit* e : {horas, minutos}) {
-        e->link().setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    caixasSoLeitura({horas, minutos});
     btnCalculoAutomatico = grid.add("", botao("Cálculo Automático", "btnCalculoAutomatico", top), true);
     connect(btnCalculoAutomatico, &QPushButton::clicked, this,
             [this] { runGuarded([this] { CalculaHorasSemana(); }); });
@@ -394,10 +385,7 @@ void TFCadFuncPgt::buildBancoHoras(QWidget* p) {
     auto* norm = grid.field<ui::DbCurrencyEdit>("Qtd. Horas Extra (Normal)", "QTD_HORAS_EXTRA_NORM");
     auto* fora = grid.beside<ui::DbCurrencyEdit>("Qtd. Horas Extra (Fora)", "QTD_HORAS_EXTRA_FORA");
     // Kept by the database from the hour-bank entries.
-    for (ui::DbEdit* e : {static_cast<ui::DbEdit*>(norm), static_cast<ui::DbEdit*>(fora)}) {
-        e->link().setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    caixasSoLeitura({norm, fora});
     auto* botoes = new QHBoxLayout;
     btnInsereBancoHoras = botao("Insere Banco de Horas", "btnInsereBancoHoras", p);
     btnLocalizaBancoHoras = botao("Localiza Cadastros Banco de Horas", "btnLocalizaBancoHoras", p);
