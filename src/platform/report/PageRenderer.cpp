@@ -12,13 +12,9 @@
 #include <QSet>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThread>
 
 #include <cmath>
-#include <condition_variable>
 #include <deque>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -176,8 +172,14 @@ public:
         return *current_->texts.insert(text, shape(font, text));
     }
 
+private:
     static constexpr int kMaxTexts = 20000;
     static constexpr qsizetype kMaxSeen = 50000;
+
+    struct FontTexts {
+        QHash<QString, ShapedText> texts;
+        QSet<size_t> seen;
+    };
 
     static ShapedText shape(const QFont& font, const QString& text) {
         QTextLayout layout(text, font);
@@ -190,12 +192,6 @@ public:
         return ShapedText{layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(),
                           line.ascent() + line.descent()};
     }
-
-private:
-    struct FontTexts {
-        QHash<QString, ShapedText> texts;
-        QSet<size_t> seen;
-    };
 
     void select(const QFont& font) {
         for (auto& [known, texts] : fonts_)
@@ -269,104 +265,7 @@ void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedTex
         batch.add(painter, origin, run);
 }
 
-// A one-line text shaped on the worker thread: the glyphs of its single run and where they go, with
-// the face they index. Plain data: fonts stay on the thread that made them.
-struct PlainShape {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    QGlyphRun::GlyphRunFlags flags;
-    QString family;
-    QString style;
-    qreal pixelSize = 0;
-    qreal width = 0;
-    qreal advance = 0;
-    qreal height = 0;
-};
-
-// What the worker made of one item of a page. It keeps shapes by the rule of ShapedTexts (from a
-// text's second sighting, forgotten all at once past a limit) and numbers the kept ones; the painter
-// keeps them under the same numbers.
-struct TextPlan {
-    enum class Route : quint8 { Painter, Kept, Once };
-    Route route = Route::Painter; // Painter: the painter shapes the text itself, if it is drawn shaped
-    bool clear = false;           // the kept shapes are forgotten before this item
-    int slot = -1;
-    std::shared_ptr<const PlainShape> shape; // a new kept shape, or the shape met once
-};
-using PagePlan = std::vector<TextPlan>;
-
-// The painter's side of the plans: kept shapes by number and the face of each painter font.
-class PlannedTexts {
-public:
-    // Takes the plan's kept shape or forgets the kept ones, whether the item is drawn shaped or not.
-    void take(const TextPlan& plan) {
-        if (plan.clear) slots_.clear();
-        if (plan.route != TextPlan::Route::Kept || !plan.shape) return;
-        if (plan.slot >= static_cast<int>(slots_.size())) slots_.resize(plan.slot + 1);
-        slots_[plan.slot] = Slot{plan.shape, {}};
-    }
-    // The shape the worker made for the item, drawn with the painter's font; null when it cannot.
-    const ShapedText* shaped(const TextPlan& plan, const QFont& font, ShapedText& once) {
-        if (plan.route == TextPlan::Route::Once)
-            return plan.shape && convert(*plan.shape, font, once) ? &once : nullptr;
-        if (plan.route != TextPlan::Route::Kept || plan.slot < 0 ||
-            plan.slot >= static_cast<int>(slots_.size()))
-            return nullptr;
-        Slot& slot = slots_[plan.slot];
-        if (!slot.shaped) {
-            if (!slot.plain) return nullptr;
-            ShapedText shaped;
-            if (!convert(*slot.plain, font, shaped)) return nullptr;
-            slot.shaped = std::move(shaped);
-        }
-        return &*slot.shaped;
-    }
-
-private:
-    struct Slot {
-        std::shared_ptr<const PlainShape> plain;
-        std::optional<ShapedText> shaped;
-    };
-    struct Face {
-        QFont font;
-        QRawFont raw; // invalid: the painter's own shapes of the font are not one run
-    };
-
-    // The glyphs in the painter's face of `font`, if the worker shaped them in that same face.
-    bool convert(const PlainShape& plain, const QFont& font, ShapedText& out) {
-        const QRawFont& raw = faceOf(font);
-        if (!raw.isValid() || raw.familyName() != plain.family || raw.styleName() != plain.style ||
-            raw.pixelSize() != plain.pixelSize)
-            return false;
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setFlags(plain.flags);
-        run.setGlyphIndexes(plain.glyphs);
-        run.setPositions(plain.positions);
-        out.runs = {run};
-        out.width = plain.width;
-        out.advance = plain.advance;
-        out.height = plain.height;
-        return true;
-    }
-    const QRawFont& faceOf(const QFont& font) {
-        for (const Face& face : faces_)
-            if (face.font == font) return face.raw;
-        QTextLayout layout(QStringLiteral("0"), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        faces_.push_back(Face{font, runs.size() == 1 ? runs.front().rawFont() : QRawFont()});
-        return faces_.back().raw;
-    }
-
-    std::vector<Slot> slots_;
-    std::deque<Face> faces_;
-};
-
-void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, GlyphBatch& batch,
-               const TextPlan* plan, PlannedTexts* planned) {
+void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, GlyphBatch& batch) {
     const QRectF box = scaled(item.rect);
     fonts.apply(painter, item.font);
     fonts.applyTextPen(painter, item.color.isValid() ? item.color : QColor(Qt::black), batch);
@@ -377,9 +276,7 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, Gly
             const QFont& font = painter.font();
             if (ShapedTexts::suits(item.text, font, item.flags)) {
                 ShapedText once;
-                const ShapedText* shaped = plan && planned ? planned->shaped(*plan, font, once) : nullptr;
-                if (!shaped) shaped = &shapedTexts().shaped(font, item.text, once);
-                drawShaped(painter, box, item.flags, *shaped, batch);
+                drawShaped(painter, box, item.flags, shapedTexts().shaped(font, item.text, once), batch);
                 return;
             }
         }
@@ -441,24 +338,20 @@ void paintRichText(QPainter& painter, const DisplayItem& item) {
     painter.restore();
 }
 
-// Draws a page; with the worker's plan of its items when given.
-void paintPage(QPainter& painter, const ReportPage& page, qreal pixelsPerMm, const PagePlan* plans,
-               PlannedTexts* planned) {
-    if (plans && plans->size() != page.items.size()) plans = nullptr;
+} // namespace
+
+void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixelsPerMm) {
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     painter.scale(pixelsPerMm / kPerMm, pixelsPerMm / kPerMm);
     FontCache fonts;
     GlyphBatch batch;
-    for (size_t i = 0; i < page.items.size(); ++i) {
-        const DisplayItem& item = page.items[i];
-        const TextPlan* plan = plans ? &(*plans)[i] : nullptr;
-        if (plan) planned->take(*plan);
+    for (const DisplayItem& item : page.items) {
         if (item.kind != DisplayItem::Kind::Text) batch.flush(painter);
         switch (item.kind) {
         case DisplayItem::Kind::Text:
-            paintText(painter, item, fonts, batch, plan, planned);
+            paintText(painter, item, fonts, batch);
             break;
         case DisplayItem::Kind::RichText:
             paintRichText(painter, item);
@@ -486,170 +379,6 @@ void paintPage(QPainter& painter, const ReportPage& page, qreal pixelsPerMm, con
     }
     batch.flush(painter);
     painter.restore();
-}
-
-// Shapes the texts of pages on a worker thread, a few pages ahead of the painter, by the rule of
-// ShapedTexts; each page's plan has one entry per item.
-class TextPlanner {
-public:
-    static constexpr size_t kAhead = 8;
-
-    explicit TextPlanner(std::vector<const ReportPage*> pages)
-        : pages_(std::move(pages)), thread_(QThread::create([this] { run(); })) {
-        thread_->start();
-    }
-    ~TextPlanner() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_->wait();
-    }
-    // The plan of the next page; empty once the worker has failed.
-    PagePlan next() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
-        if (ready_.empty()) return {};
-        PagePlan plan = std::move(ready_.front());
-        ready_.pop_front();
-        changed_.notify_all();
-        return plan;
-    }
-
-private:
-    struct FontTexts {
-        QFont font;
-        QHash<QString, int> kept;
-        QSet<size_t> seen;
-    };
-
-    void run() {
-        try {
-            FontCache drawing;
-            for (const ReportPage* page : pages_) {
-                PagePlan plan = planOf(*page, drawing);
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return ready_.size() < kAhead || stop_; });
-                if (stop_) break;
-                ready_.push_back(std::move(plan));
-                changed_.notify_all();
-            }
-        } catch (...) {
-            // The painter shapes what is left itself.
-        }
-        // Fonts made on this thread go with it.
-        fonts_.clear();
-        const std::lock_guard lock(mutex_);
-        finished_ = true;
-        changed_.notify_all();
-    }
-
-    PagePlan planOf(const ReportPage& page, FontCache& drawing) {
-        PagePlan plan(page.items.size());
-        for (size_t i = 0; i < page.items.size(); ++i) {
-            const DisplayItem& item = page.items[i];
-            if (item.kind != DisplayItem::Kind::Text || item.angle != 0 || item.origin) continue;
-            const QFont& font = drawing.drawingFont(item.font);
-            if (!units::fitsOneLine(item.text, drawing.metrics(item.font), item.rect.width(), item.flags) ||
-                !ShapedTexts::suits(item.text, font, item.flags))
-                continue;
-            planText(font, item.text, plan[i]);
-        }
-        return plan;
-    }
-
-    // As ShapedTexts::shaped keeps and forgets shapes.
-    void planText(const QFont& font, const QString& text, TextPlan& plan) {
-        FontTexts& texts = textsOf(font);
-        if (const auto it = texts.kept.constFind(text); it != texts.kept.cend()) {
-            plan.route = TextPlan::Route::Kept;
-            plan.slot = *it;
-            return;
-        }
-        const size_t key = qHash(text);
-        if (!texts.seen.contains(key)) {
-            if (texts.seen.size() >= kMaxSeen) texts.seen.clear();
-            texts.seen.insert(key);
-            plan.shape = shape(font, text);
-            if (plan.shape) plan.route = TextPlan::Route::Once;
-            return;
-        }
-        std::shared_ptr<const PlainShape> shaped = shape(font, text);
-        if (!shaped) return;
-        FontTexts* current = &texts;
-        if (++count_ > kMaxTexts) {
-            for (FontTexts& known : fonts_)
-                known.kept.clear();
-            nextSlot_ = 0;
-            count_ = 1;
-            plan.clear = true;
-        }
-        plan.route = TextPlan::Route::Kept;
-        plan.slot = nextSlot_++;
-        plan.shape = std::move(shaped);
-        current->kept.insert(text, plan.slot);
-    }
-
-    FontTexts& textsOf(const QFont& font) {
-        for (FontTexts& texts : fonts_)
-            if (texts.font == font) return texts;
-        fonts_.push_back(FontTexts{font, {}, {}});
-        return fonts_.back();
-    }
-
-    // The text laid out as ShapedTexts lays it out; null unless it is one run.
-    static std::shared_ptr<const PlainShape> shape(const QFont& font, const QString& text) {
-        const ShapedText shaped = ShapedTexts::shape(font, text);
-        if (shaped.runs.size() != 1) return nullptr;
-        const QGlyphRun& run = shaped.runs.front();
-        const QRawFont raw = run.rawFont();
-        return std::make_shared<const PlainShape>(
-            PlainShape{run.glyphIndexes(), run.positions(), run.flags(), raw.familyName(), raw.styleName(),
-                       raw.pixelSize(), shaped.width, shaped.advance, shaped.height});
-    }
-
-    static constexpr int kMaxTexts = ShapedTexts::kMaxTexts;
-    static constexpr qsizetype kMaxSeen = ShapedTexts::kMaxSeen;
-
-    const std::vector<const ReportPage*> pages_;
-    std::deque<FontTexts> fonts_;
-    int count_ = 0;
-    int nextSlot_ = 0;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<PagePlan> ready_;
-    bool stop_ = false;
-    bool finished_ = false;
-    const std::unique_ptr<QThread> thread_;
-};
-
-} // namespace
-
-void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixelsPerMm) {
-    paintPage(painter, page, pixelsPerMm, nullptr, nullptr);
-}
-
-struct PageSequence::State {
-    explicit State(std::vector<const ReportPage*> sequence) : pages(sequence), planner(std::move(sequence)) {}
-    const std::vector<const ReportPage*> pages;
-    TextPlanner planner;
-    PlannedTexts planned;
-    size_t next = 0;
-};
-
-PageSequence::PageSequence(std::vector<const ReportPage*> pages)
-    : d_(std::make_unique<State>(std::move(pages))) {}
-
-PageSequence::~PageSequence() = default;
-
-void PageSequence::paintNext(QPainter& painter, qreal pixelsPerMm) {
-    const ReportPage& page = *d_->pages.at(d_->next++);
-    const PagePlan plan = d_->planner.next();
-    const QPaintEngine* engine = painter.paintEngine();
-    const bool pdf = engine && engine->type() == QPaintEngine::Pdf;
-    paintPage(painter, page, pixelsPerMm, pdf && !plan.empty() ? &plan : nullptr, &d_->planned);
 }
 
 QImage PageRenderer::image(const ReportPage& page, qreal dpi) {

@@ -5,9 +5,6 @@
 #include <QImage>
 #include <QPageLayout>
 
-#include <memory>
-#include <vector>
-
 class QPainter;
 
 namespace report {
@@ -24,23 +21,6 @@ public:
     // Texts drawn on a PDF writer or printer keep their shapes from page to page; a document's
     // writer forgets them when the document ends, with the fonts they hold.
     static void forgetTextShapes();
-};
-
-// Pages drawn one after another on one painter, as paint() draws each: on a PDF writer or printer
-// the texts of the pages ahead are shaped on a worker thread meanwhile (glyphs and positions only;
-// fonts stay on the painter's thread). The pages must outlive the sequence.
-class PageSequence {
-public:
-    explicit PageSequence(std::vector<const ReportPage*> pages);
-    ~PageSequence();
-    PageSequence(const PageSequence&) = delete;
-    PageSequence& operator=(const PageSequence&) = delete;
-    // Draws the next page of the sequence.
-    void paintNext(QPainter& painter, qreal pixelsPerMm);
-
-private:
-    struct State;
-    std::unique_ptr<State> d_;
 };
 
 } // namespace report

@@ -16,7 +16,6 @@
 #endif
 
 #include <mutex>
-#include <vector>
 
 namespace report {
 
@@ -104,16 +103,12 @@ void exportPdf(const PageList& pages, const QString& path) {
         writer.setPageLayout(PageRenderer::pageLayout(pages.page(0)));
         QPainter painter;
         if (!painter.begin(&writer)) throw writeError(path);
-        std::vector<const ReportPage*> sequence;
-        for (int i = 0; i < pages.pageCount(); ++i)
-            sequence.push_back(&pages.page(i));
-        PageSequence drawn(std::move(sequence));
         for (int i = 0; i < pages.pageCount(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(PageRenderer::pageLayout(pages.page(i)));
                 writer.newPage();
             }
-            drawn.paintNext(painter, writer.resolution() / 25.4);
+            PageRenderer::paint(painter, pages.page(i), writer.resolution() / 25.4);
         }
         painter.end();
     }
@@ -173,10 +168,6 @@ int printPages(const PageList& pages, QPrinter& printer) {
     printer.setPageLayout(PageRenderer::pageLayout(pages.page(sequence.front())));
     QPainter painter;
     if (!painter.begin(&printer)) throw ReportError(QStringLiteral("Não foi possível iniciar a impressão."));
-    std::vector<const ReportPage*> printed;
-    for (const int index : sequence)
-        printed.push_back(&pages.page(index));
-    PageSequence drawn(std::move(printed));
     bool first = true;
     for (const int index : sequence) {
         if (!first) {
@@ -184,7 +175,7 @@ int printPages(const PageList& pages, QPrinter& printer) {
             printer.newPage();
         }
         first = false;
-        drawn.paintNext(painter, printer.resolution() / 25.4);
+        PageRenderer::paint(painter, pages.page(index), printer.resolution() / 25.4);
     }
     if (!painter.end()) throw ReportError(QStringLiteral("A impressão não foi concluída."));
     return static_cast<int>(sequence.size());
