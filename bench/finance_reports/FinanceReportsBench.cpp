@@ -4,7 +4,7 @@
 // The financial movement and the cash-flow reports over the same installments: each built statement,
 // its parameters bound, run through our data layer against the same text with the values written in,
 // fetched by a bare fbclient loop (goal: at most 1.1 times), and each print of 100,000 lines to a PDF
-// file (goal: within 3 s). Prints each ratio and each print's CPU seconds after the table.
+// file (goal: within 3 s). Prints each ratio and each print's CPU and elapsed seconds after the table.
 #include "BenchSupport.h"
 #include "FluxoMensal.h"
 #include "ImpFluxodeCaixaU.h"
@@ -262,13 +262,16 @@ BENCHMARK(BM_MovimentacaoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FluxoPdf100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The console table, then each statement's ratio to the same statement bare and each print's CPU
-// seconds per 100,000 lines, against their goals.
+// seconds (of every thread) and elapsed seconds per 100,000 lines, against their goals.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred) cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (!run.error_occurred) {
+                cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                wall_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -281,13 +284,15 @@ public:
         for (const char* name : {"Matriz", "Movimentacao", "Fluxo"}) {
             const std::string pdf = std::string("BM_") + name + "Pdf100k";
             if (cpu_.count(pdf))
-                std::printf("PDF %s: %.2f CPU s per 100,000 lines (goal at most 3)\n", name,
-                            cpu_[pdf] / 1000.0 * 100000.0 / printLines());
+                std::printf("PDF %s: %.2f CPU s, %.2f wall s per 100,000 lines (goal at most 3)\n", name,
+                            cpu_[pdf] / 1000.0 * 100000.0 / printLines(),
+                            wall_[pdf] / 1000.0 * 100000.0 / printLines());
         }
     }
 
 private:
-    std::map<std::string, double> cpu_; // milliseconds
+    std::map<std::string, double> cpu_;  // milliseconds, all threads
+    std::map<std::string, double> wall_; // milliseconds
 };
 
 } // namespace
