@@ -75,6 +75,36 @@ TEST(DisplayFormatCaseNames, AreDistinct) {
         EXPECT_TRUE(names.insert(::testing::PrintToString(c)).second) << ::testing::PrintToString(c);
 }
 
+// Amounts read as the same numbers in floating point do, through every kind of mask: halves away
+// from zero, carries, negative and zero sections, more decimals than an amount keeps; past the 15
+// digits a double holds, the amount's own digits.
+TEST(DisplayFormatAmounts, ReadAsTheirNumbersAndStayExact) {
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const char* const masks[] = {"#,##0.00",
+                                 "#,###,##0.00",
+                                 "0.00",
+                                 "#.00",
+                                 "0.0#",
+                                 "#,##0",
+                                 "000",
+                                 "#,##0.000000",
+                                 "'R$ '#,##0.00",
+                                 "#,##0.00;(#,##0.00)",
+                                 "#,##0.00;-#;'zero'"};
+    const qint64 units[] = {0,       1,        49,    50,   -50,   5000, 12345678,     -12345678,
+                            9999950, -9999950, 10050, 2850, 10000, -1,   123456789012, -987654321098765};
+    for (const qint64 u : units)
+        for (const char* mask : masks) {
+            const db::Money amount = db::Money::fromUnits(u);
+            EXPECT_EQ(DisplayFormat::format(QVariant::fromValue(amount), QString::fromUtf8(mask), brazil),
+                      DisplayFormat::formatNumber(amount.toDouble(), QString::fromUtf8(mask), brazil))
+                << u << " as " << mask;
+        }
+    const db::Money large = db::Money::fromUnits(123456789012345678);
+    EXPECT_EQ(DisplayFormat::format(QVariant::fromValue(large), QStringLiteral("#,##0.00"), brazil),
+              QStringLiteral("12.345.678.901.234,57"));
+}
+
 // Masks and locales taking turns, as the columns of one line do: each value is shown with its own
 // mask and its own locale's separators.
 TEST(PrDisplayFormatTurns, EachValueTakesItsOwnMaskAndLocale) {

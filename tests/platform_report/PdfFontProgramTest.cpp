@@ -227,8 +227,8 @@ TEST(PdfFontProgramTest, SubsetOfDejaVuSansDrawsTheKeptGlyphsAlike) {
     std::vector<std::string> tags;
     for (const auto& entry : tables)
         tags.push_back(entry.first);
-    EXPECT_EQ(tags, (std::vector<std::string>{"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp",
-                                              "prep"}));
+    // Outlines without hinting: no instruction tables.
+    EXPECT_EQ(tags, (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
     EXPECT_EQ(u16(tables["maxp"], 4), program->glyphCount());
     EXPECT_EQ(u16(tables["head"], 50), 1);
     EXPECT_EQ(tables["loca"].size(), (program->glyphCount() + 1) * 4);
@@ -241,7 +241,22 @@ TEST(PdfFontProgramTest, SubsetOfDejaVuSansDrawsTheKeptGlyphsAlike) {
         const QByteArray data = glyphBytes(tables, g);
         if (data.isEmpty()) continue;
         ++written;
-        ASSERT_TRUE(data.startsWith(glyphBytes(original, g))) << g;
+        // Written without hinting instructions: none in a simple glyph, no flag for them in a composite.
+        const qint16 contours = qint16(u16(data, 0));
+        if (contours >= 0) {
+            EXPECT_EQ(u16(data, 10 + 2 * contours), 0) << g;
+            continue;
+        }
+        for (qsizetype at = 10;;) {
+            const int flags = u16(data, at);
+            EXPECT_FALSE(flags & 0x0100) << g;
+            at += 4 + ((flags & 0x0001) ? 4 : 2) +
+                  ((flags & 0x0008)   ? 2
+                   : (flags & 0x0040) ? 4
+                   : (flags & 0x0080) ? 8
+                                      : 0);
+            if (!(flags & 0x0020)) break;
+        }
     }
     const bool spaceMarked = marked.count(raw.glyphIndexesForString(" ").value(0));
     EXPECT_GT(written, int(marked.size() - spaceMarked + (marked.count(0) ? 0 : 1)));
@@ -492,10 +507,7 @@ TEST(PdfFontProgramTest, SubsetKeepsCompositePartsAtAnyDepthOnce) {
         std::vector<std::string> tags;
         for (const auto& entry : tables)
             tags.push_back(entry.first);
-        EXPECT_EQ(tags,
-                  (std::vector<std::string>{"cvt ", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}));
-        EXPECT_EQ(tables["cvt "], face.tables.at("cvt "));
-        EXPECT_EQ(tables["prep"], face.tables.at("prep"));
+        EXPECT_EQ(tags, (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp"}));
         EXPECT_EQ(tables["maxp"], face.tables.at("maxp"));
         qsizetype glyfSize = 0;
         for (int g = 0; g < 11; ++g) {
@@ -528,13 +540,17 @@ TEST(PdfFontProgramTest, SubsetRewritesMetricsAndHeaderTables) {
     ASSERT_TRUE(readSfnt(program->subset({true, true}), tables));
     EXPECT_EQ(u16(tables["hhea"], 34), 11);
     EXPECT_EQ(tables["hmtx"], hmtx.left(44));
-    EXPECT_EQ(tables["fpgm"], face.tables["fpgm"]);
-    // head keeps its fields but for the loca format and checksum adjustment.
+    EXPECT_EQ(tables.count("fpgm"), 0u);
+    // head keeps its fields but for the loca format, the checksum adjustment and the bounding box,
+    // which is the kept glyphs' (0 and 1: 0,0 to 100,100) instead of the face's.
     QByteArray head = tables["head"], original = face.tables["head"];
     EXPECT_EQ(u16(head, 50), 1);
+    EXPECT_EQ(head.mid(36, 8), Bytes().u16(0).u16(0).u16(100).u16(100).data);
     head.replace(8, 4, QByteArray(4, '\0'));
     head.replace(50, 2, QByteArray(2, '\0'));
     original.replace(50, 2, QByteArray(2, '\0'));
+    head.replace(36, 8, QByteArray(8, '\0'));
+    original.replace(36, 8, QByteArray(8, '\0'));
     EXPECT_EQ(head, original);
     EXPECT_EQ(tables["hhea"].left(34), face.tables["hhea"].left(34));
 }

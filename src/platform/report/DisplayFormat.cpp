@@ -279,6 +279,42 @@ RoundedDigits rounded(double value, int decimals) {
     return r;
 }
 
+// The digits of an amount rounded half away from zero at `decimals` places, exactly from its units.
+RoundedDigits roundedAmount(db::Money value, int decimals) {
+    decimals = qMax(0, decimals);
+    const int places = qMin(decimals, db::Money::kDecimals);
+    const qint64 v = value.scaledTo(places);
+    const quint64 magnitude = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    RoundedDigits r;
+    r.digits = QString::number(magnitude);
+    if (r.digits.size() <= places) r.digits.prepend(QString(places + 1 - r.digits.size(), u'0'));
+    r.digits.append(QString(decimals - places, u'0'));
+    r.point = r.digits.size() - decimals;
+    return r;
+}
+
+// A number through its mask's section: the negative one when the mask has it, the zero one for what
+// rounds to zero. `round` gives the magnitude's digits at a number of decimals.
+template <class Round>
+QString formatDigits(bool negative, const QString& mask, const QLocale& locale, const Round& round) {
+    const ParsedMask& parsed = parsedMask(mask);
+    const auto& sections = parsed.sections;
+    size_t chosen = 0;
+    if (negative && sections.size() >= 2 && !parsed.empty[1]) chosen = 1;
+    const NumberSection& section = sections[chosen];
+
+    const RoundedDigits r = round(section.maxDecimals);
+    const bool zero = allZeros(r.digits);
+    if (zero && sections.size() >= 3 && !parsed.empty[2]) {
+        const NumberSection& zeroSection = sections[2];
+        const RoundedDigits z = rounded(0.0, zeroSection.maxDecimals);
+        return applySection(zeroSection, z.integer(), z.fraction(), locale);
+    }
+    QString text = applySection(section, r.integer(), r.fraction(), locale);
+    if (negative && chosen == 0 && !zero) text.prepend(u'-');
+    return text;
+}
+
 } // namespace
 
 void DisplayFormat::roundDecimal(double value, int decimals, QString& integerDigits,
@@ -291,24 +327,13 @@ void DisplayFormat::roundDecimal(double value, int decimals, QString& integerDig
 QString DisplayFormat::formatNumber(double value, const QString& mask, const QLocale& locale) {
     if (std::isnan(value) || std::isinf(value)) return {};
     if (mask.isEmpty()) return generalNumber(value, locale);
+    return formatDigits(value < 0, mask, locale, [value](int decimals) { return rounded(value, decimals); });
+}
 
-    const ParsedMask& parsed = parsedMask(mask);
-    const auto& sections = parsed.sections;
-    const bool negative = value < 0;
-    size_t chosen = 0;
-    if (negative && sections.size() >= 2 && !parsed.empty[1]) chosen = 1;
-    const NumberSection& section = sections[chosen];
-
-    const RoundedDigits r = rounded(value, section.maxDecimals);
-    const bool zero = allZeros(r.digits);
-    if (zero && sections.size() >= 3 && !parsed.empty[2]) {
-        const NumberSection& zeroSection = sections[2];
-        const RoundedDigits z = rounded(0.0, zeroSection.maxDecimals);
-        return applySection(zeroSection, z.integer(), z.fraction(), locale);
-    }
-    QString text = applySection(section, r.integer(), r.fraction(), locale);
-    if (negative && chosen == 0 && !zero) text.prepend(u'-');
-    return text;
+QString DisplayFormat::formatAmount(db::Money value, const QString& mask, const QLocale& locale) {
+    if (mask.isEmpty()) return generalNumber(value.toDouble(), locale);
+    return formatDigits(value < db::Money(), mask, locale,
+                        [value](int decimals) { return roundedAmount(value, decimals); });
 }
 
 bool DisplayFormat::isNumeric(const QVariant& value) {
@@ -352,6 +377,8 @@ QString DisplayFormat::format(const QVariant& value, const QString& mask, const 
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
+        if (value.metaType() == QMetaType::fromType<db::Money>())
+            return mask.isEmpty() ? value.toString() : formatAmount(value.value<db::Money>(), mask, locale);
         if (isNumeric(value))
             return mask.isEmpty() ? value.toString() : formatNumber(value.toDouble(), mask, locale);
         return value.toString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -14,6 +16,8 @@ class DisplayFormat {
 public:
     static QString format(const QVariant& value, const QString& mask, const QLocale& locale);
     static QString formatNumber(double value, const QString& mask, const QLocale& locale);
+    // An amount as formatNumber gives it, its digits taken exactly from the amount.
+    static QString formatAmount(db::Money value, const QString& mask, const QLocale& locale);
     static bool isNumeric(const QVariant& value);
     // The digits of |value| rounded half away from zero at `decimals` places, from the 15
     // significant digits the user sees (1.005 gives 1.01).

@@ -1,5 +1,7 @@
 #include "LayoutUnits.h"
 
+#include <cmath>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
@@ -83,14 +85,51 @@ std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qrea
     return lines;
 }
 
-bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, qreal widthMm, int flags) {
-    // Line breaks and other control characters (tabs included) go the long way.
+bool hasControlCharacter(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
-            return false;
+            return true;
+    return false;
+}
+
+QTextLine layOutOneLine(QTextLayout& layout) {
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line;
+}
+
+bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, qreal widthMm, int flags) {
+    // Line breaks and other control characters (tabs included) go the long way.
+    if (hasControlCharacter(text)) return false;
     if (!(flags & Qt::TextWordWrap)) return true;
     return metrics.horizontalAdvance(text) < widthMm * kPerMm - 1;
+}
+
+LinePlace placeLine(const QRectF& box, int flags, qreal width, qreal advance, qreal height) {
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom)
+        y = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = (box.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        x = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = (box.width() - width) / 2;
+    const QRectF bounds(box.x() + x, box.y() + y, width, height);
+    LinePlace place;
+    place.clip = !(flags & Qt::TextDontClip) && !box.contains(bounds);
+    if (flags & Qt::AlignRight)
+        x = box.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        x = (box.width() - advance) / 2;
+    place.origin = QPointF(std::trunc((box.x() + x) * 64) / 64, std::trunc((box.y() + y) * 64) / 64);
+    return place;
 }
 
 qreal heightOf(const std::vector<LaidLine>& lines) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -43,6 +46,19 @@ std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qrea
 // break in it and, when it wraps, narrower than the box by more than a drawing unit (`metrics` of the
 // drawing font on the drawing device). False when unsure; the caller then lays the text out.
 bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, qreal widthMm, int flags);
+// Whether a text holds a line break or another control character (a tab among them).
+bool hasControlCharacter(const QString& text);
+// Lays the text of `layout` out as one line, as wide as it needs, its top-left corner at the origin.
+QTextLine layOutOneLine(QTextLayout& layout);
+// Where QPainter::drawText(box, flags, text) puts a one-line text of natural width `width`,
+// horizontal advance `advance` and height `height` (drawing units): the top-left corner of its line,
+// in 64ths of a unit cut toward zero as QPainter keeps positions, and whether the text goes past the
+// box and is to be clipped to it.
+struct LinePlace {
+    QPointF origin;
+    bool clip = false;
+};
+LinePlace placeLine(const QRectF& box, int flags, qreal width, qreal advance, qreal height);
 // The height of laid lines in millimetres.
 qreal heightOf(const std::vector<LaidLine>& lines);
 // A 2540 dpi device, on which one pixel is one drawing unit, for rich-text layout.

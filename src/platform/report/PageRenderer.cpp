@@ -183,12 +183,7 @@ private:
 
     static ShapedText shape(const QFont& font, const QString& text) {
         QTextLayout layout(text, font);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
+        const QTextLine line = units::layOutOneLine(layout);
         return ShapedText{layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(),
                           line.ascent() + line.descent()};
     }
@@ -224,45 +219,22 @@ ShapedTexts& shapedTexts() {
     return texts;
 }
 
-// Positions as QPainter keeps them, in 64ths of a unit cut toward zero.
-qreal toFixed(qreal value) {
-    return std::trunc(value * 64) / 64;
-}
-
 // Draws a one-line text where QPainter::drawText(box, flags, text) puts it, from its shape: through
 // `batch` unless it is clipped to its box.
 void drawShaped(QPainter& painter, const QRectF& box, int flags, const ShapedText& shaped,
                 GlyphBatch& batch) {
-    qreal x = 0;
-    qreal y = 0;
-    if (flags & Qt::AlignBottom)
-        y = box.height() - shaped.height;
-    else if (flags & Qt::AlignVCenter)
-        y = (box.height() - shaped.height) / 2;
-    if (flags & Qt::AlignRight)
-        x = box.width() - shaped.width;
-    else if (flags & Qt::AlignHCenter)
-        x = (box.width() - shaped.width) / 2;
-    const QRectF bounds(box.x() + x, box.y() + y, shaped.width, shaped.height);
-    const bool clip = !(flags & Qt::TextDontClip) && !box.contains(bounds);
-    if (clip) {
+    const units::LinePlace place = units::placeLine(box, flags, shaped.width, shaped.advance, shaped.height);
+    if (place.clip) {
         batch.flush(painter);
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-    }
-    if (flags & Qt::AlignRight)
-        x = box.width() - shaped.advance;
-    else if (flags & Qt::AlignHCenter)
-        x = (box.width() - shaped.advance) / 2;
-    const QPointF origin(toFixed(box.x() + x), toFixed(box.y() + y));
-    if (clip) {
         for (const QGlyphRun& run : shaped.runs)
-            painter.drawGlyphRun(origin, run);
+            painter.drawGlyphRun(place.origin, run);
         painter.restore();
         return;
     }
     for (const QGlyphRun& run : shaped.runs)
-        batch.add(painter, origin, run);
+        batch.add(painter, place.origin, run);
 }
 
 void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, GlyphBatch& batch) {

@@ -1,6 +1,7 @@
 #include "PdfFontProgram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -217,9 +218,6 @@ FontProgram::fromTables(const std::function<QByteArray(const char tag[4])>& tabl
     if (!psName || !family) return std::nullopt;
     f.m_postScriptName = !psName->isEmpty() ? *psName : !family->isEmpty() ? *family : QStringLiteral("Font");
 
-    f.m_cvt = table("cvt ");
-    f.m_fpgm = table("fpgm");
-    f.m_prep = table("prep");
     return f;
 }
 
@@ -259,6 +257,56 @@ QByteArray FontProgram::glyphData(quint32 glyph) const {
     return QByteArray::fromRawData(m_glyf.constData() + start, end - start);
 }
 
+namespace sfnt {
+
+// Calls `component(offset, flags)` for each component record of a composite glyph (its number of
+// contours negative) and returns the offset past the last one, or -1 when the records are cut short.
+template <class Component> qsizetype walkComponents(const Reader& r, Component&& component) {
+    qsizetype at = 10;
+    while (r.has(at, 4)) {
+        const quint16 flags = r.u16(at);
+        component(at, flags);
+        at += 4 + ((flags & 0x0001) ? 4 : 2);
+        if (flags & 0x0008)
+            at += 2;
+        else if (flags & 0x0040)
+            at += 4;
+        else if (flags & 0x0080)
+            at += 8;
+        if (!(flags & 0x0020)) return at <= r.size() ? at : -1;
+    }
+    return -1;
+}
+
+// A glyph record without its hinting instructions: reports are drawn with unhinted outlines, and a
+// viewer that ran the instructions would move the glyphs off the positions they were laid out at.
+// A record too short to hold what its header announces is kept as it is.
+QByteArray withoutInstructions(const QByteArray& glyph) {
+    const Reader r(glyph);
+    if (!r.has(0, 10)) return glyph;
+    const qint16 contours = r.s16(0);
+    if (contours >= 0) {
+        const qsizetype lengthAt = 10 + qsizetype(contours) * 2;
+        if (!r.has(lengthAt, 2)) return glyph;
+        const qsizetype length = r.u16(lengthAt);
+        if (!r.has(lengthAt + 2, length)) return glyph;
+        QByteArray out = glyph.left(lengthAt);
+        appendU16(out, 0);
+        out.append(glyph.mid(lengthAt + 2 + length));
+        return out;
+    }
+    QByteArray out = glyph;
+    // No instructions flag on any component; the instructions follow the last one.
+    const qsizetype end = walkComponents(r, [&](qsizetype at, quint16 flags) {
+        putU16(out, at, quint16(flags & ~0x0100)); // WE_HAVE_INSTRUCTIONS
+    });
+    if (end < 0) return glyph;
+    out.truncate(end);
+    return out;
+}
+
+} // namespace sfnt
+
 QByteArray FontProgram::subset(const std::vector<bool>& used) const {
     // Glyphs kept: the marked ones, glyph 0, and every part of a kept composite.
     std::vector<bool> keep(m_glyphCount, false);
@@ -279,27 +327,26 @@ QByteArray FontProgram::subset(const std::vector<bool>& used) const {
         const sfnt::Reader r(data);
         if (!r.has(0, 10) || r.s16(0) >= 0) continue;
         // Composite: component records follow the header until one without MORE_COMPONENTS.
-        qsizetype at = 10;
-        while (r.has(at, 4)) {
-            const quint16 flags = r.u16(at);
-            mark(r.u16(at + 2));
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020)) break;
-        }
+        sfnt::walkComponents(r, [&](qsizetype at, quint16) { mark(r.u16(at + 2)); });
     }
 
     QByteArray glyf, loca;
     loca.reserve((m_glyphCount + 1) * 4);
+    // The bounding box of the glyphs kept: a viewer sizes its glyph cache, and decides whether glyphs
+    // are placed between pixels, by the face's box.
+    std::optional<std::array<qint16, 4>> box;
     for (int g = 0; g < m_glyphCount; ++g) {
         sfnt::appendU32(loca, quint32(glyf.size()));
         if (keep[g]) {
-            glyf.append(glyphData(g));
+            const QByteArray data = glyphData(g);
+            const sfnt::Reader r(data);
+            if (r.has(0, 10)) {
+                const std::array<qint16, 4> own{r.s16(2), r.s16(4), r.s16(6), r.s16(8)};
+                if (!box) box = own;
+                for (int i = 0; i < 4; ++i)
+                    (*box)[i] = i < 2 ? std::min((*box)[i], own[i]) : std::max((*box)[i], own[i]);
+            }
+            glyf.append(sfnt::withoutInstructions(data));
             sfnt::padTo4(glyf);
         }
     }
@@ -316,12 +363,11 @@ QByteArray FontProgram::subset(const std::vector<bool>& used) const {
     QByteArray head = m_head;
     sfnt::putU32(head, 8, 0);  // checkSumAdjustment, set once the whole font is laid out
     sfnt::putU16(head, 50, 1); // long loca
+    for (int i = 0; i < 4; ++i)
+        sfnt::putU16(head, 36 + 2 * i, quint16(box ? (*box)[i] : 0));
 
     std::map<QByteArray, const QByteArray*> tables = {{"glyf", &glyf}, {"head", &head}, {"hhea", &hhea},
                                                       {"hmtx", &hmtx}, {"loca", &loca}, {"maxp", &m_maxp}};
-    if (!m_cvt.isEmpty()) tables["cvt "] = &m_cvt;
-    if (!m_fpgm.isEmpty()) tables["fpgm"] = &m_fpgm;
-    if (!m_prep.isEmpty()) tables["prep"] = &m_prep;
 
     const auto count = quint16(tables.size());
     quint16 power = 1, log2 = 0;

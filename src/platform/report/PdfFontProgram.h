@@ -47,10 +47,10 @@ public:
 
     // A TrueType font program (an sfnt) with the same glyph indexes, holding the outlines of the glyphs
     // marked in `used` (index = glyph; glyph 0 always kept; parts of kept composite glyphs kept too,
-    // at any depth, each once) and empty outlines for every other glyph. Tables written: head (with
-    // indexToLocFormat set to the long loca it writes, checkSumAdjustment recomputed), hhea, hmtx, maxp,
-    // loca, glyf, and cvt , fpgm, prep when the face has them; table records sorted by tag, each table
-    // 4-byte aligned with its checksum; offset table's searchRange/entrySelector/rangeShift right.
+    // at any depth, each once, without their hinting instructions) and empty outlines for every other
+    // glyph. Tables written: head (with indexToLocFormat set to the long loca it writes,
+    // checkSumAdjustment recomputed), hhea, hmtx, maxp, loca and glyf; table records sorted by tag, each
+    // table 4-byte aligned with its checksum; offset table's searchRange/entrySelector/rangeShift right.
     // Marks past glyphCount are ignored.
     QByteArray subset(const std::vector<bool>& used) const;
 
@@ -73,7 +73,7 @@ private:
     bool m_italic = false;
     int m_weightClass = 400;
     QString m_postScriptName;
-    QByteArray m_head, m_hhea, m_maxp, m_glyf, m_cvt, m_fpgm, m_prep;
+    QByteArray m_head, m_hhea, m_maxp, m_glyf;
 };
 
 } // namespace report::pdf

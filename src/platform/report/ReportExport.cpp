@@ -2,6 +2,7 @@
 
 #include "PageList.h"
 #include "PageRenderer.h"
+#include "PdfWriter.h"
 #include "ReportError.h"
 
 #include <QFileInfo>
@@ -92,6 +93,19 @@ void exportPages(const PageList& pages, ExportFormat format, const QString& path
 
 void exportPdf(const PageList& pages, const QString& path) {
     requirePages(pages);
+    {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) throw writeError(path);
+        try {
+            pdf::writeDocument(pages, file);
+            if (!file.commit()) throw writeError(path);
+            return;
+        } catch (const pdf::WriteFailed&) {
+            throw writeError(path);
+        } catch (const pdf::Unsupported&) {
+            // Rich text, a translucent colour or a face that cannot be embedded: Qt's writer draws them.
+        }
+    }
     keepPageBuffers();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw writeError(path);
