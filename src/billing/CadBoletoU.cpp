@@ -2,6 +2,7 @@
 
 #include "AllOrNothing.h"
 #include "BoletoImgTextos.h"
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -149,8 +150,7 @@ void TFCadBoleto::build() {
     corpo->addWidget(campos);
     FieldGrid grid(campos, &qryTabela);
     auto* codigo = grid.field("Código", "CODIGO");
-    codigo->link().setReadOnly(true);
-    codigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({codigo});
     auto* descricao = grid.beside("Descrição", "DESCRICAO");
     descricao->setCharCase(ui::DbEdit::CharCase::Upper);
     auto* numDoc = grid.beside("Núm. Doc.", "NUM_DOC");
@@ -160,8 +160,7 @@ void TFCadBoleto::build() {
     auto* valor = grid.beside<ui::DbCurrencyEdit>("Valor", "VALOR");
     edValor = valor;
     auto* impressao = grid.beside<ui::DbDateEdit>("Dt. Impressão", "DATA_IMPRESSAO");
-    impressao->link().setReadOnly(true);
-    impressao->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({impressao});
     edUsuario = grid.add("Usuário", new QLineEdit(campos), true);
     edUsuario->setObjectName("edUsuario");
     edUsuario->setReadOnly(true);

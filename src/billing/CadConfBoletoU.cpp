@@ -1,5 +1,6 @@
 #include "CadConfBoletoU.h"
 
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
@@ -93,8 +94,7 @@ TFCadConfBoleto::TFCadConfBoleto() : qryBanco(&Modulo->Conect, &ibtTabela) {
 
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     cbBanco = grid.beside<ui::DbLookupCombo>("Banco", "CH_BANCOBOLETO");
     cbBanco->setListSource(&qryBanco, "CODIGO", "NOME");
     edDescricao = grid.field("Descrição", "DESCRICAO");

@@ -1,6 +1,7 @@
 #include "CadCaixaU.h"
 
 #include "CaixaDiario.h"
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbEdit.h"
 #include "FieldGrid.h"
@@ -53,8 +54,7 @@ TFCadCaixa::TFCadCaixa() : qryMovCaixa(&Modulo->Conect, &ibtTabela) {
         "font-weight: bold; background-color: #FFF8C0; border: 1px solid gray; padding: 2px;");
     // The database keeps the sheet's figures from its lines; a typed figure would be replaced by them.
     for (ui::DbEdit* e : {edData, edSaldoAnterior, edEntrada, edSaida}) {
-        e->link().setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        caixasSoLeitura({e});
     }
     for (const char* campo : {"SALDOANTERIOR", "ENTRADADIA", "SAIDADIA"}) {
         field(campo).DisplayFormat = "#.00";

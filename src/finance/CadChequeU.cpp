@@ -1,5 +1,6 @@
 #include "CadChequeU.h"
 
+#include "CaixasLeitura.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
@@ -65,8 +66,7 @@ TFCadCheque::TFCadCheque()
 
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edNumero = grid.beside("Número", "NUMERO");
     edBanco = grid.beside("Banco / Praça Pagamento", "BANCO");
     edDtVencimento = grid.field<ui::DbDateEdit>("Dt. Vencimento", "DTVENCIMENTO");

@@ -1,5 +1,6 @@
 #include "CadCondPagU.h"
 
+#include "CaixasLeitura.h"
 #include "DbRadioGroup.h"
 #include "FieldGrid.h"
 #include "FormatoFinanceiro.h"
@@ -46,8 +47,7 @@ TFCadCondPag::TFCadCondPag() : qryItensCond(&Modulo->Conect, &ibtTabela) {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edDescricao->setCharCase(ui::DbEdit::CharCase::Upper);
     rgTipo = grid.add(QString(), new ui::DbRadioGroup(" Tipo de Juros ", {"Nenhum", "Adicional", "Desconto"},

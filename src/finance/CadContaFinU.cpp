@@ -1,5 +1,6 @@
 #include "CadContaFinU.h"
 
+#include "CaixasLeitura.h"
 #include "DbCurrencyEdit.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
@@ -29,16 +30,14 @@ TFCadContaFin::TFCadContaFin() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "COD_CONTAS_FIN");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Banco", "DESCRICAO");
     edDescricao->setMaxLength(40);
     edAgencia = grid.field("Nr. da  Agência", "NUM_AGENCIA");
     edConta = grid.beside("Nr. da Conta", "NUM_CONTA");
     edOutros = grid.field("Outras Informações", "OUTROS");
     edSaldo = grid.field<ui::DbCurrencyEdit>("Saldo", "SALDO");
-    edSaldo->link().setReadOnly(true);
-    edSaldo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edSaldo});
     lbObs = grid.add(QString(), new QLabel("Obs: Esta Conta Bancária não pode ser alterada ou excluída\n"
                                            "caso deseje criar uma nova clique em Incluir"));
     lbObs->setObjectName("lbObs");

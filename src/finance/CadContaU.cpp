@@ -1,5 +1,6 @@
 #include "CadContaU.h"
 
+#include "CaixasLeitura.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -35,8 +36,7 @@ TFCadConta::TFCadConta() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "COD_CONTA");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edDescricao->setCharCase(ui::DbEdit::CharCase::Upper);
     edGrupo = grid.add("Grupo", new TLookupField(Panel2));

@@ -1,5 +1,6 @@
 #include "CadFeriadoAnoU.h"
 
+#include "CaixasLeitura.h"
 #include "FieldGrid.h"
 #include "GradeDigitavel.h"
 #include "ModuloU.h"
@@ -24,8 +25,7 @@ TFCadFeriadoAno::TFCadFeriadoAno() : qryItensCond(&Modulo->Conect, &ibtTabela) {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edAno = grid.field("Ano", "ANO");
 
     grid.section("Listagem Datas Feriados");

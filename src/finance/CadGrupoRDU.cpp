@@ -1,5 +1,6 @@
 #include "CadGrupoRDU.h"
 
+#include "CaixasLeitura.h"
 #include "DbRadioGroup.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
@@ -20,8 +21,7 @@ TFCadGrupoRD::TFCadGrupoRD() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "COD_GRUPO_RD");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edDescricao->setCharCase(ui::DbEdit::CharCase::Upper);
     rgTipo = grid.add(QString(), new ui::DbRadioGroup(" Tipo ", {"Investimento", "Receita", "Despesa"},

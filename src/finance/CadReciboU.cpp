@@ -1,5 +1,6 @@
 #include "CadReciboU.h"
 
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -98,8 +99,7 @@ TFCadRecibo::TFCadRecibo() {
 
     FieldGrid grid(Panel2, &qryTabela);
     auto* codigo = grid.field("Código", "CODIGO");
-    codigo->link().setReadOnly(true);
-    codigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({codigo});
     grid.beside("Número", "NUM_DOC");
     grid.beside<ui::DbDateEdit>("Data", "DATA");
     grid.beside<ui::DbDateEdit>("Dt. Venc.", "DATA_VENC");

@@ -1,5 +1,6 @@
 #include "CadTipoFaturaU.h"
 
+#include "CaixasLeitura.h"
 #include "FieldGrid.h"
 
 #include <QLabel>
@@ -20,8 +21,7 @@ TFCadTipoFatura::TFCadTipoFatura() {
     recordsHistory = false;
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "COD_TIPO_FATURA");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edDescricao->setCharCase(ui::DbEdit::CharCase::Upper);
     edFaturaAbrv = grid.field("Descrição Abreviada", "FATURA_ABRV");

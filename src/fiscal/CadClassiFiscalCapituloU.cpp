@@ -1,5 +1,6 @@
 #include "CadClassiFiscalCapituloU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
@@ -30,8 +31,7 @@ TFCadClassiFiscalCapitulo::TFCadClassiFiscalCapitulo() : qrySecao(&Modulo->Conec
     qrySecao.setSQL(kCapituloSelectSecoes);
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Num. Capítulo", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edCapitulo = grid.field("Desc. Capítulo", "CAPITULO");
     cbSecao = grid.field<ui::DbLookupCombo>("Seção", "CH_CLASSIF_FISCAL_SECAO");
     cbSecao->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -1,5 +1,6 @@
 #include "CadClassiFiscalSecaoU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbMemo.h"
 #include "FieldGrid.h"
@@ -19,8 +20,7 @@ TFCadClassiFiscalSecao::TFCadClassiFiscalSecao() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Num. Seção", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edSecao = grid.field("Desc. Seção", "SECAO");
     mmNotas = grid.field<ui::DbMemo>("Notas", "NOTAS");
 }

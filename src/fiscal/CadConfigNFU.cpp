@@ -1,6 +1,7 @@
 #include "CadConfigNFU.h"
 
 #include "BuscaMunicipio.h"
+#include "CaixasLeitura.h"
 #include "ContatoInputsU.h"
 #include "DbEdit.h"
 #include "DbIntegerEdit.h"
@@ -224,8 +225,7 @@ QWidget* TFCadConfigNF::buildGerais() {
     connect(lkMunicipio, &TLookupField::chaveAlterada, this,
             [this](const QVariant& key) { runGuarded([this, key] { municipalityChosen(key); }); });
     auto* codigo = end.beside(kConfigMunicipio, "CODMUNICIPIO_C10");
-    codigo->link().setReadOnly(true);
-    codigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({codigo});
     edUFMunicipio = configNamed(end.add("UF", new QLineEdit(endereco), true), "edUFMunicipio");
     edUFMunicipio->setReadOnly(true);
     edUFMunicipio->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #include "CadNFU.h"
 
 #include "CadNFCalculo.h"
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
@@ -201,10 +202,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         l->ClasseEditor = p.editor;
         return l;
     };
-    auto somenteLeitura = [](ui::DbEdit* e) {
-        e->link().setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    };
+    auto somenteLeitura = [](ui::DbEdit* e) { caixasSoLeitura({e}); };
 
     // Principal
     tsPrincipal = new QWidget;

@@ -1,5 +1,6 @@
 #include "CadNcmU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
 #include "FieldGrid.h"
@@ -69,8 +70,7 @@ TFCadClassif_Fiscal::TFCadClassif_Fiscal()
 
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edCl_Fisc = grid.field("NCM/SH", "CL_FISC");
     edCl_Fisc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edCl_Fisc));
     edCl_Fisc->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "BuscaMunicipio.h"
 #include "CadNFVolumesU.h"
 #include "CadProdServNFeU.h"
+#include "CaixasLeitura.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -191,8 +192,7 @@ TFCadNfe_saida::TFCadNfe_saida()
         return e;
     };
     auto leitura = [](ui::DbEdit* e) {
-        e->link().setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        caixasSoLeitura({e});
         return e;
     };
     auto valor = [&edit](QWidget* parent, const char* campo) {

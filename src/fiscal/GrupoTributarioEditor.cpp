@@ -1,5 +1,6 @@
 #include "GrupoTributarioEditor.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
 #include "FieldGrid.h"
@@ -21,8 +22,7 @@ ui::DbEdit* GrupoTributarioEditor::cabecalho(QVBoxLayout* body) {
     FieldGrid grid(topo, &qryTabela);
     ui::DbEdit* descricao = grid.field("Descrição", "DESCRICAO");
     ui::DbEdit* codigo = grid.beside("Código", "CODIGO");
-    codigo->link().setReadOnly(true);
-    codigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({codigo});
     return descricao;
 }
 

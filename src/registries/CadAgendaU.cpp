@@ -1,6 +1,7 @@
 #include "CadAgendaU.h"
 
 #include "AgendaU.h"
+#include "CaixasLeitura.h"
 #include "Clock.h"
 #include "ContatoInputsU.h"
 #include "DbComboBox.h"
@@ -169,8 +170,7 @@ TFCadAgenda::TFCadAgenda() {
     pnRealizado->setMinimumWidth(180);
     grid.add("", row(topo, {rgRealizado, rgAlarme, pnRealizado}));
     edUsuario = grid.field("Usuário (Cadastro)", "NOME");
-    edUsuario->link().setReadOnly(true);
-    edUsuario->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edUsuario});
     body->addWidget(topo);
 
     // Subject and place.

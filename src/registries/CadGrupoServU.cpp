@@ -1,5 +1,6 @@
 #include "CadGrupoServU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "FieldGrid.h"
 
@@ -19,7 +20,6 @@ TFCadGrupoServ::TFCadGrupoServ(const EditorSpec& spec) {
     applySpec(spec);
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field("Descrição", "DESCRICAO");
 }

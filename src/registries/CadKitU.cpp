@@ -1,5 +1,6 @@
 #include "CadKitU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbRadioGroup.h"
 #include "FieldGrid.h"
@@ -79,8 +80,7 @@ TFCadKit::TFCadKit() {
     FieldGrid grid(Panel2, &qryTabela);
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edCodigo = grid.beside("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     rgTipo =
         grid.add(QString(), new ui::DbRadioGroup("Tipo",
                                                  {"Tipo A - Kit Produtos e Serviços (Disponível em Orçamento "

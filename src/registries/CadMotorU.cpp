@@ -1,6 +1,7 @@
 #include "CadMotorU.h"
 
 #include "CadServMotor2U.h"
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FieldGrid.h"
@@ -54,8 +55,7 @@ TFCadMotor::TFCadMotor() {
     FieldGrid grid(Panel2, &qryTabela);
     edDescricao = grid.field("Descrição", "DESCRICAO");
     edCodigo = grid.beside("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edCilindro = grid.field("Cilind.", "CILINDRO");
     edDiametro = grid.beside("Diâm.", "DIAMETRO");
     edDiametro->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "CadServicoU.h"
 
+#include "CaixasLeitura.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
 #include "DbError.h"
@@ -50,8 +51,7 @@ TFCadServico::TFCadServico() {
     applySpec(Spec());
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edReferencia = grid.beside("Referência", "REFERENCIA");
     edNome = grid.field("Nome", "NOME");
     edGrupo = grid.field<TLookupField>("Grupo", "CHGRUPO_SERV");

@@ -1,5 +1,6 @@
 #include "CadVeiculoU.h"
 
+#include "CaixasLeitura.h"
 #include "ContatoInputsU.h"
 #include "DbEdit.h"
 #include "DbMaskEdit.h"
@@ -39,8 +40,7 @@ TFCadVeiculo::TFCadVeiculo() {
     setUpContactLookup(lkCliente, "Cliente");
     lkCliente->NaoEncontrado = [this] { lkCliente->edLookup->setFocus(); };
     edCodCliente = grid.beside("Cód Cliente", "CHCLIENTE");
-    edCodCliente->link().setReadOnly(true);
-    edCodCliente->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodCliente});
     edFabricante = grid.field("Fabricante", "FABRICANTE");
     edModelo = grid.beside("Modelo", "MODELO");
     edAnoMod = grid.field<ui::DbMaskEdit>("Ano/Mod.", "ANOMOD");

@@ -1,5 +1,6 @@
 #include "CadDescricaoStaffU.h"
 
+#include "CaixasLeitura.h"
 #include "DbEdit.h"
 #include "DescricaoRepetida.h"
 #include "Field.h"
@@ -12,8 +13,7 @@ TFCadDescricaoStaff::TFCadDescricaoStaff(const EditorSpec& spec, const QString& 
     applySpec(spec);
     FieldGrid grid(Panel2, &qryTabela);
     edCodigo = grid.field("Código", spec.key);
-    edCodigo->link().setReadOnly(true);
-    edCodigo->setFocusPolicy(Qt::NoFocus);
+    caixasSoLeitura({edCodigo});
     edDescricao = grid.field(rotulo, "DESCRICAO");
     edDescricao->setMinimumWidth(edDescricao->fontMetrics().averageCharWidth() * 50);
     field("DESCRICAO").Required = true;
