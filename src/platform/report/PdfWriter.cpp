@@ -30,7 +30,7 @@ namespace {
 using units::kPerMm;
 
 // The shear of a face drawn slanted for want of its italic.
-constexpr double kSyntheticSlant = 0.2126;
+constexpr double kSyntheticSlant = 0.3;
 // Glyphs closer than this to where the previous glyph's advance puts them are not moved.
 constexpr double kGlyphTolerance = 1e-4;
 
