@@ -202,7 +202,6 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         l->ClasseEditor = p.editor;
         return l;
     };
-    auto somenteLeitura = [](ui::DbEdit* e) { caixasSoLeitura({e}); };
 
     // Principal
     tsPrincipal = new QWidget;
@@ -211,7 +210,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
     {
         auto* g = new QGridLayout(tsPrincipal);
         auto* codigo = edit(tsPrincipal, "CODIGO");
-        somenteLeitura(codigo);
+        caixasSoLeitura({codigo});
         g->addWidget(new QLabel("Código", tsPrincipal), 0, 0);
         g->addWidget(codigo, 1, 0);
         rgTipo =
@@ -314,7 +313,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         auto* produtos = new QGroupBox(" Produtos: ", pnTotais);
         auto* fp = new QFormLayout(produtos);
         edValorProd = money(produtos, "VALOR_PROD");
-        somenteLeitura(edValorProd);
+        caixasSoLeitura({edValorProd});
         edDescProd = money(produtos, "DESC_PROD");
         edSubTProd = nfCalculado(produtos, "edSubTProd");
         edValorIcms = money(produtos, "VALOR_ICMS");
@@ -327,7 +326,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         auto* servicos = new QGroupBox(" Serviços: ", pnTotais);
         auto* fs = new QGridLayout(servicos);
         edValorServ = money(servicos, "VALOR_SERV");
-        somenteLeitura(edValorServ);
+        caixasSoLeitura({edValorServ});
         edDescServ = money(servicos, "DESC_SERV");
         edSubTServ = nfCalculado(servicos, "edSubTServ");
         edPorcIss = money(servicos, "PORC_ISS");
