@@ -90,6 +90,6 @@ void TQRRotuloGirado::paintContent(const QRectF& rect, ItemSink& sink) const {
     text.font = font();
     text.color = color();
     text.angle = angle_;
-    text.origin = area.topLeft() + QPointF(start) * unit;
+    text.setOrigin(area.topLeft() + QPointF(start) * unit);
     sink.add(std::move(text));
 }

@@ -61,11 +61,11 @@ namespace {
 class SinkGiradoTitulo : public ItemSink {
 public:
     explicit SinkGiradoTitulo(ItemSink& sink) : sink_(sink) {}
-    void add(DisplayItem item) override {
+    void add(DisplayItem&& item) override {
         if (item.kind == DisplayItem::Kind::Text) item.rect.setTop(item.rect.top() - item.rect.height());
         sink_.add(std::move(item));
     }
-    void addPageText(DisplayItem item, PageText text) override {
+    void addPageText(DisplayItem&& item, PageText text) override {
         sink_.addPageText(std::move(item), std::move(text));
     }
 

@@ -354,7 +354,7 @@ TEST_F(BpBoletoImgTest, TheBankLogoIsTheFolderFileWhenItExistsElseTheBuiltInPict
         delete f;
         QList<QImage> imagens;
         for (const auto& item : pages->page(0).items)
-            if (item.kind == report::DisplayItem::Kind::Image) imagens << item.image;
+            if (item.kind == report::DisplayItem::Kind::Image) imagens << item.image();
         return imagens;
     };
     QImage logo(60, 20, QImage::Format_RGB32);

@@ -99,7 +99,7 @@ TEST_F(ExampleReportTest, BandsPrintWhereTheyBelongAndGroupSumsMatchTheDatabase)
             ++logos;
             EXPECT_NEAR(item.rect.left(), 10, 0.01);
             EXPECT_NEAR(item.rect.width(), 129 * 25.4 / 96, 0.01);
-            EXPECT_EQ(item.image.size(), QSize(129, 92));
+            EXPECT_EQ(item.image().size(), QSize(129, 92));
         }
     EXPECT_EQ(logos, 1);
 

@@ -105,8 +105,8 @@ TEST(RotuloGiradoTest, NpMovesTheStartUpOnlyWhereItIsAboveTheTop) {
         const auto pages = page.report.generate();
         const DisplayItem* text = textOf(pages->page(0), "Emitente: Oficina");
         ASSERT_NE(text, nullptr);
-        ASSERT_TRUE(text->origin);
-        origins[{c.angle, c.np}] = *text->origin;
+        ASSERT_TRUE(text->origin());
+        origins[{c.angle, c.np}] = *text->origin();
     }
     const QSizeF size = measured(QFont("Arial", 10), "Emitente: Oficina");
     const Box upright = TQRRotuloGirado::boxOf(90, size.width(), size.height());
@@ -171,9 +171,9 @@ TEST(RotuloGiradoTest, PrintsTheBoxFilledAndTheCaptionFromItsStart) {
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(drawn->angle, c.angle);
         EXPECT_EQ(drawn->rect, fill->rect) << "clipped to the box";
-        ASSERT_TRUE(drawn->origin);
-        EXPECT_NEAR(drawn->origin->x(), topLeft.x() + box.start.x() * kUnit, 1e-9);
-        EXPECT_NEAR(drawn->origin->y(), topLeft.y() + box.start.y() * kUnit, 1e-9);
+        ASSERT_TRUE(drawn->origin());
+        EXPECT_NEAR(drawn->origin()->x(), topLeft.x() + box.start.x() * kUnit, 1e-9);
+        EXPECT_NEAR(drawn->origin()->y(), topLeft.y() + box.start.y() * kUnit, 1e-9);
     }
     // At 90 the box is as wide as the text is high and as high as it is long.
     const Box upright = TQRRotuloGirado::boxOf(90, size.width(), size.height());
@@ -194,6 +194,6 @@ TEST(RotuloGiradoTest, PrintsTheBoxFilledAndTheCaptionFromItsStart) {
     const PageList loaded = PageList::load(dir.file("rotulos.QRP"));
     const DisplayItem* again = textOf(loaded.page(0), caption + "90");
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(again->origin);
-    EXPECT_EQ(*again->origin, *textOf(p, caption + "90")->origin);
+    ASSERT_TRUE(again->origin());
+    EXPECT_EQ(*again->origin(), *textOf(p, caption + "90")->origin());
 }

@@ -84,7 +84,7 @@ ReportPage PwEverythingPage() {
     turned.angle = 90;
     page.items.push_back(turned);
     DisplayItem fromPoint = pageText(QRectF(120, 12, 26, 30), "Do ponto", plain);
-    fromPoint.origin = QPointF(122, 40);
+    fromPoint.setOrigin(QPointF(122, 40));
     fromPoint.angle = 45;
     page.items.push_back(fromPoint);
 
@@ -102,7 +102,7 @@ ReportPage PwEverythingPage() {
         DisplayItem picture;
         picture.kind = DisplayItem::Kind::Image;
         picture.rect = alpha ? QRectF(106, 62, 40, 20) : QRectF(4, 80, 30, 15);
-        picture.image = PwPicture(alpha);
+        picture.setImage(PwPicture(alpha));
         page.items.push_back(picture);
     }
     page.items.push_back(pageText(QRectF(40, 84, 60, 5), "Fim da página", italic));

@@ -59,7 +59,7 @@ ReportPage PrMixedPage() {
     turned.angle = 90;
     page.items.push_back(turned);
     DisplayItem fromPoint = PrText(QRectF(16, 36, 40, 8), "A partir do ponto", mono);
-    fromPoint.origin = QPointF(16, 36);
+    fromPoint.setOrigin(QPointF(16, 36));
     page.items.push_back(fromPoint);
     page.items.push_back(PrText(QRectF(60, 36, 30, 20), "Histórico longo que ocupa várias linhas na caixa",
                                 plain, Qt::AlignLeft | Qt::TextWordWrap));

@@ -424,7 +424,7 @@ TEST(ReportItems, PicturesComeFromFieldBytesOrFiles) {
     // Row 1: the field's picture stretched and the file's centred; row 2: no field picture.
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].rect, QRectF(10, 10, 30, 30));
-    EXPECT_EQ(images[0].image.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(images[0].image().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(images[1].rect, QRectF(60, 22.5, 10, 5));
     EXPECT_EQ(images[2].rect, QRectF(60, 52.5, 10, 5));
 }

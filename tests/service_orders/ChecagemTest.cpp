@@ -64,7 +64,7 @@ protected:
     static int marks(const report::PageList& pages) { return int(textsEqual(pages, "X").size()); }
     static QSize diagramSize(const report::PageList& pages) {
         for (const auto& item : pages.page(0).items)
-            if (item.kind == report::DisplayItem::Kind::Image) return item.image.size();
+            if (item.kind == report::DisplayItem::Kind::Image) return item.image().size();
         return {};
     }
     static QByteArray jpeg(const QSize& size) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <QStringView>
 
@@ -147,19 +148,24 @@ QString applySection(const NumberSection& section, QStringView integerDigits, QS
     const Separators& separators = separatorsOf(locale);
     const qsizetype zeros = qMax<qsizetype>(0, section.minInteger - integerDigits.size());
     const qsizetype digits = integerDigits.size() + zeros;
-    QString result;
-    result.reserve(section.prefix.size() + digits + digits / 3 * separators.group.size() + 1 +
-                   separators.decimal.size() + fraction.size() + section.suffix.size());
-    result += section.prefix;
+    const qsizetype groups = section.grouping && digits > 3 ? (digits - 1) / 3 : 0;
+    const qsizetype length = section.prefix.size() + digits + groups * separators.group.size() +
+                             (fraction.isEmpty() ? 0 : separators.decimal.size() + fraction.size()) +
+                             section.suffix.size();
+    QString result(length, Qt::Uninitialized);
+    QChar* out = result.data();
+    auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    put(section.prefix);
     for (qsizetype i = 0; i < digits; ++i) {
-        if (section.grouping && digits > 3 && i > 0 && (digits - i) % 3 == 0) result += separators.group;
-        result += i < zeros ? QChar(u'0') : integerDigits[i - zeros];
+        if (groups > 0 && i > 0 && (digits - i) % 3 == 0) put(separators.group);
+        *out++ = i < zeros ? QChar(u'0') : integerDigits[i - zeros];
     }
     if (!fraction.isEmpty()) {
-        result += separators.decimal;
-        result += fraction;
+        put(separators.decimal);
+        put(fraction);
     }
-    result += section.suffix;
+    put(section.suffix);
+    Q_ASSERT(out == result.data() + length);
     return result;
 }
 
@@ -182,10 +188,11 @@ namespace {
 // The digits of |value| rounded half away from zero at `decimals` places, from its 15 significant
 // digits; the integer digits are the first `point` of them.
 struct RoundedDigits {
-    QString digits;
+    QVarLengthArray<char16_t, 48> digits;
     qsizetype point = 0;
-    QStringView integer() const { return QStringView(digits).left(point); }
-    QStringView fraction() const { return QStringView(digits).mid(point); }
+    QStringView all() const { return QStringView(digits.data(), digits.size()); }
+    QStringView integer() const { return all().left(point); }
+    QStringView fraction() const { return all().mid(point); }
 };
 
 // The 15 significant digits of `magnitude` (not negative), correctly rounded with halves upwards,
@@ -258,21 +265,21 @@ RoundedDigits rounded(double value, int decimals) {
         return i >= 0 && i < mantissa.size() ? mantissa[i].unicode() : u'0';
     };
     r.digits.resize(cut);
-    QChar* out = r.digits.data();
+    char16_t* out = r.digits.data();
     for (qsizetype i = 0; i < cut; ++i)
-        out[i] = QChar(digitAt(i));
+        out[i] = digitAt(i);
     if (digitAt(cut) >= u'5') {
         qsizetype i = cut - 1;
         for (; i >= 0; --i) {
             if (out[i] == u'9') {
                 out[i] = u'0';
             } else {
-                out[i] = QChar(out[i].unicode() + 1);
+                ++out[i];
                 break;
             }
         }
         if (i < 0) {
-            r.digits.prepend(u'1');
+            r.digits.insert(r.digits.begin(), u'1');
             ++r.point;
         }
     }
@@ -285,10 +292,16 @@ RoundedDigits roundedAmount(db::Money value, int decimals) {
     const int places = qMin(decimals, db::Money::kDecimals);
     const qint64 v = value.scaledTo(places);
     const quint64 magnitude = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    char text[24];
+    const char* const end = std::to_chars(text, text + sizeof text, magnitude).ptr;
+    const qsizetype length = end - text;
     RoundedDigits r;
-    r.digits = QString::number(magnitude);
-    if (r.digits.size() <= places) r.digits.prepend(QString(places + 1 - r.digits.size(), u'0'));
-    r.digits.append(QString(decimals - places, u'0'));
+    for (qsizetype i = length; i <= places; ++i)
+        r.digits.append(u'0');
+    for (const char* c = text; c < end; ++c)
+        r.digits.append(char16_t(*c));
+    for (int i = places; i < decimals; ++i)
+        r.digits.append(u'0');
     r.point = r.digits.size() - decimals;
     return r;
 }
@@ -304,7 +317,7 @@ QString formatDigits(bool negative, const QString& mask, const QLocale& locale, 
     const NumberSection& section = sections[chosen];
 
     const RoundedDigits r = round(section.maxDecimals);
-    const bool zero = allZeros(r.digits);
+    const bool zero = allZeros(r.all());
     if (zero && sections.size() >= 3 && !parsed.empty[2]) {
         const NumberSection& zeroSection = sections[2];
         const RoundedDigits z = rounded(0.0, zeroSection.maxDecimals);

@@ -78,13 +78,13 @@ void exportHtml(const PageList& pages, const QString& path) {
     QString imageStyles;
     for (int p = 0; p < pages.pageCount(); ++p)
         for (const DisplayItem& item : pages.page(p).items)
-            if (item.kind == DisplayItem::Kind::Image && !imageClass.contains(item.image.cacheKey())) {
+            if (item.kind == DisplayItem::Kind::Image && !imageClass.contains(item.image().cacheKey())) {
                 const int number = static_cast<int>(imageClass.size());
-                imageClass.insert(item.image.cacheKey(), number);
+                imageClass.insert(item.image().cacheKey(), number);
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);
-                item.image.save(&buffer, "PNG");
+                item.image().save(&buffer, "PNG");
                 imageStyles += QStringLiteral(".img%1{background-image:url(data:image/png;base64,%2)}\n")
                                    .arg(number)
                                    .arg(QString::fromLatin1(png.toBase64()));
@@ -153,7 +153,7 @@ void exportHtml(const PageList& pages, const QString& path) {
             case DisplayItem::Kind::Image:
                 html += QStringLiteral(
                             "<div class=\"img img%1\" style=\"left:%2;top:%3;width:%4;height:%5\"></div>\n")
-                            .arg(imageClass.value(item.image.cacheKey()))
+                            .arg(imageClass.value(item.image().cacheKey()))
                             .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
                 break;
             case DisplayItem::Kind::Line:

@@ -63,7 +63,7 @@ void ImageItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     item.kind = DisplayItem::Kind::Image;
     if (fit_ == ImageFit::Stretch) {
         item.rect = rect;
-        item.image = prepared_;
+        item.setImage(prepared_);
     } else {
         const qreal mmPerPixelX =
             prepared_.dotsPerMeterX() > 0 ? 1000.0 / prepared_.dotsPerMeterX() : 25.4 / 96.0;
@@ -74,13 +74,13 @@ void ImageItem::paintContent(const QRectF& rect, ItemSink& sink) const {
         const QRectF visible = natural.intersected(rect);
         if (visible.isEmpty()) return;
         if (visible == natural) {
-            item.image = prepared_;
+            item.setImage(prepared_);
         } else {
             const QRect source(qRound((visible.left() - natural.left()) / mmPerPixelX),
                                qRound((visible.top() - natural.top()) / mmPerPixelY),
                                qMax(1, qRound(visible.width() / mmPerPixelX)),
                                qMax(1, qRound(visible.height() / mmPerPixelY)));
-            item.image = prepared_.copy(source);
+            item.setImage(prepared_.copy(source));
         }
         item.rect = visible;
     }

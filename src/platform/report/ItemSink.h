@@ -12,9 +12,9 @@ public:
     using PageText = std::function<QString(int page, int pageCount)>;
 
     virtual ~ItemSink() = default;
-    virtual void add(DisplayItem item) = 0;
+    virtual void add(DisplayItem&& item) = 0;
     // A text completed once the pages are counted (page numbers, "Pág.: 1/3").
-    virtual void addPageText(DisplayItem item, PageText text) = 0;
+    virtual void addPageText(DisplayItem&& item, PageText text) = 0;
 };
 
 } // namespace report

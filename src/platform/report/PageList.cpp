@@ -33,9 +33,9 @@ void PageList::save(const QString& path) const {
     QList<QImage> images;
     for (const ReportPage& page : pages_)
         for (const DisplayItem& item : page.items)
-            if (!item.image.isNull() && !imageIndex.contains(item.image.cacheKey())) {
-                imageIndex.insert(item.image.cacheKey(), static_cast<qint32>(images.size()));
-                images.append(item.image);
+            if (!item.image().isNull() && !imageIndex.contains(item.image().cacheKey())) {
+                imageIndex.insert(item.image().cacheKey(), static_cast<qint32>(images.size()));
+                images.append(item.image());
             }
     out << static_cast<quint32>(images.size());
     for (const QImage& image : images)
@@ -45,12 +45,12 @@ void PageList::save(const QString& path) const {
     for (const ReportPage& page : pages_) {
         out << page.sizeMm << static_cast<quint32>(page.items.size());
         for (const DisplayItem& item : page.items) {
-            const qint32 image = item.image.isNull() ? -1 : imageIndex.value(item.image.cacheKey());
+            const qint32 image = item.image().isNull() ? -1 : imageIndex.value(item.image().cacheKey());
             out << static_cast<quint8>(item.kind) << item.rect << item.text << item.font << item.color
                 << item.fill << static_cast<double>(item.penWidth) << static_cast<qint32>(item.flags)
                 << static_cast<qint32>(item.angle) << image << item.number.has_value()
-                << item.number.value_or(0.0) << item.numberFormat << item.origin.has_value()
-                << item.origin.value_or(QPointF());
+                << item.number.value_or(0.0) << item.numberFormat() << item.origin().has_value()
+                << item.origin().value_or(QPointF());
         }
     }
     out << kFileMagic;
@@ -105,13 +105,15 @@ PageList PageList::load(const QString& path) {
             qint32 image = -1;
             bool hasNumber = false;
             double number = 0;
+            QString numberFormat;
             in >> kind >> item.rect >> item.text >> item.font >> item.color >> item.fill >> penWidth >>
-                flags >> angle >> image >> hasNumber >> number >> item.numberFormat;
+                flags >> angle >> image >> hasNumber >> number >> numberFormat;
+            item.setNumberFormat(numberFormat);
             if (version >= 2) {
                 bool hasOrigin = false;
                 QPointF origin;
                 in >> hasOrigin >> origin;
-                if (hasOrigin) item.origin = origin;
+                if (hasOrigin) item.setOrigin(origin);
             }
             if (in.status() != QDataStream::Ok || kind > static_cast<quint8>(DisplayItem::Kind::Image) ||
                 image < -1 || image >= images.size())
@@ -120,7 +122,7 @@ PageList PageList::load(const QString& path) {
             item.penWidth = penWidth;
             item.flags = flags;
             item.angle = angle;
-            if (image >= 0) item.image = images[image];
+            if (image >= 0) item.setImage(images[image]);
             if (hasNumber) item.number = number;
             page.items.push_back(std::move(item));
         }

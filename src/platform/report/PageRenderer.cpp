@@ -241,7 +241,7 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, Gly
     const QRectF box = scaled(item.rect);
     fonts.apply(painter, item.font);
     fonts.applyTextPen(painter, item.color.isValid() ? item.color : QColor(Qt::black), batch);
-    if (item.angle == 0 && !item.origin &&
+    if (item.angle == 0 && !item.origin() &&
         units::fitsOneLine(item.text, fonts.metrics(item.font), item.rect.width(), item.flags)) {
         const QPaintEngine* engine = painter.paintEngine();
         if (engine && engine->type() == QPaintEngine::Pdf) {
@@ -257,10 +257,10 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, Gly
         return;
     }
     batch.flush(painter);
-    if (item.origin) {
+    if (item.origin()) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.translate(*item.origin * kPerMm);
+        painter.translate(*item.origin() * kPerMm);
         painter.rotate(-item.angle);
         painter.drawText(QPointF(0, painter.fontMetrics().ascent()), item.text);
         painter.restore();
@@ -345,7 +345,7 @@ void PageRenderer::paint(QPainter& painter, const ReportPage& page, qreal pixels
             painter.setBrush(Qt::NoBrush);
             break;
         case DisplayItem::Kind::Image:
-            painter.drawImage(scaled(item.rect), item.image);
+            painter.drawImage(scaled(item.rect), item.image());
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "PageList.h"
 #include "PageRenderer.h"
 #include "PdfFontProgram.h"
+#include "PdfShaping.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -261,6 +262,7 @@ struct FontSlot {
     QFontMetricsF metrics;
     bool slanted = false;
     QHash<QString, ShapedLine> lines;
+    PlainShaper plain;
 };
 
 // What the content stream has set, to set only what changes.
@@ -271,108 +273,26 @@ struct GraphicsState {
     int font = -1;
 };
 
-// A face as shaping met it: what tells it from others, and its font program (none when it cannot be
-// embedded).
-struct FacePrint {
-    QByteArray identity;
-    std::optional<FontProgram> program;
-};
-
-// A glyph run of a shaped text: its face and size, glyphs, positions and advances, and the glyph each
-// character of the text has in the face.
-struct RunShape {
-    std::shared_ptr<const FacePrint> face;
-    double size = 0;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    QList<qreal> advances;
-    std::vector<std::pair<quint32, char32_t>> characters;
-};
-
-// A one-line text as QTextLayout shapes it.
-struct TextShape {
-    QString text;
-    std::vector<RunShape> runs;
-    double width = 0;
-    double advance = 0;
-    double ascent = 0;
-    double height = 0;
-    bool control = false;
-    bool slanted = false;
-};
-
-// Shapes one-line texts, keeping the faces it met.
-class Shaper {
-public:
-    TextShape shape(const QFont& font, const QString& text, bool slanted) {
-        TextShape shaped;
-        shaped.text = text;
-        shaped.slanted = slanted;
-        shaped.control = units::hasControlCharacter(text);
-        QTextLayout layout(text, font);
-        const QTextLine line = units::layOutOneLine(layout);
-        shaped.width = line.naturalTextWidth();
-        shaped.advance = line.horizontalAdvance();
-        shaped.ascent = line.ascent();
-        shaped.height = line.ascent() + line.descent();
-
-        std::vector<char32_t> codes;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t code = text.at(i).unicode();
-            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(text.at(i), text.at(++i));
-            codes.push_back(code);
-        }
-        for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
-            RunShape run;
-            const QRawFont raw = glyphRun.rawFont();
-            run.face = faceOf(raw);
-            run.size = raw.pixelSize();
-            run.glyphs = glyphRun.glyphIndexes();
-            run.positions = glyphRun.positions();
-            for (const QPointF& advance : raw.advancesForGlyphIndexes(run.glyphs))
-                run.advances.append(advance.x());
-            if (codes.size() == size_t(text.size())) {
-                // No surrogate pairs: one glyph per character.
-                std::vector<quint32> glyphs(codes.size());
-                int count = int(glyphs.size());
-                if (raw.glyphIndexesForChars(text.constData(), int(text.size()), glyphs.data(), &count) &&
-                    count == int(glyphs.size()))
-                    for (size_t i = 0; i < glyphs.size(); ++i)
-                        run.characters.emplace_back(glyphs[i], codes[i]);
-            } else {
-                for (const char32_t code : codes) {
-                    const QString one = QString::fromUcs4(&code, 1);
-                    quint32 glyph = 0;
-                    int count = 1;
-                    if (raw.glyphIndexesForChars(one.constData(), int(one.size()), &glyph, &count) &&
-                        count == 1)
-                        run.characters.emplace_back(glyph, code);
-                }
-            }
-            shaped.runs.push_back(std::move(run));
-        }
-        return shaped;
+// Appends a glyph drawn at `x` to a show operator whose pen stands at `pen`, moving the pen there first
+// when the glyph widths before it left it elsewhere; `width` in thousandths of the size.
+void appendGlyph(std::string& show, double& pen, const double x, const quint32 glyph, const double width,
+                 const double size) {
+    if (std::fabs(x - pen) > kGlyphTolerance) {
+        const double move = std::round((pen - x) * 1e9 / size) / 1e6;
+        show += "> ";
+        appendNumber(show, move);
+        show += " <";
+        pen -= move * size / 1000.0;
     }
+    appendHex4(show, glyph);
+    pen += width * size / 1000.0;
+}
 
-private:
-    std::shared_ptr<const FacePrint> faceOf(const QRawFont& raw) {
-        for (const auto& [font, print] : faces_)
-            if (font == raw) return print;
-        const QByteArray identity = raw.familyName().toUtf8() + '\n' + raw.fontTable("head");
-        for (const auto& [font, print] : faces_)
-            if (print->identity == identity) {
-                const std::shared_ptr<const FacePrint> same = print;
-                faces_.emplace_back(raw, same);
-                return same;
-            }
-        auto print = std::make_shared<const FacePrint>(FacePrint{identity, FontProgram::load(raw)});
-        faces_.emplace_back(raw, print);
-        return print;
-    }
-
-    std::vector<std::pair<QRawFont, std::shared_ptr<const FacePrint>>> faces_;
-};
+// Ends a show operator begun with "<": one string shown as it is, strings and moves as an array.
+void closeShow(std::string& show) {
+    show += '>';
+    show = std::count(show.begin(), show.end(), '<') > 1 ? '[' + show + "]TJ" : show + "Tj";
+}
 
 class Writer {
 public:
@@ -597,9 +517,9 @@ private:
     }
 
     void drawImage(const DisplayItem& item) {
-        if (item.image.isNull()) return;
+        if (item.image().isNull()) return;
         endText();
-        const QByteArray& name = imageResource(item.image);
+        const QByteArray& name = imageResource(item.image());
         const QRectF box = scaled(item.rect);
         content_ += "q ";
         appendNumber(content_, box.width());
@@ -661,6 +581,7 @@ private:
                                   drawing,
                                   QFontMetricsF(drawing, units::drawingDevice()),
                                   drawing.style() != QFont::StyleNormal,
+                                  {},
                                   {}});
         return *(slot_ = &slots_.back());
     }
@@ -719,10 +640,7 @@ private:
             double pen = 0;
             bool open = false;
             auto close = [&] {
-                segment.show += '>';
-                segment.show = std::count(segment.show.begin(), segment.show.end(), '<') > 1
-                                   ? '[' + segment.show + "]TJ"
-                                   : segment.show + "Tj";
+                closeShow(segment.show);
                 shaped.segments.push_back(std::move(segment));
                 segment = Segment();
             };
@@ -748,15 +666,8 @@ private:
                     segment.show = "<";
                     pen = at.x();
                     open = true;
-                } else if (std::fabs(at.x() - pen) > kGlyphTolerance) {
-                    const double move = std::round((pen - at.x()) * 1e9 / size) / 1e6;
-                    segment.show += "> ";
-                    appendNumber(segment.show, move);
-                    segment.show += " <";
-                    pen -= move * size / 1000.0;
                 }
-                appendHex4(segment.show, glyph);
-                pen += font.widths[glyph] * size / 1000.0;
+                appendGlyph(segment.show, pen, at.x(), glyph, font.widths[glyph], size);
             }
             if (open) close();
         }
@@ -780,7 +691,9 @@ private:
         if (it != slot.lines.cend()) return *it;
         if (shapedCount_ >= kMaxShaped) forgetShapes();
         ++shapedCount_;
-        return *slot.lines.insert(text, finish(shaper_.shape(slot.drawing, text, slot.slanted)));
+        const std::optional<TextShape> plain = slot.plain.shape(shaper_, slot.drawing, text, slot.slanted);
+        return *slot.lines.insert(text,
+                                  finish(plain ? *plain : shaper_.shape(slot.drawing, text, slot.slanted)));
     }
 
     // Writes a shaped line with the top-left corner of its first line at `origin`.
@@ -788,40 +701,43 @@ private:
         if (line.segments.empty()) return;
         beginText();
         if (!line.actualText.empty()) content_ += "/Span<</ActualText" + line.actualText + ">>BDC\n";
-        for (const Segment& segment : line.segments) {
-            if (state_.font != segment.font) {
-                content_ += '/';
-                content_ += fonts_[size_t(segment.font)].resource;
-                content_ += ' ';
-                appendNumber(content_, segment.size);
-                content_ += " Tf\n";
-                state_.font = segment.font;
-            }
-            if (segment.slanted) {
-                content_ += "1 0 ";
-                appendNumber(content_, kSyntheticSlant);
-                content_ += " -1 ";
-            } else {
-                content_ += "1 0 0 -1 ";
-            }
-            appendPoint(origin + segment.start);
-            content_ += " Tm";
-            content_ += segment.show;
-            content_ += '\n';
-        }
+        for (const Segment& segment : line.segments)
+            showSegment(segment, origin);
         if (!line.actualText.empty()) content_ += "EMC\n";
-        decorate(slot, line, origin);
+        decorate(slot, line.width, line.ascent, origin);
+    }
+
+    void showSegment(const Segment& segment, const QPointF& origin) {
+        if (state_.font != segment.font) {
+            content_ += '/';
+            content_ += fonts_[size_t(segment.font)].resource;
+            content_ += ' ';
+            appendNumber(content_, segment.size);
+            content_ += " Tf\n";
+            state_.font = segment.font;
+        }
+        if (segment.slanted) {
+            content_ += "1 0 ";
+            appendNumber(content_, kSyntheticSlant);
+            content_ += " -1 ";
+        } else {
+            content_ += "1 0 0 -1 ";
+        }
+        appendPoint(origin + segment.start);
+        content_ += " Tm";
+        content_ += segment.show;
+        content_ += '\n';
     }
 
     // Underline, overline and strike-out lines of the drawing font, in the text's colour.
-    void decorate(const FontSlot& slot, const ShapedLine& line, const QPointF& origin) {
+    void decorate(const FontSlot& slot, double width, double ascent, const QPointF& origin) {
         const QFont& font = slot.drawing;
         if (!font.underline() && !font.overline() && !font.strikeOut()) return;
         endText();
         const double thickness = qMax<qreal>(slot.metrics.lineWidth(), 1);
-        const double baseline = origin.y() + line.ascent;
+        const double baseline = origin.y() + ascent;
         auto bar = [&](double y) {
-            appendRect(QRectF(origin.x(), y - thickness / 2, line.width, thickness));
+            appendRect(QRectF(origin.x(), y - thickness / 2, width, thickness));
             content_ += " re f\n";
         };
         if (font.underline()) bar(baseline + slot.metrics.underlinePos());
@@ -829,11 +745,51 @@ private:
         if (font.strikeOut()) bar(baseline - slot.metrics.strikeOutPos());
     }
 
+    // A plain one-line text written straight from its characters' shapes, without keeping it: false,
+    // writing nothing, when it is not plain or its glyphs would not read back as its characters.
+    bool placePlain(FontSlot& slot, const QRectF& box, int flags, const QString& text) {
+        if (!slot.plain.layOut(shaper_, slot.drawing, text, slot.slanted, plainLine_)) return false;
+        const int index = fontOf(faceOf(slot.plain.face()), slot.plain.size());
+        SizedFace& font = fonts_[size_t(index)];
+        Face& face = faces_[size_t(font.face)];
+        for (const PlainShaper::Glyph& g : plainLine_.glyphs)
+            if (g.glyph >= face.used.size() ||
+                (face.unicode[g.glyph] != 0 && face.unicode[g.glyph] != g.character))
+                return false;
+        const double size = font.size;
+        plainSegment_.font = index;
+        plainSegment_.size = size;
+        plainSegment_.slanted = slot.slanted && !face.program.italic();
+        plainSegment_.start = QPointF(0, slot.plain.baseline());
+        plainSegment_.show = "<";
+        double pen = 0;
+        for (const PlainShaper::Glyph& g : plainLine_.glyphs) {
+            face.used[g.glyph] = true;
+            face.unicode[g.glyph] = g.character;
+            if (font.widths[g.glyph] < 0) font.widths[g.glyph] = std::round(g.rawAdvance * 1e9 / size) / 1e6;
+            appendGlyph(plainSegment_.show, pen, g.x, g.glyph, font.widths[g.glyph], size);
+        }
+        closeShow(plainSegment_.show);
+        const units::LinePlace place =
+            units::placeLine(box, flags, plainLine_.width, plainLine_.advance, slot.plain.height());
+        if (place.clip) {
+            save();
+            clipTo(box);
+        }
+        beginText();
+        showSegment(plainSegment_, place.origin);
+        decorate(slot, plainLine_.width, slot.plain.ascent(), place.origin);
+        if (place.clip) restore();
+        return true;
+    }
+
     // A one-line text where QPainter::drawText(box, flags, text) puts it, clipped to its box when it
     // goes past it unless the flags say otherwise.
     void placeLine(FontSlot& slot, const QRectF& box, int flags, const QString& text) {
-        if (text.isEmpty()) return;
-        const ShapedLine& line = shaped(slot, text);
+        if (!text.isEmpty()) placeLine(slot, box, flags, shaped(slot, text));
+    }
+
+    void placeLine(const FontSlot& slot, const QRectF& box, int flags, const ShapedLine& line) {
         const units::LinePlace place = units::placeLine(box, flags, line.width, line.advance, line.height);
         if (place.clip) {
             save();
@@ -849,8 +805,12 @@ private:
         const std::vector<units::LaidLine> lines =
             units::layOutLines(item.text, item.font, box.width() / kPerMm, flags);
         if (lines.size() < 2) {
-            if (!lines.empty())
-                placeLine(slot, box, flags, shaped(slot, item.text).control ? lines[0].text : item.text);
+            if (lines.empty()) return;
+            const ShapedLine& whole = shaped(slot, item.text);
+            if (whole.control)
+                placeLine(slot, box, flags, lines[0].text);
+            else
+                placeLine(slot, box, flags, whole);
             return;
         }
         double top = box.top();
@@ -876,20 +836,21 @@ private:
         FontSlot& slot = slotOf(item.font);
         setFill(item.color.isValid() ? item.color : QColor(Qt::black));
         const QRectF box = scaled(item.rect);
-        if (item.angle == 0 && !item.origin) {
+        if (item.angle == 0 && !item.origin()) {
+            if (!(item.flags & Qt::TextWordWrap) && placePlain(slot, box, item.flags, item.text)) return;
             const ShapedLine& line = shaped(slot, item.text);
             const bool oneLine = !line.control && (!(item.flags & Qt::TextWordWrap) ||
                                                    measured(slot, line, item.text) < box.width() - 1);
             if (oneLine)
-                placeLine(slot, box, item.flags, item.text);
+                placeLine(slot, box, item.flags, line);
             else
                 placeText(slot, item, box, item.flags);
             return;
         }
         save();
-        if (item.origin) {
+        if (item.origin()) {
             clipTo(box);
-            transform(*item.origin * kPerMm, item.angle);
+            transform(*item.origin() * kPerMm, item.angle);
             const ShapedLine& line = shaped(slot, item.text);
             const double ascent = QFontMetrics(slot.drawing).ascent();
             showLine(slot, line, QPointF(0, ascent - line.ascent));
@@ -1002,6 +963,9 @@ private:
     bool inText_ = false;
 
     Shaper shaper_;
+    // The buffers of the plain texts written straight.
+    PlainShaper::Line plainLine_;
+    Segment plainSegment_;
     // The face of the last glyph run met.
     const FacePrint* lastPrint_ = nullptr;
     int lastFace_ = -1;

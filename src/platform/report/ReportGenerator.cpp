@@ -28,8 +28,8 @@ struct Piece {
 
 class PieceCollector : public ItemSink {
 public:
-    void add(DisplayItem item) override { pieces.push_back(Piece{std::move(item), {}}); }
-    void addPageText(DisplayItem item, PageText text) override {
+    void add(DisplayItem&& item) override { pieces.push_back(Piece{std::move(item), {}}); }
+    void addPageText(DisplayItem&& item, PageText text) override {
         pieces.push_back(Piece{std::move(item), std::move(text)});
     }
     std::deque<Piece> pieces;
@@ -90,11 +90,11 @@ std::optional<DisplayItem> cutAt(DisplayItem& item, qreal cut) {
 ReportGenerator::ReportGenerator(Report& report, PageList& pages)
     : report_(report), pages_(pages), context_(report.context()) {}
 
-void ReportGenerator::add(DisplayItem item) {
+void ReportGenerator::add(DisplayItem&& item) {
     pages_.page(pageIndex_).items.push_back(std::move(item));
 }
 
-void ReportGenerator::addPageText(DisplayItem item, PageText text) {
+void ReportGenerator::addPageText(DisplayItem&& item, PageText text) {
     auto& items = pages_.page(pageIndex_).items;
     item.text = text(pageIndex_ + 1, pages_.pageCount());
     pending_.push_back(PendingText{pageIndex_, items.size(), std::move(text)});

@@ -34,8 +34,8 @@ private:
         PageText text;
     };
 
-    void add(DisplayItem item) override;
-    void addPageText(DisplayItem item, PageText text) override;
+    void add(DisplayItem&& item) override;
+    void addPageText(DisplayItem&& item, PageText text) override;
 
     void collectAggregates();
     void startPage();

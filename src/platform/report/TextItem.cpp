@@ -49,7 +49,13 @@ void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     item.flags = textFlags();
     item.angle = angle_;
     item.number = prepared_.number;
-    item.numberFormat = prepared_.numberFormat;
+    if (!prepared_.numberFormat.isEmpty()) {
+        // One for all the items drawn with the same mask.
+        if (!formatExtra_ || formatExtra_->numberFormat != prepared_.numberFormat)
+            formatExtra_ = std::make_shared<const DisplayItem::Extra>(
+                DisplayItem::Extra{std::nullopt, QImage(), prepared_.numberFormat});
+        item.extra = formatExtra_;
+    }
     if (prepared_.pageText)
         sink.addPageText(std::move(item), prepared_.pageText);
     else

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DisplayItem.h"
 #include "ItemSink.h"
 #include "ReportItem.h"
 
 #include <QFont>
 
+#include <memory>
 #include <optional>
 
 namespace report {
@@ -60,6 +62,8 @@ private:
     bool autoStretch_ = false;
     int angle_ = 0;
     Content prepared_;
+    // The extra part of the items drawn with the last mask.
+    mutable std::shared_ptr<const DisplayItem::Extra> formatExtra_;
 };
 
 } // namespace report

@@ -12,8 +12,8 @@ std::vector<TextLine> collectTextLines(const ReportPage& page) {
     std::vector<TextCell> cells;
     for (const DisplayItem& item : page.items) {
         if (item.kind != DisplayItem::Kind::Text && item.kind != DisplayItem::Kind::RichText) continue;
-        TextCell cell{item.rect,  item.text,   item.font,        item.flags,
-                      item.color, item.number, item.numberFormat};
+        TextCell cell{item.rect,  item.text,   item.font,          item.flags,
+                      item.color, item.number, item.numberFormat()};
         if (item.kind == DisplayItem::Kind::RichText) {
             QTextDocument document;
             document.setHtml(item.text);
