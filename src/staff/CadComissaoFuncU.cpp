@@ -1,6 +1,5 @@
 #include "CadComissaoFuncU.h"
 
-#include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -61,11 +60,6 @@ public:
 };
 
 } // namespace
-
-const QString TFCadComissaoFunc::kComMovimentoAbrir =
-    "Não é possível abrir, movimentação financeira já gerada!";
-const QString TFCadComissaoFunc::kComMovimentoExcluir =
-    "Não é possível excluir, movimentação financeira já gerada!";
 
 const EditorSpec& TFCadComissaoFunc::Spec() {
     static const EditorSpec spec{"Pagamento comissão " + Termo_Profissional,
@@ -232,42 +226,13 @@ TFCadComissaoFunc::~TFCadComissaoFunc() {
     disconnect(&qryTabela, nullptr, this, nullptr);
 }
 
-int TFCadComissaoFunc::codigo() {
-    const QVariant k = Chave_Valida(Valor("CODIGO"));
-    return k.isValid() ? k.toInt() : 0;
-}
-
-bool TFCadComissaoFunc::temMovimento() {
-    return Valor("CHMOVIMENTO").toInt() >= 1;
-}
-
 void TFCadComissaoFunc::FormShow() {
     TFCadDocumento::FormShow();
     setWindowTitle("Pagamento comissão " + Termo_Profissional);
-    sbMovimento->show();
-    for (TLookupField* lk : {edFuncionario, edCondPag})
-        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
-    registroMostrado();
+    mostraPagamento({edFuncionario, edCondPag});
 }
 
-void TFCadComissaoFunc::FormClose() {
-    TFCadDocumento::FormClose();
-    Movimento->Fecha();
-}
-
-void TFCadComissaoFunc::qryTabelaAfterInsert() {
-    TFCadDocumento::qryTabelaAfterInsert();
-    qryTabela.FieldByName("DT_CADASTRO").setValue(os::Clock::today());
-    qryTabela.FieldByName("CHUSUARIO").setValue(Cod_Usuario);
-    qryTabela.FieldByName("PAG").setValue("N");
-}
-
-void TFCadComissaoFunc::registroMostrado() {
-    reopenServicos();
-    Movimento->Documento_Mostrado();
-}
-
-void TFCadComissaoFunc::reopenServicos() {
+void TFCadComissaoFunc::reabre() {
     qryServicos.Close();
     const int cod = codigo();
     if (cod != 0) {
@@ -276,21 +241,6 @@ void TFCadComissaoFunc::reopenServicos() {
     }
     const bool vinculadas = qryServicos.Active() && !qryServicos.IsEmpty();
     edFuncionario->setEnabled(!vinculadas);
-}
-
-bool TFCadComissaoFunc::prepara(const QString& mensagem) {
-    if (temMovimento()) {
-        Mensagem(mensagem, MessageKind::Alerta);
-        return false;
-    }
-    if (!Salva_Documento()) return false;
-    // a movement made meanwhile on another workstation refuses too
-    Rele_Documento();
-    if (temMovimento()) {
-        Mensagem(mensagem, MessageKind::Alerta);
-        return false;
-    }
-    return codigo() != 0;
 }
 
 void TFCadComissaoFunc::atualizaTotal() {
@@ -326,11 +276,11 @@ void TFCadComissaoFunc::sbListagemProdClick() {
         commitRetaining();
     } catch (...) {
         if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
-        reopenServicos();
+        reabre();
         throw;
     }
     atualizaTotal();
-    reopenServicos();
+    reabre();
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);
 }
 
@@ -342,7 +292,7 @@ void TFCadComissaoFunc::sbExcluirClick() {
         commitRetaining();
     }
     atualizaTotal();
-    reopenServicos();
+    reabre();
 }
 
 void TFCadComissaoFunc::sbExcluir_todosClick() {
@@ -350,7 +300,7 @@ void TFCadComissaoFunc::sbExcluir_todosClick() {
     CommissionTies(ibtTabela, fonte()).releaseAll(codigo());
     commitRetaining();
     atualizaTotal();
-    reopenServicos();
+    reabre();
 }
 
 void TFCadComissaoFunc::sbImprimirClick() {
@@ -358,19 +308,7 @@ void TFCadComissaoFunc::sbImprimirClick() {
     if (!Salva_Documento()) return;
     if (codigo() == 0) return;
     Rele_Documento();
-    reopenServicos();
+    reabre();
     auto* impressao = new TFImpComissaoFunc(this);
     Abre_Form(impressao, 3);
-}
-
-void TFCadComissaoFunc::acExcluirExecute() {
-    if (qryTabela.Active() && !qryTabela.IsEmpty() && !isEditing()) {
-        // what another workstation linked since the payment was read counts too
-        Rele_Documento();
-        if (temMovimento()) {
-            Mensagem(kComMovimentoExcluir, MessageKind::Alerta);
-            return;
-        }
-    }
-    TFCadDocumento::acExcluirExecute();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CadDocumentoU.h"
+#include "CadPagamentoComissaoU.h"
 #include "CommissionTies.h"
 #include "MovementHandOff.h"
 
@@ -17,12 +17,10 @@ class DbCurrencyEdit;
 
 // One payment of an employee's commission rows (TBL_COMISSAOFUNC): the rows tied to it from the open ones
 // the picker offers, their total kept by the database, and the payable movement of origin 8.
-class TFCadComissaoFunc : public TFCadDocumento {
+class TFCadComissaoFunc : public TFCadPagamentoComissao {
     Q_OBJECT
 public:
     static constexpr int kTela = 269;
-    static const QString kComMovimentoAbrir;
-    static const QString kComMovimentoExcluir;
 
     TFCadComissaoFunc();
     ~TFCadComissaoFunc() override;
@@ -37,7 +35,6 @@ public:
     static QPushButton* botao(const QString& text, const QString& name, QWidget* parent);
 
     TLookupField* edFuncionario = nullptr;
-    TLookupField* edCondPag = nullptr;
     QLabel* lbFuncionario = nullptr;
     ui::DbMemo* edObs = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -46,13 +43,11 @@ public:
     QPushButton* sbListagemProd = nullptr;
     QPushButton* sbExcluir = nullptr;
     QPushButton* sbExcluir_todos = nullptr;
-    QPushButton* sbMovimento = nullptr;
     QPushButton* sbApagaParc = nullptr;
     QPushButton* sbImprimir = nullptr;
     ui::DbGrid* grdServicos = nullptr;
     ui::DbCurrencyEdit* edTotal = nullptr;
     ui::DbCheckBox* cbPago = nullptr;
-    MovementHandOff* Movimento = nullptr;
 
     // The tied rows with their order and service.
     db::Query qryServicos;
@@ -61,24 +56,15 @@ public:
     void sbExcluirClick();
     void sbExcluir_todosClick();
     void sbImprimirClick();
-    void acExcluirExecute() override;
-
-    int codigo();
 
 protected:
     // The rows' source; the salesperson payment has its own.
     virtual const CommissionSource& fonte() const { return CommissionSource::servFunc(); }
 
     void FormShow() override;
-    void FormClose() override;
-    void qryTabelaAfterInsert() override;
 
 private:
-    bool temMovimento();
-    // Refuses with `mensagem` when the payment has a movement; otherwise saves it. False stops.
-    bool prepara(const QString& mensagem);
-    void reopenServicos();
+    void reabre() override;
     // The payment's total as the database sums it, posted when the shown value differs.
     void atualizaTotal();
-    void registroMostrado();
 };

@@ -1,7 +1,6 @@
 #include "CadComissaoVendU.h"
 
 #include "CadComissaoFuncU.h"
-#include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -272,39 +271,10 @@ TFCadComissaoVend::~TFCadComissaoVend() {
     disconnect(&qryTabela, nullptr, this, nullptr);
 }
 
-int TFCadComissaoVend::codigo() {
-    const QVariant k = Chave_Valida(Valor("CODIGO"));
-    return k.isValid() ? k.toInt() : 0;
-}
-
-bool TFCadComissaoVend::temMovimento() {
-    return Valor("CHMOVIMENTO").toInt() >= 1;
-}
-
 void TFCadComissaoVend::FormShow() {
     TFCadDocumento::FormShow();
     setWindowTitle("Pagamento Vendedor");
-    sbMovimento->show();
-    for (TLookupField* lk : {edVendedor, edCondPag})
-        lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
-    registroMostrado();
-}
-
-void TFCadComissaoVend::FormClose() {
-    TFCadDocumento::FormClose();
-    Movimento->Fecha();
-}
-
-void TFCadComissaoVend::qryTabelaAfterInsert() {
-    TFCadDocumento::qryTabelaAfterInsert();
-    qryTabela.FieldByName("DT_CADASTRO").setValue(os::Clock::today());
-    qryTabela.FieldByName("CHUSUARIO").setValue(Cod_Usuario);
-    qryTabela.FieldByName("PAG").setValue("N");
-}
-
-void TFCadComissaoVend::registroMostrado() {
-    reabre();
-    Movimento->Documento_Mostrado();
+    mostraPagamento({edVendedor, edCondPag});
 }
 
 void TFCadComissaoVend::reabre() {
@@ -319,21 +289,6 @@ void TFCadComissaoVend::reabre() {
         vinculadas = vinculadas || (p->qry.Active() && !p->qry.IsEmpty());
     }
     edVendedor->setEnabled(!vinculadas);
-}
-
-bool TFCadComissaoVend::prepara(const QString& mensagem) {
-    if (temMovimento()) {
-        Mensagem(mensagem, MessageKind::Alerta);
-        return false;
-    }
-    if (!Salva_Documento()) return false;
-    // a movement made meanwhile on another workstation refuses too
-    Rele_Documento();
-    if (temMovimento()) {
-        Mensagem(mensagem, MessageKind::Alerta);
-        return false;
-    }
-    return codigo() != 0;
 }
 
 void TFCadComissaoVend::aplica(const std::function<void()>& work) {
@@ -351,7 +306,7 @@ void TFCadComissaoVend::aplica(const std::function<void()>& work) {
 }
 
 void TFCadComissaoVend::listar(Pagina& p) {
-    if (!prepara(TFCadComissaoFunc::kComMovimentoAbrir)) return;
+    if (!prepara(kComMovimentoAbrir)) return;
     const int cod = codigo();
     const CommissionTies ties(ibtTabela, *p.fonte);
     Lista_Selecionados = ties.tiedKeys(cod);
@@ -370,7 +325,7 @@ void TFCadComissaoVend::listar(Pagina& p) {
 }
 
 void TFCadComissaoVend::excluir(Pagina& p) {
-    if (!prepara(TFCadComissaoFunc::kComMovimentoExcluir)) return;
+    if (!prepara(kComMovimentoExcluir)) return;
     const int linha = p.qry.Active() && !p.qry.IsEmpty() ? p.qry.FieldByName("CODIGO").AsInteger() : 0;
     aplica([&] {
         if (linha != 0) CommissionTies(ibtTabela, *p.fonte).release(codigo(), linha);
@@ -378,7 +333,7 @@ void TFCadComissaoVend::excluir(Pagina& p) {
 }
 
 void TFCadComissaoVend::excluirTodos(Pagina& p) {
-    if (!prepara(TFCadComissaoFunc::kComMovimentoExcluir)) return;
+    if (!prepara(kComMovimentoExcluir)) return;
     aplica([&] { CommissionTies(ibtTabela, *p.fonte).releaseAll(codigo()); });
 }
 
@@ -390,16 +345,4 @@ void TFCadComissaoVend::sbImprimirClick() {
     reabre();
     auto* impressao = new TFImpComissaoVend(this);
     Abre_Form(impressao, 3);
-}
-
-void TFCadComissaoVend::acExcluirExecute() {
-    if (qryTabela.Active() && !qryTabela.IsEmpty() && !isEditing()) {
-        // what another workstation linked since the payment was read counts too
-        Rele_Documento();
-        if (temMovimento()) {
-            Mensagem(TFCadComissaoFunc::kComMovimentoExcluir, MessageKind::Alerta);
-            return;
-        }
-    }
-    TFCadDocumento::acExcluirExecute();
 }

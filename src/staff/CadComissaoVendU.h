@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CadDocumentoU.h"
+#include "CadPagamentoComissaoU.h"
 #include "CommissionTies.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ class DbCurrencyEdit;
 // One payment of a salesperson's commission rows (TBL_COMISSAOVEND) from two sources, consolidated sales
 // and service orders, each on its page; the sums are kept by the database and only read back here. The
 // payable movement has origin 9.
-class TFCadComissaoVend : public TFCadDocumento {
+class TFCadComissaoVend : public TFCadPagamentoComissao {
     Q_OBJECT
 public:
     static constexpr int kTela = 271;
@@ -40,7 +40,6 @@ public:
     };
 
     TLookupField* edVendedor = nullptr;
-    TLookupField* edCondPag = nullptr;
     ui::DbMemo* edObs = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QTabWidget* PageControl2 = nullptr;
@@ -54,14 +53,12 @@ public:
     QPushButton* splistarcomissoesos = nullptr;
     QPushButton* sbexcluir_os = nullptr;
     QPushButton* sbExcluirtodos_os = nullptr;
-    QPushButton* sbMovimento = nullptr;
     QPushButton* sbApagaParc = nullptr;
     QPushButton* sbImprimir = nullptr;
     ui::DbGrid* grdVendas = nullptr;
     ui::DbGrid* grdOS = nullptr;
     ui::DbCurrencyEdit* edTotal = nullptr;
     ui::DbCheckBox* cbPago = nullptr;
-    MovementHandOff* Movimento = nullptr;
 
     Pagina vendas;
     Pagina os;
@@ -70,22 +67,14 @@ public:
     void excluir(Pagina& p);
     void excluirTodos(Pagina& p);
     void sbImprimirClick();
-    void acExcluirExecute() override;
-
-    int codigo();
 
 protected:
     void FormShow() override;
-    void FormClose() override;
-    void qryTabelaAfterInsert() override;
 
 private:
-    bool temMovimento();
-    bool prepara(const QString& mensagem);
-    void reabre();
+    void reabre() override;
     // Commits the tie work, then re-reads the payment and its rows; a failure rolls back and re-reads.
     void aplica(const std::function<void()>& work);
     void montaPagina(Pagina& p, const CommissionSource& fonte, QWidget* pagina, QPushButton* listar,
                      QPushButton* excluir, QPushButton* excluirTodos, ui::DbGrid* grid);
-    void registroMostrado();
 };
