@@ -3,7 +3,10 @@
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbGrid.h"
+#include "DbMemo.h"
+#include "DbRadioGroup.h"
 #include "EventHook.h"
+#include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
@@ -14,6 +17,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -148,6 +153,30 @@ void TFCadCompraBase::dbeCodigoChange() {
 void TFCadCompraBase::showKeyAgain() {
     keyShown_ = false;
     dbeCodigoChange();
+}
+
+void TFCadCompraBase::abasSuperiores(QWidget* p, const std::function<QWidget*()>& produtos,
+                                     const QString& rotuloTransportadora) {
+    PageControl1 = new QTabWidget(p);
+    PageControl1->setObjectName("PageControl1");
+    p->layout()->addWidget(PageControl1);
+    PageControl1->addTab(produtos(), "Produtos");
+
+    auto* info = new QWidget;
+    PageControl1->addTab(info, "Informações Complementares");
+    FieldGrid(info, &qryTabela).field<ui::DbMemo>("", "INFCLP_Z03");
+
+    auto* frete = new QWidget;
+    PageControl1->addTab(frete, "Modalidade Frete / Transportadora");
+    FieldGrid gf(frete, &qryTabela);
+    auto* modalidade =
+        gf.add("", new ui::DbRadioGroup("Modalidade do frete",
+                                        {"0- Por conta do emitente", "1- Por conta do destinatário",
+                                         "2- Por conta de terceiros", "9- Sem frete"},
+                                        {"0", "1", "2", "9"}, 2));
+    modalidade->setObjectName("MODFRETE_X02");
+    modalidade->bind(&qryTabela, "MODFRETE_X02");
+    edTransportador = gf.add(rotuloTransportadora, new TLookupField(frete));
 }
 
 void TFCadCompraBase::reopenLines(const QVariant& locate) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "CadDocumentoU.h"
 
 #include "QueryTableModel.h"
@@ -78,6 +80,12 @@ protected:
     virtual void abreDialogoLinha() = 0;
     // The shown key changed: what else follows it, before the lines.
     virtual void documentoMostrado() {}
+
+    // The upper tabs both entry editors start with, in a new PageControl1 in `p`'s layout: the products
+    // page `produtos` builds, the complementary information, the freight mode with the carrier lookup
+    // (captioned `rotuloTransportadora`).
+    void abasSuperiores(QWidget* p, const std::function<QWidget*()>& produtos,
+                        const QString& rotuloTransportadora);
 
     void reopenLines(const QVariant& locate = {});
     QVariant currentLine();

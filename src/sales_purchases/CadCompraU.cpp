@@ -148,26 +148,8 @@ void TFCadCompra::buildHeader(QWidget* p) {
 }
 
 void TFCadCompra::buildUpperTabs(QWidget* p) {
-    PageControl1 = new QTabWidget(p);
-    PageControl1->setObjectName("PageControl1");
-    p->layout()->addWidget(PageControl1);
-    PageControl1->addTab(buildProducts(), "Produtos");
-
-    auto* info = new QWidget;
-    PageControl1->addTab(info, "Informações Complementares");
-    FieldGrid(info, &qryTabela).field<ui::DbMemo>("", "INFCLP_Z03");
-
-    auto* frete = new QWidget;
-    PageControl1->addTab(frete, "Modalidade Frete / Transportadora");
-    FieldGrid gf(frete, &qryTabela);
-    auto* modalidade =
-        gf.add("", new ui::DbRadioGroup("Modalidade do frete",
-                                        {"0- Por conta do emitente", "1- Por conta do destinatário",
-                                         "2- Por conta de terceiros", "9- Sem frete"},
-                                        {"0", "1", "2", "9"}, 2));
-    modalidade->setObjectName("MODFRETE_X02");
-    modalidade->bind(&qryTabela, "MODFRETE_X02");
-    edTransportador = gf.add("", new TLookupField(frete));
+    abasSuperiores(
+        p, [this] { return buildProducts(); }, "");
 
     TabXml = new QWidget;
     PageControl1->addTab(TabXml, "XML NFe");
