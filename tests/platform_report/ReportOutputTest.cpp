@@ -2,6 +2,7 @@
 
 #include "DisplayFormat.h"
 #include "ImageItem.h"
+#include "PageList.h"
 #include "PageRenderer.h"
 #include "ReportError.h"
 #include "ReportExport.h"
@@ -128,6 +129,34 @@ TEST_F(ReportOutputTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("não é um relatório salvo"))) << error.what();
     }
     EXPECT_THROW(PageList::load(dir.file(QStringLiteral("inexistente.QRP"))), ReportError);
+
+    // A text angle no item can hold.
+    PageList turned;
+    DisplayItem item;
+    item.text = QStringLiteral("girado");
+    item.rect = QRectF(10, 10, 40, 8);
+    item.flags = 0x0A0B0C0D;
+    item.angle = 123;
+    turned.addPage(ReportPage{QSizeF(210, 297), {item}});
+    const QString angled = dir.file(QStringLiteral("girado.QRP"));
+    turned.save(angled);
+    QFile angledFile(angled);
+    ASSERT_TRUE(angledFile.open(QIODevice::ReadWrite));
+    QByteArray angledBytes = angledFile.readAll();
+    const QByteArray fields = QByteArray::fromHex("0A0B0C0D0000007BFFFFFFFF"); // flags, angle, no picture
+    const qsizetype at = angledBytes.indexOf(fields);
+    ASSERT_GE(at, 0);
+    EXPECT_NO_THROW(PageList::load(angled));
+    angledBytes.replace(at + 4, 4, QByteArray::fromHex("00011170")); // 70000 degrees
+    angledFile.seek(0);
+    angledFile.write(angledBytes);
+    angledFile.close();
+    try {
+        PageList::load(angled);
+        FAIL() << "an angle past any item's loaded";
+    } catch (const ReportError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("corrompido"))) << error.what();
+    }
 }
 
 TEST_F(ReportOutputTest, EachExportWritesAFileOfItsFormat) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace report {
 namespace {
 
@@ -116,7 +118,8 @@ PageList PageList::load(const QString& path) {
                 if (hasOrigin) item.setOrigin(origin);
             }
             if (in.status() != QDataStream::Ok || kind > static_cast<quint8>(DisplayItem::Kind::Image) ||
-                image < -1 || image >= images.size())
+                image < -1 || image >= images.size() || angle < std::numeric_limits<qint16>::min() ||
+                angle > std::numeric_limits<qint16>::max())
                 throw ReportError(corruptMessage(path));
             item.kind = static_cast<DisplayItem::Kind>(kind);
             item.penWidth = penWidth;

@@ -617,6 +617,11 @@ private:
         return int(fonts_.size()) - 1;
     }
 
+    // A glyph's width in a sized font, in thousandths of the size: the first advance the layout gave it.
+    static void keepWidth(SizedFace& font, quint32 glyph, double advance) {
+        if (font.widths[glyph] < 0) font.widths[glyph] = std::round(advance * 1e9 / font.size) / 1e6;
+    }
+
     // The drawing of a shaped text: its glyphs marked used in their faces, their widths and characters
     // kept, the moves between glyphs that the widths do not make.
     ShapedLine finish(const TextShape& text) {
@@ -648,8 +653,7 @@ private:
                 const quint32 glyph = run.glyphs[i];
                 if (glyph >= face.used.size()) throw Unsupported();
                 face.used[glyph] = true;
-                if (font.widths[glyph] < 0)
-                    font.widths[glyph] = std::round(run.advances[i] * 1e9 / size) / 1e6;
+                keepWidth(font, glyph, run.advances[i]);
                 if (const char32_t code = face.unicode[glyph]; code >= 0x10000) {
                     readBack += QChar(QChar::highSurrogate(code));
                     readBack += QChar(QChar::lowSurrogate(code));
@@ -766,7 +770,7 @@ private:
         for (const PlainShaper::Glyph& g : plainLine_.glyphs) {
             face.used[g.glyph] = true;
             face.unicode[g.glyph] = g.character;
-            if (font.widths[g.glyph] < 0) font.widths[g.glyph] = std::round(g.rawAdvance * 1e9 / size) / 1e6;
+            keepWidth(font, g.glyph, g.rawAdvance);
             appendGlyph(plainSegment_.show, pen, g.x, g.glyph, font.widths[g.glyph], size);
         }
         closeShow(plainSegment_.show);
