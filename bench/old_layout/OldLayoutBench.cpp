@@ -1,7 +1,9 @@
 // The mechanics' migration over an older-layout database of 200,000 orders and 600,000 service lines
 // (every one with a mechanic), triggers active, against the same row-by-row updates of the mechanic
-// columns run bare with the order and line triggers inactive. Prints both times and their ratio.
-// An argument divides the sizes (a quick run).
+// columns run bare with the order and line triggers inactive. Several rounds on fresh copies of one
+// database, the two runs taking turns to go first; prints every round and the ratio of the best
+// times (this machine's speed drifts by tens of percent within a minute).
+// An argument divides the sizes (a quick run); VELK_BENCH_ROUNDS sets the rounds (3).
 #include "Database.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,7 +43,7 @@ void triggers(db::Database& d, const char* state) {
         d.ExecuteImmediate(QString("ALTER TRIGGER %1 %2").arg(t, state));
 }
 
-QString copyTemplate(QTemporaryDir& folder, const QString& name) {
+QString buildOldLayout(QTemporaryDir& folder, const QString& name) {
     const QString target = folder.filePath(name);
     // VELK_BENCH_TEMPLATE: another template database (to compare schemas in one sitting)
     const QString modelo = qEnvironmentVariableIsSet("VELK_BENCH_TEMPLATE")
@@ -164,19 +167,52 @@ double bare(const QString& path) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+QString freshCopy(const QString& model, QTemporaryDir& folder, const QString& name) {
+    const QString target = folder.filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(model, target)) qFatal("cannot copy the older-layout database");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1) gOrders /= std::max(1, std::atoi(argv[1]));
+    const int rounds = std::max(1, qEnvironmentVariableIsSet("VELK_BENCH_ROUNDS")
+                                       ? qEnvironmentVariableIntValue("VELK_BENCH_ROUNDS")
+                                       : 3);
     QTemporaryDir folder(QDir::tempPath() + "/velk-old-layout-bench-XXXXXX");
-    const QString migrationDb = copyTemplate(folder, "MIGRATION.FDB");
-    const QString bareDb = copyTemplate(folder, "BARE.FDB");
-    const double withMigration = migration(migrationDb);
-    const double withBare = bare(bareDb);
-    std::printf("mechanics migration, %d orders and %d lines: %.2f s\n", gOrders, gOrders * gLines,
-                withMigration);
-    std::printf("bare row updates, triggers inactive:          %.2f s\n", withBare);
-    std::printf("ratio: %.2f\n", withMigration / withBare);
-    return withMigration <= 2.0 * withBare ? 0 : 1;
+    const QString model = buildOldLayout(folder, "OLD.FDB");
+    std::vector<double> migrations, bares, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const QString migrationDb = freshCopy(model, folder, "MIGRATION.FDB");
+        const QString bareDb = freshCopy(model, folder, "BARE.FDB");
+        std::printf("round %d\n", round + 1);
+        double withMigration = 0, withBare = 0;
+        if (round % 2 == 0) {
+            withMigration = migration(migrationDb);
+            withBare = bare(bareDb);
+        } else {
+            withBare = bare(bareDb);
+            withMigration = migration(migrationDb);
+        }
+        std::printf("round %d: migration %.2f s, bare %.2f s, ratio %.2f\n", round + 1, withMigration,
+                    withBare, withMigration / withBare);
+        migrations.push_back(withMigration);
+        bares.push_back(withBare);
+        ratios.push_back(withMigration / withBare);
+        QFile::remove(migrationDb);
+        QFile::remove(bareDb);
+    }
+    const double bestMigration = *std::min_element(migrations.begin(), migrations.end());
+    const double bestBare = *std::min_element(bares.begin(), bares.end());
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("mechanics migration, %d orders and %d lines: best %.2f s\n", gOrders, gOrders * gLines,
+                bestMigration);
+    std::printf("bare row updates, triggers inactive:          best %.2f s\n", bestBare);
+    std::printf("median of the rounds' ratios: %.2f\n", ratios[ratios.size() / 2]);
+    std::printf("ratio: %.2f\n", bestMigration / bestBare);
+    return bestMigration <= 2.0 * bestBare ? 0 : 1;
 }
