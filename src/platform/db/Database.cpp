@@ -36,6 +36,11 @@ IXpbBuilder* makeDpb(fb::Status& st, const ConnectParams& p) {
     if (!p.role.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
+    // In this process's own engine, old row versions are cleared by whoever reads them: the engine's
+    // background collector would otherwise race a bulk job (an index build after mass updates) for the
+    // same pages. A server keeps its own setting.
+    const bool local = p.database.startsWith('/') || !p.database.contains(':');
+    if (local) dpb->insertString(&st, isc_dpb_config, "GCPolicy = cooperative");
     return dpb;
 }
 
