@@ -77,20 +77,33 @@ check_format() {
   }
 }
 
+# Prints a step's wall time in a line of its own ("tempo: NAME<tab>SECONDS"), for the CI log and
+# scripts/ci-budget.sh; returns the step's status.
+timed() {
+  local name="$1" start status=0
+  shift
+  start=$(date +%s)
+  "$@" || status=$?
+  printf 'tempo: %s\t%d\n' "$name" $(($(date +%s) - start))
+  return "$status"
+}
+
 build_all() {
   local unity stats_log status=0
   unity="$(unity_choice)"
-  configure "$unity"
+  timed configuração configure "$unity"
   # This build's own cache figures, apart from other builds sharing the cache.
   stats_log="$BUILD_DIR/ccache-stats.log"
   : >"$stats_log"
-  CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" || status=$?
+  timed compilação env CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" ||
+    status=$?
   if [ "$status" -ne 0 ] && [ "$unity" = ON ]; then
     # Two sources of one batch may clash (same file-local name); one object per source still builds.
     echo "A compilação em lotes falhou; compilando um arquivo por vez." >&2
     configure OFF
     status=0
-    CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" || status=$?
+    timed compilação env CCACHE_STATSLOG="$stats_log" cmake --build "$BUILD_DIR" -j "${VELK_JOBS:-$(nproc)}" "$@" ||
+      status=$?
   fi
   print_cache_stats "$stats_log"
   return "$status"
