@@ -1,9 +1,28 @@
 # Shared build helpers.
 
-# velk_library(name SOURCES ... DEPS ...): one library per folder, with Qt precompiled; shared unless
-# VELK_SHARED_LIBS is off.
+# One precompiled header for every library and one for every test executable: each is some 190 MB
+# and takes as long to make as a few sources, so a header per target would cost a build dozens of
+# both. A target reusing one compiles with the same flags (position-independent code like a library).
+set(VELK_PCH_SOURCE ${PROJECT_BINARY_DIR}/velk_pch.cpp)
+if(NOT EXISTS ${VELK_PCH_SOURCE})
+  file(WRITE ${VELK_PCH_SOURCE} "// The precompiled headers' own translation unit.\n")
+endif()
+add_library(velk_library_pch STATIC ${VELK_PCH_SOURCE})
+set_target_properties(velk_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ${VELK_SHARED_LIBS} UNITY_BUILD OFF)
+target_link_libraries(velk_library_pch PRIVATE Qt6::Widgets)
+target_precompile_headers(velk_library_pch PRIVATE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime>
+  <QtWidgets/QWidget> <vector> <string> <memory> <optional>)
+target_compile_options(velk_library_pch PRIVATE -Wall -Wextra)
+add_library(velk_test_pch STATIC ${VELK_PCH_SOURCE})
+set_target_properties(velk_test_pch PROPERTIES UNITY_BUILD OFF)
+target_link_libraries(velk_test_pch PRIVATE GTest::gtest Qt6::Widgets Qt6::Test)
+target_precompile_headers(velk_test_pch PRIVATE <gtest/gtest.h> <QtCore/QString> <QtWidgets/QWidget>)
+
+# velk_library(name SOURCES ... DEPS ... [CORE_ONLY]): one library per folder, with Qt precompiled;
+# shared unless VELK_SHARED_LIBS is off. CORE_ONLY: a library on Qt's core module alone.
 function(velk_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE_ONLY" "" "SOURCES;DEPS" ${ARGN})
   if(VELK_SHARED_LIBS)
     add_library(${name} SHARED ${ARG_SOURCES})
   else()
@@ -11,16 +30,21 @@ function(velk_library name)
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime>
-    <QtWidgets/QWidget> <vector> <string> <memory> <optional>)
+  if(ARG_CORE_ONLY)
+    # Without Qt's GUI module the shared header does not apply (the compiler checks QT_GUI_LIB).
+    target_precompile_headers(${name} PRIVATE
+      <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime> <vector> <string> <memory> <optional>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM velk_library_pch)
+  endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# velk_test(name SOURCES ... DEPS ... [MANUAL]): one GoogleTest executable, run offscreen by CTest;
-# a MANUAL one is built only, its folder registering how it runs.
+# velk_test(name SOURCES ... DEPS ... [MANUAL] [SHARDS n]): one GoogleTest executable, run offscreen by
+# CTest in shards (see velk_add_test_shards); a MANUAL one is built only, its folder registering how it
+# runs.
 function(velk_test name)
-  cmake_parse_arguments(ARG "MANUAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MANUAL" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -41,36 +65,53 @@ function(velk_test name)
   if(TARGET velk_test_template)
     add_dependencies(${name} velk_test_template)
   endif()
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtWidgets/QWidget>)
+  target_precompile_headers(${name} REUSE_FROM velk_test_pch)
   if(ARG_MANUAL)
     return()
   endif()
-  velk_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 300)
+  set(shards ${ARG_SHARDS})
+  if(NOT shards)
+    # About eight cases a process, counted from the sources' test macros.
+    set(cases 0)
+    foreach(source ${ARG_SOURCES})
+      file(STRINGS ${source} macros REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH macros count)
+      math(EXPR cases "${cases} + ${count}")
+    endforeach()
+    math(EXPR shards "(${cases} + 7) / 8")
+  endif()
+  velk_add_test_shards(${name} SHARDS ${shards} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 900)
 endfunction()
 
-# velk_discover_tests(target [WORKING_DIRECTORY dir] [TIMEOUT seconds] [LABELS ...]): registers each
-# GoogleTest case of the target with CTest, offscreen and in the C.UTF-8 locale (TestMain.cpp switches
-# to VELK_TEST_LOCALE when set). The properties are set by a file included after the discovered tests:
-# a list value passed through gtest_discover_tests' PROPERTIES splits into separate arguments and
-# the whole set is lost.
-function(velk_discover_tests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT" "LABELS" ${ARGN})
-  set(extra "")
-  if(ARG_WORKING_DIRECTORY)
-    set(extra WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+# velk_add_test_shards(target [NAME prefix] SHARDS n [WORKING_DIRECTORY dir] [TIMEOUT seconds]
+#                      [LABELS ...] [ENVIRONMENT ...]): registers the target's GoogleTest cases with CTest
+# as n entries "prefix/i", each one process running its share of the cases (GoogleTest's sharding),
+# offscreen and in the C.UTF-8 locale (TestMain.cpp switches to VELK_TEST_LOCALE when set). Every case
+# runs once, in one shard; a process starts Qt and the database engine once for all its cases. With
+# VELK_TEST_RESULTS set to a folder, each entry writes its cases' results there (TestMain.cpp).
+function(velk_add_test_shards target)
+  cmake_parse_arguments(ARG "" "NAME;SHARDS;WORKING_DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${target})
   endif()
-  gtest_discover_tests(${target} ${extra} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS)
-  set(properties " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8]==]")
-  if(ARG_TIMEOUT)
-    string(APPEND properties " TIMEOUT ${ARG_TIMEOUT}")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 1)
+    set(ARG_SHARDS 1)
   endif()
-  if(ARG_LABELS)
-    string(APPEND properties " LABELS [==[${ARG_LABELS}]==]")
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
-  file(WRITE ${file}
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES${properties})\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(test ${ARG_NAME}/${index})
+    add_test(NAME ${test} COMMAND ${target} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 GTEST_TOTAL_SHARDS=${ARG_SHARDS}
+                    GTEST_SHARD_INDEX=${index} VELK_TEST_NAME=${test} ${ARG_ENVIRONMENT})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    if(ARG_TIMEOUT)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(ARG_LABELS)
+      set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
 endfunction()
