@@ -2,10 +2,12 @@
 
 #include "CadVendaU.h"
 #include "DbCurrencyEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
+#include "ModuloU.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The database's refusal of a change to a paid row (EX_COMISSAO_PAGA).
+bool comissaoPagaRecusada(const db::DbError& e) {
+    return e.message().contains("EX_COMISSAO_PAGA");
+}
 
 QPushButton* rowButton(const QString& text, const QString& name, const QString& hint, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -106,11 +113,11 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
          }},
         {spEditarVend,
          [this] {
-             if (!editing() && !rows().IsEmpty()) rows().Edit();
+             if (!editing() && !rows().IsEmpty() && !recusaPaga()) rows().Edit();
          }},
         {spSalvarVend,
          [this] {
-             if (editing()) rows().Post();
+             if (editing()) guardaPaga([this] { rows().Post(); });
          }},
         {spCancelarVend,
          [this] {
@@ -118,8 +125,9 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
          }},
         {spExcluirVend,
          [this] {
-             if (editing() || rows().IsEmpty()) return;
-             if (Confirma("Deseja realmente excluir?") == Answer::Sim) rows().Delete();
+             if (editing() || rows().IsEmpty() || recusaPaga()) return;
+             if (Confirma("Deseja realmente excluir?") == Answer::Sim)
+                 guardaPaga([this] { rows().Delete(); });
          }},
     };
     for (const auto& a : actions)
@@ -145,6 +153,31 @@ void TFCadVendedoresVenda::act(const std::function<void()>& action) {
         if (!venda_ || venda_->codigoVenda() == 0 || !rows().Active()) return;
         action();
     });
+}
+
+bool TFCadVendedoresVenda::recusaPaga() {
+    // as stored now: a payment made on another workstation since the rows were read counts too
+    db::Query q(&Modulo->Conect, &venda_->Transacao());
+    q.setSQL("select CHCOMISSAOVEND from TBL_VENDEDORES_VENDA where CODIGO = :cod");
+    q.ParamByName("cod").setValue(rows().FieldByName("CODIGO").Value());
+    q.Open();
+    const bool paga = !rows().FieldByName("CHCOMISSAOVEND").IsNull() ||
+                      (!q.IsEmpty() && !q.Fields(0).IsNull() && q.Fields(0).AsInteger() != 0);
+    q.Close();
+    if (paga) Mensagem(kComissaoPaga, MessageKind::Alerta);
+    return paga;
+}
+
+void TFCadVendedoresVenda::guardaPaga(const std::function<void()>& grava) {
+    try {
+        grava();
+    } catch (const db::DbError& e) {
+        if (!comissaoPagaRecusada(e)) throw;
+        // the row was paid meanwhile: nothing of it changes
+        if (editing()) rows().Cancel();
+        venda_->reopenVendedores(rows().FieldByName("CODIGO").Value());
+        Mensagem(kComissaoPaga, MessageKind::Alerta);
+    }
 }
 
 void TFCadVendedoresVenda::showTotal() {

@@ -19,6 +19,9 @@ class DbLookupCombo;
 class TFCadVendedoresVenda : public TFCadSubModelo {
     Q_OBJECT
 public:
+    // A paid row (tied to a commission payment) is neither changed nor deleted.
+    static inline const QString kComissaoPaga = "Comissão já paga: não pode ser alterada nem excluída.";
+
     explicit TFCadVendedoresVenda(TFCadVenda* venda);
     ~TFCadVendedoresVenda() override;
 
@@ -52,6 +55,10 @@ private:
     db::Query& rows();
     bool editing();
     void showTotal();
+    // The current row is paid, as read or as stored now: told, and true.
+    bool recusaPaga();
+    // Runs a post or a deletion of the rows; the database's refusal of a paid row is told plainly.
+    void guardaPaga(const std::function<void()>& grava);
     // Runs a button's action only for a sale with a key.
     void act(const std::function<void()>& action);
 

@@ -271,14 +271,7 @@ void TFCadComissaoFunc::sbListagemProdClick() {
     if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
     const QStringList chosen = Lista_Selecionados;
     QStringList skipped;
-    try {
-        skipped = ties.tie(cod, chosen);
-        commitRetaining();
-    } catch (...) {
-        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
-        reabre();
-        throw;
-    }
+    if (!vincula(kComMovimentoAbrir, [&] { skipped = ties.tie(cod, chosen); })) return;
     atualizaTotal();
     reabre();
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);
@@ -286,19 +279,20 @@ void TFCadComissaoFunc::sbListagemProdClick() {
 
 void TFCadComissaoFunc::sbExcluirClick() {
     if (!prepara(kComMovimentoExcluir)) return;
-    if (qryServicos.Active() && !qryServicos.IsEmpty()) {
-        const int linha = qryServicos.FieldByName("CODIGO").AsInteger();
-        CommissionTies(ibtTabela, fonte()).release(codigo(), linha);
-        commitRetaining();
-    }
+    const int linha =
+        qryServicos.Active() && !qryServicos.IsEmpty() ? qryServicos.FieldByName("CODIGO").AsInteger() : 0;
+    if (!vincula(kComMovimentoExcluir, [&] {
+            if (linha != 0) CommissionTies(ibtTabela, fonte()).release(codigo(), linha);
+        }))
+        return;
     atualizaTotal();
     reabre();
 }
 
 void TFCadComissaoFunc::sbExcluir_todosClick() {
     if (!prepara(kComMovimentoExcluir)) return;
-    CommissionTies(ibtTabela, fonte()).releaseAll(codigo());
-    commitRetaining();
+    if (!vincula(kComMovimentoExcluir, [&] { CommissionTies(ibtTabela, fonte()).releaseAll(codigo()); }))
+        return;
     atualizaTotal();
     reabre();
 }

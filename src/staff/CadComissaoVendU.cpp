@@ -291,15 +291,8 @@ void TFCadComissaoVend::reabre() {
     edVendedor->setEnabled(!vinculadas);
 }
 
-void TFCadComissaoVend::aplica(const std::function<void()>& work) {
-    try {
-        work();
-        commitRetaining();
-    } catch (...) {
-        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
-        reabre();
-        throw;
-    }
+void TFCadComissaoVend::aplica(const QString& mensagem, const std::function<void()>& work) {
+    if (!vincula(mensagem, work)) return;
     // the database keeps the sums: read them back
     Rele_Documento();
     reabre();
@@ -320,21 +313,21 @@ void TFCadComissaoVend::listar(Pagina& p) {
     if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
     const QStringList chosen = Lista_Selecionados;
     QStringList skipped;
-    aplica([&] { skipped = ties.tie(cod, chosen); });
+    aplica(kComMovimentoAbrir, [&] { skipped = ties.tie(cod, chosen); });
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);
 }
 
 void TFCadComissaoVend::excluir(Pagina& p) {
     if (!prepara(kComMovimentoExcluir)) return;
     const int linha = p.qry.Active() && !p.qry.IsEmpty() ? p.qry.FieldByName("CODIGO").AsInteger() : 0;
-    aplica([&] {
+    aplica(kComMovimentoExcluir, [&] {
         if (linha != 0) CommissionTies(ibtTabela, *p.fonte).release(codigo(), linha);
     });
 }
 
 void TFCadComissaoVend::excluirTodos(Pagina& p) {
     if (!prepara(kComMovimentoExcluir)) return;
-    aplica([&] { CommissionTies(ibtTabela, *p.fonte).releaseAll(codigo()); });
+    aplica(kComMovimentoExcluir, [&] { CommissionTies(ibtTabela, *p.fonte).releaseAll(codigo()); });
 }
 
 void TFCadComissaoVend::sbImprimirClick() {

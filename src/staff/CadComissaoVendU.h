@@ -73,8 +73,8 @@ protected:
 
 private:
     void reabre() override;
-    // Commits the tie work, then re-reads the payment and its rows; a failure rolls back and re-reads.
-    void aplica(const std::function<void()>& work);
+    // The tie work through vincula, then the payment and its rows read again.
+    void aplica(const QString& mensagem, const std::function<void()>& work);
     void montaPagina(Pagina& p, const CommissionSource& fonte, QWidget* pagina, QPushButton* listar,
                      QPushButton* excluir, QPushButton* excluirTodos, ui::DbGrid* grid);
 };

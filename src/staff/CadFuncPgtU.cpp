@@ -506,8 +506,15 @@ void TFCadFuncPgt::releRegistro() {
     qryTabela.Open();
 }
 
+void TFCadFuncPgt::salva() {
+    // through "Salvar", so the opener learns of the record and its key; a refused save ends the action
+    if (!isEditing()) return;
+    acSalvarExecute();
+    if (isEditing()) db::Abort();
+}
+
 void TFCadFuncPgt::salvaERele() {
-    if (isEditing()) qryTabela.Post();
+    salva();
     commitRetaining();
     releRegistro();
 }
@@ -563,7 +570,7 @@ void TFCadFuncPgt::CalculaHorasSemana() {
 }
 
 void TFCadFuncPgt::AbreBancoHoras(bool lista) {
-    if (isEditing()) qryTabela.Post(); // a refused save opens nothing
+    salva(); // a refused save opens nothing
     const QVariant key = keyField().Value();
     TForm* f = FormRegistry::create(lista ? "TFLtBancoHoras" : "TFCadBancoHoras", [&](TForm* w) {
         w->setProperty("Cod_Func_Pgt", key);
@@ -578,7 +585,7 @@ void TFCadFuncPgt::AbreBancoHoras(bool lista) {
 
 void TFCadFuncPgt::AbreConfiguracao() {
     // The re-read afterwards must not drop what was typed.
-    if (isEditing()) qryTabela.Post();
+    salva();
     if (!Abre_Form("TFRelConfFuncPGT", 2)) return;
     commitRetaining();
     releRegistro();

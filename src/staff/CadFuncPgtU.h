@@ -91,6 +91,8 @@ private:
     void aplicaAtivo();
     void aplicaComponente(Componente& c);
     void mostraContato();
+    // A pending change saved through "Salvar"; a refused save aborts.
+    void salva();
     // Saves a pending change, then reopens the record by its key in browse.
     void salvaERele();
     void releRegistro();

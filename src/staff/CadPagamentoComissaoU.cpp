@@ -1,14 +1,20 @@
 #include "CadPagamentoComissaoU.h"
 
 #include "Clock.h"
+#include "CommissionTies.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
+#include "ModuloU.h"
 #include "MovementHandOff.h"
+#include "Query.h"
 
 #include <QPushButton>
+#include <QStringList>
 #include <QToolButton>
+
+#include <algorithm>
 
 const QString TFCadPagamentoComissao::kComMovimentoAbrir =
     "Não é possível abrir, movimentação financeira já gerada!";
@@ -48,6 +54,42 @@ void TFCadPagamentoComissao::registroMostrado() {
     Movimento->Documento_Mostrado();
 }
 
+void TFCadPagamentoComissao::qryTabelaBeforePost() {
+    TFCadDocumento::qryTabelaBeforePost();
+    if (qryTabela.State() != db::DataSetState::Edit) return;
+    db::Field& link = qryTabela.FieldByName("CHMOVIMENTO");
+    const int grupo = link.OldValue().toInt();
+    if (grupo < 1 || link.AsInteger() >= 1) return;
+    // the installments as stored now, held so none is settled before the soft deletion is committed
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select PARCELA, COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO\n"
+             "where CH_MOV_PARC1 = :grupo and coalesce(EXCLUSAO, 'N') <> 'S'\n"
+             "with lock");
+    q.ParamByName("grupo").setAsInteger(grupo);
+    q.Open();
+    QList<std::pair<int, int>> baixadas;
+    for (; !q.Eof(); q.Next())
+        if (q.FieldByName("BAIXA").AsString() == "S")
+            baixadas << std::pair{q.FieldByName("PARCELA").AsInteger(),
+                                  q.FieldByName("COD_MOVIMENTO").AsInteger()};
+    q.Close();
+    if (baixadas.isEmpty()) return;
+    std::sort(baixadas.begin(), baixadas.end());
+    Mensagem(parcelasBaixadas(baixadas), MessageKind::Alerta);
+    db::Abort();
+}
+
+QString TFCadPagamentoComissao::parcelasBaixadas(const QList<std::pair<int, int>>& parcelas) {
+    QStringList nomes;
+    for (const auto& [parcela, movimento] : parcelas)
+        nomes << QString("%1 (Cód. Movimento %2)").arg(parcela).arg(movimento);
+    if (nomes.size() == 1)
+        return "Não é possível excluir as parcelas: a parcela " + nomes.first() + " já foi baixada!";
+    const QString ultima = nomes.takeLast();
+    return "Não é possível excluir as parcelas: as parcelas " + nomes.join(", ") + " e " + ultima +
+           " já foram baixadas!";
+}
+
 bool TFCadPagamentoComissao::prepara(const QString& mensagem) {
     if (temMovimento()) {
         Mensagem(mensagem, MessageKind::Alerta);
@@ -61,6 +103,24 @@ bool TFCadPagamentoComissao::prepara(const QString& mensagem) {
         return false;
     }
     return codigo() != 0;
+}
+
+bool TFCadPagamentoComissao::vincula(const QString& mensagem, const std::function<void()>& work) {
+    try {
+        work();
+        commitRetaining();
+        return true;
+    } catch (const CommissionTies::MovementMade&) {
+        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        Rele_Documento();
+        registroMostrado();
+        Mensagem(mensagem, MessageKind::Alerta);
+        return false;
+    } catch (...) {
+        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        reabre();
+        throw;
+    }
 }
 
 void TFCadPagamentoComissao::acExcluirExecute() {

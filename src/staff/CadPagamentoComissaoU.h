@@ -2,7 +2,12 @@
 
 #include "CadDocumentoU.h"
 
+#include <QList>
+#include <QString>
+
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 class MovementHandOff;
 class QPushButton;
@@ -22,6 +27,8 @@ public:
 
     int codigo();
     void acExcluirExecute() override;
+    // The refusal naming the settled installments (number, movement key), in installment order.
+    static QString parcelasBaixadas(const QList<std::pair<int, int>>& parcelas);
 
 protected:
     // FormShow's part after the title: the movement button, the "new" buttons of the lookups whose
@@ -29,6 +36,9 @@ protected:
     void mostraPagamento(std::initializer_list<TLookupField*> consultas);
     void FormClose() override;
     void qryTabelaAfterInsert() override;
+    // A post that unlinks the movement ("Excluir Parcelas") is refused while an installment of the group
+    // is settled; the group's installments stay locked until the soft deletion is committed.
+    void qryTabelaBeforePost() override;
     bool temMovimento();
     // Refuses with `mensagem` when the payment has a movement; otherwise saves it. False stops.
     bool prepara(const QString& mensagem);
@@ -36,4 +46,8 @@ protected:
     void registroMostrado();
     // Reads the payment's tied rows again.
     virtual void reabre() = 0;
+    // Ties or releases rows (CommissionTies) and commits; a failure rolls back and re-reads the rows. A
+    // movement made meanwhile on another workstation refuses with `mensagem`, shows the payment as it is
+    // now and returns false.
+    bool vincula(const QString& mensagem, const std::function<void()>& work);
 };

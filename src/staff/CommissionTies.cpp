@@ -4,18 +4,20 @@
 #include "Transaction.h"
 
 const CommissionSource& CommissionSource::servFunc() {
-    static const CommissionSource s{"TBL_SERVFUNC", "CHCOMISSAOFUNC", "VL_COMISSAO", "TFSelecServFunc"};
+    static const CommissionSource s{"TBL_SERVFUNC", "CHCOMISSAOFUNC", "VL_COMISSAO", "TFSelecServFunc",
+                                    "TBL_COMISSAOFUNC"};
     return s;
 }
 
 const CommissionSource& CommissionSource::vendVendas() {
     static const CommissionSource s{"TBL_VENDEDORES_VENDA", "CHCOMISSAOVEND", "VL_COMISSAO",
-                                    "TFSelecVend_Vendas"};
+                                    "TFSelecVend_Vendas", "TBL_COMISSAOVEND"};
     return s;
 }
 
 const CommissionSource& CommissionSource::vendOS() {
-    static const CommissionSource s{"TBL_VENDEDORES_OS", "CHCOMISSAOVEND", "VL_COMISSAO", "TFSelecVend_OS"};
+    static const CommissionSource s{"TBL_VENDEDORES_OS", "CHCOMISSAOVEND", "VL_COMISSAO", "TFSelecVend_OS",
+                                    "TBL_COMISSAOVEND"};
     return s;
 }
 
@@ -31,7 +33,18 @@ QStringList CommissionTies::tiedKeys(int payment) const {
     return keys;
 }
 
+void CommissionTies::lockWithoutMovement(int payment) const {
+    db::Query q(t_.database(), &t_);
+    q.setSQL("select CHMOVIMENTO from " + source_.payments + " where CODIGO = :pag with lock");
+    q.ParamByName("pag").setAsInteger(payment);
+    q.Open();
+    const bool movimento = !q.IsEmpty() && !q.Fields(0).IsNull() && q.Fields(0).AsInteger() >= 1;
+    q.Close();
+    if (movimento) throw MovementMade();
+}
+
 QStringList CommissionTies::tie(int payment, const QStringList& keys) const {
+    lockWithoutMovement(payment);
     db::Query up(t_.database(), &t_);
     up.setSQL("update " + source_.table + " set " + source_.tieColumn + " = :pag where CODIGO = :cod and (" +
               source_.tieColumn + " is null or " + source_.tieColumn + " = :pag)");
@@ -57,6 +70,7 @@ QStringList CommissionTies::tie(int payment, const QStringList& keys) const {
 }
 
 bool CommissionTies::release(int payment, int key) const {
+    lockWithoutMovement(payment);
     db::Query up(t_.database(), &t_);
     up.setSQL("update " + source_.table + " set " + source_.tieColumn + " = null where CODIGO = :cod and " +
               source_.tieColumn + " = :pag");
@@ -67,6 +81,7 @@ bool CommissionTies::release(int payment, int key) const {
 }
 
 int CommissionTies::releaseAll(int payment) const {
+    lockWithoutMovement(payment);
     db::Query up(t_.database(), &t_);
     up.setSQL("update " + source_.table + " set " + source_.tieColumn + " = null where " + source_.tieColumn +
               " = :pag");

@@ -27,7 +27,9 @@
 namespace {
 
 const QString kTituloSoma = "Comparativo entre Funcionários (Soma das comissões)";
-const QString kTituloQtd = "Comparativo entre Funcionários  (Qtd de serviços realizados)";
+const QString kTituloQtd = "Comparativo entre Funcionários (Qtd de serviços realizados)";
+// after "OK" the title carries two blanks before the parenthesis
+const QString kTituloQtdPeriodo = "Comparativo entre Funcionários  (Qtd de serviços realizados)";
 
 // The chart's title: rich text, so the break is a tag and the blanks are kept.
 QString tituloGrProdFunc(const QString& primeira, const QString& periodo) {
@@ -124,7 +126,7 @@ void TFGrProdFunc::spOkClick() {
     const QList<Barra> somas = ler(qrySoma, true);
     desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, periodo), "Comissões em R$", somas);
     const QList<Barra> qtds = ler(qryQtd, false);
-    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, periodo), "Qtd de Serviços Realizados", qtds);
+    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtdPeriodo, periodo), "Qtd de Serviços Realizados", qtds);
 }
 
 // One bar per employee in a colour of its own: a stacked series whose every set holds one employee's

@@ -1,5 +1,7 @@
 #include "LtFuncPgtU.h"
 
+#include "DbGrid.h"
+
 const ListSpec& TFLtFuncPgt::Spec() {
     static const ListSpec spec = [] {
         ListSpec s;
@@ -13,7 +15,7 @@ const ListSpec& TFLtFuncPgt::Spec() {
         s.key = "COD_FUNC_PGT";
         s.columns = {{"COD_FUNC_PGT", "Código", SearchKind::WholeNumber, 8},
                      {"DT_CADASTRO", "Dt. Cadastro", SearchKind::Date, 16},
-                     {"NOME_FANTASIA", "Nome Profissional", SearchKind::Text, 40},
+                     {"NOME_FANTASIA", "Nome Funcionário", SearchKind::Text, 40},
                      {"QTD_HORAS_EXTRA_FORA", "Qtd. Hr. Extra Fora (h)", SearchKind::WholeNumber, 12},
                      {"QTD_HORAS_EXTRA_NORM", "Qtd. Hr. Extra Normal (h)", SearchKind::WholeNumber, 12}};
         s.namedColumnsOnly = true;
@@ -24,7 +26,14 @@ const ListSpec& TFLtFuncPgt::Spec() {
     return spec;
 }
 
-TFLtFuncPgt::TFLtFuncPgt() : TFLtModelo(Spec()) {}
+TFLtFuncPgt::TFLtFuncPgt() : TFLtModelo(Spec()) {
+    // the name is searched as "Nome Funcionário" and titled "Nome Profissional" in the grid
+    QList<ui::GridColumn> columns;
+    for (const ListColumn& c : Spec().columns)
+        columns << ui::GridColumn{
+            c.field, c.field == "NOME_FANTASIA" ? "Nome Profissional" : QString(), 0, {}, {}};
+    Grid1->setColumns(columns);
+}
 
 void TFLtFuncPgt::FormShow() {
     Filtro_Fixo.clear();

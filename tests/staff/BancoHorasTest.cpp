@@ -1,5 +1,6 @@
 #include "CadBancoHorasU.h"
 #include "CadFuncPgtU.h"
+#include "DbCheckBox.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
@@ -16,6 +17,7 @@
 #include "RelConfFuncPGTU.h"
 #include "StaffFixture.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +49,15 @@ protected:
     }
     static void click(QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    // The new pay record the list opened, naming MARIA, the job title and the department.
+    static TFCadFuncPgt* novoPreenchido(QDialog* w) {
+        auto* e = qobject_cast<TFCadFuncPgt*>(w);
+        if (!e) return nullptr;
+        e->qryTabela.FieldByName("CH_COD_CLIENTE").setAsInteger(501);
+        e->qryTabela.FieldByName("CH_COD_CARGO").setAsInteger(10);
+        e->qryTabela.FieldByName("CH_COD_DEPARTAMENTO").setAsInteger(20);
+        return e;
     }
     static QStringList coluna(TFLtModelo* f, const QString& campo) {
         QStringList out;
@@ -111,14 +122,18 @@ TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f->windowTitle(), "Listagem de Profissionais Pgt.");
     EXPECT_EQ(coluna(f, "NOME_FANTASIA"), (QStringList{"MARIA", "ZE"}));
+    // the name is titled "Nome Profissional" and searched as "Nome Funcionário"
+    EXPECT_EQ(f->Grid1->model()->headerData(2, Qt::Horizontal).toString(), "Nome Profissional");
+    QStringList campos;
+    for (int i = 0; i < f->cbCampo->count(); ++i)
+        campos << f->cbCampo->itemText(i);
+    EXPECT_TRUE(campos.contains("Nome Funcionário")) << campos.join(" | ").toStdString();
+    EXPECT_FALSE(campos.contains("Nome Profissional")) << campos.join(" | ").toStdString();
     {
         ModalScript script;
         script.then([&](QDialog* w) {
-            auto* e = qobject_cast<TFCadFuncPgt*>(w);
+            TFCadFuncPgt* e = novoPreenchido(w);
             ASSERT_NE(e, nullptr);
-            e->qryTabela.FieldByName("CH_COD_CLIENTE").setAsInteger(501);
-            e->qryTabela.FieldByName("CH_COD_CARGO").setAsInteger(10);
-            e->qryTabela.FieldByName("CH_COD_DEPARTAMENTO").setAsInteger(20);
             save(e->lkProfissional->edLookup);
             ctrl(e->lkProfissional->edLookup, Qt::Key_F);
         });
@@ -128,6 +143,59 @@ TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
     EXPECT_GT(novo, 2);
     EXPECT_EQ(coluna(f, "COD_FUNC_PGT").first().toInt(), novo);
     EXPECT_EQ(f->qryPrincipal.FieldByName("COD_FUNC_PGT").AsInteger(), novo);
+}
+
+// "Calcula" and the hour-bank buttons save a new record through "Salvar": the editor hands its key back at
+// once, and the list, once the editor closes without another save, re-reads and stands on the record.
+TEST_F(StaffBancoTest, CalculaAndTheHourBankButtonsSaveANewRecordThroughSalvar) {
+    auto* f = createForm<TFLtFuncPgt>();
+    ASSERT_EQ(Abre_Form(f, 1), f);
+    QCoreApplication::processEvents();
+    const struct {
+        const char* what;
+        QPushButton* TFCadFuncPgt::*botao; // nullptr: the salary's "Calcula"
+        bool lista;
+    } cases[] = {{"Calcula", nullptr, false},
+                 {"Insere Banco de Horas", &TFCadFuncPgt::btnInsereBancoHoras, false},
+                 {"Localiza Cadastros Banco de Horas", &TFCadFuncPgt::btnLocalizaBancoHoras, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int key = 0;
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            TFCadFuncPgt* e = novoPreenchido(w);
+            ASSERT_NE(e, nullptr);
+            if (c.botao) {
+                e->PageControl1->setCurrentIndex(4);
+                click(e->*c.botao);
+            } else {
+                e->PageControl1->setCurrentIndex(2);
+                click(e->salario.cbFlag);
+                click(e->salario.btnCalcula);
+            }
+            key = e->keyField().AsInteger();
+            EXPECT_GT(key, 2);
+            EXPECT_EQ(e->Chave_Salva.toInt(), key);
+            ctrl(e, Qt::Key_F);
+        });
+        if (c.botao)
+            script.then([&](QDialog* w) {
+                if (c.lista) {
+                    auto* l = qobject_cast<TFLtBancoHoras*>(w);
+                    ASSERT_NE(l, nullptr);
+                    l->CloseForm();
+                } else {
+                    auto* b = qobject_cast<TFCadBancoHoras*>(w);
+                    ASSERT_NE(b, nullptr);
+                    QTest::mouseClick(b->spCancelar, Qt::LeftButton);
+                    ctrl(b->edQtdFora, Qt::Key_F);
+                }
+            });
+        QTest::keyClick(f->Grid1, Qt::Key_Insert);
+        EXPECT_EQ(key, scalar("select max(COD_FUNC_PGT) from TBL_FUNC_PGT").toInt());
+        EXPECT_EQ(coluna(f, "COD_FUNC_PGT").first().toInt(), key);
+        EXPECT_EQ(f->qryPrincipal.FieldByName("COD_FUNC_PGT").AsInteger(), key);
+    }
 }
 
 TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {

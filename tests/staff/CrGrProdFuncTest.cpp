@@ -87,6 +87,8 @@ TEST_F(CrGrProdFuncTest, OkDrawsTheSumAndCountChartsOfThePeriod) {
     EXPECT_EQ(f->PageControl1->tabText(1), "Qtd. de Serviços Realizados");
     EXPECT_TRUE(barras(f->GraficoSoma).isEmpty()) << "empty at show";
     EXPECT_TRUE(barras(f->GraficoQtd).isEmpty());
+    EXPECT_EQ(f->GraficoSoma->chart()->title(), "Comparativo entre Funcionários (Soma das comissões)");
+    EXPECT_EQ(f->GraficoQtd->chart()->title(), "Comparativo entre Funcionários (Qtd de serviços realizados)");
 
     datas(f, "10052024", "20052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
