@@ -629,9 +629,7 @@ void TFCadMovimento::mostraTotal() {
 // ---- settlement panel ----
 
 db::Money TFCadMovimento::valorPago() const {
-    QString texto = edValorPago->text();
-    texto.remove('.');
-    return db::Money::parse(texto).value_or(db::Money());
+    return Valor_Digitado(edValorPago->text()).value_or(db::Money());
 }
 
 void TFCadMovimento::mostraValorPago() {

@@ -86,6 +86,33 @@ TEST_F(MovPainelBaixaTest, APaymentEqualToTheTotalAfterRoundingOrZeroNeverSplits
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
 }
 
+// "Valor Pago" reads a typed point as every amount box does: "6.5" is six and a half, "1.000" one
+// thousand.
+TEST_F(MovPainelBaixaTest, TheValuePaidIsReadAsEveryAmountBoxReadsIt) {
+    const struct {
+        const char* total;
+        const char* digitado;
+        const char* diferenca;
+        const char* grupo;
+    } casos[] = {{"100", "6.5", "93,50", "6,5|93,5"}, {"2500", "1.000", "1500,00", "1000|1500"}};
+    int cod = 700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        parcela(cod, cod, 1, 0, {c.total});
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            digita(e->edValorPago, c.digitado);
+            EXPECT_EQ(e->edDiferenca->text(), c.diferenca);
+            prompter.expect("foi gerada com a diferença.");
+            paga(e, c.digitado, "20/06/2024");
+        });
+        const QStringList g = grupo(cod);
+        ASSERT_EQ(g.size(), 2);
+        EXPECT_EQ(g[0].section('|', 1, 1) + "|" + g[1].section('|', 1, 1), c.grupo);
+        ++cod;
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
 TEST_F(MovPainelBaixaTest, APartialPaymentKeepsTheValuePaidAndPutsTheDifferenceInANewInstallment) {
     parcela(600, 600, 1, 0, {"100"});
     // a deleted installment still counts for the numbering
