@@ -148,6 +148,30 @@ TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstS
     EXPECT_EQ(count("TBL_ITENS_MOV", "CH_COD_MOVIMENTO IN (11, 12)"), 0);
 }
 
+// The way a user changes the plan: "Gerar", "Excluir Parcelas", another condition, "Gerar" again; the
+// movement's total stays what was typed.
+TEST_F(MovPainelParcelasTest, DeletingAndGeneratingAgainKeepsTheMovementsTotal) {
+    movimento(10, "2024-03-01", "2024-03-05", 4);
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 300 WHERE CH_COD_MOVIMENTO = 10");
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        clica(e->spVisualizar2);
+        EXPECT_EQ(e->edTotal->text(), "99,99");
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim");
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+        EXPECT_EQ(e->edTotal->text(), "300,00");
+        EXPECT_EQ(e->edValorProvisao->text(), "300,00");
+        digita(e->edCondPag->edLookup, "30/60 D");
+        e->edNumDoc->setFocus();
+        EXPECT_EQ(e->qryTabela.FieldByName("CH_COD_CONDPAG").AsInteger(), 3);
+        clica(e->spVisualizar2);
+        EXPECT_EQ(e->edTotal->text(), "150,00");
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(grupo(10), (QStringList{"1|31/03/2024|150|N", "2|30/04/2024|150|N"}));
+}
+
 TEST_F(MovPainelParcelasTest, ABornSettledThreeTermMovementLeavesItsSaleUnpaid) {
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_VENDA', '30')");
     exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
