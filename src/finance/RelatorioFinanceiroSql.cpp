@@ -176,7 +176,10 @@ RelatorioFinanceiroSql RelatorioFinanceiroSql::saldoAnterior(const QDate& inicio
         q.add(":BANCO = M.CH_COD_CONTA_FIN\nand M.EXCLUSAO='N'", "BANCO", *banco);
     else
         q.add("M.EXCLUSAO='N'");
-    q.add("and (M.BAIXA='S' OR M.CUSTODIA='S')\nand (M.DT_BAIXA < :INIDAT OR\nM.DT_CUSTODIA < :INIDAT)",
+    // A settled installment counts by its settlement date, as the rows do, even when it was in custody
+    // before; the custody date counts only while it is not settled.
+    q.add("and (M.BAIXA='S' OR M.CUSTODIA='S')\nand (M.DT_BAIXA < :INIDAT OR\n"
+          "(M.DT_BAIXA is NULL and M.DT_CUSTODIA < :INIDAT))",
           "INIDAT", inicio);
     return q;
 }

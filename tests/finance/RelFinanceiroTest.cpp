@@ -246,7 +246,8 @@ TEST(RelatorioFinanceiroSqlTest, CashFlowStatementsAndTheOpeningBalance) {
 
     const Sql todas = Sql::saldoAnterior(QDate(2024, 6, 1), std::nullopt);
     EXPECT_TRUE(todas.sql.endsWith("WHERE\nM.EXCLUSAO='N'\nand (M.BAIXA='S' OR M.CUSTODIA='S')\n"
-                                   "and (M.DT_BAIXA < :INIDAT OR\nM.DT_CUSTODIA < :INIDAT)"));
+                                   "and (M.DT_BAIXA < :INIDAT OR\n"
+                                   "(M.DT_BAIXA is NULL and M.DT_CUSTODIA < :INIDAT))"));
     const Sql banco = Sql::saldoAnterior(QDate(2024, 6, 1), QVariant(2));
     EXPECT_TRUE(banco.sql.contains("WHERE\n:BANCO = M.CH_COD_CONTA_FIN\nand M.EXCLUSAO='N'\n"));
     EXPECT_EQ(nomes(banco), (QStringList{"BANCO", "INIDAT"}));
@@ -434,6 +435,33 @@ TEST_F(RelFinanceiroTest, CashFlowRunsFromTheBankBalanceRealizedBeforeThePeriod)
     prompter.expect("Nenhum registro localizado !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+}
+
+// An installment taken into custody before the period and settled inside it is counted once, on its
+// settlement date: the report ends at the account's balance.
+TEST_F(RelFinanceiroTest, CustodyBeforeThePeriodAndSettlementInItCountOnce) {
+    mov(20, "C", 1, 2, "'2024-05-20'");
+    item(20, 20, 23, "300");
+    mov(21, "D", 1, 2, "'2024-06-05'", "'2024-06-05'", "'2024-05-25'");
+    item(21, 21, 20, "50");
+    mov(22, "C", 2, 2, "'2024-06-04'", "'2024-06-04'");
+    item(22, 22, 23, "3.33");
+    mov(23, "C", 2, 2, "'2024-06-20'", "'2024-06-20'");
+    item(23, 23, 23, "10");
+    ASSERT_EQ(
+        scalar("select cast(SALDO as varchar(20)) from TBL_CONTAS_FIN where COD_CONTAS_FIN = 2").toString(),
+        "263.33");
+    auto* f = dialog<TFRelFluxodeCaixa>();
+    choose(f->rgBanco, 1);
+    pick(f->cbBanco, "BANCO A");
+    const QStringList s = ok(f->spOk);
+    EXPECT_TRUE(s.contains(" Saldo Anterior : R$ 300,00"));
+    EXPECT_EQ(s.count("DOC-21"), 1);
+    EXPECT_EQ(s.mid(s.indexOf("Saldo Atual: R$"), 2), (QStringList{"Saldo Atual: R$", "263,33"}));
+    // From the day after the settlement it is part of the opening balance.
+    f->edDataInicial->setText("06/06/2024");
+    EXPECT_TRUE(ok(f->spOk).contains(" Saldo Anterior : R$ 253,33"));
     delete f;
 }
 
