@@ -713,6 +713,7 @@ void TFCadMovimento::confereBaixa(bool saiuDataBaixa) {
     p.codMovimento = codigo();
     p.valorPago = valorPago();
     p.total = field("VALOR_TOTAL").AsMoney();
+    p.usuario = Cod_Usuario;
     if (!baixa_parcial::Divide(p.valorPago, p.total)) return;
     {
         db::Query conta(&Modulo->Conect, &ibtTabela);
