@@ -65,7 +65,8 @@ const QString& RelatorioFinanceiroSql::lookupContatos() {
 }
 
 const QString& RelatorioFinanceiroSql::lookupBancos() {
-    static const QString sql = "select G.DESCRICAO, G.COD_CONTAS_FIN\nfrom TBL_CONTAS_FIN G\n"
+    static const QString sql = "select G.DESCRICAO, G.COD_CONTAS_FIN, G.NUM_AGENCIA, G.NUM_CONTA\n"
+                               "from TBL_CONTAS_FIN G\n"
                                "order by G.DESCRICAO, G.NUM_AGENCIA, G.NUM_CONTA";
     return sql;
 }
