@@ -29,6 +29,14 @@ protected:
                  .arg(cod)
                  .arg(faturamento, vencimento, condicao ? QString::number(condicao) : "NULL"));
     }
+    // Group 10 of three installments, the second settled.
+    void grupoComSegundaPaga() {
+        movimento(10, "2024-03-01", "2024-03-05");
+        parcela(11, 10, 2, 0, {"50"});
+        parcela(12, 10, 3, 0, {"50"});
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
+             "WHERE COD_MOVIMENTO = 11");
+    }
     void condicao(int cod, const QStringList& termos) {
         exec(QString("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (%1, 'TESTE %1', 'N')")
                  .arg(cod));
@@ -131,11 +139,7 @@ TEST_F(MovPainelParcelasTest, ProvisionsCountFromTheGroupAndDateMonthlyOrByTheIn
 }
 
 TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstSettledOrNot) {
-    movimento(10, "2024-03-01", "2024-03-05");
-    parcela(11, 10, 2, 0, {"50"});
-    parcela(12, 10, 3, 0, {"50"});
-    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
-         "WHERE COD_MOVIMENTO = 11");
+    grupoComSegundaPaga();
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
         prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Não");
         clica(e->spExcluiParcelas);
@@ -152,11 +156,7 @@ TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstS
 // The installments grid paints settled rows in the light 3D colour, open rows white and the current row
 // blue with white text.
 TEST_F(MovPainelParcelasTest, TheInstallmentsGridColoursSettledOpenAndCurrentRows) {
-    movimento(10, "2024-03-01", "2024-03-05");
-    parcela(11, 10, 2, 0, {"50"});
-    parcela(12, 10, 3, 0, {"50"});
-    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
-         "WHERE COD_MOVIMENTO = 11");
+    grupoComSegundaPaga();
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
         ui::DbGrid* g = e->grdParcelas;
         auto cores = [g] {
