@@ -75,7 +75,9 @@ BEGIN
               JOIN TBL_GRUPO_RD G ON G.COD_GRUPO_RD = C.CH_COD_GRUPO_RD
               WHERE I.EXCLUSAO = 'N' AND M.EXCLUSAO = 'N' AND M.BAIXA = 'S'
                 AND M.DT_BAIXA BETWEEN :DT_INICIO AND :DT_FINAL
-                AND M.TRANSFERENCIA IS DISTINCT FROM 'S') AS LANCAMENTO
+                AND M.TRANSFERENCIA IS DISTINCT FROM 'S'
+                -- the report never lists the transfer groups, so their items stay out of the blocks too
+                AND G.DESCRICAO IS DISTINCT FROM 'TRANSF. ENTRE CONTAS-BANCO') AS LANCAMENTO
       WHERE BLOCO IS NOT NULL
       GROUP BY BLOCO, COD_GRUPO_RD, NOME_GRUPO_RD
       HAVING SUM(VALOR) <> 0

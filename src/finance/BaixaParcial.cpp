@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbError.h"
 #include "ModuloU.h"
+#include "MovimentoOrigem.h"
 #include "Query.h"
 #include "RotinasU.h"
 
@@ -13,8 +14,10 @@ const QString kMaisDeUmItem = "O Valor Pago não pode ser diferente que o Valor 
                               "nos \"Itens da Movimentação\"!";
 const QString kSemVencimento = "Defina a data de vencimento da diferença";
 
-const QString kItens = "select COD_ITENS_MOV, CH_COD_CONTA from TBL_ITENS_MOV\n"
-                       "where CH_COD_MOVIMENTO = :COD and coalesce(EXCLUSAO, 'N') <> 'S'";
+const QString kItens = "select COD_ITENS_MOV, CH_COD_CONTA, VALOR from TBL_ITENS_MOV\n"
+                       "where CH_COD_MOVIMENTO = :COD and coalesce(EXCLUSAO, 'N') <> 'S'\n"
+                       "with lock";
+const QString kBaixado = "select BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = :COD";
 const QString kReduzItem = "update TBL_ITENS_MOV set VALOR = :VALOR where COD_ITENS_MOV = :ITEM";
 const QString kParcela = "select coalesce(CH_MOV_PARC1, COD_MOVIMENTO) as GRUPO from TBL_MOVIMENTO\n"
                          "where COD_MOVIMENTO = :COD";
@@ -72,9 +75,8 @@ Resultado Executa(db::Transaction& t, const Pagamento& p) {
     if (r.recusa || !Divide(p.valorPago, p.total)) return r;
     t.ensureStarted();
     const db::Money pago = dois(p.valorPago);
-    const db::Money diferenca = dois(p.total) - pago;
 
-    // The installment as saved: its one live item, by the database.
+    // The installment as saved: its one live item, by the database, locked until the commit.
     auto itens = comando(t, kItens);
     itens->ParamByName("COD").setAsInteger(p.codMovimento);
     itens->Open();
@@ -87,11 +89,24 @@ Resultado Executa(db::Transaction& t, const Pagamento& p) {
                           db::DbError::kNoRowState);
     const int item = itens->FieldByName("COD_ITENS_MOV").AsInteger();
     const int conta = itens->FieldByName("CH_COD_CONTA").AsInteger();
+    const db::Money guardado = itens->FieldByName("VALOR").AsMoney();
+    // The stored total decides: a payment above it is refused, one equal to it splits nothing.
+    Pagamento atual = p;
+    atual.total = guardado;
+    r.recusa = Confere(atual);
+    if (r.recusa || !Divide(pago, guardado)) return r;
+    const db::Money diferenca = dois(guardado) - pago;
 
     auto reduz = comando(t, kReduzItem);
     reduz->ParamByName("VALOR").setAsMoney(pago);
     reduz->ParamByName("ITEM").setAsInteger(item);
     reduz->ExecSQL();
+    if (movimento::Alteracao_Anotada(guardado, pago)) {
+        auto baixado = comando(t, kBaixado);
+        baixado->ParamByName("COD").setAsInteger(p.codMovimento);
+        baixado->Open();
+        movimento::Anota_Alteracao(t, item, baixado->Fields(0).AsString() == "S", p.usuario);
+    }
 
     auto parcela = comando(t, kParcela);
     parcela->ParamByName("COD").setAsInteger(p.codMovimento);

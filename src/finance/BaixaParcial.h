@@ -28,9 +28,10 @@ struct Recusa {
 struct Pagamento {
     int codMovimento = 0;
     db::Money valorPago;
-    db::Money total;
+    db::Money total; // as the window read it; the save splits the total stored when it runs
     int itens = 0;
     QDate vencimento;
+    int usuario = 0; // who the item's change log names
 };
 
 // Whether the payment splits the installment: "Valor Pago" not 0 and different from the total.
@@ -47,9 +48,11 @@ struct Resultado {
 };
 
 // On the caller's transaction, after the installment's own post and before its commit: the refusals,
-// then the item set to the value paid, a new installment of the group numbered one above its highest
-// PARCELA (deleted rows included) with one item of the difference on the same account. Nothing commits
-// here; a failure throws and the caller's rollback leaves every row as it was.
+// then the item set to the value paid (its change log named with the settled state and the user), a new
+// installment of the group numbered one above its highest PARCELA (deleted rows included) with one item
+// of the difference on the same account. The item is read locked, so the difference comes from the total
+// stored, whatever another window or workstation wrote after this one read it. Nothing commits here; a
+// failure throws and the caller's rollback leaves every row as it was.
 Resultado Executa(db::Transaction& t, const Pagamento& p);
 
 // Custody of a payment below the total scales each live item: the ratio paid / total (each rounded,

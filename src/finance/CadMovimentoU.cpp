@@ -15,6 +15,7 @@
 #include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ListWidgets.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovDocumentos.h"
@@ -22,6 +23,7 @@
 #include "Prompter.h"
 #include "SituacaoDocumento.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -408,9 +410,22 @@ TFCadMovimento::TFCadMovimento()
     auto* parcelasLayout = new QGridLayout(parcelas);
     parcelasLayout->setContentsMargins(0, 0, 0, 0);
     parcelasLayout->addWidget(new QLabel("Vizualização de Parcelas", parcelas), 0, 0);
-    grdParcelas = new ui::DbGrid(parcelas);
+    auto* modeloParcelas = new list_widgets::ListGridModel;
+    grdParcelas = new ui::DbGrid(modeloParcelas, parcelas);
     grdParcelas->setObjectName("grdParcelas");
     grdParcelas->setQuery(&qryMovParc);
+    // settled rows in the light 3D colour, open ones white, the current one blue with white text
+    modeloParcelas->rowColours = [modeloParcelas](int linha) {
+        using Cores = list_widgets::ListGridModel::RowColours;
+        if (linha == modeloParcelas->currentRow()) return std::optional<Cores>(Cores{Qt::blue, Qt::white});
+        if (modeloParcelas->value(linha, "BAIXA").toString() == "S")
+            return std::optional<Cores>(Cores{QApplication::palette().color(QPalette::Midlight), Qt::black});
+        return std::optional<Cores>(Cores{Qt::white, Qt::black});
+    };
+    QPalette selecao = grdParcelas->palette();
+    selecao.setColor(QPalette::Highlight, Qt::blue);
+    selecao.setColor(QPalette::HighlightedText, Qt::white);
+    grdParcelas->setPalette(selecao);
     grdParcelas->setColumns({{"PARCELA", "Parc.", 5},
                              {"DT_VENCIMENTO", "Venc.", 10},
                              {"VALOR_TOTAL", "Valor", 10, {}, "#0.00"},
@@ -629,9 +644,7 @@ void TFCadMovimento::mostraTotal() {
 // ---- settlement panel ----
 
 db::Money TFCadMovimento::valorPago() const {
-    QString texto = edValorPago->text();
-    texto.remove('.');
-    return db::Money::parse(texto).value_or(db::Money());
+    return Valor_Digitado(edValorPago->text()).value_or(db::Money());
 }
 
 void TFCadMovimento::mostraValorPago() {
@@ -715,6 +728,7 @@ void TFCadMovimento::confereBaixa(bool saiuDataBaixa) {
     p.codMovimento = codigo();
     p.valorPago = valorPago();
     p.total = field("VALOR_TOTAL").AsMoney();
+    p.usuario = Cod_Usuario;
     if (!baixa_parcial::Divide(p.valorPago, p.total)) return;
     {
         db::Query conta(&Modulo->Conect, &ibtTabela);

@@ -8,6 +8,7 @@
 #include "Transaction.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,7 +46,7 @@ db::Money deCentesimosParcela(qint64 c) {
 const QString kCabecalhoGeracao =
     "select COD_MOVIMENTO, NUM_DOC, HISTORICO, TIPO_DC, PARCELA, CH_MOV_PARC1, DT_FATURAMENTO,\n"
     "DT_VENCIMENTO, DT_CADASTRO, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_USUARIO, CH_COD_CONTA_FIN,\n"
-    "ORIGEM, CH_ORIGEM from TBL_MOVIMENTO\n"
+    "ORIGEM, CH_ORIGEM, CH_COD_CONDPAG from TBL_MOVIMENTO\n"
     "where COD_MOVIMENTO = :COD and EXCLUSAO = 'N'\n"
     "with lock";
 const QString kParcelasVivasGeracao = "select COD_MOVIMENTO, PARCELA from TBL_MOVIMENTO\n"
@@ -82,6 +83,11 @@ const QString kApagaParcelas = "delete from TBL_MOVIMENTO\n"
                                "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N' and PARCELA <> 1 and\n"
                                "COD_MOVIMENTO <> :GRUPO";
 
+const QString kParcelasPagasGeracao =
+    "select count(*) from TBL_MOVIMENTO\n"
+    "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N' and COD_MOVIMENTO <> :GRUPO and\n"
+    "(BAIXA = 'S' or CUSTODIA = 'S')";
+
 const QString kSufixoAcrescidos = " (Parcela com Juros - Acrescidos).";
 const QString kSufixoDescontados = " (Parcela com Juros - Descontados).";
 constexpr int kTamanhoHistorico = 800;
@@ -93,6 +99,7 @@ struct CabecalhoParcelas {
     QString numDoc, historico, tipoDc;
     QDate faturamento, vencimento, cadastro;
     QVariant contato, tipoFatura, usuario, contaFin, origem, chOrigem;
+    int condPag = 0;
 };
 
 struct ItemParcela {
@@ -106,6 +113,7 @@ public:
     explicit OperacaoParcelas(db::Database& banco) : banco_(banco), t_(&banco) { t_.StartTransaction(); }
 
     db::Transaction& transacao() { return t_; }
+    db::Database& banco() { return banco_; }
 
     std::unique_ptr<db::Query> query(const QString& sql) {
         auto q = std::make_unique<db::Query>(&banco_, &t_);
@@ -134,6 +142,7 @@ public:
         c.contaFin = q->FieldByName("CH_COD_CONTA_FIN").Value();
         c.origem = q->FieldByName("ORIGEM").Value();
         c.chOrigem = q->FieldByName("CH_ORIGEM").Value();
+        c.condPag = q->FieldByName("CH_COD_CONDPAG").AsInteger();
         return c;
     }
 
@@ -220,6 +229,46 @@ ResultadoParcelas recusaParcelas(const QString& texto,
     return {false, texto, MessageKind::Alerta, foco};
 }
 
+// When the live installments 1..n of the group are exactly the split of installment 1's condition (one
+// item per account in each) and none after the first was paid, the items of installment 1 with the values
+// they had before the split; empty otherwise (provision copies, differences of a partial payment, values
+// changed by hand, payments made).
+std::vector<std::pair<int, db::Money>> itensAntesDaDivisao(OperacaoParcelas& op,
+                                                           const CabecalhoParcelas& cab) {
+    if (cab.parcela != 1 || cab.condPag <= 0) return {};
+    const auto vivas = op.parcelasVivas(cab.cod);
+    if (vivas.size() < 2) return {};
+    auto pagas = op.query(kParcelasPagasGeracao);
+    pagas->ParamByName("GRUPO").setAsInteger(cab.cod);
+    pagas->Open();
+    if (pagas->Fields(0).AsInteger() > 0) return {};
+    const std::optional<GeraParcelas> divisao =
+        GeraParcelas::daCondicao(op.banco(), op.transacao(), cab.condPag);
+    if (!divisao || divisao->termos().size() != vivas.size() || !divisao->primeiraParcelaValida()) return {};
+    std::vector<std::map<int, db::Money>> contas;
+    for (size_t k = 0; k < vivas.size(); ++k) {
+        if (vivas[k].first != int(k) + 1) return {};
+        std::map<int, db::Money> daParcela;
+        for (const ItemParcela& i : op.itensVivos(vivas[k].second))
+            if (!daParcela.emplace(i.conta, i.valor).second) return {};
+        if (k > 0 && daParcela.size() != contas.front().size()) return {};
+        contas.push_back(std::move(daParcela));
+    }
+    std::vector<std::pair<int, db::Money>> r;
+    for (const ItemParcela& item : op.itensVivos(vivas.front().second)) {
+        std::vector<db::Money> partes;
+        for (const auto& daParcela : contas) {
+            const auto it = daParcela.find(item.conta);
+            if (it == daParcela.end()) return {};
+            partes.push_back(it->second);
+        }
+        const std::optional<db::Money> antes = divisao->valorAntes(partes);
+        if (!antes) return {};
+        r.emplace_back(item.cod, *antes);
+    }
+    return r;
+}
+
 } // namespace geracao_parcelas
 
 // ---- GeraParcelas ----
@@ -232,6 +281,27 @@ GeraParcelas::TipoJuros GeraParcelas::tipoDe(const QString& tipo) {
     if (t == "A") return TipoJuros::Adicional;
     if (t == "D") return TipoJuros::Desconto;
     return TipoJuros::Nenhum;
+}
+
+std::optional<GeraParcelas> GeraParcelas::daCondicao(db::Database& banco, db::Transaction& t,
+                                                     int codCondPag) {
+    using namespace geracao_parcelas;
+    db::Query qt(&banco, &t);
+    qt.setSQL(kTermosGeracao);
+    qt.ParamByName("cod").setAsInteger(codCondPag);
+    qt.Open();
+    if (qt.IsEmpty()) return std::nullopt;
+    const TipoJuros tipo = tipoDe(qt.FieldByName("TIPO").AsString());
+    std::vector<TermoCondicao> termos;
+    for (; !qt.Eof(); qt.Next()) {
+        TermoCondicao termo;
+        termo.prazo = qt.FieldByName("PRAZO").AsInteger();
+        termo.percentual = qt.FieldByName("PERCENTUAL").AsMoney();
+        if (tipo == TipoJuros::Adicional) termo.juros = qt.FieldByName("JUROS_PORC").AsMoney();
+        if (tipo == TipoJuros::Desconto) termo.juros = qt.FieldByName("JUROS_PORC_DESC").AsMoney();
+        termos.push_back(termo);
+    }
+    return GeraParcelas(tipo, std::move(termos));
 }
 
 bool GeraParcelas::primeiraParcelaValida() const {
@@ -303,6 +373,35 @@ std::vector<db::Money> GeraParcelas::valores(db::Money valorItem) const {
     return r;
 }
 
+std::optional<db::Money> GeraParcelas::valorAntes(const std::vector<db::Money>& parcelas) const {
+    using namespace geracao_parcelas;
+    if (termos_.empty() || parcelas.size() != termos_.size() || !primeiraParcelaValida()) return std::nullopt;
+    const qint64 p1 = emCentesimos(termos_.front().percentual);
+    if (p1 <= 0) return std::nullopt;
+    const qint64 j1 = tipo_ == TipoJuros::Nenhum ? 0 : emCentesimos(termos_.front().juros);
+    // Term 1's value rebuilt to the whole, as the later terms are; each rounding moves it by less than
+    // 10000 / P1 cents, so the value sought lies within twice that.
+    const qint64 w = emCentesimos(parcelas.front());
+    qint64 base = w;
+    if (tipo_ == TipoJuros::Adicional) base = divideArredondando(Largo(w) * 10000, 10000 + j1);
+    if (tipo_ == TipoJuros::Desconto) base = divideArredondando(Largo(w) * 10000, 10000 - j1);
+    const qint64 centro = divideArredondando(Largo(base) * 10000, p1);
+    const qint64 raio = 2 * (10000 / p1) + 2;
+    for (qint64 d = 0; d <= raio; ++d) {
+        const qint64 candidatos[2] = {centro - d, centro + d};
+        for (int i = 0; i < (d == 0 ? 1 : 2); ++i)
+            if (candidatos[i] > 0 && valores(deCentesimosParcela(candidatos[i])) == parcelas)
+                return deCentesimosParcela(candidatos[i]);
+    }
+    return std::nullopt;
+}
+
+bool GeraParcelas::comporta(db::Money valorItem) const {
+    for (const db::Money& v : valores(valorItem))
+        if (v <= db::Money()) return false;
+    return true;
+}
+
 QDate GeraParcelas::soma_mes(int meses, const QDate& data) {
     if (!data.isValid()) return {};
     const int total = data.year() * 12 + (data.month() - 1) + meses;
@@ -329,30 +428,21 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
     const auto vivas = op.parcelasVivas(cab->cod);
     if (vivas.size() >= 2) return recusaParcelas(kMsgJaGeradas);
 
-    auto qt = op.query(kTermosGeracao);
-    qt->ParamByName("cod").setAsInteger(codCondPag);
-    qt->Open();
-    if (qt->IsEmpty()) return recusaParcelas(kMsgSemTermos, ResultadoParcelas::Foco::Condicao);
-    const auto tipo = GeraParcelas::tipoDe(qt->FieldByName("TIPO").AsString());
-    std::vector<TermoCondicao> termos;
-    for (; !qt->Eof(); qt->Next()) {
-        TermoCondicao t;
-        t.prazo = qt->FieldByName("PRAZO").AsInteger();
-        t.percentual = qt->FieldByName("PERCENTUAL").AsMoney();
-        if (tipo == GeraParcelas::TipoJuros::Adicional) t.juros = qt->FieldByName("JUROS_PORC").AsMoney();
-        if (tipo == GeraParcelas::TipoJuros::Desconto) t.juros = qt->FieldByName("JUROS_PORC_DESC").AsMoney();
-        termos.push_back(t);
-    }
-    qt->Close();
-    const GeraParcelas divisao(tipo, std::move(termos));
+    const std::optional<GeraParcelas> condicao = GeraParcelas::daCondicao(banco_, op.transacao(), codCondPag);
+    if (!condicao) return recusaParcelas(kMsgSemTermos, ResultadoParcelas::Foco::Condicao);
+    const GeraParcelas& divisao = *condicao;
+    const auto tipo = divisao.tipo();
     if (!divisao.primeiraParcelaValida()) return recusaParcelas(GeraParcelas::kMsgPrimeiraParcela);
 
-    // Every item's values in every term, from the values before generation.
+    // Every item's values in every term, from the values before generation; none may end at 0,00.
     const std::vector<ItemParcela> itens = op.itensVivos(cab->cod);
     std::vector<std::vector<db::Money>> valores;
     valores.reserve(itens.size());
-    for (const ItemParcela& i : itens)
+    for (const ItemParcela& i : itens) {
+        if (!divisao.comporta(i.valor))
+            return recusaParcelas(GeraParcelas::msgNaoComporta(int(divisao.termos().size())));
         valores.push_back(divisao.valores(i.valor));
+    }
 
     QString historico = cab->historico;
     if (tipo == GeraParcelas::TipoJuros::Adicional) historico += kSufixoAcrescidos;
@@ -415,6 +505,8 @@ int ParcelasMovimento::excluirParcelas(int codMovimento) {
     OperacaoParcelas op(banco_);
     const auto cab = op.cabecalho(codMovimento);
     if (!cab) return 0;
+    // The movement's value is what was typed: a split by its condition goes back into installment 1.
+    const std::vector<std::pair<int, db::Money>> antes = itensAntesDaDivisao(op, *cab);
     int apagadas = 0;
     for (const QString& sql : {kApagaItensParcelas, kApagaParcelas}) {
         auto q = op.query(sql);
@@ -422,6 +514,8 @@ int ParcelasMovimento::excluirParcelas(int codMovimento) {
         q->ExecSQL();
         apagadas = q->RowsAffected();
     }
+    for (const auto& [item, valor] : antes)
+        op.alteraItem(item, valor);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
     op.commit();
     return apagadas;

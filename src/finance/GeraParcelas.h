@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -34,6 +35,8 @@ public:
     GeraParcelas(TipoJuros tipo, std::vector<TermoCondicao> termos);
     // TBL_CONDPAG.TIPO: "A", "D"; anything else is no interest.
     static TipoJuros tipoDe(const QString& tipo);
+    // The terms of condition `codCondPag` read on `t`, in PRAZO order; empty when it has none.
+    static std::optional<GeraParcelas> daCondicao(db::Database& banco, db::Transaction& t, int codCondPag);
 
     TipoJuros tipo() const { return tipo_; }
     const std::vector<TermoCondicao>& termos() const { return termos_; }
@@ -43,9 +46,20 @@ public:
     bool totalizaCem() const;
     // The value of an item of installment 1 (before generation) in each term, in order.
     std::vector<db::Money> valores(db::Money valorItem) const;
+    // The value before generation whose split gives exactly `parcelas` (one per term, in order), the one
+    // nearest the value rebuilt from term 1; empty when no value splits into them.
+    std::optional<db::Money> valorAntes(const std::vector<db::Money>& parcelas) const;
+    // Whether every term of the split of `valorItem` is above zero.
+    bool comporta(db::Money valorItem) const;
 
     // The date moved by a number of months, the day clamped to the last day of the month reached.
     static QDate soma_mes(int meses, const QDate& data);
+
+    // A split with an installment of 0,00 or below.
+    static QString msgNaoComporta(int parcelas) {
+        return "O valor não comporta " + QString::number(parcelas) +
+               (parcelas == 1 ? " parcela." : " parcelas.");
+    }
 
     static inline const QString kMsgPrimeiraParcela =
         "Não é possível gerar as parcelas: a primeira parcela da condição tem percentual zero ou desconto "

@@ -46,11 +46,14 @@ const QString kPizza = "select sum(VALOR_TOTAL), CASE TIPO_DC\n"
                        "WHEN 'I' THEN 'Investimentos'\n"
                        "END \"rd\"\n"
                        "from TBL_MOVIMENTO\n";
+// A transfer between accounts is neither revenue nor expense: its two halves stay out, as in every report.
 const QString kPizzaBaixado = "where (BAIXA='S' OR CUSTODIA='S')  and\n"
                               "EXCLUSAO='N' and\n"
+                              "TRANSFERENCIA IS DISTINCT FROM 'S' and\n"
                               "DT_BAIXA>=:INIDAT AND DT_BAIXA<=:FIMDAT\n";
 const QString kPizzaAberto = "where (BAIXA='N' OR CUSTODIA='S')  and\n"
                              "EXCLUSAO='N' and\n"
+                             "TRANSFERENCIA IS DISTINCT FROM 'S' and\n"
                              "DT_VENCIMENTO>=:INIDAT AND DT_VENCIMENTO<=:FIMDAT\n";
 const QString kPizzaFim = "group by TIPO_DC\n"
                           "order by 1";

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FieldLink.h"
+#include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "Money.h"
 #include "Query.h"
@@ -66,7 +67,7 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
         case db::FieldType::BigInt:
         case db::FieldType::Numeric:
             if (f.DataType() == db::FieldType::Numeric || f.Scale() < 0) {
-                const std::optional<db::Money> m = db::Money::parse(text);
+                const std::optional<db::Money> m = Valor_Digitado(text);
                 ok = m.has_value();
                 if (m) value = QVariant::fromValue(*m);
             } else {
@@ -75,7 +76,7 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
             break;
         case db::FieldType::Float:
         case db::FieldType::Double:
-            if (const std::optional<db::Money> m = db::Money::parse(text))
+            if (const std::optional<db::Money> m = Valor_Digitado(text))
                 value = m->toDouble();
             else
                 ok = false;

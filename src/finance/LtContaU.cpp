@@ -10,9 +10,10 @@
 
 namespace {
 
-const QString kSelect = "C.COD_CONTA, C.DESCRICAO, G.DESCRICAO AS RD, "
-                        "CAST(CASE G.TIPO WHEN 'D' THEN 'DESPESAS' WHEN 'I' THEN 'INVESTIMENTOS' "
-                        "WHEN 'C' THEN 'RECEITA' END AS VARCHAR(13)) AS TI, G.TIPO";
+// The kind's name, searched and ordered as it is shown (TIPO is the group's only: no alias needed).
+const QString kTipoRD = "CAST(CASE TIPO WHEN 'D' THEN 'DESPESAS' WHEN 'I' THEN 'INVESTIMENTOS' "
+                        "WHEN 'C' THEN 'RECEITA' END AS VARCHAR(13))";
+const QString kSelect = "C.COD_CONTA, C.DESCRICAO, G.DESCRICAO AS RD, " + kTipoRD + " AS TI, G.TIPO";
 const char* kRelatorio = "TFRelContas";
 
 } // namespace
@@ -33,7 +34,7 @@ const ListSpec& TFLtConta::Spec() {
         s.columns = {{"COD_CONTA", "Código", SearchKind::WholeNumber, 8},
                      {"DESCRICAO", "Descrição", SearchKind::Text, 30},
                      {"RD", "Grupo", SearchKind::Text, 30, "G.DESCRICAO"},
-                     {"TI", "Tipo R/D", SearchKind::None, 14}};
+                     {"TI", "Tipo R/D", SearchKind::Text, 14, kTipoRD}};
         s.deleteSql = "delete from TBL_CONTAS\nwhere\n  COD_CONTA = :OLD_COD_CONTA";
         s.editorClass = "TFCadConta";
         return s;

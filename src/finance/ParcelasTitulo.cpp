@@ -24,10 +24,6 @@ const QString kGrupo = "select CODIGO, PARCELA from TBL_DUPLICATAS\n"
                        "where CH_ORIGEM = :CH_ORIGEM and ORIGEM_GERAL = :ORIGEM_GERAL and\n"
                        "DUPLICATA_NOTAPROM = :TIPO\n"
                        "order by PARCELA, CODIGO";
-const QString kTermos = "Select I.*, C.DESCRICAO,C.TIPO from TBL_ITENS_CONDPAG I\n"
-                        "INNER JOIN TBL_CONDPAG C ON (I.CHCONDPAG = C.CODIGO)\n"
-                        "Where C.Codigo = :cod\n"
-                        "ORDER BY I.PRAZO, I.CODIGO";
 // A new installment copies the title's columns; a trade bill has no guarantors.
 const QString kInsereParcela =
     "insert into TBL_DUPLICATAS (CODIGO, PARCELA, DT_EMISSAO, DESCONTO, DT_PAG_ATE, DESCRICAO, OBS,\n"
@@ -65,6 +61,8 @@ public:
     OperacaoTitulo(db::Database& banco, const QString& tipo) : banco_(banco), t_(&banco), tipo_(tipo) {
         t_.StartTransaction();
     }
+
+    db::Transaction& transacao() { return t_; }
 
     std::unique_ptr<db::Query> query(const QString& sql) {
         auto q = std::make_unique<db::Query>(&banco_, &t_);
@@ -152,28 +150,17 @@ ResultadoParcelas ParcelasTitulo::gerarPorCondicao(int codTitulo, int codCondPag
     if (!titulo) return recusaTitulo(kMsgSemTitulo);
     if (op.grupo(*titulo).size() >= 2) return recusaTitulo(kMsgJaGeradas);
 
-    auto qt = op.query(kTermos);
-    qt->ParamByName("cod").setAsInteger(codCondPag);
-    qt->Open();
+    const std::optional<GeraParcelas> condicao = GeraParcelas::daCondicao(banco_, op.transacao(), codCondPag);
     // A condition without terms generates nothing.
-    if (qt->IsEmpty()) return ResultadoParcelas::ok();
-    const auto tipo = GeraParcelas::tipoDe(qt->FieldByName("TIPO").AsString());
-    std::vector<TermoCondicao> termos;
-    for (; !qt->Eof(); qt->Next()) {
-        TermoCondicao t;
-        t.prazo = qt->FieldByName("PRAZO").AsInteger();
-        t.percentual = qt->FieldByName("PERCENTUAL").AsMoney();
-        if (tipo == GeraParcelas::TipoJuros::Adicional) t.juros = qt->FieldByName("JUROS_PORC").AsMoney();
-        if (tipo == GeraParcelas::TipoJuros::Desconto) t.juros = qt->FieldByName("JUROS_PORC_DESC").AsMoney();
-        termos.push_back(t);
-    }
-    qt->Close();
-    const GeraParcelas divisao(tipo, std::move(termos));
+    if (!condicao) return ResultadoParcelas::ok();
+    const GeraParcelas& divisao = *condicao;
     if (!divisao.primeiraParcelaValida()) return recusaTitulo(GeraParcelas::kMsgPrimeiraParcela);
 
-    const std::vector<db::Money> valores = divisao.valores(titulo->valor);
     const auto& ts = divisao.termos();
     const int total = int(ts.size());
+    // No installment of 0,00 or below: refused before anything is written.
+    if (!divisao.comporta(titulo->valor)) return recusaTitulo(GeraParcelas::msgNaoComporta(total));
+    const std::vector<db::Money> valores = divisao.valores(titulo->valor);
     auto vencimento = [&](size_t k) {
         return titulo->vencimento.isValid() ? titulo->vencimento.addDays(ts[k].prazo) : QDate();
     };

@@ -18,6 +18,7 @@ TFRelFluxodeCaixa::TFRelFluxodeCaixa() : RelatorioFinanceiroDialogo(RelatorioFin
     setWindowTitle("Fluxo de Caixa");
     Tag = kScreen;
 
+    addLegenda();
     rgContato = addChoice("Contato", cbContato, "cbContato");
 
     addPeriodoSempre(" Período de Baixa  De:");
@@ -46,7 +47,7 @@ void TFRelFluxodeCaixa::FormShow() {
     edDataFinal->setText(inicio.addDays(30).toString("dd/MM/yyyy"));
     runGuarded([this] {
         fill(cbContato, RelatorioFinanceiroSql::lookupContatos(), false);
-        fill(cbBanco, RelatorioFinanceiroSql::lookupBancos(), false);
+        fillBancos(cbBanco);
     });
     updateInputs();
 }

@@ -33,6 +33,7 @@ TFRelMovFinanc::TFRelMovFinanc() : RelatorioFinanceiroDialogo(RelatorioFinanceir
     setWindowTitle("Movimentação Financeira");
     Tag = kScreen;
 
+    addLegenda();
     rgTipos = addRadio("Tipos", {"Despesas", "Receitas", "Investimentos", "Todos"}, "rgTipos");
     rgContato = addChoice("Contato", cbContato, "cbContato");
 
@@ -62,7 +63,7 @@ void TFRelMovFinanc::FormShow() {
         fill(cbContato, RelatorioFinanceiroSql::lookupContatos(), false);
         fill(cbGrupo, kGruposMovimentacao, false);
         fill(cbConta, kContasMovimentacao, false);
-        fill(cbBanco, RelatorioFinanceiroSql::lookupBancos(), false);
+        fillBancos(cbBanco);
         // These two take the row current in their lookups, the first one until another is chosen.
         fill(cbUsuario, kUsuariosMovimentacao, true);
         fill(cbTipoFatura, kTiposFaturaMovimentacao, true);

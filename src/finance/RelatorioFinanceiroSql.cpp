@@ -65,7 +65,8 @@ const QString& RelatorioFinanceiroSql::lookupContatos() {
 }
 
 const QString& RelatorioFinanceiroSql::lookupBancos() {
-    static const QString sql = "select G.DESCRICAO, G.COD_CONTAS_FIN\nfrom TBL_CONTAS_FIN G\n"
+    static const QString sql = "select G.DESCRICAO, G.COD_CONTAS_FIN, G.NUM_AGENCIA, G.NUM_CONTA\n"
+                               "from TBL_CONTAS_FIN G\n"
                                "order by G.DESCRICAO, G.NUM_AGENCIA, G.NUM_CONTA";
     return sql;
 }
@@ -176,7 +177,10 @@ RelatorioFinanceiroSql RelatorioFinanceiroSql::saldoAnterior(const QDate& inicio
         q.add(":BANCO = M.CH_COD_CONTA_FIN\nand M.EXCLUSAO='N'", "BANCO", *banco);
     else
         q.add("M.EXCLUSAO='N'");
-    q.add("and (M.BAIXA='S' OR M.CUSTODIA='S')\nand (M.DT_BAIXA < :INIDAT OR\nM.DT_CUSTODIA < :INIDAT)",
+    // A settled installment counts by its settlement date, as the rows do, even when it was in custody
+    // before; the custody date counts only while it is not settled.
+    q.add("and (M.BAIXA='S' OR M.CUSTODIA='S')\nand (M.DT_BAIXA < :INIDAT OR\n"
+          "(M.DT_BAIXA is NULL and M.DT_CUSTODIA < :INIDAT))",
           "INIDAT", inicio);
     return q;
 }

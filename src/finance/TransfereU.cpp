@@ -1,6 +1,7 @@
 #include "TransfereU.h"
 
 #include "Clock.h"
+#include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -182,7 +183,7 @@ void TFTransfere::spOkClick() {
         return;
     }
     const QString digitado = edValor->text().trimmed();
-    const std::optional<db::Money> lido = db::Money::parse(digitado);
+    const std::optional<db::Money> lido = Valor_Digitado(digitado);
     const db::Money valor = lido ? RoundN(*lido, 2) : db::Money();
     if (!lido || valor <= db::Money()) {
         Mensagem(kMsgValor, MessageKind::Alerta);

@@ -132,6 +132,50 @@ TEST_F(BaixaParcialTest, NoSplitOrARefusalWritesNothing) {
     EXPECT_EQ(grupo().size(), 3);
 }
 
+// The total the window read may be old: the save splits the total stored when it runs, and names the
+// item's change log with the installment's settled state and the user.
+TEST_F(BaixaParcialTest, TheSplitTakesTheStoredTotalAndNamesTheItemsLog) {
+    const struct {
+        const char* guardado;
+        const char* baixa;
+        QString recusa;
+        QStringList grupo;
+        const char* log;
+    } kCasos[] = {
+        {"120",
+         "S",
+         {},
+         {"101|1|60|S|N", "102|2|100|N|N", "103|3|100|N|S", "4|60|N|N"},
+         "120|60|Item Alterado (Baixado)|7"},
+        {"90",
+         "N",
+         {},
+         {"101|1|60|N|N", "102|2|100|N|N", "103|3|100|N|S", "4|30|N|N"},
+         "90|60|Item Alterado (Não Baixado)|7"},
+        // refused or not split: the newest log row is still the change made here
+        {"50", "N", kMaior, {"101|1|50|N|N", "102|2|100|N|N", "103|3|100|N|S"}, "60|50||"},
+        {"60", "N", {}, {"101|1|60|N|N", "102|2|100|N|N", "103|3|100|N|S"}, "50|60||"},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.guardado);
+        exec(QString("UPDATE TBL_ITENS_MOV SET VALOR = %1 WHERE CH_COD_MOVIMENTO = 101").arg(c.guardado));
+        exec(QString("UPDATE TBL_MOVIMENTO SET BAIXA = '%1' WHERE COD_MOVIMENTO = 101").arg(c.baixa));
+        db::Transaction t(&Modulo->Conect);
+        const auto r =
+            baixa_parcial::Executa(t, {101, dinheiro("60,00"), dinheiro("100,00"), 1, QDate(2026, 6, 1), 7});
+        EXPECT_EQ(r.recusa ? r.recusa->mensagem : QString(), c.recusa);
+        t.Commit();
+        QStringList g = grupo();
+        if (g.size() > 3) g[3] = g[3].section('|', 1);
+        EXPECT_EQ(g, c.grupo);
+        EXPECT_EQ(rows("select first 1 VALOR_ANTERIOR, VALOR, TIPO, CH_COD_USUARIO_EXCLUSAO from "
+                       "TBL_ITENS_MOV_BACKUP order by COD_ITENS_MOV desc"),
+                  QStringList{QString::fromUtf8(c.log)});
+        exec("DELETE FROM TBL_ITENS_MOV WHERE CH_COD_MOVIMENTO NOT IN (101, 102, 103)");
+        exec("DELETE FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = 101 AND PARCELA > 3");
+    }
+}
+
 TEST_F(BaixaParcialTest, AFailureWhileWritingTheDifferenceLeavesEveryRowAsItWas) {
     exec("CREATE EXCEPTION EX_TESTE 'falha forçada'");
     exec("CREATE TRIGGER TESTE_FALHA FOR TBL_ITENS_MOV ACTIVE BEFORE INSERT POSITION 99 AS BEGIN "

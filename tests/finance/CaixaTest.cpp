@@ -13,6 +13,7 @@
 #include "ReportSupport.h"
 #include "RowButtons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,24 @@ protected:
         QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
     }
     static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
+    // Types an amount into the current line's "Valor" cell as a user does: the cell, the keys, Enter.
+    static void digitaValor(TFCadCaixa* e, const QString& valor) {
+        GradeDigitavel* g = e->GridMov;
+        int coluna = -1;
+        for (int c = 0; c < g->queryModel()->columnCount(); ++c)
+            if (g->queryModel()->fieldName(c) == "VALOR") coluna = c;
+        ASSERT_GE(coluna, 0);
+        g->setFocus();
+        g->setCurrentIndex(g->queryModel()->index(g->queryModel()->currentRow(), coluna));
+        QTest::keyClick(g, valor.at(0).toLatin1());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
+            if (l->isVisible()) editor = l;
+        ASSERT_NE(editor, nullptr) << "the key opens the cell's editor";
+        QTest::keyClicks(editor, valor.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the cell is written once the editor closes
+    }
 };
 
 } // namespace
@@ -157,6 +176,66 @@ TEST_F(CaixaTest, AnEmptyBookCreatesTodaysSheetAndEachLineIsSignedAndDurableWhen
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_TRUE(aberta);
     EXPECT_EQ(count("TBL_CAIXA", "1 = 1"), 1);
+    delete lista;
+}
+
+// Amounts typed into the grid read as in every amount box ("1.500" is one thousand five hundred); a line
+// changed and one deleted move the header, the list's "Total" and the next day's opening balance.
+TEST_F(CaixaTest, LinesTypedChangedAndDeletedThroughTheGridCarryOnToTheNextDay) {
+    TFLtCaixa* lista = openList<TFLtCaixa>();
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = active<TFCadCaixa>(w);
+        ASSERT_NE(e, nullptr);
+        const struct {
+            const char* descricao;
+            const char* tipo;
+            const char* valor;
+        } linhas[] = {{"ALUGUEL", "D", "1.500"}, {"VENDA", "C", "2.000,50"}, {"TROCO", "C", "12.5"}};
+        for (const auto& l : linhas) {
+            QTest::mouseClick(e->Botoes->incluir, Qt::LeftButton);
+            e->GridMov->writeText("DESCRICAO", l.descricao);
+            e->GridMov->writeText("TIPO", l.tipo);
+            digitaValor(e, l.valor);
+            QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
+        }
+        EXPECT_DOUBLE_EQ(valor("ALUGUEL"), -1500);
+        EXPECT_DOUBLE_EQ(valor("VENDA"), 2000.5);
+        EXPECT_DOUBLE_EQ(valor("TROCO"), 12.5);
+        EXPECT_EQ(e->lbSaldo->text(), "513,00");
+
+        ASSERT_TRUE(e->qryMovCaixa.Locate("DESCRICAO", "ALUGUEL"));
+        digitaValor(e, "1.200");
+        QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(valor("ALUGUEL"), -1200);
+        ASSERT_TRUE(e->qryMovCaixa.Locate("DESCRICAO", "TROCO"));
+        prompter.expect("Deseja realmente excluir?", "Sim");
+        QTest::mouseClick(e->Botoes->excluir, Qt::LeftButton);
+        EXPECT_EQ(e->qryMovCaixa.RecordCount(), 2);
+        EXPECT_EQ(e->edEntrada->text(), "2000,50");
+        EXPECT_EQ(e->edSaida->text(), "-1200,00");
+        EXPECT_EQ(e->lbSaldo->text(), "800,50");
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    prompter.expect("Deseja inserir a data atual?", "Sim");
+    QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("TOTAL").AsFloat(), 800.5);
+
+    // The next day opens with the day's balance.
+    os::Clock::setFixed(QDateTime(QDate(2024, 6, 11), QTime(8, 0)));
+    QString abertura;
+    modal.then([&](QDialog* w) {
+        auto* e = active<TFCadCaixa>(w);
+        ASSERT_NE(e, nullptr);
+        abertura = e->edSaldoAnterior->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    prompter.expect("Deseja inserir a data atual?", "Sim");
+    QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(abertura, "800,50");
+    EXPECT_DOUBLE_EQ(scalar("select SALDOANTERIOR from TBL_CAIXA where DATA = '2024-06-11'").toDouble(),
+                     800.5);
     delete lista;
 }
 

@@ -9,6 +9,7 @@
 #include "LtGrupoRDU.h"
 #include "ProtecaoContas.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -257,6 +258,36 @@ TEST_F(ContasTest, RequiredFieldsAndTheNotFoundQuestionIncludesAGroup) {
     EXPECT_EQ(rows("select DESCRICAO, CH_COD_GRUPO_RD from TBL_CONTAS where COD_CONTA = 25"),
               QStringList{"ENERGIA|7"});
     delete f;
+}
+
+// The simple filter offers the kind as it is shown, next to the code, the name and the group.
+TEST_F(ContasTest, TheSimpleFilterSearchesTheKindAsShown) {
+    conta(40, "MAO DE OBRA", 5);
+    conta(41, "POUPANCA", 6);
+    TFLtConta* lista = openList<TFLtConta>();
+    QStringList campos;
+    for (int i = 0; i < lista->cbCampo->count(); ++i)
+        campos << lista->cbCampo->itemText(i);
+    EXPECT_EQ(campos, (QStringList{"Código", "Descrição", "Grupo", "Tipo R/D", "Todos"}));
+    const int tipo = lista->cbCampo->findText("Tipo R/D");
+    lista->cbCampo->setCurrentIndex(tipo);
+    emit lista->cbCampo->activated(tipo);
+    const struct {
+        const char* texto;
+        QList<int> codigos;
+    } casos[] = {{"RECEITA", {40, 16}}, {"INVEST", {41}}, {"*SAS", {24, 23, 22, 21, 20, 19, 18, 17, 15, 14}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        lista->edValorString->selectAll();
+        lista->edValorString->del();
+        QTest::keyClicks(lista->edValorString, c.texto);
+        QTest::mouseClick(lista->sbExecutar, Qt::LeftButton);
+        QList<int> codigos;
+        for (lista->qryPrincipal.First(); !lista->qryPrincipal.Eof(); lista->qryPrincipal.Next())
+            codigos << lista->qryPrincipal.FieldByName("COD_CONTA").AsInteger();
+        EXPECT_EQ(codigos, c.codigos);
+    }
+    delete lista;
 }
 
 TEST_F(ContasTest, ListStandsOnTheNewEntryAndIsNotReadAgainAfterAnUnchangedClose) {

@@ -105,6 +105,60 @@ TEST(GeraParcelasSplit, AFirstTermWithoutShareOrWithAFullDiscountIsRefused) {
     EXPECT_EQ(GeraParcelas::tipoDe(""), Tipo::Nenhum);
 }
 
+// The value a group was split from is found again from its installments, whatever the interest and the
+// remainder; installments that are no split of the condition give none.
+TEST(GeraParcelasSplit, TheValueBeforeTheSplitComesBackFromItsInstallmentsOnly) {
+    const std::vector<TermoCondicao> tercos = {
+        {30, m("33,33"), {}}, {60, m("33,33"), {}}, {90, m("33,34"), {}}};
+    const struct {
+        const char* caso;
+        Tipo tipo;
+        std::vector<TermoCondicao> termos;
+        const char* valor;
+    } kCasos[] = {
+        {"N 30/60/90 on 300,00", Tipo::Nenhum, tercos, "300,00"},
+        {"N 30/60/90 on 0,07", Tipo::Nenhum, tercos, "0,07"},
+        {"A 2 %", Tipo::Adicional, {{0, m("50"), m("2")}, {30, m("50"), m("2")}}, "200,00"},
+        {"D 3 % thirds",
+         Tipo::Desconto,
+         {{0, m("33,33"), m("3")}, {30, m("33,33"), m("3")}, {60, m("33,34"), m("3")}},
+         "10,00"},
+        {"3 x 33,33 (not 100 %)",
+         Tipo::Nenhum,
+         {{30, m("33,33"), {}}, {60, m("33,33"), {}}, {90, m("33,33"), {}}},
+         "100,00"},
+        {"first term of 1 %", Tipo::Nenhum, {{0, m("1"), {}}, {30, m("99"), {}}}, "1234,56"},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.caso);
+        const GeraParcelas g(c.tipo, c.termos);
+        EXPECT_TRUE(g.comporta(m(c.valor)));
+        const std::optional<db::Money> antes = g.valorAntes(g.valores(m(c.valor)));
+        ASSERT_TRUE(antes.has_value());
+        EXPECT_EQ(antes->toString(2), m(c.valor).toString(2));
+    }
+    const GeraParcelas n(Tipo::Nenhum, tercos);
+    EXPECT_FALSE(n.valorAntes({m("100"), m("100"), m("100")})) << "provision copies";
+    EXPECT_FALSE(n.valorAntes({m("99,99"), m("99,99"), m("100,00")})) << "a value changed by hand";
+    EXPECT_FALSE(n.valorAntes({m("99,99"), m("99,99")})) << "an installment missing";
+}
+
+// A value too small for its terms would give installments of 0,00 or below.
+TEST(GeraParcelasSplit, ASplitWithAnInstallmentOfZeroOrBelowIsNotBorne) {
+    std::vector<TermoCondicao> dez, quatro;
+    for (int i = 0; i < 10; ++i)
+        dez.push_back({30 * i, m("10"), {}});
+    for (int i = 0; i < 4; ++i)
+        quatro.push_back({30 * i, m("25"), {}});
+    const GeraParcelas g10(Tipo::Nenhum, dez), g4(Tipo::Nenhum, quatro);
+    EXPECT_EQ(textos(g10.valores(m("0,05"))).last(), "-0,04");
+    EXPECT_FALSE(g10.comporta(m("0,05")));
+    EXPECT_EQ(textos(g4.valores(m("0,03"))).last(), "0,00");
+    EXPECT_FALSE(g4.comporta(m("0,03")));
+    EXPECT_TRUE(g4.comporta(m("0,04")));
+    EXPECT_EQ(GeraParcelas::msgNaoComporta(10), QString::fromUtf8("O valor não comporta 10 parcelas."));
+}
+
 TEST(GeraParcelasSplit, SomaMesClampsTheDayToTheMonthsEnd) {
     const struct {
         int meses;
@@ -339,6 +393,83 @@ TEST_F(ParcelasTest, ExcluirParcelasDeletesEveryLiveInstallmentButTheFirstSettle
     EXPECT_TRUE(servico().gerarPorCondicao(10, 3).feito);
     EXPECT_EQ(grupo(10),
               (QStringList{"1|2024-03-31|15.00|N", "2|2024-04-30|15.00|N", "4|2024-06-30|0.00|N"}));
+}
+
+// Deleting the installments of a condition's split gives installment 1 back the value that was typed, so
+// that the plan can be changed without the movement shrinking; a group that is no such split keeps it.
+TEST_F(ParcelasTest, ExcluirParcelasGivesASplitBackToInstallmentOneSoTheNextGenerationKeepsTheTotal) {
+    exec("SET GENERATOR GEN_COD_MOVIMENTO TO 10000");
+    exec("SET GENERATOR GEN_COD_ITENS_MOV TO 10000");
+    movimento(10, "2024-03-01", "2024-03-05");
+    item(100, 10, 17, "300.00");
+    item(101, 10, 18, "50.00");
+    ASSERT_TRUE(servico().gerarPorCondicao(10, 4).feito);
+    ASSERT_EQ(grupo(10),
+              (QStringList{"1|2024-03-31|116.66|N", "2|2024-04-30|116.66|N", "3|2024-05-30|116.68|N"}));
+    EXPECT_EQ(servico().excluirParcelas(10), 2);
+    EXPECT_EQ(itens(10), (QStringList{"1|17|300.00|N", "1|18|50.00|N"}));
+    // The plan changed to 30/60: the whole value again.
+    exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONDPAG = 3 WHERE COD_MOVIMENTO = 10");
+    ASSERT_TRUE(servico().gerarPorCondicao(10, 3).feito);
+    EXPECT_EQ(grupo(10), (QStringList{"1|2024-03-31|175.00|N", "2|2024-04-30|175.00|N"}));
+    EXPECT_EQ(servico().excluirParcelas(10), 1);
+    EXPECT_EQ(grupo(10), QStringList{"1|2024-03-31|350.00|N"});
+
+    // With interest the value before it.
+    condicao(11, "A", {"0|50|2|0", "30|50|2|0"});
+    movimento(200, "2024-03-01", "2024-03-05");
+    exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONDPAG = 11 WHERE COD_MOVIMENTO = 200");
+    item(2000, 200, 17, "200.00");
+    ASSERT_TRUE(servico().gerarPorCondicao(200, 11).feito);
+    servico().excluirParcelas(200);
+    EXPECT_EQ(itens(200), QStringList{"1|17|200.00|N"});
+
+    // Provision copies, a paid installment and a value changed by hand are no split.
+    const os::FixedClock relogio(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    movimento(300, "2024-03-01", "2024-03-05");
+    item(3000, 300, 17, "100.00");
+    Provisao p;
+    p.quantidade = 3;
+    ASSERT_TRUE(servico().provisionar(300, p).feito);
+    movimento(400, "2024-03-01", "2024-03-05");
+    item(4000, 400, 17, "300.00");
+    ASSERT_TRUE(servico().gerarPorCondicao(400, 4).feito);
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-04-30', CH_COD_CONTA_FIN = 1 "
+         "WHERE CH_MOV_PARC1 = 400 AND PARCELA = 2");
+    movimento(500, "2024-03-01", "2024-03-05");
+    item(5000, 500, 17, "300.00");
+    ASSERT_TRUE(servico().gerarPorCondicao(500, 4).feito);
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 100 WHERE CH_COD_MOVIMENTO IN "
+         "(SELECT COD_MOVIMENTO FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = 500 AND PARCELA = 3)");
+    for (int cod : {300, 400, 500})
+        EXPECT_EQ(servico().excluirParcelas(cod), 2) << cod;
+    EXPECT_EQ(itens(300) + itens(400) + itens(500),
+              (QStringList{"1|17|100.00|N", "1|17|99.99|N", "1|17|99.99|N"}));
+}
+
+// A value too small for the condition's terms is refused before anything is written.
+TEST_F(ParcelasTest, AValueTooSmallForTheTermsIsRefusedWritingNothing) {
+    QStringList dez;
+    for (int i = 0; i < 10; ++i)
+        dez << QString("%1|10|0|0").arg(30 * i);
+    condicao(13, "N", dez);
+    movimento(10, "2024-03-01", "2024-03-05");
+    item(100, 10, 17, "0.05");
+    movimento(20, "2024-03-01", "2024-03-05");
+    item(200, 20, 17, "100.00");
+    item(201, 20, 18, "0.02");
+    const QStringList antes = grupo(10) + itens(10) + grupo(20) + itens(20);
+    const struct {
+        int movimento, condicao;
+        const char* mensagem;
+    } kCasos[] = {{10, 13, "O valor não comporta 10 parcelas."}, {20, 4, "O valor não comporta 3 parcelas."}};
+    for (const auto& c : kCasos) {
+        const ResultadoParcelas r = servico().gerarPorCondicao(c.movimento, c.condicao);
+        EXPECT_FALSE(r.feito);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_EQ(grupo(10) + itens(10) + grupo(20) + itens(20), antes);
+    EXPECT_EQ(count("TBL_ITENS_MOV_BACKUP", "1 = 1"), 0);
 }
 
 // A sale's movement born settled on a three-term condition: once its open installments 2 and 3 exist,

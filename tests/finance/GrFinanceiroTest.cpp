@@ -159,6 +159,23 @@ TEST_F(GrFinanceiroTest, SettledPieBySettlementDateOpenPieByDueDate) {
     delete a;
 }
 
+// A transfer between accounts moves money, it is neither revenue nor expense: both pies leave its halves
+// out, settled or (reopened) open.
+TEST_F(GrFinanceiroTest, ThePiesLeaveTransfersOut) {
+    parcela({.cod = 7, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-18"}, 15, "500,00");
+    parcela({.cod = 8, .tipo = "C", .baixa = "S", .contaFin = 3, .dtBaixa = "2024-01-18"}, 16, "500,00");
+    parcela({.cod = 9, .tipo = "C", .vencimento = "2024-01-22"}, 16, "70,00");
+    exec("UPDATE TBL_MOVIMENTO SET TRANSFERENCIA = 'S' WHERE COD_MOVIMENTO IN (7, 8, 9)");
+    auto* f = chart<TFGrRDPIZ>();
+    period(f, "01012024", "31012024");
+    EXPECT_EQ(slices(f->Grafico->chart()), (QStringList{"Despesas 23%|30", "Crédito 77%|100"}));
+    delete f;
+    auto* a = chart<TFGrRDPIZABERTO>();
+    period(a, "01012024", "31012024");
+    EXPECT_EQ(slices(a->Grafico->chart()), (QStringList{"Despesas 44%|40", "Crédito 56%|50"}));
+    delete a;
+}
+
 TEST_F(GrFinanceiroTest, BalancesDrawnOnShowAndAgainOnOk) {
     auto* f = chart<TFGrSaldoContasFin>();
     EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo dos Saldos da Conta Financeira");

@@ -86,6 +86,59 @@ TEST_F(MovPainelBaixaTest, APaymentEqualToTheTotalAfterRoundingOrZeroNeverSplits
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
 }
 
+// "Valor Pago" reads a typed point as every amount box does: "6.5" is six and a half, "1.000" one
+// thousand.
+TEST_F(MovPainelBaixaTest, TheValuePaidIsReadAsEveryAmountBoxReadsIt) {
+    const struct {
+        const char* total;
+        const char* digitado;
+        const char* diferenca;
+        const char* grupo;
+    } casos[] = {{"100", "6.5", "93,50", "6,5|93,5"}, {"2500", "1.000", "1500,00", "1000|1500"}};
+    int cod = 700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        parcela(cod, cod, 1, 0, {c.total});
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            digita(e->edValorPago, c.digitado);
+            EXPECT_EQ(e->edDiferenca->text(), c.diferenca);
+            prompter.expect("foi gerada com a diferença.");
+            paga(e, c.digitado, "20/06/2024");
+        });
+        const QStringList g = grupo(cod);
+        ASSERT_EQ(g.size(), 2);
+        EXPECT_EQ(g[0].section('|', 1, 1) + "|" + g[1].section('|', 1, 1), c.grupo);
+        ++cod;
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// Another workstation raises the installment's item while this editor is open: the payment keeps the
+// value paid and the difference comes from the stored total, so the group adds up to it.
+TEST_F(MovPainelBaixaTest, APartialPaymentAfterAnotherWorkstationChangedTheItemKeepsTheStoredTotal) {
+    parcela(650, 650, 1, 0, {"100"});
+    abre(pedido(false, 650, {}), [&](TFCadMovimento* e) {
+        {
+            db::Database outra;
+            outra.Open(TModulo::connectParams(copy.mainPath()));
+            db::Transaction t(&outra);
+            db::Query q(&outra, &t);
+            q.setSQL("UPDATE TBL_ITENS_MOV SET VALOR = 120 WHERE CH_COD_MOVIMENTO = 650");
+            q.ExecSQL();
+            t.Commit();
+        }
+        prompter.expect("foi gerada com a diferença.");
+        paga(e, "60", "20/06/2024");
+        EXPECT_EQ(e->edTotal->text(), "60,00");
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(grupo(650), (QStringList{"1|60|S||10/03/2024|1|30|60",
+                                       "2|60|N|Diferença Movimento 650|20/06/2024||30|60"}));
+    EXPECT_EQ(rows("select VALOR_ANTERIOR, VALOR, TIPO, CH_COD_USUARIO_EXCLUSAO from TBL_ITENS_MOV_BACKUP "
+                   "order by COD_ITENS_MOV"),
+              (QStringList{"100|120||", "120|60|Item Alterado (Baixado)|1"}));
+}
+
 TEST_F(MovPainelBaixaTest, APartialPaymentKeepsTheValuePaidAndPutsTheDifferenceInANewInstallment) {
     parcela(600, 600, 1, 0, {"100"});
     // a deleted installment still counts for the numbering

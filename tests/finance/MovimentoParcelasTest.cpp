@@ -4,6 +4,7 @@
 #include "MovimentoFixture.h"
 
 #include "DbGrid.h"
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -27,6 +28,14 @@ protected:
                      "CH_COD_CONDPAG = %4 WHERE COD_MOVIMENTO = %1")
                  .arg(cod)
                  .arg(faturamento, vencimento, condicao ? QString::number(condicao) : "NULL"));
+    }
+    // Group 10 of three installments, the second settled.
+    void grupoComSegundaPaga() {
+        movimento(10, "2024-03-01", "2024-03-05");
+        parcela(11, 10, 2, 0, {"50"});
+        parcela(12, 10, 3, 0, {"50"});
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
+             "WHERE COD_MOVIMENTO = 11");
     }
     void condicao(int cod, const QStringList& termos) {
         exec(QString("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (%1, 'TESTE %1', 'N')")
@@ -130,11 +139,7 @@ TEST_F(MovPainelParcelasTest, ProvisionsCountFromTheGroupAndDateMonthlyOrByTheIn
 }
 
 TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstSettledOrNot) {
-    movimento(10, "2024-03-01", "2024-03-05");
-    parcela(11, 10, 2, 0, {"50"});
-    parcela(12, 10, 3, 0, {"50"});
-    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
-         "WHERE COD_MOVIMENTO = 11");
+    grupoComSegundaPaga();
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
         prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Não");
         clica(e->spExcluiParcelas);
@@ -146,6 +151,53 @@ TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstS
     });
     EXPECT_EQ(grupo(10), QStringList{"1|05/03/2024|100|N"});
     EXPECT_EQ(count("TBL_ITENS_MOV", "CH_COD_MOVIMENTO IN (11, 12)"), 0);
+}
+
+// The installments grid paints settled rows in the light 3D colour, open rows white and the current row
+// blue with white text.
+TEST_F(MovPainelParcelasTest, TheInstallmentsGridColoursSettledOpenAndCurrentRows) {
+    grupoComSegundaPaga();
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        ui::DbGrid* g = e->grdParcelas;
+        auto cores = [g] {
+            QStringList out;
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                out << g->model()->index(r, 0).data(Qt::BackgroundRole).value<QColor>().name() + "/" +
+                           g->model()->index(r, 0).data(Qt::ForegroundRole).value<QColor>().name();
+            return out;
+        };
+        const QString claro = QApplication::palette().color(QPalette::Midlight).name();
+        EXPECT_EQ(cores(), (QStringList{"#0000ff/#ffffff", claro + "/#000000", "#ffffff/#000000"}));
+        // a click on installment 3 makes it the current row
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, 1)).center());
+        EXPECT_EQ(cores(), (QStringList{"#ffffff/#000000", claro + "/#000000", "#0000ff/#ffffff"}));
+        EXPECT_EQ(g->palette().color(QPalette::Highlight), QColor(Qt::blue));
+        EXPECT_EQ(g->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    });
+}
+
+// The way a user changes the plan: "Gerar", "Excluir Parcelas", another condition, "Gerar" again; the
+// movement's total stays what was typed.
+TEST_F(MovPainelParcelasTest, DeletingAndGeneratingAgainKeepsTheMovementsTotal) {
+    movimento(10, "2024-03-01", "2024-03-05", 4);
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 300 WHERE CH_COD_MOVIMENTO = 10");
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        clica(e->spVisualizar2);
+        EXPECT_EQ(e->edTotal->text(), "99,99");
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim");
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+        EXPECT_EQ(e->edTotal->text(), "300,00");
+        EXPECT_EQ(e->edValorProvisao->text(), "300,00");
+        digita(e->edCondPag->edLookup, "30/60 D");
+        e->edNumDoc->setFocus();
+        EXPECT_EQ(e->qryTabela.FieldByName("CH_COD_CONDPAG").AsInteger(), 3);
+        clica(e->spVisualizar2);
+        EXPECT_EQ(e->edTotal->text(), "150,00");
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(grupo(10), (QStringList{"1|31/03/2024|150|N", "2|30/04/2024|150|N"}));
 }
 
 TEST_F(MovPainelParcelasTest, ABornSettledThreeTermMovementLeavesItsSaleUnpaid) {

@@ -16,9 +16,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 
@@ -246,7 +248,8 @@ TEST(RelatorioFinanceiroSqlTest, CashFlowStatementsAndTheOpeningBalance) {
 
     const Sql todas = Sql::saldoAnterior(QDate(2024, 6, 1), std::nullopt);
     EXPECT_TRUE(todas.sql.endsWith("WHERE\nM.EXCLUSAO='N'\nand (M.BAIXA='S' OR M.CUSTODIA='S')\n"
-                                   "and (M.DT_BAIXA < :INIDAT OR\nM.DT_CUSTODIA < :INIDAT)"));
+                                   "and (M.DT_BAIXA < :INIDAT OR\n"
+                                   "(M.DT_BAIXA is NULL and M.DT_CUSTODIA < :INIDAT))"));
     const Sql banco = Sql::saldoAnterior(QDate(2024, 6, 1), QVariant(2));
     EXPECT_TRUE(banco.sql.contains("WHERE\n:BANCO = M.CH_COD_CONTA_FIN\nand M.EXCLUSAO='N'\n"));
     EXPECT_EQ(nomes(banco), (QStringList{"BANCO", "INIDAT"}));
@@ -435,6 +438,95 @@ TEST_F(RelFinanceiroTest, CashFlowRunsFromTheBankBalanceRealizedBeforeThePeriod)
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
     delete f;
+}
+
+// An installment taken into custody before the period and settled inside it is counted once, on its
+// settlement date: the report ends at the account's balance.
+TEST_F(RelFinanceiroTest, CustodyBeforeThePeriodAndSettlementInItCountOnce) {
+    mov(20, "C", 1, 2, "'2024-05-20'");
+    item(20, 20, 23, "300");
+    mov(21, "D", 1, 2, "'2024-06-05'", "'2024-06-05'", "'2024-05-25'");
+    item(21, 21, 20, "50");
+    mov(22, "C", 2, 2, "'2024-06-04'", "'2024-06-04'");
+    item(22, 22, 23, "3.33");
+    mov(23, "C", 2, 2, "'2024-06-20'", "'2024-06-20'");
+    item(23, 23, 23, "10");
+    ASSERT_EQ(
+        scalar("select cast(SALDO as varchar(20)) from TBL_CONTAS_FIN where COD_CONTAS_FIN = 2").toString(),
+        "263.33");
+    auto* f = dialog<TFRelFluxodeCaixa>();
+    choose(f->rgBanco, 1);
+    pick(f->cbBanco, "BANCO A");
+    const QStringList s = ok(f->spOk);
+    EXPECT_TRUE(s.contains(" Saldo Anterior : R$ 300,00"));
+    EXPECT_EQ(s.count("DOC-21"), 1);
+    EXPECT_EQ(s.mid(s.indexOf("Saldo Atual: R$"), 2), (QStringList{"Saldo Atual: R$", "263,33"}));
+    // From the day after the settlement it is part of the opening balance.
+    f->edDataInicial->setText("06/06/2024");
+    EXPECT_TRUE(ok(f->spOk).contains(" Saldo Anterior : R$ 253,33"));
+    delete f;
+}
+
+// Both dialogs head their options with the caption, and their "Banco" lists each account with its
+// branch and account number, so two accounts of one name are told apart.
+TEST_F(RelFinanceiroTest, BothDialogsCaptionTheirOptionsAndListBanksWithBranchAndAccount) {
+    exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, NUM_AGENCIA, NUM_CONTA, SALDO) VALUES "
+         "(4, 'BANCO A', '0003', '333-3', 0)");
+    mov(30, "C", 1, 4, "'2024-06-03'", "'2024-06-03'");
+    item(30, 30, 23, "77");
+    mov(31, "C", 1, 2, "'2024-06-04'", "'2024-06-04'");
+    item(31, 31, 23, "11");
+    auto bancos = [](QComboBox* cb) {
+        QStringList out;
+        QAbstractItemModel* m = cb->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList linha;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!static_cast<QTableView*>(cb->view())->isColumnHidden(c))
+                    linha << m->index(r, c).data().toString();
+            out << linha.join('|');
+        }
+        return out;
+    };
+    // Picks a row of the open drop-down with the mouse.
+    auto escolhe = [](QComboBox* cb, int linha) {
+        cb->showPopup();
+        QAbstractItemView* v = cb->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(linha, 1)).center());
+        QCoreApplication::processEvents();
+    };
+    auto* m = dialog<TFRelMovFinanc>();
+    auto* fluxo = dialog<TFRelFluxodeCaixa>();
+    for (TFRelModelo* d : std::initializer_list<TFRelModelo*>{m, fluxo}) {
+        auto* legenda = d->findChild<QLabel*>("lbOpcoes");
+        ASSERT_NE(legenda, nullptr);
+        EXPECT_EQ(legenda->text(), "Opções para emissão do relatório");
+        EXPECT_TRUE(legenda->isVisible());
+        auto* cb = d->findChild<QComboBox*>("cbBanco");
+        EXPECT_EQ(bancos(cb),
+                  (QStringList{"BANCO A|0001|111-1", "BANCO A|0003|333-3", "BANCO B|0002|222-2", "CAIXA||"}));
+    }
+    EXPECT_LT(m->findChild<QLabel*>("lbOpcoes")->y(), m->rgTipos->y());
+    EXPECT_LT(fluxo->findChild<QLabel*>("lbOpcoes")->y(), fluxo->rgContato->y());
+
+    // The second "BANCO A" is the one reported.
+    choose(fluxo->rgBanco, 1);
+    escolhe(fluxo->cbBanco, 1);
+    EXPECT_EQ(fluxo->cbBanco->currentText(), "BANCO A");
+    EXPECT_EQ(fluxo->cbBanco->currentData().toInt(), 4);
+    const QStringList s = ok(fluxo->spOk);
+    EXPECT_TRUE(s.contains("Banco: BANCO A"));
+    EXPECT_TRUE(s.contains("DOC-30"));
+    EXPECT_FALSE(s.contains("DOC-31"));
+    choose(m->rgBanco, 1);
+    choose(m->rgTipos, 1);
+    escolhe(m->cbBanco, 1);
+    const QStringList r = ok(m->spOk);
+    EXPECT_TRUE(r.contains("DOC-30"));
+    EXPECT_FALSE(r.contains("DOC-31"));
+    delete fluxo;
+    delete m;
 }
 
 TEST_F(RelFinanceiroTest, TheMainMenuOpensTheCashBookAndBothReports) {

@@ -1,3 +1,4 @@
+#include "DbError.h"
 #include "ModuloU.h"
 #include "ParcelasTitulo.h"
 #include "TituloFixture.h"
@@ -145,6 +146,29 @@ TEST_F(TituloParcelasTest, TheEditorSplitsByTheChosenConditionAndDeletesAllButTh
     EXPECT_EQ(f->qryTabela.FieldByName("NUM_ORDEM").AsString(), "100 - 1/1");
     EXPECT_EQ(prompter.pending(), 0);
     delete f;
+}
+
+// A split that would store a title of 0,00 is refused, and a failure on a later term undoes the earlier
+// ones: the title and its group stay as they were.
+TEST_F(TituloParcelasTest, ARefusedOrFailedGenerationLeavesTheTitleAndItsGroupUnchanged) {
+    condicao(25, "T QUARTOS", "N", {{30, "25", "0"}, {60, "25", "0"}, {90, "25", "0"}, {120, "25", "0"}});
+    titulo(100, "D", "0.03", "2024-01-10");
+    titulo(110, "D", "1000.00", "2024-01-10");
+    const QStringList antes = rows("select * from TBL_DUPLICATAS order by CODIGO");
+    TFCadDuplicata* f = abre(100);
+    f->cbCondPag->setCurrentIndex(f->cbCondPag->findText("T QUARTOS"));
+    prompter.expect("O valor não comporta 4 parcelas.");
+    click(f->sp_gera_parc_condpag);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->qryTabela.FieldByName("VALOR").AsMoney().toString(2), "0,03");
+    EXPECT_EQ(f->qryParcelas.RecordCount(), 1);
+    delete f;
+
+    exec("CREATE EXCEPTION E_TESTE_TITULO 'parcela recusada'");
+    exec("CREATE TRIGGER T_TESTE_TITULO FOR TBL_DUPLICATAS BEFORE INSERT AS BEGIN IF (NEW.PARCELA = 3) THEN "
+         "EXCEPTION E_TESTE_TITULO; END");
+    EXPECT_THROW(gera(110, 22), db::DbError);
+    EXPECT_EQ(rows("select * from TBL_DUPLICATAS order by CODIGO"), antes);
 }
 
 TEST_F(TituloParcelasTest, ChoosingAnotherInstallmentAsksToSaveChangesFirst) {

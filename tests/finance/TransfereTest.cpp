@@ -4,7 +4,9 @@
 #include "PrincipalMenuTable.h"
 #include "TransfereU.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +146,30 @@ TEST_F(TransfereTest, TransferringMovesBothBalancesThroughTwoSettledMovements) {
     escolhe(f->cbOrigem, "BANCO A");
     EXPECT_EQ(f->edSaldoOrigem->text(), "-150,00");
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
+    delete f;
+}
+
+// A value pasted with a thousands point is booked as the amount it reads.
+TEST_F(TransfereTest, APastedValueWithAThousandsPointIsTransferredWhole) {
+    auto* f = abre();
+    escolhe(f->cbOrigem, "BANCO A");
+    escolhe(f->cbDestino, "CAIXA");
+    f->edValor->setFocus();
+    QClipboard* area = QGuiApplication::clipboard();
+    const QString antes = area->text();
+    area->setText("1.500");
+    QTest::keyClick(f->edValor, Qt::Key_V, Qt::ControlModifier);
+    area->setText(antes);
+    EXPECT_EQ(f->edValor->text(), "1.500");
+    prompter.expect(
+        "Transferência realizada com sucesso no valor de 1.500 R$ da conta de origem do(a) BANCO A "
+        "para o(a) CAIXA.");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(saldo(2), "-1500.00");
+    EXPECT_EQ(saldo(1), "1500.00");
+    EXPECT_EQ(rows("SELECT DISTINCT CAST(I.VALOR AS VARCHAR(20)) FROM TBL_ITENS_MOV I"),
+              QStringList{"1500.00"});
     delete f;
 }
 

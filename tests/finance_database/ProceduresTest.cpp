@@ -1,5 +1,7 @@
 #include "FinanceFixture.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 // Two financial accounts; revenue, fixed and variable expense (and one with no expense kind) and
@@ -193,6 +195,43 @@ TEST_F(FinanceReportsTest, IncomeStatementBlocksWithoutTransfers) {
               "'2024-02-05')"),
         (QStringList{"1|350,25|RECEITAS SERVICOS", "3|300,00|DESPESAS FIXAS"}));
     EXPECT_TRUE(table("SELECT * FROM DEMONSTRATIVO_RESULTADO('2024-02-01', '2024-02-01')").isEmpty());
+}
+
+// Ordinary installments booked on the transfer entries: the statement never lists the transfer groups,
+// so their amounts stay out of the blocks as well, and each block's groups add up to its total.
+TEST_F(FinanceReportsTest, IncomeStatementGroupsAddUpToTheirBlocksTotal) {
+    parcela({.cod = 16,
+             .tipo = "C",
+             .baixa = "S",
+             .contaFin = 2,
+             .vencimento = "2024-01-15",
+             .dtBaixa = "2024-01-15"});
+    item(19, 16, 16, "40,00");
+    item(20, 16, 1, "5,00");
+    parcela({.cod = 17,
+             .tipo = "D",
+             .baixa = "S",
+             .contaFin = 2,
+             .vencimento = "2024-01-15",
+             .dtBaixa = "2024-01-15"});
+    item(21, 17, 15, "7,00");
+    const QStringList linhas =
+        table("SELECT ORDEM_GRUPO, TOTAL_GRUPO, NOME_GRUPO_RD, TOTAL_GRUPO_RD FROM "
+              "DEMONSTRATIVO_RESULTADO('2024-01-01', '2024-12-31') WHERE NOME_GRUPO_RD <> 'TRANSF. ENTRE "
+              "CONTAS-BANCO' ORDER BY ORDEM_GRUPO, NOME_GRUPO_RD");
+    EXPECT_EQ(linhas, (QStringList{"1|355,25|RECEITAS SERVICOS|355,25", "2|130,50|DESPESAS VARIAVEIS|120,50",
+                                   "2|130,50|OUTRAS DESPESAS|10,00", "3|325,00|DESPESAS FIXAS|325,00",
+                                   "4|500,00|APLICACOES|500,00"}));
+    QMap<QString, db::Money> somas, totais;
+    for (const QString& l : linhas) {
+        const QStringList c = l.split('|');
+        somas[c[0]] += money(qPrintable(c[3]));
+        totais[c[0]] = money(qPrintable(c[1]));
+    }
+    EXPECT_EQ(somas, totais);
+    EXPECT_EQ(table("SELECT COUNT(*) FROM DEMONSTRATIVO_RESULTADO('2024-01-01', '2024-12-31') WHERE "
+                    "NOME_GRUPO_RD = 'TRANSF. ENTRE CONTAS-BANCO'"),
+              QStringList{"0"});
 }
 
 TEST_F(FinanceReportsTest, MonthlyCashFlowMatrices) {
