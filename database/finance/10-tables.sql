@@ -87,7 +87,8 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- CH_MOV_PARC1 is the group key (the first installment's COD_MOVIMENTO). The origin keys carry
 -- no foreign key. Soft delete: EXCLUSAO "S".
 -- VALOR_TOTAL is kept from the installment's live items (TBL_ITENS_MOV), and a change of what a
--- movement adds to its account refreshes the balance of the accounts involved.
+-- movement adds to its account moves the balance of the accounts involved.
+-- CH_MOV_TRANSFERENCIA: on each movement of a transfer between accounts, the other one's code.
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -112,6 +113,7 @@ CREATE TABLE TBL_MOVIMENTO (
   ORIGEM_SEC               SMALLINT,
   CH_ORIGEM_SEC            INTEGER,
   TRANSFERENCIA            CHAR(1),
+  CH_MOV_TRANSFERENCIA     INTEGER,
   EXCLUSAO                 CHAR(1),
   DT_EXCLUSAO              TIMESTAMP,
   CH_COD_USUARIO_EXCLUSAO  INTEGER,

@@ -118,8 +118,9 @@ BEGIN
     INTO NEW.VALOR_TOTAL;
 END^
 
--- A settled live movement adds its value to its account ("C") or takes it off ("D", "I"). When
--- that share or the account changes, the balances of the old and the new account are recomputed.
+-- A settled live movement adds its value to its account ("C") or takes it off ("D", "I"). A write
+-- that changes that share or the account moves the balances by the difference: the old share off the
+-- old account, the new share onto the new one, whatever the account's size.
 CREATE TRIGGER TBL_MOVIMENTO_SALDO FOR TBL_MOVIMENTO
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
 AS
@@ -142,24 +143,38 @@ BEGIN
   END
   IF (CONTA_ANTIGA IS NOT DISTINCT FROM CONTA_NOVA) THEN
   BEGIN
-    IF (PARTE_ANTIGA <> PARTE_NOVA) THEN
-      UPDATE TBL_CONTAS_FIN SET SALDO = SALDO WHERE COD_CONTAS_FIN = :CONTA_NOVA;
+    PARTE_NOVA = PARTE_NOVA - PARTE_ANTIGA;
+    PARTE_ANTIGA = 0;
   END
-  ELSE
+  IF (CONTA_ANTIGA IS NULL) THEN PARTE_ANTIGA = 0;
+  IF (CONTA_NOVA IS NULL) THEN PARTE_NOVA = 0;
+  IF (PARTE_ANTIGA = 0 AND PARTE_NOVA = 0) THEN EXIT;
+  -- The account's own trigger recounts any other write of the row; this one only moves it.
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_SALDO_INCREMENTO', '1');
   BEGIN
     IF (PARTE_ANTIGA <> 0) THEN
-      UPDATE TBL_CONTAS_FIN SET SALDO = SALDO WHERE COD_CONTAS_FIN = :CONTA_ANTIGA;
+      UPDATE TBL_CONTAS_FIN SET SALDO = COALESCE(SALDO, 0) - :PARTE_ANTIGA
+        WHERE COD_CONTAS_FIN = :CONTA_ANTIGA;
     IF (PARTE_NOVA <> 0) THEN
-      UPDATE TBL_CONTAS_FIN SET SALDO = SALDO WHERE COD_CONTAS_FIN = :CONTA_NOVA;
+      UPDATE TBL_CONTAS_FIN SET SALDO = COALESCE(SALDO, 0) + :PARTE_NOVA
+        WHERE COD_CONTAS_FIN = :CONTA_NOVA;
+    WHEN ANY DO
+    BEGIN
+      RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_SALDO_INCREMENTO', NULL);
+      EXCEPTION;
+    END
   END
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_SALDO_INCREMENTO', NULL);
 END^
 
--- The balance: settled live movements of the account, "C" added, "D" and "I" subtracted;
--- recomputed at every write of the account, so an account editor never stores a stale one.
+-- The balance: settled live movements of the account, "C" added, "D" and "I" subtracted. Movement
+-- writes move it by their difference (above); any other write of the account (its editor, the
+-- balance adjustment routine) recounts it, so none stores a stale or typed one.
 CREATE TRIGGER TBL_CONTAS_FIN_SALDO FOR TBL_CONTAS_FIN
 ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
 BEGIN
+  IF (UPDATING AND RDB$GET_CONTEXT('USER_TRANSACTION', 'VELK_SALDO_INCREMENTO') IS NOT NULL) THEN EXIT;
   SELECT COALESCE(SUM(IIF(TIPO_DC = 'C', VALOR_TOTAL, -VALOR_TOTAL)), 0) FROM TBL_MOVIMENTO
     WHERE CH_COD_CONTA_FIN = NEW.COD_CONTAS_FIN AND BAIXA = 'S' AND EXCLUSAO = 'N'
     INTO NEW.SALDO;

@@ -69,6 +69,7 @@ TFCadCaixa::TFCadCaixa() : qryMovCaixa(&Modulo->Conect, &ibtTabela) {
     GridMov->setObjectName("GridMov");
     Botoes = grid.add(QString(), new RowButtons("sp_mov_", qryMovCaixa, GridMov, Panel2));
     Botoes->active = [this] { return ativas_ && qryMovCaixa.Active(); };
+    GridMov->confirmaAntes(Botoes->salvar);
     grid.add(QString(), GridMov);
     GridMov->setMinimumHeight(200);
 

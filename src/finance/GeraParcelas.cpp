@@ -52,6 +52,8 @@ const QString kCabecalhoGeracao =
 const QString kParcelasVivasGeracao = "select COD_MOVIMENTO, PARCELA from TBL_MOVIMENTO\n"
                                       "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N'\n"
                                       "order by PARCELA";
+// Deleted rows count too, so a number is never given twice in a group.
+const QString kMaiorParcelaGeracao = "select max(PARCELA) from TBL_MOVIMENTO where CH_MOV_PARC1 = :GRUPO";
 const QString kTermosGeracao = "Select I.*, C.DESCRICAO,C.TIPO from TBL_ITENS_CONDPAG I\n"
                                "join TBL_CONDPAG C on I.CHCONDPAG = C.CODIGO\n"
                                "Where C.Codigo = :cod\n"
@@ -482,11 +484,14 @@ ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisa
     if (!cab) return recusaParcelas(kMsgSemMovimento);
     if (cab->parcela != 1) return recusaParcelas(kMsgNaoParcela1);
     const int vivas = int(op.parcelasVivas(cab->cod).size());
-    const int primeira = vivas <= 1 ? 1 : vivas + 1;
-    const int ultima = vivas <= 1 ? provisao.quantidade : vivas + provisao.quantidade;
+    auto maior = op.query(kMaiorParcelaGeracao);
+    maior->ParamByName("GRUPO").setAsInteger(cab->cod);
+    maior->Open();
+    const int primeira = std::max(maior->Fields(0).AsInteger(), 1) + 1;
+    const int ultima = primeira - 1 + (vivas <= 1 ? provisao.quantidade - 1 : provisao.quantidade);
     const std::vector<ItemParcela> itens = op.itensVivos(cab->cod);
     const QDate cadastro = os::Clock::today();
-    for (int k = std::max(primeira, 2); k <= ultima; ++k) {
+    for (int k = primeira; k <= ultima; ++k) {
         const QDate vencimento = !cab->vencimento.isValid() ? QDate()
                                  : provisao.automatico
                                      ? GeraParcelas::soma_mes(k - 1, cab->vencimento)

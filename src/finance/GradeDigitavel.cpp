@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "Query.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -102,6 +103,18 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
         return false;
     }
     return true;
+}
+
+void GradeDigitavel::confirmaEdicao() {
+    if (state() != QAbstractItemView::EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GradeDigitavel::confirmaAntes(QAbstractButton* botao) {
+    connect(botao, &QAbstractButton::pressed, this, [this] { confirmaEdicao(); });
 }
 
 void GradeDigitavel::focusInEvent(QFocusEvent* e) {

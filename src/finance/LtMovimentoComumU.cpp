@@ -77,8 +77,9 @@ int TFLtMovimentoComum::Itens_Vivos(int codMovimento) {
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
     db::Query q(&Modulo->Conect, &ibtPrincipal);
     q.setSQL("SELECT COUNT(COD_ITENS_MOV) AS QTD_COD_MOV FROM TBL_ITENS_MOV\n"
-             "WHERE CH_COD_MOVIMENTO=:CODQTD and EXCLUSAO='N'");
+             "WHERE CH_COD_MOVIMENTO IN (:CODQTD, :PAR) and EXCLUSAO='N'");
     q.ParamByName("CODQTD").setAsInteger(codMovimento);
+    q.ParamByName("PAR").setAsInteger(movimento::Par_Transferencia(ibtPrincipal, codMovimento));
     q.Open();
     return q.Fields(0).AsInteger();
 }

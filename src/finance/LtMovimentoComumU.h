@@ -32,8 +32,10 @@ protected:
     // The installment under the cursor when it may be deleted from a list; 0 after telling why not (an
     // empty list, an installment of a document).
     int Parcela_A_Excluir();
-    // The live items of the installment, counted on the list's transaction after committing it.
+    // The live items of the installment and of a transfer's other movement, which is deleted with it;
+    // counted on the list's transaction after committing it.
     int Itens_Vivos(int codMovimento);
-    // Soft-deletes the installment (and its live items) in one transaction, then re-reads the list.
+    // Soft-deletes the installment (and its live items, and a transfer's other movement) in one
+    // transaction, then re-reads the list.
     void Exclui_Parcela(int codMovimento);
 };

@@ -204,7 +204,10 @@ bool Alteracao_Anotada(db::Money antes, db::Money depois) {
     return Unidades_Inteiras(antes) != Unidades_Inteiras(depois);
 }
 
-void Exclui_Parcela(db::Transaction& t, int codMovimento, int usuario, const QDateTime& quando) {
+namespace {
+
+// Soft-deletes a live installment and its live items; false when it was not live.
+bool excluiViva(db::Transaction& t, int codMovimento, int usuario, const QDateTime& quando) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(
         "UPDATE TBL_ITENS_MOV SET EXCLUSAO = 'S', DT_EXCLUSAO = :QUANDO, CH_COD_USUARIO_EXCLUSAO = :USUARIO\n"
@@ -220,8 +223,27 @@ void Exclui_Parcela(db::Transaction& t, int codMovimento, int usuario, const QDa
     q.ParamByName("USUARIO").setAsInteger(usuario);
     q.ParamByName("COD").setAsInteger(codMovimento);
     q.ExecSQL();
-    if (q.RowsAffected() != 1)
+    return q.RowsAffected() == 1;
+}
+
+} // namespace
+
+int Par_Transferencia(db::Transaction& t, int codMovimento) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("SELECT P.COD_MOVIMENTO FROM TBL_MOVIMENTO M\n"
+             "JOIN TBL_MOVIMENTO P ON P.COD_MOVIMENTO = M.CH_MOV_TRANSFERENCIA\n"
+             "WHERE M.COD_MOVIMENTO = :COD AND M.TRANSFERENCIA = 'S' AND P.TRANSFERENCIA = 'S'\n"
+             "AND P.COD_MOVIMENTO <> M.COD_MOVIMENTO");
+    q.ParamByName("COD").setAsInteger(codMovimento);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+}
+
+void Exclui_Parcela(db::Transaction& t, int codMovimento, int usuario, const QDateTime& quando) {
+    if (!excluiViva(t, codMovimento, usuario, quando))
         throw db::DbError("O movimento não foi excluído: ele foi excluído ou alterado em outra estação.");
+    // A transfer goes whole: the other account's movement with it.
+    if (const int par = Par_Transferencia(t, codMovimento)) excluiViva(t, par, usuario, quando);
 }
 
 bool Anota_Alteracao(db::Transaction& t, int codItem, bool baixado, int usuario) {

@@ -48,8 +48,12 @@ qint64 Unidades_Inteiras(db::Money valor);
 // Whether an item change from `antes` to `depois` goes into the change log's note.
 bool Alteracao_Anotada(db::Money antes, db::Money depois);
 
+// The other movement of a transfer between accounts (CH_MOV_TRANSFERENCIA), deleted or not; 0 for a
+// movement that is not one of a pair.
+int Par_Transferencia(db::Transaction& t, int codMovimento);
 // Soft-deletes the installment and its live items together (EXCLUSAO "S", the moment and the user),
-// without committing. Throws when the installment is no longer live (deleted by another workstation).
+// without committing; a transfer's other movement goes with it. Throws when the installment is no
+// longer live (deleted by another workstation).
 void Exclui_Parcela(db::Transaction& t, int codMovimento, int usuario, const QDateTime& quando);
 
 // Names the newest log row of the item: TIPO by the installment's settled state and the user.

@@ -89,9 +89,12 @@ void gravaPago(db::Transaction& t, const Documento& d, int grupo) {
     // The first document carrying the key, by its code.
     const QString alvo =
         QString("(select first 1 CODIGO from %1 where %2 = :GRUPO order by CODIGO)").arg(d.tabela, d.vinculo);
-    auto q = comando(
-        t, pago ? QString("update %1 set PAG = 'S', DATAPAG = :HOJE where CODIGO = %2").arg(d.tabela, alvo)
-                : QString("update %1 set PAG = 'N' where CODIGO = %2").arg(d.tabela, alvo));
+    // The payment date is the day the document became paid: a later save of a paid group keeps it.
+    auto q =
+        comando(t, pago ? QString("update %1 set DATAPAG = iif(PAG = 'S' and DATAPAG is not null, DATAPAG, "
+                                  ":HOJE), PAG = 'S' where CODIGO = %2")
+                              .arg(d.tabela, alvo)
+                        : QString("update %1 set PAG = 'N' where CODIGO = %2").arg(d.tabela, alvo));
     q->ParamByName("GRUPO").setAsInteger(grupo);
     if (pago) q->ParamByName("HOJE").setAsDate(os::Clock::today());
     q->ExecSQL();

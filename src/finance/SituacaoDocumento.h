@@ -9,8 +9,9 @@ class Transaction;
 // header, on the caller's transaction; nothing here commits.
 //
 // `chOrigem` is the opener's document (0 when the movement was opened from a list): only then is the
-// link written. The paid state goes to the document that carries the group key: "S" with DATAPAG today
-// when the group has live installments and every live one is settled, else "N" keeping DATAPAG.
+// link written. The paid state goes to the document that carries the group key: "S" when the group has
+// live installments and every live one is settled, with DATAPAG today only when the document was not
+// paid yet; else "N" keeping DATAPAG.
 // Origins 0, 5 and 6 write nothing. A missing installment writes nothing; a link to a document deleted
 // meanwhile is refused (DbError, record gone).
 void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem);

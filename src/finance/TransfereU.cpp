@@ -35,6 +35,10 @@ const QString kInsereMovTransfere =
 const QString kInsereItemTransfere =
     "insert into TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO)\n"
     "values (GEN_ID(GEN_COD_ITENS_MOV, 1), :VALOR, :CONTA, :MOV)";
+// Each movement of the pair names the other, so that they are deleted together.
+const QString kParTransfere = "update TBL_MOVIMENTO set CH_MOV_TRANSFERENCIA =\n"
+                              "  iif(COD_MOVIMENTO = :DE, cast(:PARA as integer), cast(:DE as integer))\n"
+                              "where COD_MOVIMENTO in (:DE, :PARA)";
 const QString kBaixaTransfere = "update TBL_MOVIMENTO set BAIXA = 'S', DT_BAIXA = :HOJE, CH_COD_CONTA_FIN = "
                                 ":CONTA_FIN\nwhere COD_MOVIMENTO = :MOV";
 
@@ -218,6 +222,7 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
     const QString historico =
         "Transferência do(a) " + origem.nome.left(30) + " para o(a) " + destino.nome.left(30);
     const QDate hoje = os::Clock::today();
+    QList<int> movimentos;
     for (const Lado* lado : {&origem, &destino}) {
         db::Query mov(&Modulo->Conect, &t);
         mov.setSQL(kInsereMovTransfere);
@@ -231,6 +236,7 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
         mov.ParamByName("USUARIO").setValue(usuarioExiste ? QVariant(Cod_Usuario) : QVariant());
         mov.ExecSQL();
         const int cod = mov.FieldByName("COD_MOVIMENTO").AsInteger();
+        movimentos << cod;
 
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kInsereItemTransfere);
@@ -246,5 +252,10 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
         baixa.ParamByName("MOV").setAsInteger(cod);
         baixa.ExecSQL();
     }
+    db::Query par(&Modulo->Conect, &t);
+    par.setSQL(kParTransfere);
+    par.ParamByName("DE").setAsInteger(movimentos.at(0));
+    par.ParamByName("PARA").setAsInteger(movimentos.at(1));
+    par.ExecSQL();
     t.Commit();
 }

@@ -239,6 +239,92 @@ TEST_F(CaixaTest, LinesTypedChangedAndDeletedThroughTheGridCarryOnToTheNextDay) 
     delete lista;
 }
 
+// A line's value typed over in its cell and another line deleted: the header, the list's "Total" and the
+// opening balance of the next day's sheet all follow.
+TEST_F(CaixaTest, ALineEditedAndOneDeletedInTheGridCarryIntoTheTotalsAndTheNextDay) {
+    folha("2024-06-07");
+    linha(1, "2024-06-07", "ABERTURA", "C", "200");
+    folha("2024-06-10");
+    linha(2, "2024-06-10", "VENDA", "C", "100");
+    linha(3, "2024-06-10", "PAPEL", "D", "-30");
+    linha(4, "2024-06-10", "CAFE", "D", "-5.5");
+    TFLtCaixa* lista = openList<TFLtCaixa>();
+    ASSERT_EQ(lista->qryPrincipal.FieldByName("DATA").AsDate(), QDate(2024, 6, 10));
+    EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("TOTAL").AsFloat(), 264.5);
+
+    // The cell of a field on the line with that description.
+    auto celula = [](TFCadCaixa* e, const QString& descricao, const QString& campo) {
+        auto* modelo = e->GridMov->queryModel();
+        const int texto = e->qryMovCaixa.FieldByName("DESCRICAO").Index();
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                if (e->qryMovCaixa.valueAt(r, texto).toString() == descricao && modelo->fieldName(c) == campo)
+                    return modelo->index(r, c);
+        return QModelIndex();
+    };
+    auto clica = [](TFCadCaixa* e, const QModelIndex& i) {
+        const QRect r = e->GridMov->visualRect(i);
+        QTest::mouseClick(e->GridMov->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = active<TFCadCaixa>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->edSaldoAnterior->text(), "200,00");
+        EXPECT_EQ(e->edSaida->text(), "-35,50");
+        EXPECT_EQ(e->lbSaldo->text(), "264,50");
+
+        // PAPEL typed over as 45 and "Salvar" clicked with the cell still open: stored as a debit of 45.
+        const QModelIndex papel = celula(e, "PAPEL", "VALOR");
+        ASSERT_TRUE(papel.isValid());
+        clica(e, papel);
+        QTest::keyClick(e->GridMov, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, e->GridMov) << "no cell editor";
+        QTest::keyClicks(editor, "45");
+        QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
+        EXPECT_EQ(e->qryMovCaixa.State(), db::DataSetState::Browse);
+        EXPECT_DOUBLE_EQ(valor("PAPEL"), -45);
+        EXPECT_EQ(e->edSaida->text(), "-50,50");
+        EXPECT_EQ(e->lbSaldo->text(), "249,50");
+
+        // CAFE deleted after the question.
+        const QModelIndex cafe = celula(e, "CAFE", "DESCRICAO");
+        ASSERT_TRUE(cafe.isValid());
+        clica(e, cafe);
+        prompter.expect("Deseja realmente excluir?", "Sim");
+        QTest::mouseClick(e->Botoes->excluir, Qt::LeftButton);
+        EXPECT_EQ(count("TBL_MOVCAIXA", "DESCRICAO = 'CAFE'"), 0);
+        EXPECT_EQ(e->qryMovCaixa.RecordCount(), 2);
+        EXPECT_EQ(e->edEntrada->text(), "100,00");
+        EXPECT_EQ(e->edSaida->text(), "-45,00");
+        EXPECT_EQ(e->lbSaldo->text(), "255,00");
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(lista->spEditar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_EQ(lista->qryPrincipal.FieldByName("DATA").AsDate(), QDate(2024, 6, 10));
+    EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("TOTAL").AsFloat(), 255);
+
+    // The next day's sheet opens with that balance.
+    os::Clock::setFixed(QDateTime(QDate(2024, 6, 11), QTime(8, 0)));
+    modal.then([&](QDialog* w) {
+        auto* e = active<TFCadCaixa>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->edData->text(), "11/06/2024");
+        EXPECT_EQ(e->edSaldoAnterior->text(), "255,00");
+        EXPECT_EQ(e->lbSaldo->text(), "255,00");
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    prompter.expect("Deseja inserir a data atual?", "Sim");
+    QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_EQ(lista->qryPrincipal.FieldByName("DATA").AsDate(), QDate(2024, 6, 11));
+    EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("SALDOANTERIOR").AsFloat(), 255);
+    EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("TOTAL").AsFloat(), 255);
+    delete lista;
+}
+
 TEST_F(CaixaTest, TheQuestionAnsweredNoAndAClockBeforeTheLatestSheetCreateNothing) {
     TFLtCaixa* lista = openList<TFLtCaixa>();
     prompter.expect("Deseja inserir a data atual?", "Não");

@@ -138,6 +138,31 @@ TEST_F(MovPainelParcelasTest, ProvisionsCountFromTheGroupAndDateMonthlyOrByTheIn
     EXPECT_EQ(grupo(20), (QStringList{"1|31/01/2024|100|N", "2|15/02/2024|100|N", "3|01/03/2024|100|N"}));
 }
 
+TEST_F(MovPainelParcelasTest, ProvisionsAfterADeletedInstallmentNumberAboveEveryRowOfTheGroup) {
+    // 1, 2 and 3, with 2 deleted from a list; and a lone installment 1 whose 2 was deleted.
+    movimento(10, "2024-01-02", "2024-01-31");
+    parcela(11, 10, 2, 0, {"100"});
+    parcela(12, 10, 3, 0, {"100"});
+    movimento(20, "2024-01-02", "2024-01-31");
+    parcela(21, 20, 2, 0, {"100"});
+    exec("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO IN (11, 21)");
+    for (int cod : {10, 20})
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            pagina(e);
+            digita(e->edQtdParc, cod == 10 ? "2" : "3");
+            clica(e->spVisualizar1);
+            EXPECT_EQ(e->qryMovParc.RecordCount(), cod == 10 ? 4 : 3);
+        });
+    const QString numeros =
+        "select PARCELA, EXCLUSAO from TBL_MOVIMENTO where CH_MOV_PARC1 = %1 order by PARCELA, EXCLUSAO";
+    EXPECT_EQ(rows(numeros.arg(10)), (QStringList{"1|N", "2|S", "3|N", "4|N", "5|N"}));
+    EXPECT_EQ(rows(numeros.arg(20)), (QStringList{"1|N", "2|S", "3|N", "4|N"}))
+        << "a lone installment 1 still asks for the total wanted";
+    EXPECT_EQ(rows("select PARCELA, DT_VENCIMENTO from TBL_MOVIMENTO where CH_MOV_PARC1 = 10 and PARCELA > 3 "
+                   "order by PARCELA"),
+              (QStringList{"4|30/04/2024", "5|31/05/2024"}));
+}
+
 TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstSettledOrNot) {
     grupoComSegundaPaga();
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {

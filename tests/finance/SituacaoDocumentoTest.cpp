@@ -54,6 +54,34 @@ TEST_F(SituacaoDocumentoTest, ASaleIsPaidOnlyOnceEveryInstallmentIsSettledAndKee
     EXPECT_EQ(venda(51), "|N|");
 }
 
+TEST_F(SituacaoDocumentoTest, APaidDocumentKeepsThePaymentDayThroughLaterSavesOfItsGroup) {
+    parcela({101, 101, 1, 4, 50, "S"});
+    parcela({102, 101, 2, 4, 50, "S"});
+    grava(102, 50);
+    EXPECT_EQ(venda(50), "101|S|04/05/2026");
+
+    // Days later the history of a settled installment is saved, in the editor and from a list.
+    os::Clock::setFixed(QDateTime(kHoje.addDays(5), QTime(9, 0)));
+    exec("UPDATE TBL_MOVIMENTO SET HISTORICO = 'VENDA A PRAZO' WHERE COD_MOVIMENTO = 101");
+    grava(101, 50);
+    grava(102, 0);
+    EXPECT_EQ(venda(50), "101|S|04/05/2026");
+
+    // Reopened and settled again: paid anew on that day.
+    baixa(102, false);
+    grava(102, 0);
+    EXPECT_EQ(venda(50), "101|N|04/05/2026");
+    os::Clock::setFixed(QDateTime(kHoje.addDays(7), QTime(9, 0)));
+    baixa(102, true);
+    grava(102, 0);
+    EXPECT_EQ(venda(50), "101|S|11/05/2026");
+
+    // A paid document that never got its date takes the day of the save.
+    exec("UPDATE TBL_VENDA SET DATAPAG = NULL WHERE CODIGO = 50");
+    grava(101, 0);
+    EXPECT_EQ(venda(50), "101|S|11/05/2026");
+}
+
 TEST_F(SituacaoDocumentoTest, AnOpenInstallmentDeletedLaterNoLongerBlocksThePaidState) {
     tresParcelas("S");
     baixa(101, true);
