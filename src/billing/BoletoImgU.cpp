@@ -9,6 +9,7 @@
 #include "GlobaisRelatorioU.h"
 #include "ImageItem.h"
 #include "Label.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "PageSetup.h"
 #include "PreviewU.h"
@@ -41,6 +42,14 @@ const QString kInstrucoesBoletoImg = QStringLiteral(
     "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente.)");
 
 constexpr qreal kLarguraBoletoImg = 195; // A4 less the 5 mm and 10 mm side margins
+constexpr qreal kPontosInstrucoes = 8;
+constexpr qreal kPontosInstrucoesMinimo = 5;
+
+QFont bolFonteInstrucoes(qreal pontos) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pontos);
+    return f;
+}
 
 db::Money bolDinheiro(db::Query& q, const char* nome) {
     db::Field* f = q.FindField(QString::fromLatin1(nome));
@@ -142,9 +151,10 @@ void TfrmBoletoImg::monta() {
     valor(142, 45.5, 52, 5, QStringLiteral("lbCpfCnpj"));
 
     caixa(0, 62, W, 24, kInstrucoesBoletoImg);
-    Label& instrucoes = texto(1, 66, W - 2, 19.5, QString(), 8);
-    instrucoes.setName(QStringLiteral("lbInstrucoes"));
-    instrucoes.setWordWrap(true);
+    lbInstrucoesRecibo_ =
+        &texto(1, 66, kCaixaInstrucoesRecibo.width(), kCaixaInstrucoesRecibo.height(), QString(), 8);
+    lbInstrucoesRecibo_->setName(QStringLiteral("lbInstrucoes"));
+    lbInstrucoesRecibo_->setWordWrap(true);
 
     texto(0, 87.5, W, 4,
           QStringLiteral("Este recibo somente terá validade com a autenticação mecânica ou acompanhado do "
@@ -201,9 +211,10 @@ void TfrmBoletoImg::monta() {
     valor(146, 156.5, 48, 5, QStringLiteral("lbValor"), 9, true, Qt::AlignRight);
 
     caixa(0, 162, 145, 27, kInstrucoesBoletoImg);
-    Label& instrucoesFicha = texto(1, 166, 143, 22.5, QString(), 8);
-    instrucoesFicha.setName(QStringLiteral("lbInstrucoes"));
-    instrucoesFicha.setWordWrap(true);
+    lbInstrucoesFicha_ =
+        &texto(1, 166, kCaixaInstrucoesFicha.width(), kCaixaInstrucoesFicha.height(), QString(), 8);
+    lbInstrucoesFicha_->setName(QStringLiteral("lbInstrucoes"));
+    lbInstrucoesFicha_->setWordWrap(true);
     caixa(145, 162, 50, 9, QStringLiteral("(-) Desconto/Abatimento"));
     caixa(145, 171, 50, 9, QStringLiteral("(+) Mora/Multa"));
     caixa(145, 180, 50, 9, QStringLiteral("(=) Valor Cobrado"));
@@ -211,8 +222,9 @@ void TfrmBoletoImg::monta() {
     caixa(0, 189, W, 19, QString());
     texto(1, 189.5, 60, 3, QStringLiteral("Sacado"), 6);
     valor(1, 192.5, 139, 4.5, QStringLiteral("lbSacado"));
-    valor(1, 197.2, 139, 4.3, QStringLiteral("lbEnderecoSacado"), 8);
-    valor(1, 201.8, 139, 4.3, QStringLiteral("lbCepSacado"), 8);
+    texto(1, 197.5, 14, 3.5, QStringLiteral("Endereço"), 6);
+    valor(16, 197.2, 124, 4.3, QStringLiteral("lbEnderecoSacado"), 8);
+    valor(16, 201.8, 124, 4.3, QStringLiteral("lbCepSacado"), 8);
     texto(142, 189.5, 52, 3, QStringLiteral("CPF/CNPJ do Sacado"), 6);
     valor(142, 192.5, 52, 5, QStringLiteral("lbCpfCnpj"));
 
@@ -231,6 +243,26 @@ void TfrmBoletoImg::escreve(const QString& nome, const QString& caption) {
 }
 
 // ---- rules ----
+
+const QSizeF TfrmBoletoImg::kCaixaInstrucoesRecibo(kLarguraBoletoImg - 2, 19.5);
+const QSizeF TfrmBoletoImg::kCaixaInstrucoesFicha(143, 22.5);
+const QString TfrmBoletoImg::kInstrucoesNaoCabem =
+    QStringLiteral("As instruções não cabem no boleto impresso: encurte a Mensagem do Boleto ou use menos "
+                   "linhas!");
+
+qreal TfrmBoletoImg::Pontos_Instrucoes(const QString& instrucoes, const QSizeF& caixaMm) {
+    for (qreal pontos = kPontosInstrucoes; pontos >= kPontosInstrucoesMinimo; pontos -= 0.5) {
+        const auto linhas = units::layOutLines(instrucoes, bolFonteInstrucoes(pontos), caixaMm.width(),
+                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        if (units::heightOf(linhas) <= caixaMm.height()) return pontos;
+    }
+    return 0;
+}
+
+bool TfrmBoletoImg::Instrucoes_Cabem(const QString& instrucoes) {
+    return Pontos_Instrucoes(instrucoes, kCaixaInstrucoesRecibo) > 0 &&
+           Pontos_Instrucoes(instrucoes, kCaixaInstrucoesFicha) > 0;
+}
 
 QString TfrmBoletoImg::Arquivo_Logo_Banco(const QString& pasta, const QString& numBanco) {
     return Caminho_Na_Pasta(pasta, numBanco + QStringLiteral(".jpg"));
@@ -284,6 +316,12 @@ void TfrmBoletoImg::DetailBand1BeforePrint() {
     gerador_ = std::make_unique<TGeradorBoleto>();
     // A refusal leaves this band, and so the page, unmade.
     Textos = TextosBoletoImg::Monta(*gerador_, d, os::Clock::today());
+    // Every instruction line is printed: smaller type when they are many, never cut.
+    for (Label* l : {lbInstrucoesRecibo_, lbInstrucoesFicha_}) {
+        const qreal pontos = Pontos_Instrucoes(Textos.instrucoes, l->geometry().size());
+        if (pontos <= 0) throw EGeradorBoleto(kInstrucoesNaoCabem);
+        l->setFont(bolFonteInstrucoes(pontos));
+    }
     NumeroBancario = Textos.nossoNumero;
     LinhaDigitavel = Textos.linhaDigitavel;
     CodigoBarras = Textos.codigoBarras;

@@ -4,6 +4,7 @@
 #include "ImpModeloU.h"
 
 #include <QImage>
+#include <QSizeF>
 
 #include <memory>
 
@@ -42,6 +43,14 @@ public:
     static QImage logoPadrao();
     // The slip's row as the print reads it.
     static DadosBoleto dadosDaLinha(db::Query& q);
+    // The instruction boxes of the receipt and of the compensation form, in millimetres.
+    static const QSizeF kCaixaInstrucoesRecibo, kCaixaInstrucoesFicha;
+    // The largest point size, from 8 down to 5 by halves, at which the instruction lines fill no more
+    // than a box; 0 when they do not fit even at 5.
+    static qreal Pontos_Instrucoes(const QString& instrucoes, const QSizeF& caixaMm);
+    // Whether the instruction lines fit both boxes.
+    static bool Instrucoes_Cabem(const QString& instrucoes);
+    static const QString kInstrucoesNaoCabem;
 
 protected:
     void QrPreview() override;
@@ -62,4 +71,6 @@ private:
     void escreve(const QString& nome, const QString& texto);
 
     std::unique_ptr<TGeradorBoleto> gerador_;
+    report::Label* lbInstrucoesRecibo_ = nullptr;
+    report::Label* lbInstrucoesFicha_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "AllOrNothing.h"
 #include "BoletoImgTextos.h"
+#include "BoletoImgU.h"
 #include "CaixasLeitura.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
@@ -92,6 +93,55 @@ public:
 private:
     db::Query* itens_;
 };
+
+const QString kBolNaoLocalizado = "Movimento não localizado!";
+const QString kBolDespesa = "Não é possível gerar este boleto, pois se trata de Despesa.";
+const QString kBolValorZero = "Campo (Valor) deve ser maior que zero!";
+
+// A live movement installment that may go on a slip: a receivable on no slip yet. Otherwise tells why
+// and aborts. With `trava` its row stays locked until `t` ends, so no other slip takes it meanwhile.
+db::Money bolMovimentoLivre(db::Transaction& t, int movimento, bool trava) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(QString("select VALOR_TOTAL, TIPO_DC from TBL_MOVIMENTO\n"
+                     "where COD_MOVIMENTO = :cod and coalesce(EXCLUSAO, 'N') <> 'S'") +
+             (trava ? "\nwith lock" : ""));
+    q.ParamByName("cod").setAsInteger(movimento);
+    q.Open();
+    if (q.IsEmpty()) {
+        Mensagem(kBolNaoLocalizado, MessageKind::Alerta);
+        db::Abort();
+    }
+    const db::Money valor = q.FieldByName("VALOR_TOTAL").AsMoney();
+    const QString tipo = q.FieldByName("TIPO_DC").AsString().trimmed();
+    q.Close();
+    if (tipo != "C") {
+        Mensagem(kBolDespesa, MessageKind::Alerta);
+        db::Abort();
+    }
+    q.setSQL("select first 1 CHBOLETO from TBL_ITENS_BOLETO where CHMOVIMENTO = :cod order by CHBOLETO");
+    q.ParamByName("cod").setAsInteger(movimento);
+    q.Open();
+    if (!q.IsEmpty()) {
+        Mensagem("Movimento " + QString::number(movimento) + " já incluído no boleto nº " +
+                     q.Fields(0).AsString() + "!",
+                 MessageKind::Alerta);
+        db::Abort();
+    }
+    return valor;
+}
+
+// After its items changed, a slip still worth more than zero; otherwise the save's refusal.
+void bolTotalPositivo(db::Transaction& t, int boleto) {
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("select VALOR - coalesce(DESCONTO, 0) + coalesce(VL_ACRESCIMO, 0) from TBL_BOLETO\n"
+             "where CODIGO = :cod");
+    q.ParamByName("cod").setAsInteger(boleto);
+    q.Open();
+    if (!q.IsEmpty() && q.Fields(0).AsMoney() <= db::Money()) {
+        Mensagem(kBolValorZero, MessageKind::Alerta);
+        db::Abort();
+    }
+}
 
 // One entry of an opener's movement list: "code;value".
 struct BolEntrada {
@@ -340,6 +390,8 @@ void TFCadBoleto::prefillMovimentos() {
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kBolInsereItem);
         for (const BolEntrada& e : entradas) {
+            // The opener checked it; another workstation may have put it on a slip since.
+            bolMovimentoLivre(t, e.movimento, true);
             item.ParamByName("CHBOLETO").setAsInteger(chave);
             item.ParamByName("CHMOVIMENTO").setAsInteger(e.movimento);
             item.ParamByName("VALOR").setAsMoney(e.valor);
@@ -471,7 +523,13 @@ void TFCadBoleto::qryTabelaBeforePost() {
     const db::Money total =
         field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
     if (total <= db::Money()) {
-        Mensagem("Campo (Valor) deve ser maior que zero!", MessageKind::Alerta);
+        Mensagem(kBolValorZero, MessageKind::Alerta);
+        db::Abort();
+    }
+    const QStringList instrucoes = Instrucoes_Boleto(
+        field("PORC_MULTA").AsMoney(), field("PORC_JURO").AsMoney(), field("OBSERVACAO").AsString());
+    if (!TfrmBoletoImg::Instrucoes_Cabem(instrucoes.join('\n'))) {
+        Mensagem(TfrmBoletoImg::kInstrucoesNaoCabem, MessageKind::Alerta);
         db::Abort();
     }
     qryTabela.ParamByName(keyParameter).setValue(keyField().Value());
@@ -549,30 +607,25 @@ void TFCadBoleto::spIncluirItemClick() {
     bool ok = false;
     const int movimento = edMovimento->text().trimmed().toInt(&ok);
     if (!ok || movimento <= 0) {
-        Mensagem("Movimento não localizado!", MessageKind::Alerta);
+        Mensagem(kBolNaoLocalizado, MessageKind::Alerta);
         return;
     }
-    db::Query mov(&Modulo->Conect, &ibtTabela);
-    mov.setSQL("select VALOR_TOTAL from TBL_MOVIMENTO\n"
-               "where COD_MOVIMENTO = :cod and coalesce(EXCLUSAO, 'N') <> 'S'");
-    mov.ParamByName("cod").setAsInteger(movimento);
-    mov.Open();
-    if (mov.IsEmpty()) {
-        Mensagem("Movimento não localizado!", MessageKind::Alerta);
-        return;
+    {
+        db::Transaction t(&Modulo->Conect);
+        bolMovimentoLivre(t, movimento, false);
     }
-    const db::Money valor = mov.FieldByName("VALOR_TOTAL").AsMoney();
-    mov.Close();
     if (isEditing()) qryTabela.Post();
     const int cod = codigo();
     if (cod == 0 || isEditing()) return;
     allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+        const db::Money valor = bolMovimentoLivre(t, movimento, true);
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kBolInsereItem);
         item.ParamByName("CHBOLETO").setAsInteger(cod);
         item.ParamByName("CHMOVIMENTO").setAsInteger(movimento);
         item.ParamByName("VALOR").setAsMoney(valor);
         item.ExecSQL();
+        bolTotalPositivo(t, cod);
     });
     edMovimento->clear();
     Registro_Alterado = 1;
@@ -583,12 +636,16 @@ void TFCadBoleto::spIncluirItemClick() {
 void TFCadBoleto::spExcluirItemClick() {
     if (!qryItens.Active() || qryItens.IsEmpty()) return;
     const int item = qryItens.FieldByName("CODIGO").AsInteger();
+    // The slip as on screen first, so the total checked is the one the user sees.
+    if (isEditing()) qryTabela.Post();
     const int cod = codigo();
+    if (cod == 0 || isEditing()) return;
     allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("delete from TBL_ITENS_BOLETO where CODIGO = :cod");
         q.ParamByName("cod").setAsInteger(item);
         q.ExecSQL();
+        bolTotalPositivo(t, cod);
     });
     Registro_Alterado = 1;
     commitRetaining();

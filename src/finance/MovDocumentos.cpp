@@ -196,13 +196,33 @@ void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas) {
             Mensagem(Msg_Boleto_Despesa, MessageKind::Alerta);
             return;
         }
-    if (Confirma("Tem certeza que deseja agrupar " + QString::number(parcelas.size()) +
+    // An installment already on a slip stays out of the new one; the user is told which.
+    QList<Parcela_Documento> livres;
+    QStringList comBoleto;
+    for (const auto& p : parcelas) {
+        const int boleto = Boleto_Existente(p.codigo);
+        if (boleto > 0)
+            comBoleto << QString::number(p.codigo) + " (boleto nº " + QString::number(boleto) + ")";
+        else
+            livres << p;
+    }
+    if (!comBoleto.isEmpty()) {
+        Mensagem(Msg_Movimentos_Com_Boleto + comBoleto.join(", ") +
+                     (livres.isEmpty() ? "." : ".\nEles ficam fora do novo boleto."),
+                 MessageKind::Alerta);
+        if (livres.isEmpty()) return;
+    }
+    if (livres.size() == 1) {
+        Gera_Boleto_Lista(livres.first(), {Entrada_Boleto(livres.first())});
+        return;
+    }
+    if (Confirma("Tem certeza que deseja agrupar " + QString::number(livres.size()) +
                  " movimentos em um único boleto?") != Answer::Sim)
         return;
     QStringList entradas;
-    for (const auto& p : parcelas)
+    for (const auto& p : livres)
         entradas << Entrada_Boleto(p);
-    Gera_Boleto_Lista(parcelas.last(), entradas);
+    Gera_Boleto_Lista(livres.last(), entradas);
 }
 
 QString Local_Lembrete(const Lembrete_Movimento& m) {

@@ -37,6 +37,8 @@ inline const QString Msg_Promissoria_Existe =
     QStringLiteral("Atenção! Nota Promissória já cadastrada, deseja visualizá-las?");
 inline const QString Msg_Boleto_Existe =
     QStringLiteral("Atenção! Boleto já cadastrado, deseja visualizá-las?");
+inline const QString Msg_Movimentos_Com_Boleto =
+    QStringLiteral("Atenção! Boleto já cadastrado para os movimentos: ");
 
 // The first receipt of the installment; 0 when none.
 int Recibo_Existente(int codMovimento);
@@ -77,7 +79,8 @@ QString Entrada_Boleto(const Parcela_Documento& p);
 // holding the installment, or its newest slip offered.
 void Gera_Boleto(const Parcela_Documento& p);
 // One slip over several installments (list order, the last one its origin): refused without a slip
-// configuration or when any is not a revenue; asks before grouping.
+// configuration or when any is not a revenue; installments already on a slip are named and left out;
+// asks before grouping two or more.
 void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas);
 
 // The reminder of an installment, as the editor shows it.

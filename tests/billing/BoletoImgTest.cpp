@@ -1,10 +1,12 @@
 #include "BillingSlips.h"
 #include "BoletoImgTextos.h"
 #include "BoletoImgU.h"
+#include "BorderoItensTextos.h"
 #include "CadBoletoU.h"
 #include "Clock.h"
 #include "CodigoBarrasI25.h"
 #include "ConfiguracaoU.h"
+#include "DbMemo.h"
 #include "DisplayItem.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -24,10 +26,13 @@
 #include "TempDir.h"
 #include "WindowInput.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -227,6 +232,50 @@ protected:
         delete f;
         return pages;
     }
+    // "Imprimir" of an open editor; `work` runs in its one-page preview, which is closed afterwards. The
+    // pages previewed.
+    std::shared_ptr<const report::PageList> imprime(TFCadBoleto* f,
+                                                    const std::function<void(TFPreview*)>& work = {}) {
+        EXPECT_TRUE(f->spImprimir->isEnabled());
+        std::shared_ptr<const report::PageList> pages;
+        {
+            ModalScript modal;
+            modal.then([&](QDialog* w) {
+                auto* p = qobject_cast<TFPreview*>(w);
+                ASSERT_NE(p, nullptr);
+                pages = p->pages();
+                ASSERT_TRUE(pages);
+                EXPECT_EQ(pages->pageCount(), 1);
+                if (work) work(p);
+                QTest::keyClick(p, Qt::Key_Escape);
+            });
+            QTest::mouseClick(f->spImprimir, Qt::LeftButton);
+        }
+        EXPECT_TRUE(pages) << "no preview";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pages;
+    }
+    // The same, saved by the preview's "Gera Boleto PDF" as `arquivo`.
+    std::shared_ptr<const report::PageList> imprimePdf(TFCadBoleto* f, const QString& arquivo) {
+        Arquivo_PDF = arquivo;
+        auto pages = imprime(f, [](TFPreview* p) { QTest::mouseClick(p->sb_gera_boleto, Qt::LeftButton); });
+        Arquivo_PDF.clear();
+        return pages;
+    }
+    // The instruction texts of a printed page, each with the lines the engine draws of it.
+    static std::vector<std::pair<report::DisplayItem, QStringList>>
+    instrucoes(const report::PageList& pages) {
+        std::vector<std::pair<report::DisplayItem, QStringList>> r;
+        for (const auto& item : pages.page(0).items) {
+            if (item.kind != report::DisplayItem::Kind::Text || item.rect.height() < 15) continue;
+            QStringList linhas;
+            for (const auto& l :
+                 report::units::layOutLines(item.text, item.font, item.rect.width(), item.flags))
+                linhas << l.text;
+            r.emplace_back(item, linhas);
+        }
+        return r;
+    }
     static QStringList textos(const report::PageList& pages) {
         QStringList r;
         for (const TextAt& t : allTexts(pages))
@@ -284,7 +333,8 @@ TEST_F(BpBoletoImgTest, TheSlipPrintsEveryBlockOnOneA4PageWithoutOverlaps) {
                   "NAO RECEBER APOS 30 DIAS\r\nREFERENTE A O.S. 7")})
         EXPECT_TRUE(t.contains(esperado)) << esperado.toStdString();
     // Both blocks carry the slip's data.
-    for (const QString& duas : {QString("MARIA D'AVILA"), QString("109/12345678-4"), QString("150,00")})
+    for (const QString& duas : {QString("MARIA D'AVILA"), QString("109/12345678-4"), QString("150,00"),
+                                QString("Endereço"), QString("RUA A, 10 CENTRO")})
         EXPECT_EQ(t.count(duas), 2) << duas.toStdString();
     EXPECT_FALSE(t.contains("Pág.: ")) << "no title band";
 
@@ -379,29 +429,15 @@ TEST_F(BpBoletoImgTest, TheBankLogoIsTheFolderFileWhenItExistsElseTheBuiltInPict
 
 TEST_F(BpBoletoImgTest, TheEditorsPrintOffersThePdfOnlyWhenAPathIsSetAndWritesIt) {
     TempDir dir;
-    const auto imprime = [&](const std::function<void(TFPreview*)>& work) {
+    const auto imprimeNoEditor = [&](const std::function<void(TFPreview*)>& work) {
         TFCadBoleto* f = input::showForm<TFCadBoleto>([](TFCadBoleto& e) { e.Cod_Registro = 12345678; });
-        EXPECT_TRUE(f->spImprimir->isEnabled());
-        ModalScript modal;
-        bool mostrado = false;
-        modal.then([&](QDialog* w) {
-            auto* p = qobject_cast<TFPreview*>(w);
-            ASSERT_NE(p, nullptr);
-            mostrado = true;
-            ASSERT_TRUE(p->pages());
-            EXPECT_EQ(p->pages()->pageCount(), 1);
-            work(p);
-            QTest::keyClick(p, Qt::Key_Escape);
-        });
-        QTest::mouseClick(f->spImprimir, Qt::LeftButton);
-        EXPECT_TRUE(mostrado);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        imprime(f, work);
         delete f;
     };
-    imprime([](TFPreview* p) { EXPECT_FALSE(p->sb_gera_boleto->isVisible()); });
+    imprimeNoEditor([](TFPreview* p) { EXPECT_FALSE(p->sb_gera_boleto->isVisible()); });
 
     Arquivo_PDF = dir.path() + "/boleto_id_9.pdf";
-    imprime([](TFPreview* p) {
+    imprimeNoEditor([](TFPreview* p) {
         EXPECT_TRUE(p->sb_gera_boleto->isVisible());
         QTest::mouseClick(p->sb_gera_boleto, Qt::LeftButton);
         EXPECT_TRUE(p->Impresso);
@@ -471,6 +507,209 @@ TEST_F(BpBoletoImgTest, TheDotMatrixEntryStampsTodaySavesAndPrintsForTheConfigur
     EXPECT_TRUE(linhas[8].contains("00777")) << "the document number as bank 104 prints it";
     EXPECT_TRUE(linhas[27].startsWith("MARIA D'AVILA"));
     EXPECT_EQ(prompter.shown.size(), 1) << "only the refusal of the first run";
+}
+
+// A message stored with Windows line breaks, with bare carriage returns (as the slip editor joins the
+// configuration's lines) or with line feeds (as typed in the memo) prints one line per line in both blocks.
+TEST_F(BpBoletoImgTest, EachLineOfTheMessagePrintsOnALineOfItsOwnWhateverItsBreak) {
+    os::FixedClock relogio(QDateTime(QDate(2010, 1, 6), QTime(9, 0)));
+    const struct {
+        const char* nome;
+        QString sql;
+    } quebras[] = {
+        {"CR LF", "ascii_char(13) || ascii_char(10)"}, {"CR", "ascii_char(13)"}, {"LF", "ascii_char(10)"}};
+    const QStringList esperadas{"Sr. Caixa, cobrar multa de 2,00% após o vencimento e juros de 1,00% ao dia.",
+                                "NAO RECEBER APOS 30 DIAS", "PROTESTAR APOS 5 DIAS UTEIS"};
+    for (const auto& q : quebras) {
+        SCOPED_TRACE(q.nome);
+        exec("UPDATE TBL_BOLETO SET OBSERVACAO = 'NAO RECEBER APOS 30 DIAS' || " + q.sql +
+             " || 'PROTESTAR APOS 5 DIAS UTEIS' WHERE CODIGO = 12345678");
+        const auto pages = gera(12345678);
+        ASSERT_TRUE(pages);
+        const auto blocos = instrucoes(*pages);
+        ASSERT_EQ(blocos.size(), 2u) << "the receipt's and the compensation form's";
+        for (const auto& [item, linhas] : blocos)
+            EXPECT_EQ(linhas, esperadas);
+    }
+}
+
+// A borderô title's slip: the fine line, two configuration lines and the title's four reference lines, all
+// seven printed in both blocks, in the PDF the title mails, none of them cut by its box.
+TEST_F(BpBoletoImgTest, ABorderoTitlesSlipWithSevenInstructionLinesPrintsAllSevenInBothBlocks) {
+    os::FixedClock relogio(QDateTime(QDate(2010, 1, 6), QTime(9, 0)));
+    exec("UPDATE TBL_CONFBOLETO SET INSTRUCAO1 = 'NAO RECEBER APOS 30 DIAS', "
+         "INSTRUCAO3 = 'PROTESTAR APOS 5 DIAS UTEIS'");
+    bordero_textos::DadosTitulo d;
+    d.numero = "DUP-77";
+    d.numeroNf = "1234";
+    d.cliente = "CLIENTE CEDENTE LTDA";
+    d.id = 55;
+    TFCadBoleto* f = input::showForm<TFCadBoleto>([&](TFCadBoleto& e) {
+        e.Inclusao = true;
+        e.Cod_Cliente = 1;
+        e.Dt_Vencimento = QDate(2010, 1, 15);
+        e.Valor = db::Money::fromInt(150);
+        e.Ch_Origem = d.id;
+        e.Origem_Geral = "C";
+        e.Descricao = bordero_textos::Descricao_Boleto(d);
+        e.Observacao = bordero_textos::Observacao_Boleto(d);
+    });
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(scalar("select count(*) from TBL_BOLETO where ORIGEM_GERAL = 'C'").toInt(), 1);
+
+    TempDir dir;
+    const QString pdf = dir.path() + "/boleto_id_55.pdf";
+    const auto pages = imprimePdf(f, pdf);
+    ASSERT_TRUE(pages);
+    const QStringList sete{"Sr. Caixa, cobrar multa de 2,00% após o vencimento e juros de 1,00% ao dia.",
+                           "NAO RECEBER APOS 30 DIAS",
+                           "PROTESTAR APOS 5 DIAS UTEIS",
+                           "Referência (Id: 55):",
+                           " - Duplicata nº DUP-77",
+                           " - Nota fiscal nº 1234",
+                           " - Emitido pela CLIENTE CEDENTE LTDA"};
+    const auto blocos = instrucoes(*pages);
+    ASSERT_EQ(blocos.size(), 2u);
+    for (const auto& [item, linhas] : blocos) {
+        QStringList aparadas;
+        for (const QString& l : linhas)
+            aparadas << l.trimmed();
+        QStringList esperadas;
+        for (const QString& l : sete)
+            esperadas << l.trimmed();
+        EXPECT_EQ(aparadas, esperadas);
+        // The lines fill no more than the box the engine clips them to.
+        const auto laid = report::units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
+        EXPECT_LE(report::units::heightOf(laid), item.rect.height() + 0.01) << item.font.pointSizeF();
+        EXPECT_GE(item.font.pointSizeF(), 5);
+    }
+    const QString texto = runProgram("pdftotext", {"-layout", pdf, "-"});
+    for (const QString& linha : sete)
+        EXPECT_EQ(texto.count(linha.trimmed()), 2) << linha.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join("\n").toStdString();
+}
+
+// More lines than the boxes hold even in the smallest type: the editor refuses to save the message and
+// the print of a slip stored so refuses with the same words, without a page.
+TEST_F(BpBoletoImgTest, AMessageTooLongForTheInstructionBoxesIsRefusedNotCut) {
+    QStringList muitas;
+    for (int i = 1; i <= 12; ++i)
+        muitas << QString("LINHA %1 DA MENSAGEM").arg(i);
+    EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem(muitas.join('\n')));
+    EXPECT_TRUE(TfrmBoletoImg::Instrucoes_Cabem(muitas.mid(0, 8).join('\n')));
+
+    TFCadBoleto* f = input::showForm<TFCadBoleto>([](TFCadBoleto& e) { e.Cod_Registro = 12345678; });
+    auto* memo = f->findChild<ui::DbMemo*>("OBSERVACAO");
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    for (int i = 0; i < muitas.size(); ++i) {
+        input::type(memo, muitas[i]);
+        QTest::keyClick(memo, Qt::Key_Return);
+    }
+    ASSERT_GE(f->qryTabela.FieldByName("OBSERVACAO").AsString().split(QLatin1Char(10)).size(), 12);
+    prompter.expect(TfrmBoletoImg::kInstrucoesNaoCabem);
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+    EXPECT_FALSE(
+        scalar("select OBSERVACAO from TBL_BOLETO where CODIGO = 12345678").toString().contains("LINHA"));
+    f->qryTabela.Cancel();
+    delete f;
+
+    exec("UPDATE TBL_BOLETO SET OBSERVACAO = '" + muitas.join("' || ascii_char(13) || '") +
+         "' WHERE CODIGO = 12345678");
+    prompter.expect(TfrmBoletoImg::kInstrucoesNaoCabem);
+    ModalScript modal; // no preview may open
+    auto* p = createForm<TfrmBoletoImg>();
+    p->Cod_Boleto = 12345678;
+    Abre_Form(p, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(FPreview.isNull());
+}
+
+// The digits of interleaved 2 of 5 bars along one row of a grey page image, read from the widths of the
+// dark and light runs alone; empty when the row holds no whole symbol.
+QString bpLeBarras(const QImage& img, int y) {
+    std::vector<int> corridas;
+    bool escuro = false;
+    int inicio = -1;
+    const uchar* cinza = img.constScanLine(y);
+    for (int x = 0; x < img.width(); ++x) {
+        const bool e = cinza[x] < 128;
+        if (inicio < 0) {
+            if (!e) continue;
+            inicio = x;
+            escuro = true;
+            continue;
+        }
+        if (e != escuro) {
+            corridas.push_back(x - inicio);
+            inicio = x;
+            escuro = e;
+        }
+    }
+    if (inicio >= 0 && escuro) corridas.push_back(img.width() - inicio);
+    if (corridas.size() < 7 || (corridas.size() - 7) % 10 != 0) return {};
+    const int estreita = *std::min_element(corridas.begin(), corridas.begin() + 4);
+    QString padrao;
+    for (int w : corridas)
+        padrao += w > 2 * estreita ? u'1' : u'0';
+    if (!padrao.startsWith("0000") || !padrao.endsWith("100")) return {};
+    static const QStringList digitos{"00110", "10001", "01001", "11000", "00101",
+                                     "10100", "01100", "00011", "10010", "01010"};
+    QString lido;
+    for (qsizetype i = 4; i + 10 <= padrao.size() - 3; i += 10) {
+        QString barras, espacos;
+        for (int k = 0; k < 10; ++k)
+            (k % 2 ? espacos : barras) += padrao.at(i + k);
+        const qsizetype a = digitos.indexOf(barras), b = digitos.indexOf(espacos);
+        if (a < 0 || b < 0) return {};
+        lido += QString::number(a) + QString::number(b);
+    }
+    return lido;
+}
+
+// The barcode printed on the compensation form, read back from the bars of the PDF page rendered as an
+// image, holds the number of the typeable line printed above it.
+TEST_F(BpBoletoImgTest, TheBarsOfThePrintedBarcodeReadBackAsTheTypeableLinePrintedBesideThem) {
+    os::FixedClock relogio(QDateTime(QDate(2010, 1, 6), QTime(9, 0)));
+    TFCadBoleto* f = input::showForm<TFCadBoleto>([](TFCadBoleto& e) { e.Cod_Registro = 12345678; });
+    TempDir dir;
+    const QString pdf = dir.path() + "/boleto.pdf";
+    ASSERT_TRUE(imprimePdf(f, pdf));
+    delete f;
+
+    const QString texto = runProgram("pdftotext", {"-layout", pdf, "-"});
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"((\d{5})\.(\d{5}) (\d{5})\.(\d{6}) (\d{5})\.(\d{6}) (\d) (\d{14}))")
+            .match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    QString linha;
+    for (int i = 1; i <= 8; ++i)
+        linha += m.captured(i);
+    ASSERT_EQ(linha.size(), 47);
+    // Bank and currency, general check digit, due factor and amount, then the free field without the
+    // fields' own check digits.
+    const QString esperado = linha.mid(0, 4) + linha.mid(32, 1) + linha.mid(33, 14) + linha.mid(4, 5) +
+                             linha.mid(10, 10) + linha.mid(21, 10);
+
+    ASSERT_EQ(runProgram("pdftoppm", {"-r", "400", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf,
+                                      dir.path() + "/pagina"}),
+              "");
+    const QImage pagina = QImage(dir.path() + "/pagina.png").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(pagina.isNull());
+    int linhasLidas = 0;
+    for (int y = pagina.height() / 2; y < pagina.height(); ++y) {
+        const QString lido = bpLeBarras(pagina, y);
+        if (lido.isEmpty()) continue;
+        ++linhasLidas;
+        ASSERT_EQ(lido, esperado) << "row " << y;
+    }
+    // The bars are 13 mm high: some 200 rows at 400 dpi.
+    EXPECT_GT(linhasLidas, 150);
 }
 
 } // namespace

@@ -351,3 +351,107 @@ TEST_F(BolCadTest, TheItemsArePaintedByKindSettlementAndCustody) {
     EXPECT_EQ(fundo(1), f->grdItens->palette().color(QPalette::Button));
     EXPECT_EQ(fundo(0), QColor(Qt::blue));
 }
+
+// The "Movimento:" box takes only what an opener would put on a new slip: a payable is refused as the
+// openers refuse it, and so is a movement already on this or another slip; a free receivable goes in.
+TEST_F(BolCadTest, TheMovementBoxRefusesAPayableAndAMovementAlreadyOnASlip) {
+    addConf(1, "S", "ITAU");
+    movimento(14, "40.00", "N");
+    exec("UPDATE TBL_MOVIMENTO SET TIPO_DC = 'D' WHERE COD_MOVIMENTO = 14");
+    movimento(15, "20.00", "N");
+    TFCadBoleto* f = novo({"11;100.50"});
+    QCoreApplication::processEvents();
+    const int primeiro = scalar("select max(CODIGO) from TBL_BOLETO").toInt();
+    delete f;
+    f = novo({"12;150.00"}, "M", 12);
+    QCoreApplication::processEvents();
+    const int segundo = scalar("select max(CODIGO) from TBL_BOLETO").toInt();
+    ASSERT_NE(primeiro, segundo);
+    const struct {
+        const char* movimento;
+        QString mensagem;
+    } recusas[] = {
+        {"14", "Não é possível gerar este boleto, pois se trata de Despesa."},
+        {"11", QString("Movimento 11 já incluído no boleto nº %1!").arg(primeiro)},
+        {"12", QString("Movimento 12 já incluído no boleto nº %1!").arg(segundo)},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.movimento);
+        prompter.expect(r.mensagem);
+        input::retype(f->edMovimento, r.movimento);
+        QTest::keyClick(f->edMovimento, Qt::Key_Return);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(
+            scalar(QString("select count(*) from TBL_ITENS_BOLETO where CHBOLETO = %1").arg(segundo)).toInt(),
+            1);
+    }
+    input::retype(f->edMovimento, "15");
+    QTest::mouseClick(f->spIncluirItem, Qt::LeftButton);
+    EXPECT_EQ(
+        scalar(QString("select count(*) from TBL_ITENS_BOLETO where CHBOLETO = %1").arg(segundo)).toInt(), 2);
+    EXPECT_EQ(f->edTotal->text(), "170,00");
+    EXPECT_EQ(itens(), 3);
+}
+
+// An installment another workstation put on a slip after the opener looked is refused when the new slip is
+// saved with its items: no second slip, nothing half written.
+TEST_F(BolCadTest, ANewSlipRefusesAnInstallmentPutOnASlipMeanwhile) {
+    addConf(1, "S", "ITAU");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CHCONFBOLETO, NUM_DOC) VALUES (5, 1, 1, '2026-05-04', '2026-06-10', 150, 0, 0, 1, '5')");
+    exec("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (5, 12, 150)");
+    prompter.expect("Movimento 12 já incluído no boleto nº 5!");
+    TFCadBoleto* f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos(), 1);
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(f->Chave_Salva.toInt(), 0);
+}
+
+// Removing an item is refused, as the save refuses it, when what is left is not worth more than the slip's
+// discount; a discount typed and not yet saved counts. A removal that leaves some value goes through.
+TEST_F(BolCadTest, RemovingAnItemThatLeavesTheSlipWorthNothingIsRefused) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"11;100.50", "12;150.00"});
+    QCoreApplication::processEvents();
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    auto* desconto = f->findChild<ui::DbCurrencyEdit*>("DESCONTO");
+    ASSERT_NE(desconto, nullptr);
+    auto removeLinha = [&](int movimento) {
+        ASSERT_TRUE(f->qryItens.Locate("CHMOVIMENTO", movimento));
+        const int linha = f->qryItens.RecNo() - 1;
+        const QRect r = f->grdItens->visualRect(f->grdItens->model()->index(linha, 0));
+        QTest::mouseClick(f->grdItens->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::keyClick(f->grdItens, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+    };
+    input::retype(desconto, "120,00");
+    salva(f);
+    ASSERT_EQ(scalar("select DESCONTO from TBL_BOLETO").toString().replace(',', '.').toDouble(), 120);
+
+    // 100,50 left against 120,00 of discount
+    prompter.expect("Campo (Valor) deve ser maior que zero!");
+    removeLinha(12);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(itens(), 2);
+    EXPECT_EQ(scalar("select VALOR from TBL_BOLETO").toString().replace(',', '.').toDouble(), 250.5);
+    EXPECT_EQ(f->qryItens.RecordCount(), 2);
+
+    // a discount of 100,50 typed, not saved: 100,50 - 100,50 is refused too
+    input::retype(desconto, "100,50");
+    prompter.expect("Campo (Valor) deve ser maior que zero!");
+    removeLinha(12);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(itens(), 2);
+
+    input::retype(desconto, "50,00");
+    removeLinha(12);
+    EXPECT_EQ(itens(), 1);
+    EXPECT_EQ(scalar(QString("select VALOR || '|' || DESCONTO from TBL_BOLETO where CODIGO = %1").arg(chave))
+                  .toString()
+                  .replace(',', '.'),
+              "100.50|50.00");
+    EXPECT_EQ(f->edTotal->text(), "50,50");
+    EXPECT_TRUE(prompter.shown.size() == 2) << prompter.shown.join("\n").toStdString();
+}

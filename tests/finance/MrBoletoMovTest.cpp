@@ -194,6 +194,11 @@ TEST_F(MrBoletoMovTest, TheListMakesASlipOfOneRowAndOneOfSeveralSelectedRows) {
     exec("DELETE FROM TBL_ITENS_BOLETO");
     exec("DELETE FROM TBL_BOLETO");
 
+    prompter.expect("Tem certeza que deseja agrupar 2 movimentos em um único boleto?", "Não");
+    seleciona(l, {1, 2});
+    EXPECT_FALSE(boletoDe([l] { l->MenuItem1->trigger(); }).aberto);
+    EXPECT_TRUE(boletos().isEmpty());
+
     // rows 84, 83, 82, 81: the three receivables picked out of order
     seleciona(l, {3, 1, 2});
     prompter.expect("Tem certeza que deseja agrupar 3 movimentos em um único boleto?", "Sim");
@@ -206,9 +211,6 @@ TEST_F(MrBoletoMovTest, TheListMakesASlipOfOneRowAndOneOfSeveralSelectedRows) {
     const QString k = QString::number(grupo.chave);
     EXPECT_EQ(itens(), (QStringList{k + "|81|10", k + "|82|20,5", k + "|83|30"}));
 
-    prompter.expect("Tem certeza que deseja agrupar 2 movimentos em um único boleto?", "Não");
-    seleciona(l, {1, 2});
-    EXPECT_FALSE(boletoDe([l] { l->MenuItem1->trigger(); }).aberto);
     seleciona(l, {0, 1, 2});
     prompter.expect(mov_documentos::Msg_Boleto_Despesa);
     EXPECT_FALSE(boletoDe([l] { l->MenuItem1->trigger(); }).aberto);
@@ -221,6 +223,58 @@ TEST_F(MrBoletoMovTest, TheListMakesASlipOfOneRowAndOneOfSeveralSelectedRows) {
     EXPECT_FALSE(boletoDe([l] { l->MenuItem1->trigger(); }).aberto);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_TRUE(boletos().isEmpty());
+    l->close();
+}
+
+// The list's grouped "Gera Boleto" over installments of which some already have a slip: those are named
+// with their slips and left out; the rest make one slip, asked for when two or more, made at once when
+// one; when every one has a slip nothing is made.
+TEST_F(MrBoletoMovTest, TheGroupedSlipLeavesOutAndNamesInstallmentsAlreadyOnASlip) {
+    for (int c = 81; c <= 84; ++c)
+        parcela(c, c, 1, 0, {QString::number(c - 70)});
+    auto* l = openList<TFLtMovimento>();
+    registraBoleto();
+    ASSERT_TRUE(l->qryPrincipal.Locate("COD_MOVIMENTO", 82));
+    const MrBoletoVisto um = boletoDe([l] { l->MenuItem1->trigger(); });
+    ASSERT_TRUE(um.aberto);
+    auto linha = [l](int codigo) {
+        const int campo = int(l->qryPrincipal.FieldNames().indexOf("COD_MOVIMENTO"));
+        for (int r = 0; r < l->qryPrincipal.RecordCount(); ++r)
+            if (l->qryPrincipal.valueAt(r, campo).toInt() == codigo) return r;
+        return -1;
+    };
+    const QString fora = "\nEles ficam fora do novo boleto.";
+
+    seleciona(l, {linha(81), linha(82), linha(83)});
+    prompter.expect(mov_documentos::Msg_Movimentos_Com_Boleto + QString("82 (boleto nº %1).").arg(um.chave) +
+                    fora);
+    prompter.expect("Tem certeza que deseja agrupar 2 movimentos em um único boleto?", "Sim");
+    const MrBoletoVisto grupo = boletoDe([l] { l->MenuItem1->trigger(); });
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_TRUE(grupo.aberto);
+    EXPECT_EQ(grupo.itens, 2);
+    EXPECT_EQ(grupo.total, "24,00");
+    const QString u = QString::number(um.chave), g = QString::number(grupo.chave);
+    EXPECT_EQ(itens(), (QStringList{g + "|81|11", u + "|82|12", g + "|83|13"}));
+
+    // one left free: its slip at once, no grouping question
+    seleciona(l, {linha(83), linha(84)});
+    prompter.expect(mov_documentos::Msg_Movimentos_Com_Boleto +
+                    QString("83 (boleto nº %1).").arg(grupo.chave) + fora);
+    const MrBoletoVisto sozinho = boletoDe([l] { l->MenuItem1->trigger(); });
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_TRUE(sozinho.aberto);
+    EXPECT_EQ(sozinho.itens, 1);
+    EXPECT_EQ(sozinho.origem, " Origem: Movimentação Financeira nº 84");
+
+    // none left: named in the list's order, nothing opened
+    seleciona(l, {linha(82), linha(84)});
+    prompter.expect(mov_documentos::Msg_Movimentos_Com_Boleto +
+                    QString("84 (boleto nº %1), 82 (boleto nº %2).").arg(sozinho.chave).arg(um.chave));
+    EXPECT_FALSE(boletoDe([l] { l->MenuItem1->trigger(); }).aberto);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boletos().size(), 3);
+    EXPECT_EQ(itens().size(), 4);
     l->close();
 }
 

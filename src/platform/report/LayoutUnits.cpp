@@ -59,8 +59,10 @@ void setUpDocument(QTextDocument& document, const QString& html, const QFont& de
 }
 
 std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags) {
+    // CR LF, a lone CR and a lone LF all break the line.
     QString laid = text;
-    laid.remove(u'\r');
+    laid.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    laid.replace(u'\r', QChar::LineSeparator);
     laid.replace(u'\n', QChar::LineSeparator);
     const QFont font = drawingFont(design);
     QTextLayout layout(laid, font, drawingDevice());

@@ -39,7 +39,7 @@ struct LaidLine {
     QString text;
 };
 // The lines of a text in a box `widthMm` wide (word-wrapped when `flags` has Qt::TextWordWrap), each
-// line break ("\r\n" or "\n") starting a line, the font's leading between lines: the engine measures,
+// line break ("\r\n", "\r" or "\n") starting a line, the font's leading between lines: the engine measures,
 // splits and draws texts with these lines alone.
 std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags);
 // Whether layOutLines would give the text at most one line, told without laying it out: no line
