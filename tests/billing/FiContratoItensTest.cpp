@@ -71,7 +71,11 @@ protected:
             f.Cod_Registro = 1;
         });
     }
-    static void mostraPagina(TFCadContratoFac* f) { f->PageControl1->setCurrentIndex(2); }
+    // "Faturas em aberto" is the second page, after "Dados Gerais".
+    static void mostraPagina(TFCadContratoFac* f) {
+        ASSERT_EQ(f->PageControl1->tabText(1), "Faturas em aberto");
+        f->PageControl1->setCurrentIndex(1);
+    }
     TFCadContratoItensLanc* editor(int codigo) {
         return input::showForm<TFCadContratoItensLanc>([codigo](TFCadContratoItensLanc& f) {
             f.Inclusao = false;
