@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,14 +122,10 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
     editor->PageControl1->insertTab(2, tsFormas, "Formas Pagamento Bordero");
     auto* lf = new QVBoxLayout(tsFormas);
     lf->setContentsMargins(0, 0, 0, 0);
-    auto* cabecalho = new ui::GradientHeader("Formas Pagamento Bordero", tsFormas);
-    lf->addWidget(cabecalho);
-    auto* lc = new QHBoxLayout(cabecalho);
-    lc->setContentsMargins(260, 0, 4, 0);
-    lc->addStretch();
-    spincluir_formaspag = fpBotao(cabecalho, "spincluir_formaspag", "Incluir", "Incluir (Ctrl+N)");
-    speditar_formaspag = fpBotao(cabecalho, "speditar_formaspag", "Editar", "Editar (Ctrl+E)");
-    spexcluir_formaspag = fpBotao(cabecalho, "spexcluir_formaspag", "Excluir", "Excluir (Ctrl+D)");
+    QHBoxLayout* lc = TFCadBordero::Faixa_Pagina(lf, "Formas Pagamento Bordero", &s.qryFormas, "spForma");
+    spincluir_formaspag = fpBotao(tsFormas, "spincluir_formaspag", "Incluir", "Incluir (Ctrl+N)");
+    speditar_formaspag = fpBotao(tsFormas, "speditar_formaspag", "Editar", "Editar (Ctrl+E)");
+    spexcluir_formaspag = fpBotao(tsFormas, "spexcluir_formaspag", "Excluir", "Excluir (Ctrl+D)");
     for (QToolButton* b : {spincluir_formaspag, speditar_formaspag, spexcluir_formaspag})
         lc->addWidget(b);
     DBGrid_formaspag = new ui::DbGrid(new FpLinhasModel("PAG", false), tsFormas);
@@ -236,8 +233,10 @@ BorderoSessao& BorderoFormasPag::sessao() {
 }
 
 void BorderoFormasPag::applyState() {
-    spincluir_formaspag->setEnabled(FormRegistry::has(kClasseForma));
-    speditar_formaspag->setEnabled(FormRegistry::has(kClasseForma));
+    // the page's buttons work while its grid has the focus
+    spincluir_formaspag->setEnabled(FormRegistry::has(kClasseForma) && focoFormas_);
+    speditar_formaspag->setEnabled(FormRegistry::has(kClasseForma) && focoFormas_);
+    spexcluir_formaspag->setEnabled(focoFormas_);
     sbMovimento->setEnabled(FormRegistry::has(kClasseMovimento));
 }
 
@@ -527,6 +526,15 @@ void BorderoFormasPag::Fecha() {
 bool BorderoFormasPag::eventFilter(QObject* watched, QEvent* event) {
     // the shared installments transaction is left inactive when the editor closes
     if (watched == editor_ && event->type() == QEvent::Hide) TForm::runGuarded([this] { Fecha(); });
+    if (watched == DBGrid_formaspag &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // another window or a menu taking the focus for a while leaves the buttons as they are
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            focoFormas_ = event->type() == QEvent::FocusIn;
+            applyState();
+        }
+    }
     if (watched == DBGrid_formaspag && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QToolButton* b = nullptr;

@@ -93,4 +93,5 @@ private:
 
     TFCadBordero* editor_;
     QVariant formaGravada_;
+    bool focoFormas_ = false;
 };

@@ -138,8 +138,14 @@ QToolButton* fbBotao(QWidget* parent, const char* name, const QString& text, con
     return b;
 }
 
-// A page's strip: caption, the four moves over the grid's query and the page's own buttons.
-QHBoxLayout* fbFaixa(QVBoxLayout* page, const QString& caption, db::Query* q, const char* prefixo) {
+QVariant fbChave(const QVariant& v) {
+    return TFCadDocumento::Chave_Valida(v);
+}
+
+} // namespace
+
+QHBoxLayout* TFCadBordero::Faixa_Pagina(QVBoxLayout* page, const QString& caption, db::Query* q,
+                                        const char* prefixo) {
     auto* header = new ui::GradientHeader(caption, page->parentWidget());
     page->addWidget(header);
     auto* l = new QHBoxLayout(header);
@@ -163,12 +169,6 @@ QHBoxLayout* fbFaixa(QVBoxLayout* page, const QString& caption, db::Query* q, co
     }
     return l;
 }
-
-QVariant fbChave(const QVariant& v) {
-    return TFCadDocumento::Chave_Valida(v);
-}
-
-} // namespace
 
 const EditorSpec& TFCadBordero::Spec() {
     static const EditorSpec spec{"Bordero", 275, kFbSelect, "TBL_BORDERO", "CODIGO", "GEN_COD_BORDERO"};
@@ -279,7 +279,7 @@ TFCadBordero::TFCadBordero() {
     PageControl1->addTab(titulos, "Títulos");
     auto* lt = new QVBoxLayout(titulos);
     lt->setContentsMargins(0, 0, 0, 0);
-    QHBoxLayout* ft = fbFaixa(lt, "Relação de Títulos", &sessao_->qryTitulos, "sbTit");
+    QHBoxLayout* ft = Faixa_Pagina(lt, "Relação de Títulos", &sessao_->qryTitulos, "sbTit");
     sbIncluir = fbBotao(titulos, "sbIncluir", "Incluir", "Incluir (Ctrl+N)");
     sbEditar = fbBotao(titulos, "sbEditar", "Editar", "Editar (Ctrl+E)");
     sbExcluir = fbBotao(titulos, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
@@ -320,7 +320,7 @@ TFCadBordero::TFCadBordero() {
     PageControl1->addTab(itens, "Itens Débitos / Créditos");
     auto* li = new QVBoxLayout(itens);
     li->setContentsMargins(0, 0, 0, 0);
-    QHBoxLayout* fi = fbFaixa(li, "Débitos e Créditos Diversos", &sessao_->qryItens, "sbLanc");
+    QHBoxLayout* fi = Faixa_Pagina(li, "Débitos e Créditos Diversos", &sessao_->qryItens, "sbLanc");
     sbincluir_lanc = fbBotao(itens, "sbincluir_lanc", "Incluir", "Incluir (Ctrl+N)");
     sbeditar_lanc = fbBotao(itens, "sbeditar_lanc", "Editar", "Editar (Ctrl+E)");
     sbexcluir_lanc = fbBotao(itens, "sbexcluir_lanc", "Excluir", "Excluir (Ctrl+D)");

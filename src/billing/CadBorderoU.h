@@ -10,13 +10,18 @@ class BorderoSessao;
 class BorderoFormasPag;
 class DocumentReminders;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class TLookupField;
+namespace db {
+class Query;
+}
 namespace ui {
 class DbComboBox;
 class DbCurrencyEdit;
@@ -50,6 +55,11 @@ public:
     int Cod_Item = 0;
 
     BorderoSessao* Sessao() { return sessao_; }
+
+    // A page's strip: caption, the four moves over the grid's query (buttons named `prefixo` + "Prim",
+    // "Ant", "Prox", "Ult") and room for the page's own buttons.
+    static QHBoxLayout* Faixa_Pagina(QVBoxLayout* page, const QString& caption, db::Query* q,
+                                     const char* prefixo);
 
     ui::DbEdit* edCodigo;
     ui::DbEdit* edDtCadastro;

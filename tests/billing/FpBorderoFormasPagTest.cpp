@@ -80,6 +80,13 @@ protected:
         return f;
     }
     static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A forms' button, after a click on the forms' grid: the buttons work while it has the focus.
+    static void clicaForma(BorderoFormasPag* p, QAbstractButton* b) {
+        QApplication::setActiveWindow(p->DBGrid_formaspag->window());
+        p->DBGrid_formaspag->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        clica(b);
+    }
     // Works the payment-form dialog the next include or edit opens.
     static void dialogo(ModalScript& m, std::function<void(TFCadBorderoFormaspag*)> trabalho) {
         m.then([trabalho](QDialog* w) {
@@ -116,7 +123,7 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             emit d->cbConta->activated(1);
             clica(d->spSalvarForma);
         });
-        clica(p->spincluir_formaspag);
+        clicaForma(p, p->spincluir_formaspag);
     }
     EXPECT_EQ(rows("select VALOR, PAG, DT_VENCIMENTO, CHCONTASFIN, CHBORDERO from TBL_BORDERO_FORMASPAG "
                    "order by CODIGO"),
@@ -130,7 +137,7 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             EXPECT_EQ(d->edValor->text(), "0,00");
             clica(d->spCancelarForma);
         });
-        clica(p->spincluir_formaspag);
+        clicaForma(p, p->spincluir_formaspag);
     }
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
     // editing a form; then deleting one without a movement
@@ -141,21 +148,21 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             input::retype(d->edValor, "150");
             clica(d->spSalvarForma);
         });
-        clica(p->speditar_formaspag);
+        clicaForma(p, p->speditar_formaspag);
     }
     EXPECT_EQ(p->lbTotal->text(), "330,00");
     f->Sessao()->qryFormas.First();
     prompter.expect("Deseja excluir o registro?", "Sim");
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(rows("select VALOR from TBL_BORDERO_FORMASPAG"), QStringList{"180"});
     EXPECT_EQ(p->lbTotal->text(), "180,00");
     // a validated borderô refuses a new form and a deletion
     exec("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 1");
     f->Rele_Documento();
     prompter.expect(TFCadBordero::kMsgInsercaoValidado);
-    clica(p->spincluir_formaspag);
+    clicaForma(p, p->spincluir_formaspag);
     prompter.expect("Deseja excluir o registro?", "Sim").expect(TFCadBordero::kMsgExclusaoValidado);
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
 }
 
@@ -199,7 +206,7 @@ TEST_F(FpBorderoTest, GeraMovMakesReceivablesOfOpenTitlesAndSettledPayablesOfFor
     // a form with a payable is not deleted
     f->Sessao()->qryFormas.First();
     prompter.expect("Deseja excluir o registro?", "Sim").expect(BorderoFormasPag::kMsgFormaMovimento);
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
 }
 
