@@ -13,6 +13,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
+#include "LinhaRepassada.h"
 #include "ModuloU.h"
 #include "QueryTableModel.h"
 #include "TFormU.h"
@@ -105,6 +106,7 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
                          MessageKind::Alerta);
                 db::Abort();
             }
+        confereForma(q);
         if (fpInteiro(q.FieldByName("CODIGO").Value()) == 0)
             q.FieldByName("CODIGO").setValue(Modulo->Gera_codigo("GEN_COD_BORDERO_FORMASPAG"));
     };
@@ -228,6 +230,24 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
     applyState();
 }
 
+void BorderoFormasPag::confereForma(db::Query& q) {
+    if (q.FieldByName("VALOR").AsMoney() <= db::Money()) {
+        Mensagem(kMsgFormaValor, MessageKind::Alerta);
+        db::Abort();
+    }
+    if (q.State() == db::DataSetState::Insert) {
+        sessao().Recusa_Insercao_Validado();
+        return;
+    }
+    // a form with its payable keeps what the payable was made from
+    if (!Altera_Repassada(q, sessao().Transacao(), "TBL_BORDERO_FORMASPAG",
+                          "coalesce(CHCOD_MOVIMENTO, 0) <> 0", {"VALOR", "DT_VENCIMENTO", "CHCONTASFIN"}))
+        return;
+    sessao().Commit();
+    Mensagem(kMsgFormaAlterada, MessageKind::Alerta);
+    db::Abort();
+}
+
 BorderoSessao& BorderoFormasPag::sessao() {
     return *editor_->Sessao();
 }
@@ -308,10 +328,9 @@ void BorderoFormasPag::Nova_Forma(BorderoSessao& sessao) {
 void BorderoFormasPag::spincluir_formaspagClick() {
     if (!FormRegistry::has(kClasseForma)) return;
     if (!salvaBordero() || sessao().Codigo() == 0) return;
-    if (sessao().Validado()) {
-        Mensagem(TFCadBordero::kMsgInsercaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (editor_->Recusa_Validado(TFCadBordero::kMsgInsercaoValidado)) return;
+    // the form's post checks again, holding the borderô until it commits
+    sessao().Commit();
     abreForma(true);
 }
 
@@ -361,8 +380,12 @@ void BorderoFormasPag::spexcluir_formaspagClick() {
         return;
     }
     if (!salvaBordero()) return;
+    if (editor_->Recusa_Validado(TFCadBordero::kMsgExclusaoValidado)) return;
     releFormas(forma);
-    if (!f.Locate("CODIGO", forma)) return;
+    if (!f.Locate("CODIGO", forma)) {
+        sessao().Commit();
+        return;
+    }
     f.Delete();
     Registro_Alterado = 1;
     sessao().Commit();

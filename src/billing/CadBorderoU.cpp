@@ -582,16 +582,24 @@ void TFCadBordero::releBordero() {
     Rele_Documento();
 }
 
+bool TFCadBordero::Recusa_Validado(const QString& mensagem) {
+    if (!sessao_->Validado() && !sessao_->Validado_Gravado()) return false;
+    sessao_->Commit();
+    Mensagem(mensagem, MessageKind::Alerta);
+    // the state another workstation stored shows
+    releBordero();
+    return true;
+}
+
 // ---- titles ----
 
 void TFCadBordero::sbIncluirClick() {
     if (!FormRegistry::has(kFbClasseTitulo)) return;
     sessao_->Le_Contrato(Valor("CHCONTRATO_FAC"));
     if (!salvaBordero() || sessao_->Codigo() == 0) return;
-    if (sessao_->Validado()) {
-        Mensagem(kMsgInsercaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (Recusa_Validado(kMsgInsercaoValidado)) return;
+    // the title's post checks again, holding the borderô until it commits
+    sessao_->Commit();
     abreTitulo(true);
 }
 
@@ -651,8 +659,12 @@ void TFCadBordero::sbExcluirClick() {
         return;
     }
     if (!salvaBordero()) return;
+    if (Recusa_Validado(kMsgExclusaoValidado)) return;
     sessao_->Abre_Titulos();
-    if (!sessao_->Seleciona_Titulo(titulo)) return;
+    if (!sessao_->Seleciona_Titulo(titulo)) {
+        sessao_->Commit();
+        return;
+    }
     t.Delete();
     Registro_Alterado = 1;
     sessao_->Commit();
@@ -692,9 +704,11 @@ void TFCadBordero::sbincluir_lancClick() {
     if (!ok) return;
     const int bordero = sessao_->Codigo();
     sessao_->Commit();
+    if (Recusa_Validado(kMsgInsercaoValidado)) return;
+    QStringList recusados;
     try {
         for (const QString& codigo : escolhidos)
-            sessao_->Vincula_Item(codigo.toInt(), bordero);
+            if (!sessao_->Vincula_Item(codigo.toInt(), bordero)) recusados << codigo;
         sessao_->Commit();
     } catch (...) {
         // none of the chosen items is tied when one fails
@@ -704,16 +718,14 @@ void TFCadBordero::sbincluir_lancClick() {
     Registro_Alterado = 1;
     reabreItens();
     releBordero();
+    if (!recusados.isEmpty()) Mensagem(kMsgItensRecusados.arg(recusados.join(", ")), MessageKind::Alerta);
 }
 
 void TFCadBordero::sbexcluir_lancClick() {
     db::Query& i = sessao_->qryItens;
     if (!i.Active() || i.IsEmpty()) return;
     if (!salvaBordero()) return;
-    if (sessao_->Validado()) {
-        Mensagem(kMsgExclusaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (Recusa_Validado(kMsgExclusaoValidado)) return;
     sessao_->Vincula_Item(i.FieldByName("CODIGO").Value(), 0);
     sessao_->Commit();
     Registro_Alterado = 1;

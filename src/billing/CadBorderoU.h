@@ -117,6 +117,11 @@ public:
     void sbenvia_borderosClick();
     void sbenvia_nfseClick();
 
+    // A validated borderô refuses a change with `mensagem` (true): validated on screen or as stored now,
+    // on another workstation too. Otherwise the borderô's row stays locked until the change commits, so
+    // it cannot be validated meanwhile.
+    bool Recusa_Validado(const QString& mensagem);
+
     static inline const QString kMsgInsercaoValidado =
         QString::fromUtf8("Inserção não permitida, borderô já validado!!!");
     static inline const QString kMsgExclusaoValidado =
@@ -132,6 +137,9 @@ public:
         "Deseja realmente validar o Borderô, uma vez validado não poderá mais ser alterado, ao validar "
         "poderá ser gerado as impressões do borderô!!!");
     static inline const QString kMsgReabrir = QString::fromUtf8("Deseja realmente reabrir o Borderô?");
+    static inline const QString kMsgItensRecusados = QString::fromUtf8(
+        "Itens não inseridos, pois já estão em outro borderô, possuem movimentação financeira gerada ou "
+        "foram excluídos: %1!");
 
 protected:
     void FormShow() override;

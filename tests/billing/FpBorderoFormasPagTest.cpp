@@ -5,20 +5,28 @@
 #include "CadMovimentoU.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
+#include "DbMemo.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
+#include "ModuloU.h"
+#include "Query.h"
+#include "SituacaoDocumento.h"
 #include "TFormU.h"
+#include "Transaction.h"
 #include "WindowInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -292,4 +300,70 @@ TEST_F(FpBorderoTest, RefusedButtonRightsShowTheirText) {
     // without the movement editor "Gera Mov." stays off
     FormRegistry::restore(semMovimento);
     EXPECT_FALSE(p->sbMovimento->isEnabled());
+}
+
+TEST_F(FpBorderoTest, AFormWithAPayableKeepsItsAmountDateAndAccountAndNoFormOfZeroIsSaved) {
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (7, 1, 250, '2026-12-11', 2, 'N')");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (8, 1, 50, '2026-12-11', 2, 'N')");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    exec("UPDATE TBL_BORDERO_FORMASPAG SET CHCOD_MOVIMENTO = 9001, PAG = 'S' WHERE CODIGO = 7");
+    f->Rele_Documento();
+    const QStringList formas =
+        rows("select CODIGO, VALOR, DT_VENCIMENTO, CHCONTASFIN from TBL_BORDERO_FORMASPAG "
+             "order by CODIGO");
+
+    // as read: amount, date and account locked; the notes may still be written
+    ASSERT_TRUE(f->Sessao()->qryFormas.Locate("CODIGO", 7));
+    {
+        ModalScript m;
+        dialogo(m, [](TFCadBorderoFormaspag* d) {
+            EXPECT_FALSE(d->edValor->isEnabled());
+            EXPECT_FALSE(d->edDtVencimento->isEnabled());
+            EXPECT_FALSE(d->cbConta->isEnabled());
+            QTest::keyClicks(d->mmObs, "PIX");
+            clica(d->spSalvarForma);
+        });
+        clicaForma(p, p->speditar_formaspag);
+    }
+    EXPECT_EQ(scalar("select OBS from TBL_BORDERO_FORMASPAG where CODIGO = 7").toString(), "PIX");
+
+    // given a payable on another workstation while its dialog is open: leaving the amount is refused
+    ASSERT_TRUE(f->Sessao()->qryFormas.Locate("CODIGO", 8));
+    {
+        ModalScript m;
+        dialogo(m, [this](TFCadBorderoFormaspag* d) {
+            ASSERT_TRUE(d->edValor->isEnabled());
+            outraEstacao("UPDATE TBL_BORDERO_FORMASPAG SET CHCOD_MOVIMENTO = 9002 WHERE CODIGO = 8");
+            prompter.expect(BorderoFormasPag::kMsgFormaAlterada);
+            input::retype(d->edValor, "80");
+            QTest::keyClick(d->edValor, Qt::Key_Tab);
+            EXPECT_EQ(prompter.pending(), 0);
+            clica(d->spCancelarForma);
+        });
+        clicaForma(p, p->speditar_formaspag);
+    }
+    EXPECT_EQ(
+        rows("select CODIGO, VALOR, DT_VENCIMENTO, CHCONTASFIN from TBL_BORDERO_FORMASPAG order by CODIGO"),
+        formas);
+
+    // everything is paid: the next form is proposed at 0,00 and is not saved as it is
+    {
+        ModalScript m;
+        dialogo(m, [this](TFCadBorderoFormaspag* d) {
+            EXPECT_EQ(d->edValor->text(), "0,00");
+            prompter.expect(BorderoFormasPag::kMsgFormaValor);
+            clica(d->spSalvarForma);
+            EXPECT_TRUE(d->isVisible());
+            prompter.expect(BorderoFormasPag::kMsgFormaValor);
+            input::retype(d->edValor, "0");
+            input::ctrl(d, Qt::Key_S);
+            EXPECT_TRUE(d->isVisible());
+            clica(d->spCancelarForma);
+        });
+        clicaForma(p, p->spincluir_formaspag);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
 }
