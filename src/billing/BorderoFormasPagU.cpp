@@ -430,7 +430,9 @@ void BorderoFormasPag::sbMovimentoClick() {
                             : 0;
     const QString nb = QString::number(bordero);
     using namespace bordero_movimentos;
+    // each row is read again before its movement: another workstation's "Gera Mov." may have made it
     for (const Pendente& p : Titulos_Sem_Movimento(t, bordero)) {
+        if (!Titulo_Pendente(t, p.codigo)) continue;
         const QString c = QString::number(p.codigo);
         const int grupo = geraMovimento({{"Tipo_DC", QString("C")},
                                          {"Dt_Faturamento", p.data},
@@ -458,6 +460,7 @@ void BorderoFormasPag::sbMovimentoClick() {
         }
     }
     for (const Pendente& p : Formas_Sem_Movimento(t, bordero)) {
+        if (Forma_Tem_Movimento(t, p.codigo)) continue;
         const QString c = QString::number(p.codigo);
         const int grupo =
             geraMovimento({{"Tipo_DC", QString("D")},

@@ -12,5 +12,6 @@ class Transaction;
 // link written. The paid state goes to the document that carries the group key: "S" with DATAPAG today
 // when the group has live installments and every live one is settled, else "N" keeping DATAPAG.
 // Origins 0, 5 and 6 write nothing. A missing installment writes nothing; a link to a document deleted
-// meanwhile is refused (DbError, record gone).
+// meanwhile is refused (DbError, record gone), and so is one to a document that carries another live group
+// (made meanwhile on another workstation), whose row is read with a lock.
 void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem);

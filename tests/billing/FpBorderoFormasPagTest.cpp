@@ -367,3 +367,75 @@ TEST_F(FpBorderoTest, AFormWithAPayableKeepsItsAmountDateAndAccountAndNoFormOfZe
     }
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
 }
+
+TEST_F(FpBorderoTest, GeraMovOnTwoWorkstationsMakesOneReceivablePerTitle) {
+    titulo(103, "AB", "50");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+    {
+        ModalScript m;
+        // while this workstation makes the receivable of title 101, the other one makes title 103's
+        m.then([this](QDialog* w) {
+            QPointer<TFCadMovimento> mov = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(mov, nullptr);
+            EXPECT_EQ(mov->Ch_Origem, 101);
+            outraEstacao(
+                {"INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                 "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, "
+                 "EXCLUSAO, BAIXA, DT_VENCIMENTO) VALUES (900, 900, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, "
+                 "1, 'N', 'N', '2026-12-20')",
+                 "UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = 900 WHERE CODIGO = 103",
+                 "UPDATE TBL_CHEQUE SET CHMOVIMENTO = 900 WHERE CODIGO = 103"});
+            // the editor closes by itself, as it does for every borderô movement
+            EXPECT_TRUE(QTest::qWaitFor([mov] { return !mov || !mov->isVisible(); }));
+        });
+        clica(p->sbMovimento);
+    }
+    EXPECT_EQ(vivas("10"), (QStringList{"101|TIT-101|C|100|14|1|N", "103|TIT-103|C|0|14|1|N"}));
+    EXPECT_EQ(rows("select CODIGO, CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103"),
+              QStringList{"103|900"});
+    EXPECT_EQ(scalar("select CHMOVIMENTO from TBL_CHEQUE where CODIGO = 103").toInt(), 900);
+}
+
+TEST_F(FpBorderoTest, AMovementSavedForATitleLinkedMeanwhileIsRefusedAndTheTitleKeepsItsOwn) {
+    titulo(103, "AB", "50");
+    // the other workstation's receivable of title 103, then one it deleted
+    auto movimento = [this](int codigo, const char* exclusao) {
+        exec(
+            QString(
+                "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, EXCLUSAO, "
+                "BAIXA) VALUES (%1, %1, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, 1, '%2', 'N')")
+                .arg(codigo)
+                .arg(exclusao));
+        exec(QString("UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = %1 WHERE CODIGO = 103").arg(codigo));
+    };
+    // a new receivable of title 103 saved as "Gera Mov." saves it, inside one transaction
+    auto salva = [](int codigo) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(
+            QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                    "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, "
+                    "EXCLUSAO, BAIXA) VALUES (%1, %1, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, 1, 'N', 'N')")
+                .arg(codigo));
+        q.ExecSQL();
+        Grava_Situacao_Documento(t, codigo, 103);
+        t.Commit();
+    };
+    movimento(900, "N");
+    EXPECT_THROW(salva(901), db::DbError);
+    EXPECT_EQ(scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103").toInt(), 900);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO where COD_MOVIMENTO = 901").toInt(), 0);
+    // a deleted movement holds the title no longer
+    exec("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO = 900");
+    salva(902);
+    EXPECT_EQ(scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103").toInt(), 902);
+    // the movement's own link is written again unchanged
+    EXPECT_NO_THROW({
+        db::Transaction t(&Modulo->Conect);
+        Grava_Situacao_Documento(t, 902, 103);
+        t.Commit();
+    });
+}
