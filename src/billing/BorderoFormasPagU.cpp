@@ -13,6 +13,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
+#include "LinhaRepassada.h"
 #include "ModuloU.h"
 #include "QueryTableModel.h"
 #include "TFormU.h"
@@ -22,6 +23,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,6 +106,7 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
                          MessageKind::Alerta);
                 db::Abort();
             }
+        confereForma(q);
         if (fpInteiro(q.FieldByName("CODIGO").Value()) == 0)
             q.FieldByName("CODIGO").setValue(Modulo->Gera_codigo("GEN_COD_BORDERO_FORMASPAG"));
     };
@@ -121,14 +124,10 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
     editor->PageControl1->insertTab(2, tsFormas, "Formas Pagamento Bordero");
     auto* lf = new QVBoxLayout(tsFormas);
     lf->setContentsMargins(0, 0, 0, 0);
-    auto* cabecalho = new ui::GradientHeader("Formas Pagamento Bordero", tsFormas);
-    lf->addWidget(cabecalho);
-    auto* lc = new QHBoxLayout(cabecalho);
-    lc->setContentsMargins(260, 0, 4, 0);
-    lc->addStretch();
-    spincluir_formaspag = fpBotao(cabecalho, "spincluir_formaspag", "Incluir", "Incluir (Ctrl+N)");
-    speditar_formaspag = fpBotao(cabecalho, "speditar_formaspag", "Editar", "Editar (Ctrl+E)");
-    spexcluir_formaspag = fpBotao(cabecalho, "spexcluir_formaspag", "Excluir", "Excluir (Ctrl+D)");
+    QHBoxLayout* lc = TFCadBordero::Faixa_Pagina(lf, "Formas Pagamento Bordero", &s.qryFormas, "spForma");
+    spincluir_formaspag = fpBotao(tsFormas, "spincluir_formaspag", "Incluir", "Incluir (Ctrl+N)");
+    speditar_formaspag = fpBotao(tsFormas, "speditar_formaspag", "Editar", "Editar (Ctrl+E)");
+    spexcluir_formaspag = fpBotao(tsFormas, "spexcluir_formaspag", "Excluir", "Excluir (Ctrl+D)");
     for (QToolButton* b : {spincluir_formaspag, speditar_formaspag, spexcluir_formaspag})
         lc->addWidget(b);
     DBGrid_formaspag = new ui::DbGrid(new FpLinhasModel("PAG", false), tsFormas);
@@ -231,13 +230,33 @@ BorderoFormasPag::BorderoFormasPag(TFCadBordero* editor) : QObject(editor), edit
     applyState();
 }
 
+void BorderoFormasPag::confereForma(db::Query& q) {
+    if (q.FieldByName("VALOR").AsMoney() <= db::Money()) {
+        Mensagem(kMsgFormaValor, MessageKind::Alerta);
+        db::Abort();
+    }
+    if (q.State() == db::DataSetState::Insert) {
+        sessao().Recusa_Insercao_Validado();
+        return;
+    }
+    // a form with its payable keeps what the payable was made from
+    if (!Altera_Repassada(q, sessao().Transacao(), "TBL_BORDERO_FORMASPAG",
+                          "coalesce(CHCOD_MOVIMENTO, 0) <> 0", {"VALOR", "DT_VENCIMENTO", "CHCONTASFIN"}))
+        return;
+    sessao().Commit();
+    Mensagem(kMsgFormaAlterada, MessageKind::Alerta);
+    db::Abort();
+}
+
 BorderoSessao& BorderoFormasPag::sessao() {
     return *editor_->Sessao();
 }
 
 void BorderoFormasPag::applyState() {
-    spincluir_formaspag->setEnabled(FormRegistry::has(kClasseForma));
-    speditar_formaspag->setEnabled(FormRegistry::has(kClasseForma));
+    // the page's buttons work while its grid has the focus
+    spincluir_formaspag->setEnabled(FormRegistry::has(kClasseForma) && focoFormas_);
+    speditar_formaspag->setEnabled(FormRegistry::has(kClasseForma) && focoFormas_);
+    spexcluir_formaspag->setEnabled(focoFormas_);
     sbMovimento->setEnabled(FormRegistry::has(kClasseMovimento));
 }
 
@@ -309,10 +328,9 @@ void BorderoFormasPag::Nova_Forma(BorderoSessao& sessao) {
 void BorderoFormasPag::spincluir_formaspagClick() {
     if (!FormRegistry::has(kClasseForma)) return;
     if (!salvaBordero() || sessao().Codigo() == 0) return;
-    if (sessao().Validado()) {
-        Mensagem(TFCadBordero::kMsgInsercaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (editor_->Recusa_Validado(TFCadBordero::kMsgInsercaoValidado)) return;
+    // the form's post checks again, holding the borderô until it commits
+    sessao().Commit();
     abreForma(true);
 }
 
@@ -362,8 +380,12 @@ void BorderoFormasPag::spexcluir_formaspagClick() {
         return;
     }
     if (!salvaBordero()) return;
+    if (editor_->Recusa_Validado(TFCadBordero::kMsgExclusaoValidado)) return;
     releFormas(forma);
-    if (!f.Locate("CODIGO", forma)) return;
+    if (!f.Locate("CODIGO", forma)) {
+        sessao().Commit();
+        return;
+    }
     f.Delete();
     Registro_Alterado = 1;
     sessao().Commit();
@@ -408,7 +430,9 @@ void BorderoFormasPag::sbMovimentoClick() {
                             : 0;
     const QString nb = QString::number(bordero);
     using namespace bordero_movimentos;
+    // each row is read again before its movement: another workstation's "Gera Mov." may have made it
     for (const Pendente& p : Titulos_Sem_Movimento(t, bordero)) {
+        if (!Titulo_Pendente(t, p.codigo)) continue;
         const QString c = QString::number(p.codigo);
         const int grupo = geraMovimento({{"Tipo_DC", QString("C")},
                                          {"Dt_Faturamento", p.data},
@@ -436,6 +460,7 @@ void BorderoFormasPag::sbMovimentoClick() {
         }
     }
     for (const Pendente& p : Formas_Sem_Movimento(t, bordero)) {
+        if (Forma_Tem_Movimento(t, p.codigo)) continue;
         const QString c = QString::number(p.codigo);
         const int grupo =
             geraMovimento({{"Tipo_DC", QString("D")},
@@ -527,6 +552,15 @@ void BorderoFormasPag::Fecha() {
 bool BorderoFormasPag::eventFilter(QObject* watched, QEvent* event) {
     // the shared installments transaction is left inactive when the editor closes
     if (watched == editor_ && event->type() == QEvent::Hide) TForm::runGuarded([this] { Fecha(); });
+    if (watched == DBGrid_formaspag &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // another window or a menu taking the focus for a while leaves the buttons as they are
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            focoFormas_ = event->type() == QEvent::FocusIn;
+            applyState();
+        }
+    }
     if (watched == DBGrid_formaspag && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QToolButton* b = nullptr;

@@ -29,6 +29,12 @@ public:
     static inline const QString kMsgFormaMovimento = QString::fromUtf8(
         "Item Forma Pagamento não pode ser excluido pois possui uma movimentação financeira gerada exclua a "
         "movimentação em (Movimentação Financeira Geradas) para depois excluir o Item!!!");
+    static inline const QString kMsgFormaAlterada = QString::fromUtf8(
+        "Esta Forma de Pagamento não pode ser alterada pois possui uma movimentação financeira gerada, "
+        "primeiro exclua a movimentação em (Movimentação Financeira Geradas) para depois alterar esta "
+        "Forma de Pagamento!!!");
+    static inline const QString kMsgFormaValor =
+        QString::fromUtf8("O campo \"Vl. Total\" deve ser maior que zero!");
     static inline const QString kMsgDiferenca = QString::fromUtf8(
         "Total Valor Formas de Pagamento diferente do Vl.Liquido Liberado, deseja continuar?");
     static inline const QString kMsgNaoCriado = QString::fromUtf8("O movimento não foi criado!");
@@ -89,8 +95,12 @@ private:
     // Runs a deletion on the editor's transaction: all of it or nothing; everything re-read.
     template <class Work> void exclui(Work&& work);
     void seleciona(db::Query& q);
+    // The checks of a form's post, inside its transaction: an amount above 0, a new form only on a borderô
+    // not validated, and a form with a payable keeps its amount, date and account.
+    void confereForma(db::Query& q);
     void applyState();
 
     TFCadBordero* editor_;
     QVariant formaGravada_;
+    bool focoFormas_ = false;
 };

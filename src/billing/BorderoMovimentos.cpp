@@ -107,6 +107,16 @@ QList<Pendente> Formas_Sem_Movimento(db::Transaction& t, int bordero) {
                        bordero);
 }
 
+bool Titulo_Pendente(db::Transaction& t, int titulo) {
+    auto q =
+        bmComando(t, "select count(*) from TBL_BORDERO_ITENS BI\n"
+                     "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
+                     "where BI.CODIGO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0");
+    q->ParamByName("cod").setAsInteger(titulo);
+    q->Open();
+    return q->Fields(0).AsInteger() > 0;
+}
+
 void Liga_Cheque(db::Transaction& t, int cheque, int grupo) {
     auto q = bmComando(t, "update TBL_CHEQUE set CHMOVIMENTO = :grupo where CODIGO = :cod");
     q->ParamByName("grupo").setAsInteger(grupo);

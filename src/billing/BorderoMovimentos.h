@@ -41,6 +41,9 @@ QList<Pendente> Titulos_Sem_Movimento(db::Transaction& t, int bordero);
 // Payment forms without a movement, by CODIGO.
 QList<Pendente> Formas_Sem_Movimento(db::Transaction& t, int bordero);
 
+// The title is still open and without a movement, as stored now.
+bool Titulo_Pendente(db::Transaction& t, int titulo);
+
 // The title's cheque gets the movement group.
 void Liga_Cheque(db::Transaction& t, int cheque, int grupo);
 

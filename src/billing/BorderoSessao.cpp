@@ -1,5 +1,6 @@
 #include "BorderoSessao.h"
 
+#include "CadBorderoU.h"
 #include "CadContratoFacU.h"
 #include "DbError.h"
 #include "Field.h"
@@ -87,8 +88,7 @@ BorderoIof BorderoIof::escolhe(const QString& regime, db::Query& config) {
 BorderoSessao::BorderoSessao(db::Database& banco, db::Transaction& transacao, db::Query& bordero,
                              QObject* parent)
     : QObject(parent), banco_(banco), transacao_(transacao), bordero_(bordero) {
-    for (db::Query* q :
-         {&qryContrato, &qryConfig, &qryTitulos, &qryCheque, &qryItens, &qryItemContrato, &qryFormas}) {
+    for (db::Query* q : {&qryContrato, &qryConfig, &qryTitulos, &qryCheque, &qryItens, &qryFormas}) {
         q->setDatabase(&banco_);
         q->setTransaction(&transacao_);
     }
@@ -100,8 +100,6 @@ BorderoSessao::BorderoSessao(db::Database& banco, db::Transaction& transacao, db
     qryCheque.setUpdateObject(&upCheque);
     qryItens.setSQL(kSelItens);
     qryItens.setUpdateObject(&upItens);
-    qryItemContrato.setSQL("select * from TBL_CONTRATO_FAC_ITENS where CODIGO = :cod");
-    qryItemContrato.setUpdateObject(&upItemContrato);
     qryFormas.setSQL(kSelFormas);
     qryFormas.setUpdateObject(&upFormas);
     qryTitulos.BeforePost = [this](db::Query&) { antesDeGravarTitulo(); };
@@ -123,6 +121,24 @@ int BorderoSessao::Contrato() {
 bool BorderoSessao::Validado() {
     if (!bordero_.Active() || bordero_.IsEmpty()) return false;
     return bordero_.FieldByName("VALIDADO").AsString() == "S";
+}
+
+bool BorderoSessao::Validado_Gravado() {
+    const int codigo = Codigo();
+    if (codigo == 0) return false;
+    transacao_.ensureStarted();
+    db::Query q(&banco_, &transacao_);
+    q.setSQL("select VALIDADO from TBL_BORDERO where CODIGO = :cod with lock");
+    q.ParamByName("cod").setAsInteger(codigo);
+    q.Open();
+    return !q.IsEmpty() && q.Fields(0).AsString() == "S";
+}
+
+void BorderoSessao::Recusa_Insercao_Validado() {
+    if (!Validado_Gravado()) return;
+    Commit();
+    Mensagem(TFCadBordero::kMsgInsercaoValidado, MessageKind::Alerta);
+    db::Abort();
 }
 
 bool BorderoSessao::Le_Contrato(const QVariant& contrato) {
@@ -246,18 +262,25 @@ QStringList BorderoSessao::Itens_Vinculados() {
     return codigos;
 }
 
-void BorderoSessao::Vincula_Item(const QVariant& item, int bordero) {
-    qryItemContrato.Close();
-    qryItemContrato.ParamByName("cod").setValue(item);
-    qryItemContrato.Open();
-    if (qryItemContrato.IsEmpty()) return;
-    qryItemContrato.Edit();
-    if (bordero > 0)
-        qryItemContrato.FieldByName("CHBORDERO").setValue(bordero);
-    else
-        qryItemContrato.FieldByName("CHBORDERO").Clear();
-    qryItemContrato.Post();
-    qryItemContrato.Close();
+bool BorderoSessao::Vincula_Item(const QVariant& item, int bordero) {
+    const QVariant chave = bsChave(item);
+    if (!chave.isValid()) return false;
+    transacao_.ensureStarted();
+    db::Query q(&banco_, &transacao_);
+    // the item as stored decides, inside this change
+    if (bordero > 0) {
+        q.setSQL("update TBL_CONTRATO_FAC_ITENS set CHBORDERO = :bordero where CODIGO = :cod and "
+                 "(CHBORDERO = :bordero2 or (CHBORDERO is null and CHCOD_MOVIMENTO is null))");
+        q.ParamByName("bordero").setAsInteger(bordero);
+        q.ParamByName("bordero2").setAsInteger(bordero);
+    } else {
+        q.setSQL("update TBL_CONTRATO_FAC_ITENS set CHBORDERO = null where CODIGO = :cod and CHBORDERO = "
+                 ":bordero");
+        q.ParamByName("bordero").setAsInteger(Codigo());
+    }
+    q.ParamByName("cod").setAsInteger(chave.toInt());
+    q.ExecSQL();
+    return q.RowsAffected() > 0;
 }
 
 void BorderoSessao::Commit() {
@@ -266,6 +289,7 @@ void BorderoSessao::Commit() {
 
 void BorderoSessao::antesDeGravarTitulo() {
     const bool novo = qryTitulos.State() == db::DataSetState::Insert;
+    if (novo) Recusa_Insercao_Validado();
     if (novo && Cheque_Inserido(qryTitulos.FieldByName("CHCHEQUE").AsInteger())) {
         Mensagem(kMsgChequeInserido, MessageKind::Alerta);
         db::Abort();

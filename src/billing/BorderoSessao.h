@@ -74,9 +74,6 @@ public:
     // Contract items consumed by the borderô; writable.
     db::Query qryItens;
     db::UpdateSql upItens{"TBL_CONTRATO_FAC_ITENS", {"CODIGO"}};
-    // One contract item by CODIGO, to tie or untie it; writable.
-    db::Query qryItemContrato;
-    db::UpdateSql upItemContrato{"TBL_CONTRATO_FAC_ITENS", {"CODIGO"}};
     // Payment forms of the borderô with the account's DESCRICAO; writes TBL_BORDERO_FORMASPAG.
     db::Query qryFormas;
     db::UpdateSql upFormas{"TBL_BORDERO_FORMASPAG", {"CODIGO"}};
@@ -84,7 +81,13 @@ public:
     // The borderô's key (0 while new), contract (0 when none), carteira and state.
     int Codigo();
     int Contrato();
+    // VALIDADO as last read.
     bool Validado();
+    // VALIDADO as stored now, the borderô's row locked until the next commit: a validation made on
+    // another workstation counts, and none can be made before the change that follows is committed.
+    bool Validado_Gravado();
+    // Before the post of a new title or form: a borderô validated as stored aborts it with the message.
+    void Recusa_Insercao_Validado();
 
     // Reads the contract row (closed for an invalid or 0 key); true when the contract was found.
     bool Le_Contrato(const QVariant& contrato);
@@ -116,8 +119,10 @@ public:
     BorderoTotais Totais_Contrato(int contrato, const QDateTime& limite);
     // Codes of the contract items tied to the borderô.
     QStringList Itens_Vinculados();
-    // Ties (bordero > 0) or unties (0) the contract item.
-    void Vincula_Item(const QVariant& item, int bordero);
+    // Ties (bordero > 0) the contract item when it is still free (in no borderô, without a movement) or
+    // already this borderô's, or unties it (0) when it is still this borderô's; false when the item as
+    // stored now is not so (or is gone) and was left as it is.
+    bool Vincula_Item(const QVariant& item, int bordero);
 
     void Commit();
 

@@ -105,6 +105,13 @@ void TFCadBorderoFormaspag::primeiraConta() {
         forma().FieldByName("CHCONTASFIN").setValue(qryContas.FieldByName("COD_CONTAS_FIN").Value());
 }
 
+void TFCadBorderoFormaspag::travaGerada() {
+    const bool gerada =
+        forma().Active() && !forma().IsEmpty() && !fpfVazio(forma().FieldByName("CHCOD_MOVIMENTO").Value());
+    for (QWidget* w : std::initializer_list<QWidget*>{edDtVencimento, edValor, cbConta})
+        w->setEnabled(!gerada);
+}
+
 void TFCadBorderoFormaspag::openRecord() {
     qryTabela.Close();
     qryTabela.ParamByName(keyParameter).setValue(sessao_ ? sessao_->Codigo() : 0);
@@ -120,6 +127,7 @@ void TFCadBorderoFormaspag::FormShow() {
         primeiraConta();
     else
         gravaForma();
+    travaGerada();
     edValor->setFocus();
 }
 
@@ -145,6 +153,7 @@ void TFCadBorderoFormaspag::acSalvarExecute() {
     if (completaGravacao(tinhaCodigo)) return;
     BorderoFormasPag::Nova_Forma(*sessao_);
     primeiraConta();
+    travaGerada();
     edValor->setFocus();
     edValor->selectAll();
 }

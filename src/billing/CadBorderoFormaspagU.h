@@ -63,4 +63,6 @@ private:
     void gravaForma();
     // A new form takes the first account.
     void primeiraConta();
+    // A form with a generated payable keeps its amount, date and account.
+    void travaGerada();
 };

@@ -101,6 +101,7 @@ void TFCadBorderoItens_subret::FormShow() {
     ed_multa->setText("0,00");
     for (QLineEdit* e : {ed_dtvenc, ed_dtprev, ed_qtddias, ed_valor, ed_observacao})
         e->clear();
+    calculada_ = QDate();
     ed_dtvenc->setFocus();
 }
 
@@ -144,6 +145,7 @@ void TFCadBorderoItens_subret::sp_calculaClick() {
     const auto multa = valor(ed_multa);
     if (!multa) return;
     ed_dtvenc->setText(vencimento.toString(kRcFormatoData));
+    calculada_ = vencimento;
     ed_qtddias->setText(QString::number(p.dias));
     ed_dtprev->setText(p.novaPrevBaixa.toString(kRcFormatoData));
     const db::Money encargos =
@@ -170,6 +172,12 @@ void TFCadBorderoItens_subret::sp_descokClick() {
     const QDate vencimento = rcData(ed_dtvenc->text());
     if (!vencimento.isValid()) {
         Mensagem(kMsgVencimento, MessageKind::Alerta);
+        ed_dtvenc->setFocus();
+        return;
+    }
+    // the forecast settlement and the charges shown follow the date "Calcula" was given
+    if (vencimento != calculada_) {
+        Mensagem(kMsgRecalcular, MessageKind::Alerta);
         ed_dtvenc->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 #include "CadSubModeloU.h"
 #include "Money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -56,6 +57,8 @@ public:
     static inline const QString kMsgPrevBaixaVazio =
         QString::fromUtf8("Campo Nova Dt. de Prev. Baixa não pode ser vazio!!!");
     static inline const QString kMsgValorInvalido = QString::fromUtf8("Valor inválido!");
+    static inline const QString kMsgRecalcular = QString::fromUtf8(
+        "A Nova Dt. de Vencimento foi alterada depois do cálculo, clique em \"Calcula\" novamente!!!");
 
     void sp_calculaClick();
     void sp_descokClick();
@@ -71,4 +74,6 @@ private:
     void limpaResultados();
 
     QList<QLineEdit*> valores_;
+    // The new due date the last "Calcula" computed from; "OK" takes nothing else.
+    QDate calculada_;
 };

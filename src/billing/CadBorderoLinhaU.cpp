@@ -87,7 +87,7 @@ bool TFCadBorderoLinha::teclaNumerica(QObject* caixa, QEvent* event, bool filtra
         if (!k->text().isEmpty() && k->text().at(0).isPrint()) runGuarded([this] { poeEmEdicao(); });
         return filtra && Filtra_Tecla_Numerica(static_cast<QLineEdit*>(caixa), k);
     }
-    if (event->type() == QEvent::FocusOut) {
+    if (saida_.primeira(event)) {
         const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
         if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && isVisible())
             runGuarded(grava);

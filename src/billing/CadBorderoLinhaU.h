@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadSubModeloU.h"
+#include "SaidaUnica.h"
 
 #include <QPointer>
 #include <QString>
@@ -54,4 +55,5 @@ protected:
 
 private:
     db::Query BorderoSessao::*linha_;
+    SaidaUnica saida_;
 };

@@ -138,8 +138,14 @@ QToolButton* fbBotao(QWidget* parent, const char* name, const QString& text, con
     return b;
 }
 
-// A page's strip: caption, the four moves over the grid's query and the page's own buttons.
-QHBoxLayout* fbFaixa(QVBoxLayout* page, const QString& caption, db::Query* q, const char* prefixo) {
+QVariant fbChave(const QVariant& v) {
+    return TFCadDocumento::Chave_Valida(v);
+}
+
+} // namespace
+
+QHBoxLayout* TFCadBordero::Faixa_Pagina(QVBoxLayout* page, const QString& caption, db::Query* q,
+                                        const char* prefixo) {
     auto* header = new ui::GradientHeader(caption, page->parentWidget());
     page->addWidget(header);
     auto* l = new QHBoxLayout(header);
@@ -163,12 +169,6 @@ QHBoxLayout* fbFaixa(QVBoxLayout* page, const QString& caption, db::Query* q, co
     }
     return l;
 }
-
-QVariant fbChave(const QVariant& v) {
-    return TFCadDocumento::Chave_Valida(v);
-}
-
-} // namespace
 
 const EditorSpec& TFCadBordero::Spec() {
     static const EditorSpec spec{"Bordero", 275, kFbSelect, "TBL_BORDERO", "CODIGO", "GEN_COD_BORDERO"};
@@ -279,7 +279,7 @@ TFCadBordero::TFCadBordero() {
     PageControl1->addTab(titulos, "Títulos");
     auto* lt = new QVBoxLayout(titulos);
     lt->setContentsMargins(0, 0, 0, 0);
-    QHBoxLayout* ft = fbFaixa(lt, "Relação de Títulos", &sessao_->qryTitulos, "sbTit");
+    QHBoxLayout* ft = Faixa_Pagina(lt, "Relação de Títulos", &sessao_->qryTitulos, "sbTit");
     sbIncluir = fbBotao(titulos, "sbIncluir", "Incluir", "Incluir (Ctrl+N)");
     sbEditar = fbBotao(titulos, "sbEditar", "Editar", "Editar (Ctrl+E)");
     sbExcluir = fbBotao(titulos, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
@@ -320,7 +320,7 @@ TFCadBordero::TFCadBordero() {
     PageControl1->addTab(itens, "Itens Débitos / Créditos");
     auto* li = new QVBoxLayout(itens);
     li->setContentsMargins(0, 0, 0, 0);
-    QHBoxLayout* fi = fbFaixa(li, "Débitos e Créditos Diversos", &sessao_->qryItens, "sbLanc");
+    QHBoxLayout* fi = Faixa_Pagina(li, "Débitos e Créditos Diversos", &sessao_->qryItens, "sbLanc");
     sbincluir_lanc = fbBotao(itens, "sbincluir_lanc", "Incluir", "Incluir (Ctrl+N)");
     sbeditar_lanc = fbBotao(itens, "sbeditar_lanc", "Editar", "Editar (Ctrl+E)");
     sbexcluir_lanc = fbBotao(itens, "sbexcluir_lanc", "Excluir", "Excluir (Ctrl+D)");
@@ -582,16 +582,24 @@ void TFCadBordero::releBordero() {
     Rele_Documento();
 }
 
+bool TFCadBordero::Recusa_Validado(const QString& mensagem) {
+    if (!sessao_->Validado() && !sessao_->Validado_Gravado()) return false;
+    sessao_->Commit();
+    Mensagem(mensagem, MessageKind::Alerta);
+    // the state another workstation stored shows
+    releBordero();
+    return true;
+}
+
 // ---- titles ----
 
 void TFCadBordero::sbIncluirClick() {
     if (!FormRegistry::has(kFbClasseTitulo)) return;
     sessao_->Le_Contrato(Valor("CHCONTRATO_FAC"));
     if (!salvaBordero() || sessao_->Codigo() == 0) return;
-    if (sessao_->Validado()) {
-        Mensagem(kMsgInsercaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (Recusa_Validado(kMsgInsercaoValidado)) return;
+    // the title's post checks again, holding the borderô until it commits
+    sessao_->Commit();
     abreTitulo(true);
 }
 
@@ -651,8 +659,12 @@ void TFCadBordero::sbExcluirClick() {
         return;
     }
     if (!salvaBordero()) return;
+    if (Recusa_Validado(kMsgExclusaoValidado)) return;
     sessao_->Abre_Titulos();
-    if (!sessao_->Seleciona_Titulo(titulo)) return;
+    if (!sessao_->Seleciona_Titulo(titulo)) {
+        sessao_->Commit();
+        return;
+    }
     t.Delete();
     Registro_Alterado = 1;
     sessao_->Commit();
@@ -692,9 +704,11 @@ void TFCadBordero::sbincluir_lancClick() {
     if (!ok) return;
     const int bordero = sessao_->Codigo();
     sessao_->Commit();
+    if (Recusa_Validado(kMsgInsercaoValidado)) return;
+    QStringList recusados;
     try {
         for (const QString& codigo : escolhidos)
-            sessao_->Vincula_Item(codigo.toInt(), bordero);
+            if (!sessao_->Vincula_Item(codigo.toInt(), bordero)) recusados << codigo;
         sessao_->Commit();
     } catch (...) {
         // none of the chosen items is tied when one fails
@@ -704,16 +718,14 @@ void TFCadBordero::sbincluir_lancClick() {
     Registro_Alterado = 1;
     reabreItens();
     releBordero();
+    if (!recusados.isEmpty()) Mensagem(kMsgItensRecusados.arg(recusados.join(", ")), MessageKind::Alerta);
 }
 
 void TFCadBordero::sbexcluir_lancClick() {
     db::Query& i = sessao_->qryItens;
     if (!i.Active() || i.IsEmpty()) return;
     if (!salvaBordero()) return;
-    if (sessao_->Validado()) {
-        Mensagem(kMsgExclusaoValidado, MessageKind::Alerta);
-        return;
-    }
+    if (Recusa_Validado(kMsgExclusaoValidado)) return;
     sessao_->Vincula_Item(i.FieldByName("CODIGO").Value(), 0);
     sessao_->Commit();
     Registro_Alterado = 1;

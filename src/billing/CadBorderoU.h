@@ -10,13 +10,18 @@ class BorderoSessao;
 class BorderoFormasPag;
 class DocumentReminders;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class TLookupField;
+namespace db {
+class Query;
+}
 namespace ui {
 class DbComboBox;
 class DbCurrencyEdit;
@@ -50,6 +55,11 @@ public:
     int Cod_Item = 0;
 
     BorderoSessao* Sessao() { return sessao_; }
+
+    // A page's strip: caption, the four moves over the grid's query (buttons named `prefixo` + "Prim",
+    // "Ant", "Prox", "Ult") and room for the page's own buttons.
+    static QHBoxLayout* Faixa_Pagina(QVBoxLayout* page, const QString& caption, db::Query* q,
+                                     const char* prefixo);
 
     ui::DbEdit* edCodigo;
     ui::DbEdit* edDtCadastro;
@@ -107,6 +117,11 @@ public:
     void sbenvia_borderosClick();
     void sbenvia_nfseClick();
 
+    // A validated borderô refuses a change with `mensagem` (true): validated on screen or as stored now,
+    // on another workstation too. Otherwise the borderô's row stays locked until the change commits, so
+    // it cannot be validated meanwhile.
+    bool Recusa_Validado(const QString& mensagem);
+
     static inline const QString kMsgInsercaoValidado =
         QString::fromUtf8("Inserção não permitida, borderô já validado!!!");
     static inline const QString kMsgExclusaoValidado =
@@ -122,6 +137,9 @@ public:
         "Deseja realmente validar o Borderô, uma vez validado não poderá mais ser alterado, ao validar "
         "poderá ser gerado as impressões do borderô!!!");
     static inline const QString kMsgReabrir = QString::fromUtf8("Deseja realmente reabrir o Borderô?");
+    static inline const QString kMsgItensRecusados = QString::fromUtf8(
+        "Itens não inseridos, pois já estão em outro borderô, possuem movimentação financeira gerada ou "
+        "foram excluídos: %1!");
 
 protected:
     void FormShow() override;

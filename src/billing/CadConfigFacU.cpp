@@ -2,6 +2,7 @@
 
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
+#include "DbError.h"
 #include "DbIntegerEdit.h"
 #include "Field.h"
 #include "FieldGrid.h"
@@ -174,6 +175,11 @@ void TFCadConfigFac::qryTabelaBeforePost() {
         db::Abort();
     }
     TFCadModelo::qryTabelaBeforePost();
+}
+
+void TFCadConfigFac::qryTabelaBeforeDelete() {
+    Mensagem(kMsgExclusao, MessageKind::Alerta);
+    db::Abort();
 }
 
 bool TFCadConfigFac::eventFilter(QObject* watched, QEvent* event) {

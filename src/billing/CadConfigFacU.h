@@ -3,6 +3,7 @@
 #include "CadModeloU.h"
 
 #include <QList>
+#include <QString>
 
 class TLookupField;
 namespace ui {
@@ -19,6 +20,9 @@ class TFCadConfigFac : public TFCadModelo {
 public:
     TFCadConfigFac();
     static const EditorSpec& Spec();
+
+    static inline const QString kMsgExclusao =
+        QString::fromUtf8("A configuração do factoring não pode ser excluída, apenas alterada!");
 
     TLookupField* edContratada;
     TLookupField* edContratadaRep1;
@@ -43,6 +47,8 @@ protected:
     void FormShow() override;
     bool FormKeyPress(QKeyEvent* e) override;
     void qryTabelaBeforePost() override;
+    // Row 1 is the only settings row every contract and borderô reads: it is never deleted.
+    void qryTabelaBeforeDelete() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

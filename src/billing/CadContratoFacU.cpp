@@ -210,13 +210,6 @@ TFCadContratoFac::TFCadContratoFac() : qryItens(&Modulo->Conect, &ibtTabela) {
     mmObs = grid.field<ui::DbMemo>("Observações", "OBS");
     mmObs->setMaximumHeight(80);
 
-    auto* agenda = new QWidget(PageControl1);
-    PageControl1->addTab(agenda, "Agendamento (Lembretes)");
-    DocumentRemindersConfig cfg;
-    cfg.origem = kKcOrigemAgenda;
-    cfg.colCliente = "CHCONTRATANTE";
-    Lembretes = new DocumentReminders(this, cfg, agenda);
-
     tabItens_ = new QWidget(PageControl1);
     PageControl1->addTab(tabItens_, "Faturas em aberto");
     montaItens(tabItens_);
@@ -225,6 +218,13 @@ TFCadContratoFac::TFCadContratoFac() : qryItens(&Modulo->Conect, &ibtTabela) {
         runGuarded([this] { aplicaFiltro(contrato_itens::Filtro::Pendente); });
         grdItens->setFocus();
     });
+
+    auto* agenda = new QWidget(PageControl1);
+    PageControl1->addTab(agenda, "Agendamento (Lembretes)");
+    DocumentRemindersConfig cfg;
+    cfg.origem = kKcOrigemAgenda;
+    cfg.colCliente = "CHCONTRATANTE";
+    Lembretes = new DocumentReminders(this, cfg, agenda);
 
     sbImprimir_contrato = new QPushButton("Gerar Contrato");
     sbImprimir_contrato->setObjectName("sbImprimir_contrato");

@@ -14,6 +14,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "LinhaRepassada.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
@@ -192,6 +193,7 @@ TFCadContratoItensLanc::TFCadContratoItensLanc() {
     Observa_Chave("CHCHEQUE", [this](const QVariant& k) { chequeMudou(k); });
     Observa_Chave("CODIGO", [this](const QVariant&) { estadoBotoes(); });
     Observa_Chave("CHCOD_MOVIMENTO", [this](const QVariant&) { estadoBotoes(); });
+    Observa_Chave("CHBORDERO", [this](const QVariant&) { estadoBotoes(); });
     Segue_Registro(
         [this] {
             Segue_Chaves();
@@ -224,6 +226,11 @@ void TFCadContratoItensLanc::estadoBotoes() {
     const bool movimento = FormRegistry::has("TFCadMovimento");
     sbMovimento->setEnabled(codigo && movimento);
     if (!codigo || !movimento) sbApagaParc->setEnabled(false);
+    // an item in a borderô or with its own movement keeps its money
+    const bool preso =
+        Chave_Valida(Valor("CHBORDERO")).isValid() || Chave_Valida(Valor("CHCOD_MOVIMENTO")).isValid();
+    for (QWidget* w : std::initializer_list<QWidget*>{rgTipo, edVlTotal, rgTributado})
+        w->setEnabled(!preso);
 }
 
 void TFCadContratoItensLanc::dsTabelaStateChange() {
@@ -263,6 +270,21 @@ void TFCadContratoItensLanc::qryTabelaBeforePost() {
             db::Abort();
         }
     }
+    confereGravado();
+}
+
+void TFCadContratoItensLanc::confereGravado() {
+    if (qryTabela.State() != db::DataSetState::Edit) return;
+    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
+    if (!codigo.isValid()) return;
+    // the borderô's sums and the movement keep what they were made from
+    if (!Altera_Repassada(qryTabela, ibtTabela, "TBL_CONTRATO_FAC_ITENS",
+                          "CHBORDERO is not null or CHCOD_MOVIMENTO is not null",
+                          {"TIPO_RD", "VL_TOTAL", "TRIBUTADO"}))
+        return;
+    commitRetaining();
+    Mensagem(contrato_itens::kRecusaAlteracao, MessageKind::Alerta);
+    db::Abort();
 }
 
 void TFCadContratoItensLanc::chequeMudou(const QVariant& key) {
@@ -336,13 +358,14 @@ void TFCadContratoItensLanc::sbCancelarFecharClick() {
 
 bool TFCadContratoItensLanc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edVlTotal) {
+        const bool saida = saidaValor_.primeira(event);
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (!k->text().isEmpty() && k->text().at(0).isPrint() && !beginEditOnTyping(k)) return true;
             if (Filtra_Tecla_Numerica(edVlTotal, k)) return true;
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
             QTimer::singleShot(0, edVlTotal, [e = edVlTotal] { e->selectAll(); });
-        } else if (event->type() == QEvent::FocusOut && isVisible()) {
+        } else if (saida && isVisible()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 runGuarded([this] { edVlTotalExit(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadDocumentoU.h"
+#include "SaidaUnica.h"
 
 class MovementHandOff;
 class QLineEdit;
@@ -73,7 +74,12 @@ protected:
 private:
     void estadoBotoes();
     void chequeMudou(const QVariant& key);
+    // Before an edit's post: an item in a borderô or with its own movement, as stored now, keeps its
+    // kind, amount and taxed mark.
+    void confereGravado();
     // Leaving the amount posts the item and puts it back in edit.
     void edVlTotalExit();
     bool podeGerar();
+
+    SaidaUnica saidaValor_;
 };

@@ -24,6 +24,10 @@ const QString kRecusaExclusao =
     "Item não pode ser excluído pois possui movimentação financeira gerada ou está "
     "inserido em um borderô!";
 
+const QString kRecusaAlteracao =
+    "Item não pode ser alterado pois possui movimentação financeira gerada ou está "
+    "inserido em um borderô!";
+
 const QList<FiltroDef>& filtros() {
     static const QList<FiltroDef> lista = {
         {Filtro::Pendente,

@@ -51,5 +51,7 @@ std::optional<Vinculos> vinculos(db::Query& leitura, int item);
 
 QString recusaBordero(int bordero);
 extern const QString kRecusaExclusao;
+// An item in a borderô or with its own movement keeps its kind, amount and taxed mark.
+extern const QString kRecusaAlteracao;
 
 } // namespace contrato_itens

@@ -70,6 +70,25 @@ std::unique_ptr<db::Query> comando(db::Transaction& t, const QString& sql) {
 }
 
 void gravaVinculo(db::Transaction& t, const Documento& d, int chOrigem, int grupo) {
+    // The document as stored, locked: a live movement another workstation made for it meanwhile stays
+    // its only one.
+    auto atual = comando(
+        t, QString("select coalesce(%2, 0) from %1 where CODIGO = :DOC with lock").arg(d.tabela, d.vinculo));
+    atual->ParamByName("DOC").setAsInteger(chOrigem);
+    atual->Open();
+    const int outro = atual->IsEmpty() ? 0 : atual->Fields(0).AsInteger();
+    atual->Close();
+    if (outro != 0 && outro != grupo) {
+        auto vivo = comando(t, "select count(*) from TBL_MOVIMENTO where COD_MOVIMENTO = :GRUPO and "
+                               "coalesce(EXCLUSAO, 'N') <> 'S'");
+        vivo->ParamByName("GRUPO").setAsInteger(outro);
+        vivo->Open();
+        if (vivo->Fields(0).AsInteger() > 0)
+            throw db::DbError(QString("O documento de origem (%1) já possui o movimento %2; este movimento "
+                                      "não foi gravado.")
+                                  .arg(chOrigem)
+                                  .arg(outro));
+    }
     auto q = comando(t, QString("update %1 set %2 = :GRUPO where CODIGO = :DOC").arg(d.tabela, d.vinculo));
     q->ParamByName("GRUPO").setAsInteger(grupo);
     q->ParamByName("DOC").setAsInteger(chOrigem);

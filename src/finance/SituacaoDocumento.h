@@ -13,5 +13,6 @@ class Transaction;
 // live installments and every live one is settled, with DATAPAG today only when the document was not
 // paid yet; else "N" keeping DATAPAG.
 // Origins 0, 5 and 6 write nothing. A missing installment writes nothing; a link to a document deleted
-// meanwhile is refused (DbError, record gone).
+// meanwhile is refused (DbError, record gone), and so is one to a document that carries another live group
+// (made meanwhile on another workstation), whose row is read with a lock.
 void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem);

@@ -190,6 +190,11 @@ void editFormFromBordero() {
          "VALUES (990003, 990003, 10, '2026-02-02', 1, 'N')"});
     inBorderoEditor(990003, [](TForm* editor) {
         auto* edit = editor->findChild<QAbstractButton*>("speditar_formaspag");
+        // The forms' buttons work while their grid has the focus, as after a click on it.
+        if (auto* grid = editor->findChild<QWidget*>("DBGrid_formaspag")) {
+            QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+            QCoreApplication::sendEvent(grid, &entra);
+        }
         if (edit && edit->isEnabled())
             QTest::mouseClick(edit, Qt::LeftButton);
         else

@@ -147,3 +147,18 @@ TEST_F(FaConfigFacTest, AmountEditsTakeOnlyNumbersAndLettersElsewhereStayAsTyped
     salva(f);
     EXPECT_EQ(config("TX_CONSULTASERASA, CAST(TX_IOF_PF AS NUMERIC(18,6))"), "7,5|0,012345");
 }
+
+TEST_F(FaConfigFacTest, ExcluirNeverRemovesTheSettingsRow) {
+    TFCadConfigFac* f = abre();
+    for (const bool tecla : {false, true}) {
+        SCOPED_TRACE(tecla ? "Ctrl+D" : "Excluir");
+        prompter.expect("Confirma a exclusão?", "Sim").expect(TFCadConfigFac::kMsgExclusao);
+        if (tecla)
+            input::ctrl(f->edTxCompra, Qt::Key_D);
+        else
+            QTest::mouseClick(f->spExcluir, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(config("CODIGO, TX_COMPRA, TX_ADVALOREM"), "1|3|0,5");
+        EXPECT_EQ(f->edTxCompra->text(), "3,00");
+    }
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CoreFixture.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
 
 #include <QString>
 
@@ -40,6 +43,20 @@ protected:
                      "'2026-03-20', '2026-03-20', 100, 'C', 'D', 'AB', 'PD', 1, 1)")
                  .arg(codigo));
     }
+
+    // A statement of another workstation: its own attachment to the same database, committed at once.
+    void outraEstacao(const QStringList& comandos) {
+        db::Database outra;
+        outra.Open(TModulo::connectParams(copy.mainPath()));
+        db::Transaction t(&outra);
+        db::Query q(&outra, &t);
+        for (const QString& sql : comandos) {
+            q.setSQL(sql);
+            q.ExecSQL();
+        }
+        t.Commit();
+    }
+    void outraEstacao(const QString& sql) { outraEstacao(QStringList{sql}); }
 
     // A contract item consumed by a borderô (0: none).
     void item(int codigo, int bordero, const char* tipoRd, const char* tributado, const char* valor) {

@@ -1,6 +1,8 @@
+#include "BorderoFormasPagU.h"
 #include "BorderoSessao.h"
 #include "CadAgendaU.h"
 #include "CadBoletoU.h"
+#include "CadBorderoFormaspagU.h"
 #include "CadBorderoU.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
@@ -22,6 +24,7 @@
 #include "WindowInput.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDialog>
@@ -32,6 +35,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -585,4 +590,127 @@ TEST_F(FbCadBorderoTest, AContractNotFoundIsAskedForByItsFieldNameAndATypedQuote
     QTest::mouseClick(f->edContrato->sbLimpa, Qt::LeftButton);
     EXPECT_TRUE(f->qryTabela.FieldByName("CHCONTRATO_FAC").IsNull());
     EXPECT_TRUE(f->edContratante->text().isEmpty());
+}
+
+TEST_F(FbCadBorderoTest, ABorderoValidatedOnAnotherWorkstationRefusesEveryChangeOfItsRows) {
+    tituloFalso();
+    setRights(280, "X", "X", "X", "X");
+    FormRegistry::add<TFCadBorderoFormaspag>();
+    FormRegistry::add("TFSelecItensLanc_bordero", 0, [] { return new TForm(); });
+    titulo(41, 2, "AB", "2026-12-20", "100");
+    cheque(51);
+    exec("UPDATE TBL_CHEQUE SET CHEMITENTE = 20 WHERE CODIGO = 51");
+    item(61, 2, "D", "S", "15");
+    item(62, 0, "C", "N", "25");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (7, 2, 50, '2026-12-11', 1, 'N')");
+    auto estado = [this] {
+        return rows("select 'T', CODIGO from TBL_BORDERO_ITENS where CHBORDERO = 2 union all "
+                    "select 'I', CODIGO from TBL_CONTRATO_FAC_ITENS where CHBORDERO = 2 union all "
+                    "select 'F', CODIGO from TBL_BORDERO_FORMASPAG where CHBORDERO = 2 union all "
+                    "select 'L', VL_LIQUIDO_LIBERADO from TBL_BORDERO where CODIGO = 2");
+    };
+    const QStringList antes = estado();
+    auto valida = [this] { outraEstacao("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 2"); };
+    const QString excluir = "Deseja excluir o registro?";
+
+    const struct {
+        const char* nome;
+        std::function<void(TFCadBordero*)> acao;
+    } casos[] = {
+        {"inclui título",
+         [&](TFCadBordero* f) {
+             valida();
+             prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+             ModalScript nenhuma;
+             foca(f, f->DBGrid_titulos);
+             QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+         }},
+        {"título gravado depois de validado",
+         [&](TFCadBordero* f) {
+             ModalScript modal;
+             modal.then([&](QDialog* w) {
+                 valida();
+                 db::Query& t = sessaoDe(w)->qryTitulos;
+                 t.FieldByName("CHCHEQUE").setValue(51);
+                 t.FieldByName("VL_ORIGINAL").setValue(100);
+                 prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+                 EXPECT_THROW(t.Post(), db::EAbort);
+                 w->reject();
+             });
+             foca(f, f->DBGrid_titulos);
+             QTest::mouseClick(f->sbIncluir, Qt::LeftButton);
+         }},
+        {"exclui título",
+         [&](TFCadBordero* f) {
+             valida();
+             ASSERT_TRUE(f->Sessao()->Seleciona_Titulo(41));
+             prompter.expect(excluir, "Sim").expect(TFCadBordero::kMsgExclusaoValidado);
+             foca(f, f->DBGrid_titulos);
+             QTest::mouseClick(f->sbExcluir, Qt::LeftButton);
+         }},
+        {"itens escolhidos depois de validado",
+         [&](TFCadBordero* f) {
+             ModalScript modal;
+             modal.then([&](QDialog* w) {
+                 valida();
+                 Lista_Selecionados << "62";
+                 w->accept();
+             });
+             prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+             foca(f, f->DBGrid_lanc);
+             QTest::mouseClick(f->sbincluir_lanc, Qt::LeftButton);
+         }},
+        {"retira item",
+         [&](TFCadBordero* f) {
+             valida();
+             prompter.expect(TFCadBordero::kMsgExclusaoValidado);
+             foca(f, f->DBGrid_lanc);
+             QTest::mouseClick(f->sbexcluir_lanc, Qt::LeftButton);
+         }},
+        {"inclui forma",
+         [&](TFCadBordero* f) {
+             valida();
+             prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+             ModalScript nenhuma;
+             foca(f, f->FormasPag->DBGrid_formaspag);
+             QTest::mouseClick(f->FormasPag->spincluir_formaspag, Qt::LeftButton);
+         }},
+        {"forma gravada depois de validado",
+         [&](TFCadBordero* f) {
+             ModalScript modal;
+             modal.then([&](QDialog* w) {
+                 auto* d = qobject_cast<TFCadBorderoFormaspag*>(w);
+                 ASSERT_NE(d, nullptr);
+                 QApplication::setActiveWindow(d);
+                 valida();
+                 input::retype(d->edValor, "30");
+                 prompter.expect(TFCadBordero::kMsgInsercaoValidado);
+                 QTest::mouseClick(d->spSalvarForma, Qt::LeftButton);
+                 EXPECT_TRUE(d->isVisible());
+                 QTest::mouseClick(d->spCancelarForma, Qt::LeftButton);
+             });
+             foca(f, f->FormasPag->DBGrid_formaspag);
+             QTest::mouseClick(f->FormasPag->spincluir_formaspag, Qt::LeftButton);
+         }},
+        {"exclui forma",
+         [&](TFCadBordero* f) {
+             valida();
+             prompter.expect(excluir, "Sim").expect(TFCadBordero::kMsgExclusaoValidado);
+             foca(f, f->FormasPag->DBGrid_formaspag);
+             QTest::mouseClick(f->FormasPag->spexcluir_formaspag, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFCadBordero* f = abre(2);
+        ASSERT_FALSE(f->sb_desvalidabordero->isVisible());
+        c.acao(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(estado(), antes);
+        // the state the other workstation stored shows
+        EXPECT_TRUE(f->sb_desvalidabordero->isVisible());
+        delete f;
+        exec("UPDATE TBL_BORDERO SET VALIDADO = 'N' WHERE CODIGO = 2");
+    }
 }

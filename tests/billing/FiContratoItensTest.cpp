@@ -71,7 +71,11 @@ protected:
             f.Cod_Registro = 1;
         });
     }
-    static void mostraPagina(TFCadContratoFac* f) { f->PageControl1->setCurrentIndex(2); }
+    // "Faturas em aberto" is the second page, after "Dados Gerais".
+    static void mostraPagina(TFCadContratoFac* f) {
+        ASSERT_EQ(f->PageControl1->tabText(1), "Faturas em aberto");
+        f->PageControl1->setCurrentIndex(1);
+    }
     TFCadContratoItensLanc* editor(int codigo) {
         return input::showForm<TFCadContratoItensLanc>([codigo](TFCadContratoItensLanc& f) {
             f.Inclusao = false;
@@ -79,6 +83,10 @@ protected:
         });
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A radio button is clicked on its circle.
+    static void marca(QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
     // An item button, after a click on the items grid: the buttons work while the grid has the focus.
     static void clickItem(TFCadContratoFac* f, QAbstractButton* b) {
         for (QWidget* w = f->grdItens; w && w->parentWidget(); w = w->parentWidget())
@@ -559,4 +567,84 @@ TEST_F(FiSemMovimentoTest, WithoutTheMovementEditorBothButtonsAreOff) {
     EXPECT_FALSE(e->sbMovimento->isEnabled());
     EXPECT_FALSE(e->sbApagaParc->isEnabled());
     e->close();
+}
+
+TEST_F(FiContratoItensTest, AHeldOrMovedItemKeepsItsMoneyAndTheBorderosNetStays) {
+    fiItem(111, "D", "30", "N", 1);
+    fiItem(112, "C", "20", "N", 0, 9001);
+    exec("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 1");
+    auto liberado = [this] { return scalar("select VL_LIQUIDO_LIBERADO from TBL_BORDERO where CODIGO = 1"); };
+    ASSERT_EQ(liberado().toString(), "-30");
+
+    // as read: the kind, the amount and the taxed mark are locked; the description is not
+    for (int item : {111, 112}) {
+        SCOPED_TRACE(item);
+        TFCadContratoItensLanc* e = editor(item);
+        for (QWidget* w : {static_cast<QWidget*>(e->rgTipo), static_cast<QWidget*>(e->edVlTotal),
+                           static_cast<QWidget*>(e->rgTributado)})
+            EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(e->edDescricao->isEnabled());
+        input::retype(e->edDescricao, "MUDADA");
+        click(e->sbSalvarFechar);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(scalar(QString("select DESCRICAO from TBL_CONTRATO_FAC_ITENS where CODIGO = %1").arg(item))
+                      .toString(),
+                  "MUDADA");
+        delete e;
+    }
+
+    // taken by a borderô or given a movement on another workstation while its editor is open: the save
+    // is refused by the item as stored
+    enum class Mudanca { Valor, Tipo, Tributado };
+    const struct {
+        const char* nome;
+        const char* vinculo;
+        Mudanca mudanca;
+    } casos[] = {
+        {"borderô, valor", "CHBORDERO = 1", Mudanca::Valor},
+        {"borderô, tipo", "CHBORDERO = 1", Mudanca::Tipo},
+        {"borderô, tributado", "CHBORDERO = 1", Mudanca::Tributado},
+        {"movimento, valor", "CHCOD_MOVIMENTO = 9002", Mudanca::Valor},
+        {"movimento, tipo", "CHCOD_MOVIMENTO = 9002", Mudanca::Tipo},
+    };
+    int codigo = 120;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++codigo;
+        fiItem(codigo, "D", "10", "N");
+        const QString antes = liberado().toString();
+        TFCadContratoItensLanc* e = editor(codigo);
+        ASSERT_TRUE(e->edVlTotal->isEnabled());
+        outraEstacao(
+            QString("UPDATE TBL_CONTRATO_FAC_ITENS SET %1 WHERE CODIGO = %2").arg(c.vinculo).arg(codigo));
+        const QString agora = liberado().toString();
+        prompter.expect(contrato_itens::kRecusaAlteracao);
+        switch (c.mudanca) {
+        case Mudanca::Valor:
+            input::retype(e->edVlTotal, "45");
+            // leaving the amount posts it
+            QTest::keyClick(e->edVlTotal, Qt::Key_Tab);
+            break;
+        case Mudanca::Tipo:
+            input::retype(e->edDescricao, "ESTORNO");
+            marca(e->rgTipo->item(1));
+            click(e->sbSalvarFechar);
+            break;
+        case Mudanca::Tributado:
+            input::retype(e->edDescricao, "RECOMPRA");
+            marca(e->rgTributado->item(2));
+            click(e->sbSalvarFechar);
+            break;
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(
+            rows(QString("select TIPO_RD, VL_TOTAL, TRIBUTADO from TBL_CONTRATO_FAC_ITENS where CODIGO = %1")
+                     .arg(codigo)),
+            QStringList{"D|10|S"});
+        EXPECT_EQ(liberado().toString(), agora);
+        if (QString(c.vinculo).startsWith("CHCOD")) EXPECT_EQ(agora, antes);
+        click(e->sbCancelarFechar);
+        delete e;
+    }
+    EXPECT_EQ(liberado().toString(), "-60");
 }

@@ -1,3 +1,4 @@
+#include "BorderoSessao.h"
 #include "CadBorderoU.h"
 #include "DbGrid.h"
 #include "FaFactoringFixture.h"
@@ -79,4 +80,41 @@ TEST_F(FlBorderoPickerTieTest, ItemsTickedInThePickerAreTiedAndSummedInThePanel)
     EXPECT_EQ(panel(f, "VL_DEBITOS_GERAL").toDouble(), 15.0);
     EXPECT_EQ(panel(f, "VL_CREDITOS_GERAL_JATRIBUTADO").toDouble(), 25.0);
     EXPECT_EQ(panel(f, "VL_CREDITOS_GERAL").toDouble(), 0.0);
+}
+
+TEST_F(FlBorderoPickerTieTest, ItemsTakenOnAnotherWorkstationWhileThePickerIsOpenAreSkippedAndNamed) {
+    item(71, 0, "D", "S", "15");
+    item(72, 0, "C", "N", "25");
+    item(74, 0, "D", "S", "60");
+    TFCadBordero* f = input::showForm<TFCadBordero>([](TFCadBordero& e) {
+        e.Inclusao = false;
+        e.Cod_Registro = 2;
+    });
+    ASSERT_FALSE(f->Refused());
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* p = input::activeAs<TFSelecItensLanc_bordero>(w);
+            if (!p) return;
+            EXPECT_EQ(p->qryLista.RecordCount(), 3);
+            // meanwhile borderô 1 takes item 72 and item 74 gets its own movement
+            outraEstacao({"UPDATE TBL_CONTRATO_FAC_ITENS SET CHBORDERO = 1 WHERE CODIGO = 72",
+                          "UPDATE TBL_CONTRATO_FAC_ITENS SET CHCOD_MOVIMENTO = 9001 WHERE CODIGO = 74"});
+            QTest::mouseClick(p->spSelecionaTodos, Qt::LeftButton);
+            prompter.expect(TFCadBordero::kMsgItensRecusados.arg("72, 74"));
+            QTest::mouseClick(p->spOk, Qt::LeftButton);
+        });
+        f->PageControl1->setCurrentWidget(f->DBGrid_lanc->parentWidget());
+        f->DBGrid_lanc->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f->sbincluir_lanc, Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select CODIGO, coalesce(CHBORDERO, 0), coalesce(CHCOD_MOVIMENTO, 0) from "
+                   "TBL_CONTRATO_FAC_ITENS order by CODIGO"),
+              (QStringList{"71|2|0", "72|1|0", "74|0|9001"}));
+    EXPECT_EQ(f->Sessao()->qryItens.RecordCount(), 1);
+    EXPECT_EQ(panel(f, "VL_DEBITOS_GERAL").toDouble(), 15.0);
+    EXPECT_EQ(scalar("select VL_CREDITOS_GERAL_JATRIBUTADO from TBL_BORDERO where CODIGO = 1").toDouble(),
+              25.0);
 }

@@ -5,20 +5,28 @@
 #include "CadMovimentoU.h"
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
+#include "DbDateEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
+#include "DbMemo.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
+#include "ModuloU.h"
+#include "Query.h"
+#include "SituacaoDocumento.h"
 #include "TFormU.h"
+#include "Transaction.h"
 #include "WindowInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +88,13 @@ protected:
         return f;
     }
     static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A forms' button, after a click on the forms' grid: the buttons work while it has the focus.
+    static void clicaForma(BorderoFormasPag* p, QAbstractButton* b) {
+        QApplication::setActiveWindow(p->DBGrid_formaspag->window());
+        p->DBGrid_formaspag->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        clica(b);
+    }
     // Works the payment-form dialog the next include or edit opens.
     static void dialogo(ModalScript& m, std::function<void(TFCadBorderoFormaspag*)> trabalho) {
         m.then([trabalho](QDialog* w) {
@@ -116,7 +131,7 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             emit d->cbConta->activated(1);
             clica(d->spSalvarForma);
         });
-        clica(p->spincluir_formaspag);
+        clicaForma(p, p->spincluir_formaspag);
     }
     EXPECT_EQ(rows("select VALOR, PAG, DT_VENCIMENTO, CHCONTASFIN, CHBORDERO from TBL_BORDERO_FORMASPAG "
                    "order by CODIGO"),
@@ -130,7 +145,7 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             EXPECT_EQ(d->edValor->text(), "0,00");
             clica(d->spCancelarForma);
         });
-        clica(p->spincluir_formaspag);
+        clicaForma(p, p->spincluir_formaspag);
     }
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
     // editing a form; then deleting one without a movement
@@ -141,21 +156,21 @@ TEST_F(FpBorderoTest, FormsProposeWhatIsStillToBePaidAndChainWithCtrlS) {
             input::retype(d->edValor, "150");
             clica(d->spSalvarForma);
         });
-        clica(p->speditar_formaspag);
+        clicaForma(p, p->speditar_formaspag);
     }
     EXPECT_EQ(p->lbTotal->text(), "330,00");
     f->Sessao()->qryFormas.First();
     prompter.expect("Deseja excluir o registro?", "Sim");
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(rows("select VALOR from TBL_BORDERO_FORMASPAG"), QStringList{"180"});
     EXPECT_EQ(p->lbTotal->text(), "180,00");
     // a validated borderô refuses a new form and a deletion
     exec("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 1");
     f->Rele_Documento();
     prompter.expect(TFCadBordero::kMsgInsercaoValidado);
-    clica(p->spincluir_formaspag);
+    clicaForma(p, p->spincluir_formaspag);
     prompter.expect("Deseja excluir o registro?", "Sim").expect(TFCadBordero::kMsgExclusaoValidado);
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
 }
 
@@ -199,7 +214,7 @@ TEST_F(FpBorderoTest, GeraMovMakesReceivablesOfOpenTitlesAndSettledPayablesOfFor
     // a form with a payable is not deleted
     f->Sessao()->qryFormas.First();
     prompter.expect("Deseja excluir o registro?", "Sim").expect(BorderoFormasPag::kMsgFormaMovimento);
-    clica(p->spexcluir_formaspag);
+    clicaForma(p, p->spexcluir_formaspag);
     EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 1);
 }
 
@@ -285,4 +300,142 @@ TEST_F(FpBorderoTest, RefusedButtonRightsShowTheirText) {
     // without the movement editor "Gera Mov." stays off
     FormRegistry::restore(semMovimento);
     EXPECT_FALSE(p->sbMovimento->isEnabled());
+}
+
+TEST_F(FpBorderoTest, AFormWithAPayableKeepsItsAmountDateAndAccountAndNoFormOfZeroIsSaved) {
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (7, 1, 250, '2026-12-11', 2, 'N')");
+    exec("INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, PAG) "
+         "VALUES (8, 1, 50, '2026-12-11', 2, 'N')");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    exec("UPDATE TBL_BORDERO_FORMASPAG SET CHCOD_MOVIMENTO = 9001, PAG = 'S' WHERE CODIGO = 7");
+    f->Rele_Documento();
+    const QStringList formas =
+        rows("select CODIGO, VALOR, DT_VENCIMENTO, CHCONTASFIN from TBL_BORDERO_FORMASPAG "
+             "order by CODIGO");
+
+    // as read: amount, date and account locked; the notes may still be written
+    ASSERT_TRUE(f->Sessao()->qryFormas.Locate("CODIGO", 7));
+    {
+        ModalScript m;
+        dialogo(m, [](TFCadBorderoFormaspag* d) {
+            EXPECT_FALSE(d->edValor->isEnabled());
+            EXPECT_FALSE(d->edDtVencimento->isEnabled());
+            EXPECT_FALSE(d->cbConta->isEnabled());
+            QTest::keyClicks(d->mmObs, "PIX");
+            clica(d->spSalvarForma);
+        });
+        clicaForma(p, p->speditar_formaspag);
+    }
+    EXPECT_EQ(scalar("select OBS from TBL_BORDERO_FORMASPAG where CODIGO = 7").toString(), "PIX");
+
+    // given a payable on another workstation while its dialog is open: leaving the amount is refused
+    ASSERT_TRUE(f->Sessao()->qryFormas.Locate("CODIGO", 8));
+    {
+        ModalScript m;
+        dialogo(m, [this](TFCadBorderoFormaspag* d) {
+            ASSERT_TRUE(d->edValor->isEnabled());
+            outraEstacao("UPDATE TBL_BORDERO_FORMASPAG SET CHCOD_MOVIMENTO = 9002 WHERE CODIGO = 8");
+            prompter.expect(BorderoFormasPag::kMsgFormaAlterada);
+            input::retype(d->edValor, "80");
+            QTest::keyClick(d->edValor, Qt::Key_Tab);
+            EXPECT_EQ(prompter.pending(), 0);
+            clica(d->spCancelarForma);
+        });
+        clicaForma(p, p->speditar_formaspag);
+    }
+    EXPECT_EQ(
+        rows("select CODIGO, VALOR, DT_VENCIMENTO, CHCONTASFIN from TBL_BORDERO_FORMASPAG order by CODIGO"),
+        formas);
+
+    // everything is paid: the next form is proposed at 0,00 and is not saved as it is
+    {
+        ModalScript m;
+        dialogo(m, [this](TFCadBorderoFormaspag* d) {
+            EXPECT_EQ(d->edValor->text(), "0,00");
+            prompter.expect(BorderoFormasPag::kMsgFormaValor);
+            clica(d->spSalvarForma);
+            EXPECT_TRUE(d->isVisible());
+            prompter.expect(BorderoFormasPag::kMsgFormaValor);
+            input::retype(d->edValor, "0");
+            input::ctrl(d, Qt::Key_S);
+            EXPECT_TRUE(d->isVisible());
+            clica(d->spCancelarForma);
+        });
+        clicaForma(p, p->spincluir_formaspag);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_BORDERO_FORMASPAG").toInt(), 2);
+}
+
+TEST_F(FpBorderoTest, GeraMovOnTwoWorkstationsMakesOneReceivablePerTitle) {
+    titulo(103, "AB", "50");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+    {
+        ModalScript m;
+        // while this workstation makes the receivable of title 101, the other one makes title 103's
+        m.then([this](QDialog* w) {
+            QPointer<TFCadMovimento> mov = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(mov, nullptr);
+            EXPECT_EQ(mov->Ch_Origem, 101);
+            outraEstacao(
+                {"INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                 "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, "
+                 "EXCLUSAO, BAIXA, DT_VENCIMENTO) VALUES (900, 900, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, "
+                 "1, 'N', 'N', '2026-12-20')",
+                 "UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = 900 WHERE CODIGO = 103",
+                 "UPDATE TBL_CHEQUE SET CHMOVIMENTO = 900 WHERE CODIGO = 103"});
+            // the editor closes by itself, as it does for every borderô movement
+            EXPECT_TRUE(QTest::qWaitFor([mov] { return !mov || !mov->isVisible(); }));
+        });
+        clica(p->sbMovimento);
+    }
+    EXPECT_EQ(vivas("10"), (QStringList{"101|TIT-101|C|100|14|1|N", "103|TIT-103|C|0|14|1|N"}));
+    EXPECT_EQ(rows("select CODIGO, CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103"),
+              QStringList{"103|900"});
+    EXPECT_EQ(scalar("select CHMOVIMENTO from TBL_CHEQUE where CODIGO = 103").toInt(), 900);
+}
+
+TEST_F(FpBorderoTest, AMovementSavedForATitleLinkedMeanwhileIsRefusedAndTheTitleKeepsItsOwn) {
+    titulo(103, "AB", "50");
+    // the other workstation's receivable of title 103, then one it deleted
+    auto movimento = [this](int codigo, const char* exclusao) {
+        exec(
+            QString(
+                "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, EXCLUSAO, "
+                "BAIXA) VALUES (%1, %1, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, 1, '%2', 'N')")
+                .arg(codigo)
+                .arg(exclusao));
+        exec(QString("UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = %1 WHERE CODIGO = 103").arg(codigo));
+    };
+    // a new receivable of title 103 saved as "Gera Mov." saves it, inside one transaction
+    auto salva = [](int codigo) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(
+            QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                    "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, "
+                    "EXCLUSAO, BAIXA) VALUES (%1, %1, 1, 'C', 'TIT-103', 1, 2, 10, 103, 14, 1, 'N', 'N')")
+                .arg(codigo));
+        q.ExecSQL();
+        Grava_Situacao_Documento(t, codigo, 103);
+        t.Commit();
+    };
+    movimento(900, "N");
+    EXPECT_THROW(salva(901), db::DbError);
+    EXPECT_EQ(scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103").toInt(), 900);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO where COD_MOVIMENTO = 901").toInt(), 0);
+    // a deleted movement holds the title no longer
+    exec("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO = 900");
+    salva(902);
+    EXPECT_EQ(scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103").toInt(), 902);
+    // the movement's own link is written again unchanged
+    EXPECT_NO_THROW({
+        db::Transaction t(&Modulo->Conect);
+        Grava_Situacao_Documento(t, 902, 103);
+        t.Commit();
+    });
 }

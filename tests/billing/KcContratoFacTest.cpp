@@ -119,6 +119,10 @@ TEST_F(KcContratoFacTest, ANewContractTakesTodayTheValidityAndTheSettingsAndSave
     TFCadContratoFac* f = novo();
     ASSERT_FALSE(f->Refused());
     EXPECT_EQ(f->windowTitle(), "Contrato Factoring");
+    QStringList paginas;
+    for (int i = 0; i < f->PageControl1->count(); ++i)
+        paginas << f->PageControl1->tabText(i);
+    EXPECT_EQ(paginas, (QStringList{"Dados Gerais", "Faturas em aberto", "Agendamento (Lembretes)"}));
     ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
     EXPECT_EQ(f->qryTabela.FieldByName("DT_CADASTRO").AsDate(), QDate(2026, 12, 10));
     EXPECT_EQ(f->qryTabela.FieldByName("DT_VALIDADE").AsDate(), QDate(2027, 12, 10));
@@ -392,7 +396,8 @@ TEST_F(KcContratoFacTest, AReminderOfTheContractOpensItAgainThroughTheAppointmen
     FormRegistry::add<TFCadAgenda>();
     FormRegistry::add<TFCadContratoFac>();
     TFCadContratoFac* f = abre(1);
-    f->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(f->PageControl1->tabText(2), "Agendamento (Lembretes)");
+    f->PageControl1->setCurrentIndex(2);
     int lembrete = 0;
     {
         ModalScript modal;

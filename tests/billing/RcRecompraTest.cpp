@@ -498,3 +498,27 @@ TEST_F(RcRecompraTest, TheInstallmentsOfTheInvoiceAreListedWithTheirTotal) {
     EXPECT_EQ(f->rcHistorico->DBGrid_parcelas->model()->rowCount(), 0);
     EXPECT_EQ(f->rcHistorico->lbVlTotalNf->text(), "0,00");
 }
+
+TEST_F(RcSubretTest, ADueDateRetypedAfterCalculaIsNotTakenUntilCalculaRunsAgain) {
+    TFCadBorderoItens_subret* d = abre("D");
+    ASSERT_FALSE(d->Refused());
+    input::retype(d->ed_dtvenc, "17/04/2026");
+    rcClica(d->sp_calcula);
+    ASSERT_EQ(d->ed_dtprev->text(), "21/04/2026");
+    // another date typed over the computed one: its forecast and charges were never computed
+    input::retype(d->ed_dtvenc, "15/05/2026");
+    prompter.expect(TFCadBorderoItens_subret::kMsgRecalcular);
+    rcClica(d->sp_descok);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->Nova_Dt_Vencimento.isEmpty());
+    // Friday 15/05 + 2 business days: Tuesday 19/05
+    rcClica(d->sp_calcula);
+    EXPECT_EQ(d->ed_dtprev->text(), "19/05/2026");
+    // the same date written another way is the date computed
+    input::retype(d->ed_dtvenc, "15/5/2026");
+    rcClica(d->sp_descok);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->Nova_Dt_Vencimento, "15/05/2026");
+    EXPECT_EQ(d->Nova_Dt_PrevBaixa, "19/05/2026");
+}

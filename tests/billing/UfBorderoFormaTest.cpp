@@ -1,14 +1,19 @@
 #include "BorderoFormasPagU.h"
+#include "BorderoSessao.h"
 #include "CadBorderoFormaspagU.h"
 #include "CadBorderoU.h"
 #include "DbCurrencyEdit.h"
+#include "DbGrid.h"
+#include "DbIntegerEdit.h"
 #include "FaFactoringFixture.h"
+#include "Field.h"
 #include "FormRegistry.h"
 #include "ModalScript.h"
 #include "TFormU.h"
 #include "WindowInput.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,8 +39,10 @@ protected:
             delete f;
         FaFactoringTest::TearDown();
     }
-    // Opens the dialog with `botao` and works it with `trabalho`.
-    static void noDialogo(QToolButton* botao, std::function<void(TFCadBorderoFormaspag*)> trabalho) {
+    // Opens the dialog with `botao`, after a click on the forms' grid, and works it with `trabalho`.
+    void noDialogo(QToolButton* botao, std::function<void(TFCadBorderoFormaspag*)> trabalho) {
+        bordero->FormasPag->DBGrid_formaspag->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
         ModalScript m;
         m.then([trabalho](QDialog* w) {
             auto* d = input::activeAs<TFCadBorderoFormaspag>(w);
@@ -74,4 +81,35 @@ TEST_F(UfBorderoFormaTest, CtrlSOnAStoredFormSavesItAndCloses) {
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(formas(), QStringList{"150"});
+}
+
+TEST_F(UfBorderoFormaTest, TheFormsPageMovesLikeTheOtherPagesAndItsButtonsFollowTheGridsFocus) {
+    for (int codigo : {7, 8, 9})
+        exec(QString(
+                 "INSERT INTO TBL_BORDERO_FORMASPAG (CODIGO, CHBORDERO, VALOR, DT_VENCIMENTO, CHCONTASFIN, "
+                 "PAG) VALUES (%1, 1, 10, '2026-12-11', 1, 'N')")
+                 .arg(codigo));
+    BorderoFormasPag* p = bordero->FormasPag;
+    p->Documento_Mostrado();
+    db::Query& formas = bordero->Sessao()->qryFormas;
+    const std::pair<const char*, int> moves[] = {{"Prim", 7}, {"Prox", 8}, {"Ult", 9}, {"Ant", 8}};
+    for (const auto& [nome, codigo] : moves) {
+        auto* b = p->tsFormas->findChild<QToolButton*>(QString("spForma") + nome);
+        ASSERT_NE(b, nullptr) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(formas.FieldByName("CODIGO").AsInteger(), codigo) << nome;
+    }
+
+    const QList<QToolButton*> botoes{p->spincluir_formaspag, p->speditar_formaspag, p->spexcluir_formaspag};
+    QApplication::setActiveWindow(bordero);
+    for (QToolButton* b : botoes)
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    p->DBGrid_formaspag->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    for (QToolButton* b : botoes)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    bordero->edNumNfse->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    for (QToolButton* b : botoes)
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
