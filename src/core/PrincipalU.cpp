@@ -38,7 +38,6 @@
 namespace {
 
 const char* const SQL_EXEC_ROTINAS = "select COUNT (CODIGO) from TBL_PECA\rWHERE DT_INCLUSAO IS NULL";
-const char* const SQL_SCRIPTS_EXECROTINAS = "select * from TBL_SCRIPS_EXECROTINAS\rwhere CODIGO=:cod";
 const char* const SQL_GRUPO_USUARIO = "select CHGRUPO from TBL_USUARIO where CODIGO = :CODIGO";
 
 const QString MSG_ATUALIZACAO =
@@ -104,7 +103,12 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     resize(1024, 700);
     qry_exec_rotinas.setSQL(SQL_EXEC_ROTINAS);
-    qry_scripts_execrotinas.setSQL(SQL_SCRIPTS_EXECROTINAS);
+    QStringList rotinas;
+    for (int r : Rotinas_Numeradas)
+        rotinas << QString::number(r);
+    qry_scripts_execrotinas.setSQL(
+        "select count(distinct CODIGO) from TBL_SCRIPS_EXECROTINAS\rwhere CODIGO in (" + rotinas.join(", ") +
+        ")");
 
     Monta_Menu();
 
@@ -342,10 +346,11 @@ void TFPrincipal::Rotina_Pecas() {
 
 void TFPrincipal::Rotinas_Unicas() {
     if (!FormRegistry::has("TFExecRotinas")) return;
+    // Every routine's row, not only the last one's: a routine that failed while a later one ran
+    // elsewhere runs again.
     qry_scripts_execrotinas.Close();
-    qry_scripts_execrotinas.ParamByName("cod").setAsInteger(Nivel_Rotinas);
     qry_scripts_execrotinas.Open();
-    const bool feitas = !qry_scripts_execrotinas.IsEmpty();
+    const bool feitas = qry_scripts_execrotinas.Fields(0).AsInteger() == Rotinas_Numeradas.size();
     qry_scripts_execrotinas.Close();
     if (feitas) return;
     if (splash_) splash_->hide();

@@ -11,6 +11,7 @@
 #include "ModuloU.h"
 #include "OsServices.h"
 #include "RegionalDateFormat.h"
+#include "Services.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,14 +33,6 @@ namespace {
 
 const QString kArNaoLocal = "O backup rápido deve ser feito na máquina onde está o banco de dados!";
 const QString kArOutrosUsuarios = "Outros usuários estão utilizando o sistema. Feche antes de prosseguir.";
-
-// The server name is this machine ("localhost", its own name or address, with or without a port).
-bool arServidorLocal(const QString& server) {
-    QString host = server.trimmed().toLower().section('/', 0, 0);
-    if (host.startsWith('[')) host = host.mid(1).section(']', 0, 0);
-    return host == "localhost" || host == "127.0.0.1" || host == "::1" ||
-           host == QSysInfo::machineHostName().toLower();
-}
 
 // The data module's connection closed while it lives, opened again on every way out.
 class ArConexaoFechada {
@@ -192,9 +184,16 @@ TFBackup::TFBackup() {
 
 QString TFBackup::Caminho_Banco_Local() {
     const QString server = Servidor_Banco.trimmed();
-    if (!server.isEmpty() && !arServidorLocal(server)) return {};
+    if (!server.isEmpty() && !db::Services::ServerIsThisMachine(server)) return {};
     const QFileInfo info(TFBackupGeral::Caminho_No_Servidor(Caminho_Banco));
     return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+bool TFBackup::Pasta_Do_Banco(const QString& pasta) {
+    const QString banco = Caminho_Banco_Local();
+    if (banco.isEmpty() || pasta.isEmpty()) return false;
+    const QString destino = QFileInfo(pasta).canonicalFilePath();
+    return !destino.isEmpty() && destino == QFileInfo(banco).canonicalPath();
 }
 
 TNivelCompressao TFBackup::Nivel(int choice) {
@@ -316,9 +315,10 @@ void TFBackup::SpeedButton2Click() {
             Diretorio->setFocus();
             return;
         }
-    } else {
-        // The database file itself may be overwritten: nobody else may use it, and a copy of it as it
-        // is comes first.
+    }
+    // The database file itself may be overwritten, over its stored path or in its own folder: nobody
+    // else may use it, and a copy of it as it is comes first.
+    if (opLocalOrig->isChecked() || Pasta_Do_Banco(pasta)) {
         if (Outros_Usuarios()) return;
         if (QFileInfo(EndArquivo->text()).isFile() && !Copia_Banco_Com_Aviso()) return;
     }

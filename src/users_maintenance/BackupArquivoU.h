@@ -42,6 +42,8 @@ public:
 
     // The local path of the database file; empty when the database is not a file of this machine.
     static QString Caminho_Banco_Local();
+    // The folder is the one that holds the database file.
+    static bool Pasta_Do_Banco(const QString& pasta);
     static TNivelCompressao Nivel(int choice);
 
     void SpeedButton1Click();

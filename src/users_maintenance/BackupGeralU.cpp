@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -218,9 +222,24 @@ db::Services TFBackupGeral::servicos() const {
     return db::Services(p);
 }
 
+QString TFBackupGeral::Pasta_Backup(const QString& backup, const QString& database) {
+    if (!backup.trimmed().isEmpty()) return backup;
+    // The database's own folder, in the server's way of writing paths.
+    const int separator = std::max(database.lastIndexOf('/'), database.lastIndexOf('\\'));
+    if (separator < 0) return {};
+    return separator == 0 ? database.left(1) : database.left(separator);
+}
+
 QString TFBackupGeral::Arquivo_Backup(const QString& prefixo) const {
-    return Le_Ini("DATABASE", "BACKUP", "") + "/" + prefixo + os::Clock::now().toString("ddMMyy_HHmm") +
-           ".gbk";
+    const QString pasta = Pasta_Backup(Le_Ini("DATABASE", "BACKUP", ""), Caminho_Base);
+    const QString base =
+        (pasta.isEmpty() ? QString() : pasta + "/") + prefixo + os::Clock::now().toString("ddMMyy_HHmmss");
+    // A backup made earlier is never written over: a second one within the same second gets a number.
+    const bool visivel = servidorServicos_.isEmpty() || db::Services::ServerIsThisMachine(servidorServicos_);
+    QString arquivo = base + ".gbk";
+    for (int n = 2; visivel && QFileInfo::exists(arquivo); ++n)
+        arquivo = base + "_" + QString::number(n) + ".gbk";
+    return arquivo;
 }
 
 bool TFBackupGeral::Copia(bool avisa) {
@@ -302,14 +321,17 @@ void TFBackupGeral::RestauraClick() {
         Mensagem(kOutrosUsuariosRestore, MessageKind::Alerta);
         return;
     }
+    // The database is never replaced before a backup of it as it is now exists.
+    const QString anterior = Arquivo_Backup("back_Restore");
+    std::optional<db::RestoreError> falha;
+    const db::ConnectParams conexao = Modulo->Conect.params();
+    const bool conectado = Modulo->Conect.Connected();
     {
         Ampulheta ampulheta;
         Restaura->setEnabled(false);
         log_rest->clear();
         db::Services s = servicos();
         s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
-        // The database is never replaced before a backup of it as it is now exists.
-        const QString anterior = Arquivo_Backup("back_Restore");
         try {
             s.Backup(Caminho_Base, anterior, opcoesBackup());
         } catch (const db::DbError& e) {
@@ -318,22 +340,38 @@ void TFBackupGeral::RestauraClick() {
                                   " do banco de dados atual; nada foi restaurado:\r" + e.message(),
                               e.sqlCode(), e.gdsCode(), e.sqlState());
         }
-        const db::ConnectParams conexao = Modulo->Conect.params();
-        const bool conectado = Modulo->Conect.Connected();
         if (conectado) Modulo->Conect.Close();
         try {
             s.Restore(Arquivo_Restaurar, Caminho_Base, true);
-        } catch (const db::DbError& e) {
-            Restaura->setEnabled(true);
-            // The database was left as it was: the program goes on with it.
-            if (conectado) {
-                try {
-                    Modulo->Conect.Open(conexao);
-                } catch (const db::DbError&) {
-                }
-            }
-            throw;
+        } catch (const db::RestoreError& e) {
+            falha = e;
         }
+    }
+    if (falha) {
+        Restaura->setEnabled(true);
+        if (!falha->databaseUnchanged()) {
+            // Nothing is reconnected to a database a failed restore may have left damaged.
+            Mensagem(falha->message() +
+                         "\rO banco de dados pode ter ficado danificado. A cópia feita antes da "
+                         "restauração está em " +
+                         anterior + ". O sistema será encerrado.",
+                     MessageKind::Erro);
+            encerraPrograma();
+            return;
+        }
+        // The database is as it was: the program goes on with it.
+        if (conectado) {
+            try {
+                Modulo->Conect.Open(conexao);
+            } catch (const db::DbError&) {
+            }
+        }
+        Mensagem(falha->message() +
+                     "\rO banco de dados não foi alterado. A cópia feita antes da restauração "
+                     "está em " +
+                     anterior + ".",
+                 MessageKind::Erro);
+        return;
     }
     beeps();
     Mensagem(kRestoreConcluido, MessageKind::Informacao);

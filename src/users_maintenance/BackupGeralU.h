@@ -47,6 +47,8 @@ public:
     static QString Caminho_No_Servidor(const QString& path);
     // The server's name as shown: "Localhost" when SERVIDOR is missing, "localhost" when blank.
     static QString Nome_Servidor(const QString& servidor);
+    // The folder backups go to: BACKUP, or the database's own folder when BACKUP is empty.
+    static QString Pasta_Backup(const QString& backup, const QString& database);
 
     QString Caminho_Base; // database path the services use
     QString Servidor;     // server name shown

@@ -74,8 +74,10 @@ void TFExecRotinas::bt_exec_rotClick() {
     rotinas.onProgresso = [this](int posicao, int total) { Avanca_Barra(ProgressBar1, posicao, total); };
     bool ok = true;
     try {
-        for (const RotinasUnicas::Rotina& r : RotinasUnicas::Rotinas())
-            rotinas.Executa(r.numero);
+        for (const RotinasUnicas::Rotina& r : RotinasUnicas::Rotinas()) {
+            // Another workstation running this one now: the later routines wait for it to end.
+            if (!rotinas.Executa(r.numero) && !rotinas.Executada(r.numero)) break;
+        }
     } catch (const std::exception& e) {
         // The failed routine was rolled back; it runs again at the next start.
         ok = false;

@@ -3,6 +3,7 @@
 #include "DbGrid.h"
 #include "GeralU.h"
 #include "ModuloU.h"
+#include "Query.h"
 #include "QueryTableModel.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 namespace {
 // What the grid shows before the first run: one empty column.
 const QString kSemConsultaLtSQL = "SELECT CAST('' AS VARCHAR(1)) AS SQL FROM RDB$DATABASE WHERE 1 = 0";
+const QString kConfirmaEstruturaLtSQL =
+    "Este comando altera a estrutura do banco de dados e não poderá ser desfeito. Confirma?";
 } // namespace
 
 const ListSpec& TFLtSQL::Spec() {
@@ -57,15 +60,35 @@ void TFLtSQL::Btn_ExecutaSQLClick() {
     qryPrincipal.setSQL(kSemConsultaLtSQL);
     Grid1->queryModel()->refreshColumns();
     qryPrincipal.setSQL(texto);
-    qryPrincipal.ExecSQL();
+    const db::Query::StatementKind tipo = qryPrincipal.Kind();
+    // A change of the database's structure is confirmed before it runs.
+    if (tipo == db::Query::StatementKind::Other && Confirma(kConfirmaEstruturaLtSQL) != Answer::Sim) {
+        qryPrincipal.setSQL(kSemConsultaLtSQL);
+        Grid1->queryModel()->refreshColumns();
+        return;
+    }
+    try {
+        qryPrincipal.ExecSQL();
+    } catch (...) {
+        Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Rollback);
+        throw;
+    }
     Grid1->queryModel()->refreshColumns();
+    if (tipo == db::Query::StatementKind::DataChange) {
+        // Changed rows stay uncommitted until the user has seen how many they are.
+        const int linhas = qryPrincipal.RowsAffected();
+        const bool confirma =
+            Confirma(QString("%1 registro(s) afetado(s). Confirma?").arg(linhas)) == Answer::Sim;
+        Modulo->Controla_Transacao(ibtPrincipal,
+                                   confirma ? TransactionAction::Commit : TransactionAction::Rollback);
+        return;
+    }
     if (qryPrincipal.Active()) {
         Grid1->setFocus();
         return;
     }
-    const int linhas = qryPrincipal.RowsAffected();
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
-    Mensagem(QString("Comando executado. Registros afetados: %1.").arg(linhas), MessageKind::Informacao);
+    Mensagem("Comando executado.", MessageKind::Informacao);
 }
 
 bool TFLtSQL::FormKeyPress(QKeyEvent* e) {

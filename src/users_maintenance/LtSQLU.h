@@ -5,8 +5,9 @@
 class QPlainTextEdit;
 class QPushButton;
 
-// "Execução de SQL": the typed text runs on the list's query as it stands; rows fill the grid, any
-// other statement is committed and its count of rows shown.
+// "Execução de SQL": the typed text runs on the list's query as it stands; rows fill the grid. A
+// statement that changes rows is committed only once its count of rows is confirmed; a change of the
+// structure is confirmed before it runs.
 class TFLtSQL : public TFLtModelo {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "RotinasDiversasU.h"
 
 #include "AllOrNothing.h"
+#include "Clock.h"
 #include "Database.h"
 #include "ModuloU.h"
 #include "Query.h"
@@ -161,8 +162,11 @@ void RotinasDiversas::Ajusta_Datas_Pecas() {
         linhas.setSQL("select CODIGO from TBL_PECA order by CODIGO");
         linhas.Open();
         db::Query data(database_, &t);
-        data.setSQL("SELECT MAX(OS.datain)\rFROM tbl_os OS, tbl_peca P WHERE P.CHOS=OS.CODIGO AND P.CODIGO = "
-                    ":cod_produto");
+        // The order's entry date; without one the line keeps its own date, else takes the order's
+        // registration date or today's, so no line stays undated and the repair runs once.
+        data.setSQL(
+            "SELECT COALESCE(MAX(OS.datain), MAX(P.DT_INCLUSAO), MAX(OS.DT_CADASTRO), CAST(:hoje AS "
+            "DATE))\rFROM tbl_peca P LEFT JOIN tbl_os OS ON P.CHOS=OS.CODIGO WHERE P.CODIGO = :cod_produto");
         // A line's change date written unchanged is stamped with today by the table's trigger: it is
         // first moved to another date, then set, so the order's date always stands.
         db::Query desvia(database_, &t);
@@ -175,6 +179,7 @@ void RotinasDiversas::Ajusta_Datas_Pecas() {
         for (linhas.First(); !linhas.Eof(); linhas.Next()) {
             const int codigo = linhas.Fields(0).AsInteger();
             data.ParamByName("cod_produto").setAsInteger(codigo);
+            data.ParamByName("hoje").setAsDate(os::Clock::now().date());
             data.Open();
             const QDate entrada = data.Fields(0).AsDate();
             data.Close();

@@ -3,8 +3,10 @@
 #include "Services.h"
 #include "UpdateSql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -619,4 +621,60 @@ TEST_F(DbTest, ARestoreThatCannotActivateAnIndexFailsThoughItRanToTheEnd) {
         << lines.join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(restored));
     EXPECT_EQ(QDir(tmp.path()).entryList({"restaurado*"}, QDir::Files), QStringList());
+}
+
+// A backup of a database without tables restores cleanly but is no database of the program: the
+// database it was to replace stays as it was.
+TEST_F(DbTest, ARestoreWithoutTablesLeavesTheDatabaseItWasToReplace) {
+    Services svc;
+    const QString gbk = tmp.file("vazio.gbk");
+    svc.Backup(params.database, gbk);
+    // The same file is never written over by a second backup.
+    EXPECT_THROW(svc.Backup(params.database, gbk, Services::BackupOptions{}), DbError);
+
+    const QString live = tmp.file("viva.fdb");
+    {
+        Database d;
+        ConnectParams p = params;
+        p.database = live;
+        d.Create(p);
+        d.ExecuteImmediate("CREATE TABLE VIVA (K INTEGER)");
+        d.Close();
+    }
+    try {
+        svc.Restore(gbk, live, true);
+        ADD_FAILURE() << "a database without tables took the place of the live one";
+    } catch (const RestoreError& e) {
+        EXPECT_TRUE(e.databaseUnchanged());
+        EXPECT_TRUE(e.message().contains("não tem tabelas")) << e.message().toStdString();
+    }
+    Database d;
+    ConnectParams p = params;
+    p.database = live;
+    d.Open(p);
+    Transaction t(&d);
+    Query q(&d, &t);
+    q.setSQL("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VIVA'");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+    EXPECT_EQ(QDir(tmp.path()).entryList({"viva*"}, QDir::Files), QStringList{"viva.fdb"});
+}
+
+TEST(ServicesTest, ServerNamesOfThisMachine) {
+    const struct {
+        QString server;
+        bool here;
+    } cases[] = {{"localhost", true},
+                 {"LocalHost/3051", true},
+                 {"127.0.0.1", true},
+                 {"[::1]", true},
+                 {" localhost ", true},
+                 {"", false},
+                 {"servidor-oficina", false},
+                 {"192.0.2.10", false},
+                 {QSysInfo::machineHostName(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        EXPECT_EQ(Services::ServerIsThisMachine(c.server), c.here);
+    }
 }

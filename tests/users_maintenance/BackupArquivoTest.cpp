@@ -301,3 +301,33 @@ TEST_F(ArJanelaTest, InformationMemoEmptyFolderAndFailedRestores) {
     EXPECT_TRUE(QFileInfo::exists(copy.file("VELKORA/database/bkp_VELKORAuso10-12-2026_143507.gdb")));
     EXPECT_EQ(QDir(copy.file("dados")).entryList(QDir::Files | QDir::Hidden), QStringList{"nota.txt"});
 }
+
+// "Outro Local" naming the database's own folder writes over the database file as "Local de Origem"
+// does: the same refusal while others use it and the same copy first.
+TEST_F(ArJanelaTest, AnotherFolderThatHoldsTheDatabaseIsCheckedAsItsOwnPlace) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'ANTES', 'F')");
+    const QString arquivo = pasta + "/base.bkp";
+    const QString copia = copy.file("VELKORA/database/bkp_VELKORAuso10-12-2026_143507.gdb");
+    openWindow([&](TFBackup* w) {
+        prompter.expect(kArJanGerado);
+        gera(w, arquivo);
+        exec("UPDATE TBL_GRUPO SET DESCRICAO = 'DEPOIS' WHERE CODIGO = 7");
+        w->EndArquivo->setText(arquivo);
+        // The same folder written another way.
+        input::retype(w->Diretorio, copy.folder() + "/arquivos/../");
+        {
+            db::Database outra;
+            outra.Open(TModulo::connectParams(copy.mainPath()));
+            prompter.expect(kArJanOutros);
+            click(w->SpeedButton2);
+            EXPECT_TRUE(Modulo->Conect.Connected());
+        }
+        EXPECT_FALSE(QFileInfo::exists(copia));
+        prompter.expect(kArJanRestaurado);
+        click(w->SpeedButton2);
+        EXPECT_TRUE(Modulo->Conect.Connected());
+    });
+    EXPECT_TRUE(QFileInfo::exists(copia));
+    EXPECT_EQ(grupo7(copia), "DEPOIS");
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM TBL_GRUPO WHERE CODIGO = 7").toString(), "ANTES");
+}

@@ -1,112 +1,6 @@
+#include "BackupGeralFixture.h"
+
 #include "AtualizacaoU.h"
-#include "BackupGeralU.h"
-#include "Clock.h"
-#include "ConfiguracaoU.h"
-#include "CoreFixture.h"
-#include "Database.h"
-#include "GeralU.h"
-#include "GlobaisU.h"
-#include "ModalScript.h"
-#include "PrincipalU.h"
-#include "RegistraUsuariosU.h"
-#include "TempDir.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
-
-namespace {
-const QString kManutPergunta = "Encontra-se no servidor?";
-const QString kManutConcluido = "Backup concluído. Grave o arquivo gerado em um CD-Rom ou disquete!";
-const QString kManutRestaurado = "Restore concluído! O sistema será encerrado.";
-} // namespace
-
-// The test database named by Config.ini beside the program with a backup folder of its own, and a
-// fixed clock on 10/12/2026 14:35.
-class ManutBackupTest : public CoreTest {
-protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        Registra_Usuarios();
-        os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 35, 7)));
-        Caminho_Banco = copy.mainPath();
-        Servidor_Banco.clear();
-        Rotina_Selecionada.clear();
-        pasta = copy.file("backup");
-        QDir().mkpath(pasta);
-        writeConfig("BACKUP=" + pasta + "\n");
-    }
-    void TearDown() override {
-        for (TForm* f : FormRegistry::liveForms())
-            delete f;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        os::Clock::reset();
-        CoreTest::TearDown();
-    }
-    void writeConfig(const QString& database, const QString& path = {}) {
-        QFile f(copy.file("Config.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QString text = "[DATABASE]\nPATH=" + (path.isNull() ? copy.mainPath() : path) + "\n" + database;
-        f.write(text.replace("\n", "\r\n").toUtf8());
-        f.close();
-        Arquivo_Config = copy.file("Config.ini");
-    }
-
-    // The window shown modally; `drive` works it, then it is closed unless it closed itself.
-    void openWindow(const std::function<void(TFBackupGeral*)>& drive) {
-        ModalScript script;
-        script.then([&](QDialog* d) {
-            auto* w = qobject_cast<TFBackupGeral*>(d);
-            ASSERT_NE(w, nullptr);
-            drive(w);
-        });
-        ASSERT_NE(Abre_Form("TFBackupGeral", 2), nullptr);
-    }
-    // An automatic run: the window is opened without a driver and closes by itself.
-    bool openAutomatic(bool preUpdate) {
-        auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral"));
-        EXPECT_NE(f, nullptr);
-        if (!f) return false;
-        f->setProperty("Backup_Automatico", preUpdate);
-        QPointer<TForm> w = Abre_Form(f, 2);
-        EXPECT_TRUE(w);
-        EXPECT_FALSE(w && w->isVisible());
-        return w && w->property("Backup_Realizado").toBool();
-    }
-    QString backupFile(const QString& prefix) const { return pasta + "/" + prefix + "101226_1435.gbk"; }
-    QStringList backups() const { return QDir(pasta).entryList({"*.gbk"}, QDir::Files, QDir::Name); }
-
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    // "Procurar ..." with the file picked in its dialog.
-    static void choose(TFBackupGeral* w, const QString& file) {
-        ModalScript script;
-        script.then([file](QDialog* d) {
-            auto* dialog = qobject_cast<QFileDialog*>(d);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), "Arquivo para restaurar");
-            EXPECT_EQ(dialog->nameFilters(),
-                      (QStringList{"Arquivos de Backup (*.gbk)", "Todos os arquivos (*)"}));
-            dialog->selectFile(file);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        click(w->BitBtn1);
-    }
-    // A manual backup answered "Sim".
-    void manualBackup(TFBackupGeral* w) {
-        prompter.expect(kManutPergunta, "Sim").expect(kManutConcluido);
-        click(w->ExecBack);
-    }
-
-    QString pasta;
-    ScopedValue<QString> savedPath{Caminho_Banco};
-    ScopedValue<QString> savedServer{Servidor_Banco};
-    ScopedValue<QString> savedRoutine{Rotina_Selecionada};
-};
 
 TEST_F(ManutBackupTest, DatabasePathAsTheServerSeesIt) {
     const struct {
@@ -150,7 +44,7 @@ TEST_F(ManutBackupTest, ManualBackupWritesTheDatedFileAndLogsTheServiceLines) {
         EXPECT_TRUE(w->Backup_Realizado());
     });
     EXPECT_TRUE(Modulo->RxTimerList1.Active());
-    EXPECT_EQ(backups(), QStringList{"back_101226_1435.gbk"});
+    EXPECT_EQ(backups(), QStringList{"back_101226_143507.gbk"});
     // The file copy came first.
     EXPECT_TRUE(QFile::exists(copy.file("VELKORA/database/bkp_VELKORAuso10-12-2026_143507.gdb")));
 }
@@ -174,7 +68,7 @@ TEST_F(ManutBackupTest, AnsweringNoOrASecondAttachmentMakesNoBackup) {
 TEST_F(ManutBackupTest, PreUpdateBackupAsksRunsOnceAndCloses) {
     prompter.expect(kManutPergunta, "Sim");
     EXPECT_TRUE(openAutomatic(true));
-    EXPECT_EQ(backups(), QStringList{"back_Script101226_1435.gbk"});
+    EXPECT_EQ(backups(), QStringList{"back_Script101226_143507.gbk"});
     EXPECT_FALSE(Modulo->RxTimerList1.Active());
 }
 
@@ -183,7 +77,7 @@ TEST_F(ManutBackupTest, WeeklyBackupAsksNothingAndCloses) {
     db::Database outra; // the weekly run does not count attachments
     outra.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_TRUE(openAutomatic(false));
-    EXPECT_EQ(backups(), QStringList{"back_101226_1435.gbk"});
+    EXPECT_EQ(backups(), QStringList{"back_101226_143507.gbk"});
 }
 
 TEST_F(ManutBackupTest, FailedBackupIsShownAndNeverReportedDone) {
@@ -220,7 +114,7 @@ TEST_F(ManutBackupTest, RestoreBringsBackTheBackedUpRowsAfterBackingUpTheCurrent
         EXPECT_TRUE(w->log_rest->toPlainText().contains("finishing, closing, and going home"));
         EXPECT_TRUE(w->Arquivo_Restaurar.isEmpty());
     });
-    EXPECT_EQ(backups(), (QStringList{"back_101226_1435.gbk", "back_Restore101226_1435.gbk"}));
+    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk"}));
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM TBL_GRUPO WHERE CODIGO = 7").toString(), "OFICINA");
 }
@@ -241,4 +135,48 @@ TEST_F(ManutBackupTest, RestoreWhosePreviousBackupFailsLeavesTheDatabaseUntouche
         EXPECT_TRUE(w->Restaura->isEnabled());
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_GRUPO WHERE CODIGO = 7").toInt(), 0);
+}
+
+TEST_F(ManutBackupTest, ACutBackupLeavesTheDatabaseAsItWasAndEachRestoreKeepsItsOwnCopy) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'OFICINA', 'F')");
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        const QString cut = cutInHalf(backupFile("back_"), pasta + "/cortado.gbk");
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        choose(w, cut);
+        // Twice within the same second: the second copy of the database does not replace the first.
+        for (const QString& copia :
+             {backupFile("back_Restore"), pasta + "/back_Restore101226_143507_2.gbk"}) {
+            SCOPED_TRACE(copia.toStdString());
+            prompter.expect("O banco de dados não foi alterado. A cópia feita antes da restauração está em " +
+                            copia + ".");
+            click(w->Restaura);
+            EXPECT_TRUE(Modulo->Conect.Connected());
+            EXPECT_TRUE(w->Restaura->isEnabled());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    });
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+              (QStringList{"7", "8"}));
+    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk",
+                                      "back_Restore101226_143507_2.gbk", "cortado.gbk"}));
+    EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
+}
+
+TEST_F(ManutBackupTest, WithoutABackupFolderTheFileGoesBesideTheDatabase) {
+    writeConfig("BACKUP=\n");
+    openWindow([&](TFBackupGeral* w) { manualBackup(w); });
+    EXPECT_TRUE(QFileInfo::exists(copy.folder() + "/back_101226_143507.gbk"));
+
+    const struct {
+        QString backup, database, folder;
+    } cases[] = {{"/copias", "/dados/base.fdb", "/copias"},
+                 {"", "/dados/base.fdb", "/dados"},
+                 {"  ", "C:\\Dados\\BASE.GDB", "C:\\Dados"},
+                 {"", "/base.fdb", "/"},
+                 {"", "base.fdb", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        EXPECT_EQ(TFBackupGeral::Pasta_Backup(c.backup, c.database), c.folder);
+    }
 }

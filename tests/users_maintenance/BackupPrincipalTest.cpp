@@ -46,7 +46,7 @@ TEST_F(ManutPrincipalTest, PendingUpdateMakesTheBackupBeforeTheScripts) {
         .expect("Encontra-se no servidor?", "Sim")
         .expect("Atualização concluída com sucesso.");
     EXPECT_EQ(create(), nullptr);
-    EXPECT_EQ(backups(), QStringList{"back_Script040526_1030.gbk"});
+    EXPECT_EQ(backups(), QStringList{"back_Script040526_103000.gbk"});
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(Nivel_Aplicado(), 127);
 }
@@ -77,7 +77,7 @@ TEST_F(ManutPrincipalTest, WeeklyCloseCountsTheBackupOnlyWhenItWasMade) {
             w->close();
         }
         EXPECT_EQ(configItem("BACKUP_AUTO"), c.backupAuto);
-        EXPECT_EQ(backups(), c.writable ? QStringList{"back_040526_1030.gbk"} : QStringList{});
+        EXPECT_EQ(backups(), c.writable ? QStringList{"back_040526_103000.gbk"} : QStringList{});
         EXPECT_EQ(Rotina_Selecionada, "");
     }
 }

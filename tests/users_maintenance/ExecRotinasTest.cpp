@@ -50,6 +50,21 @@ protected:
             .join("");
     }
 
+    // The main window started with the login: it says the routines come and opens their window, whose
+    // button is clicked.
+    void startRunningRoutines(TFPrincipal* w) {
+        prompter.expect("Será executado agora algumas rotinas podendo levar vários minutos e até horas");
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE")).then([&](QDialog* d) {
+            auto* f = qobject_cast<TFExecRotinas*>(d);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->parentWidget(), w);
+            QTest::mouseClick(f->bt_exec_rot, Qt::LeftButton);
+            EXPECT_TRUE(f->Rotinas_Ok());
+        });
+        start(w);
+    }
+
     // The window shown, its button clicked; it closes by itself at the end.
     void executa() {
         auto* f = createForm<TFExecRotinas>();
@@ -314,20 +329,46 @@ TEST_F(RtRotinasTest, TheMainWindowAtStartOpensTheWindowWhichRunsOnlyTheMissingR
     });
     auto w = create();
     ASSERT_TRUE(w);
-    prompter.expect("Será executado agora algumas rotinas podendo levar vários minutos e até horas");
-    {
-        ModalScript script;
-        script.then(logsIn("ADMINISTRADOR", "TORVE")).then([&](QDialog* d) {
-            auto* f = qobject_cast<TFExecRotinas*>(d);
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->parentWidget(), w.get());
-            QTest::mouseClick(f->bt_exec_rot, Qt::LeftButton);
-            EXPECT_TRUE(f->Rotinas_Ok());
-        });
-        start(w.get());
-    }
+    startRunningRoutines(w.get());
     EXPECT_EQ(marcasCodigos(), "1,2,3,5,6,7,9,10,11,12,13");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_VENDEDORES_VENDA").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_AGENDA").toInt(), 0); // routine 10 was done already
     finish(w);
+}
+
+// Routine 10 failed on one workstation while another ran on to 13: the next start finds 10 missing.
+TEST_F(RtRotinasTest, ARoutineLeftUnmarkedRunsAtTheNextStartThoughTheLastIsMarked) {
+    QList<int> numeros;
+    for (const RotinasUnicas::Rotina& r : RotinasUnicas::Rotinas())
+        numeros << r.numero;
+    EXPECT_EQ(numeros, Rotinas_Numeradas);
+
+    apagaMarcas({10});
+    antigo({"TBL_AGREVISAO"}, [&] {
+        exec("INSERT INTO TBL_AGREVISAO (CODIGO, DATA_ABERTURA, DATA_RETORNAR, DESCRICAO, CHVEICULO) VALUES "
+             "(1, '2010-01-04', '2010-07-04', 'TROCA', 9001)");
+    });
+    auto w = create();
+    ASSERT_TRUE(w);
+    startRunningRoutines(w.get());
+    EXPECT_EQ(marcasCodigos(), "1,2,3,5,6,7,9,10,11,12,13");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_AGENDA").toInt(), 1);
+    finish(w);
+}
+
+// While another workstation runs routine 12, this one does not go on to 13 before it.
+TEST_F(RtRotinasTest, ARunStopsAtARoutineAnotherWorkstationIsRunning) {
+    apagaMarcas({12, 13});
+    db::Database estacao;
+    estacao.Open(TModulo::connectParams(Modulo->Conect.params().database));
+    db::Transaction outra(&estacao);
+    db::Query q(&estacao, &outra);
+    q.setSQL("INSERT INTO TBL_SCRIPS_EXECROTINAS (CODIGO, DESCRICAO, DATA, GERADO) VALUES (12, 'x', "
+             "'2026-05-04', 'S')");
+    q.ExecSQL();
+    executa();
+    EXPECT_EQ(marcasCodigos(), "1,2,3,5,6,7,9,10,11");
+    outra.Commit();
+    executa();
+    EXPECT_EQ(marcasCodigos(), "1,2,3,5,6,7,9,10,11,12,13");
 }

@@ -67,8 +67,15 @@ TEST_F(ManutListasTest, SqlWindowRunsASelectWithGroupByAndReportsAnUpdate) {
     click(f->Btn_ExecutaSQL);
     EXPECT_EQ(gridRows(f->Grid1).size(), 4);
 
-    prompter.expect("Registros afetados: 2.");
-    runSql(f, "update TBL_GRUPO set DESCRICAO = 'X' || DESCRICAO where TIPO in ('U', 'F')");
+    // A change of rows is committed only on "Sim" to the count of rows it touched.
+    const QString atualiza = "update TBL_GRUPO set DESCRICAO = 'X' || DESCRICAO where TIPO in ('U', 'F')";
+    prompter.expect("2 registro(s) afetado(s). Confirma?", "Não");
+    runSql(f, atualiza);
+    EXPECT_EQ(rows("select DESCRICAO from TBL_GRUPO where TIPO in ('U', 'F') order by CODIGO"),
+              (QStringList{"VENDAS", "OFICINA"}));
+    EXPECT_FALSE(f->ibtPrincipal.InTransaction());
+    prompter.expect("2 registro(s) afetado(s). Confirma?", "Sim");
+    runSql(f, atualiza);
     EXPECT_EQ(rows("select DESCRICAO from TBL_GRUPO where TIPO in ('U', 'F') order by CODIGO"),
               (QStringList{"XVENDAS", "XOFICINA"}));
 
@@ -80,6 +87,31 @@ TEST_F(ManutListasTest, SqlWindowRunsASelectWithGroupByAndReportsAnUpdate) {
     prompter.expect("TBL_NAO_EXISTE");
     runSql(f, "select * from TBL_NAO_EXISTE");
     EXPECT_TRUE(gridRows(f->Grid1).isEmpty());
+}
+
+TEST_F(ManutListasTest, SqlWindowAsksBeforeAStructureChangeAndUndoesADeleteAnsweredNo) {
+    TFLtSQL* f = openList<TFLtSQL>();
+    const QString estrutura = "altera a estrutura do banco de dados";
+    const QString tabelaNova = "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TBL_SQL_NOVA'";
+    prompter.expect(estrutura, "Não");
+    runSql(f, "create table TBL_SQL_NOVA (C integer)");
+    EXPECT_EQ(rows(tabelaNova), QStringList{"0"});
+    prompter.expect(estrutura, "Sim").expect("Comando executado.");
+    runSql(f, "create table TBL_SQL_NOVA (C integer)");
+    EXPECT_EQ(rows(tabelaNova), QStringList{"1"});
+
+    const int grupos = scalar("select count(*) from TBL_GRUPO").toInt();
+    exec("insert into TBL_GRUPO (CODIGO, DESCRICAO, TIPO) values (70, 'APAGAR', 'F')");
+    exec("insert into TBL_GRUPO (CODIGO, DESCRICAO, TIPO) values (71, 'APAGAR', 'F')");
+    prompter.expect("2 registro(s) afetado(s). Confirma?", "Não");
+    runSql(f, "delete from TBL_GRUPO where DESCRICAO = 'APAGAR'");
+    EXPECT_EQ(scalar("select count(*) from TBL_GRUPO").toInt(), grupos + 2);
+    // A procedure block changes rows too.
+    prompter.expect("registro(s) afetado(s). Confirma?", "Não");
+    runSql(f, "execute block as begin delete from TBL_GRUPO where DESCRICAO = 'APAGAR'; end");
+    EXPECT_EQ(scalar("select count(*) from TBL_GRUPO").toInt(), grupos + 2);
+    prompter.expect("0 registro(s) afetado(s). Confirma?", "Sim");
+    runSql(f, "delete from TBL_GRUPO where CODIGO = -1");
 }
 
 TEST_F(ManutListasTest, DeletingTheNewestScriptMakesItPendingAgain) {

@@ -161,7 +161,7 @@ TEST_F(RtDiversaTest, StockIsTheProceduresAndPartDatesTheirOrdersEntryDate) {
     EXPECT_TRUE(!janela || !janela->isVisible());
     if (janela) EXPECT_TRUE(janela->Rotinas_Ok());
     EXPECT_EQ(rows("SELECT CODIGO, DT_INCLUSAO, DT_ALTERACAO FROM TBL_PECA ORDER BY CODIGO"),
-              (QStringList{"1|02/03/2010|02/03/2010", "2|02/03/2010|02/03/2010", "3||"}));
+              (QStringList{"1|02/03/2010|02/03/2010", "2|02/03/2010|02/03/2010", "3|01/01/2011|01/01/2011"}));
 }
 
 TEST_F(RtDiversaTest, TheWeeklyModeRecomputesStockSilentlyWithoutTheScreenRight) {
@@ -241,4 +241,39 @@ TEST_F(RtDiversaTest, AtStartTheUndatedPartLinesAreRepairedAndOnlyASuccessfulRep
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("SELECT DT_INCLUSAO, DT_ALTERACAO FROM TBL_PECA"), QStringList{"02/03/2010|02/03/2010"});
     finish(w);
+}
+
+// Lines of orders without an entry date are dated all the same, so the next start finds nothing to
+// repair and says nothing.
+TEST_F(RtDiversaTest, PartLinesOfOrdersWithoutAnEntryDateAreDatedSoTheRepairRunsOnce) {
+    exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (9001, 'FILTRO', 'F-1', 1)");
+    antigo({"TBL_OS", "TBL_PECA"}, [&] {
+        const char* os =
+            "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN, "
+            "DT_CADASTRO) VALUES (%1, 9001, 9001, 1, 'N', 'N', NULL, %2)";
+        exec(QString(os).arg(1).arg("'2010-05-06'"));
+        exec(QString(os).arg(2).arg("NULL"));
+        exec("INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 9001, 1, 10)");
+        exec("INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (2, 2, 9001, 1, 10)");
+    });
+    for (int inicio = 1; inicio <= 2; ++inicio) {
+        SCOPED_TRACE(inicio);
+        auto w = create();
+        ASSERT_TRUE(w);
+        if (inicio == 1)
+            prompter
+                .expect(
+                    "Será executado agora algumas rotinas podendo levar vários minutos, favor não encerrar")
+                .expect("Rotinas executadas com sucesso!!!");
+        {
+            ModalScript script;
+            script.then(logsIn("ADMINISTRADOR", "TORVE"));
+            if (inicio == 1) script.then(rtFechaSozinha());
+            start(w.get());
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        finish(w);
+    }
+    EXPECT_EQ(rows("SELECT CODIGO, DT_INCLUSAO, DT_ALTERACAO FROM TBL_PECA ORDER BY CODIGO"),
+              (QStringList{"1|06/05/2010|06/05/2010", "2|04/05/2026|04/05/2026"}));
 }

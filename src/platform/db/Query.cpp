@@ -106,6 +106,20 @@ void Query::Prepare() {
     ensurePrepared();
 }
 
+Query::StatementKind Query::Kind() {
+    ensurePrepared();
+    if (stmt_->isSelect()) return StatementKind::Select;
+    switch (stmt_->type()) {
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+        return StatementKind::DataChange;
+    default:
+        return StatementKind::Other;
+    }
+}
+
 void Query::Unprepare() {
     closeInternal(true);
     releaseStatement();

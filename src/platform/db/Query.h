@@ -58,6 +58,10 @@ public:
     void Prepare();
     void Unprepare();
     bool Prepared() const { return bool(stmt_); }
+    // What the statement does: reads rows, changes rows (insert, update, delete, a procedure), or
+    // anything else (schema changes, generators, transaction statements). Prepares it when needed.
+    enum class StatementKind { Select, DataChange, Other };
+    StatementKind Kind();
 
     void Open();
     void Close();

@@ -3,8 +3,16 @@
 #include "DbError.h"
 #include "FbApi.h"
 
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QSysInfo>
+#include <filesystem>
 #include <ibase.h>
 
 namespace db {
@@ -78,15 +86,12 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
     if (options.ignoreLimbo) flags |= isc_spb_bkp_ignore_limbo;
     if (options.noGarbageCollect) flags |= isc_spb_bkp_no_garbage_collect;
     if (options.nonTransportable) flags |= isc_spb_bkp_non_transportable;
+    const bool seen = params_.server.isEmpty() || ServerIsThisMachine(params_.server);
+    if (seen && QFileInfo::exists(backupFile))
+        throw DbError(QString::fromUtf8("O arquivo de backup %1 já existe.").arg(backupFile));
     QStringList errors;
-    const auto onLine = OnLine;
-    auto watch = [&](const QString& line) {
-        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
-        if (onLine) onLine(line);
-    };
-    const bool existed = QFile::exists(backupFile);
     try {
-        run(
+        errors = runWatched(
             [&](void* b, void* s) {
                 auto* start = static_cast<IXpbBuilder*>(b);
                 auto* st = static_cast<ThrowStatusWrapper*>(s);
@@ -96,64 +101,137 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
                 if (flags) start->insertInt(st, isc_spb_options, flags);
                 start->insertTag(st, isc_spb_verbose);
             },
-            watch);
+            nullptr);
     } catch (const DbError&) {
-        if (!existed && params_.server.isEmpty()) QFile::remove(backupFile);
+        if (seen) QFile::remove(backupFile);
         throw;
     }
     if (!errors.isEmpty()) {
-        if (!existed && params_.server.isEmpty()) QFile::remove(backupFile);
+        if (seen) QFile::remove(backupFile);
         throw DbError(errors.join('\n'));
     }
 }
 
-void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
-    // On this machine the restore goes to a temporary file that takes the name only when whole.
-    const bool local = params_.server.isEmpty();
-    if (local && !replace && QFile::exists(database))
-        throw DbError(QString::fromUtf8("O banco de dados %1 já existe.").arg(database));
-    const QString target = local ? database + ".restoring" : database;
-    if (local) QFile::remove(target);
-    QStringList errors;
+namespace {
+
+const char* const kRestoreFailed = "Falha na restauração do backup %1: %2";
+
+} // namespace
+
+bool Services::ServerIsThisMachine(const QString& server) {
+    QString host = server.trimmed().toLower().section('/', 0, 0);
+    if (host.startsWith('[')) host = host.mid(1).section(']', 0, 0);
+    if (host.isEmpty()) return false;
+    if (host == "localhost" || host == "::1" || host.startsWith("127.")) return true;
+    return host == QSysInfo::machineHostName().toLower();
+}
+
+QString Services::connection(const QString& database) const {
+    return params_.server.isEmpty() ? database : params_.server + ":" + database;
+}
+
+void Services::restoreOnce(const QString& backupFile, const QString& target, bool replace) {
     bool finished = false;
-    const auto onLine = OnLine;
-    auto watch = [&](const QString& line) {
-        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
-        if (line.contains("finishing, closing, and going home")) finished = true;
-        if (onLine) onLine(line);
-    };
+    const QStringList errors = runWatched(
+        [&](void* b, void* s) {
+            auto* start = static_cast<IXpbBuilder*>(b);
+            auto* st = static_cast<ThrowStatusWrapper*>(s);
+            start->insertTag(st, isc_action_svc_restore);
+            start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
+            start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+            start->insertTag(st, isc_spb_verbose);
+        },
+        &finished);
+    if (!errors.isEmpty()) throw DbError(errors.join('\n'));
+    if (!finished) throw DbError(QString::fromUtf8("o backup está incompleto ou danificado."));
+}
+
+void Services::checkRestored(const QString& database) {
+    ConnectParams c;
+    c.database = connection(database);
+    c.user = params_.user;
+    c.password = params_.password;
+    Database d;
+    d.Open(c);
+    int tables = 0;
+    {
+        Transaction t(&d);
+        Query q(&d, &t);
+        q.setSQL("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+        q.Open();
+        tables = q.Fields(0).AsInteger();
+        q.Close();
+        t.Commit();
+    }
+    d.Close();
+    if (tables == 0) throw DbError(QString::fromUtf8("o banco de dados restaurado não tem tabelas."));
+}
+
+void Services::discard(const QString& database) {
+    if (!params_.server.isEmpty()) {
+        try {
+            ConnectParams c;
+            c.database = connection(database);
+            c.user = params_.user;
+            c.password = params_.password;
+            Database d;
+            d.Open(c);
+            d.Drop();
+        } catch (const DbError&) {
+        }
+        if (!ServerIsThisMachine(params_.server)) return;
+    }
+    QFile::remove(database);
+}
+
+void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
+    const bool local = params_.server.isEmpty();
+    // Where this machine reaches the database file itself.
+    const bool reach = local || ServerIsThisMachine(params_.server);
+    if (!replace && reach && QFile::exists(database))
+        throw RestoreError(QString::fromUtf8("O banco de dados %1 já existe.").arg(database), true);
+    const QString target = database + QString(".restoring-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    if (local) QFile::remove(target);
     try {
-        run(
-            [&](void* b, void* s) {
-                auto* start = static_cast<IXpbBuilder*>(b);
-                auto* st = static_cast<ThrowStatusWrapper*>(s);
-                start->insertTag(st, isc_action_svc_restore);
-                start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-                start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
-                start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-                start->insertTag(st, isc_spb_verbose);
-            },
-            watch);
+        restoreOnce(backupFile, target, false);
+        checkRestored(target);
     } catch (const DbError& e) {
-        if (local) QFile::remove(target);
-        throw DbError(QString::fromUtf8("Falha na restauração do backup %1: %2").arg(backupFile, e.message()),
-                      e.sqlCode(), e.gdsCode(), e.sqlState());
+        discard(target);
+        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, e.message()), true);
     }
-    if (!errors.isEmpty() || !finished) {
-        if (local) QFile::remove(target);
-        const QString why = errors.isEmpty() ? QString::fromUtf8("o backup está incompleto ou danificado.")
-                                             : errors.join('\n');
-        throw DbError(QString::fromUtf8("Falha na restauração do backup %1: %2").arg(backupFile, why));
+    if (reach && QFileInfo(target).isFile()) {
+        // A rename puts the whole file in place at once, the old one going with it.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(target).constData(),
+                                QFile::encodeName(database).constData(), error);
+        if (!error) return;
+        if (local) {
+            discard(target);
+            throw RestoreError(QString::fromUtf8("Não foi possível substituir o banco de dados %1: %2")
+                                   .arg(database, QString::fromLocal8Bit(error.message().c_str())),
+                               true);
+        }
     }
-    if (!local) return;
-    if (QFile::exists(database) && !QFile::remove(database)) {
-        QFile::remove(target);
-        throw DbError(QString::fromUtf8("Não foi possível substituir o banco de dados %1.").arg(database));
+    // The server's file is out of reach here: the backup, known whole now, is restored over it.
+    try {
+        restoreOnce(backupFile, database, replace);
+    } catch (const DbError& e) {
+        discard(target);
+        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, e.message()), !replace);
     }
-    if (!QFile::rename(target, database)) {
-        QFile::remove(target);
-        throw DbError(QString::fromUtf8("Não foi possível gravar o banco de dados %1.").arg(database));
-    }
+    discard(target);
+}
+
+QStringList Services::runWatched(const std::function<void(void*, void*)>& fill, bool* finished) {
+    QStringList errors;
+    const auto onLine = OnLine;
+    run(fill, [&](const QString& line) {
+        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
+        if (finished && line.contains("finishing, closing, and going home")) *finished = true;
+        if (onLine) onLine(line);
+    });
+    return errors;
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "DbError.h"
 #include "Login.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -13,10 +15,26 @@ struct ServiceParams {
     QString password = DefaultLogin::password;
 };
 
+// A restore that failed. The database it was to replace is as it was unless a replacement through the
+// server itself failed halfway.
+class RestoreError : public DbError {
+public:
+    RestoreError(const QString& message, bool databaseUnchanged)
+        : DbError(message), databaseUnchanged_(databaseUnchanged) {}
+    bool databaseUnchanged() const { return databaseUnchanged_; }
+
+private:
+    bool databaseUnchanged_;
+};
+
 // Backup and restore through the Firebird services manager; verbose lines go to the callback.
 class Services {
 public:
     explicit Services(ServiceParams params = {}) : params_(std::move(params)) {}
+
+    // The server name is this machine ("localhost", a loopback address or its own name, with or without
+    // a port "host/3051").
+    static bool ServerIsThisMachine(const QString& server);
 
     std::function<void(const QString& line)> OnLine;
 
@@ -27,10 +45,13 @@ public:
         bool noGarbageCollect = false;
         bool nonTransportable = false;
     };
-    // A backup with options; gbak's ERROR lines throw and the unfinished file is removed.
+    // A backup with options; gbak's ERROR lines throw and the unfinished file is removed. An existing
+    // file this machine sees is never overwritten: that throws.
     void Backup(const QString& database, const QString& backupFile, const BackupOptions& options);
-    // Restores into a new file; with replace, an existing database file is overwritten. A backup that
-    // does not restore to its end (gbak's ERROR lines, no closing line) throws and leaves no file behind.
+    // Restores into a new file beside `database` and puts it in place only once that run is clean (no
+    // ERROR line, the closing line, and the result opens and holds tables): by a rename where this
+    // machine reaches the files, otherwise by a second restore over it through the server. With replace
+    // an existing database is overwritten so. Throws RestoreError; no new file is left behind.
     void Restore(const QString& backupFile, const QString& database, bool replace = false);
 
     // A physical copy of the database file made while it is locked for backup (nbackup level 0), then
@@ -38,6 +59,16 @@ public:
     void PhysicalCopy(const QString& database, const QString& target);
 
 private:
+    // One restore run; ERROR lines or a run without its closing line throw.
+    void restoreOnce(const QString& backupFile, const QString& target, bool replace);
+    // Throws unless the database opens and holds tables of its own.
+    void checkRestored(const QString& database);
+    // Removes a restored file that is not to be used.
+    void discard(const QString& database);
+    // The database as the services' server names it for an attachment.
+    QString connection(const QString& database) const;
+    // A run of gbak that gathers its ERROR lines and, when asked, whether its closing line came.
+    QStringList runWatched(const std::function<void(void* startBuilder, void* status)>& fill, bool* finished);
     void run(const std::function<void(void* startBuilder, void* status)>& fill);
     void run(const std::function<void(void* startBuilder, void* status)>& fill,
              const std::function<void(const QString& line)>& onLine);

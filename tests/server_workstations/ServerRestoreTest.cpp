@@ -1,0 +1,166 @@
+#include "../users_maintenance/BackupGeralFixture.h"
+
+#include "Workstations.h"
+
+#include <QDir>
+
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+// The backup window with SERVIDOR set, over a copy of the test database on the server; the backups
+// and the dated copies of the database file go to folders the server writes.
+class ServerRestoreTest : public ManutBackupTest {
+protected:
+    void SetUp() override {
+        ManutBackupTest::SetUp();
+        const QString reason = serverUnavailableReason();
+        if (!reason.isEmpty())
+            GTEST_SKIP() << "Servidor Firebird indisponível (" << reason.toStdString()
+                         << "): rode sudo scripts/server-setup.sh para testar várias estações.";
+        database = std::make_unique<ServerDatabase>();
+        const QString grant = grantCreateDatabase(database->connection());
+        if (!grant.isEmpty()) GTEST_SKIP() << grant.toStdString();
+        caminho = database->connection().section(':', 1);
+        pasta = serverFolder("backup");
+        const QString home = serverFolder("home");
+        serverFolder("home/" + Nome_Sistema_Curto);
+        serverFolder("home/" + Nome_Sistema_Curto + "/database");
+        os.setHomeFolder(home);
+        useServer("localhost");
+    }
+    void TearDown() override {
+        ManutBackupTest::TearDown();
+        database.reset();
+        for (const QString& folder : folders)
+            QDir(folder).removeRecursively();
+    }
+
+    // The program set up for the database on the server named so.
+    void useServer(const QString& server) {
+        Caminho_Banco = caminho;
+        Servidor_Banco = server;
+        if (Modulo->Conect.Connected()) Modulo->Conect.Close();
+        Modulo->Conect.Open(TModulo::connectParams(server + ":" + caminho));
+        writeConfig("SERVIDOR=" + server + "\nBACKUP=" + pasta + "\n", caminho);
+    }
+    // A restore through the server creates a database: the program's user needs that right, which a
+    // server set up for restores grants it through the server's administrator. Empty when granted.
+    static QString grantCreateDatabase(const QString& connection) {
+        QFile f("/etc/firebird/3.0/SYSDBA.password");
+        if (!f.open(QIODevice::ReadOnly)) return "sem a senha do administrador do servidor";
+        QString password;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (line.startsWith("ISC_PASSWORD=")) password = line.mid(13).trimmed().remove('"');
+        db::ConnectParams admin = TModulo::connectParams(connection);
+        const QString user = admin.user;
+        admin.user = "SYSDBA";
+        admin.password = password;
+        try {
+            db::Database d;
+            d.Open(admin);
+            d.ExecuteImmediate("GRANT CREATE DATABASE TO USER " + user);
+        } catch (const db::DbError& e) {
+            return "o administrador do servidor não concedeu a criação de bancos: " + e.message();
+        }
+        return {};
+    }
+    // A folder beside the server's databases that the server's user owns.
+    QString serverFolder(const QString& name) {
+        const QString path = QString("%1/velk-test-%2-%3").arg(kServerDataFolder).arg(::getpid()).arg(name);
+        QDir(path).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(path));
+        if (const passwd* pw = ::getpwnam("firebird"))
+            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid), 0);
+        if (!name.contains('/')) folders << path;
+        return path;
+    }
+    // Files the restores left beside the database.
+    QStringList leftovers() const {
+        return QDir(kServerDataFolder).entryList({QFileInfo(caminho).fileName() + "?*"}, QDir::Files);
+    }
+    // A table of many rows and the group 7, then a backup of it all.
+    QString wholeBackup(TFBackupGeral* w) {
+        Modulo->Conect.ExecuteImmediate("CREATE TABLE T_LINHAS (K INTEGER, NOME VARCHAR(200))");
+        Modulo->Conect.ExecuteImmediate(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO BEGIN "
+            "INSERT INTO T_LINHAS VALUES (:I, LPAD('', 150, 'X')); I = I + 1; END END");
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'OFICINA', 'F')");
+        manualBackup(w);
+        return backupFile("back_");
+    }
+
+    // The database as the whole backup holds it, nothing left beside it.
+    void expectBackedUpState() {
+        EXPECT_EQ(leftovers(), QStringList());
+        Modulo->Conect.Open(TModulo::connectParams(database->connection()));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_LINHAS").toInt(), 20000);
+        EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"), QStringList{"7"});
+    }
+
+    std::unique_ptr<ServerDatabase> database;
+    QString caminho; // the database's path on the server
+    QStringList folders;
+};
+
+TEST_F(ServerRestoreTest, ACutBackupLeavesTheServersDatabaseWholeAndAWholeOneReplacesIt) {
+    openWindow([&](TFBackupGeral* w) {
+        EXPECT_EQ(w->StatusBar1->text(), "Servidor: localhost - Base de dados: " + caminho);
+        const QString whole = wholeBackup(w);
+        const QString cut = cutInHalf(whole, pasta + "/cortado.gbk");
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+
+        choose(w, cut);
+        prompter.expect("O banco de dados não foi alterado. A cópia feita antes da restauração está em " +
+                        backupFile("back_Restore") + ".");
+        click(w->Restaura);
+        EXPECT_TRUE(Modulo->Conect.Connected());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_LINHAS").toInt(), 20000);
+        EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+                  (QStringList{"7", "8"}));
+        EXPECT_EQ(leftovers(), QStringList());
+
+        choose(w, whole);
+        prompter.expect(kManutRestaurado);
+        click(w->Restaura);
+        EXPECT_FALSE(Modulo->Conect.Connected());
+    });
+    expectBackedUpState();
+    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk",
+                                      "back_Restore101226_143507_2.gbk", "cortado.gbk"}));
+}
+
+// A server name the program does not know for this machine: the database file is out of its reach,
+// so the restored file takes the database's place by a second restore through the server. No dated
+// copy of the file can be made from here either.
+TEST_F(ServerRestoreTest, OutOfReachTheWholeBackupIsRestoredAgainOverTheDatabase) {
+    useServer("0.0.0.0");
+    const QString semCopia = "só pode ser feita no próprio servidor";
+    openWindow([&](TFBackupGeral* w) {
+        prompter.expect(semCopia);
+        const QString whole = wholeBackup(w);
+        const QString cut = cutInHalf(whole, pasta + "/cortado.gbk");
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+
+        os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 36, 7)));
+        choose(w, cut);
+        prompter.expect(semCopia).expect(
+            "O banco de dados não foi alterado. A cópia feita antes da restauração "
+            "está em " +
+            pasta + "/back_Restore101226_143607.gbk.");
+        click(w->Restaura);
+        EXPECT_TRUE(Modulo->Conect.Connected());
+        EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+                  (QStringList{"7", "8"}));
+        EXPECT_EQ(leftovers(), QStringList());
+
+        os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 37, 7)));
+        choose(w, whole);
+        prompter.expect(semCopia).expect(kManutRestaurado);
+        click(w->Restaura);
+        EXPECT_FALSE(Modulo->Conect.Connected());
+    });
+    expectBackedUpState();
+    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143607.gbk",
+                                      "back_Restore101226_143707.gbk", "cortado.gbk"}));
+}

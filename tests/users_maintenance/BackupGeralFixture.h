@@ -1,0 +1,123 @@
+#pragma once
+
+#include "BackupGeralU.h"
+#include "Clock.h"
+#include "ConfiguracaoU.h"
+#include "CoreFixture.h"
+#include "Database.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "ModalScript.h"
+#include "PrincipalU.h"
+#include "RegistraUsuariosU.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+inline const QString kManutPergunta = "Encontra-se no servidor?";
+inline const QString kManutConcluido = "Backup concluído. Grave o arquivo gerado em um CD-Rom ou disquete!";
+inline const QString kManutRestaurado = "Restore concluído! O sistema será encerrado.";
+
+// The test database named by Config.ini beside the program with a backup folder of its own, and a
+// fixed clock on 10/12/2026 14:35.
+class ManutBackupTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        Registra_Usuarios();
+        os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 35, 7)));
+        Caminho_Banco = copy.mainPath();
+        Servidor_Banco.clear();
+        Rotina_Selecionada.clear();
+        pasta = copy.file("backup");
+        QDir().mkpath(pasta);
+        writeConfig("BACKUP=" + pasta + "\n");
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        os::Clock::reset();
+        CoreTest::TearDown();
+    }
+    void writeConfig(const QString& database, const QString& path = {}) {
+        QFile f(copy.file("Config.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString text = "[DATABASE]\nPATH=" + (path.isNull() ? copy.mainPath() : path) + "\n" + database;
+        f.write(text.replace("\n", "\r\n").toUtf8());
+        f.close();
+        Arquivo_Config = copy.file("Config.ini");
+    }
+
+    // The window shown modally; `drive` works it, then it is closed unless it closed itself.
+    void openWindow(const std::function<void(TFBackupGeral*)>& drive) {
+        ModalScript script;
+        script.then([&](QDialog* d) {
+            auto* w = qobject_cast<TFBackupGeral*>(d);
+            ASSERT_NE(w, nullptr);
+            drive(w);
+        });
+        ASSERT_NE(Abre_Form("TFBackupGeral", 2), nullptr);
+    }
+    // An automatic run: the window is opened without a driver and closes by itself.
+    bool openAutomatic(bool preUpdate) {
+        auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral"));
+        EXPECT_NE(f, nullptr);
+        if (!f) return false;
+        f->setProperty("Backup_Automatico", preUpdate);
+        QPointer<TForm> w = Abre_Form(f, 2);
+        EXPECT_TRUE(w);
+        EXPECT_FALSE(w && w->isVisible());
+        return w && w->property("Backup_Realizado").toBool();
+    }
+    QString backupFile(const QString& prefix) const { return pasta + "/" + prefix + "101226_143507.gbk"; }
+    QStringList backups() const { return QDir(pasta).entryList({"*.gbk"}, QDir::Files, QDir::Name); }
+
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // "Procurar ..." with the file picked in its dialog.
+    static void choose(TFBackupGeral* w, const QString& file) {
+        ModalScript script;
+        script.then([file](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Arquivo para restaurar");
+            EXPECT_EQ(dialog->nameFilters(),
+                      (QStringList{"Arquivos de Backup (*.gbk)", "Todos os arquivos (*)"}));
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        click(w->BitBtn1);
+    }
+    // A manual backup answered "Sim".
+    void manualBackup(TFBackupGeral* w) {
+        prompter.expect(kManutPergunta, "Sim").expect(kManutConcluido);
+        click(w->ExecBack);
+    }
+
+    QString pasta;
+    ScopedValue<QString> savedPath{Caminho_Banco};
+    ScopedValue<QString> savedServer{Servidor_Banco};
+    ScopedValue<QString> savedRoutine{Rotina_Selecionada};
+};
+
+// Half of a backup file, as a copy cut short leaves it.
+inline QString cutInHalf(const QString& whole, const QString& cut) {
+    QFile in(whole);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile out(cut);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.read(in.size() / 2));
+    return cut;
+}
