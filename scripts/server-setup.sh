@@ -133,6 +133,10 @@ step "usuário $DB_USER"
 echo "create or alter user $DB_USER password '$DB_PASSWORD'; commit;" |
   sysdba_env isql-fb -q -bail "localhost:$MAIN_DB" >/dev/null ||
   fail "não foi possível criar o usuário $DB_USER."
+# A restore through the server writes a new database beside the live one before it takes its place.
+echo "grant create database to user $DB_USER; commit;" |
+  sysdba_env isql-fb -q -bail "localhost:$MAIN_DB" >/dev/null ||
+  fail "não foi possível permitir que $DB_USER crie bancos (restauração)."
 
 for db in "$MAIN_DB" "$CEP_DB"; do
   echo "select 1 from rdb\$database;" |
