@@ -38,7 +38,7 @@ public:
     static inline const QString kNotaInvalida = "Número de Nota Fiscal inválido!\n" + kSegundaLinha;
     static inline const QString kFormularioInvalido = "Número de Formulário inválido!\n" + kSegundaLinha;
     static inline const QString kOcupado =
-        "Outra estação está numerando um formulário desta nota; tente novamente.";
+        "Outra estação está numerando ou imprimindo um formulário desta nota; tente novamente.";
 
     // Writes the line on the sheet taken, on the allocation's transaction (run again when the attempt
     // is retried).

@@ -178,7 +178,14 @@ TEST_F(NfeItImportaTest, ItemSaveReadsTheNoteUnderALock) {
                      db::DbError);
         t.Commit();
     }
-    outraEstacao("UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'G' WHERE CODIGO = 8001");
+    // A line saved from the detail leaves the note free once it is written.
+    detalhe([&](TFCadItenProdServNFe* d, TFCadProdServNFe*) {
+        d->mmInfAdicional->setFocus();
+        QTest::keyClicks(d->mmInfAdicional, "Y");
+        QTest::mouseClick(d->spSalvar, Qt::LeftButton);
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    EXPECT_NO_THROW(outraEstacao("UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'G' WHERE CODIGO = 8001"));
 
     detalhe([&](TFCadItenProdServNFe* d, TFCadProdServNFe* f) {
         d->mmInfAdicional->setFocus();
@@ -195,7 +202,7 @@ TEST_F(NfeItImportaTest, ItemSaveReadsTheNoteUnderALock) {
     });
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("select INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO"),
-              (QStringList{"A", ""}));
+              (QStringList{"YA", ""}));
 }
 
 // The detail shows the ICMS base modes as the radio groups of their choices, the line's mode checked and
