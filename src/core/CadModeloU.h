@@ -156,6 +156,8 @@ protected:
     void forgetInsertion() { insertedKey_.clear(); }
     // Writes a change-history row ("I", "E", "D") for the key, then consumes the screen name.
     void Grava_Historico_Cadastro(const QString& tipo, const QVariant& key);
+    // The same row written on the caller's transaction, committed with its change.
+    void Grava_Historico_Cadastro(db::Transaction& t, const QString& tipo, const QVariant& key);
     void writeHistory(const QString& tipo) { Grava_Historico_Cadastro(tipo, keyText()); }
     // The deletion's final question, "Confirma a exclusão?" titled " Confirmação"; true for "Sim".
     bool confirmaExclusao();

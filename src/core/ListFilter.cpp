@@ -12,6 +12,7 @@
 #include "ListSettings.h"
 #include "ListWidgets.h"
 #include "ModuloU.h"
+#include "QuickFilter.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -58,6 +59,19 @@ bool numericEntry(db::Query& q, int entry) {
         }
     }
     return false;
+}
+
+// The field of the entry, as numericEntry counts them.
+const db::Field* fieldOfEntry(db::Query& q, int entry) {
+    for (int i = 0; i < q.FieldCount(); ++i)
+        if (q.Fields(i).Tag > 0 && entry-- == 0) return &q.Fields(i);
+    return nullptr;
+}
+
+// True when the number entry's field keeps cents: an amount is searched as typed ("12,34" or "12.34").
+bool amountEntry(db::Query& q, int entry) {
+    const db::Field* f = fieldOfEntry(q, entry);
+    return f && f->DataType() == db::FieldType::Numeric && f->Scale() < 0;
 }
 
 } // namespace
@@ -154,7 +168,16 @@ bool TFLtModelo::runSimpleFilter() {
         if (kind == ListQueryRewriter::Text && !ListQueryRewriter::fitsNumericColumn(text) &&
             numericEntry(qryPrincipal, cbCampo->currentIndex()))
             throw FilterValueError(ListQueryRewriter::notANumberMessage(cbCampo->currentText()));
-        condition = ListQueryRewriter::fieldCondition(kind, cbTabela->currentText(), text, start, end);
+        if (kind == ListQueryRewriter::WholeNumber && amountEntry(qryPrincipal, cbCampo->currentIndex()) &&
+            !text.trimmed().isEmpty()) {
+            if (const QString tooLong = ListQueryRewriter::tooLongMessage(text); !tooLong.isEmpty())
+                throw FilterValueError(tooLong);
+            const std::optional<QString> amount = QuickFilter::sqlNumber(text);
+            if (!amount) throw FilterValueError("O valor \"" + text.trimmed() + "\" não é um número válido!");
+            condition = cbTabela->currentText() + " = " + *amount;
+        } else {
+            condition = ListQueryRewriter::fieldCondition(kind, cbTabela->currentText(), text, start, end);
+        }
     } catch (const FilterValueError& e) {
         Mensagem(e.message(), MessageKind::Alerta);
         (kind == ListQueryRewriter::Text ? edValorString : edValorInteiro)->setFocus();
@@ -325,6 +348,7 @@ void TFLtModelo::Carrega_Filtro_Simples() {
         } else if (kind == ListQueryRewriter::WholeNumber) {
             bool ok = false;
             v1.trimmed().toLongLong(&ok);
+            ok = ok || (amountEntry(qryPrincipal, entry) && QuickFilter::sqlNumber(v1));
             if (ok) edValorInteiro->setText(v1.trimmed());
             readable = ok;
         } else if (kind == ListQueryRewriter::Date) {
@@ -355,6 +379,7 @@ void TFLtModelo::sbSalvarClick() {
         v1 = edValorInteiro->text().trimmed();
         bool ok = v1.isEmpty();
         if (!ok) v1.toLongLong(&ok);
+        ok = ok || (amountEntry(qryPrincipal, cbCampo->currentIndex()) && QuickFilter::sqlNumber(v1));
         if (!ok) {
             Mensagem("O valor \"" + v1 + "\" não é um número inteiro válido!", MessageKind::Alerta);
             db::Abort();

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "LinhasNF.h"
 #include "ModuloU.h"
 #include "Money.h"
 #include "PesquisaU.h"
@@ -206,10 +207,10 @@ void TFCadAuxFaturaNF::pesquisa(int opcao) {
         edNumero[opcao]->setFocus();
         return;
     }
-    if (!editaFatura()) return;
-    escreve(kCamposAuxFatura[opcao], escolhido);
+    // An installment of an order or a sale bills its document too.
+    int os = opcao == OS ? escolhido : 0;
+    int venda = opcao == Venda ? escolhido : 0;
     if (opcao == Movimento) {
-        // An installment of an order or a sale bills its document too.
         db::Query q(&Modulo->Conect, &Modulo->Transaction);
         Modulo->Transaction.ensureStarted();
         q.setSQL(kMovimentoAuxFatura);
@@ -218,10 +219,23 @@ void TFCadAuxFaturaNF::pesquisa(int opcao) {
         if (!q.IsEmpty() && !q.FieldByName("CH_ORIGEM").IsNull() &&
             q.FieldByName("CH_ORIGEM").AsInteger() > 0) {
             const int origem = q.FieldByName("ORIGEM").IsNull() ? 0 : q.FieldByName("ORIGEM").AsInteger();
-            if (origem == 1) escreve("CHOS", q.FieldByName("CH_ORIGEM").AsInteger());
-            if (origem == 4) escreve("CHVENDA", q.FieldByName("CH_ORIGEM").AsInteger());
+            if (origem == 1) os = q.FieldByName("CH_ORIGEM").AsInteger();
+            if (origem == 4) venda = q.FieldByName("CH_ORIGEM").AsInteger();
         }
         q.Close();
+    }
+    const QString outraNota =
+        linhas_nf::faturadoEmOutraNota(Modulo->Conect, Modulo->Transaction, Cod_Nota.toInt(), os, venda);
+    if (!outraNota.isEmpty() && Confirma(outraNota) != Answer::Sim) {
+        edNumero[opcao]->setFocus();
+        return;
+    }
+    if (!editaFatura()) return;
+    escreve(kCamposAuxFatura[opcao], escolhido);
+    if (opcao == Movimento) {
+        // The documents follow the movement: one without origin bills no order or sale.
+        escreve("CHOS", os);
+        escreve("CHVENDA", venda);
     }
     carregaDetalhes();
 }

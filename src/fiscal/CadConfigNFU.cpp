@@ -10,6 +10,7 @@
 #include "DbMemo.h"
 #include "DbRadioGroup.h"
 #include "FieldGrid.h"
+#include "FieldLink.h"
 #include "GeralU.h"
 #include "ListaNaturezas.h"
 #include "LookupFieldU.h"
@@ -18,6 +19,7 @@
 #include "RotinasU.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,35 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// "Telefone", digits stored: typing takes a mobile's nine digits after the area code; a stored landline
+// shows in the narrower mask.
+class FoneConfigEdit : public ui::DbMaskEdit {
+public:
+    explicit FoneConfigEdit(QWidget* parent = nullptr) : ui::DbMaskEdit(parent) {
+        ajusta();
+        connect(&link(), &ui::FieldLink::refreshNeeded, this, [this] {
+            if (!hasFocus()) ajusta();
+        });
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            setEditMask(kCelular);
+        ui::DbMaskEdit::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        ui::DbMaskEdit::focusOutEvent(event);
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            ajusta();
+    }
+
+private:
+    static inline const QString kFixo = "(999) 9999-9999;0;_";
+    static inline const QString kCelular = "(999) 99999-9999;0;_";
+    void ajusta() { setEditMask(link().value().toString().trimmed().size() == 11 ? kFixo : kCelular); }
+};
 
 const char* const kConfigSelectUF = "select distinct UF, NOME_UF, SIGLA_UF\n"
                                     "from TBL_NF_MUNICIPIO_IBGE\n"
@@ -188,8 +219,7 @@ QWidget* TFCadConfigNF::buildGerais() {
     edCNPJ->bind(&qryTabela, "CNPJ_C02");
     field("CNPJ_C02").DisplayLabel = "CNPJ";
     grid.beside("IE (Inscrição Estadual)", "IE_C17");
-    edFone = grid.field<ui::DbMaskEdit>("Telefone", "FONE_C16");
-    edFone->setEditMask("(999) 9999-9999;0;_");
+    edFone = grid.field<FoneConfigEdit>("Telefone", "FONE_C16");
     // Filled by a company issuing conjugated notes; this window keeps these controls hidden.
     auto* conjugada = configNamed(new QWidget(dados), "pnConjugada");
     grid.add(QString(), conjugada);

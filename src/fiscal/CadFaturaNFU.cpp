@@ -7,6 +7,7 @@
 #include "GlobaisU.h"
 #include "LinhasNF.h"
 #include "ModuloU.h"
+#include "Query.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,6 +126,27 @@ void TFCadFaturaNF::abreSelecao() {
     if (isEditing()) qryTabela.Cancel();
     commitRetaining();
     releFaturas();
+}
+
+void TFCadFaturaNF::qryTabelaBeforePost() {
+    TFCadModelo::qryTabelaBeforePost();
+    if (qryTabela.State() != db::DataSetState::Edit) return;
+    // The row as stored, held until the post's commit: it stops billing a document only while the note
+    // holds no line of it, as for a deletion.
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL("select CHOS, CHVENDA from TBL_ITENS_NF where CODIGO = :cod with lock");
+    q.ParamByName("cod").setValue(keyField().Value());
+    q.Open();
+    if (q.IsEmpty()) return;
+    const QString recusa = linhas_nf::recusaAlteracaoFatura(
+        Modulo->Conect, ibtTabela, Cod_Nota.toInt(), inteiroFaturaNF(q, "CHOS"),
+        inteiroFaturaNF(qryTabela, "CHOS"), inteiroFaturaNF(q, "CHVENDA"),
+        inteiroFaturaNF(qryTabela, "CHVENDA"));
+    q.Close();
+    if (recusa.isEmpty()) return;
+    commitRetaining();
+    Mensagem(recusa, MessageKind::Alerta);
+    db::Abort();
 }
 
 void TFCadFaturaNF::acExcluirExecute() {

@@ -29,6 +29,7 @@ public:
 protected:
     void openRecord() override;
     void openNavigationRow() override {}
+    void qryTabelaBeforePost() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

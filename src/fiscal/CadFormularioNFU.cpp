@@ -10,6 +10,8 @@
 #include "ImpNFMatricial.h"
 #include "ListWidgets.h"
 #include "ModuloU.h"
+#include "Query.h"
+#include "Transaction.h"
 
 #include <QAction>
 #include <QCursor>
@@ -46,6 +48,11 @@ const QString kServicosFolha = "select SN.*, S.NOME as Servico, U.SIGLA as UN,\n
                                "LEFT JOIN TBL_UNIDADE U ON (S.CHUNIDADE = U.CODIGO)\n"
                                "Where SN.CHFORMULARIO = :COD_FORM\n"
                                "ORDER BY S.NOME";
+
+const QString kFolhaTravada = "select NUM_NF, IMPRESSA, CANCELADA from TBL_FORMULARIO\n"
+                              "where CODIGO = :cod\n"
+                              "with lock";
+const QString kMarcaImpressa = "update TBL_FORMULARIO set IMPRESSA = 'S' where CODIGO = :cod";
 
 QString formNfCampo(db::Query& q, const char* campo) {
     return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString().trimmed() : QString();
@@ -256,13 +263,25 @@ void TFCadFormularioNF::spImprimirClick() {
 void TFCadFormularioNF::acImprimirAtualExecute() {
     if (isEditing()) acSalvarExecute();
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-    const QString numero = qryTabela.FieldByName("NUM_NF").AsString();
-    if (formNfCampo(qryTabela, "IMPRESSA") == "S") {
-        Mensagem("Nota Fiscal número " + numero + " já impressa!\nImpressão cancelada!", MessageKind::Alerta);
-        return;
-    }
-    if (formNfCampo(qryTabela, "CANCELADA") == "S") {
-        Mensagem("Nota Fiscal número " + numero + " Cancelada!\nImpressão cancelada!", MessageKind::Alerta);
+    const int folha = keyField().AsInteger();
+    // The sheet as stored, held from the check to the mark: another window or workstation may have
+    // printed or cancelled it meanwhile, and none prints it while this print runs.
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(kFolhaTravada);
+    q.ParamByName("cod").setAsInteger(folha);
+    q.Open();
+    if (q.IsEmpty()) return;
+    const QString numero = q.FieldByName("NUM_NF").AsString();
+    const bool impressa = q.FieldByName("IMPRESSA").AsString().trimmed() == "S";
+    const bool cancelada = q.FieldByName("CANCELADA").AsString().trimmed() == "S";
+    q.Close();
+    if (impressa || cancelada) {
+        t.Rollback();
+        releFolha(folha);
+        Mensagem(impressa ? "Nota Fiscal número " + numero + " já impressa!\nImpressão cancelada!"
+                          : "Nota Fiscal número " + numero + " Cancelada!\nImpressão cancelada!",
+                 MessageKind::Alerta);
         return;
     }
     const QString modelo = Modulo->Le_Config("MODELO_NF_AMBOS", "Modelo 1").trimmed().toUpper();
@@ -271,10 +290,19 @@ void TFCadFormularioNF::acImprimirAtualExecute() {
     if (modelo == "MODELO 2") numeroModelo = 2;
     if (modelo == "MODELO 3") numeroModelo = 3;
     if (!numeroModelo || !Imprime_NF_Matricial) return;
-    if (!Imprime_NF_Matricial(numeroModelo, keyField().AsInteger())) return;
-    qryTabela.Edit();
-    qryTabela.FieldByName("IMPRESSA").setValue("S");
-    qryTabela.Post();
+    // Marked before the page is read, so the figures the sheet keeps are the ones on the page; kept
+    // only when the page went out.
+    q.setSQL(kMarcaImpressa);
+    q.ParamByName("cod").setAsInteger(folha);
+    q.ExecSQL();
+    if (!Imprime_NF_Matricial(numeroModelo, folha)) return;
+    t.Commit();
+    releFolha(folha);
+}
+
+void TFCadFormularioNF::releFolha(int folha) {
     commitRetaining();
-    aplicaEstado();
+    openRecord();
+    qryTabela.Locate("CODIGO", folha);
+    folhaMostrada();
 }

@@ -70,6 +70,8 @@ private:
     void leLinhas(db::Query& q, QLabel* contador, const QString& sql);
     void aplicaEstado();
     void canceladaAlterada();
+    // The sheets read again, on this one.
+    void releFolha(int folha);
 
     db::Query qryProdutos;
     db::Query qryServicos;

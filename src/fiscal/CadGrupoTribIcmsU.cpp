@@ -153,12 +153,7 @@ QWidget* TFCadGrupoTribIcms::buildPagina(Pagina& p, bool foraEstado, bool exteri
     auto modo = [&](unsigned valor, const QString& coluna, const QString& rotulo, const QStringList& itens) {
         auto* c = new ui::DbComboBox;
         c->setObjectName(coluna);
-        c->setChoices(itens, [&] {
-            QStringList v;
-            for (const QString& i : itens)
-                v << i.left(1);
-            return v;
-        }());
+        c->setChoices(itens, PaineisCstIcms::Codigos(itens));
         c->bind(&qryTabela, coluna);
         painel(valor, coluna, rotulo, c);
     };
@@ -173,14 +168,12 @@ QWidget* TFCadGrupoTribIcms::buildPagina(Pagina& p, bool foraEstado, bool exteri
     };
     const QString s = p.sufixo;
     modo(ModBC, "MODBC_ICMS" + s + "_N13", "Modalidade de determinação da BC do ICMS",
-         {"0 - Margem Valor Agregado (%)", "1 - Pauta (Valor)", "2 - Preço Tabelado Máx. (valor)",
-          "3 - Valor da operação"});
+         PaineisCstIcms::ModosBC());
     taxaPainel(AliqICMS, "PICMS" + s + "_N16",
                exterior ? "Aliquota ICMS (%):" : "Aliquota ICMS Interna (%):");
     taxaPainel(RedBC, "PREDBC_ICMS" + s + "_N14", "Percentual da Redução de BC (%):");
     modo(ModBCST, "MODBST_ICMS" + s + "_N18", "Modalidade de determinação da BC do ICMS ST",
-         {"0 - Preço tabelado ou máximo sugerido", "1 - Lista Negativa (valor)", "2 - Lista Positiva (valor)",
-          "3 - Lista Neutra (valor)", "4 - Margem Valor Agregado (%)", "5 - Pauta (valor)"});
+         PaineisCstIcms::ModosBCST());
     taxaPainel(MargemST, "PMVAST_ICMS" + s + "_N19",
                "Percentual da margem de valor Adicionado do ICMS ST (%):");
     taxaPainel(RedBCST, "PREDBCST_ICMS" + s + "_N20", "Percentual da Redução de BC do ICMS ST (%):");

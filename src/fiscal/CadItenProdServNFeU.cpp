@@ -8,6 +8,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "PaineisCstIcms.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,7 +129,20 @@ TFCadItenProdServNFe::TFCadItenProdServNFe(TFCadProdServNFe* itens)
             p->setObjectName(QString("pn") + c.campo);
             auto* g = new QGridLayout(p);
             g->setContentsMargins(0, 0, 0, 0);
-            leitura(p, g, c, 0, 0);
+            const bool base = c.campo == QLatin1String("MODBC_ICMS_N13");
+            if (base || c.campo == QLatin1String("MODBST_ICMS_N18")) {
+                // The mode as the tax group chose it; 999 (none) checks nothing.
+                const QStringList& modos = base ? PaineisCstIcms::ModosBC() : PaineisCstIcms::ModosBCST();
+                auto* r = new ui::DbRadioGroup(QString::fromUtf8(c.rotulo), modos,
+                                               PaineisCstIcms::Codigos(modos), 2, p);
+                r->setObjectName(c.campo);
+                r->bind(q, c.campo);
+                r->link().setReadOnly(true);
+                r->setFocusPolicy(Qt::NoFocus);
+                g->addWidget(r, 0, 0);
+            } else {
+                leitura(p, g, c, 0, 0);
+            }
             v->addWidget(p);
             paineisIcms << p;
         }

@@ -176,10 +176,10 @@ void TFCadLinhasNF::adiciona(linhas_nf::Documento documento) {
     if (isEditing()) qryTabela.Cancel();
     const int nota = Cod_Nota.toInt();
     const bool produto = produto_;
-    const linhas_nf::Folha folha = [nota, produto]() -> std::optional<int> {
-        const RetFormulario::Resultado r = RetFormulario::aloca(Modulo->Conect, nota, produto);
+    const linhas_nf::Folha folha = [nota, produto](const linhas_nf::Grava& grava) {
+        const RetFormulario::Resultado r = RetFormulario::aloca(Modulo->Conect, nota, produto, grava);
         if (!r.formulario) Mensagem(r.erro, MessageKind::Alerta);
-        return r.formulario;
+        return r.formulario.has_value();
     };
     if (produto_)
         linhas_nf::adicionaProdutos(Modulo->Conect, ibtTabela, nota, documento, chave, folha);

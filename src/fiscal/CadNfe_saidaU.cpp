@@ -400,7 +400,8 @@ TFCadNfe_saida::TFCadNfe_saida()
 
         auto placa = [&](const char* campo) {
             auto* m = new ui::DbMaskEdit(tsDadosTransporte);
-            m->setEditMask(">LLL-0000;0;_");
+            // Letters and digits as the vehicle registry takes them: old plates and the Mercosul ones.
+            m->setEditMask(">AAA-AAAA;0;_");
             edit(tsDadosTransporte, campo, m);
             return m;
         };
@@ -674,18 +675,30 @@ void TFCadNfe_saida::sbItensClick() {
 
 void TFCadNfe_saida::criaDaOrigem() {
     // Header, the document's link, items and credit sentences are written together or not at all.
-    int codigo = 0;
+    NfeCriacao::Criacao criacao;
     const bool criada = runGuarded([&] {
-        allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-            codigo = NfeCriacao::cria(t, Origem, Ch_Origem, Reaproveita_Numero == "S", Cod_Usuario);
-        });
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+                    criacao = NfeCriacao::cria(t, Origem, Ch_Origem, Reaproveita_Numero == "S", Cod_Usuario);
+                });
+                return;
+            } catch (const db::DbError& e) {
+                // Another workstation was writing the document's note: read it again once that is done.
+                if (!e.isUpdateConflict() || tentativa == 3) throw;
+            }
+        }
     });
     Inclusao = false;
     Importa_Origem = false;
-    Cod_Registro = criada ? codigo : 0;
+    Cod_Registro = criada ? criacao.codigo : 0;
     if (criada) {
-        Chave_Salva = codigo;
+        Chave_Salva = criacao.codigo;
         Registro_Alterado = 1;
+        if (criacao.existente)
+            Mensagem(NfeCriacao::mensagemExistente(Origem, criacao.codigo), MessageKind::Alerta);
+        else if (!criacao.aviso.isEmpty())
+            Mensagem(criacao.aviso, MessageKind::Alerta);
         return;
     }
     QMetaObject::invokeMethod(
@@ -863,8 +876,9 @@ void TFCadNfe_saida::acExcluirExecute() {
     const int codigo = codigoNota();
     // What the volume grid posted is kept; the deletion itself is one transaction of its own.
     commitRetaining();
-    NfeBanco::exclui(codigo);
-    if (!Nome_Tela_Historico.isEmpty()) Grava_Historico_Cadastro("D", codigo);
+    NfeBanco::exclui(codigo, [this, codigo](db::Transaction& t) {
+        if (!Nome_Tela_Historico.isEmpty()) Grava_Historico_Cadastro(t, "D", codigo);
+    });
     Registro_Alterado = 1;
     Chave_Salva = 0;
     qryVolumes.Close();

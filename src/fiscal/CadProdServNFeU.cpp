@@ -155,10 +155,13 @@ void TFCadProdServNFe::qryTabelaBeforePost() {
 
 void TFCadProdServNFe::importa(const QString& origem) {
     commitRetaining();
+    QString aviso;
     allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-        NfeItens::importa(t, origem, Ch_Origem, NfeItens::Nota{Cod_NFe, Tipo_NF, Destino_NFe});
+        aviso =
+            NfeItens::importa(t, origem, Ch_Origem, NfeItens::Nota{Cod_NFe, Tipo_NF, Destino_NFe}).aviso();
     });
     openRecord();
+    if (!aviso.isEmpty()) Mensagem(aviso, MessageKind::Alerta);
 }
 
 void TFCadProdServNFe::sbIncluirProdOSClick() {

@@ -5,6 +5,7 @@
 #include "Transaction.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -42,6 +43,11 @@ const QString kProdutosDaFatura = "select CODIGO\nfrom TBL_PECA_NF\nWhere CHNF =
                                   "( CHOS = :num_os or\nCHVENDA = :num_venda )";
 const QString kServicosDaFatura =
     "select CODIGO\nfrom TBL_SERVICO_NF\nWhere CHNF = :num_nf and\n( CHOS = :num_os )";
+const QString kOutraNota = "select first 1 I.CHNF from TBL_ITENS_NF I\n"
+                           "where I.CHNF <> :NF and (I.CHOS = :OS or I.CHVENDA = :VENDA)\n"
+                           "order by I.CHNF";
+const QString kFolhasDaNota = "select NUM_NF from TBL_FORMULARIO where CHNF = :NF and CANCELADA = 'N'\n"
+                              "order by NUM_NF";
 
 QString colunaDocumento(linhas_nf::Documento d) {
     return d == linhas_nf::Documento::OS ? "CHOS" : "CHVENDA";
@@ -69,28 +75,28 @@ linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota,
     fonte.setSQL(origem);
     fonte.ParamByName("DOC").setAsInteger(chave);
     fonte.Open();
-    db::Query nova(&database, &t);
-    nova.setSQL(insert);
     linhas_nf::Resultado r;
     for (; !fonte.Eof(); fonte.Next()) {
         if (naNota.contains(fonte.FieldByName(campoItem).AsInteger())) continue;
-        const std::optional<int> f = folha();
-        if (!f) {
+        const bool gravada = folha([&](db::Transaction& tf, int f) {
+            db::Query nova(&database, &tf);
+            nova.setSQL(insert);
+            nova.ParamByName("NF").setAsInteger(nota);
+            nova.ParamByName("DOC").setAsInteger(chave);
+            nova.ParamByName("ITEM").setValue(fonte.FieldByName(campoItem).Value());
+            nova.ParamByName("QTD").setValue(fonte.FieldByName("QTD").Value());
+            nova.ParamByName("UNIT").setValue(fonte.FieldByName("PRECO").Value());
+            if (comIcms) {
+                const db::Field& icms = fonte.FieldByName("ICMS");
+                nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
+            }
+            nova.ParamByName("FOLHA").setAsInteger(f);
+            nova.ExecSQL();
+        });
+        if (!gravada) {
             r.interrompida = true;
             break;
         }
-        nova.ParamByName("NF").setAsInteger(nota);
-        nova.ParamByName("DOC").setAsInteger(chave);
-        nova.ParamByName("ITEM").setValue(fonte.FieldByName(campoItem).Value());
-        nova.ParamByName("QTD").setValue(fonte.FieldByName("QTD").Value());
-        nova.ParamByName("UNIT").setValue(fonte.FieldByName("PRECO").Value());
-        if (comIcms) {
-            const db::Field& icms = fonte.FieldByName("ICMS");
-            nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
-        }
-        nova.ParamByName("FOLHA").setAsInteger(*f);
-        nova.ExecSQL();
-        t.CommitRetaining();
         ++r.adicionadas;
     }
     fonte.Close();
@@ -135,7 +141,11 @@ int removeServicos(db::Database& database, db::Transaction& t, int nota, int os)
     return removeLinhas(database, t, "TBL_SERVICO_NF", "CHOS", nota, os);
 }
 
-QString recusaExclusaoFatura(db::Database& database, db::Transaction& t, int nota, int os, int venda) {
+namespace {
+
+// The lines that keep an invoice row: product lines of its order or sale, service lines of its order.
+QString linhasDaFatura(db::Database& database, db::Transaction& t, int nota, int os, int venda,
+                       const QString& acao) {
     t.ensureStarted();
     db::Query q(&database, &t);
     // A document the row does not bill (0) matches no line.
@@ -146,15 +156,54 @@ QString recusaExclusaoFatura(db::Database& database, db::Transaction& t, int not
     q.ParamByName("num_venda").setValue(chave(venda));
     q.Open();
     if (!q.IsEmpty())
-        return "Não é possível excluir esta fatura, existem produtos adicionados\npara esta O.S ou Venda.";
+        return "Não é possível " + acao +
+               " esta fatura, existem produtos adicionados\npara esta O.S ou Venda.";
     q.Close();
     q.setSQL(kServicosDaFatura);
     q.ParamByName("num_nf").setAsInteger(nota);
     q.ParamByName("num_os").setValue(chave(os));
     q.Open();
     if (!q.IsEmpty())
-        return "Não é possível excluir esta fatura, existem serviços adicionados\npara esta O.S.";
+        return "Não é possível " + acao + " esta fatura, existem serviços adicionados\npara esta O.S.";
     return {};
+}
+
+} // namespace
+
+QString recusaExclusaoFatura(db::Database& database, db::Transaction& t, int nota, int os, int venda) {
+    return linhasDaFatura(database, t, nota, os, venda, "excluir");
+}
+
+QString recusaAlteracaoFatura(db::Database& database, db::Transaction& t, int nota, int osAntiga, int osNova,
+                              int vendaAntiga, int vendaNova) {
+    return linhasDaFatura(database, t, nota, osAntiga != osNova ? osAntiga : 0,
+                          vendaAntiga != vendaNova ? vendaAntiga : 0, "alterar");
+}
+
+QString faturadoEmOutraNota(db::Database& database, db::Transaction& t, int nota, int os, int venda) {
+    if (os <= 0 && venda <= 0) return {};
+    t.ensureStarted();
+    db::Query q(&database, &t);
+    q.setSQL(kOutraNota);
+    q.ParamByName("NF").setAsInteger(nota);
+    q.ParamByName("OS").setValue(os > 0 ? QVariant(os) : QVariant());
+    q.ParamByName("VENDA").setValue(venda > 0 ? QVariant(venda) : QVariant());
+    q.Open();
+    if (q.IsEmpty()) return {};
+    const int outra = q.Fields(0).AsInteger();
+    q.Close();
+    q.setSQL(kFolhasDaNota);
+    q.ParamByName("NF").setAsInteger(outra);
+    q.Open();
+    QStringList numeros;
+    for (; !q.Eof(); q.Next())
+        numeros << q.Fields(0).AsString();
+    q.Close();
+    const QString documento =
+        os > 0 ? "A O.S. nº " + QString::number(os) : "A venda nº " + QString::number(venda);
+    const QString folhas = numeros.isEmpty() ? QString() : " (N.F. nº " + numeros.join(", ") + ")";
+    return documento + " já está faturada na nota fiscal de código " + QString::number(outra) + folhas +
+           ".\nDeseja faturá-la também nesta nota?";
 }
 
 QString mensagemImpressa(int numNf, bool produto, bool exclusao) {

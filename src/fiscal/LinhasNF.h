@@ -10,13 +10,17 @@ class Transaction;
 } // namespace db
 
 // Lines of a printed note copied from the documents it bills, and their removal. Each copied line is
-// bound to a sheet given by the caller (the note editor's allocation) and is durable once posted.
+// written on the sheet the caller's allocation takes, in the allocation's own transaction, and is durable
+// once written.
 namespace linhas_nf {
 
 enum class Documento { OS, Venda };
 
-// The sheet for the next new line; nothing when it was refused (the refusal already told).
-using Folha = std::function<std::optional<int>()>;
+// Writes a new line on a sheet, on the given transaction.
+using Grava = std::function<void(db::Transaction&, int folha)>;
+// Takes the sheet for the next new line and writes it there with `grava`; false when the sheet was refused
+// (the refusal already told).
+using Folha = std::function<bool(const Grava&)>;
 
 struct Resultado {
     int adicionadas = 0;
@@ -41,6 +45,16 @@ int removeServicos(db::Database& database, db::Transaction& transaction, int not
 // sale, or service lines of its order. Empty when it can.
 QString recusaExclusaoFatura(db::Database& database, db::Transaction& transaction, int nota, int os,
                              int venda);
+
+// Why an invoice row of the note cannot change from billing `osAntiga`/`vendaAntiga` to `osNova`/`vendaNova`:
+// the note still holds lines of a document the row would stop billing. Empty when it can.
+QString recusaAlteracaoFatura(db::Database& database, db::Transaction& transaction, int nota, int osAntiga,
+                              int osNova, int vendaAntiga, int vendaNova);
+
+// The warning when an order (os) or a sale (venda) is already billed by another printed note, naming
+// that note and its live sheets' numbers; empty when it is not.
+QString faturadoEmOutraNota(db::Database& database, db::Transaction& transaction, int nota, int os,
+                            int venda);
 
 // "Nota fiscal número 12 já impressa!" with its second line, for a change or a deletion of a line.
 QString mensagemImpressa(int numNf, bool produto, bool exclusao);

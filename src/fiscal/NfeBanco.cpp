@@ -71,8 +71,8 @@ ChaveNova chaveNova(db::Transaction& t, const QString& origem, int chOrigem, boo
     return {Modulo->Gera_codigo("GEN_COD_NFE"), QVariant()};
 }
 
-void exclui(int nota) {
-    allOrNothing(&Modulo->Conect, [nota](db::Transaction& t) {
+void exclui(int nota, const std::function<void(db::Transaction&)>& tambem) {
+    allOrNothing(&Modulo->Conect, [nota, &tambem](db::Transaction& t) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(kNfeEstado);
         q.ParamByName("COD").setAsInteger(nota);
@@ -105,6 +105,7 @@ void exclui(int nota) {
                            {{"DOC", chOrigem}});
         }
         if (nfeExecuta(t, "delete from TBL_NFE where CODIGO = :COD", cod) == 0) nfeRecusa(kNaoExiste);
+        if (tambem) tambem(t);
     });
 }
 

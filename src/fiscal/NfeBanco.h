@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -34,9 +35,10 @@ struct ChaveNova {
 ChaveNova chaveNova(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita);
 
 // Deletes the note with its items, seals and volumes and frees its document (recording a numbered note's
-// key and number there), all in one transaction of its own. A note that is no longer "N" or "G", or gone,
+// key and number there), all in one transaction of its own; `tambem` writes what goes with the deletion
+// (its history row) in that transaction before the commit. A note that is no longer "N" or "G", or gone,
 // is refused with its message (db::Abort) and nothing changes.
-void exclui(int nota);
+void exclui(int nota, const std::function<void(db::Transaction&)>& tambem = {});
 
 // Frees the document of a cancelled note: its CHNF_2 is emptied when it still points to this note. Returns
 // the message to show.

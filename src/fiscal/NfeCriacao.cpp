@@ -4,6 +4,7 @@
 #include "ModuloU.h"
 #include "NfeBanco.h"
 #include "NfeItens.h"
+#include "NfeRegras.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -191,7 +192,19 @@ Entrada le(db::Transaction& t, const QString& origem, int chOrigem, bool reaprov
     return e;
 }
 
-int cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario) {
+Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario) {
+    if (const auto o = NfeRegras::origem(origem)) {
+        // Held to the commit: a second "Gera N.F." on the document waits here and then finds the note.
+        db::Query trava(&Modulo->Conect, &t);
+        trava.setSQL("select D.CHNF_2, (select count(*) from TBL_NFE N where N.CODIGO = D.CHNF_2) as EXISTE\n"
+                     "from " +
+                     o->tabela + " D where D.CODIGO = :DOC\nwith lock");
+        trava.ParamByName("DOC").setAsInteger(chOrigem);
+        trava.Open();
+        if (!trava.IsEmpty() && trava.FieldByName("CHNF_2").AsInteger() != 0 &&
+            trava.FieldByName("EXISTE").AsInteger() > 0)
+            return {trava.FieldByName("CHNF_2").AsInteger(), true, {}};
+    }
     const Cabecalho c = preenche(le(t, origem, chOrigem, reaproveita, usuario));
     const NfeBanco::ChaveNova nova = NfeBanco::chaveNova(t, origem, chOrigem, reaproveita);
 
@@ -220,8 +233,15 @@ int cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaprovei
     q.ExecSQL();
 
     NfeBanco::gravaVinculo(t, origem, chOrigem, nova.codigo);
-    NfeItens::importa(t, origem, chOrigem, NfeItens::Nota{nova.codigo, c.TPNF_B11, c.NFE_DESTINO});
-    return nova.codigo;
+    const NfeItens::Importacao i =
+        NfeItens::importa(t, origem, chOrigem, NfeItens::Nota{nova.codigo, c.TPNF_B11, c.NFE_DESTINO});
+    return {nova.codigo, false, i.aviso()};
+}
+
+QString mensagemExistente(const QString& origem, int nota) {
+    const QString documento = origem == "O" ? "Esta O.S." : origem == "C" ? "Esta entrada" : "Esta venda";
+    return documento + QString::fromUtf8(" já possui a NF-e de código ") + QString::number(nota) +
+           QString::fromUtf8(", gerada em outra estação. Ela será aberta.");
 }
 
 } // namespace NfeCriacao

@@ -85,8 +85,20 @@ Cabecalho preenche(const Entrada& e);
 // Reads the document, the configuration row, the recipient and the names the header needs.
 Entrada le(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario);
 
-// Writes the note (key of GEN_COD_NFE, or the deleted note's key and number when reused), links the
-// document to it and imports the document's lines; returns the note's key. Nothing is committed here.
-int cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario);
+struct Criacao {
+    int codigo = 0;
+    // The document already had a note (another workstation made it meanwhile): nothing was written and
+    // `codigo` is that note.
+    bool existente = false;
+    QString aviso; // the import's notice, empty when none
+};
+
+// With the document's row locked: a document that has a note already keeps it. Otherwise writes the note
+// (key of GEN_COD_NFE, or the deleted note's key and number when reused), links the document to it and
+// imports the document's lines. Nothing is committed here.
+Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario);
+
+// "Esta O.S. já possui a NF-e ..." for a note found by `cria`.
+QString mensagemExistente(const QString& origem, int nota);
 
 } // namespace NfeCriacao

@@ -37,6 +37,15 @@ QString NfeEnvio::verificaPartes() {
 void NfeEnvio::gerarNFe() {
     if (!editor_->qryTabela.Active() || (editor_->qryTabela.IsEmpty() && !editor_->isEditing())) return;
     if (!salvaEdicao()) return;
+    // A volume typed in the grid goes with the note; one the grid refuses stops here with its message, and
+    // a new row left blank is dropped.
+    db::Query& volumes = editor_->qryVolumes;
+    if (volumes.Active() && volumes.State() != db::DataSetState::Browse) {
+        if (volumes.State() == db::DataSetState::Insert && !volumes.Modified())
+            volumes.Cancel();
+        else
+            volumes.Post();
+    }
     const int codigo = editor_->codigoNota();
     if (codigo == 0) return;
     if (const QString erro = verificaPartes(); !erro.isEmpty()) {

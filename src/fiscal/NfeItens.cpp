@@ -12,7 +12,8 @@ namespace {
 
 const char* const kNfeItEstado = "select CODIGO,STATUS_NFE_CURTO, STATUS_NFE, INFCLP_Z03 ,TIPO_SAIDA\n"
                                  "from TBL_NFE\n"
-                                 "where CODIGO=:cod";
+                                 "where CODIGO=:cod\n"
+                                 "with lock";
 
 struct NfeItFonte {
     const char* sql;
@@ -100,9 +101,18 @@ db::Money valorProduto(db::Money quantidade, db::Money preco) {
     return (quantidade * preco).rounded(2);
 }
 
-int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota& nota) {
+QString Importacao::aviso() const {
+    if (semAliquotaSt.isEmpty()) return {};
+    return QString::fromUtf8("Sem alíquota do ICMS ST no cadastro do NCM/SH para o estado de destino:\n") +
+           semAliquotaSt.join("\n") +
+           QString::fromUtf8("\nO valor do ICMS ST desses itens ficou 0,00. Informe a alíquota no NCM/SH e "
+                             "gere a nota novamente.");
+}
+
+Importacao importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota& nota) {
+    Importacao r;
     const NfeItFonte* fonte = nfeItFonte(origem);
-    if (!fonte) return 0;
+    if (!fonte) return r;
     db::Query linhas(&Modulo->Conect, &t);
     linhas.setSQL(fonte->sql);
     linhas.ParamByName("chorigem").setAsInteger(chOrigem);
@@ -111,7 +121,6 @@ int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota&
     produto.setSQL(kNfeItProduto);
     db::Query insere(&Modulo->Conect, &t);
     insere.setSQL(kNfeItInsere);
-    int escritas = 0;
     for (; !linhas.Eof(); linhas.Next()) {
         const QString erro = recusa(t, nota.codigo);
         if (!erro.isEmpty()) throw db::DbError(erro);
@@ -153,7 +162,12 @@ int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota&
         p("CEANTRIB_I12").setAsString(barras);
         p("XPROD_DESCPROD_I04")
             .setAsString(produto.IsEmpty() ? QString() : produto.FieldByName("NOME").AsString());
-        p("NCM_I05").setAsString(produto.IsEmpty() ? QString() : produto.FieldByName("CL_FISC").AsString());
+        const QString ncm = produto.IsEmpty() ? QString() : produto.FieldByName("CL_FISC").AsString();
+        p("NCM_I05").setAsString(ncm);
+        if (tr.icms.semAliquotaSt) {
+            const QString par = "NCM/SH " + ncm.trimmed() + " - UF " + tr.SIGLA_UF;
+            if (!r.semAliquotaSt.contains(par)) r.semAliquotaSt << par;
+        }
         p("UNIDADE_I09").setAsString(unidade);
         p("UNIDADE_TRIB_I13").setAsString(unidade);
         p("QTD_COM_I10").setAsMoney(qtd);
@@ -220,9 +234,9 @@ int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota&
         p("VCOFINS_COFINS_S11").setAsMoney(tr.cofins.VCOFINS_COFINS_S11);
         p("INFADPROD_V01").setValue(linhas.FieldByName(fonte->infAdicional).Value());
         insere.ExecSQL();
-        ++escritas;
+        ++r.linhas;
     }
-    return escritas;
+    return r;
 }
 
 } // namespace NfeItens

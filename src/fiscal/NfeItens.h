@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Transaction;
@@ -24,9 +25,17 @@ QString recusa(db::Transaction& t, int nota);
 // VPROD_I11: quantity × unit price, rounded once to the cent.
 db::Money valorProduto(db::Money quantidade, db::Money preco);
 
+struct Importacao {
+    int linhas = 0;
+    // Once per NCM and state whose row has no ST rate for a line with ST: that line's ST value is 0.
+    QStringList semAliquotaSt;
+    // The notice naming them; empty when there is none.
+    QString aviso() const;
+};
+
 // One item row per line of the document: "O" the order's parts, "V" the sale's lines, "C" the goods
 // entry's lines. Each row is checked as an item post is, its taxes computed (the credit sentences go to
-// the note) and written on `t`; nothing is committed. Returns the number of rows written.
-int importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota& nota);
+// the note) and written on `t`; nothing is committed.
+Importacao importa(db::Transaction& t, const QString& origem, int chOrigem, const Nota& nota);
 
 } // namespace NfeItens

@@ -4,6 +4,29 @@
 
 namespace PaineisCstIcms {
 
+const QStringList& ModosBC() {
+    static const QStringList modos{"0 - Margem Valor Agregado (%)", "1 - Pauta (Valor)",
+                                   "2 - Preço Tabelado Máx. (valor)", "3 - Valor da operação"};
+    return modos;
+}
+
+const QStringList& ModosBCST() {
+    static const QStringList modos{"0 - Preço tabelado ou máximo sugerido",
+                                   "1 - Lista Negativa (valor)",
+                                   "2 - Lista Positiva (valor)",
+                                   "3 - Lista Neutra (valor)",
+                                   "4 - Margem Valor Agregado (%)",
+                                   "5 - Pauta (valor)"};
+    return modos;
+}
+
+QStringList Codigos(const QStringList& modos) {
+    QStringList v;
+    for (const QString& m : modos)
+        v << m.left(1);
+    return v;
+}
+
 Regra Para(const QString& cst, bool foraEstado) {
     static const QHash<QString, Regra> tabela = [] {
         QHash<QString, Regra> t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The value panels of one page of the ICMS tax-group editor and the columns its CST or CSOSN requires.
 namespace PaineisCstIcms {
@@ -23,6 +24,13 @@ struct Regra {
     unsigned paineis = 0;      // panels shown
     unsigned obrigatorios = 0; // columns required
 };
+
+// The choices of the base mode and of the ST base mode, in code order ("0 - ..."), as the tax groups and
+// the NF-e items show them.
+const QStringList& ModosBC();
+const QStringList& ModosBCST();
+// The codes of those choices: each one's first character.
+QStringList Codigos(const QStringList& modos);
 
 // What a code shows and requires on a page; `foraEstado` for the other-state page. A code the table does
 // not know shows and requires nothing.

@@ -17,6 +17,8 @@ const QString kFolhaComEspaco = "select * from TBL_FORMULARIO F\n"
                                 "Where CHFORMULARIO = F.CODIGO) < :qtdLinha\n"
                                 "Order by F.NUM_NF";
 const QString kTipoNota = "select TIPO from TBL_NF where CODIGO = :cod";
+const QString kTravaNota = "select CODIGO from TBL_NF where CODIGO = :cod with lock";
+const QString kTravaFolha = "select IMPRESSA, CANCELADA from TBL_FORMULARIO where CODIGO = :cod with lock";
 const QString kTravaItem = "update TBL_CONFIG set VALOR_CONFIG = VALOR_CONFIG where ITEM_CONFIG = :ITEM";
 const QString kLeItem = "select VALOR_CONFIG from TBL_CONFIG where ITEM_CONFIG = :ITEM";
 const QString kGravaItem =
@@ -71,49 +73,64 @@ std::optional<int> folhaComEspaco(db::Query& q, int nota, bool produto, int capa
     return folha;
 }
 
-// One attempt in its own transaction; a held counter throws the database's conflict.
+// One attempt in its own transaction; a held note or counter throws the database's conflict.
 RetFormulario::Resultado tentativa(db::Database& database, int nota, bool produto, int capacidade,
-                                   const QString& tipo) {
+                                   const QString& tipo, const RetFormulario::Grava& grava) {
     db::Transaction t(&database);
     t.setLockTimeout(0);
     db::Query q(&database, &t);
     t.StartTransaction();
-    if (const std::optional<int> folha = folhaComEspaco(q, nota, produto, capacidade)) {
-        t.Commit();
-        return {folha, {}};
-    }
+    // The note and its counters are held from here to the commit, the sheet's new line included.
+    q.setSQL(kTravaNota);
+    q.ParamByName("cod").setAsInteger(nota);
+    q.Open();
+    q.Close();
     const RetFormulario::Itens itens = RetFormulario::itensDoTipo(tipo);
-    // The counters are held from here to the commit.
     for (const QString& item : {itens.proxNf, itens.proxForm}) {
         q.setSQL(kTravaItem);
         q.ParamByName("ITEM").setAsString(item);
         q.ExecSQL();
     }
-    const std::optional<int> numNf = contador(leItem(q, itens.proxNf));
-    const std::optional<int> numForm = contador(leItem(q, itens.proxForm));
-    if (!numNf || !numForm || *numNf == 0 || *numForm == 0) {
-        // Counters never configured start at 1; nothing is numbered by the refused sheet.
-        if (numNf && *numNf == 0) gravaItem(q, itens.proxNf, "1");
-        if (numForm && *numForm == 0) gravaItem(q, itens.proxForm, "1");
-        t.Commit();
-        const bool notaInvalida = !numNf || *numNf == 0;
-        return {std::nullopt,
-                notaInvalida ? RetFormulario::kNotaInvalida : RetFormulario::kFormularioInvalido};
+    std::optional<int> folha = folhaComEspaco(q, nota, produto, capacidade);
+    while (folha) {
+        // A sheet being printed is held by its print; one printed or cancelled meanwhile is passed over.
+        q.setSQL(kTravaFolha);
+        q.ParamByName("cod").setAsInteger(*folha);
+        q.Open();
+        const bool aberta = !q.IsEmpty() && q.Fields(0).AsString().trimmed() == "N" &&
+                            q.Fields(1).AsString().trimmed() == "N";
+        q.Close();
+        if (aberta) break;
+        folha = folhaComEspaco(q, nota, produto, capacidade);
     }
-    q.setSQL(kGerador);
-    q.Open();
-    const int codigo = q.Fields(0).AsInteger();
-    q.Close();
-    q.setSQL(kNovaFolha);
-    q.ParamByName("COD").setAsInteger(codigo);
-    q.ParamByName("NUM_NF").setAsInteger(*numNf);
-    q.ParamByName("NUM_FORM").setAsInteger(*numForm);
-    q.ParamByName("CHNF").setAsInteger(nota);
-    q.ExecSQL();
-    gravaItem(q, itens.proxNf, QString::number(*numNf + 1));
-    gravaItem(q, itens.proxForm, QString::number(*numForm + 1));
+    if (!folha) {
+        const std::optional<int> numNf = contador(leItem(q, itens.proxNf));
+        const std::optional<int> numForm = contador(leItem(q, itens.proxForm));
+        if (!numNf || !numForm || *numNf == 0 || *numForm == 0) {
+            // Counters never configured start at 1; nothing is numbered by the refused sheet.
+            if (numNf && *numNf == 0) gravaItem(q, itens.proxNf, "1");
+            if (numForm && *numForm == 0) gravaItem(q, itens.proxForm, "1");
+            t.Commit();
+            const bool notaInvalida = !numNf || *numNf == 0;
+            return {std::nullopt,
+                    notaInvalida ? RetFormulario::kNotaInvalida : RetFormulario::kFormularioInvalido};
+        }
+        q.setSQL(kGerador);
+        q.Open();
+        folha = q.Fields(0).AsInteger();
+        q.Close();
+        q.setSQL(kNovaFolha);
+        q.ParamByName("COD").setAsInteger(*folha);
+        q.ParamByName("NUM_NF").setAsInteger(*numNf);
+        q.ParamByName("NUM_FORM").setAsInteger(*numForm);
+        q.ParamByName("CHNF").setAsInteger(nota);
+        q.ExecSQL();
+        gravaItem(q, itens.proxNf, QString::number(*numNf + 1));
+        gravaItem(q, itens.proxForm, QString::number(*numForm + 1));
+    }
+    if (grava) grava(t, *folha);
     t.Commit();
-    return {codigo, {}};
+    return {folha, {}};
 }
 
 QString tipoDaNota(db::Database& database, int nota) {
@@ -145,15 +162,15 @@ RetFormulario::Itens RetFormulario::itensDoTipo(const QString& tipo) {
     return {"PROX_NF_AMBOS", "PROX_FORM_AMBOS", "QTD_LINHA_AMBOS_PROD", "QTD_LINHA_AMBOS_SERV"};
 }
 
-RetFormulario::Resultado RetFormulario::aloca(db::Database& database, int nota, bool produto,
-                                              int capacidade) {
+RetFormulario::Resultado RetFormulario::aloca(db::Database& database, int nota, bool produto, int capacidade,
+                                              const Grava& grava) {
     const QString tipo = tipoDaNota(database, nota);
     for (int i = 1;; ++i) {
         try {
-            return tentativa(database, nota, produto, capacidade, tipo);
+            return tentativa(database, nota, produto, capacidade, tipo, grava);
         } catch (const db::DbError& e) {
-            // Another workstation is taking a number or creating the counters: its numbers are
-            // committed before this one reads them.
+            // Another workstation is adding a line to the note, taking a number or creating the
+            // counters: what it wrote is committed before this one reads.
             if (!(e.isUpdateConflict() || e.isUniqueViolation())) throw;
             if (i == kTentativas) return {std::nullopt, kOcupado};
             QThread::msleep(kPausaMs);
@@ -161,8 +178,9 @@ RetFormulario::Resultado RetFormulario::aloca(db::Database& database, int nota, 
     }
 }
 
-RetFormulario::Resultado RetFormulario::aloca(db::Database& database, int nota, bool produto) {
+RetFormulario::Resultado RetFormulario::aloca(db::Database& database, int nota, bool produto,
+                                              const Grava& grava) {
     const Itens itens = itensDoTipo(tipoDaNota(database, nota));
     const QString item = produto ? itens.linhaProd : itens.linhaServ;
-    return aloca(database, nota, produto, item.isEmpty() ? 0 : capacidadeConfigurada(database, item));
+    return aloca(database, nota, produto, item.isEmpty() ? 0 : capacidadeConfigurada(database, item), grava);
 }

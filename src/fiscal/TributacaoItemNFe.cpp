@@ -284,6 +284,9 @@ IcmsItem calcula_n_icms_st(const EntradaItem& e, std::optional<Money> vipi) {
         case ValorSt::Nenhum:
             break;
         }
+        // What the own operation paid already is never given back through the ST value.
+        if (r.VICMSST_ICMS_N23 < Money()) r.VICMSST_ICMS_N23 = Money();
+        r.semAliquotaSt = picmsSt == Money();
     }
     if (regra.retido) {
         r.VBCSTRET_ICMS_N26 = R(produto(Q, e.produto.VL_BASE_ST_ULTIMO_ITEM_COMPRA));
@@ -313,6 +316,7 @@ TributosItem Calcula_Tributos_Item(const EntradaItem& e) {
     t.pis = calcula_n_pis(e);
     t.cofins = calcula_n_cofins(e);
     t.icms = calcula_n_icms_st(e, t.ipi.VIPI_IPI_O14);
+    t.SIGLA_UF = e.SIGLA_UF;
     return t;
 }
 

@@ -81,6 +81,7 @@ struct EntradaItem {
     QString TIPO_SAIDA;           // of the note
     QString Destino_NFe;          // "DE", "FE", "EX"
     int Tipo_NF = 1;              // 1 output note, 0 input note
+    QString SIGLA_UF;             // the recipient's state, whose NCM row is linhaNcm
     std::optional<LinhaNcmEstado> linhaNcm;
 };
 
@@ -144,6 +145,8 @@ struct IcmsItem {
     std::optional<int> CH_GRUPOTRIB_ICMS_CRT02_03;
     // For "101" and "201": the sentence to append to the note's INFCLP_Z03; empty otherwise.
     QString creditoInfClp;
+    // A code with ST whose state row has no ST rate: the ST value is 0, never below.
+    bool semAliquotaSt = false;
 };
 
 struct TributosItem {
@@ -151,6 +154,7 @@ struct TributosItem {
     PisItem pis;
     CofinsItem cofins;
     IcmsItem icms;
+    QString SIGLA_UF; // of the recipient, as the line was computed
 };
 
 // B: VPROD_I11 + VL_SEGURO_I16 + VL_OUTRAS_DESP_I17A + VL_FRETE_I15 - VDESC_I17.

@@ -155,6 +155,7 @@ EntradaItem Le_Entrada_Item(db::Database& banco, db::Transaction& transacao, con
         uf = q.FieldByName("SIGLA_UF").AsString().trimmed();
     }
     q.Close();
+    e.SIGLA_UF = uf;
 
     if (ncm <= 0 || uf.isEmpty()) return e;
     q.setSQL(SQL_LINHA_NCM);

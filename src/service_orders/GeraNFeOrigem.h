@@ -56,5 +56,5 @@ private:
     NFeRequestConfig config_;
     QPushButton* sbNF_;
     QLabel* pnNFe_;
-    int lastNota_ = 0;
+    int lastNota_ = -1; // none shown yet: the first document shown sets the status, with or without a note
 };

@@ -147,6 +147,26 @@ TEST_F(ConfigNFTest, DigitsAreStoredWithoutTheMaskCharacters) {
     delete f;
 }
 
+// The phone takes a mobile's nine digits after the area code as typed; a stored landline shows in the
+// narrower mask, digits only stored either way.
+TEST_F(ConfigNFTest, ThePhoneHoldsANineDigitMobile) {
+    TFCadConfigNF* f = open();
+    typeInto(f->edFone, "081999994444");
+    f->edCEP->setFocus();
+    EXPECT_EQ(f->edFone->text(), "(081) 99999-4444");
+    save(f);
+    EXPECT_EQ(col("FONE_C16"), "081999994444");
+    typeInto(f->edFone, "08133334444");
+    f->edCEP->setFocus();
+    EXPECT_EQ(f->edFone->text(), "(081) 3333-4444");
+    save(f);
+    EXPECT_EQ(col("FONE_C16"), "08133334444");
+    delete f;
+    f = open();
+    EXPECT_EQ(f->edFone->text(), "(081) 3333-4444");
+    delete f;
+}
+
 TEST_F(ConfigNFTest, EmptyRequiredColumnsAreRefusedAtSaving) {
     struct Caso {
         QString coluna;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CadFaturaNFU.h"
 #include "NotaImpressaFixture.h"
 #include "RegistraFiscalU.h"
+#include "WindowInput.h"
 
 // An order 500 of customer 9101 with two part lines of one product, one of another and two services;
 // a sale 600 with two items; installment 700 of the order (origin 1) and installment 701 of nothing;
@@ -71,6 +73,20 @@ protected:
         return rows(
             "SELECT S.CHOS, S.CHSERVICO, S.QTD, F.NUM_NF FROM TBL_SERVICO_NF S "
             "LEFT JOIN TBL_FORMULARIO F ON F.CODIGO = S.CHFORMULARIO WHERE S.CHNF = 1 ORDER BY S.CODIGO");
+    }
+    // Sheet 11 (NUM_NF 90) of note 1 with a service line of order 500.
+    void servicoDaOrdemNaFolha() {
+        exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+             "(11, 90, 90, 1, 'N', 'N')");
+        exec("INSERT INTO TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES "
+             "(1, 1, 500, 9101, 1, 80, 11)");
+    }
+    // The invoice window of note 1.
+    static TFCadFaturaNF* faturasDaNota() {
+        return input::showForm<TFCadFaturaNF>([](TFCadFaturaNF& w) {
+            w.Cod_Nota = 1;
+            w.Cod_Cliente = 9101;
+        });
     }
     void fatura(int mov, int os, int venda) {
         auto v = [](int k) { return k ? QString::number(k) : QString("NULL"); };

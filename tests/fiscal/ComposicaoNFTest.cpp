@@ -134,14 +134,8 @@ TEST_F(CompNFTest, InstallmentOfAnOrderBillsTheOrderAndItsLines) {
 TEST_F(CompNFTest, InvoiceRowKeptWhileTheOrderHasLines) {
     fatura(700, 500, 0);
     fatura(701, 0, 0);
-    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
-         "(11, 90, 90, 1, 'N', 'N')");
-    exec("INSERT INTO TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES "
-         "(1, 1, 500, 9101, 1, 80, 11)");
-    auto* f = input::showForm<TFCadFaturaNF>([](TFCadFaturaNF& w) {
-        w.Cod_Nota = 1;
-        w.Cod_Cliente = 9101;
-    });
+    servicoDaOrdemNaFolha();
+    auto* f = faturasDaNota();
     ASSERT_EQ(f->grdFaturas->queryModel()->rowCount(), 2);
     prompter.expect("Não é possível excluir esta fatura, existem serviços adicionados\npara esta O.S.");
     QTest::mouseClick(f->spExcluir, Qt::LeftButton);
@@ -158,10 +152,7 @@ TEST_F(CompNFTest, InvoiceRowKeptWhileTheOrderHasLines) {
 // Editing an invoice row locks the choice to its document; an empty row is not posted.
 TEST_F(CompNFTest, PickerLocksTheKindOfAStoredRowAndRefusesAnEmptyOne) {
     fatura(0, 0, 600);
-    auto* f = input::showForm<TFCadFaturaNF>([](TFCadFaturaNF& w) {
-        w.Cod_Nota = 1;
-        w.Cod_Cliente = 9101;
-    });
+    auto* f = faturasDaNota();
     {
         ModalScript modal;
         modal
@@ -305,4 +296,84 @@ TEST_F(CompNFTest, AQuantityTypedInTheGridIsSaved) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(compNFGrade(f->grdLinhas).value(1).section('|', 2, 2), "4,500");
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+}
+
+// An invoice row cannot stop billing the order whose lines the note holds, as it cannot be deleted: the
+// change is refused and left for "Fechar" to undo. A row changed to a movement of no document bills no
+// order any more.
+TEST_F(CompNFTest, InvoiceRowKeepsTheDocumentOfItsLines) {
+    fatura(700, 500, 0);
+    servicoDaOrdemNaFolha();
+    auto* f = faturasDaNota();
+    auto trocaParaAvulso = [&](bool aceita) {
+        ModalScript modal;
+        modal.then([&, aceita](QDialog* d) {
+            auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->rgOpcao->index(), 0);
+            p->edNumero[0]->clear();
+            QTest::keyClicks(p->edNumero[0], "AVULSO");
+            prompter.expect("Registro já selecionado");
+            QTest::mouseClick(p->spPesquisa[0], Qt::LeftButton);
+            EXPECT_EQ(p->edNumero[1]->text(), "");
+            if (!aceita)
+                prompter.expect(
+                    "Não é possível alterar esta fatura, existem serviços adicionados\npara esta O.S.");
+            QTest::mouseClick(p->spOk, Qt::LeftButton);
+            if (!aceita) QTest::mouseClick(p->spCancela, Qt::LeftButton);
+        });
+        f->grdFaturas->setFocus();
+        QTest::keyClick(f->grdFaturas, Qt::Key_Return);
+    };
+    trocaParaAvulso(false);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), QStringList{"700|500|"});
+
+    exec("DELETE FROM TBL_SERVICO_NF");
+    trocaParaAvulso(true);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), QStringList{"701||"});
+}
+
+// An order already billed by another printed note is picked only after a warning naming that note and
+// its sheets: "Não" leaves the row as it was, "Sim" bills it here too. Its installment warns the same.
+TEST_F(CompNFTest, AnOrderBilledByAnotherNoteIsPickedAfterAWarning) {
+    nota(2, "A");
+    exec("INSERT INTO TBL_ITENS_NF (CODIGO, CHNF, CHOS) VALUES (GEN_ID(COD_ITENS_NF, 1), 2, 500)");
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+         "(21, 91, 91, 2, 'S', 'N')");
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES "
+         "(22, 92, 92, 2, 'N', 'S')");
+    const QString aviso =
+        QString::fromUtf8("A O.S. nº 500 já está faturada na nota fiscal de código 2 (N.F. nº "
+                          "91).\nDeseja faturá-la também nesta nota?");
+    auto* f = faturasDaNota();
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+        ASSERT_NE(p, nullptr);
+        QTest::mouseClick(p->rgOpcao->button(1), Qt::LeftButton);
+        QTest::keyClicks(p->edNumero[1], "500");
+        prompter.expect("Registro já selecionado");
+        prompter.expect(aviso, "Não");
+        QTest::mouseClick(p->spPesquisa[1], Qt::LeftButton);
+        EXPECT_EQ(p->Fatura->FieldByName("CHOS").AsInteger(), 0);
+        EXPECT_EQ(p->edOSDtEnt->text(), "");
+        prompter.expect("Registro já selecionado");
+        prompter.expect(aviso, "Sim");
+        QTest::mouseClick(p->spPesquisa[1], Qt::LeftButton);
+        EXPECT_EQ(p->edOSDtEnt->text(), "01/12/2026");
+        QTest::mouseClick(p->spOk, Qt::LeftButton);
+        // The order's installment bills the order: the same warning.
+        QTest::mouseClick(p->rgOpcao->button(0), Qt::LeftButton);
+        QTest::keyClicks(p->edNumero[0], "OS5");
+        prompter.expect("Registro já selecionado");
+        prompter.expect(aviso, "Não");
+        QTest::mouseClick(p->spPesquisa[0], Qt::LeftButton);
+        EXPECT_EQ(p->edMovValor->text(), "");
+        QTest::mouseClick(p->spCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(faturas(), QStringList{"|500|"});
 }

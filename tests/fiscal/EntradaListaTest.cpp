@@ -295,3 +295,39 @@ TEST_F(EntLtMenuTest, TheMainMenuEntryOpensTheList) {
 }
 
 #include "EntradaListaTest.moc"
+
+// "Total Compra" is searched by amounts with cents, as typed with a comma or a dot; a whole amount finds
+// its documents as before, something else is refused, and an amount is kept as the default filter.
+TEST_F(EntLtListaTest, TotalCompraIsSearchedWithCents) {
+    exec("UPDATE TBL_ITENS_COMPRA SET VL_UNIT = 20.5 WHERE CODIGO = 102");
+    auto* f = list();
+    EXPECT_EQ(cell(f, 52, "Total Compra"), "20,50");
+    const int total = f->cbCampo->findText("Total Compra");
+    f->cbCampo->setCurrentIndex(total);
+    emit f->cbCampo->activated(total);
+    const struct {
+        const char* valor;
+        QList<int> codigos;
+    } casos[] = {{"20,50", {52}}, {"20.5", {52}}, {"20", {51}}, {"20,49", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        f->edValorInteiro->setText(c.valor);
+        QTest::mouseClick(f->sbExecutar, Qt::LeftButton);
+        EXPECT_EQ(codes(f), c.codigos);
+    }
+    f->edValorInteiro->setText("20,5X");
+    prompter.expect(QString::fromUtf8("O valor \"20,5X\" não é um número válido!"));
+    QTest::mouseClick(f->sbExecutar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+
+    f->edValorInteiro->setText("20,50");
+    QTest::mouseClick(f->sbExecutar, Qt::LeftButton);
+    prompter.expect("Filtro salvo com sucesso!");
+    QTest::mouseClick(f->sbSalvar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = list();
+    EXPECT_EQ(f->edValorInteiro->text(), "20,50");
+    EXPECT_EQ(codes(f), QList<int>{52});
+}

@@ -3,6 +3,7 @@
 #include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "ModuloU.h"
+#include "NfeNovaNota.h"
 #include "Transaction.h"
 
 #include <QLabel>
@@ -271,6 +272,37 @@ TEST_F(EntLtNFeTest, ClosingTheNFeEditorWithoutANoteSaysSo) {
     EXPECT_EQ(f->pnNFe->text(), "NFe não gerada");
     EXPECT_FALSE(f->pnNFe->isEnabled());
     EXPECT_EQ(rows("select CHNF_2 from TBL_COMPRA where CODIGO = 57"), QStringList{""});
+}
+
+// With the real NF-e editor, "Sim" builds the incoming note from the entry: the entry's party as
+// recipient, one item per line carrying the entry's key in CHVENDA, the note's totals, and the entry's
+// CHNF_2, whose state its panel then shows.
+TEST_F(EntLtNFeTest, GerarNFMakesTheIncomingNoteFromTheEntrysLines) {
+    FormRegistry::add<TFCadNfe_saida>();
+    setRights(TFCadNfe_saida::kScreen, "X", "X", "X", "X");
+    exec("UPDATE TBL_ITENS_COMPRA SET QTD = 3, VL_UNIT = 3.33, VL_DESC = 1, VL_FRETE = 2 WHERE CODIGO = 101");
+    TFCadCompra_nfe* f = open(false, 57);
+    prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+    const int nota = notaPeloBotao(f->sbNF, [](TFCadNfe_saida* e) {
+        EXPECT_EQ(e->windowTitle(), QString::fromUtf8("Nota Fiscal Eletrônica de Entrada"));
+        EXPECT_EQ(e->pnStatus->text(), QString::fromUtf8("NF-e Aguardando Validação"));
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(scalar("select CHNF_2 from TBL_COMPRA where CODIGO = 57").toInt(), nota);
+    EXPECT_EQ(
+        rows(QString("select ORIGEM, CHORIGEM, CHCLIENTE, TPNF_B11, TIPO_SAIDA, STATUS_NFE_CURTO, "
+                     "HISTORICO, VPROD_W07, VDESC_W10, VFRETE_W08, VNF_W16 from TBL_NFE where CODIGO = %1")
+                 .arg(nota)),
+        QStringList{
+            QString::fromUtf8("C|57|10|0|D|N|Entrada / Devolução (mercadoria) Nº. 57|29,99|1|2|30,99")});
+    EXPECT_EQ(
+        rows(QString("select coalesce(CHOS, 0), CHVENDA, CPROD_I02, QTD_COM_I10, VLUNIT_COM_I10A, VPROD_I11 "
+                     "from TBL_NFE_PROD_SERV where CHNFE = %1 order by CODIGO")
+                 .arg(nota)),
+        (QStringList{"0|57|1|3|3,33|9,99", "0|57|2|1|20|20"}));
+    EXPECT_EQ(f->sbNF->text(), QString("NFe Cód.:%1").arg(nota));
+    EXPECT_EQ(f->pnNFe->text(), QString::fromUtf8("NF-e Aguardando Validação"));
 }
 
 #include "EntradaNFeTest.moc"

@@ -1,12 +1,14 @@
 #include "CadFormularioNFU.h"
 #include "CadNFU.h"
 #include "DbCurrencyEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbIntegerEdit.h"
 #include "DbRadioGroup.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
 #include "NotaImpressaFixture.h"
+#include "OtherWorkstation.h"
 #include "RegistraFiscalU.h"
 #include "ScopedState.h"
 #include "WindowInput.h"
@@ -203,5 +205,58 @@ TEST_F(FormNFTest, PrintMarksTheSheetOnlyAfterOutput) {
     EXPECT_EQ(chamadas.value(2), "1|13");
     EXPECT_EQ(situacao(13), "S|N");
     EXPECT_FALSE(f->edNumNF->isEnabled());
+    EXPECT_FALSE(f->pnDespesas->isEnabled());
+}
+
+// Another workstation prints or cancels the sheet while this window still shows it open: the print reads
+// the sheet again under a lock, refuses it as it refuses a sheet shown so, and shows it as it is. While a
+// sheet prints, no other workstation changes it, and it keeps the figures it was printed with.
+TEST_F(FormNFTest, PrintReadsTheSheetAgainUnderALock) {
+    ScopedValue<QString> grupo(Tipo_Grupo, "A");
+    nota(1, "P");
+    folha(11, 1, 7);
+    folha(12, 1, 8);
+    folha(13, 1, 9);
+    linha(1, 13, true);
+    auto outraEstacao = [this](const QString& sql) { otherWorkstationExec(copy.mainPath(), sql); };
+    auto* f = abre(1, "P");
+    QStringList chamadas;
+    QString duranteImpressao;
+    f->Imprime_NF_Matricial = [&](int modelo, int folha) {
+        chamadas << QString("%1|%2").arg(modelo).arg(folha);
+        try {
+            outraEstacao(QString("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = %1").arg(folha));
+            duranteImpressao = "alterada";
+        } catch (const db::DbError& e) {
+            duranteImpressao = e.isUpdateConflict() ? "travada" : e.message();
+        }
+        return true;
+    };
+    outraEstacao("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO = 11");
+    prompter.expect("Nota Fiscal número 7 já impressa!\nImpressão cancelada!");
+    f->acImprimirAtual->trigger();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->keyField().AsInteger(), 11);
+    EXPECT_TRUE(f->rgImpressa->item(0)->isChecked());
+    EXPECT_FALSE(f->edNumNF->isEnabled());
+
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    ASSERT_EQ(f->keyField().AsInteger(), 12);
+    outraEstacao("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = 12");
+    prompter.expect("Nota Fiscal número 8 Cancelada!\nImpressão cancelada!");
+    f->acImprimirAtual->trigger();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(chamadas.isEmpty());
+    EXPECT_TRUE(f->rgCancelada->item(0)->isChecked());
+
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    ASSERT_EQ(f->keyField().AsInteger(), 13);
+    f->acImprimirAtual->trigger();
+    EXPECT_EQ(chamadas, QStringList{"1|13"});
+    EXPECT_EQ(duranteImpressao, "travada");
+    EXPECT_EQ(situacao(13), "S|N");
+    EXPECT_EQ(rows("SELECT IMP_VALOR_PROD, (SELECT TOTAL_NF FROM CALCULA_NF(13)) FROM TBL_FORMULARIO WHERE "
+                   "CODIGO = 13"),
+              QStringList{"10|10"});
     EXPECT_FALSE(f->pnDespesas->isEnabled());
 }

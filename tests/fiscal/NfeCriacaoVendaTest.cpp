@@ -4,6 +4,7 @@
 #include "DbCurrencyEdit.h"
 #include "GeraNFeOrigem.h"
 #include "ModalScript.h"
+#include "NfeNovaNota.h"
 #include "SaleFixture.h"
 #include "Transaction.h"
 #include "WindowInput.h"
@@ -82,19 +83,12 @@ TEST_F(NfeItVendaTest, GeraNFMakesTheNoteWithTheSalesItemsAndTotals) {
     TFCadVenda* f = open(false, 1, 2);
     ASSERT_TRUE(f->sbNF->isEnabled());
     prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
-    int nota = 0;
-    ModalScript script;
-    script.then([&](QDialog* w) {
-        auto* e = input::activeAs<TFCadNfe_saida>(w);
-        ASSERT_TRUE(e);
-        nota = e->keyText().toInt();
-        EXPECT_GT(nota, 0);
-        EXPECT_EQ(e->Cod_Registro.toInt(), nota);
+    const int nota = notaPeloBotao(f->sbNF, [](TFCadNfe_saida* e) {
+        EXPECT_GT(e->keyText().toInt(), 0);
+        EXPECT_EQ(e->Cod_Registro.toInt(), e->keyText().toInt());
         EXPECT_EQ(e->pnStatus->text(), QString::fromUtf8("NF-e Aguardando Validação"));
         EXPECT_EQ(e->edTotalNfe->text(), QString("31,74"));
-        e->close();
     });
-    QTest::mouseClick(f->sbNF, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
     ASSERT_GT(nota, 0);
     EXPECT_EQ(scalar("select CHNF_2 from TBL_VENDA where CODIGO = 1").toInt(), nota);

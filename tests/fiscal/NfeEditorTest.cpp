@@ -380,3 +380,45 @@ TEST_F(NfeEdTest, RefusedOrFailedDeletionChangesNothing) {
     EXPECT_EQ(contagens(), "1|1|1|1");
     EXPECT_EQ(venda("CHNF_2, NFEDEL_CODIGO, NFEDEL_NNF_B08"), antes);
 }
+
+// The deletion's history row is written in the deletion's own transaction: a history row that cannot be
+// written leaves the note, its items and its sale as they were, and the next deletion records both.
+TEST_F(NfeEdTest, DeletionAndItsHistoryRowGoTogether) {
+    nota(7001, "N");
+    item(7001);
+    exec("CREATE EXCEPTION NFEED_HIST 'historico indisponivel'");
+    exec("CREATE TRIGGER NFEED_HIST_BI FOR TBL_HIST_CADASTRO ACTIVE BEFORE INSERT POSITION 9 AS BEGIN "
+         "EXCEPTION NFEED_HIST; END");
+    auto* f = abre(7001);
+    prompter.expect(kNfeEdConfirma, "Sim");
+    prompter.expect("historico indisponivel");
+    input::ctrl(f, Qt::Key_D);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_NFE WHERE CODIGO = 7001").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_NFE_PROD_SERV WHERE CHNFE = 7001").toInt(), 1);
+    EXPECT_EQ(venda("CHNF_2"), "7001");
+
+    exec("DROP TRIGGER NFEED_HIST_BI");
+    prompter.expect(kNfeEdConfirma, "Sim");
+    input::ctrl(f, Qt::Key_D);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_NFE WHERE CODIGO = 7001").toInt(), 0);
+    EXPECT_EQ(rows("SELECT TIPO, CODIGO_TELA FROM TBL_HIST_CADASTRO"), QStringList{"D|7001"});
+}
+
+// Plates are taken as the vehicle registry takes them: the Mercosul plates cars carry today (a digit
+// and a letter or digit after the three letters) are saved, without the dash, for the vehicle and the
+// trailer.
+TEST_F(NfeEdTest, MercosulPlatesAreSaved) {
+    nota(7001, "N", ", CHTRANSPORTADORA, UFVEIC_TRANSP_X20, UFREBOQUE_TRANSP_X24", ", 9302, 'SP', 'PR'");
+    auto* f = abre(7001);
+    for (ui::DbMaskEdit* e : {f->edPlacaVeiculo, f->edPlacaReboque}) {
+        e->setFocus();
+        e->home(false);
+        input::type(e, e == f->edPlacaVeiculo ? "bra2e19" : "abc1234");
+    }
+    salva(f);
+    ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(nfe(7001, "PLACAVEIC_TRANSP_X19, PLACAREBOQUE_TRANSP_X23"), "BRA2E19|ABC1234");
+    EXPECT_EQ(f->edPlacaVeiculo->text(), "BRA-2E19");
+}

@@ -2,12 +2,16 @@
 #include "CadConfigNFU.h"
 #include "DbEdit.h"
 #include "GlobaisU.h"
+#include "GradeDigitavel.h"
 #include "NfeEnvioFixture.h"
+#include "RowButtons.h"
 #include "SiblingPrograms.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 // A note without number asks for "GerarNota"; the program started sees the request and the note as
 // saved; the note read again afterwards, numbered by the program, asks for "envia email".
@@ -199,4 +203,32 @@ TEST_F(NfeEnvTest, CertificateRequestReadsTheConfigurationAgain) {
     EXPECT_EQ(nome->text(), "CN=OFICINA");
     EXPECT_TRUE(f->qrySDE.Active()) << "the nature lists open again";
     f->close();
+}
+
+// A volume typed in the grid and not yet saved goes with the note to the NF-e program; a new row left
+// blank is dropped without a question.
+TEST_F(NfeEnvTest, GerarNFeSavesTheVolumeTypedInTheGrid) {
+    nota(7201, "N");
+    QStringList visto;
+    sistema.aoIniciar = [&](const QString&) {
+        visto =
+            outraLe("SELECT ESPECIE_X28, QTDVOL_X27, CH_COD_NF2 FROM TBL_NF_GRUPOVOLUME_X26 ORDER BY CODIGO");
+    };
+    auto* f = abre(7201);
+    f->pcNfe->setCurrentWidget(f->tsTransporte);
+    f->pcTransporte->setCurrentWidget(f->tsVolumes);
+    QTest::mouseClick(f->BotoesVolumes->incluir, Qt::LeftButton);
+    EXPECT_TRUE(f->GridVolumes->writeText("ESPECIE_X28", "CAIXA"));
+    EXPECT_TRUE(f->GridVolumes->writeText("QTDVOL_X27", "2"));
+    prompter.expect(sibling::kAguarde);
+    f12(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(visto, QStringList{"CAIXA|2|7201"});
+
+    QTest::mouseClick(f->BotoesVolumes->incluir, Qt::LeftButton);
+    prompter.expect(sibling::kAguarde);
+    f12(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(visto, QStringList{"CAIXA|2|7201"});
+    EXPECT_EQ(sistema.startedPrograms().size(), 2);
 }

@@ -1,13 +1,21 @@
 #include "CadItenProdServNFeU.h"
 #include "CadProdServNFeU.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
+#include "DbRadioGroup.h"
 #include "ModalScript.h"
+#include "NfeItens.h"
 #include "OSFixture.h"
+#include "OtherWorkstation.h"
+#include "Transaction.h"
 #include "WindowInput.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +60,20 @@ protected:
     QStringList itens() {
         return rows("select coalesce(CHOS, 0), coalesce(CHVENDA, 0), QTD_COM_I10, VPROD_I11, UNIDADE_I09, "
                     "INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO");
+    }
+    void outraEstacao(const QString& sql) { otherWorkstationExec(copy.mainPath(), sql); }
+    // The item list of note 8001 with its first line opened in the detail, worked by `trabalho`.
+    TFCadProdServNFe* detalhe(const std::function<void(TFCadItenProdServNFe*, TFCadProdServNFe*)>& trabalho) {
+        TFCadProdServNFe* f =
+            input::showForm<TFCadProdServNFe>([](TFCadProdServNFe& w) { w.Cod_NFe = 8001; });
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* d = qobject_cast<TFCadItenProdServNFe*>(w);
+            ASSERT_TRUE(d);
+            trabalho(d, f);
+        });
+        QTest::mouseClick(f->spEditar, Qt::LeftButton);
+        return f;
     }
     std::vector<std::unique_ptr<TFCadProdServNFe>> janelas_;
 };
@@ -142,4 +164,69 @@ TEST_F(NfeItImportaTest, DetailPanelsQuestionAndRefusal) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("select INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO"),
               (QStringList{"A", ""}));
+}
+
+// The item check reads the note with its row locked until the item is written, so the NF-e program cannot
+// move the note on in between; a note authorised by another workstation while a line is open in the
+// detail refuses the line's save.
+TEST_F(NfeItImportaTest, ItemSaveReadsTheNoteUnderALock) {
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    {
+        db::Transaction t(&Modulo->Conect);
+        EXPECT_EQ(NfeItens::recusa(t, 8001), QString());
+        EXPECT_THROW(outraEstacao("UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'G' WHERE CODIGO = 8001"),
+                     db::DbError);
+        t.Commit();
+    }
+    // A line saved from the detail leaves the note free once it is written.
+    detalhe([&](TFCadItenProdServNFe* d, TFCadProdServNFe*) {
+        d->mmInfAdicional->setFocus();
+        QTest::keyClicks(d->mmInfAdicional, "Y");
+        QTest::mouseClick(d->spSalvar, Qt::LeftButton);
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    EXPECT_NO_THROW(outraEstacao("UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'G' WHERE CODIGO = 8001"));
+
+    detalhe([&](TFCadItenProdServNFe* d, TFCadProdServNFe* f) {
+        d->mmInfAdicional->setFocus();
+        QTest::keyClicks(d->mmInfAdicional, "X");
+        outraEstacao(
+            "UPDATE TBL_NFE SET STATUS_NFE_CURTO = 'E', STATUS_NFE = 'AUTORIZADO O USO DA NF-E' WHERE "
+            "CODIGO = 8001");
+        prompter.expect(
+            QString::fromUtf8("Itens da NFe não pode ser alterado, AUTORIZADO O USO DA NF-E !!!"));
+        QTest::mouseClick(d->spSalvar, Qt::LeftButton);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+        QTest::mouseClick(d->spCancelar, Qt::LeftButton);
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select INFADPROD_V01 from TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO"),
+              (QStringList{"YA", ""}));
+}
+
+// The detail shows the ICMS base modes as the radio groups of their choices, the line's mode checked and
+// not changeable there; a mode that does not apply (999) checks none.
+TEST_F(NfeItImportaTest, BaseModesShowAsTheirChoices) {
+    QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+    exec("UPDATE TBL_NFE_PROD_SERV SET CST_N12 = '00', MODBC_ICMS_N13 = 3, MODBST_ICMS_N18 = 999 "
+         "WHERE CHNFE = 8001");
+    detalhe([&](TFCadItenProdServNFe* d, TFCadProdServNFe* f) {
+        auto* bc = d->findChild<ui::DbRadioGroup*>("MODBC_ICMS_N13");
+        auto* st = d->findChild<ui::DbRadioGroup*>("MODBST_ICMS_N18");
+        ASSERT_TRUE(bc && st);
+        EXPECT_EQ(bc->title(), QString::fromUtf8("Modalidade de determinação da BC do ICMS"));
+        EXPECT_EQ(bc->count(), 4);
+        EXPECT_EQ(bc->item(3)->text(), QString::fromUtf8("3 - Valor da operação"));
+        EXPECT_EQ(bc->itemIndex(), 3);
+        EXPECT_FALSE(d->paineisIcms[0]->isHidden());
+        EXPECT_EQ(st->count(), 6);
+        EXPECT_EQ(st->itemIndex(), -1);
+        QTest::mouseClick(bc->item(0), Qt::LeftButton);
+        EXPECT_EQ(bc->itemIndex(), 3);
+        EXPECT_EQ(f->qryTabela.FieldByName("MODBC_ICMS_N13").AsInteger(), 3);
+        f->qryTabela.Cancel();
+        QTest::mouseClick(d->spFechar, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
 }

@@ -1,10 +1,12 @@
 #include "Database.h"
+#include "FolhaDuasEstacoes.h"
 #include "ModuloU.h"
 #include "NotaImpressaFixture.h"
 #include "RetFormulario.h"
 
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -171,4 +173,21 @@ TEST_F(NotaImpFolhaTest, ConcurrentAllocationsTakeDifferentNumbers) {
               2 * kPorEstacao);
     EXPECT_EQ(item("PROX_NF_PROD"), QString::number(100 + 2 * kPorEstacao));
     EXPECT_EQ(item("PROX_FORM_PROD"), QString::number(200 + 2 * kPorEstacao));
+}
+
+// Another workstation adds a line to the note while this one is writing the last line that fits on the
+// open sheet: the sheet is chosen under the note's and the counters' lock, held until the line is
+// written, so the other line waits and goes to a new sheet instead of overfilling this one.
+TEST_F(NotaImpFolhaTest, TwoWorkstationsAddingLinesNeverOverfillASheet) {
+    nota(1, "P");
+    config("PROX_NF_PROD", "60");
+    config("PROX_FORM_PROD", "600");
+    const int primeira = linhaNova(1, true, 2);
+    const auto [desta, daOutra] = linhasDeDuasEstacoes(Modulo->Conect, copy.mainPath(), 1, 9101);
+    EXPECT_EQ(desta, primeira);
+    ASSERT_TRUE(daOutra.has_value());
+    EXPECT_NE(*daOutra, primeira);
+    EXPECT_EQ(numero(*daOutra), "61|601");
+    EXPECT_EQ(rows("SELECT CHFORMULARIO, COUNT(*) FROM TBL_PECA_NF GROUP BY CHFORMULARIO ORDER BY 1"),
+              (QStringList{QString("%1|2").arg(primeira), QString("%1|1").arg(*daOutra)}));
 }

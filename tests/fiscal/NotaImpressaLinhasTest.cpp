@@ -43,9 +43,8 @@ protected:
         NotaImpTest::TearDown();
     }
     linhas_nf::Folha folha(bool produto) {
-        return [produto] {
-            const RetFormulario::Resultado r = RetFormulario::aloca(Modulo->Conect, 1, produto, 2);
-            return r.formulario;
+        return [produto](const linhas_nf::Grava& grava) {
+            return RetFormulario::aloca(Modulo->Conect, 1, produto, 2, grava).formulario.has_value();
         };
     }
     linhas_nf::Resultado produtos(Documento d, int chave) {
@@ -100,9 +99,9 @@ TEST_F(NotaImpLinhasTest, AddingAgainRestoresOnlyWhatWasRemoved) {
 TEST_F(NotaImpLinhasTest, RefusedSheetStopsTheCopy) {
     int chamadas = 0;
     const linhas_nf::Resultado r = linhas_nf::adicionaProdutos(Modulo->Conect, *transacao, 1, Documento::OS,
-                                                               500, [&]() -> std::optional<int> {
-                                                                   if (++chamadas == 2) return std::nullopt;
-                                                                   return folha(true)();
+                                                               500, [&](const linhas_nf::Grava& grava) {
+                                                                   if (++chamadas == 2) return false;
+                                                                   return folha(true)(grava);
                                                                });
     EXPECT_EQ(r.adicionadas, 1);
     EXPECT_TRUE(r.interrompida);

@@ -242,6 +242,39 @@ TEST(TributacaoIcms, ModosVaziosFicamEm999) {
     EXPECT_EQ(z.MODBST_ICMS_N18, 0);
 }
 
+// An ST value below zero would lower the note's total: it stays 0. A state row without an ST rate is
+// marked, so that the import can name it; an ST rate below the own rate is not.
+TEST(TributacaoIcms, ValorStNuncaNegativo) {
+    const struct {
+        const char* cst;
+        const char* stRate;
+        const char* mva;
+        const char* baseSt;
+        bool semAliquota;
+    } casos[] = {
+        {"10", "0", "40", "154,00", true},  {"30", "0", "40", "154,00", true},
+        {"70", "0", "40", "154,00", true},  {"201", "0", "40", "154,00", true},
+        {"202", "0", "40", "154,00", true}, {"203", "0", "40", "154,00", true},
+        {"10", "4", "0", "110,00", false},  {"201", "4", "0", "110,00", false},
+    };
+    for (const auto& c : casos) {
+        EntradaItem e = entrada(c.cst);
+        conjuntoSt(e).PREDBC = Money();
+        conjuntoSt(e).PREDBCST = Money();
+        e.linhaNcm->ALIQUOTA_ICMS_INTERNO_DESTINO = m(c.stRate);
+        e.linhaNcm->IVA_N19 = m(c.mva);
+        const IcmsItem r = calcula_n_icms_st(e, m("10"));
+        EXPECT_EQ(txt(r.VICMSST_ICMS_N23), "0,00") << c.cst << " " << c.stRate;
+        EXPECT_EQ(txt(r.VBCST_ICMS_N21), c.baseSt) << c.cst;
+        EXPECT_EQ(r.semAliquotaSt, c.semAliquota) << c.cst << " " << c.stRate;
+    }
+    // Codes without ST are never marked, whatever the state row holds.
+    EntradaItem e = entrada("00");
+    e.linhaNcm->ALIQUOTA_ICMS_INTERNO_DESTINO = Money();
+    EXPECT_FALSE(calcula_n_icms_st(e, std::nullopt).semAliquotaSt);
+    EXPECT_FALSE(calcula_n_icms_st(entrada("10"), std::nullopt).semAliquotaSt);
+}
+
 TEST(TributacaoIcms, FracaoDeMeioCentavoSobeAfastandoDoZero) {
     // 18 % of 5,25 is 0,945 exactly: 0,95 (a binary double holds 0,94499... and would give 0,94).
     EntradaItem e = entrada("00");

@@ -156,6 +156,83 @@ TEST_F(PrintedNoteTest, SheetListReadsTheTotalOfEverySheet) {
               (QStringList{"101|54,00", "102|36,00"}));
 }
 
+// A printed sheet's figures are what its paper says. Sheet 101 is printed alone with the whole note's
+// discounts (10,00 and 3,00), typed ICMS (20,00) and ISS; a later sheet then filled carries what is left,
+// and neither that sheet nor a cancelled one moves sheet 101, in either totalling mode. The list's
+// "Total N.F." reads the same figures.
+TEST_F(PrintedNoteTest, PrintedSheetKeepsItsFiguresWhateverComesAfter) {
+    folha(1, 101);
+    peca(1, 2, 30.00, 18);
+    peca(1, 1, 15.00, 12);
+    servico(1, 1, 40.00);
+    const QString impressa =
+        "75,00|10,00|40,00|3,00|65,00|20,00|65,00|37,00|5,00|1,85|0,74|37,00|0,00|0,00|0,00|101,26";
+    ASSERT_EQ(calcula(1), impressa);
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO = 1");
+    EXPECT_EQ(calcula(1), impressa);
+
+    const struct {
+        const char* what;
+        const char* sql;
+    } steps[] = {
+        {"a later sheet filled",
+         "INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, "
+         "CANCELADA, VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA) VALUES (2, 102, 102, 1, "
+         "'N', 'N', 5, 0, 0)"},
+        {"its product", "INSERT INTO TBL_PECA_NF (CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO) "
+                        "VALUES (1, 1, 3, 8.33, 18, 2)"},
+        {"its service",
+         "INSERT INTO TBL_SERVICO_NF (CHNF, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES (1, 1, "
+         "2, 12.50, 2)"},
+        {"another sheet", "INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, "
+                          "CANCELADA) VALUES (3, 103, 103, 1, 'N', 'N')"},
+        {"its product", "INSERT INTO TBL_PECA_NF (CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO) "
+                        "VALUES (1, 2, 1, 100, 18, 3)"},
+        {"that sheet cancelled", "UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = 3"},
+    };
+    for (const auto& step : steps) {
+        exec(step.sql);
+        EXPECT_EQ(calcula(1), impressa) << step.what;
+    }
+    // The open sheet carries the rest: no discount, no typed ICMS left.
+    const QString resto =
+        "24,99|0,00|25,00|0,00|24,99|0,00|24,99|25,00|5,00|1,25|0,50|25,00|5,00|0,00|0,00|54,49";
+    EXPECT_EQ(calcula(2), resto);
+    const QStringList lista{"101|101,26", "102|54,49", "103|0,00"};
+    const QString sqlLista = "SELECT F.NUM_NF, (SELECT TOTAL_NF FROM CALCULA_NF(F.CODIGO)) AS TOTAL_NF FROM "
+                             "TBL_FORMULARIO F ORDER BY F.NUM_NF";
+    EXPECT_EQ(table(sqlLista), lista);
+
+    totalizado("ULTIMA");
+    EXPECT_EQ(calcula(1), impressa);
+    EXPECT_EQ(calcula(2), resto);
+
+    // Printed while the last sheet carried the whole note: a sheet after it carries only the rest.
+    totalizado("TODAS");
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO = 2");
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'N' WHERE CODIGO = 3");
+    totalizado("ULTIMA");
+    EXPECT_EQ(calcula(2), resto);
+    EXPECT_EQ(calcula(3),
+              "100,00|0,00|0,00|0,00|100,00|0,00|100,00|0,00|5,00|0,00|0,00|0,00|0,00|0,00|0,00|100,00");
+}
+
+// A cancelled sheet bills nothing: its lines leave the note's product and service values, and come back
+// when the cancellation is taken back.
+TEST_F(PrintedNoteTest, LinesOfACancelledSheetLeaveTheNotesValues) {
+    folha(1, 101);
+    folha(2, 102);
+    peca(1, 1, 60.00, 18);
+    servico(1, 1, 40.00);
+    peca(2, 1, 25.00, 18);
+    servico(2, 2, 5.00);
+    EXPECT_EQ(valores(), "85,00|50,00");
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = 2");
+    EXPECT_EQ(valores(), "60,00|40,00");
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'N' WHERE CODIGO = 2");
+    EXPECT_EQ(valores(), "85,00|50,00");
+}
+
 TEST_F(PrintedNoteTest, StrZeroPadsWithoutCutting) {
     struct Case {
         const char* args;

@@ -19,7 +19,7 @@ TEST_F(SaleNFeTest, TheMovementComesFirstThenTheCustomerChecks) {
     line(1, 11, "1", "10");
     TFCadVenda* f = open(false, 1, 2);
     ASSERT_TRUE(f->sbNF->isEnabled());
-    EXPECT_EQ(f->sbNF->text(), QString("Gera N.F."));
+    EXPECT_EQ(f->sbNF->text(), QString("Gera NFe."));
     EXPECT_EQ(f->pnNFe->text(), QString("NFe não gerada"));
     prompter.expect("Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!");
     QTest::keyClick(f, Qt::Key_F4);

@@ -317,7 +317,7 @@ TEST_F(NFeRequestTest, RightsAndTheMovementComeFirst) {
     order(2);
     exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (2, 1, 1, 20)");
     TFCadOS* f = open(false, 2);
-    EXPECT_EQ(f->sbNF->text(), QString("Gera N.F."));
+    EXPECT_EQ(f->sbNF->text(), QString("Gera NFe."));
     EXPECT_EQ(f->pnNFe->text(), QString("NFe não gerada"));
     prompter.expect(kSemMovimento);
     click(f);
@@ -338,7 +338,7 @@ TEST_F(NFeRequestTest, NaoOpensNothingAndRefreshesNothing) {
     prompter.expect(GeraNFeOrigem::kQuestao, "Não");
     click(f);
     EXPECT_EQ(column(f, "KM").toString(), QString());
-    EXPECT_EQ(f->sbNF->text(), QString("Gera N.F."));
+    EXPECT_EQ(f->sbNF->text(), QString("Gera NFe."));
 }
 
 TEST_F(NFeRequestTest, ANewNoteIsRequestedThenOpenedAndLocksTheOrder) {
