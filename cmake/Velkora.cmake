@@ -84,13 +84,16 @@ function(velk_test name)
 endfunction()
 
 # velk_add_test_shards(target [NAME prefix] SHARDS n [WORKING_DIRECTORY dir] [TIMEOUT seconds]
-#                      [LABELS ...] [ENVIRONMENT ...]): registers the target's GoogleTest cases with CTest
-# as n entries "prefix/i", each one process running its share of the cases (GoogleTest's sharding),
+#                      [RESOURCE_LOCK name] [LABELS ...] [ENVIRONMENT ...]):
+# registers the target's GoogleTest cases with CTest as n entries "prefix/i", each one process running
+# its share of the cases (GoogleTest's sharding),
 # offscreen and in the C.UTF-8 locale (TestMain.cpp switches to VELK_TEST_LOCALE when set). Every case
 # runs once, in one shard; a process starts Qt and the database engine once for all its cases. With
-# VELK_TEST_RESULTS set to a folder, each entry writes its cases' results there (TestMain.cpp).
+# VELK_TEST_RESULTS set to a folder, each entry writes its cases' results there (TestMain.cpp). Entries
+# with one RESOURCE_LOCK never run at the same time.
 function(velk_add_test_shards target)
-  cmake_parse_arguments(ARG "" "NAME;SHARDS;WORKING_DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;SHARDS;WORKING_DIRECTORY;TIMEOUT;RESOURCE_LOCK" "LABELS;ENVIRONMENT"
+                        ${ARGN})
   if(NOT ARG_NAME)
     set(ARG_NAME ${target})
   endif()
@@ -112,6 +115,9 @@ function(velk_add_test_shards target)
     endif()
     if(ARG_LABELS)
       set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_RESOURCE_LOCK)
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
   endforeach()
 endfunction()

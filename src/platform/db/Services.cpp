@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
+#include <QThread>
 #include <filesystem>
 #include <ibase.h>
 
@@ -147,13 +148,30 @@ void Services::restoreOnce(const QString& backupFile, const QString& target, boo
     if (!finished) throw DbError(QString::fromUtf8("o backup está incompleto ou danificado."));
 }
 
+namespace {
+
+// A server may still be closing a file its restore service just wrote when the service's last line
+// arrives: an attachment at that moment fails, one a moment later does not.
+constexpr int kServerSettleTries = 20;
+constexpr int kServerSettleMs = 250;
+
+} // namespace
+
 void Services::checkRestored(const QString& database) {
     ConnectParams c;
     c.database = connection(database);
     c.user = params_.user;
     c.password = params_.password;
     Database d;
-    d.Open(c);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            d.Open(c);
+            break;
+        } catch (const DbError&) {
+            if (params_.server.isEmpty() || attempt == kServerSettleTries) throw;
+            QThread::msleep(kServerSettleMs);
+        }
+    }
     int tables = 0;
     {
         Transaction t(&d);
@@ -170,15 +188,21 @@ void Services::checkRestored(const QString& database) {
 
 void Services::discard(const QString& database) {
     if (!params_.server.isEmpty()) {
-        try {
-            ConnectParams c;
-            c.database = connection(database);
-            c.user = params_.user;
-            c.password = params_.password;
-            Database d;
-            d.Open(c);
-            d.Drop();
-        } catch (const DbError&) {
+        ConnectParams c;
+        c.database = connection(database);
+        c.user = params_.user;
+        c.password = params_.password;
+        for (int attempt = 1; attempt <= kServerSettleTries; ++attempt) {
+            try {
+                Database d;
+                d.Open(c);
+                d.Drop();
+                break;
+            } catch (const DbError& e) {
+                // Gone already: the failed restore removed its own file.
+                if (e.message().contains("No such file")) break;
+                QThread::msleep(kServerSettleMs);
+            }
         }
         if (!ServerIsThisMachine(params_.server)) return;
     }
