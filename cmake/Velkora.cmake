@@ -19,6 +19,23 @@ set_target_properties(velk_test_pch PROPERTIES UNITY_BUILD OFF)
 target_link_libraries(velk_test_pch PRIVATE GTest::gtest Qt6::Widgets Qt6::Test)
 target_precompile_headers(velk_test_pch PRIVATE <gtest/gtest.h> <QtCore/QString> <QtWidgets/QWidget>)
 
+# velk_include_subfolders(target PUBLIC|PRIVATE): every folder below the current source folder that holds
+# a header goes on the target's include path, so a file includes another of its library (or test
+# executable) by its bare name, wherever in the library's feature folders it lies.
+function(velk_include_subfolders target scope)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
+  set(folders "")
+  foreach(header ${headers})
+    get_filename_component(folder ${header} DIRECTORY)
+    list(APPEND folders ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  list(SORT folders)
+  if(folders)
+    target_include_directories(${target} ${scope} ${folders})
+  endif()
+endfunction()
+
 # velk_library(name SOURCES ... DEPS ... [CORE_ONLY]): one library per folder, with Qt precompiled;
 # shared unless VELK_SHARED_LIBS is off. CORE_ONLY: a library on Qt's core module alone.
 function(velk_library name)
@@ -29,6 +46,7 @@ function(velk_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  velk_include_subfolders(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_CORE_ONLY)
     # Without Qt's GUI module the shared header does not apply (the compiler checks QT_GUI_LIB).
@@ -47,7 +65,8 @@ function(velk_test name)
   cmake_parse_arguments(ARG "MANUAL" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_CURRENT_SOURCE_DIR})
+  velk_include_subfolders(${name} PRIVATE)
   # Folders relative to the test's own folder (its working directory, see TestMain.cpp): absolute
   # ones would differ per clone and miss the compiler cache.
   file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
