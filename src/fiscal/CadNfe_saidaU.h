@@ -1,8 +1,16 @@
 #pragma once
 
 #include "CadModeloU.h"
+#include "NfeCabecalho.h"
+#include "NfeInfAdicionais.h"
+#include "NfeRetencoes.h"
+#include "NfeRetornos.h"
+#include "NfeTotais.h"
+#include "NfeTransporte.h"
+#include "NfeVolumes.h"
 
 class GradeDigitavel;
+class NfeEnvio;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,16 +18,10 @@ class QTabWidget;
 class RowButtons;
 class TLookupField;
 namespace ui {
-class DbComboBox;
 class DbCurrencyEdit;
 class DbEdit;
-class DbLookupCombo;
 class DbMaskEdit;
-class DbMemo;
-class DbRadioGroup;
 } // namespace ui
-
-class NfeEnvio;
 
 // The electronic fiscal note of a sale, a service order or a goods entry: its identification, totals,
 // transport with volumes and seals, retentions, additional information and what the NF-e program returned.
@@ -28,6 +30,7 @@ class NfeEnvio;
 class TFCadNfe_saida : public TFCadModelo {
     Q_OBJECT
     friend class NfeEnvio;
+    friend class NfeVolumes;
     Q_PROPERTY(bool Importa_Origem MEMBER Importa_Origem)
     Q_PROPERTY(QString Origem MEMBER Origem)
     Q_PROPERTY(QString Reaproveita_Numero MEMBER Reaproveita_Numero)
@@ -44,19 +47,18 @@ public:
     QString Reaproveita_Numero = "N";
     int Ch_Origem = 0;
 
+    // The head above the pages, the pages, and the widgets of theirs the window works with.
+    NfeCabecalho* pnCabecalho;
     QTabWidget* pcNfe;
-    QWidget* tsTotais;
-    QWidget* tsTransporte;
+    NfeTotais* tsTotais;
+    NfeTransporte* tsTransporte;
     QTabWidget* pcTransporte;
-    QWidget* tsDadosTransporte;
-    QWidget* tsVolumes;
-    QWidget* tsRetencoes;
-    QWidget* tsInfAdicionais;
-    QWidget* tsRetornos;
+    NfeVolumes* tsVolumes;
+    NfeRetencoes* tsRetencoes;
+    NfeInfAdicionais* tsInfAdicionais;
+    NfeRetornos* tsRetornos;
     QWidget* TabSheet2;
 
-    ui::DbLookupCombo* cbNatureza;
-    ui::DbLookupCombo* cbCfopTransporte;
     QLineEdit* edNomeCliente;
     QLineEdit* edNomeCondPag;
     QLineEdit* edNomeUsuario;
@@ -65,13 +67,9 @@ public:
     TLookupField* edMunicipioTransporte;
     ui::DbMaskEdit* edPlacaVeiculo;
     ui::DbMaskEdit* edPlacaReboque;
-    ui::DbComboBox* cbUfVeiculo;
-    ui::DbComboBox* cbUfReboque;
-    ui::DbCurrencyEdit* edVlServTransp;
     ui::DbCurrencyEdit* edBcRetTransp;
     ui::DbCurrencyEdit* edAliqRetTransp;
     ui::DbCurrencyEdit* edIcmsRetTransp;
-    QList<ui::DbCurrencyEdit*> edRetencoes;
     QLineEdit* edParcialDesc;
     QLineEdit* edParcialFrete;
     QLineEdit* edParcialSeguro;
@@ -88,7 +86,7 @@ public:
 
     GradeDigitavel* GridVolumes;
     RowButtons* BotoesVolumes;
-    db::Query qryVolumes;
+    db::Query qryVolumes; // set up by the volumes page
     db::UpdateSql upVolumes;
     db::Query qryNaturezas;
     db::Query qryNatTransporte;
@@ -96,10 +94,6 @@ public:
     void sbDesvincularClick();
     // "Listar Itens Produtos" (F5): the note saved first, its items listed, the note read again.
     void sbItensClick();
-    // Opens the volume editor on the grid's volume (an empty one on an empty grid).
-    void GridVolumesDblClick();
-    // Reads the note's volumes again.
-    void Le_Volumes();
     // The note's key, 0 while it has none.
     int codigoNota();
 
@@ -120,8 +114,6 @@ private:
     void mostraNomes();
     void mostraParciais();
     void aplicaEstado();
-    void volumeAntesGravar();
-    void botoesVolumes();
     // Backspace on `w` puts the note in edit and runs `limpa`.
     void limpaComBackspace(QWidget* w, std::function<void()> limpa);
 
