@@ -1,17 +1,20 @@
 #pragma once
 
-#include "BaixaParcial.h"
 #include "CadModeloU.h"
-#include "GeraParcelas.h"
 #include "Money.h"
-#include "MovDocumentos.h"
+#include "MovimentoBaixa.h"
+#include "MovimentoCabecalho.h"
+#include "MovimentoCheques.h"
+#include "MovimentoFaixaDocumentos.h"
+#include "MovimentoGerarParcelas.h"
+#include "MovimentoItens.h"
+#include "MovimentoVisualizacaoParcelas.h"
 
 #include <QDate>
 
 #include <optional>
 #include <vector>
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +25,16 @@ namespace ui {
 class DbGrid;
 class DbRadioGroup;
 } // namespace ui
+
+// Small pieces the movement editor and its panels share.
+namespace mov_tela {
+// The query is inserting or editing a row.
+bool Editando(const db::Query& q);
+// No key: null, blank or 0.
+bool Vazio(const QVariant& v);
+// A push button of the window, named for its handlers.
+QPushButton* Botao(QWidget* parent, const QString& texto, const QString& nome);
+} // namespace mov_tela
 
 // A receivable, payable or investment installment (TBL_MOVIMENTO) with its items over the chart of
 // accounts, the installments of its group and the document it came from. Openers write the public fields
@@ -44,6 +57,23 @@ class TFCadMovimento : public TFCadModelo {
     Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
     Q_PROPERTY(int Origem_Sec MEMBER Origem_Sec)
     Q_PROPERTY(int Ch_Origem_Sec MEMBER Ch_Origem_Sec)
+    friend class MovimentoBaixa;
+    friend class MovimentoCabecalho;
+    friend class MovimentoCheques;
+    friend class MovimentoFaixaDocumentos;
+    friend class MovimentoGerarParcelas;
+    friend class MovimentoItens;
+    friend class MovimentoVisualizacaoParcelas;
+
+    // The window's panels, made before the members below that name their queries and inputs.
+    MovimentoCabecalho cabecalho_;
+    MovimentoBaixa baixa_;
+    MovimentoFaixaDocumentos faixa_;
+    MovimentoItens itens_;
+    MovimentoGerarParcelas gerar_;
+    MovimentoVisualizacaoParcelas parcelas_;
+    MovimentoCheques cheques_;
+
 public:
     TFCadMovimento();
     static const EditorSpec& Spec();
@@ -57,54 +87,46 @@ public:
     int Cod_Contato = 0, Cod_CondPag = 0, Cod_Conta_Fin = 0, Cod_Tipo_Fatura = 0;
     int Origem = 0, Ch_Origem = 0, Origem_Sec = 0, Ch_Origem_Sec = 0;
 
-    db::Query qryMovParc;
-    db::Query qryItensMov;
-    db::UpdateSql upItensMov;
+    db::Query& qryMovParc;
+    db::Query& qryItensMov;
     db::Query qryRefreshMov;
-    db::Query qry_saldoatual;
     db::Query qryOrigem;
 
-    ui::DbEdit* edCodigo;
-    ui::DbEdit* edNumDoc;
-    ui::DbRadioGroup* rgTipo;
-    QLineEdit* edTotal;
-    TLookupField* edContato;
-    TLookupField* edTipoFatura;
-    TLookupField* edCondPag;
-    TLookupField* edBanco;
-    ui::DbRadioGroup* rgBaixa;
-    QWidget* edDtBaixa;
-    QFrame* pnBaixa;
-    QLineEdit* edValorPago;       // the value paid, unbound
-    QLineEdit* edDiferenca;       // total minus the value paid
-    QLineEdit* edDataVenc;        // due date of the difference installment, unbound
-    ui::DbRadioGroup* rgCustodia; // custody: kept hidden and disabled
-    QWidget* edDtCustodia;
-    QLineEdit* edSaldoAtual;
+    // The panels' inputs under the window's names (references to the panels' own).
+    ui::DbEdit*& edCodigo;
+    ui::DbEdit*& edNumDoc;
+    ui::DbRadioGroup*& rgTipo;
+    QLineEdit*& edTotal;
+    TLookupField*& edCondPag;
+    TLookupField*& edBanco;
+    ui::DbRadioGroup*& rgBaixa;
+    QWidget*& edDtBaixa;
+    QLineEdit*& edValorPago; // the value paid, unbound
+    QLineEdit*& edDiferenca; // total minus the value paid
+    QLineEdit*& edDataVenc;  // due date of the difference installment, unbound
     QTabWidget* pcPrincipal;
-    QWidget* tsItens;
     QWidget* tsOrigem;
-    QWidget* tsGerar;
+    QWidget*& tsGerar;
     QWidget* tsCheques;
-    ui::DbGrid* grdItens;
-    QPushButton* spIncluiItens;
-    QPushButton* spEditaItens;
-    QPushButton* spExcluiItens;
-    QPushButton* pnInserirValor; // covers the items while the total is not above 0
+    ui::DbGrid*& grdItens;
+    QPushButton*& spIncluiItens;
+    QPushButton*& spEditaItens;
+    QPushButton*& spExcluiItens;
+    QPushButton*& pnInserirValor; // covers the items while the total is not above 0
     QLabel* lbTituloOrigem;
     ui::DbGrid* grdOrigem;
-    ui::DbGrid* grdParcelas;
-    QLabel* pnCarregando;
-    QList<QPushButton*> botoesDocumentos; // reminder, receipt, slip, trade bill, promissory note
-    QPushButton* spExcluiParcelas;
+    ui::DbGrid*& grdParcelas;
+    QLabel*& pnCarregando;
+    QList<QPushButton*>& botoesDocumentos; // reminder, receipt, slip, trade bill, promissory note
+    QPushButton*& spExcluiParcelas;
     // page "Gerar Parcelas"
-    QRadioButton* rbAutomatico; // "Automático (30 dias)"
-    QRadioButton* rbIntervalo;  // "Intervalo de" n "dias"
-    QLineEdit* edIntervalo;
-    QLineEdit* edQtdParc;
-    QLineEdit* edValorProvisao;
-    QPushButton* spVisualizar1; // provision "Gerar"
-    QPushButton* spVisualizar2; // condition "Gerar"
+    QRadioButton*& rbAutomatico; // "Automático (30 dias)"
+    QRadioButton*& rbIntervalo;  // "Intervalo de" n "dias"
+    QLineEdit*& edIntervalo;
+    QLineEdit*& edQtdParc;
+    QLineEdit*& edValorProvisao;
+    QPushButton*& spVisualizar1; // provision "Gerar"
+    QPushButton*& spVisualizar2; // condition "Gerar"
 
     static inline const QString Msg_Valor_Pago_Zero = "O valor pago não pode ser zero.";
     static inline const QString Msg_Sem_Banco = "É Nessario selecionar o Banco";
@@ -112,36 +134,16 @@ public:
 
     // Re-reads the installment's total, which the database keeps.
     void RefreshMov();
-    void spIncluiItensClick();
-    void spEditaItensClick();
-    void spExcluiItensClick();
     // Shows another installment of the group, as a double click on its row does.
     void Abre_Parcela(int codMovimento);
     // Posts the pending item through the rules; false when one refused it.
     bool Grava_Item();
-
-    // The value typed in "Valor Pago" (0 when empty).
-    db::Money valorPago() const;
-    // "Gerar" of the condition, "Gerar" of the provision, "Excluir Parcelas".
-    void spVisualizar2Click();
-    void spVisualizar1Click();
-    void spApagarParcClick();
-
-    // The strip's documents made from the saved installment, and its reminder.
-    void sbGeraReciboClick();
-    void sbGeraBoletoClick();
-    void Sp_b_duplicataClick();
-    void Sp_b_ntpromissoriaClick();
-    void SPGERARClick();
     // Page "Cheques da Mov.": the titles paying the installment.
-    db::Query qryCheques;
-    ui::DbGrid* grdCheques = nullptr;
-    QPushButton* spIncluiCheque = nullptr;
-    QPushButton* spEditaCheque = nullptr;
-    QPushButton* spExcluiCheque = nullptr;
-    void spIncluiChequeClick();
-    void spEditaChequeClick();
-    void spExcluiChequeClick();
+    db::Query& qryCheques;
+    ui::DbGrid*& grdCheques;
+    QPushButton*& spIncluiCheque;
+    QPushButton*& spEditaCheque;
+    QPushButton*& spExcluiCheque;
 
     void acExcluirExecute() override;
     void acPrimeiroExecute() override;
@@ -160,53 +162,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static inline const QString Msg_Tem_Certeza = "Tem certeza que deseja excluir?";
+
     void prefill();
     void lancaItemPadrao();
     void mostraParcela();
     void mostraTotal();
     void mostraOrigem();
-    void abreSaldo();
     void abreParcelas();
-    void abreItens(const QVariant& posicionar = {});
-    void mostraItens();
-    // Opens the items dialog on the pending item, then the items again.
-    void editaItem();
     // Unsaved header changes: the closing question; false when the user keeps editing.
     bool salvaAlteracoes();
     void salvaCabecalho();
-    void itemAntesGravar();
-    void itemDepoisGravar();
     int codigo();
     int origemGravada();
-    // Settlement panel.
-    void mostraValorPago();
-    void mostraDiferenca();
-    void valorPagoDigitado();
-    void baixaEscolhida();
-    void custodiaEscolhida();
-    // Leaving the settlement date: a date selects "Sim", no date "Não".
-    void saiDataBaixa();
-    // The settlement rules of a save (from the settlement date: the rule of leaving it first): the bank,
-    // then the partial settlement's refusals.
-    void confereBaixa(bool saiuDataBaixa);
+    // The installment's items not deleted.
+    int contaItens(int codMovimento);
     // After a failed write following the post: everything rolled back and the user's edit shown again.
     void restauraEdicao();
-    // The installment operations: the header saved first, the result shown, the group shown again.
-    void mostraResultadoParcelas(const ResultadoParcelas& r);
+    // The group shown again after an installment operation.
     void reabreGrupo();
-    bool podeGerar();
-    void montaCheques();
-    void abreCheques();
-    // The origin document's code a title is linked to (origins 1 to 4 and 7 to 13), else 0.
-    int codigoDocumentoOrigem();
-    void abreCheque(bool inclusao);
-    mov_documentos::Parcela_Documento parcelaDocumento();
 
     QVariant parcelaMostrada_;
     bool abrindo_ = false;
-    db::Money totalMostrado_;
-    // The payment of the save under way, taken before the post (the panel shows the total after it).
-    std::optional<baixa_parcial::Pagamento> pagamento_;
     // The record as the user left it before the post: restored when what follows the post fails.
     struct Edicao {
         bool inserindo = false;
@@ -214,8 +191,4 @@ private:
         QString valorPago, dataVenc;
     };
     std::optional<Edicao> edicao_;
-    // Edit state of the item change log: the whole value and account when the edit began.
-    bool itemAlterando_ = false;
-    db::Money itemValor_;
-    QVariant itemConta_;
 };

@@ -1,0 +1,130 @@
+#include "MovimentoGerarParcelas.h"
+
+#include "AmountText.h"
+#include "CadMovimentoU.h"
+#include "GeraParcelas.h"
+#include "GeralU.h"
+#include "GlobaisU.h"
+#include "LookupFieldU.h"
+#include "ModuloU.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+MovimentoGerarParcelas::MovimentoGerarParcelas(TFCadMovimento& editor) : editor_(editor) {}
+
+void MovimentoGerarParcelas::monta(QTabWidget* pcPrincipal) {
+    tsGerar = new QWidget;
+    tsGerar->setObjectName("tsGerar");
+    auto* gerar = new QVBoxLayout(tsGerar);
+    gerar->addWidget(new QLabel("Geração de Parcelas", tsGerar));
+    auto* provisao = new QGroupBox(" Provisão ", tsGerar);
+    auto* provisaoLayout = new QGridLayout(provisao);
+    rbAutomatico = new QRadioButton("Automático (30 dias)", provisao);
+    rbAutomatico->setObjectName("rbAutomatico");
+    rbAutomatico->setChecked(true);
+    rbIntervalo = new QRadioButton("Intervalo de", provisao);
+    rbIntervalo->setObjectName("rbIntervalo");
+    edIntervalo = new QLineEdit("30", provisao);
+    edIntervalo->setObjectName("edIntervalo");
+    edIntervalo->setValidator(new ui::WholeNumberValidator(3650, edIntervalo));
+    edIntervalo->setMaximumWidth(60);
+    edQtdParc = new QLineEdit("1", provisao);
+    edQtdParc->setObjectName("edQtdParc");
+    edQtdParc->setValidator(new ui::WholeNumberValidator(999, edQtdParc));
+    edQtdParc->setMaximumWidth(60);
+    edValorProvisao = new QLineEdit(provisao);
+    edValorProvisao->setObjectName("edValorProvisao");
+    edValorProvisao->setReadOnly(true);
+    edValorProvisao->setFocusPolicy(Qt::NoFocus);
+    edValorProvisao->setAlignment(Qt::AlignRight);
+    edValorProvisao->setMaximumWidth(100);
+    spVisualizar1 = mov_tela::Botao(provisao, "Gerar", "spVisualizar1");
+    provisaoLayout->addWidget(rbAutomatico, 0, 0, 1, 3);
+    provisaoLayout->addWidget(rbIntervalo, 1, 0);
+    provisaoLayout->addWidget(edIntervalo, 1, 1);
+    provisaoLayout->addWidget(new QLabel("dias", provisao), 1, 2);
+    provisaoLayout->addWidget(new QLabel("Qtd. Parc.", provisao), 2, 0);
+    provisaoLayout->addWidget(edQtdParc, 2, 1);
+    provisaoLayout->addWidget(new QLabel("Valor", provisao), 3, 0);
+    provisaoLayout->addWidget(edValorProvisao, 3, 1, 1, 2);
+    provisaoLayout->addWidget(spVisualizar1, 4, 0);
+    gerar->addWidget(provisao);
+    auto* parcelamento = new QGroupBox(" Parcelamento ", tsGerar);
+    auto* parcelamentoLayout = new QHBoxLayout(parcelamento);
+    parcelamentoLayout->addWidget(new QLabel("Cond. de Pag. do movimento", parcelamento));
+    spVisualizar2 = mov_tela::Botao(parcelamento, "Gerar", "spVisualizar2");
+    parcelamentoLayout->addWidget(spVisualizar2);
+    parcelamentoLayout->addStretch();
+    gerar->addWidget(parcelamento);
+    gerar->addStretch();
+    pcPrincipal->addTab(tsGerar, "Gerar Parcelas");
+    connect(spVisualizar1, &QPushButton::clicked, this,
+            [this] { TForm::runGuarded([this] { spVisualizar1Click(); }); });
+    connect(spVisualizar2, &QPushButton::clicked, this,
+            [this] { TForm::runGuarded([this] { spVisualizar2Click(); }); });
+}
+
+bool MovimentoGerarParcelas::podeGerar() {
+    return editor_.qryTabela.Active() && !editor_.qryTabela.IsEmpty() &&
+           editor_.field("PARCELA").AsInteger() <= 1;
+}
+
+void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r) {
+    if (r.feito) {
+        editor_.reabreGrupo();
+        return;
+    }
+    Mensagem(r.mensagem, r.tipo);
+    if (r.foco == ResultadoParcelas::Foco::Condicao) editor_.edCondPag->edLookup->setFocus();
+}
+
+void MovimentoGerarParcelas::spVisualizar2Click() {
+    if (!podeGerar()) return;
+    editor_.salvaCabecalho();
+    Registro_Alterado = 1;
+    editor_.commitRetaining();
+    const int condicao = editor_.field("CH_COD_CONDPAG").AsInteger();
+    mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).gerarPorCondicao(editor_.codigo(), condicao));
+}
+
+void MovimentoGerarParcelas::spVisualizar1Click() {
+    if (!podeGerar()) return;
+    Provisao provisao;
+    provisao.automatico = !rbIntervalo->isChecked();
+    bool ok = false;
+    provisao.quantidade = edQtdParc->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Mensagem("Informe a quantidade de parcelas.", MessageKind::Alerta);
+        edQtdParc->setFocus();
+        return;
+    }
+    if (!provisao.automatico) {
+        provisao.intervaloDias = edIntervalo->text().trimmed().toInt(&ok);
+        if (!ok) {
+            Mensagem("Informe o intervalo de dias.", MessageKind::Alerta);
+            edIntervalo->setFocus();
+            return;
+        }
+    }
+    editor_.salvaCabecalho();
+    Registro_Alterado = 1;
+    editor_.commitRetaining();
+    mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).provisionar(editor_.codigo(), provisao));
+}
+
+void MovimentoGerarParcelas::spApagarParcClick() {
+    if (!podeGerar() || editor_.codigo() == 0) return;
+    if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;
+    Registro_Alterado = 1;
+    editor_.commitRetaining();
+    ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo());
+    editor_.reabreGrupo();
+}
