@@ -2,13 +2,9 @@
 
 #include "CadVendedoresOSU.h"
 #include "Clock.h"
-#include "ComprovanteTextoMenu.h"
-#include "DbCheckBox.h"
-#include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "DbError.h"
-#include "DbMemo.h"
 #include "DbRadioGroup.h"
 #include "DocumentReminders.h"
 #include "FieldGrid.h"
@@ -17,33 +13,23 @@
 #include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-#include "ImpFichaExecucaoU.h"
-#include "ImpMatricialDocumentosU.h"
-#include "ImpOSCPSU.h"
-#include "ImpOSCPS_DupU.h"
-#include "ImpOSSPSU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
-#include "MovementHistory.h"
-#include "OrderKitTarget.h"
-#include "PreviewU.h"
+#include "ServiceOrderDataPages.h"
 #include "ServiceOrderDeletion.h"
+#include "ServiceOrderMoneyPages.h"
+#include "ServiceOrderPrintMenu.h"
 #include "ServiceOrderSellers.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,7 +58,6 @@ const QString kPesquisaVeiculo = "Select V.CODIGO, V.PLACA AS Placa, V.MODELO AS
 const QString kPesquisaCondPag =
     "Select CODIGO, DESCRICAO AS Condicoes\rFROM TBL_CONDPAG\rWHERE DESCRICAO LIKE %1\rORDER BY DESCRICAO";
 
-const QString kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
 const int kCondCortesia = 10;
 
 QString pesquisaMecanico() {
@@ -88,15 +73,16 @@ QLineEdit* plainBox(QWidget* parent, const QString& name) {
     return e;
 }
 
-QPushButton* laterButton(const QString& caption, const QString& name) {
-    // Its window comes with another part of the program; until then it stays disabled.
+} // namespace
+
+const QString TFCadOS::kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+
+QPushButton* TFCadOS::laterButton(const QString& caption, const QString& name) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
     b->setEnabled(false);
     return b;
 }
-
-} // namespace
 
 const EditorSpec& TFCadOS::Spec() {
     // The key comes from COD_OS in the last check before posting, not from the base.
@@ -114,41 +100,11 @@ TFCadOS::TFCadOS() {
     auto* parties = new QWidget(Panel2);
     body->addWidget(parties);
     buildVehicleAndCustomer(parties);
-    buildOrderTabs(Panel2);
-    buildMoneyTabs(Panel2);
+    Paginas = new ServiceOrderDataPages(*this, Panel2);
+    Totalizacao = new ServiceOrderMoneyPages(*this, Panel2);
     setUpLookups();
-    setUpMovementAndReminders();
-    // Part lines: the order saved first, its totals read again after.
-    sbPecas->setToolTip("Peças substituídas");
-    connect(sbPecas, &QPushButton::clicked, this, [this] {
-        runGuarded([this] {
-            if (!Salva_Documento()) return;
-            TForm* f = FormRegistry::create("TFCadPecaOS", [this](TForm* w) {
-                w->setProperty("Cod_OS", keyField().AsInteger());
-                w->setProperty("Cod_Cliente", qryTabela.FieldByName("CHCLIENTE").AsInteger());
-                w->setProperty("Tipo_Preco", Tipo_Preco);
-                w->setProperty("Perc_Desc_Produto", QVariant::fromValue(Perc_Desc_Produto));
-            });
-            if (f) Abre_Form(f, 2);
-            Rele_Documento();
-        });
-    });
-
-    // Service lines: the order saved first; the grouping employee credited on new lines.
-    sbServicos->setToolTip("Serviços realizados");
-    connect(sbServicos, &QPushButton::clicked, this, [this] {
-        runGuarded([this] {
-            if (!Salva_Documento()) return;
-            const bool agrupa = qryTabela.FieldByName("AGRUPA_SERV_MEC").AsString() == "S";
-            TForm* f = FormRegistry::create("TFCadServicoOS", [this, agrupa](TForm* w) {
-                w->setProperty("Cod_OS", keyField().AsInteger());
-                w->setProperty("Cod_Mecanico", agrupa ? qryTabela.FieldByName("CHMECANICO").AsInteger() : 0);
-                w->setProperty("Perc_Desc_Servico", QVariant::fromValue(Perc_Desc_Servico));
-            });
-            if (f) Abre_Form(f, 2);
-            Rele_Documento();
-        });
-    });
+    Totalizacao->setUpMovement();
+    Paginas->setUpReminders();
 
     // Sellers: the button's right, the order saved, its seller rows opened; the sums read again after.
     Vendedores = new ServiceOrderSellers(qryTabela, ibtTabela, [this] { Rele_Documento(); });
@@ -164,11 +120,9 @@ TFCadOS::TFCadOS() {
         });
     });
 
-    sbImprimir = new QPushButton("Imprimir", PanelBtn2);
-    sbImprimir->setObjectName("sbImprimir");
-    sbImprimir->setEnabled(false);
-    PanelBtn2->layout()->addWidget(sbImprimir);
-    setUpActions();
+    Impressao = new ServiceOrderPrintMenu(*this);
+    Totalizacao->setUpNFe();
+    setUpLineGuard();
 
     Prepara_Campos({{"CHCLIENTE", "Cliente", true},
                     {"CHVEICULO", "Placa", true},
@@ -183,11 +137,11 @@ TFCadOS::TFCadOS() {
     Segue_Registro([this] { recordShown(); },
                    [this] {
                        followKeys();
-                       applyMoneyRules();
+                       Totalizacao->applyRules();
                    });
     const int pag = qryTabela.FieldByName("PAG").Index();
     connect(&qryTabela, &db::Query::fieldChanged, this, [this, pag](int index) {
-        if (index == pag) runGuarded([this] { cbPagClick(); });
+        if (index == pag) runGuarded([this] { Totalizacao->cbPagClick(); });
     });
 }
 
@@ -230,177 +184,6 @@ void TFCadOS::buildVehicleAndCustomer(QWidget* p) {
     FieldGrid c(gbCliente, &qryTabela);
     edCliente = c.add("Cliente", new TLookupField(gbCliente));
     edFone1 = c.add("Telefones", plainBox(gbCliente, "edFone1"));
-}
-
-void TFCadOS::buildOrderTabs(QWidget* p) {
-    PageControl1 = new QTabWidget(p);
-    PageControl1->setObjectName("PageControl1");
-    p->layout()->addWidget(PageControl1);
-
-    auto* dados = new QWidget;
-    PageControl1->addTab(dados, "Dados O.S");
-    FieldGrid g(dados, &qryTabela);
-    edMecanico = g.add(Termo_Profissional, new TLookupField(dados));
-    for (QLabel* l : dados->findChildren<QLabel*>())
-        if (l->text() == Termo_Profissional) lbMecanico = l;
-    rgAgrupa = g.add(
-        "", new ui::DbRadioGroup("Agrupa " + Termo_Profissional + "?", {"Sim", "Não"}, {"S", "N"}, 2), true);
-    rgAgrupa->setObjectName("AGRUPA_SERV_MEC");
-    rgAgrupa->bind(&qryTabela, "AGRUPA_SERV_MEC");
-    g.field<ui::DbDateEdit>("Dt. Entrada", "DATAIN");
-    g.beside("H. Ent.", "HORAIN");
-    g.beside<ui::DbDateEdit>("Dt. Prevista", "DATA_PREV");
-    g.beside("H. Prev.", "HORA_PREV");
-    g.field<ui::DbDateEdit>("Dt. Término", "DT_TERMINO");
-    g.beside("H. Termin.", "HR_TERMINO");
-    g.beside<ui::DbDateEdit>("Dt. Saída", "DATAOUT");
-    g.beside("H. Saída", "HORAOUT");
-    g.field("Obs. (Descrição)", "OBS");
-
-    auto* obs = new QWidget;
-    PageControl1->addTab(obs, "Observação");
-    FieldGrid go(obs, &qryTabela);
-    go.field<ui::DbMemo>("", "OBS_LONGA");
-    auto* defeito = new QWidget;
-    PageControl1->addTab(defeito, "Defeito / Solução");
-    FieldGrid gd(defeito, &qryTabela);
-    gd.field<ui::DbMemo>("Defeito Encontrado", "DEFEITO_ENCONTRADO");
-    gd.field<ui::DbMemo>("Solução do Defeito", "SOLUCAO_DEFEITO");
-    TabAgenda = new QWidget;
-    PageControl1->addTab(TabAgenda, "Agendamento (Lembretes) - Revisões");
-
-    auto* buttons = new QHBoxLayout;
-    sbPecas = laterButton("Peças", "sbPecas");
-    sbServicos = laterButton("Serviços", "sbServicos");
-    sbKit = laterButton("Insere Kit", "sbKit");
-    sbCheckList = laterButton("Check-List", "sbCheckList");
-    for (QPushButton* b : {sbPecas, sbServicos, sbKit, sbCheckList})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    static_cast<QVBoxLayout*>(p->layout())->addLayout(buttons);
-}
-
-void TFCadOS::buildMoneyTabs(QWidget* p) {
-    PageControl2 = new QTabWidget(p);
-    PageControl2->setObjectName("PageControl2");
-    p->layout()->addWidget(PageControl2);
-    auto* mov = new QWidget;
-    PageControl2->addTab(mov, "Movimentação / Totalização");
-    auto* l = new QVBoxLayout(mov);
-    pnTotais = new QFrame(mov);
-    pnTotais->setObjectName("pnTotais");
-    l->addWidget(pnTotais);
-    auto* pl = new QHBoxLayout(pnTotais);
-    pl->addWidget(buildTotals(pnTotais), 3);
-
-    auto* side = new QWidget(pnTotais);
-    pl->addWidget(side, 2);
-    FieldGrid g(side, &qryTabela);
-    cbcortesia = g.field<ui::DbCheckBox>("", "CORTESIA");
-    cbcortesia->setText("Cortesia");
-    cbPag = g.field<ui::DbCheckBox>("", "PAG");
-    cbPag->setText("Pagou?");
-    field("PAG").DisplayLabel = "PAG";
-    edDataPag = g.beside<ui::DbDateEdit>("Dt. Pagamento", "DATAPAG");
-    cbCancelada = g.field<ui::DbCheckBox>("", "CANCELADA");
-    cbCancelada->setText("Cancelada");
-    cbCancelada->hide();
-    field("CANCELADA").DisplayLabel = "CANCELADA";
-    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
-    sbNF = g.add("", laterButton("Gera N.F.", "sbNF"));
-    sbMovimento = g.add("", laterButton("Gera Mov.", "sbMovimento"), true);
-    sbMovimento->setToolTip("Gerar ou Abrir Movimento Financeiro.");
-    pnNFe = g.add("", new QLabel("NFe não gerada", side));
-    pnNFe->setObjectName("pnNFe");
-    pnMovimento = g.add("", new QLabel("Movimentação Financeira não gerada", side), true);
-    pnMovimento->setObjectName("pnMovimento");
-
-    TabSheet2 = new QWidget;
-    PageControl2->addTab(TabSheet2, "Parcelas da Movimentação");
-    auto* tl = new QHBoxLayout(TabSheet2);
-    tl->addWidget(new QLabel("Parcelas da movimentação\ngeradas a partir\ndesta O.S.", TabSheet2));
-    sbApagaParc = laterButton("Excluir Parcelas", "sbApagaParc");
-    sbApagaParc->setToolTip("Excluir Parcelas Geradas na Movimentação");
-    tl->addWidget(sbApagaParc);
-}
-
-QWidget* TFCadOS::buildTotals(QWidget* p) {
-    auto* w = new QWidget(p);
-    auto* grid = new QGridLayout(w);
-    int row = 0;
-    // one sum per line: a − b = c, or a + b + ... = total
-    auto sum = [&](const QList<std::pair<QString, QString>>& terms, const QString& sign) {
-        Monta_Soma(grid, row, terms, sign);
-    };
-    auto title = [&](const QString& caption) {
-        grid->addWidget(new QLabel("<b>" + caption + "</b>", w), row++, 0);
-    };
-    title("Serviços");
-    sum({{"Vl.Serv. S/Desc.", "VLSERVICO"},
-         {"Vl. Desc.", "VL_DESC_SERV"},
-         {"Vl. Total Serv.", "VLTOTAL_SERV"}},
-        "-");
-    title("Produtos");
-    sum({{"Vl.Prod. S/Desc.", "VLPECA"},
-         {"Vl. Desc.", "VL_DESC_PECA"},
-         {"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"}},
-        "-");
-    sum({{"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"},
-         {"Vl. Frete", "VL_FRETE"},
-         {"Vl. Seguro", "VL_SEGURO"},
-         {"Vl.Outras Desp.", "VL_OUTRASDESPESAS"},
-         {"Vl. Total Prod.", "VLTOTAL_PROD"}},
-        "+");
-    // The header amounts are the lines' shares: typed here, spread over the lines.
-    auto* rateio = new QHBoxLayout;
-    auto spreadButton = [&](const char* caption, const char* name, const char* hint) {
-        auto* b = new QPushButton(caption, w);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setFocusPolicy(Qt::NoFocus);
-        rateio->addWidget(b);
-        return b;
-    };
-    sb_vldesc_serv = spreadButton("Desc. Serv.", "sb_vldesc_serv", "Insere Vl. Desc.");
-    sb_vldesc_prod = spreadButton("Desc. Prod.", "sb_vldesc_prod", "Insere Vl. Desc.");
-    sb_vlfrete = spreadButton("Frete", "sb_vlfrete", "Insere Vl. Frete");
-    sb_vlseguro = spreadButton("Seguro", "sb_vlseguro", "Insere Vl. Seguro");
-    sb_vloutras = spreadButton("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
-    rateio->addStretch();
-    grid->addLayout(rateio, row++, 0, 1, -1);
-    sum({{"Vl. Total Serv.", "VLTOTAL_SERV"}, {"Vl. Total Prod.", "VLTOTAL_PROD"}, {"Total O.S", "VLTOTAL"}},
-        "+");
-    auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
-    edVlDescServ = find("VL_DESC_SERV");
-    edVlDescPeca = find("VL_DESC_PECA");
-    edVlFrete = find("VL_FRETE");
-    edVlSeguro = find("VL_SEGURO");
-    edVlOutras = find("VL_OUTRASDESPESAS");
-    const QString semServicos = "Deve possuir itens de Relação de serviços da O.S!!!";
-    const QString semPecas = "Deve possuir itens de Relação de peças da O.S!!!";
-    const struct {
-        QPushButton* botao;
-        QWidget* campo;
-        Rateio r;
-    } rateios[] = {
-        {sb_vldesc_serv,
-         edVlDescServ,
-         {"vldesc_serv", "VL_DESC_SERV", "Vl. Desc. Serv.", "TBL_SERVICO", "CHOS", semServicos}},
-        {sb_vldesc_prod,
-         edVlDescPeca,
-         {"vldesc_prod", "VL_DESC_PECA", "Vl. Desc. Prod.", "TBL_PECA", "CHOS", semPecas}},
-        {sb_vlfrete, edVlFrete, {"vlfrete", "VL_FRETE", "Vl. Frete", "TBL_PECA", "CHOS", semPecas}},
-        {sb_vlseguro, edVlSeguro, {"vlseguro", "VL_SEGURO", "Vl. Seguro", "TBL_PECA", "CHOS", semPecas}},
-        {sb_vloutras,
-         edVlOutras,
-         {"vloutras", "VL_OUTRASDESPESAS", "Vl. Outras Desp.", "TBL_PECA", "CHOS", semPecas}},
-    };
-    for (const auto& x : rateios)
-        Liga_Rateio(x.botao, x.campo, "TFCadDescos", x.r);
-    edVlTotal = find("VLTOTAL");
-    edVlTotal->setStyleSheet(
-        "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
-    return w;
 }
 
 void TFCadOS::setUpLookups() {
@@ -448,43 +231,18 @@ void TFCadOS::setUpLookups() {
     Prepara_Placa(edPlaca);
 }
 
-void TFCadOS::setUpMovementAndReminders() {
-    MovementHandOffConfig mov;
-    mov.tela = 6;
-    mov.origem = 1;
-    mov.tipoDC = "C";
-    mov.prefixoDoc = "OS-";
-    mov.tabela = "TBL_OS";
-    mov.recusaNFe = ServiceOrderDeletion::kComNFe;
-    mov.historico = [this](int codigo) { return movement_history::Historico_OS(ibtTabela, codigo); };
-    Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
-                                    {edCondPag, edDtFaturamento});
-    DocumentRemindersConfig agenda;
-    agenda.origem = 2;
-    agenda.colVeiculo = "CHVEICULO";
-    Lembretes = new DocumentReminders(this, agenda, TabAgenda);
-}
-
 // ---- showing ----
 
 void TFCadOS::FormShow() {
     TFCadDocumento::FormShow();
-    const bool seesTotals = Tipo_Grupo != "F";
-    pnTotais->setVisible(seesTotals);
-    PageControl2->setTabVisible(PageControl2->indexOf(TabSheet2), Tipo_Grupo != "F" && Tipo_Grupo != "U");
+    Totalizacao->shown();
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico})
-        lk->setEnabled(seesTotals);
-    // The paid state belongs to the movement editor.
-    cbPag->setEnabled(false);
-    edDataPag->setEnabled(false);
-    cbCancelada->setEnabled(Tipo_Grupo != "U");
+        lk->setEnabled(Tipo_Grupo != "F");
     lbMecanico->setText(Termo_Profissional);
     rgAgrupa->setTitle("Agrupa " + Termo_Profissional + "?");
     for (TLookupField* lk : {edPlaca, edCliente, edMecanico, edCondPag})
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
-    sbPecas->setEnabled(FormRegistry::has("TFCadPecaOS"));
-    actionsShown();
-    sbServicos->setEnabled(FormRegistry::has("TFCadServicoOS"));
+    Paginas->shown();
     sbcomissaovend->setEnabled(true);
     recordShown();
     if (isEditing()) edPlaca->edLookup->setFocus();
@@ -505,7 +263,7 @@ void TFCadOS::recordShown() {
     veiculoSomenteLeitura_ = novaOrdem() || Tipo_Grupo != "A";
     followKeys();
     applyPlateLock();
-    applyMoneyRules();
+    Totalizacao->applyRules();
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
     Movimento->Documento_Mostrado();
     Lembretes->Documento_Mostrado();
@@ -563,17 +321,6 @@ void TFCadOS::applyPlateLock() {
     edPlaca->edLookup->setEnabled(Tipo_Grupo != "F" && (!chosen || !veiculoSomenteLeitura_));
 }
 
-void TFCadOS::applyMoneyRules() {
-    const bool linked = Chave_Valida(Valor("CHCOD_MOVIMENTO")).isValid();
-    const bool cortesia = Valor("CORTESIA").toString() == "S";
-    const bool hasTotal = qryTabela.Active() && !qryTabela.IsEmpty() &&
-                          qryTabela.FieldByName("VLTOTAL").AsMoney() > db::Money();
-    sbMovimento->setEnabled(hasTotal && !cortesia && FormRegistry::has("TFCadMovimento"));
-    cbcortesia->setEnabled(!linked);
-    edCondPag->setEnabled(!linked);
-    edDtFaturamento->setEnabled(!linked);
-}
-
 void TFCadOS::clearLookupTexts() {
     for (TLookupField* lk : {edMecanico, edCliente, edPlaca})
         lk->edLookup->clear();
@@ -583,7 +330,7 @@ void TFCadOS::clearLookupTexts() {
 
 void TFCadOS::dsTabelaStateChange() {
     TFCadDocumento::dsTabelaStateChange();
-    applyMoneyRules();
+    Totalizacao->applyRules();
 }
 
 // ---- new order ----
@@ -615,16 +362,6 @@ void TFCadOS::qryTabelaAfterInsert() {
     set("TIPO_SAIDA", "V");
     set("CHUSUARIO", Cod_Usuario);
     if (const QVariant vendedor = Vendedor_Usuario(); vendedor.isValid()) set("CHVENDEDOR", vendedor);
-}
-
-void TFCadOS::cbPagClick() {
-    if (!isEditing()) return;
-    db::Field& data = qryTabela.FieldByName("DATAPAG");
-    if (Valor("PAG").toString() == "S") {
-        if (data.IsNull()) data.setValue(os::Clock::today());
-    } else if (!data.IsNull()) {
-        data.setValue(QVariant());
-    }
 }
 
 // ---- posting ----
@@ -686,94 +423,9 @@ void TFCadOS::acExcluirExecute() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
 }
 
-// ---- actions: print menu, kit, check list, NF-e request, line guard ----
+// ---- actions: print menu, kit, check list, line guard ----
 
-namespace {
-
-const QString kComPecas = "O.S com Produtos e Serviços Realizados";
-const QString kSomenteServicos = "O.S com Relação de Serviços Realizados";
-const QString kLimiteImpressao = "QTD_MAX_IMP_OS";
-const QString kKitComPecas = "Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!";
-const QString kKitComServicos = "Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!";
-const QString kLinhasNFe = "select CHPRODUTO from TBL_PECA where CHOS = :DOC order by CODIGO";
-
-} // namespace
-
-void TFCadOS::setUpActions() {
-    sbImprimir->setToolTip("Imprimir (Ctrl+P)");
-    sbImprimir->setEnabled(true);
-    connect(sbImprimir, &QPushButton::clicked, this, [this] { sbImprimirClick(); });
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    auto entry = [this](const QString& caption, const char* name, std::function<void()> work) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, work] { runGuarded(work); });
-        return a;
-    };
-    ImpressoraaJato1 =
-        entry("Com Peças e Serviços - Normal", "ImpressoraaJato1", [this] { Imprime_OS(kComPecas, false); });
-    OSSomentecomServios1 =
-        entry("Somente com Serviços", "OSSomentecomServios1", [this] { Imprime_OS(kSomenteServicos, true); });
-    ImpressoraaJato2 = entry("Sem Peças e Serviços", "ImpressoraaJato2", [this] {
-        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-        if (!codigo.isValid()) return;
-        auto* f = createForm<TFImpOSSPS>();
-        f->Cod_OS = codigo.toInt();
-        Abre_Form(f, 3);
-    });
-    f1 = entry("Ficha para execução de Serviços", "f1", [this] {
-        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-        if (!codigo.isValid()) return;
-        auto* f = createForm<TFImpFichaExecucao>();
-        f->Cod_OS = codigo.toInt();
-        Abre_Form(f, 3);
-    });
-
-    // Entries nothing shows: the laser "Somente com Peças", the text receipts and the dot-matrix group.
-    auto hidden = [](QAction* a) {
-        a->setVisible(false);
-        a->setEnabled(false);
-    };
-    QMenu* jato = PopupMenu1->addMenu("Impressão a Jato de tinta / Laser");
-    jato->setObjectName("ImpressaoJato");
-    jato->addAction("Somente com Peças");
-    hidden(jato->menuAction());
-    addReceiptEntries(
-        PopupMenu1, DocumentoComprovante::OS, [this] { return Chave_Valida(Valor("CODIGO")).toInt(); },
-        [](const std::function<void()>& print) { runGuarded(print); });
-    ImpressaoMatricial = PopupMenu1->addMenu("Impressão Matricial");
-    ImpressaoMatricial->setObjectName("ImpressaoMatricial");
-    hidden(ImpressaoMatricial->menuAction());
-    auto matricial = [this](const QString& caption, const char* name, std::function<void()> work) {
-        QAction* a = ImpressaoMatricial->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, work] { runGuarded(work); });
-        return a;
-    };
-    MatricialSemPecas = matricial("Sem Peças e Serviços", "MatricialSemPecas", [this] {
-        const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-        if (codigo.isValid()) Imprime_OS_Entrada_Matricial(codigo.toInt());
-    });
-    MatricialNormal = matricial("Com Peças e Serviços - Normal", "MatricialNormal",
-                                [this] { Imprime_Matricial(true, true); });
-    MatricialSomentePecas =
-        matricial("Somente com Peças", "MatricialSomentePecas", [this] { Imprime_Matricial(true, false); });
-    MatricialSomenteServicos = matricial("Somente com Serviços", "MatricialSomenteServicos",
-                                         [this] { Imprime_Matricial(false, true); });
-
-    sbKit->setToolTip("Insere Kit de produtos e serviços");
-    connect(sbKit, &QPushButton::clicked, this, [this] { runGuarded([this] { btn_kit_produtosClick(); }); });
-    connect(sbCheckList, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
-
-    NFeRequestConfig nfe;
-    nfe.tela = 6;
-    nfe.semMovimento = "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da O.S.!!!";
-    nfe.linhasSql = kLinhasNFe;
-    nfe.semLinhas = "Nenhum produto da venda inserido  - Deve ter ao menos um produto inserido na venda!!!";
-    nfe.origem = "O";
-    NFe = new GeraNFeOrigem(this, nfe, sbNF, pnNFe);
-
+void TFCadOS::setUpLineGuard() {
     const std::pair<db::Query*, db::UpdateSql*> linhas[] = {{&qry_peca, &up_peca},
                                                             {&qry_servico, &up_servico}};
     for (const auto& [q, up] : linhas) {
@@ -790,12 +442,6 @@ void TFCadOS::setUpActions() {
     qry_servico.setSQL("select * from TBL_SERVICO where CHOS = :cod_os_apaga order by CODIGO");
 }
 
-void TFCadOS::actionsShown() {
-    sbKit->setEnabled(FormRegistry::has("TFCadItensKit_venda"));
-    sbCheckList->setEnabled(FormRegistry::has("TFRelChecagem"));
-    sbNF->setEnabled(FormRegistry::has(GeraNFeOrigem::kEditor));
-}
-
 bool TFCadOS::FormKeyDown(QKeyEvent* e) {
     if (e->key() == Qt::Key_P && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         if (sbImprimir->isVisible() && sbImprimir->isEnabled()) sbImprimir->click();
@@ -805,84 +451,13 @@ bool TFCadOS::FormKeyDown(QKeyEvent* e) {
 }
 
 void TFCadOS::sbImprimirClick() {
-    runGuarded([this] {
-        if (!Botao_Permitido("sbImprimir")) return;
-        if (!Salva_Documento()) return;
-        if (!Chave_Valida(Valor("CODIGO")).isValid()) return; // nothing saved to print
-        PopupMenu1->popup(QCursor::pos());
-    });
-}
-
-void TFCadOS::Imprime_OS(const QString& titulo, bool somenteServicos) {
-    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-    if (!codigo.isValid()) return;
-    if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
-    ServiceOrderPrint* f = nullptr;
-    if (Modulo->Le_Config("OS_DUAS_VIAS", "N") != "N") {
-        auto* duas = createForm<TFImpOSCPS_Dup>();
-        if (somenteServicos) duas->Somente_Servicos();
-        f = duas;
-    } else {
-        auto* uma = createForm<TFImpOSCPS>();
-        if (somenteServicos) uma->Somente_Servicos();
-        f = uma;
-    }
-    f->Cod_OS = codigo.toInt();
-    f->setTitulo(titulo);
-    Abre_Form(f, 3);
-    if (TFPreview::lastPrinted()) Conta_Impressao();
-}
-
-void TFCadOS::Imprime_Matricial(bool comPecas, bool comServicos) {
-    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-    if (!codigo.isValid()) return;
-    if (!Verifica_Limite_Impressao(kLimiteImpressao)) return;
-    if (Imprime_OS_Matricial(codigo.toInt(), comPecas, comServicos)) Conta_Impressao();
+    Impressao->abre();
 }
 
 void TFCadOS::btn_kit_produtosClick() {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-    if (temNFe()) {
-        Mensagem(kComNFe, MessageKind::Alerta);
-        return;
-    }
-    if (!Salva_Documento()) return;
-    const QVariant codigo = Chave_Valida(Valor("CODIGO"));
-    if (!codigo.isValid()) return;
-    const std::pair<const char*, QString> linhas[] = {
-        {"select count(*) from TBL_PECA where CHOS = :COD", kKitComPecas},
-        {"select count(*) from TBL_SERVICO where CHOS = :COD", kKitComServicos}};
-    for (const auto& [sql, mensagem] : linhas) {
-        db::Query q(&Modulo->Conect, &ibtTabela);
-        q.setSQL(sql);
-        q.ParamByName("COD").setValue(codigo);
-        q.Open();
-        if (q.Fields(0).AsInteger() > 0) {
-            Mensagem(mensagem, MessageKind::Informacao);
-            return;
-        }
-    }
-    const qint64 mecanico =
-        Valor("AGRUPA_SERV_MEC").toString() == "S" ? qryTabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
-    OrderKitTarget destino(codigo.toLongLong(), mecanico);
-    TForm* kit = FormRegistry::create("TFCadItensKit_venda", [&destino](TForm* w) {
-        w->setProperty("Tipo_Documento", QString("OS"));
-        w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
-    });
-    if (kit) Abre_Form(kit, 2);
-    Rele_Documento();
+    Paginas->insereKit();
 }
 
 void TFCadOS::BitBtn1Click() {
-    if (!qryTabela.Active()) return;
-    if (novaOrdem()) {
-        acSalvarExecute();
-        if (novaOrdem() || isEditing()) return;
-    }
-    const int codigo = keyField().AsInteger();
-    TForm* f =
-        FormRegistry::create("TFRelChecagem", [codigo](TForm* w) { w->setProperty("Cod_OS", codigo); });
-    if (f) Abre_Form(f, 2);
-    if (isEditing()) acSalvarExecute();
-    if (!isEditing()) Rele_Documento();
+    Paginas->abreCheckList();
 }

@@ -20,6 +20,9 @@ class MovementHandOff;
 class DocumentReminders;
 class GeraNFeOrigem;
 class ServiceOrderSellers;
+class ServiceOrderDataPages;
+class ServiceOrderMoneyPages;
+class ServiceOrderPrintMenu;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -32,6 +35,10 @@ class DbRadioGroup;
 // condition, courtesy and paid marks, and the totals the database keeps from its lines.
 class TFCadOS : public TFCadDocumento {
     Q_OBJECT
+    friend class ServiceOrderDataPages;
+    friend class ServiceOrderMoneyPages;
+    friend class ServiceOrderPrintMenu;
+
 public:
     TFCadOS();
     ~TFCadOS() override;
@@ -133,33 +140,32 @@ protected:
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:
+    static const QString kComNFe;
+    // A button whose window comes with another part of the program: disabled until then.
+    static QPushButton* laterButton(const QString& caption, const QString& name);
+
     void buildHeader(QWidget* p);
     void buildVehicleAndCustomer(QWidget* p);
-    void buildOrderTabs(QWidget* p);
-    void buildMoneyTabs(QWidget* p);
-    QWidget* buildTotals(QWidget* p);
     void setUpLookups();
-    void setUpMovementAndReminders();
 
     // Steps that follow the record: the read-only mark after a scroll, then every changed key.
     void recordShown();
     void followKeys();
-    // "Pagou?" changed with the data: ticked without a date takes today, unticked in edit clears it.
-    void cbPagClick();
     void dbCodVeiculoChange(const QVariant& key);
     void dbChCliChange(const QVariant& key);
     void applyPlateLock();
-    void applyMoneyRules();
     void clearLookupTexts();
     bool novaOrdem();
     // The order has an NF-e, as read or as stored now.
     bool temNFe();
 
-    void setUpActions();
-    void actionsShown();
-    void Imprime_OS(const QString& titulo, bool somenteServicos);
-    void Imprime_Matricial(bool comPecas, bool comServicos);
+    // Part and service rows are refused while the order has an NF-e.
+    void setUpLineGuard();
 
+    // the upper pages, the money pages and the print menu, built into the members above
+    ServiceOrderDataPages* Paginas = nullptr;
+    ServiceOrderMoneyPages* Totalizacao = nullptr;
+    ServiceOrderPrintMenu* Impressao = nullptr;
     bool veiculoSomenteLeitura_ = true;
     bool customerTermsWanted_ = false;
 };

@@ -3,36 +3,26 @@
 #include "BudgetDeletion.h"
 #include "BudgetLinePage.h"
 #include "BudgetLineRules.h"
-#include "CadAuxPecaOrcU.h"
-#include "CadAuxServOrcU.h"
+#include "BudgetPages.h"
+#include "BudgetTotalsPanel.h"
 #include "Clock.h"
 #include "ComprovanteTextoMenu.h"
-#include "DbCheckBox.h"
-#include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
-#include "DbError.h"
-#include "DbMemo.h"
 #include "DocumentReminders.h"
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ImpMatricialDocumentosU.h"
-#include "KitDestinoU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
-#include "RotinasU.h"
 
 #include <QFont>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,23 +39,6 @@ const QString kSelectCadOrcamento =
     "from TBL_ORCAMENTO O\n"
     "left join TBL_USUARIO U on U.CODIGO = O.CHUSUARIO\n"
     "where O.CODIGO = :cod";
-const QString kPecasCadOrcamento =
-    "select P.CHORCAMENTO, P.CODIGO, P.CHPRODUTO, P.QTD, P.PRECO, P.QTD_DESC, P.COMPRIMENTO, P.LARGURA, "
-    "P.ALTURA, P.VL_DESC, P.PERC_DESC, P.VL_FRETE, P.VL_SEGURO, P.VL_OUTRASDESPESAS, P.INFADPROD, "
-    "P.VLSEM_DESC, P.VLCOM_DESC, P.VLTOTAL, PR.REFERENCIA, PR.NOME, PR.PRECOVENDA, U.SIGLA, "
-    "CAST(NULL AS VARCHAR(200)) AS CPRODUTO\n"
-    "from TBL_PECA_OR P\n"
-    "join TBL_PRODUTO PR on PR.CODIGO = P.CHPRODUTO\n"
-    "left join TBL_UNIDADE U on U.CODIGO = PR.CHUNIDADE\n"
-    "where P.CHORCAMENTO = :cod\n"
-    "order by P.CODIGO";
-const QString kServicosCadOrcamento =
-    "select S.CHORCAMENTO, S.CODIGO, S.CHSERVICOP, S.QTD_DESC, S.QTD, S.PRECO, S.VL_DESC, "
-    "S.PERC_DESC, S.VLSEM_DESC, S.VLCOM_DESC, S.VLTOTAL, SP.NOME AS SERVICO, SP.REFERENCIA\n"
-    "from TBL_SERVICO_OR S\n"
-    "join TBL_SERVICOP SP on SP.CODIGO = S.CHSERVICOP\n"
-    "where S.CHORCAMENTO = :cod\n"
-    "order by S.CODIGO";
 const QString kLeVeiculo =
     "select FABRICANTE, MODELO, ANOMOD, CHCLIENTE from TBL_VEICULO where CODIGO = :COD";
 const QString kLeCliente = "select MENSAGEM, TIPO_MENSAGEM, ISS_RETIDO, TIPO_PRECO, PERC_DESC_PRODUTO, "
@@ -79,90 +52,11 @@ const QString kPesquisaVendedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFR
                                   "WHERE F.TP_VENDEDOR='S' AND\rF.NOME LIKE %1\rORDER BY F.NOME";
 
 const int kTela = 8;
-const int kOrigemAgenda = 5;
 const int kCondCortesiaCadOrcamento = 10;
 const int kDiasValidade = 15;
 const QString kLimiteImpressaoCadOrcamento = "QTD_MAX_IMP_ORC";
 const QString kImpressao = "TFImpOrcamento";
 const QString kConversao = "TFConvOrcamento";
-const QString kKit = "TFCadItensKit_venda";
-
-// A button whose window or dialog comes with another part of the program: disabled until then.
-QPushButton* button(const QString& caption, const QString& name, const QString& hint = {}) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    return b;
-}
-
-// Its action comes with another part of the program; until then it stays disabled.
-QPushButton* pending(const QString& caption, const QString& name, const QString& hint = {}) {
-    QPushButton* b = button(caption, name, hint);
-    b->setEnabled(false);
-    return b;
-}
-
-// The budget as a kit's destination: each line goes through the list's rules; the lines are committed
-// together at the end, or all taken back.
-class BudgetKit : public KitTarget {
-public:
-    explicit BudgetKit(TFCadOrcamento* editor) : editor_(editor) {
-        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos})
-            p->setAdiaCommit(true);
-    }
-    ~BudgetKit() override {
-        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos})
-            p->setAdiaCommit(false);
-    }
-    void addProduct(const KitProductLine& l) override {
-        post(*editor_->Pecas, [&](db::Query& q) {
-            q.FieldByName("CHPRODUTO").setValue(l.produto);
-            q.FieldByName("PRECO").setAsMoney(l.valorUnit);
-            q.FieldByName("QTD").setAsMoney(l.qtd);
-            q.FieldByName("VL_FRETE").setAsMoney(l.frete);
-            q.FieldByName("VL_SEGURO").setAsMoney(l.seguro);
-            q.FieldByName("VL_OUTRASDESPESAS").setAsMoney(l.outrasDespesas);
-            q.FieldByName("VL_DESC").setAsMoney(l.desconto);
-        });
-    }
-    void addService(const KitServiceLine& l) override {
-        post(*editor_->Servicos, [&](db::Query& q) {
-            q.FieldByName("CHSERVICOP").setValue(l.servico);
-            q.FieldByName("PRECO").setAsMoney(l.valorUnit);
-            q.FieldByName("QTD").setAsMoney(l.qtd);
-            q.FieldByName("VL_DESC").setAsMoney(l.desconto);
-            q.FieldByName("QTD_DESC").setValue(l.un);
-        });
-    }
-    void finish() override {
-        editor_->Transacao().CommitRetaining();
-        reopen();
-    }
-    void abandon() override {
-        editor_->Transacao().RollbackRetaining();
-        reopen();
-    }
-
-private:
-    void post(BudgetLinePage& page, const std::function<void(db::Query&)>& fill) {
-        page.qryLinhas.Append();
-        fill(page.qryLinhas);
-        try {
-            page.qryLinhas.Post();
-        } catch (...) {
-            if (page.qryLinhas.State() == db::DataSetState::Insert) page.qryLinhas.Cancel();
-            throw;
-        }
-    }
-    void reopen() {
-        for (BudgetLinePage* p : {editor_->Pecas, editor_->Servicos}) {
-            p->setAdiaCommit(false);
-            p->Abre();
-        }
-        editor_->Rele_Documento();
-    }
-    TFCadOrcamento* editor_;
-};
 
 } // namespace
 
@@ -180,15 +74,13 @@ TFCadOrcamento::TFCadOrcamento() {
     auto* header = new QWidget(Panel2);
     body->addWidget(header);
     buildHeader(header);
-    buildPages(Panel2);
-    body->addWidget(buildTotals(Panel2));
+    Paginas = new BudgetPages(*this, Panel2);
+    body->addWidget(new BudgetTotalsPanel(*this, Panel2));
     buildButtons();
     setUpLookups();
 
-    setUpLines();
-    DocumentRemindersConfig agenda;
-    agenda.origem = kOrigemAgenda;
-    Lembretes = new DocumentReminders(this, agenda, tsAgenda);
+    Paginas->setUpLines();
+    Paginas->setUpReminders();
 
     Prepara_Campos({{"DATA", "Dt. Cadastro", true},
                     {"CHCLIENTE", "Cliente", true},
@@ -223,6 +115,19 @@ bool TFCadOrcamento::Preco_Somente_Leitura() const {
     return Tipo_Grupo == "U" || Tipo_Grupo == "F";
 }
 
+QPushButton* TFCadOrcamento::button(const QString& caption, const QString& name, const QString& hint) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    return b;
+}
+
+QPushButton* TFCadOrcamento::pending(const QString& caption, const QString& name, const QString& hint) {
+    QPushButton* b = button(caption, name, hint);
+    b->setEnabled(false);
+    return b;
+}
+
 // ---- layout ----
 
 void TFCadOrcamento::buildHeader(QWidget* p) {
@@ -254,206 +159,6 @@ void TFCadOrcamento::buildHeader(QWidget* p) {
     edValidade = grid.beside<ui::DbDateEdit>("Validade", "VALIDADE");
 }
 
-void TFCadOrcamento::buildPages(QWidget* p) {
-    PageControl1 = new QTabWidget(p);
-    PageControl1->setObjectName("PageControl1");
-    p->layout()->addWidget(PageControl1);
-
-    tsPecas = new QWidget;
-    tsPecas->setObjectName("tsPecas");
-    PageControl1->addTab(tsPecas, "Relação de Peças");
-    tsServicos = new QWidget;
-    tsServicos->setObjectName("tsServicos");
-    PageControl1->addTab(tsServicos, "Relação de Serviços");
-
-    tsObservacoes = new QWidget;
-    PageControl1->addTab(tsObservacoes, "Observações");
-    FieldGrid go(tsObservacoes, &qryTabela);
-    go.section("Observações do Orçamento");
-    go.field<ui::DbMemo>("", "OBSERVACAO");
-
-    tsAgenda = new QWidget;
-    PageControl1->addTab(tsAgenda, "Agendamento (Lembretes)");
-
-    auto* bar = new QHBoxLayout;
-    btn_kit = pending("Insere Kit", "btn_kit");
-    bar->addWidget(btn_kit);
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(p->layout())->addLayout(bar);
-}
-
-QWidget* TFCadOrcamento::buildTotals(QWidget* p) {
-    auto* w = new QWidget(p);
-    w->setObjectName("pnTotais");
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-
-    // Every amount comes from the database.
-    auto* gbServicos = new QGroupBox("Serviços", w);
-    row->addWidget(gbServicos, 2);
-    auto* gs = new QGridLayout(gbServicos);
-    int r = 0;
-    Monta_Soma(gs, r,
-               {{"Vl.Serv. S/Desc.", "VLSERVICO"},
-                {"Vl. Desc.", "VL_DESC_SERV"},
-                {"Vl. Total Serv.", "VLTOTAL_SERV"}},
-               "-");
-    sb_vldesc_serv = button("Desc.", "sb_vldesc_serv", "Insere Vl. Desc.");
-    gs->addWidget(sb_vldesc_serv, r, 2);
-
-    auto* gbProdutos = new QGroupBox("Produtos", w);
-    row->addWidget(gbProdutos, 5);
-    auto* gp = new QGridLayout(gbProdutos);
-    r = 0;
-    Monta_Soma(gp, r,
-               {{"Vl.Prod. S/Desc.", "VLPECA"},
-                {"Vl. Desc.", "VL_DESC_PECA"},
-                {"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"}},
-               "-");
-    Monta_Soma(gp, r,
-               {{"Vl.Prod C/Desc.", "VLCOM_DESC_PROD"},
-                {"Vl. Frete", "VL_FRETE"},
-                {"Vl. Seguro", "VL_SEGURO"},
-                {"Vl.Outras Desp.", "VL_OUTRASDESPESAS"},
-                {"Vl Total Prod.", "VLTOTAL_PROD"}},
-               "+");
-    auto* spread = new QHBoxLayout;
-    sb_vldesc_prod = button("Desc.", "sb_vldesc_prod", "Insere Vl. Desc.");
-    sb_vlfrete = button("Frete", "sb_vlfrete", "Insere Vl. Frete");
-    sb_vlseguro = button("Seguro", "sb_vlseguro", "Insere Vl. Seguro");
-    sb_vloutras = button("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
-    for (QPushButton* b : {sb_vldesc_prod, sb_vlfrete, sb_vlseguro, sb_vloutras})
-        spread->addWidget(b);
-    spread->addStretch();
-    gp->addLayout(spread, r, 0, 1, -1);
-
-    // The header amounts are the lines' shares: typed here, spread over the lines.
-    const QString semServicos = "Deve possuir itens de Relação de serviços do orçamento!!!";
-    const QString semPecas = "Deve possuir itens de Relação de peças do orçamento!!!";
-    const struct {
-        QPushButton* botao;
-        Rateio r;
-    } rateios[] = {
-        {sb_vldesc_serv,
-         {"vldesc_serv", "VL_DESC_SERV", "Vl. Desc. Serv.", "TBL_SERVICO_OR", "CHORCAMENTO", semServicos}},
-        {sb_vldesc_prod,
-         {"vldesc_prod", "VL_DESC_PECA", "Vl. Desc. Prod.", "TBL_PECA_OR", "CHORCAMENTO", semPecas}},
-        {sb_vlfrete, {"vlfrete", "VL_FRETE", "Vl. Frete", "TBL_PECA_OR", "CHORCAMENTO", semPecas}},
-        {sb_vlseguro, {"vlseguro", "VL_SEGURO", "Vl. Seguro", "TBL_PECA_OR", "CHORCAMENTO", semPecas}},
-        {sb_vloutras,
-         {"vloutras", "VL_OUTRASDESPESAS", "Vl. Outras Desp.", "TBL_PECA_OR", "CHORCAMENTO", semPecas}},
-    };
-    for (const auto& x : rateios)
-        Liga_Rateio(x.botao, w->findChild<QWidget*>(x.r.coluna), "TFCadDescorcamento", x.r);
-
-    auto* side = new QWidget(w);
-    row->addWidget(side, 3);
-    auto* gt = new QGridLayout(side);
-    r = 0;
-    Monta_Soma(gt, r,
-               {{"Vl. Total Serv.", "VLTOTAL_SERV"},
-                {"Vl Total Prod.", "VLTOTAL_PROD"},
-                {"Total Orçamento", "VLTOTAL"}},
-               "+");
-    FieldGrid g(new QWidget(side), &qryTabela);
-    gt->addWidget(g.body(), r++, 0, 1, -1);
-    edCondPag = g.add("Cond. de Pag.", new TLookupField(g.body()));
-    cbcortesia = g.beside<ui::DbCheckBox>("", "CORTESIA");
-    cbcortesia->setText("Cortesia");
-    field("CORTESIA").DisplayLabel = "CORTESIA";
-    sbconvos = pending("Conv. O.S.", "sbconvos", "Converter o orçamento em O.S.");
-    gt->addWidget(sbconvos, r++, 0, 1, -1);
-
-    auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
-    edVlDescServ = find("VL_DESC_SERV");
-    edVlDescPeca = find("VL_DESC_PECA");
-    edVlFrete = find("VL_FRETE");
-    edVlSeguro = find("VL_SEGURO");
-    edVlOutras = find("VL_OUTRASDESPESAS");
-    edVlTotal = find("VLTOTAL");
-    edVlTotal->setStyleSheet(
-        "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
-    return w;
-}
-
-void TFCadOrcamento::setUpLines() {
-    BudgetLinePageConfig pecas;
-    pecas.titulo = "Relação de Peças do Orçamento";
-    pecas.select = kPecasCadOrcamento;
-    pecas.tabela = "TBL_PECA_OR";
-    pecas.campoItem = "CHPRODUTO";
-    pecas.colunas = {{"REFERENCIA", "Ref.", 10},
-                     {"CPRODUTO", "Produto", 35},
-                     {"SIGLA", "Un.", 4},
-                     {"QTD", "Qtd.", 8},
-                     {"PRECO", "Vl. Unit.", 10},
-                     {"VL_DESC", "Vl. Desc.", 10},
-                     {"VL_FRETE", "Vl. Frete", 10},
-                     {"VL_SEGURO", "Vl. Seguro", 10},
-                     {"VL_OUTRASDESPESAS", "Vl. Outras", 10},
-                     {"VLTOTAL", "Vl. Total Prod.", 12}};
-    pecas.picker = "TFSelecProduto";
-    pecas.listagem = "Listagem de Peças";
-    pecas.dicaListagem = "Listagem de Produtos (Ctrl + L)";
-    pecas.prefixo = "Prod";
-    Pecas = new BudgetLinePage(this, pecas, tsPecas);
-    Pecas->qryLinhas.OnCalcFields = [](db::Query& q, std::vector<QVariant>& v) {
-        auto at = [&](const char* name) -> QVariant& { return v[size_t(q.FieldByName(name).Index())]; };
-        at("CPRODUTO") = BudgetLineRules::produtoTexto(at("NOME").toString(), at("SIGLA").toString(),
-                                                       {at("COMPRIMENTO"), at("LARGURA"), at("ALTURA")});
-    };
-    Pecas->regras = [this](db::Query& q) {
-        BudgetLineRules(keyField().AsLargeInt()).beforePostPart(q, ibtTabela);
-    };
-    Pecas->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxPecaOrc>(*this)); };
-    Pecas->preparaPicker = [this](TForm* f) { f->setProperty("Tipo_Preco", Tipo_Preco); };
-    Pecas->preencheListado = [this](db::Query& q, qint64 produto) {
-        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
-        const db::Money preco = precoListado(produto);
-        q.FieldByName("PRECO").setAsMoney(preco);
-        if (Perc_Desc_Produto > db::Money()) {
-            q.FieldByName("PERC_DESC").setAsMoney(Perc_Desc_Produto);
-            q.FieldByName("VL_DESC").setAsMoney(BudgetLineRules::descontoListado(Perc_Desc_Produto, preco));
-        }
-    };
-
-    BudgetLinePageConfig servicos;
-    servicos.titulo = "Relação de Serviços do Orçamento";
-    servicos.select = kServicosCadOrcamento;
-    servicos.tabela = "TBL_SERVICO_OR";
-    servicos.campoItem = "CHSERVICOP";
-    servicos.colunas = {{"SERVICO", "Serviço", 35},   {"QTD_DESC", "Un.", 6},
-                        {"QTD", "Qtd.", 8},           {"PRECO", "Vl. Unit.", 10},
-                        {"VL_DESC", "Vl. Desc.", 10}, {"VLTOTAL", "Vl. Total Serv.", 12}};
-    servicos.picker = "TFSelecServico";
-    servicos.listagem = "Listagem de Serv.";
-    servicos.dicaListagem = "Listagem de Serviços (Ctrl + L)";
-    servicos.prefixo = "";
-    Servicos = new BudgetLinePage(this, servicos, tsServicos);
-    Servicos->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxServOrc>(*this)); };
-    Servicos->regras = [this](db::Query& q) {
-        BudgetLineRules(keyField().AsLargeInt()).beforePostService(q, ibtTabela);
-    };
-    Servicos->qryLinhas.AfterInsert = [](db::Query& q) {
-        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
-    };
-    Servicos->preencheListado = [](db::Query& q, qint64 servico) {
-        q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
-        const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", servico);
-        q.FieldByName("PRECO").setAsMoney(db::Money::parse(preco).value_or(db::Money()));
-    };
-
-    // the retained ISS under the service lines
-    auto* iss = new QHBoxLayout;
-    iss->addStretch();
-    iss->addWidget(new QLabel("(%) ISS Ret.:", tsServicos));
-    edPercISS = new ui::DbCurrencyEdit(tsServicos);
-    edPercISS->setObjectName("PERC_ISS");
-    edPercISS->bind(&qryTabela, "PERC_ISS");
-    iss->addWidget(edPercISS);
-    static_cast<QVBoxLayout*>(tsServicos->layout())->addLayout(iss);
-}
-
 db::Query& TFCadOrcamento::qryPecaOr() {
     return Pecas->qryLinhas;
 }
@@ -474,12 +179,6 @@ void TFCadOrcamento::InsereDadosPadrao() {
 
 void TFCadOrcamento::InsereDadosServPadrao() {
     BudgetLineRules::InsereDadosServPadrao(qryServicoOr(), ibtTabela);
-}
-
-db::Money TFCadOrcamento::precoListado(qint64 produto) {
-    const QString coluna = Tipo_Preco == "A" ? "PRECOATACADO" : "PRECOVENDA";
-    return RoundN(
-        db::Money::parse(Busca_Descricao("TBL_PRODUTO", coluna, "CODIGO", produto)).value_or(db::Money()), 2);
 }
 
 void TFCadOrcamento::buildButtons() {
@@ -555,9 +254,7 @@ void TFCadOrcamento::FormShow() {
         lk->sbNovo->setEnabled(FormRegistry::has(lk->ClasseEditor));
     // "U" and "F" keep the seller the budget has.
     edVendedor->setEnabled(!Preco_Somente_Leitura());
-    for (BudgetLinePage* page : {Pecas, Servicos})
-        page->sbListagem->setEnabled(FormRegistry::has(page == Pecas ? "TFSelecProduto" : "TFSelecServico"));
-    btn_kit->setEnabled(FormRegistry::has(kKit));
+    Paginas->shown();
     recordShown();
     if (isEditing() && edPlaca->edLookup->isEnabled()) edPlaca->edLookup->setFocus();
 }
@@ -716,28 +413,7 @@ void TFCadOrcamento::sbImprimirClick() {
 }
 
 void TFCadOrcamento::btn_kitClick() {
-    runGuarded([this] {
-        if (!Pecas->vazia()) {
-            Mensagem("Para selecionar um Kit não pode ter registros inseridos em \"Produtos\"!",
-                     MessageKind::Informacao);
-            return;
-        }
-        if (!Servicos->vazia()) {
-            Mensagem("Para selecionar um Kit não pode ter registros inseridos em \"Serviços\"!",
-                     MessageKind::Informacao);
-            return;
-        }
-        if (!Salva_Documento() || novoOrcamento()) return;
-        Cod_Registro = keyField().Value();
-        BudgetKit destino(this);
-        TForm* f = FormRegistry::create(kKit, [&destino](TForm* w) {
-            w->setProperty("Tipo_Documento", "OM");
-            w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
-        });
-        if (!f) return;
-        const QScopedValueRollback<bool> guard(Bloqueia_Insercao_Itens, false);
-        Abre_Form(f, 2);
-    });
+    Paginas->insereKit();
 }
 
 void TFCadOrcamento::ImpressoraMatricialClick() {

@@ -11,6 +11,8 @@ class QTabWidget;
 class QWidget;
 class TLookupField;
 class BudgetLinePage;
+class BudgetPages;
+class BudgetTotalsPanel;
 class DocumentReminders;
 namespace ui {
 class DbCheckBox;
@@ -25,6 +27,9 @@ class DbEdit;
 class TFCadOrcamento : public TFCadDocumento {
     Q_OBJECT
     Q_PROPERTY(bool Bloqueia_Insercao_Itens MEMBER Bloqueia_Insercao_Itens)
+    friend class BudgetPages;
+    friend class BudgetTotalsPanel;
+
 public:
     TFCadOrcamento();
     ~TFCadOrcamento() override;
@@ -107,14 +112,14 @@ protected:
     void Apos_Rateio() override;
 
 private:
+    // A button of the budget; a pending one waits, disabled, for its window from another part of the
+    // program.
+    static QPushButton* button(const QString& caption, const QString& name, const QString& hint = {});
+    static QPushButton* pending(const QString& caption, const QString& name, const QString& hint = {});
+
     void buildHeader(QWidget* p);
-    void buildPages(QWidget* p);
-    QWidget* buildTotals(QWidget* p);
     void buildButtons();
     void setUpLookups();
-    void setUpLines();
-    // The unit price of a listed product for the customer's price type, rounded to 2 decimals.
-    db::Money precoListado(qint64 produto);
 
     // The row shown changed: its texts, reminders, status and buttons.
     void recordShown();
@@ -124,5 +129,6 @@ private:
     void clearLookupTexts();
     bool novoOrcamento();
 
+    BudgetPages* Paginas = nullptr;
     bool customerTermsWanted_ = false;
 };
