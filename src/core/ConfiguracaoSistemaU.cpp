@@ -1,42 +1,31 @@
 #include "ConfiguracaoSistemaU.h"
 
+#include "ConfiguracaoSistemaAgenda.h"
+#include "ConfiguracaoSistemaFinanceiro.h"
+#include "ConfiguracaoSistemaGeral.h"
+#include "ConfiguracaoSistemaObrigatorios.h"
+#include "ConfiguracaoSistemaOutras.h"
+#include "ConfiguracaoSistemaSugeridos.h"
 #include "ConfiguracaoU.h"
-#include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "SettingsText.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-const char* const SQL_AGENDA = "select A.CH_COD_USUARIO,\n"
-                               "A.COD_CONFIG_AGENDA,\n"
-                               "A.PERIODO,\n"
-                               "A.ATIVAR\n"
-                               "from TBL_CONFIG_AGENDA A, TBL_USUARIO U\n"
-                               "WHERE U.CODIGO = A.CH_COD_USUARIO AND\n"
-                               "A.CH_COD_USUARIO = :COD";
-const char* const SQL_AGENDA_INSERE =
-    "insert into TBL_CONFIG_AGENDA (CH_COD_USUARIO, PERIODO, ATIVAR) values (:USUARIO, :PERIODO, :ATIVAR)";
-const char* const SQL_AGENDA_ALTERA =
-    "update TBL_CONFIG_AGENDA set CH_COD_USUARIO = :USUARIO, PERIODO = :PERIODO, "
-    "ATIVAR = :ATIVAR where COD_CONFIG_AGENDA = :COD";
 const char* const SQL_ITENS = "select ITEM_CONFIG, VALOR_CONFIG from TBL_CONFIG";
 const char* const SQL_CHAVES = "select cast(null as integer) as CONTA_PD_OS_INDIV, "
                                "cast(null as integer) as CONTA_PD_OS_AGRUP, "
@@ -47,62 +36,8 @@ const char* const SQL_CHAVES = "select cast(null as integer) as CONTA_PD_OS_INDI
                                "cast(null as integer) as CONTA_PD_COMISSAO_VENDEDOR, "
                                "cast(null as integer) as BANCO_PD, "
                                "cast(null as integer) as TIPO_FAT_PD from RDB$DATABASE";
-const char* const SQL_PESQUISA_CONTA = "Select C.COD_CONTA, C.DESCRICAO AS Descricao, G.DESCRICAO AS Grupo\r"
-                                       "FROM TBL_CONTAS C\r"
-                                       "JOIN TBL_GRUPO_RD G ON (G.COD_GRUPO_RD = C.CH_COD_GRUPO_RD)\r"
-                                       "WHERE G.TIPO = '%2' AND C.DESCRICAO LIKE %1\r"
-                                       "ORDER BY C.DESCRICAO";
-const char* const SQL_PESQUISA_BANCO =
-    "Select COD_CONTAS_FIN, DESCRICAO AS Banco, NUM_AGENCIA AS Num_Agencia, "
-    "NUM_CONTA AS Num_Conta\r"
-    "FROM TBL_CONTAS_FIN\r"
-    "WHERE DESCRICAO LIKE %1\r"
-    "ORDER BY DESCRICAO";
-const char* const SQL_PESQUISA_TIPO_FATURA = "Select COD_TIPO_FATURA, DESCRICAO AS Tipo_Fatura\r"
-                                             "FROM TBL_TIPO_FATURA\r"
-                                             "WHERE DESCRICAO LIKE %1\r"
-                                             "ORDER BY DESCRICAO";
-
-const QString kMsgPeriodo = "O período deve estar entre 1 e 1439 minutos!";
 // Default of Le_Ini that no stored key can hold: tells a missing key apart.
 const QString kFaltando = QStringLiteral("\u0001");
-const QStringList kSimNao{"Sim", "Não"};
-
-QLineEdit* numberEdit(bool decimals) {
-    auto* e = new QLineEdit;
-    const QString pattern = decimals ? "[0-9]{0,12}([.,][0-9]{0,2})?" : "[0-9]{0,9}";
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-    return e;
-}
-
-QLineEdit* upperCaseEdit() {
-    auto* e = new QLineEdit;
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        const int pos = e->cursorPosition();
-        e->setText(text.toUpper());
-        e->setCursorPosition(pos);
-    });
-    return e;
-}
-
-// A group holding one input with a caption after it ("%", "dias").
-QGroupBox* boxed(const QString& title, QWidget* input, const QString& after = {}) {
-    auto* box = new QGroupBox(title);
-    auto* row = new QHBoxLayout(box);
-    row->addWidget(input);
-    if (!after.isEmpty()) row->addWidget(new QLabel(after));
-    row->addStretch();
-    return box;
-}
-
-QComboBox* choices(const QStringList& items, bool editable = false) {
-    auto* c = new QComboBox;
-    c->addItems(items);
-    c->setEditable(editable);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
 // "S" shows the first choice ("Sim"), "N" the second; anything else neither, or "Não" when told.
 int yesNoIndex(const QString& value, bool otherIsNo) {
     if (value == "S") return 0;
@@ -144,259 +79,22 @@ TFConfiguracao::TFConfiguracao() : ibtConfig(&Modulo->Conect), qryContas(&Modulo
 
     // Key preview filters every event of the program: it also brings the period field's focus events.
     setKeyPreview(true);
-    buildGeral();
-    buildSugeridos();
-    buildObrigatorios();
-    buildOutras();
-    buildFinanceiro();
-    buildAgenda();
+    tsGeral = new ConfiguracaoSistemaGeral(this);
+    pcConfig->addTab(tsGeral, "Geral");
+    tsSugeridos = new ConfiguracaoSistemaSugeridos(this);
+    pcConfig->addTab(tsSugeridos, "Sugeridos");
+    tsObrigatorios = new ConfiguracaoSistemaObrigatorios(this);
+    pcConfig->addTab(tsObrigatorios, "Campos Obrigatórios");
+    tsOutras = new ConfiguracaoSistemaOutras(this);
+    pcConfig->addTab(tsOutras, "Outras Configurações");
+    tsFinanceiro = new ConfiguracaoSistemaFinanceiro(this, &qryContas);
+    pcConfig->addTab(tsFinanceiro, "Financeiro/Administrativo");
+    tsAgenda = agenda_ = new ConfiguracaoSistemaAgenda(this, &ibtConfig);
+    pcConfig->addTab(tsAgenda, "Config. Agenda");
     declareItems();
 }
 
 TFConfiguracao::~TFConfiguracao() = default;
-
-void TFConfiguracao::buildGeral() {
-    tsGeral = new QWidget;
-    auto* form = new QFormLayout(tsGeral);
-    edBD = new QLineEdit;
-    edBD->setEnabled(false);
-    form->addRow("Banco de Dados:", edBD);
-    edServ = new QLineEdit;
-    form->addRow("Servidor (IP):", edServ);
-    edServ->hide();
-    form->labelForField(edServ)->hide();
-    edBackup = upperCaseEdit();
-    form->addRow("Endereço para Salvar Backup:", edBackup);
-    edLoginInicial = upperCaseEdit();
-    form->addRow("Login Inicial:", edLoginInicial);
-    form->addRow(new QLabel("Login inicial que deseja.\nQuando abrir o sistema será mostrado o login acima "
-                            "informado."));
-
-    // Kept and written, never shown.
-    auto* ocultos = new QWidget;
-    auto* hidden = new QFormLayout(ocultos);
-    cbLogin = choices({"Sim", "Não", ""}, true);
-    hidden->addRow("Login:", cbLogin);
-    rgAlternarCampo = new RadioChoice(" Alternar de Campo com: ", {"Enter", "Tab"});
-    hidden->addRow(rgAlternarCampo);
-    cbConf_Fechamento = new QCheckBox("Confirmar Fechamento do Sistema.");
-    hidden->addRow(cbConf_Fechamento);
-    cbPapel = choices({"Carta (216 x 279 mm)", "A4 (210 x 297 mm)", "Ofício (216 x 356 mm)"});
-    hidden->addRow("Papel padrão:", cbPapel);
-    cbNegrito = choices(kSimNao);
-    hidden->addRow("Orçamento Negrito?", cbNegrito);
-    edNumLinhas = numberEdit(false);
-    hidden->addRow("Num. Linhas por Pág.", edNumLinhas);
-    cpimptermica = choices({"76 mm", "80 mm", "82,5 mm"});
-    hidden->addRow("Impressora Térmica não fiscal", cpimptermica);
-    cbimpmatricial = choices({"76 mm", "89 mm"});
-    hidden->addRow("Impressora Matricial não fiscal", cbimpmatricial);
-    form->addRow(ocultos);
-    ocultos->hide();
-    pcConfig->addTab(tsGeral, "Geral");
-}
-
-void TFConfiguracao::buildSugeridos() {
-    tsSugeridos = new QWidget;
-    auto* col = new QVBoxLayout(tsSugeridos);
-    edPorcServMec = numberEdit(true);
-    gbPorcServMec = boxed("Porc. Serv. " + Termo_Profissional + ".", edPorcServMec, "%");
-    gbPorcServMec->hide();
-    col->addWidget(gbPorcServMec);
-    rgAgrupaComissao = new RadioChoice(" Agrupar comissão no " + Termo_Profissional + " Princ.?", kSimNao);
-    col->addWidget(rgAgrupaComissao);
-    edPorcISS = numberEdit(true);
-    col->addWidget(boxed(" Porc. ISS ", edPorcISS, "%"));
-    ceValidadeOrc = numberEdit(false);
-    col->addWidget(boxed(" Validade p/ Orçamentos ", ceValidadeOrc, "dias"));
-    mmScriptOrcamento = new QPlainTextEdit;
-    connect(mmScriptOrcamento, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = mmScriptOrcamento->toPlainText();
-        if (t.size() > 100) mmScriptOrcamento->setPlainText(t.left(100));
-    });
-    gbScriptOrcamento = boxed(" Script padrão para Orçamento: ", mmScriptOrcamento);
-    gbScriptOrcamento->hide();
-    col->addWidget(gbScriptOrcamento);
-    rgImprimeObs = new RadioChoice("Habilitar Impressão do campo Obs da tela de Contatos?", kSimNao);
-    rgImprimeObs->hide();
-    col->addWidget(rgImprimeObs);
-    col->addStretch();
-    pcConfig->addTab(tsSugeridos, "Sugeridos");
-}
-
-void TFConfiguracao::buildObrigatorios() {
-    tsObrigatorios = new QWidget;
-    auto* col = new QVBoxLayout(tsObrigatorios);
-    pcObrigatorios = new QTabWidget;
-    col->addWidget(pcObrigatorios);
-    auto page = [&](const QString& caption, const QList<RadioChoice*>& fields) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        for (RadioChoice* f : fields)
-            l->addWidget(f);
-        l->addStretch();
-        pcObrigatorios->addTab(w, caption);
-    };
-    auto obrig = [](const QString& campo, const QString& genero) {
-        return new RadioChoice(" \"" + campo + "\" - " + genero + "? ", kSimNao);
-    };
-    rgObrigCli_Fone1 = obrig("Fone 1", "Obrigatório");
-    rgObrigCli_DtNasc = obrig("Dt. Nasc", "Obrigatória");
-    rgObrigCli_Fone2 = obrig("Fone 2", "Obrigatório");
-    rgObrigCli_Fone3 = obrig("Fone 3", "Obrigatório");
-    rgObrigCli_Cep = obrig("CEP", "Obrigatório");
-    rgObrigCli_Endereco = obrig("Endereço", "Obrigatório");
-    rgObrigOS_Mecanico = obrig("Funcionário", "Obrigatório");
-    rgObrigOS_Km = obrig("KM", "Obrigatório");
-    rgObrigOS_Km->hide();
-    page("Cadastro de Clientes", {rgObrigCli_Fone1, rgObrigCli_DtNasc, rgObrigCli_Fone2, rgObrigCli_Fone3,
-                                  rgObrigCli_Cep, rgObrigCli_Endereco});
-    page("Cadastro de O.S.", {rgObrigOS_Mecanico, rgObrigOS_Km});
-    pcConfig->addTab(tsObrigatorios, "Campos Obrigatórios");
-}
-
-void TFConfiguracao::buildOutras() {
-    tsOutras = new QWidget;
-    auto* form = new QFormLayout(tsOutras);
-    rgOSduasVias = new RadioChoice(" Imprimir O.S. em duas vias? ", kSimNao);
-    form->addRow(rgOSduasVias);
-    edObsOS = new QLineEdit;
-    form->addRow("Observação para O.S.", edObsOS);
-    edObsOrc = new QLineEdit;
-    form->addRow("Observação para Orçamento de O.S.", edObsOrc);
-
-    auto* gbLembAniv = new QGroupBox(" Ulizar Lembrete de Aniversariantes? ");
-    auto* lemb = new QHBoxLayout(gbLembAniv);
-    rbLembAnivSim = new QRadioButton("Sim");
-    rbLembAnivNao = new QRadioButton("Não");
-    lemb->addWidget(rbLembAnivSim);
-    lemb->addWidget(rbLembAnivNao);
-    pnDias = new QWidget;
-    auto* dias = new QHBoxLayout(pnDias);
-    dias->setContentsMargins(0, 0, 0, 0);
-    lbDiasAntecedencia = new QLabel("Com");
-    ceDiasAntecedencia = numberEdit(false);
-    ceDiasAntecedencia->setMaximumWidth(60);
-    dias->addWidget(lbDiasAntecedencia);
-    dias->addWidget(ceDiasAntecedencia);
-    dias->addWidget(new QLabel("dias de Antecedência"));
-    lemb->addWidget(pnDias);
-    lemb->addStretch();
-    connect(rbLembAnivSim, &QRadioButton::toggled, pnDias, &QWidget::setEnabled);
-    connect(rbLembAnivSim, &QRadioButton::clicked, this, [this] {
-        if (pcConfig->currentWidget() == tsOutras) ceDiasAntecedencia->setFocus();
-    });
-    form->addRow(gbLembAniv);
-
-    edTextoRodape = new QLineEdit;
-    form->addRow("Texto do Rodapé dos Relatórios", edTextoRodape);
-    edSlogan = new QLineEdit;
-    form->addRow("Slogan para Orçamentos de Vendas", edSlogan);
-    edComentario = new QLineEdit;
-    form->addRow("Comentáios para Orçamentos de Vendas", edComentario);
-    for (QLineEdit* e : {edSlogan, edComentario}) {
-        e->hide();
-        form->labelForField(e)->hide();
-    }
-
-    gbQtdMaxImp = new QGroupBox(" Qtd. Máxima de Impressão ");
-    auto* qtd = new QFormLayout(gbQtdMaxImp);
-    ceMaxImpOrc = numberEdit(false);
-    qtd->addRow("Orçamento", ceMaxImpOrc);
-    ceMaxImpOS = numberEdit(false);
-    qtd->addRow("O.S.", ceMaxImpOS);
-    gbDescMax = new QGroupBox(" Desconto Máximo para Orçamentos/O.S. (%) ");
-    auto* desc = new QFormLayout(gbDescMax);
-    ceDescMaxServ = numberEdit(true);
-    desc->addRow("Serviços", ceDescMaxServ);
-    ceDescMaxProd = numberEdit(true);
-    desc->addRow("Produtos", ceDescMaxProd);
-    ceDescMaxFinal = numberEdit(true);
-    desc->addRow("Desc. Final", ceDescMaxFinal);
-    for (QGroupBox* g : {gbQtdMaxImp, gbDescMax}) {
-        form->addRow(g);
-        g->hide();
-    }
-    pcConfig->addTab(tsOutras, "Outras Configurações");
-}
-
-TLookupField* TFConfiguracao::lookup(const QString& item, const LookupSearch& search) {
-    auto* lk = new TLookupField;
-    lk->setObjectName(item);
-    lk->bind(&qryContas, item);
-    lk->LimpaSoTexto = true;
-    lk->PerguntaInclusao = false;
-    lk->sbNovo->hide();
-    lk->SqlPesquisa = search.sql;
-    lk->Colunas = search.columns;
-    lk->CampoChave = search.key;
-    lk->CampoLocalizar = search.locate;
-    lk->TituloPesquisa = search.caption;
-    lk->TabelaDescricao = search.table;
-    lk->CampoDescricao = "DESCRICAO";
-    lk->CampoChaveDescricao = search.key;
-    return lk;
-}
-
-TLookupField* TFConfiguracao::accountLookup(const QString& item, const QString& tipo) {
-    return lookup(item, {QString(SQL_PESQUISA_CONTA).replace("%2", tipo), "Descricao;Grupo", "COD_CONTA",
-                         "Descricao", "Contas Selecionadas", "TBL_CONTAS"});
-}
-
-void TFConfiguracao::buildFinanceiro() {
-    tsFinanceiro = new QWidget;
-    auto* col = new QVBoxLayout(tsFinanceiro);
-    auto* gbContas = new QGroupBox(" Contas Sugeridas: ");
-    auto* contas = new QFormLayout(gbContas);
-    lkContaOSIndiv = accountLookup("CONTA_PD_OS_INDIV", "C");
-    contas->addRow("Conta para O.S. Individual", lkContaOSIndiv);
-    lkContaOSAgrup = accountLookup("CONTA_PD_OS_AGRUP", "C");
-    contas->addRow("Conta para O.S. Agrupada", lkContaOSAgrup);
-    lkContaCompra = accountLookup("CONTA_PD_COMPRA", "D");
-    contas->addRow("Conta para Compra", lkContaCompra);
-    lkContaVenda = accountLookup("CONTA_PD_VENDA", "C");
-    contas->addRow("Conta para Venda", lkContaVenda);
-    lkContaDevolucao = accountLookup("CONTA_PD_DEVOLUCAO", "D");
-    contas->addRow("Conta para Devolução mercadoria / Entrada", lkContaDevolucao);
-    lkContaComissaoFunc = accountLookup("CONTA_PD_COMISSAO_FUNC", "D");
-    contas->addRow("Conta para Comissão " + Termo_Profissional, lkContaComissaoFunc);
-    lkContaComissaoVendedor = accountLookup("CONTA_PD_COMISSAO_VENDEDOR", "D");
-    contas->addRow("Conta para Comissao Vendedor", lkContaComissaoVendedor);
-    col->addWidget(gbContas);
-
-    lkBanco = lookup("BANCO_PD", {SQL_PESQUISA_BANCO, "Banco;Num_Agencia;Num_conta", "COD_CONTAS_FIN",
-                                  "Banco", "Bancos Selecionados", "TBL_CONTAS_FIN"});
-    col->addWidget(boxed(" Banco Padrão: ", lkBanco));
-    lkTipoFatura = lookup("TIPO_FAT_PD", {SQL_PESQUISA_TIPO_FATURA, "Tipo_Fatura", "COD_TIPO_FATURA",
-                                          "Tipo_Fatura", "Lista Tipo de Faturas", "TBL_TIPO_FATURA"});
-    col->addWidget(boxed(" Tipo de Fatura Padrão: ", lkTipoFatura));
-    for (QGroupBox* g : tsFinanceiro->findChildren<QGroupBox*>())
-        if (g != gbContas) g->layout()->itemAt(0)->widget()->setMinimumWidth(300);
-    col->addStretch();
-    pcConfig->addTab(tsFinanceiro, "Financeiro/Administrativo");
-}
-
-void TFConfiguracao::buildAgenda() {
-    tsAgenda = new QWidget;
-    auto* col = new QVBoxLayout(tsAgenda);
-    col->addWidget(new QLabel("Obs: O Período deve ser maior que 1 minuto e menor que 1439 minutos."));
-    rgAtivar = new RadioChoice("Utilizar Lembretes de Agenda", {"Não", "Sim"});
-    col->addWidget(rgAtivar);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("Período entre os avisos "));
-    edPeriodo = new QLineEdit;
-    edPeriodo->setObjectName("edPeriodo");
-    edPeriodo->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), edPeriodo));
-    edPeriodo->setMaximumWidth(80);
-    row->addWidget(edPeriodo);
-    row->addWidget(new QLabel("Minutos"));
-    row->addStretch();
-    col->addLayout(row);
-    col->addStretch();
-    connect(rgAtivar, &RadioChoice::clicked, this, [this] { beginAgendaEdit(); });
-    connect(edPeriodo, &QLineEdit::textEdited, this, [this] { checkTypedPeriod(); });
-    pcConfig->addTab(tsAgenda, "Config. Agenda");
-}
 
 void TFConfiguracao::declareItems() {
     auto text = [](QLineEdit* e) {
@@ -486,7 +184,7 @@ void TFConfiguracao::FormShow() {
             pcConfig->setTabVisible(pcConfig->indexOf(tab), false);
     gbQtdMaxImp->setEnabled(Tipo_Grupo == "A");
     gbDescMax->setEnabled(Tipo_Grupo == "A");
-    readAgenda();
+    agenda_->read();
     pcConfig->setCurrentWidget(onlyAgendaShown() ? tsAgenda : tsGeral);
 }
 
@@ -529,25 +227,6 @@ void TFConfiguracao::readItems() {
         item.show(Modulo->Le_Config(item.name, item.defaultValue));
 }
 
-void TFConfiguracao::readAgenda() {
-    db::Query q(&Modulo->Conect, &ibtConfig);
-    q.setSQL(SQL_AGENDA);
-    q.ParamByName("COD").setAsInteger(Cod_Usuario);
-    q.Open();
-    agendaKey_.reset();
-    ativarRead_.clear();
-    if (!q.IsEmpty()) {
-        agendaKey_ = q.FieldByName("COD_CONFIG_AGENDA").AsInteger();
-        ativarRead_ = q.FieldByName("ATIVAR").AsString();
-        const db::Field& periodo = q.FieldByName("PERIODO");
-        edPeriodo->setText(periodo.IsNull() ? QString() : configNumberText(periodo.AsString(), ','));
-    } else {
-        edPeriodo->clear();
-    }
-    rgAtivar->setIndex(ativarRead_ == "S" ? 1 : ativarRead_ == "N" ? 0 : -1);
-    agendaEditing_ = false;
-}
-
 bool TFConfiguracao::onlyAgendaShown() const {
     for (int i = 0; i < pcConfig->count(); ++i)
         if (pcConfig->widget(i) != tsAgenda && pcConfig->isTabVisible(i)) return false;
@@ -559,10 +238,11 @@ bool TFConfiguracao::onlyAgendaShown() const {
 bool TFConfiguracao::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edPeriodo) {
         if (event->type() == QEvent::FocusIn) {
-            beginAgendaEdit();
+            agenda_->beginEdit();
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) checkTypedPeriod();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                agenda_->checkTypedPeriod();
         }
     }
     return TForm::eventFilter(watched, event);
@@ -572,28 +252,6 @@ bool TFConfiguracao::FormKeyPreview(QKeyEvent* e) {
     if (e->key() != Qt::Key_F || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
     spFecharClick();
     return true;
-}
-
-void TFConfiguracao::beginAgendaEdit() {
-    agendaEditing_ = true;
-}
-
-void TFConfiguracao::checkTypedPeriod() {
-    const QString text = edPeriodo->text().trimmed();
-    if (text.isEmpty()) return;
-    bool ok = false;
-    const int minutes = text.toInt(&ok);
-    if (ok && minutes >= 1 && minutes <= 1439) return;
-    Mensagem(kMsgPeriodo, MessageKind::Informacao);
-    edPeriodo->setFocus();
-}
-
-bool TFConfiguracao::periodAccepted() const {
-    const QString text = edPeriodo->text().trimmed();
-    if (text.isEmpty()) return rgAtivar->index() != 1;
-    bool ok = false;
-    const int minutes = text.toInt(&ok);
-    return ok && minutes >= 1 && minutes <= 1439;
 }
 
 // ---- Saving ----------------------------------------------------------------------------------------
@@ -608,16 +266,12 @@ void TFConfiguracao::spFecharClick() {
 
 void TFConfiguracao::save() {
     // Every check before the first write.
-    if (!periodAccepted()) {
-        Mensagem(kMsgPeriodo, MessageKind::Informacao);
-        edPeriodo->setFocus();
-        return;
-    }
+    if (!agenda_->acceptsPeriod()) return;
     if (!onlyAgendaShown()) {
         writeIni();
         writeItems();
     }
-    if (agendaEditing_) writeAgenda();
+    if (agenda_->editing()) agenda_->write();
     Mensagem("Alterações feitas com sucesso!", MessageKind::Informacao);
 }
 
@@ -677,42 +331,4 @@ void TFConfiguracao::writeItems() {
         else
             storedItems_.insert(item.name, *value);
     }
-}
-
-void TFConfiguracao::writeAgenda() {
-    const QString text = edPeriodo->text().trimmed();
-    const int minutes = text.toInt();
-    const int ativar = rgAtivar->index();
-    db::Query q(&Modulo->Conect, &ibtConfig);
-    try {
-        q.setSQL(agendaKey_ ? SQL_AGENDA_ALTERA : SQL_AGENDA_INSERE);
-        q.ParamByName("USUARIO").setAsInteger(Cod_Usuario);
-        if (text.isEmpty())
-            q.ParamByName("PERIODO").setValue(QVariant());
-        else
-            q.ParamByName("PERIODO").setAsInteger(minutes);
-        if (ativar < 0)
-            q.ParamByName("ATIVAR").setValue(ativarRead_.isEmpty() ? QVariant() : QVariant(ativarRead_));
-        else
-            q.ParamByName("ATIVAR").setAsString(ativar == 1 ? "S" : "N");
-        if (agendaKey_) q.ParamByName("COD").setAsInteger(*agendaKey_);
-        q.ExecSQL();
-        if (q.RowsAffected() == 0)
-            throw db::DbError("A configuração da agenda deste usuário foi excluída por outra estação. "
-                              "Feche a janela e abra-a novamente.");
-        ibtConfig.CommitRetaining();
-    } catch (...) {
-        if (ibtConfig.InTransaction()) ibtConfig.RollbackRetaining();
-        throw;
-    }
-    if (!agendaKey_) {
-        q.setSQL("select COD_CONFIG_AGENDA from TBL_CONFIG_AGENDA where CH_COD_USUARIO = :COD");
-        q.ParamByName("COD").setAsInteger(Cod_Usuario);
-        q.Open();
-        if (!q.IsEmpty()) agendaKey_ = q.Fields(0).AsInteger();
-        q.Close();
-    }
-    if (ativar >= 0) ativarRead_ = ativar == 1 ? "S" : "N";
-    agendaEditing_ = false;
-    Modulo->setAgendaPeriod(minutes);
 }

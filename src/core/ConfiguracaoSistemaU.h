@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class ConfiguracaoSistemaAgenda;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -127,35 +128,15 @@ private:
         std::function<void(const QString&)> show;
         std::function<std::optional<QString>()> value;
     };
-    void buildGeral();
-    void buildSugeridos();
-    void buildObrigatorios();
-    void buildOutras();
-    void buildFinanceiro();
-    void buildAgenda();
     void declareItems();
-    // The search of a lookup: its SQL, pick-list columns, key, located column, caption and the table
-    // whose DESCRICAO shows the key.
-    struct LookupSearch {
-        QString sql, columns, key, locate, caption, table;
-    };
-    TLookupField* lookup(const QString& item, const LookupSearch& search);
-    TLookupField* accountLookup(const QString& item, const QString& tipo);
 
     void readIni();
     void readItems();
-    void readAgenda();
     // Every tab but "Config. Agenda" is hidden.
     bool onlyAgendaShown() const;
-    // The period is acceptable for saving (a whole number from 1 to 1439, or empty while "Não").
-    bool periodAccepted() const;
-    // Checks a typed period; a refused one is told and keeps the focus.
-    void checkTypedPeriod();
-    void beginAgendaEdit();
     void save();
     void writeIni();
     void writeItems();
-    void writeAgenda();
 
     db::Transaction ibtConfig;
     db::Query qryContas; // the keys of the lookups, never posted
@@ -165,7 +146,5 @@ private:
     bool loginInicialStored_ = false;
     QString lembAnivLido_;  // LEMB_ANIV as read or last written: "S" or "N"
     QString diasAntecLido_; // DIAS_ANTEC as read or last written, as a whole number
-    std::optional<int> agendaKey_;
-    QString ativarRead_;
-    bool agendaEditing_ = false;
+    ConfiguracaoSistemaAgenda* agenda_;
 };

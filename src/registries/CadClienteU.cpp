@@ -1,18 +1,15 @@
 #include "CadClienteU.h"
 
-#include "BuscaMunicipio.h"
-#include "CaixasLeitura.h"
+#include "CadClienteBancos.h"
+#include "CadClienteContatos.h"
+#include "CadClienteEnderecos.h"
+#include "CadClienteNFe.h"
+#include "CadClienteOutros.h"
 #include "Clock.h"
 #include "ContatoInputsU.h"
-#include "DbCheckBox.h"
-#include "DbComboBox.h"
 #include "DbEdit.h"
 #include "DbError.h"
-#include "DbLookupCombo.h"
-#include "DbMemo.h"
-#include "DbRadioGroup.h"
 #include "EditorRequest.h"
-#include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -21,11 +18,7 @@
 #include "RotinasU.h"
 
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,10 +27,7 @@
 
 namespace {
 
-const QStringList kUFs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 const QString kSemTipo = "É Nessario selecionar ao menos um Tipo Contato";
-const QString kMunicipio = "Município";
 
 QString columns() {
     return "C.NOME, C.CODIGO, C.NOME_FANTASIA, C.CH_COD_CATEG, C.DATACAD, C.TIPOPESSOA, C.CH_COD_USUARIO, "
@@ -63,21 +53,25 @@ QString columns() {
            "C.ENDENT_COMPLEMENTO_G05, C.ENDENT_BAIRRO_G06, C.ENDENT_CODMUNICIPIO_G07";
 }
 
-ui::DbEdit* upper(ui::DbEdit* e) {
+} // namespace
+
+const QString TFCadCliente::kMunicipio = "Município";
+
+const QStringList& TFCadCliente::UFs() {
+    static const QStringList ufs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                                    "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                                    "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    return ufs;
+}
+
+ui::DbEdit* TFCadCliente::upper(ui::DbEdit* e) {
     e->setCharCase(ui::DbEdit::CharCase::Upper);
     return e;
 }
 
-bool isEmptyKey(const QVariant& v) {
+bool TFCadCliente::isEmptyKey(const QVariant& v) {
     return !v.isValid() || v.toString().isEmpty() || v.toString() == "0";
 }
-
-} // namespace
-
-// What a lookup box of this editor searches and shows.
-struct LookupSetup {
-    QString name, field, sql, columns, key, locate, title, label, table, description, descriptionKey;
-};
 
 const EditorSpec& TFCadCliente::Spec() {
     static const EditorSpec spec{"Cadastro de Contatos",
@@ -116,16 +110,12 @@ TFCadCliente::TFCadCliente() : qryPais(&Modulo->Conect, &ibtTabela) {
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName("PageControl1");
     body->addWidget(PageControl1);
-    auto page = [this](const QString& caption) {
-        auto* w = new QWidget;
-        PageControl1->addTab(w, caption);
-        return w;
-    };
-    buildContatos(page("Contatos"));
-    buildEnderecos(page("Endereços"));
-    buildNFe(page("Inf. NFe"));
-    buildBancos(page("Inf. Bancárias"));
-    buildOutros(page("Outros (Pessoa Física)"));
+    // Each page adds itself to PageControl1 before building its inputs.
+    new CadClienteContatos(this);
+    new CadClienteEnderecos(this);
+    nfe_ = new CadClienteNFe(this);
+    bancos_ = new CadClienteBancos(this);
+    new CadClienteOutros(this);
     sbProdutos = new QPushButton("Produtos --->", Panel2);
     sbProdutos->setObjectName("sbProdutos");
     sbProdutos->setToolTip("Produtos vendidos pelo Fornecedor");
@@ -153,9 +143,9 @@ TFCadCliente::TFCadCliente() : qryPais(&Modulo->Conect, &ibtTabela) {
         const QString name = qryTabela.Fields(index).FieldName();
         runGuarded([this, name] {
             if (name == "CH_COD_CATEG") showProductsButton();
-            if (name == "CH_COD_AGENBANC1") showBank(1);
-            if (name == "CH_COD_AGENBANC2") showBank(2);
-            if (name == "ENDDEST_CODMUNICIPIO_E10") showMunicipality();
+            if (name == "CH_COD_AGENBANC1") bancos_->showBank(1);
+            if (name == "CH_COD_AGENBANC2") bancos_->showBank(2);
+            if (name == "ENDDEST_CODMUNICIPIO_E10") nfe_->showMunicipality();
             if (name == "TIPOPESSOA") applyPersonRule();
         });
     });
@@ -173,263 +163,6 @@ void TFCadCliente::setUpLookup(TLookupField* lk, const LookupSetup& s) {
     lk->TabelaDescricao = s.table;
     lk->CampoDescricao = s.description;
     lk->CampoChaveDescricao = s.descriptionKey;
-}
-
-void TFCadCliente::buildContatos(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    auto* top = new QWidget(p);
-    l->addWidget(top);
-    FieldGrid grid(top, &qryTabela);
-    edNome = upper(grid.field("Nome", "NOME"));
-    edCodigo = grid.beside("Código", "CODIGO");
-    edCodigo->link().setReadOnly(true);
-    edDataCad = grid.beside("Dt. Cadastro", "DATACAD");
-    edDataCad->link().setReadOnly(true);
-    edFantasia = upper(grid.field("Nome Fantasia", "NOME_FANTASIA"));
-    rgTipoPessoa =
-        grid.add("", new ui::DbRadioGroup("Tipo Pessoa", {"Jurídica", "Física"}, {"J", "F"}, 2), true);
-    rgTipoPessoa->setObjectName("TIPOPESSOA");
-    rgTipoPessoa->bind(&qryTabela, "TIPOPESSOA");
-    edUsuario = grid.beside("Usuário (Cadastro)", "USUARIO");
-    edUsuario->link().setReadOnly(true);
-    lkCategoria = grid.add("Categoria", new TLookupField);
-    setUpLookup(lkCategoria, {"lkCategoria", "CH_COD_CATEG",
-                              "Select M.COD_CATEGORIA, M.DESCRICAO AS Categoria\rFROM TBL_CATEGORIA M\r"
-                              "WHERE M.DESCRICAO LIKE %1\rORDER BY M.DESCRICAO",
-                              "Categoria", "COD_CATEGORIA", "Categoria", "Categorias Selecionadas",
-                              "Categoria", "TBL_CATEGORIA", "DESCRICAO", "COD_CATEGORIA"});
-    lkCategoria->ClasseEditor = "TFCadCategoria";
-    edFone1 = grid.field<DbFoneEdit>("Fone - 1", "FONE1");
-    edFone2 = grid.beside<DbFoneEdit>("Fone-2", "FONE2");
-    edFone3 = grid.beside<DbFoneEdit>("Fone Contato", "FONE3");
-    edContato = upper(grid.field("Contato", "CONTATO"));
-    edEmail = grid.add("E-Mail", new DbCheckedEdit(Valida_Email, "e-mail inválido!"), true);
-    edEmail->setObjectName("EMAIL");
-    edEmail->bind(&qryTabela, "EMAIL");
-    edSite = grid.beside("Site", "SITE");
-    auto nascimento = [&](const QString& label, const QString& name, int width, bool beside) {
-        auto* e = grid.add(label, new DbZeroFilledEdit(width), beside);
-        e->setObjectName(name);
-        e->bind(&qryTabela, name);
-        return e;
-    };
-    edDiaNasc = nascimento("Dt. Nascimento", "DIA_NASC", 2, false);
-    edMesNasc = nascimento("/", "MES_NASC", 2, true);
-    edAnoNasc = nascimento("/", "ANO_NASC", 4, true);
-    edInscMun = grid.field("Insc. Mun.", "INSCMUN");
-    edInscEst = grid.beside("Insc. Est.", "INSCEST");
-    edRG = grid.field("RG", "RG");
-    edCPF = grid.add("CPF", new DbCheckedEdit(Valida_CPF, "CPF inválido!"), true);
-    edCPF->setObjectName("CPF");
-    edCPF->bind(&qryTabela, "CPF");
-    edCPF->setEditMask("999.999.999-99;1;_");
-    edCGC = grid.add("CNPJ", new DbCheckedEdit(Valida_CNPJ, "CNPJ inválido!"), true);
-    edCGC->setObjectName("CGC");
-    edCGC->bind(&qryTabela, "CGC");
-    edCGC->setEditMask("99.999.999/9999-99;1;_");
-    grid.field<ui::DbMemo>("Obs.", "OBS");
-
-    auto* tipos = new QGroupBox("Tipo Contato", p);
-    tipos->setObjectName("gbTipoContato");
-    auto* tl = new QGridLayout(tipos);
-    for (int i = 0; i < Tipos().size(); ++i) {
-        auto* cb = new ui::DbCheckBox(Tipos().at(i).rotulo, tipos);
-        cb->setObjectName(Tipos().at(i).campo);
-        cb->bind(&qryTabela, Tipos().at(i).campo);
-        cb->installEventFilter(this);
-        tl->addWidget(cb, i / 5, i % 5);
-        cbTipos << cb;
-    }
-    sbconfigcomissaovend = new QToolButton(tipos);
-    sbconfigcomissaovend->setObjectName("sbconfigcomissaovend");
-    sbconfigcomissaovend->setText("Config. Comissão");
-    sbconfigcomissaovend->hide();
-    tl->addWidget(sbconfigcomissaovend, 2, 0, 1, 2);
-    connect(sbconfigcomissaovend, &QToolButton::clicked, this,
-            [this] { runGuarded([this] { sbconfigcomissaovendClick(); }); });
-    l->addWidget(tipos);
-
-    auto* termos = new QGroupBox(p);
-    auto* tg = new QVBoxLayout(termos);
-    auto* msgRow = new QWidget(termos);
-    FieldGrid mg(msgRow, &qryTabela);
-    edMensagem = mg.field("Mensagem para Orçamentos e O.S.", "MENSAGEM");
-    tg->addWidget(msgRow);
-    auto* radios = new QHBoxLayout;
-    rgTipoMensagem =
-        new ui::DbRadioGroup("Tipo da Mensagem", {"Informativa", "Bloqueio"}, {"I", "B"}, 2, termos);
-    rgTipoMensagem->bind(&qryTabela, "TIPO_MENSAGEM");
-    rgTipoPreco =
-        new ui::DbRadioGroup(" Tipo de Preço de Venda ", {"Varejo", "Atacado"}, {"V", "A"}, 2, termos);
-    rgTipoPreco->bind(&qryTabela, "TIPO_PRECO");
-    rgConsumidor =
-        new ui::DbRadioGroup("Tipo Consumidor", {"Consumidor Final", "Distribuidor"}, {"S", "N"}, 2, termos);
-    rgConsumidor->bind(&qryTabela, "TIPO_CONSUMIDORFINAL");
-    for (QWidget* w : {static_cast<QWidget*>(rgTipoMensagem), static_cast<QWidget*>(rgTipoPreco),
-                       static_cast<QWidget*>(rgConsumidor)})
-        radios->addWidget(w);
-    sbHistVendaServ = historyButton(termos, "Hist.Serv.", "Histórico de Vendas (Serviços)", "sbHistVendaServ",
-                                    "TFLtHistVendaServCliente");
-    sbHistVenda = historyButton(termos, "Hist.Prod.", "Histórico de Vendas (Produtos)", "sbHistVenda",
-                                "TFLtHistVendaCliente");
-    sbHistFinanc = historyButton(termos, "Hist.Financ.", "Histórico Financeiro", "sbHistFinanc",
-                                 "TFLtHistFinancCliente");
-    for (QToolButton* b : {sbHistVendaServ, sbHistVenda, sbHistFinanc})
-        radios->addWidget(b);
-    tg->addLayout(radios);
-    l->addWidget(termos);
-
-    connect(rgTipoPessoa, &ui::DbRadioGroup::changed, this, [this] { applyPersonRule(); });
-    edNome->installEventFilter(this);
-    edFantasia->installEventFilter(this);
-}
-
-QToolButton* TFCadCliente::historyButton(QWidget* parent, const QString& caption, const QString& hint,
-                                         const QString& name, const QString& className) {
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setObjectName(name);
-    connect(b, &QToolButton::clicked, this, [this, name, className] {
-        runGuarded([this, name, className] { openHistory(name, className); });
-    });
-    return b;
-}
-
-void TFCadCliente::buildEnderecos(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    auto group = [&](const QString& caption, const QString& suffix, ui::DbMaskEdit*& cep, QToolButton*& sb,
-                     ui::DbEdit*& endereco, ui::DbEdit*& bairro, ui::DbEdit*& cidade, ui::DbComboBox*& uf,
-                     ui::DbEdit*& pais, bool cobranca) {
-        auto* g = new QGroupBox(caption, p);
-        l->addWidget(g);
-        FieldGrid grid(g, &qryTabela);
-        cep = grid.field<ui::DbMaskEdit>("CEP", "CEP" + suffix);
-        cep->setEditMask("99999-999;1;_");
-        cep->installEventFilter(this);
-        sb = grid.add("", new QToolButton, true);
-        sb->setObjectName(cobranca ? "sbCepCob" : "sbCep");
-        sb->setToolTip("Buscar endereço através do CEP.");
-        sb->setText("...");
-        connect(sb, &QToolButton::clicked, this,
-                [this, cobranca] { runGuarded([this, cobranca] { Busca_Cep(cobranca); }); });
-        endereco = upper(grid.field("Endereço", "ENDERECO" + suffix));
-        bairro = upper(grid.field(cobranca ? "Setor" : "Bairro", "BAIRRO" + suffix));
-        cidade = upper(grid.field("Cidade", "CIDADE" + suffix));
-        uf = grid.beside<ui::DbComboBox>("UF", "ESTADO" + suffix);
-        uf->setEditable(true);
-        uf->setChoices(kUFs);
-        pais = upper(grid.field("País", "PAIS" + suffix));
-        upper(grid.beside("Cx. Postal", "CX_POSTAL" + suffix));
-    };
-    group("Endereço", "", edCep, sbCep, edEndereco, edBairro, edCidade, cbEstado, edPais, false);
-    group("Endereço de Cobrança", "_COB", edCepCob, sbCepCob, edEnderecoCob, edBairroCob, edCidadeCob,
-          cbEstadoCob, edPaisCob, true);
-    btCopiaEndereco = new QPushButton("   Copia Endereço p/ Inf. NFe (Endereço)", p);
-    btCopiaEndereco->setObjectName("btCopiaEndereco");
-    connect(btCopiaEndereco, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { btCopiaEnderecoClick(); }); });
-    l->addWidget(btCopiaEndereco);
-}
-
-void TFCadCliente::buildNFe(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    auto* g = new QGroupBox("Endereço Destino", p);
-    l->addWidget(g);
-    FieldGrid grid(g, &qryTabela);
-    edCepDest = grid.field<ui::DbMaskEdit>("CEP", "ENDDEST_CEP_E13");
-    edCepDest->setEditMask("99999-999;0;_");
-    edLogradouroDest = upper(grid.field("End. Logradouro", "ENDDEST_LOGRADOURO_E06"));
-    upper(grid.field("Número", "ENDDEST_NUMERO_E07"));
-    upper(grid.beside("Complemento", "ENDDEST_COMPLEMENTO_E08"));
-    edBairroDest = upper(grid.field("Bairro", "ENDDEST_BAIRRO_E09"));
-    cbPais = grid.field<ui::DbLookupCombo>("País", "ENDDEST_CODPAIS_E14");
-    cbPais->setListSource(&qryPais, "CODIGO_PAIS", "PAIS");
-    lkMunicipio = grid.add(kMunicipio, new TLookupField(g));
-    // Abroad ("EXTERIOR") is a municipality a contact may have.
-    BuscaMunicipio busca{"lkMunicipio", "ENDDEST_CODMUNICIPIO_E10", kMunicipio, false};
-    busca.aviso = " não encontrado(a)! clique no botão filtro (seta para baixo) ao lado do campo ";
-    busca.limpa = [this] { edUFMunicipio->clear(); };
-    busca.configura(lkMunicipio, &qryTabela);
-    connect(lkMunicipio, &TLookupField::chaveAlterada, this,
-            [this](const QVariant& key) { runGuarded([this, key] { municipalityChosen(key); }); });
-    edCodMunicipio = grid.beside("Cod. Municipio", "ENDDEST_CODMUNICIPIO_E10");
-    edCodMunicipio->link().setReadOnly(true);
-    edUFMunicipio = caixaInformativa(grid, "UF", "edUFMunicipio", true);
-    auto* nota =
-        grid.add("", new QLabel("Para operações com o exterior informar \"EXTERIOR\" no campo Município "
-                                "e informar o país no campo \"País\""));
-    nota->setWordWrap(true);
-    auto* g2 = new QGroupBox("Informações Adicionais", p);
-    l->addWidget(g2);
-    FieldGrid grid2(g2, &qryTabela);
-    edSuframa = grid2.field("Inscrição na SUFRAMA", "INSCRICAO_SUFRAMA_E18");
-    auto* info =
-        grid2.add("", new QLabel("A inscrição na SUFRAMA é obrigatória nas operações com as áreas com "
-                                 "benefícios de incentivos fiscais da Zona Franca de Manaus e das "
-                                 "Áreas de Livre Comércio."));
-    info->setWordWrap(true);
-    l->addStretch();
-}
-
-void TFCadCliente::buildBancos(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    for (int n : {1, 2}) {
-        const QString s = QString::number(n);
-        auto* g = new QGroupBox(n == 1 ? "Informações Bancárias 1" : "Informações Bancária 2", p);
-        l->addWidget(g);
-        FieldGrid grid(g, &qryTabela);
-        auto* lk = grid.add("Agência Bancária", new TLookupField(g));
-        setUpLookup(lk, {"lkBanco" + s, "CH_COD_AGENBANC" + s,
-                         "Select M.COD_AGENBANC, M.NOME AS Banco\rFROM TBL_AGENBANC M\r"
-                         "WHERE UPPER(M.NOME) LIKE %1\rORDER BY M.NOME",
-                         "Banco", "COD_AGENBANC", "Banco", "Agência Bancária Selecionada", "Agência Bancária",
-                         "TBL_AGENBANC", "NOME", "COD_AGENBANC"});
-        lk->sbNovo->hide();
-        lk->lbDica->setText("Filtro(F3)");
-        if (n == 1)
-            lk->NaoEncontrado = [] {};
-        else
-            lk->NaoEncontrado = [lk] { lk->edLookup->setFocus(); };
-        QLineEdit* site = caixaInformativa(grid, "Site", "edSiteBanco" + s, false);
-        QLineEdit* comp = caixaInformativa(grid, "Cód. Compensação", "edCompensacao" + s, true);
-        grid.field("N. Agência", "AGENCIA" + s);
-        grid.beside("N. Conta", "N_CONTA" + s);
-        DbFoneEdit* tel = grid.field<DbFoneEdit>("Fone", "TEL_BANCO" + s);
-        upper(grid.beside("Gerente", "GERENTE" + s));
-        upper(grid.field("Cidade", "CIDADE_BANCO" + s));
-        auto* uf = grid.beside<ui::DbComboBox>("UF", "UF_BANCO" + s);
-        uf->setEditable(true);
-        uf->setChoices(n == 1 ? kUFs : QStringList{""} + kUFs);
-        grid.field("Obs.", "OBS_BANCO" + s);
-        (n == 1 ? lkBanco1 : lkBanco2) = lk;
-        (n == 1 ? edSiteBanco1 : edSiteBanco2) = site;
-        (n == 1 ? edCompensacao1 : edCompensacao2) = comp;
-        (n == 1 ? edTelBanco1 : edTelBanco2) = tel;
-    }
-    l->addStretch();
-}
-
-void TFCadCliente::buildOutros(QWidget* p) {
-    auto* l = new QVBoxLayout(p);
-    auto* top = new QWidget(p);
-    l->addWidget(top);
-    FieldGrid grid(top, &qryTabela);
-    auto* ec = grid.field<ui::DbComboBox>("Estado Civil", "ESTADOCIVIL");
-    ec->setChoices({"SOLTEIRO(A)", "CASADO(A)", "DIVORCIADO(A)", "VIUVO(A)"});
-    upper(grid.field("Nacionalidade", "NACIONALIDADE"));
-    upper(grid.field("Profissão", "PROFISSAO"));
-    upper(grid.field("Naturalidade", "NATURALIDADE"));
-    auto* g = new QGroupBox("Dados do Conjuge", p);
-    l->addWidget(g);
-    FieldGrid gc(g, &qryTabela);
-    edCPFConjuge = gc.add("CPF", new DbCheckedEdit(Valida_CPF, "CPF inválido!"));
-    edCPFConjuge->setObjectName("CPF_CONJUGE");
-    edCPFConjuge->bind(&qryTabela, "CPF_CONJUGE");
-    edCPFConjuge->setEditMask("999.999.999-99;1;_");
-    edNomeConjuge = upper(gc.field("Nome", "NOME_CONJUGE"));
-    gc.field("RG", "RG_CONJUGE");
-    l->addStretch();
 }
 
 // ---- showing ----
@@ -464,9 +197,9 @@ void TFCadCliente::recordShown() {
     if (!qryTabela.Active()) return;
     applyPersonRule();
     showProductsButton();
-    showBank(1);
-    showBank(2);
-    showMunicipality();
+    bancos_->showBank(1);
+    bancos_->showBank(2);
+    nfe_->showMunicipality();
     const QVariant code = keyField().Value();
     if (code == shownCode_ && shownCode_.isValid()) return;
     shownCode_ = code;
@@ -494,38 +227,6 @@ void TFCadCliente::showProductsButton() {
     const QVariant cat = qryTabela.Active() ? field("CH_COD_CATEG").Value() : QVariant();
     sbProdutos->setVisible(!isEmptyKey(cat) && cat.toInt() == 2);
     sbProdutos->setEnabled(!Bloqueia_Produtos);
-}
-
-void TFCadCliente::showBank(int n) {
-    QLineEdit* site = n == 1 ? edSiteBanco1 : edSiteBanco2;
-    QLineEdit* comp = n == 1 ? edCompensacao1 : edCompensacao2;
-    const QVariant key =
-        qryTabela.Active() ? field("CH_COD_AGENBANC" + QString::number(n)).Value() : QVariant();
-    site->clear();
-    comp->clear();
-    if (isEmptyKey(key)) return;
-    db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL("select * from TBL_AGENBANC\nwhere COD_AGENBANC=:cod");
-    q.ParamByName("cod").setValue(key);
-    q.Open();
-    if (q.IsEmpty()) return;
-    site->setText(q.FieldByName("SITE").AsString());
-    comp->setText(q.FieldByName("N_COMPENSACAO").AsString());
-}
-
-void TFCadCliente::showMunicipality() {
-    const QVariant key = qryTabela.Active() ? field("ENDDEST_CODMUNICIPIO_E10").Value() : QVariant();
-    edUFMunicipio->clear();
-    if (isEmptyKey(key)) return;
-    edUFMunicipio->setText(Busca_Descricao("TBL_NF_MUNICIPIO_IBGE", "SIGLA_UF", "MUNICIPIO", key));
-}
-
-void TFCadCliente::municipalityChosen(const QVariant& key) {
-    showMunicipality();
-    if (isEmptyKey(key) || !isEditing()) return;
-    // Abroad keeps the country the user chose; any municipality of ours is in Brazil.
-    if (Busca_Descricao("TBL_NF_MUNICIPIO_IBGE", "MUNICIPIO_NOME", "MUNICIPIO", key) != "EXTERIOR")
-        field("ENDDEST_CODPAIS_E14").setValue("1058");
 }
 
 // ---- editing ----

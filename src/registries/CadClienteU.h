@@ -8,9 +8,10 @@ class QPushButton;
 class QToolButton;
 class QLabel;
 class TLookupField;
-struct LookupSetup;
 class DbCheckedEdit;
 class DbFoneEdit;
+class CadClienteBancos;
+class CadClienteNFe;
 namespace ui {
 class DbRadioGroup;
 class DbMaskEdit;
@@ -130,14 +131,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pages build the inputs above and show what follows the record on them.
+    friend class CadClienteContatos;
+    friend class CadClienteEnderecos;
+    friend class CadClienteNFe;
+    friend class CadClienteBancos;
+    friend class CadClienteOutros;
+
+    static const QString kMunicipio;
+    static const QStringList& UFs();
+    static ui::DbEdit* upper(ui::DbEdit* e);
+    static bool isEmptyKey(const QVariant& v);
+
+    // What a lookup box of this editor searches and shows.
+    struct LookupSetup {
+        QString name, field, sql, columns, key, locate, title, label, table, description, descriptionKey;
+    };
     void setUpLookup(TLookupField* lookup, const LookupSetup& setup);
-    void buildContatos(QWidget* page);
-    void buildEnderecos(QWidget* page);
-    void buildNFe(QWidget* page);
-    void buildBancos(QWidget* page);
-    void buildOutros(QWidget* page);
-    QToolButton* historyButton(QWidget* parent, const QString& caption, const QString& hint,
-                               const QString& name, const QString& className);
     // Opens another subsystem's window on this contact, after the group's right for the button.
     void openHistory(const QString& rightKey, const QString& className);
     bool buttonAllowed(const QString& rightKey);
@@ -145,14 +155,13 @@ private:
     void recordShown();
     void applyPersonRule();
     void showProductsButton();
-    void showBank(int n);
-    void showMunicipality();
-    void municipalityChosen(const QVariant& key);
     void checkDuplicateName();
     void reopenOn(const QVariant& key);
     // Shows the page holding the box and puts the focus in it.
     void focusOnPage(QWidget* box);
 
+    CadClienteNFe* nfe_;
+    CadClienteBancos* bancos_;
     QVariant shownCode_;
     QString warnedName_;
     bool comissaoShown_ = false;
