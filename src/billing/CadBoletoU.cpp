@@ -1,26 +1,20 @@
 #include "CadBoletoU.h"
 
 #include "AllOrNothing.h"
+#include "BoletoCabecalhoU.h"
+#include "BoletoComposicaoU.h"
 #include "BoletoImgTextos.h"
 #include "BoletoImgU.h"
-#include "CaixasLeitura.h"
 #include "Clock.h"
-#include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
-#include "DbDateEdit.h"
-#include "DbEdit.h"
 #include "DbGrid.h"
-#include "DbLookupCombo.h"
-#include "DbMemo.h"
 #include "EGeradorBoleto.h"
 #include "EditorRequest.h"
 #include "Field.h"
-#include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ImpMatricialDocumentosU.h"
-#include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "RotinasU.h"
@@ -28,18 +22,11 @@
 #include "Transaction.h"
 
 #include <QAction>
-#include <QColor>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPalette>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,93 +42,6 @@ const QString kBolItens =
     "left join TBL_MOVIMENTO M on (M.COD_MOVIMENTO = I.CHMOVIMENTO)\n"
     "where I.CHBOLETO = :cod\n"
     "order by M.NUM_DOC, I.CODIGO";
-const QString kBolInsereItem =
-    "insert into TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) values (:CHBOLETO, "
-    ":CHMOVIMENTO, :VALOR)";
-
-// The row colours of the items: the movement's kind, settlement and custody.
-class BolCoresItens : public QStyledItemDelegate {
-public:
-    BolCoresItens(db::Query* itens, QObject* parent) : QStyledItemDelegate(parent), itens_(itens) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem o(option);
-        initStyleOption(&o, index);
-        const QStringList nomes = itens_->FieldNames();
-        auto valor = [&](const char* campo) {
-            const int i = nomes.indexOf(campo);
-            if (i < 0 || index.row() >= itens_->RecordCount()) return QString();
-            return itens_->valueAt(index.row(), i).toString().trimmed();
-        };
-        const QString tipo = valor("TIPO_DC");
-        const bool debito = tipo == "D" || tipo == "I";
-        QColor fundo = Qt::white;
-        if (valor("BAIXA") == "S")
-            fundo = option.palette.color(QPalette::Button);
-        else if (valor("CUSTODIA") == "S")
-            fundo = QColor(255, 255, 128);
-        QColor texto = debito ? Qt::red : Qt::blue;
-        if (o.state & QStyle::State_Selected) {
-            fundo = debito ? Qt::red : Qt::blue;
-            texto = Qt::white;
-        }
-        p->fillRect(o.rect, fundo);
-        p->setPen(texto);
-        p->drawText(o.rect.adjusted(3, 0, -3, 0), (o.displayAlignment | Qt::AlignVCenter).toInt(), o.text);
-    }
-
-private:
-    db::Query* itens_;
-};
-
-const QString kBolNaoLocalizado = "Movimento não localizado!";
-const QString kBolDespesa = "Não é possível gerar este boleto, pois se trata de Despesa.";
-const QString kBolValorZero = "Campo (Valor) deve ser maior que zero!";
-
-// A live movement installment that may go on a slip: a receivable on no slip yet. Otherwise tells why
-// and aborts. With `trava` its row stays locked until `t` ends, so no other slip takes it meanwhile.
-db::Money bolMovimentoLivre(db::Transaction& t, int movimento, bool trava) {
-    db::Query q(&Modulo->Conect, &t);
-    q.setSQL(QString("select VALOR_TOTAL, TIPO_DC from TBL_MOVIMENTO\n"
-                     "where COD_MOVIMENTO = :cod and coalesce(EXCLUSAO, 'N') <> 'S'") +
-             (trava ? "\nwith lock" : ""));
-    q.ParamByName("cod").setAsInteger(movimento);
-    q.Open();
-    if (q.IsEmpty()) {
-        Mensagem(kBolNaoLocalizado, MessageKind::Alerta);
-        db::Abort();
-    }
-    const db::Money valor = q.FieldByName("VALOR_TOTAL").AsMoney();
-    const QString tipo = q.FieldByName("TIPO_DC").AsString().trimmed();
-    q.Close();
-    if (tipo != "C") {
-        Mensagem(kBolDespesa, MessageKind::Alerta);
-        db::Abort();
-    }
-    q.setSQL("select first 1 CHBOLETO from TBL_ITENS_BOLETO where CHMOVIMENTO = :cod order by CHBOLETO");
-    q.ParamByName("cod").setAsInteger(movimento);
-    q.Open();
-    if (!q.IsEmpty()) {
-        Mensagem("Movimento " + QString::number(movimento) + " já incluído no boleto nº " +
-                     q.Fields(0).AsString() + "!",
-                 MessageKind::Alerta);
-        db::Abort();
-    }
-    return valor;
-}
-
-// After its items changed, a slip still worth more than zero; otherwise the save's refusal.
-void bolTotalPositivo(db::Transaction& t, int boleto) {
-    db::Query q(&Modulo->Conect, &t);
-    q.setSQL("select VALOR - coalesce(DESCONTO, 0) + coalesce(VL_ACRESCIMO, 0) from TBL_BOLETO\n"
-             "where CODIGO = :cod");
-    q.ParamByName("cod").setAsInteger(boleto);
-    q.Open();
-    if (!q.IsEmpty() && q.Fields(0).AsMoney() <= db::Money()) {
-        Mensagem(kBolValorZero, MessageKind::Alerta);
-        db::Abort();
-    }
-}
 
 // One entry of an opener's movement list: "code;value".
 struct BolEntrada {
@@ -168,6 +68,7 @@ BolEntrada bolEntrada(const QString& texto) {
 
 const QString TFCadBoleto::kSemConfiguracao =
     "Nenhuma configuração de boleto registrada, para configurar vá em (Sistema - Configura Boleto)!!!";
+const QString TFCadBoleto::kValorZero = "Campo (Valor) deve ser maior que zero!";
 
 const EditorSpec& TFCadBoleto::Spec() {
     static const EditorSpec spec{
@@ -196,108 +97,15 @@ void TFCadBoleto::build() {
 
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(4, 4, 4, 4);
-    auto* campos = new QWidget(Panel2);
-    corpo->addWidget(campos);
-    FieldGrid grid(campos, &qryTabela);
-    auto* codigo = grid.field("Código", "CODIGO");
-    caixasSoLeitura({codigo});
-    auto* descricao = grid.beside("Descrição", "DESCRICAO");
-    descricao->setCharCase(ui::DbEdit::CharCase::Upper);
-    auto* numDoc = grid.beside("Núm. Doc.", "NUM_DOC");
-    numDoc->setCharCase(ui::DbEdit::CharCase::Upper);
-    grid.field<ui::DbDateEdit>("Dt. Documento", "DATA_DOC");
-    grid.beside<ui::DbDateEdit>("Dt. Vencimento", "DATA_VENC");
-    auto* valor = grid.beside<ui::DbCurrencyEdit>("Valor", "VALOR");
-    edValor = valor;
-    auto* impressao = grid.beside<ui::DbDateEdit>("Dt. Impressão", "DATA_IMPRESSAO");
-    caixasSoLeitura({impressao});
-    edUsuario = grid.add("Usuário", new QLineEdit(campos), true);
-    edUsuario->setObjectName("edUsuario");
-    edUsuario->setReadOnly(true);
-    edUsuario->setFocusPolicy(Qt::NoFocus);
-
-    edSacado = new TLookupField(campos);
-    edSacado->setObjectName("CHCLIENTE");
-    edSacado->bind(&qryTabela, "CHCLIENTE");
-    edSacado->Rotulo = "Sacado";
-    edSacado->SqlPesquisa =
-        "select CODIGO as Codigo, NOME as Nome\rfrom TBL_CLIENTE\rwhere NOME like %1\rorder by NOME";
-    edSacado->Colunas = "Codigo;Nome";
-    edSacado->CampoChave = "CODIGO";
-    edSacado->CampoLocalizar = "Nome";
-    edSacado->TituloPesquisa = "Clientes Selecionados";
-    edSacado->TabelaDescricao = "TBL_CLIENTE";
-    edSacado->CampoDescricao = "NOME";
-    edSacado->ClasseEditor = "TFCadCliente";
-    edSacado->Prepara_Editor = [](TForm* f) { f->setProperty("Tipo_Contato", QString("CLIENTE")); };
-    grid.add("Sacado", edSacado);
-    field("CHCLIENTE").DisplayLabel = "Sacado";
-
-    QList<ui::DbCurrencyEdit*> numeros;
-    numeros << grid.field<ui::DbCurrencyEdit>("% Multa", "PORC_MULTA")
-            << grid.beside<ui::DbCurrencyEdit>("% Juros", "PORC_JURO")
-            << grid.beside<ui::DbCurrencyEdit>("Descontos", "DESCONTO")
-            << grid.beside<ui::DbCurrencyEdit>("Acréscimo", "VL_ACRESCIMO") << valor;
-    for (ui::DbCurrencyEdit* e : numeros) {
-        e->setSelectAllOnEntry(true);
-        e->installEventFilter(this);
-    }
-    edTotal = grid.add("Vl. Total", new QLineEdit(campos), true);
-    edTotal->setObjectName("edTotal");
-    edTotal->setReadOnly(true);
-    edTotal->setFocusPolicy(Qt::NoFocus);
-    edTotal->setAlignment(Qt::AlignRight);
-    auto* baixado = grid.add(QString(), new ui::DbCheckBox("Baixado", campos), true);
-    baixado->setObjectName("BAIXADO");
-    baixado->setValueChecked("S");
-    baixado->setValueUnchecked("N");
-    baixado->bind(&qryTabela, "BAIXADO");
-    auto* conf = grid.field<ui::DbLookupCombo>("Tipo Boleto (Banco)", "CHCONFBOLETO");
-    conf->setListSource(&qryConf, "CODIGO", "DESCRICAO");
-    auto* mensagem = grid.field<ui::DbMemo>("Mensagem do Boleto:", "OBSERVACAO");
-    mensagem->setMaxLength(800);
-    mensagem->setFixedHeight(70);
-
-    mmInfBoleto = grid.add("Inf. Boleto", new QPlainTextEdit(campos), true);
-    mmInfBoleto->setObjectName("mmInfBoleto");
-    mmInfBoleto->setReadOnly(true);
-    mmInfBoleto->setFixedHeight(70);
+    Cabecalho = new BoletoCabecalho(*this, Panel2);
+    corpo->addWidget(Cabecalho);
 
     lbOrigem = new QLabel(Panel2);
     lbOrigem->setObjectName("lbOrigem");
     lbOrigem->setStyleSheet("QLabel { color: red; font-weight: bold; }");
     corpo->addWidget(lbOrigem);
 
-    corpo->addWidget(new QLabel("Composição", Panel2));
-    grdItens = new ui::DbGrid(Panel2);
-    grdItens->setObjectName("grdItens");
-    grdItens->setQuery(&qryItens);
-    grdItens->setColumns({{"CHMOVIMENTO", "Movimento", 10, {}, {}},
-                          {"NUM_DOC", "N. Doc.", 12, {}, {}},
-                          {"TIPO_DC", "Tipo", 4, {}, {}},
-                          {"VALOR", "Valor", 10, {}, "#0.00"},
-                          {"BAIXA", "Baixa", 4, {}, {}}});
-    grdItens->setItemDelegate(new BolCoresItens(&qryItens, grdItens));
-    grdItens->installEventFilter(this);
-    corpo->addWidget(grdItens, 1);
-    auto* botoes = new QHBoxLayout;
-    corpo->addLayout(botoes);
-    botoes->addWidget(new QLabel("Movimento:", Panel2));
-    edMovimento = new QLineEdit(Panel2);
-    edMovimento->setObjectName("edMovimento");
-    edMovimento->setMaximumWidth(120);
-    edMovimento->installEventFilter(this);
-    botoes->addWidget(edMovimento);
-    auto botao = [&](const QString& texto, const char* nome) {
-        auto* b = new QPushButton(texto, Panel2);
-        b->setObjectName(nome);
-        botoes->addWidget(b);
-        return b;
-    };
-    spIncluirItem = botao("Incluir", "spIncluirItem");
-    spExcluirItem = botao("Excluir", "spExcluirItem");
-    spEditarItem = botao("Editar", "spEditarItem");
-    botoes->addStretch();
+    Composicao = new BoletoComposicao(*this, corpo);
 
     auto ferramenta = [&](const QString& texto, const char* nome) {
         auto* b = new QToolButton(PanelBtn2);
@@ -312,11 +120,6 @@ void TFCadBoleto::build() {
     auto guard = [this](void (TFCadBoleto::*acao)()) {
         return [this, acao] { runGuarded([this, acao] { (this->*acao)(); }); };
     };
-    connect(spIncluirItem, &QPushButton::clicked, this, guard(&TFCadBoleto::spIncluirItemClick));
-    connect(spExcluirItem, &QPushButton::clicked, this, guard(&TFCadBoleto::spExcluirItemClick));
-    connect(spEditarItem, &QPushButton::clicked, this, guard(&TFCadBoleto::spEditarItemClick));
-    connect(grdItens, &ui::DbGrid::enterPressed, this, guard(&TFCadBoleto::spEditarItemClick));
-    connect(grdItens, &ui::DbGrid::rowDoubleClicked, this, guard(&TFCadBoleto::spEditarItemClick));
     connect(spAbreBordero, &QToolButton::clicked, this, guard(&TFCadBoleto::spAbreBorderoClick));
     connect(spImprimir, &QToolButton::clicked, this, guard(&TFCadBoleto::spImprimirClick));
     actImpressaoMatricial = new QAction(QStringLiteral("Impressão Matricial"), this);
@@ -325,7 +128,7 @@ void TFCadBoleto::build() {
     connect(actImpressaoMatricial, &QAction::triggered, this, guard(&TFCadBoleto::ImpressaoMatricialClick));
     connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { mostraSlip(); }); });
     connect(&qryTabela, &db::Query::currentChanged, this, [this] { runGuarded([this] { mostraSlip(); }); });
-    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) { mostraTotal(); });
+    connect(&qryTabela, &db::Query::fieldChanged, this, [this](int) { Cabecalho->Mostra_Total(); });
     atualizaBotoes();
     FormRegistry::watch(this, [this] { atualizaBotoes(); });
     resize(980, 700);
@@ -388,10 +191,10 @@ void TFCadBoleto::prefillMovimentos() {
             q.ParamByName(nome).setValue(field(nome).Value());
         q.ExecSQL();
         db::Query item(&Modulo->Conect, &t);
-        item.setSQL(kBolInsereItem);
+        item.setSQL(BoletoComposicao::kInsereItem);
         for (const BolEntrada& e : entradas) {
             // The opener checked it; another workstation may have put it on a slip since.
-            bolMovimentoLivre(t, e.movimento, true);
+            BoletoComposicao::Movimento_Livre(t, e.movimento, true);
             item.ParamByName("CHBOLETO").setAsInteger(chave);
             item.ParamByName("CHMOVIMENTO").setAsInteger(e.movimento);
             item.ParamByName("VALOR").setAsMoney(e.valor);
@@ -465,17 +268,6 @@ void TFCadBoleto::mostraOrigem() {
     spAbreBordero->setVisible(origem == "C");
 }
 
-void TFCadBoleto::mostraTotal() {
-    const bool temRegistro = qryTabela.Active() && !qryTabela.IsEmpty();
-    if (!temRegistro) {
-        edTotal->clear();
-        return;
-    }
-    const db::Money total =
-        field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
-    edTotal->setText(total.toString(2));
-}
-
 void TFCadBoleto::abreItens() {
     qryItens.Close();
     qryItens.ParamByName("cod").setAsInteger(codigo());
@@ -488,7 +280,7 @@ void TFCadBoleto::abreItens() {
 
 void TFCadBoleto::mostraSlip() {
     mostraOrigem();
-    mostraTotal();
+    Cabecalho->Mostra_Total();
     const bool temRegistro = qryTabela.Active() && !qryTabela.IsEmpty();
     edUsuario->setText(temRegistro
                            ? Busca_Descricao("TBL_USUARIO", "NOME", "CODIGO", field("CHUSUARIO").Value())
@@ -511,7 +303,7 @@ void TFCadBoleto::reabre(int cod) {
     chaveMostrada_ = cod;
     abreItens();
     qryItens.Last();
-    mostraTotal();
+    Cabecalho->Mostra_Total();
     Regenera();
 }
 
@@ -523,7 +315,7 @@ void TFCadBoleto::qryTabelaBeforePost() {
     const db::Money total =
         field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
     if (total <= db::Money()) {
-        Mensagem(kBolValorZero, MessageKind::Alerta);
+        Mensagem(kValorZero, MessageKind::Alerta);
         db::Abort();
     }
     const QStringList instrucoes = Instrucoes_Boleto(
@@ -601,67 +393,6 @@ bool TFCadBoleto::Regenera() {
     return true;
 }
 
-// ---- items ----
-
-void TFCadBoleto::spIncluirItemClick() {
-    bool ok = false;
-    const int movimento = edMovimento->text().trimmed().toInt(&ok);
-    if (!ok || movimento <= 0) {
-        Mensagem(kBolNaoLocalizado, MessageKind::Alerta);
-        return;
-    }
-    {
-        db::Transaction t(&Modulo->Conect);
-        bolMovimentoLivre(t, movimento, false);
-    }
-    if (isEditing()) qryTabela.Post();
-    const int cod = codigo();
-    if (cod == 0 || isEditing()) return;
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-        const db::Money valor = bolMovimentoLivre(t, movimento, true);
-        db::Query item(&Modulo->Conect, &t);
-        item.setSQL(kBolInsereItem);
-        item.ParamByName("CHBOLETO").setAsInteger(cod);
-        item.ParamByName("CHMOVIMENTO").setAsInteger(movimento);
-        item.ParamByName("VALOR").setAsMoney(valor);
-        item.ExecSQL();
-        bolTotalPositivo(t, cod);
-    });
-    edMovimento->clear();
-    Registro_Alterado = 1;
-    commitRetaining();
-    reabre(cod);
-}
-
-void TFCadBoleto::spExcluirItemClick() {
-    if (!qryItens.Active() || qryItens.IsEmpty()) return;
-    const int item = qryItens.FieldByName("CODIGO").AsInteger();
-    // The slip as on screen first, so the total checked is the one the user sees.
-    if (isEditing()) qryTabela.Post();
-    const int cod = codigo();
-    if (cod == 0 || isEditing()) return;
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-        db::Query q(&Modulo->Conect, &t);
-        q.setSQL("delete from TBL_ITENS_BOLETO where CODIGO = :cod");
-        q.ParamByName("cod").setAsInteger(item);
-        q.ExecSQL();
-        bolTotalPositivo(t, cod);
-    });
-    Registro_Alterado = 1;
-    commitRetaining();
-    reabre(cod);
-}
-
-void TFCadBoleto::spEditarItemClick() {
-    if (!qryItens.Active() || qryItens.IsEmpty()) return;
-    const int item = qryItens.FieldByName("CODIGO").AsInteger();
-    EditorRequest request;
-    request.key = qryItens.FieldByName("CHMOVIMENTO").Value();
-    request.open(QStringLiteral("TFCadMovimento"));
-    abreItens();
-    qryItens.Locate("CODIGO", item);
-}
-
 // ---- borderô and print ----
 
 void TFCadBoleto::spAbreBorderoClick() {
@@ -718,11 +449,11 @@ bool TFCadBoleto::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (watched == grdItens && k->key() == Qt::Key_Delete) {
-            runGuarded([this] { spExcluirItemClick(); });
+            runGuarded([this] { Composicao->spExcluirItemClick(); });
             return true;
         }
         if (watched == edMovimento && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            runGuarded([this] { spIncluirItemClick(); });
+            runGuarded([this] { Composicao->spIncluirItemClick(); });
             return true;
         }
         if (auto* e = qobject_cast<ui::DbCurrencyEdit*>(watched)) {

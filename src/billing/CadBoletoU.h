@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QStringList>
 
+class BoletoCabecalho;
+class BoletoComposicao;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -20,6 +22,7 @@ class DbGrid;
 // One bank slip (TBL_BOLETO) with the movement installments it collects (TBL_ITENS_BOLETO). Its bank data
 // ("Inf. Boleto") are generated again after every change of record, save and item change. Openers write
 // the public fields below (Qt properties) before the modal show and read Chave_Salva, the slip's CODIGO.
+// Its fields are built by BoletoCabecalho, its items ("Composição") by BoletoComposicao.
 class TFCadBoleto : public TFCadModelo {
     Q_OBJECT
     Q_PROPERTY(int Cod_Cliente MEMBER Cod_Cliente)
@@ -30,11 +33,15 @@ class TFCadBoleto : public TFCadModelo {
     Q_PROPERTY(QString Descricao MEMBER Descricao)
     Q_PROPERTY(QString Observacao MEMBER Observacao)
     Q_PROPERTY(QString Origem_Geral MEMBER Origem_Geral)
+    friend class BoletoCabecalho;
+    friend class BoletoComposicao;
+
 public:
     TFCadBoleto();
     static const EditorSpec& Spec();
 
     static const QString kSemConfiguracao;
+    static const QString kValorZero;
 
     int Cod_Cliente = 0;
     int Ch_Origem = 0;
@@ -49,7 +56,11 @@ public:
     db::Query qryItens; // the slip's items with their movements
     db::Query qryConf;  // the configurations the drop-down offers
 
+    BoletoCabecalho* Cabecalho = nullptr;
+    BoletoComposicao* Composicao = nullptr;
+
     QLabel* lbOrigem;
+    // The widgets of the fields and of the items, built by them.
     QLineEdit* edUsuario;
     QLineEdit* edTotal;
     TLookupField* edSacado;
@@ -67,10 +78,6 @@ public:
 
     // Fills "Inf. Boleto" from a fresh generator; false (the refusal told) when the bank refuses the slip.
     bool Regenera();
-    // Adds the movement typed in edMovimento with its total, the slip saved first.
-    void spIncluirItemClick();
-    void spExcluirItemClick();
-    void spEditarItemClick();
     void spAbreBorderoClick();
     void spImprimirClick();
     // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account
@@ -95,7 +102,6 @@ private:
     void reabre(int cod);
     void mostraSlip();
     void mostraOrigem();
-    void mostraTotal();
     void abreItens();
     void atualizaBotoes();
 

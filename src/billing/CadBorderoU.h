@@ -6,8 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+class BorderoCabecalho;
+class BorderoDebitosCreditos;
 class BorderoSessao;
 class BorderoFormasPag;
+class BorderoTitulos;
 class DocumentReminders;
 class QAction;
 class QHBoxLayout;
@@ -18,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class QWidget;
 class TLookupField;
 namespace db {
 class Query;
@@ -33,8 +37,10 @@ class DbMemo;
 class DbRadioGroup;
 } // namespace ui
 
-// A borderô: the header with its contract and rates, the money panel the database keeps, the titles,
-// the consumed items of the contract's running account, the observations and the reminders.
+// A borderô: the header with its contract and rates (BorderoCabecalho), the money panel the database keeps
+// (BorderoValores), the titles (BorderoTitulos), the consumed items of the contract's running account
+// (BorderoDebitosCreditos), the payment forms and movements (BorderoFormasPag), the observations and the
+// reminders. The widgets of the pages stay reachable here by their names.
 //
 // Windows it opens through the form registry, enabled only while registered:
 // - "TFCadBorderoItens" (title editor), with the Qt properties `Sessao` (QObject*, the BorderoSessao whose
@@ -46,6 +52,11 @@ class DbRadioGroup;
 class TFCadBordero : public TFCadDocumento {
     Q_OBJECT
     Q_PROPERTY(int Cod_Item MEMBER Cod_Item)
+    friend class BorderoCabecalho;
+    friend class BorderoDebitosCreditos;
+    friend class BorderoTitulos;
+    friend class BorderoValores;
+
 public:
     TFCadBordero();
     ~TFCadBordero() override;
@@ -60,7 +71,15 @@ public:
     // "Ant", "Prox", "Ult") and room for the page's own buttons.
     static QHBoxLayout* Faixa_Pagina(QVBoxLayout* page, const QString& caption, db::Query* q,
                                      const char* prefixo);
+    // A flat button of a page's strip.
+    static QToolButton* Botao_Faixa(QWidget* parent, const char* name, const QString& text,
+                                    const QString& hint = {});
 
+    BorderoCabecalho* Cabecalho = nullptr;
+    BorderoTitulos* Titulos = nullptr;
+    BorderoDebitosCreditos* DebitosCreditos = nullptr;
+
+    // The header's widgets and those of the titles and items pages, built by them.
     ui::DbEdit* edCodigo;
     ui::DbEdit* edDtCadastro;
     ui::DbDateEdit* edDtBase;
@@ -104,11 +123,6 @@ public:
     QMenu* pmImprimir;
     QList<QAction*> acImprime;
 
-    void sbIncluirClick();
-    void sbEditarClick();
-    void sbExcluirClick();
-    void sbincluir_lancClick();
-    void sbexcluir_lancClick();
     void sb_validaborderoClick();
     void sb_desvalidaborderoClick();
     void sbImprimirClick();
@@ -150,8 +164,6 @@ protected:
 
 private:
     void recordShown();
-    void contratoMudou(const QVariant& key);
-    void mostraTotais();
     void applyState();
     // After the question, VALIDADO takes `validado` ("S" or "N") in the borderô put in edit.
     void marcaValidado(const QString& pergunta, const QString& validado);
@@ -159,10 +171,6 @@ private:
     bool salvaBordero();
     // Commits and reads the borderô row again (the money columns).
     void releBordero();
-    // Opens the title editor on the title row prepared in the session, then re-reads and selects it.
-    void abreTitulo(bool inclusao);
-    void reabreItens();
-    QList<QWidget*> cabecalho() const;
     // Writes the e-mail request and starts the sender.
     void enviaEmail(const QString& menu, bool nfse);
 
