@@ -50,8 +50,9 @@ private:
     void buildUpperTabs(QWidget* p);
     QWidget* buildProducts();
     void buildLowerTabs(QWidget* p);
+    // Beside the totals: paid, the note's and movement's buttons with the total, and their states.
+    void buildSide(FieldGrid& g);
     QWidget* buildTotals(QWidget* p);
-    void setUpLookups();
     void setUpLines();
     void setUpHandOffs();
 };
