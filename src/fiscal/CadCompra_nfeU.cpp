@@ -16,15 +16,12 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "GradientHeader.h"
-#include "LimpaLookupComBackspace.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
 #include "PurchaseDeletion.h"
 #include "PurchaseLineRules.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,12 +51,6 @@ const QString kSelect =
 // Any contact may be the other party.
 const QString kPesquisaContato = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\rWHERE \r"
                                  "F.NOME LIKE %1\rORDER BY F.NOME";
-const QString kPesquisaResponsavel =
-    "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
-    "WHERE ((F.TP_COMPRADOR='S') or (F.TP_GERENTE='S') or (F.TP_DIRETOR='S'))\rAND F.NOME LIKE %1\r"
-    "ORDER BY F.NOME";
-const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
-                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 const QString kSemLinhas = "Deve possuir itens de Relação de produtos da Entrada!!!";
 const QString kRateio = "TFCadDescCompra_nfe";
 
@@ -100,16 +91,13 @@ const EditorSpec& TFCadCompra_nfe::Spec() {
 
 TFCadCompra_nfe::TFCadCompra_nfe() : TFCadCompraBase("D", "N", kPrefixo) {
     applySpec(Spec());
-    // No history screen is named for this document.
-    recordsHistory = false;
-    auto* body = new QVBoxLayout(Panel2);
-    body->setContentsMargins(4, 4, 4, 4);
-    auto* header = new QWidget(Panel2);
-    body->addWidget(header);
-    buildHeader(header);
+    buildHeader(corpo());
     buildUpperTabs(Panel2);
     buildLowerTabs(Panel2);
-    setUpLookups();
+    pesquisas({edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaContato, "Codigo;Nome", "NOME",
+               "Clientes / Fornecedores Selecionados", "Cliente / Fornecedor", "TBL_CLIENTE", "NOME",
+               "TFCadCliente", "CLIENTE"},
+              "Transportadora");
     setUpLines();
     setUpHandOffs();
 
@@ -174,16 +162,12 @@ QWidget* TFCadCompra_nfe::buildProducts() {
 }
 
 void TFCadCompra_nfe::buildLowerTabs(QWidget* p) {
-    PageControl2 = new QTabWidget(p);
-    PageControl2->setObjectName("PageControl2");
-    p->layout()->addWidget(PageControl2);
-    auto* mov = new QWidget;
-    PageControl2->addTab(mov, "Movimentação / Totalização");
-    auto* row = new QHBoxLayout(mov);
-    auto* side = new QWidget(mov);
-    row->addWidget(side, 2);
-    FieldGrid g(side, &qryTabela);
-    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
+    abasInferiores(
+        p, 2, [this](FieldGrid& g) { buildSide(g); }, [this](QWidget* mov) { return buildTotals(mov); }, 3);
+}
+
+void TFCadCompra_nfe::buildSide(FieldGrid& g) {
+    QWidget* side = g.body();
     cbPag = g.field<ui::DbCheckBox>("", "PAG");
     cbPag->setText("Pagou?");
     auto* botoes = new QWidget(side);
@@ -211,10 +195,6 @@ void TFCadCompra_nfe::buildLowerTabs(QWidget* p) {
     pnNFe->setObjectName("pnNFe");
     pnNFe->setAlignment(Qt::AlignCenter);
     g.add("", pnNFe);
-    row->addWidget(buildTotals(mov), 3);
-
-    TabParcelas = new QWidget;
-    PageControl2->addTab(TabParcelas, "Parcelas da Movimentação");
 }
 
 QWidget* TFCadCompra_nfe::buildTotals(QWidget* p) {
@@ -275,24 +255,6 @@ QWidget* TFCadCompra_nfe::buildTotals(QWidget* p) {
     rateio->addStretch();
     grid->addLayout(rateio, segunda + 2, 0, 1, col + 1);
     return box;
-}
-
-void TFCadCompra_nfe::setUpLookups() {
-    const Pesquisa pesquisas[] = {
-        {edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaContato, "Codigo;Nome", "NOME",
-         "Clientes / Fornecedores Selecionados", "Cliente / Fornecedor", "TBL_CLIENTE", "NOME",
-         "TFCadCliente", "CLIENTE"},
-        {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaResponsavel, "Codigo;Nome", "NOME",
-         "Funcionarios Selecionados", "Responsável  (Compras)", "TBL_CLIENTE", "NOME", "TFCadCliente",
-         "COMPRADOR"},
-        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
-         "NOME", "Clientes Selecionados", "Transportadora", "TBL_CLIENTE", "NOME", "TFCadCliente",
-         "TRANSPORTADORA"},
-        Pesquisa_CondPag(edCondPag, Sql_Pesquisa_CondPag),
-    };
-    for (const Pesquisa& p : pesquisas)
-        Prepara_Pesquisa(p);
-    limpaLookupComBackspace(edTransportador);
 }
 
 void TFCadCompra_nfe::setUpLines() {

@@ -40,18 +40,19 @@ public:
     void Rele_Documento() override;
 
 protected:
-    void FormClose() override;
-    void abreDialogoLinha() override;
     // Movement, reminders and the note follow the shown document.
     void documentoMostrado() override;
+    void abreDialogoLinha() override;
+    void FormClose() override;
 
 private:
     void buildHeader(QWidget* p);
-    void buildUpperTabs(QWidget* p);
     QWidget* buildProducts();
+    void buildUpperTabs(QWidget* p);
     void buildLowerTabs(QWidget* p);
+    // Beside the totals: paid, the note's and movement's buttons with the total, and their states.
+    void buildSide(FieldGrid& g);
     QWidget* buildTotals(QWidget* p);
-    void setUpLookups();
     void setUpLines();
     void setUpHandOffs();
 };

@@ -9,11 +9,13 @@
 #include "FieldGrid.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
+#include "LimpaLookupComBackspace.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "PurchaseLineRules.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -34,11 +36,20 @@ const QString kItens = "select I.*, P.NOME AS PRODUTO, P.REFERENCIA, U.SIGLA, C.
                        "left join TBL_NF_ORIGEM_MERCADORIA O on O.CODIGO = I.CH_ORIGEM_MERCADORIA\n"
                        "Where I.CHCOMPRA = :cod\n"
                        "Order by I.CODIGO";
+const QString kPesquisaComprador =
+    "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+    "WHERE ((F.TP_COMPRADOR='S') or (F.TP_GERENTE='S') or (F.TP_DIRETOR='S'))\rAND F.NOME LIKE %1\r"
+    "ORDER BY F.NOME";
+const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
+                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 
 } // namespace
 
 TFCadCompraBase::TFCadCompraBase(QString tipo, QString tipoEntrada, QString prefixo)
-    : tipo_(std::move(tipo)), tipoEntrada_(std::move(tipoEntrada)), prefixo_(std::move(prefixo)) {}
+    : tipo_(std::move(tipo)), tipoEntrada_(std::move(tipoEntrada)), prefixo_(std::move(prefixo)) {
+    // Neither names a history screen.
+    recordsHistory = false;
+}
 
 TFCadCompraBase::~TFCadCompraBase() {
     disconnect(&qryTabela, nullptr, this, nullptr);
@@ -155,6 +166,14 @@ void TFCadCompraBase::showKeyAgain() {
     dbeCodigoChange();
 }
 
+QWidget* TFCadCompraBase::corpo() {
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(4, 4, 4, 4);
+    auto* header = new QWidget(Panel2);
+    body->addWidget(header);
+    return header;
+}
+
 void TFCadCompraBase::abasSuperiores(QWidget* p, const std::function<QWidget*()>& produtos,
                                      const QString& rotuloTransportadora) {
     PageControl1 = new QTabWidget(p);
@@ -177,6 +196,43 @@ void TFCadCompraBase::abasSuperiores(QWidget* p, const std::function<QWidget*()>
     modalidade->setObjectName("MODFRETE_X02");
     modalidade->bind(&qryTabela, "MODFRETE_X02");
     edTransportador = gf.add(rotuloTransportadora, new TLookupField(frete));
+}
+
+QWidget* TFCadCompraBase::abasInferiores(QWidget* p, int pesoLado,
+                                         const std::function<void(FieldGrid&)>& lado,
+                                         const std::function<QWidget*(QWidget* mov)>& totais,
+                                         int pesoTotais) {
+    PageControl2 = new QTabWidget(p);
+    PageControl2->setObjectName("PageControl2");
+    p->layout()->addWidget(PageControl2);
+    auto* mov = new QWidget;
+    PageControl2->addTab(mov, "Movimentação / Totalização");
+    auto* row = new QHBoxLayout(mov);
+    auto* side = new QWidget(mov);
+    row->addWidget(side, pesoLado);
+    FieldGrid g(side, &qryTabela);
+    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
+    lado(g);
+    row->addWidget(totais(mov), pesoTotais);
+    TabParcelas = new QWidget;
+    PageControl2->addTab(TabParcelas, "Parcelas da Movimentação");
+    return side;
+}
+
+void TFCadCompraBase::pesquisas(const Pesquisa& parte, const QString& rotuloTransportadora) {
+    const Pesquisa lista[] = {
+        parte,
+        {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaComprador, "Codigo;Nome", "NOME",
+         "Funcionarios Selecionados", "Responsável  (Compras)", "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "COMPRADOR"},
+        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
+         "NOME", "Clientes Selecionados", rotuloTransportadora, "TBL_CLIENTE", "NOME", "TFCadCliente",
+         "TRANSPORTADORA"},
+        Pesquisa_CondPag(edCondPag, Sql_Pesquisa_CondPag),
+    };
+    for (const Pesquisa& p : lista)
+        Prepara_Pesquisa(p);
+    limpaLookupComBackspace(edTransportador);
 }
 
 void TFCadCompraBase::reopenLines(const QVariant& locate) {

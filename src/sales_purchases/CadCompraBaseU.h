@@ -8,6 +8,7 @@
 
 #include <QList>
 
+class FieldGrid;
 class QAbstractButton;
 class QEvent;
 class QTabWidget;
@@ -81,11 +82,22 @@ protected:
     // The shown key changed: what else follows it, before the lines.
     virtual void documentoMostrado() {}
 
+    // Panel2's body: the header's place on top, returned; the tabs follow in Panel2's layout.
+    QWidget* corpo();
     // The upper tabs both entry editors start with, in a new PageControl1 in `p`'s layout: the products
     // page `produtos` builds, the complementary information, the freight mode with the carrier lookup
     // (captioned `rotuloTransportadora`).
     void abasSuperiores(QWidget* p, const std::function<QWidget*()>& produtos,
                         const QString& rotuloTransportadora);
+    // The lower tabs both end with, in a new PageControl2 in `p`'s layout: the movement and totals page,
+    // its side (stretch `pesoLado`: the payment condition, then what `lado` adds) beside the totals
+    // `totais` builds (stretch `pesoTotais`), and the installments page. Returns the side.
+    QWidget* abasInferiores(QWidget* p, int pesoLado, const std::function<void(FieldGrid&)>& lado,
+                            const std::function<QWidget*(QWidget* mov)>& totais, int pesoTotais);
+    // The lookups in the order both post them: the other party `parte` (its search and texts are the
+    // editor's), the responsible buyer, the carrier (labelled `rotuloTransportadora`; Backspace empties
+    // it) and the payment condition.
+    void pesquisas(const Pesquisa& parte, const QString& rotuloTransportadora);
 
     void reopenLines(const QVariant& locate = {});
     QVariant currentLine();

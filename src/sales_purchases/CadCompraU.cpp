@@ -15,7 +15,6 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-#include "LimpaLookupComBackspace.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "PurchaseDeletion.h"
@@ -23,8 +22,6 @@
 #include "PurchaseLineRules.h"
 
 #include <QAbstractButton>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,12 +53,6 @@ const QString kNaturezas = "select CODIGO, CFOP || ' - ' || DESCRICAO AS DESCRIC
                            "where ATIVO='A'\norder by CFOP";
 const QString kPesquisaFornecedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
                                     "WHERE F.TP_FORNECEDOR='S' AND\rF.NOME LIKE %1\rORDER BY F.NOME";
-const QString kPesquisaComprador =
-    "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
-    "WHERE ((F.TP_COMPRADOR='S') or (F.TP_GERENTE='S') or (F.TP_DIRETOR='S'))\rAND F.NOME LIKE %1\r"
-    "ORDER BY F.NOME";
-const QString kPesquisaTransportadora = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
-                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 
 // Kept by the database from the lines: read, never written.
 const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL",   "VLCOM_DESC_PROD",
@@ -86,16 +77,13 @@ const EditorSpec& TFCadCompra::Spec() {
 
 TFCadCompra::TFCadCompra() : TFCadCompraBase("I", "C", "CP-") {
     applySpec(Spec());
-    // Purchases name no history screen.
-    recordsHistory = false;
-    auto* body = new QVBoxLayout(Panel2);
-    body->setContentsMargins(4, 4, 4, 4);
-    auto* header = new QWidget(Panel2);
-    body->addWidget(header);
-    buildHeader(header);
+    buildHeader(corpo());
     buildUpperTabs(Panel2);
     buildLowerTabs(Panel2);
-    setUpLookups();
+    pesquisas({edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaFornecedor, "Codigo;Nome", "NOME",
+               "Fornecedores Selecionados", "Fornecedor", "TBL_CLIENTE", "NOME", "TFCadCliente",
+               "FORNECEDOR"},
+              "CHTRANSPORTADORA");
     setUpLines();
     Acoes = new PurchaseHandOffs(this, {pnMovimento, TabParcelas, TabAgenda, TabXml, pnBotoesItens});
 
@@ -194,24 +182,15 @@ QWidget* TFCadCompra::buildProducts() {
 }
 
 void TFCadCompra::buildLowerTabs(QWidget* p) {
-    PageControl2 = new QTabWidget(p);
-    PageControl2->setObjectName("PageControl2");
-    p->layout()->addWidget(PageControl2);
-    auto* mov = new QWidget;
-    PageControl2->addTab(mov, "Movimentação / Totalização");
-    auto* row = new QHBoxLayout(mov);
-    auto* side = new QWidget(mov);
-    pnMovimento = side;
-    row->addWidget(side, 1);
-    FieldGrid g(side, &qryTabela);
-    edCondPag = g.add("Cond. de Pag.", new TLookupField(side));
-    edTotalNF = g.field<ui::DbCurrencyEdit>("Total Compra", "TOTAL_NF");
-    Somente_Leitura(edTotalNF);
-    cbPag = g.field<ui::DbCheckBox>("", "PAG");
-    cbPag->setText("Pagou?");
-    row->addWidget(buildTotals(mov), 4);
-    TabParcelas = new QWidget;
-    PageControl2->addTab(TabParcelas, "Parcelas da Movimentação");
+    pnMovimento = abasInferiores(
+        p, 1,
+        [this](FieldGrid& g) {
+            edTotalNF = g.field<ui::DbCurrencyEdit>("Total Compra", "TOTAL_NF");
+            Somente_Leitura(edTotalNF);
+            cbPag = g.field<ui::DbCheckBox>("", "PAG");
+            cbPag->setText("Pagou?");
+        },
+        [this](QWidget* mov) { return buildTotals(mov); }, 4);
 }
 
 QWidget* TFCadCompra::buildTotals(QWidget* p) {
@@ -298,23 +277,6 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
     rateio->addStretch();
     col->addLayout(rateio);
     return w;
-}
-
-void TFCadCompra::setUpLookups() {
-    const Pesquisa pesquisas[] = {
-        {edFornecedor, "edFornecedor", "CHFORNECEDOR", kPesquisaFornecedor, "Codigo;Nome", "NOME",
-         "Fornecedores Selecionados", "Fornecedor", "TBL_CLIENTE", "NOME", "TFCadCliente", "FORNECEDOR"},
-        {edVendedor, "EdVendedor", "CH_COD_VENDEDOR", kPesquisaComprador, "Codigo;Nome", "NOME",
-         "Funcionarios Selecionados", "Responsável  (Compras)", "TBL_CLIENTE", "NOME", "TFCadCliente",
-         "COMPRADOR"},
-        {edTransportador, "edTransportador", "CHTRANSPORTADORA", kPesquisaTransportadora, "Codigo;Nome",
-         "NOME", "Clientes Selecionados", "CHTRANSPORTADORA", "TBL_CLIENTE", "NOME", "TFCadCliente",
-         "TRANSPORTADORA"},
-        Pesquisa_CondPag(edCondPag, Sql_Pesquisa_CondPag),
-    };
-    for (const Pesquisa& p : pesquisas)
-        Prepara_Pesquisa(p);
-    limpaLookupComBackspace(edTransportador);
 }
 
 void TFCadCompra::setUpLines() {

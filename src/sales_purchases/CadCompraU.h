@@ -58,7 +58,6 @@ private:
     void buildLowerTabs(QWidget* p);
     QWidget* buildProducts();
     QWidget* buildTotals(QWidget* p);
-    void setUpLookups();
     // The line grid's columns and painting on the base's line record.
     void setUpLines();
 

@@ -12,10 +12,13 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TLookupField;
-struct KitProductLine;
 class MovementHandOff;
 class DocumentReminders;
 class GeraNFeOrigem;
+class SalePrintMenu;
+class SaleProductsPage;
+class SaleSalespeople;
+class SaleTotalsPanel;
 namespace ui {
 class DbCheckBox;
 class DbCurrencyEdit;
@@ -53,7 +56,7 @@ public:
     ui::DbEdit* edDescricaoCurta;
     QPushButton* sbcomissaovend;
     QCheckBox* chk_autorizacao;
-    // lines, notes, freight, reminders
+    // lines (built by the products page), notes, freight, reminders
     QTabWidget* PageControl2;
     QLabel* lbProdutos;
     ui::DbGrid* DBGrid1;
@@ -70,7 +73,7 @@ public:
     ui::DbRadioGroup* rgModFrete;
     ui::DbRadioGroup* rgTipoSaida;
     TLookupField* edTransportador;
-    // money side
+    // money side (built by the totals panel)
     QTabWidget* PageControl1;
     QWidget* TabSheet2; // "Parcelas da Movimentação"
     QGroupBox* gbTotais;
@@ -101,6 +104,11 @@ public:
     MovementHandOff* Movimento = nullptr;
     DocumentReminders* Lembretes = nullptr;
     GeraNFeOrigem* NFe = nullptr;
+    // the parts of the window that hold their own handling
+    SaleProductsPage* Produtos = nullptr;
+    SaleTotalsPanel* Totais = nullptr;
+    SaleSalespeople* Vendedores = nullptr;
+    SalePrintMenu* Impressao = nullptr;
 
     db::Query qryItensVenda;
     db::UpdateSql upItensVenda{"TBL_ITENS_VENDA", {"CODIGO"}};
@@ -114,24 +122,11 @@ public:
     QObject* Linhas(const QString& tipo) override;
     // The sale's key: the header's CODIGO, 0 before its first post.
     int codigoVenda();
-
-    // The line buttons; the line dialog opens modally on the current line.
-    void sbIncluirClick();
-    void sbEditarClick();
-    void sbExcluirClick();
-    void sbListagemProdClick();
-    void SpeedButton5Click();
-    // F1: the current line's check mark toggled and posted.
-    void Confere();
-    void sbcomissaovendClick();
-    void reopenLines(const QVariant& locate = {});
+    // The salespeople rows read again, on `locate` when given.
     void reopenVendedores(const QVariant& locate = {});
-    // The name of the sale's first salesperson row (by key), empty when it has none.
-    QString primeiroVendedor(int venda);
 
     // "Consolidar": the quote becomes a sale through the full header post.
     void spconsvendaClick();
-    void sbImprimirClick();
 
 protected:
     void FormShow() override;
@@ -144,27 +139,12 @@ protected:
     void Apos_Rateio() override;
 
 private:
-    friend class SaleKit;
+    friend class SalePrintMenu;
+    friend class SaleProductsPage;
+    friend class SaleSalespeople;
+    friend class SaleTotalsPanel;
     void buildHeader(QWidget* p);
-    QWidget* buildProducts();
-    void setUpLines();
-    void setUpVendedores();
-    bool gridEvent(QEvent* event);
-    // The line dialog on the current line; afterwards the sale and its lines read again.
-    void openLineDialog();
-    void lineChanged();
-    // Saves a pending header; false when refused or when the sale still has no key.
-    bool saleReady();
-    void releVenda(const QVariant& locate = {});
-    // The logged-in user's salesperson gets the first row of a sale without any.
-    void primeiroVendedor();
-    void vendedorEscolhido();
-    void addKitLine(const KitProductLine& line);
-    void endKit(bool keep);
     void buildLineTabs(QWidget* p);
-    void buildMoneyTabs(QWidget* p);
-    QWidget* buildTotals(QWidget* p);
-    void buildPrintMenu();
     void setUpLookups();
     void setUpMovementAndReminders();
 
@@ -180,6 +160,5 @@ private:
 
     QVariant shownKey_;
     bool keyShown_ = false;
-    bool kitInserting_ = false;
     bool customerTermsWanted_ = false;
 };
