@@ -10,18 +10,20 @@ int main(int argc, char** argv) {
     // CTest pins LC_ALL to C.UTF-8; VELK_TEST_LOCALE runs the tests in another one (test.sh's pass in
     // pt_BR.UTF-8), before QApplication reads it into the C library and QLocale::system().
     if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE")) qputenv("LC_ALL", qgetenv("VELK_TEST_LOCALE"));
-    // Each CTest entry's cases, with their results and times, in a file of the entry's own.
-    const QString results = qEnvironmentVariable("VELK_TEST_RESULTS");
-    const QString entry = qEnvironmentVariable("VELK_TEST_NAME");
-    if (!results.isEmpty() && !entry.isEmpty() && qEnvironmentVariableIsEmpty("GTEST_OUTPUT")) {
-        QDir().mkpath(results);
-        const QString file = QDir(results).absoluteFilePath(QString(entry).replace('/', '-') + ".xml");
-        qputenv("GTEST_OUTPUT", "xml:" + file.toLocal8Bit());
-    }
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     // The test data folders are relative to the test's own folder, wherever it is started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Each CTest entry's cases, with their results and times, in a file of the entry's own. Google Test
+    // reads GTEST_OUTPUT before main, so the flag is set here, before the command line is parsed (a
+    // --gtest_output there still wins), unless that variable already chose an output.
+    const QString results = qEnvironmentVariable("VELK_TEST_RESULTS");
+    const QString entry = qEnvironmentVariable("VELK_TEST_NAME");
+    if (!results.isEmpty() && !entry.isEmpty() && GTEST_FLAG_GET(output).empty()) {
+        QDir().mkpath(results);
+        const QString file = QDir(results).absoluteFilePath(QString(entry).replace('/', '-') + ".xml");
+        GTEST_FLAG_SET(output, "xml:" + file.toStdString());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
