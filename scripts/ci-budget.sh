@@ -86,5 +86,5 @@ EOF
 fi
 echo
 echo "Unidades de compilação mais lentas:"
-"$ROOT/scripts/build-times.sh" -n 5 "$build" | head -n 5
+"$ROOT/scripts/build-times.sh" -n 5 "$build"
 [ "$status" -eq 0 ]
