@@ -13,7 +13,7 @@ const QString kSelectProdNF =
     "LEFT JOIN TBL_UNIDADE U ON (P.CHUNIDADE = U.CODIGO)\n"
     "LEFT JOIN TBL_FORMULARIO F ON (F.CODIGO = PN.CHFORMULARIO)\n"
     "Where PN.CHNF = :COD AND\n"
-    "PN.CANCELADA = 'N'\n"
+    "PN.CANCELADA = 'N' AND coalesce(F.CANCELADA, 'N') = 'N'\n"
     "ORDER BY PN.CHOS, PN.CHVENDA, PN.CODIGO";
 
 } // namespace

@@ -12,7 +12,7 @@ const QString kSelectServNF =
     "INNER JOIN TBL_SERVICOP S ON (S.CODIGO = SN.CHSERVICO)\n"
     "LEFT JOIN TBL_FORMULARIO F ON (F.CODIGO = SN.CHFORMULARIO)\n"
     "Where SN.CHNF = :COD AND\n"
-    "SN.CANCELADA = 'N'\n"
+    "SN.CANCELADA = 'N' AND coalesce(F.CANCELADA, 'N') = 'N'\n"
     "ORDER BY SN.CHOS, S.NOME";
 
 } // namespace

@@ -25,24 +25,36 @@ const QString kServicosOS = "select SO.CHOS, S.CODIGO AS COD_SERV, SO.QTD, SO.PR
                             "INNER JOIN TBL_SERVICOP S ON (S.CODIGO = SO.CHSERVICOP)\n"
                             "Where SO.CHOS = :DOC\n"
                             "Order by S.Nome, SO.CODIGO";
+// A line that bills on the note: not cancelled itself, not on a cancelled sheet (a spoiled form keeps
+// its lines as its record).
+const QString kLinhaViva = "coalesce(L.CANCELADA, 'N') = 'N' and\n"
+                           "not exists (select 1 from TBL_FORMULARIO F where F.CODIGO = L.CHFORMULARIO and "
+                           "F.CANCELADA = 'S')";
 // What the note already holds of the document.
-const QString kProdutosNaNota = "select CHPRODUTO from TBL_PECA_NF where CHNF = :NF and %1 = :DOC";
-const QString kServicosNaNota = "select CHSERVICO from TBL_SERVICO_NF where CHNF = :NF and CHOS = :DOC";
+const QString kProdutosNaNota =
+    "select L.CHPRODUTO from TBL_PECA_NF L where L.CHNF = :NF and L.%1 = :DOC and " + kLinhaViva;
+const QString kServicosNaNota =
+    "select L.CHSERVICO from TBL_SERVICO_NF L where L.CHNF = :NF and L.CHOS = :DOC and " + kLinhaViva;
 const QString kNovaPeca = "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
                           "CHFORMULARIO)\n"
                           "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA)";
 const QString kNovoServico = "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
                              "CHFORMULARIO)\n"
                              "values (GEN_ID(COD_SERVICO_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :FOLHA)";
+// Lines on printed sheets stay, and so do those of cancelled sheets.
 const QString kRemove = "delete from %1 L\n"
-                        "where L.CHNF = :NF and L.%2 = :DOC and coalesce(L.CANCELADA, 'N') = 'N' and\n"
+                        "where L.CHNF = :NF and L.%2 = :DOC and " +
+                        kLinhaViva +
+                        " and\n"
                         "not exists (select 1 from TBL_FORMULARIO F where F.CODIGO = L.CHFORMULARIO and "
                         "F.IMPRESSA = 'S')";
 
-const QString kProdutosDaFatura = "select CODIGO\nfrom TBL_PECA_NF\nWhere CHNF = :num_nf and\n"
-                                  "( CHOS = :num_os or\nCHVENDA = :num_venda )";
+const QString kProdutosDaFatura = "select L.CODIGO\nfrom TBL_PECA_NF L\nWhere L.CHNF = :num_nf and\n"
+                                  "( L.CHOS = :num_os or\nL.CHVENDA = :num_venda ) and " +
+                                  kLinhaViva;
 const QString kServicosDaFatura =
-    "select CODIGO\nfrom TBL_SERVICO_NF\nWhere CHNF = :num_nf and\n( CHOS = :num_os )";
+    "select L.CODIGO\nfrom TBL_SERVICO_NF L\nWhere L.CHNF = :num_nf and\n( L.CHOS = :num_os ) and " +
+    kLinhaViva;
 const QString kOutraNota = "select first 1 I.CHNF from TBL_ITENS_NF I\n"
                            "where I.CHNF <> :NF and (I.CHOS = :OS or I.CHVENDA = :VENDA)\n"
                            "order by I.CHNF";

@@ -27,22 +27,24 @@ struct Resultado {
     bool interrompida = false; // a sheet was refused: the remaining lines were not copied
 };
 
-// Copies the part lines of an order or the item lines of a sale. A product the note already holds for
-// that document is left out; a product it does not hold is copied with every line the document has of
+// Copies the part lines of an order or the item lines of a sale. A product the note already bills for
+// that document is left out; a product it does not bill is copied with every line the document has of
 // it, so adding a document twice adds nothing the second time and two lines of one product are billed.
+// A line on a cancelled sheet bills nothing: its document is copied again onto a sheet that is open.
 Resultado adicionaProdutos(db::Database& database, db::Transaction& transaction, int nota,
                            Documento documento, int chave, const Folha& folha);
 // The service lines of an order, on the same terms.
 Resultado adicionaServicos(db::Database& database, db::Transaction& transaction, int nota, int os,
                            const Folha& folha);
 
-// Deletes the note's live lines of the document that are not on a printed sheet; the number deleted.
+// Deletes the note's live lines of the document that are not on a printed sheet; a cancelled sheet keeps
+// its lines. The number deleted.
 int removeProdutos(db::Database& database, db::Transaction& transaction, int nota, Documento documento,
                    int chave);
 int removeServicos(db::Database& database, db::Transaction& transaction, int nota, int os);
 
-// Why an invoice row of the note cannot be deleted: the note still holds product lines of its order or
-// sale, or service lines of its order. Empty when it can.
+// Why an invoice row of the note cannot be deleted: the note still bills product lines of its order or
+// sale, or service lines of its order (lines of cancelled sheets do not count). Empty when it can.
 QString recusaExclusaoFatura(db::Database& database, db::Transaction& transaction, int nota, int os,
                              int venda);
 

@@ -377,3 +377,39 @@ TEST_F(CompNFTest, AnOrderBilledByAnotherNoteIsPickedAfterAWarning) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(faturas(), QStringList{"|500|"});
 }
+
+// A spoiled form bills nothing: with the order's services on printed sheet 120, now cancelled, "Adiciona"
+// puts them on a new sheet and the note bills them whole; the window lists only the lines that bill.
+// A cancelled sheet keeps its lines as its record, through "Remove" as well, and they hold no invoice row.
+TEST_F(CompNFTest, ACancelledSheetsDocumentIsBilledAgainOnANewSheet) {
+    fatura(0, 500, 0);
+    auto* f = input::showForm<TFCadServNF>([](TFCadServNF& w) { w.Cod_Nota = 1; });
+    QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE NUM_NF = 120");
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE NUM_NF = 120");
+    const QString valores = "SELECT VALOR_SERV FROM TBL_NF WHERE CODIGO = 1";
+    EXPECT_EQ(rows(valores), QStringList{"0"});
+
+    QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+    EXPECT_EQ(servicos(),
+              (QStringList{"500|9101|1|120", "500|9102|4|120", "500|9101|1|121", "500|9102|4|121"}));
+    EXPECT_EQ(rows(valores), QStringList{"140"});
+    EXPECT_EQ(compNFGrade(f->grdLinhas).size(), 2);
+    // Added again, nothing more.
+    QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+    EXPECT_EQ(servicos().size(), 4);
+
+    // An unprinted sheet cancelled too: its lines stay through "Remove" and bill nothing.
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE NUM_NF = 121");
+    QTest::mouseClick(f->spRemoveOS, Qt::LeftButton);
+    EXPECT_EQ(servicos().size(), 4);
+    EXPECT_EQ(rows(valores), QStringList{"0"});
+    EXPECT_EQ(compNFGrade(f->grdLinhas).size(), 0);
+    f->close();
+
+    auto* fat = faturasDaNota();
+    ASSERT_EQ(fat->grdFaturas->queryModel()->rowCount(), 1);
+    QTest::mouseClick(fat->spExcluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(faturas().isEmpty());
+}
