@@ -546,6 +546,10 @@ CREATE TABLE TBL_FORMULARIO (
   CONSTRAINT PK_TBL_FORMULARIO PRIMARY KEY (CODIGO)
 );
 
+-- A cancelled sheet taken back after a later sheet of its note was printed would bill its share twice.
+CREATE EXCEPTION EX_FORMULARIO_DESCANCELA
+  'O cancelamento desta Nota Fiscal não pode ser desfeito: uma Nota Fiscal posterior já foi impressa.';
+
 -- Lines of a printed note; quantities and prices are floating point, as the line windows keep them.
 -- CANCELADA is never written by the windows and reads "N" when inserted empty.
 CREATE TABLE TBL_PECA_NF (

@@ -271,6 +271,25 @@ BEGIN
   END
 END^
 
+-- A cancellation is taken back only while no later live sheet of the note is printed: that sheet may
+-- carry the share this one left.
+CREATE TRIGGER TBL_FORMULARIO_DESCANCELA FOR TBL_FORMULARIO
+ACTIVE BEFORE UPDATE POSITION 2
+AS
+DECLARE VARIABLE POSTERIOR INTEGER;
+BEGIN
+  IF (OLD.CANCELADA = 'S' AND NEW.CANCELADA = 'N') THEN
+  BEGIN
+    SELECT MIN(NUM_NF) FROM TBL_FORMULARIO
+      WHERE CHNF = NEW.CHNF AND CODIGO <> NEW.CODIGO AND CANCELADA = 'N' AND IMPRESSA = 'S'
+        AND NUM_NF > OLD.NUM_NF
+      INTO POSTERIOR;
+    IF (POSTERIOR IS NOT NULL) THEN
+      EXCEPTION EX_FORMULARIO_DESCANCELA 'Não é possível desfazer o cancelamento da Nota Fiscal número ' ||
+        OLD.NUM_NF || ': a Nota Fiscal número ' || POSTERIOR || ', posterior a ela, já foi impressa.';
+  END
+END^
+
 -- Cancelling a sheet, or taking the cancellation back, recomputes its note's values.
 CREATE TRIGGER TBL_FORMULARIO_AU FOR TBL_FORMULARIO
 ACTIVE AFTER UPDATE POSITION 0

@@ -233,6 +233,31 @@ TEST_F(PrintedNoteTest, LinesOfACancelledSheetLeaveTheNotesValues) {
     EXPECT_EQ(valores(), "85,00|50,00");
 }
 
+// A cancellation is not taken back once a later live sheet of the note is printed: that sheet may carry
+// the share the cancelled one left, and the note would bill it twice. An earlier printed sheet or a later
+// one cancelled too does not stand in the way.
+TEST_F(PrintedNoteTest, ACancellationIsNotTakenBackOnceALaterSheetIsPrinted) {
+    folha(1, 100);
+    folha(2, 101, "S");
+    folha(3, 102);
+    folha(4, 103, "S");
+    exec("UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO IN (1, 2, 3, 4)");
+    const QString desfaz = "UPDATE TBL_FORMULARIO SET CANCELADA = 'N' WHERE CODIGO = 2";
+    try {
+        exec(desfaz);
+        ADD_FAILURE() << "taken back after sheet 102 was printed";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(
+            "Não é possível desfazer o cancelamento da Nota Fiscal número 101: a Nota Fiscal "
+            "número 102, posterior a ela, já foi impressa.")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(table("SELECT CANCELADA FROM TBL_FORMULARIO WHERE CODIGO = 2"), QStringList{"S"});
+    exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = 3");
+    exec(desfaz);
+    EXPECT_EQ(table("SELECT CANCELADA FROM TBL_FORMULARIO WHERE CODIGO = 2"), QStringList{"N"});
+}
+
 TEST_F(PrintedNoteTest, StrZeroPadsWithoutCutting) {
     struct Case {
         const char* args;

@@ -2,6 +2,7 @@
 
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbIntegerEdit.h"
 #include "DbRadioGroup.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,11 @@ const QString kFolhaTravada = "select NUM_NF, IMPRESSA, CANCELADA from TBL_FORMU
                               "where CODIGO = :cod\n"
                               "with lock";
 const QString kMarcaImpressa = "update TBL_FORMULARIO set IMPRESSA = 'S' where CODIGO = :cod";
+// The note's live sheets after this one, held until the save ends: none is printed meanwhile.
+const QString kFolhasPosteriores =
+    "select NUM_NF, IMPRESSA from TBL_FORMULARIO\n"
+    "where CHNF = :nf and CODIGO <> :cod and CANCELADA = 'N' and NUM_NF > :num\n"
+    "with lock";
 
 QString formNfCampo(db::Query& q, const char* campo) {
     return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString().trimmed() : QString();
@@ -248,6 +256,40 @@ void TFCadFormularioNF::canceladaAlterada() {
         Confirma("Tem certeza que deseja cancelar esta Nota?") != Answer::Sim)
         qryTabela.Cancel();
     aplicaEstado();
+}
+
+void TFCadFormularioNF::qryTabelaBeforePost() {
+    TFCadModelo::qryTabelaBeforePost();
+    if (formNfCampo(qryTabela, "CANCELADA") == "S") return;
+    const int folha = keyField().AsInteger();
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kFolhaTravada);
+    q.ParamByName("cod").setAsInteger(folha);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName("CANCELADA").AsString().trimmed() != "S") return;
+    const int numero = q.FieldByName("NUM_NF").AsInteger();
+    q.Close();
+    // Taken back after a later sheet was printed with the share this one left, the note would bill it twice.
+    q.setSQL(kFolhasPosteriores);
+    q.ParamByName("nf").setValue(qryTabela.FieldByName("CHNF").Value());
+    q.ParamByName("cod").setAsInteger(folha);
+    q.ParamByName("num").setAsInteger(numero);
+    q.Open();
+    std::optional<int> impressa;
+    for (; !q.Eof(); q.Next())
+        if (q.FieldByName("IMPRESSA").AsString().trimmed() == "S") {
+            const int n = q.FieldByName("NUM_NF").AsInteger();
+            if (!impressa || n < *impressa) impressa = n;
+        }
+    q.Close();
+    if (!impressa) return;
+    qryTabela.FieldByName("CANCELADA").setAsString("S");
+    Mensagem(QString("Não é possível desfazer o cancelamento da Nota Fiscal número %1: a Nota Fiscal número "
+                     "%2, posterior a ela, já foi impressa.")
+                 .arg(numero)
+                 .arg(*impressa),
+             MessageKind::Alerta);
+    db::Abort();
 }
 
 void TFCadFormularioNF::qryTabelaAfterPost() {

@@ -63,6 +63,8 @@ public:
 protected:
     void openRecord() override;
     void openNavigationRow() override {} // the sheets are walked in place
+    // A cancellation is taken back only while no later sheet of the note was printed.
+    void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
 
 private:

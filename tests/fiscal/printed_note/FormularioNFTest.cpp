@@ -165,6 +165,43 @@ TEST_F(FormNFTest, CancellingAsksAndOnlyAnAdministratorUndoes) {
     EXPECT_FALSE(f->edNumNF->isEnabled());
 }
 
+// An administrator takes a cancellation back while no later sheet of the note is printed (an earlier
+// printed sheet or a later cancelled one do not count). Once another workstation printed a later sheet,
+// the save is refused naming it: the sheet stays cancelled and what else was typed is saved next.
+TEST_F(FormNFTest, ACancellationIsNotTakenBackOnceALaterSheetIsPrinted) {
+    ScopedValue<QString> grupo(Tipo_Grupo, "A");
+    nota(1, "S");
+    folha(10, 1, 19, "S");
+    folha(11, 1, 20, "S", "S");
+    folha(12, 1, 21);
+    folha(13, 1, 22, "S", "S");
+    auto* f = abre(1, "S");
+    QTest::mouseClick(f->spProx, Qt::LeftButton);
+    ASSERT_EQ(f->keyField().AsInteger(), 11);
+    QTest::mouseClick(f->rgCancelada->item(1), Qt::LeftButton);
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    EXPECT_EQ(situacao(11), "S|N");
+    prompter.expect("Tem certeza que deseja cancelar esta Nota?", "Sim");
+    QTest::mouseClick(f->rgCancelada->item(0), Qt::LeftButton);
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    EXPECT_EQ(situacao(11), "S|S");
+
+    otherWorkstationExec(copy.mainPath(), "UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO = 12");
+    QTest::mouseClick(f->rgCancelada->item(1), Qt::LeftButton);
+    input::retype(f->edDadosAdicionais, "FORMULARIO RASGADO");
+    prompter.expect(
+        QString::fromUtf8("Não é possível desfazer o cancelamento da Nota Fiscal número 20: a Nota "
+                          "Fiscal número 21, posterior a ela, já foi impressa."));
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.titles.value(prompter.titles.size() - 1), "Alerta");
+    EXPECT_TRUE(f->rgCancelada->item(0)->isChecked());
+    EXPECT_EQ(situacao(11), "S|S");
+    QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    EXPECT_EQ(rows("SELECT CANCELADA, DADOS_ADICIONAIS FROM TBL_FORMULARIO WHERE CODIGO = 11"),
+              QStringList{"S|FORMULARIO RASGADO"});
+}
+
 // Printed and cancelled sheets are refused; the sheet is marked printed only when the preview put the
 // page out, and only for the three models.
 TEST_F(FormNFTest, PrintMarksTheSheetOnlyAfterOutput) {
