@@ -208,3 +208,42 @@ TEST_F(UoTotaisTest, TheLineCommissionIsSummedUnlessOnlyItsMechanicChanges) {
                   QString(c.linha).section('|', 2));
     }
 }
+
+// An old line stored at 150,00 without a quantity keeps its amount when the migration re-points its
+// mechanic, and so do its order's totals and its open commission row's base; a later recount request
+// from its commission row keeps it as well.
+TEST_F(UoTotaisTest, AnOldLineWithoutAQuantityKeepsItsAmountThroughTheMigration) {
+    mecanicosAntigos();
+    exec("INSERT INTO TBL_MECANICO (CODIGO, NOME) VALUES (1, 'ANA')");
+    exec(
+        "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, CHMECANICO) VALUES (1, "
+        "9001, 9001, 1, 'N', 'N', 1)");
+    // Written before the line's amounts were kept from its quantity and price.
+    exec("ALTER TRIGGER TBL_SERVICO_VALORES INACTIVE");
+    exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC, VLSEM_DESC, PERC_DESC, "
+         "VLCOM_DESC, VLTOTAL, VLCOMISSAO, CHMECANICO) VALUES (1, 1, 9001, NULL, NULL, NULL, 150, 0, 150, "
+         "150, "
+         "15, 1)");
+    exec(
+        "INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (1, 1, 9060, 10)");
+    exec("ALTER TRIGGER TBL_SERVICO_VALORES ACTIVE");
+    const QString linha = "SELECT VLSEM_DESC, VLCOM_DESC, VLTOTAL, VLCOMISSAO FROM TBL_SERVICO";
+    const QString ordem = "SELECT VLSERVICO, VLTOTAL_SERV, VLTOTALCOMISSAO, VLTOTAL FROM TBL_OS";
+    const QString comissao = "SELECT VL_SERVICO, VL_COMISSAO FROM TBL_SERVFUNC";
+    ASSERT_EQ(rows(linha), QStringList{"150|150|150|15"});
+    ASSERT_EQ(rows(ordem), QStringList{"150|150|15|150"});
+    ASSERT_EQ(rows(comissao), QStringList{"150|15"});
+    const QStringList antes = retrato();
+
+    UnificaContatos(&Modulo->Conect, TFRotUnificaFunc::Funcionarios()).Executa();
+
+    EXPECT_EQ(rows("SELECT CHMECANICO FROM TBL_SERVICO"), QStringList{"9060"});
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(rows(linha), QStringList{"150|150|150|15"});
+    EXPECT_EQ(rows(ordem), QStringList{"150|150|15|150"});
+
+    exec("UPDATE TBL_SERVFUNC SET PERC_COMISSAO = 20 WHERE CODIGO = 1");
+    EXPECT_EQ(rows(linha), QStringList{"150|150|150|30"});
+    EXPECT_EQ(rows(ordem), QStringList{"150|150|30|150"});
+    EXPECT_EQ(rows(comissao), QStringList{"150|30"});
+}
