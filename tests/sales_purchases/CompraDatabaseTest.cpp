@@ -85,3 +85,26 @@ TEST_F(CompraTest, ALineSavedWhileAnotherWorkstationHoldsTheProductIsRefusedInPo
     line(1, 1, 1, "2", "10");
     EXPECT_EQ(rows("select ESTFISICO from TBL_PRODUTO where CODIGO = 1"), QStringList{"2"});
 }
+
+// A purchase is worth what its note says: the lines' import tax counts in the total as the typed IPI
+// and ST do, and a change of that tax alone counts again.
+TEST_F(CompraTest, TheLinesImportTaxCountsInThePurchaseTotal) {
+    purchase(1, "VALOR_IPI = 1.50, VALOR_ICMS_ST = 0.25");
+    line(1, 1, 1, "2", "10", "P04_VII = 3.40");
+    line(2, 1, 2, "1", "5");
+    const QString total = "select VLTOTAL_PROD, TOTAL_NF from TBL_COMPRA where CODIGO = 1";
+    EXPECT_EQ(rows(total), QStringList{"25|30,15"});
+    const struct {
+        const char* statement;
+        const char* expected;
+    } steps[] = {
+        {"UPDATE TBL_ITENS_COMPRA SET P04_VII = 0.01 WHERE CODIGO = 2", "25|30,16"},
+        {"UPDATE TBL_ITENS_COMPRA SET P04_VII = NULL WHERE CODIGO = 1", "25|26,76"},
+        {"DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 2", "20|21,75"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.statement);
+        exec(s.statement);
+        EXPECT_EQ(rows(total), QStringList{s.expected});
+    }
+}

@@ -302,10 +302,10 @@ TEST_F(NfeImportTest, ANoteBecomesThePurchaseWithItsSupplierProductsUnitsAndNcm)
     EXPECT_EQ(f->edNumNF->text(), QString("4521"));
     EXPECT_EQ(f->qryItensCompra.RecordCount(), 4);
     EXPECT_EQ(money(f->qryTabela.FieldByName("VLTOTAL_PROD")), QString("239,20"));
-    // the note's IPI is the purchase's: its total is the note's less the import tax (vII 2,00)
+    // the note's IPI is the purchase's, and so is its import tax (vII 2,00): the total is the note's vNF
     EXPECT_EQ(rows("select VALOR_IPI, VALOR_ICMS_ST, BASE_ICMS_ST, TOTAL_NF from TBL_COMPRA"),
-              QStringList{"6,25|0|0|245,45"});
-    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("245,45"));
+              QStringList{"6,25|0|0|247,45"});
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("247,45"));
 }
 
 TEST_F(NfeImportTest, ANoteAlreadyImportedIsRefusedBeforeAnythingIsWritten) {
