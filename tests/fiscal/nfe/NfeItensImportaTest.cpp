@@ -230,3 +230,49 @@ TEST_F(NfeItImportaTest, BaseModesShowAsTheirChoices) {
     });
     EXPECT_EQ(prompter.pending(), 0);
 }
+
+// Items under CSOSN 201, 202 and 203 (ST on a Simples Nacional sale, 7% own rate, 40% margin) whose state
+// row has no ST rate: the item window's import gives them an ST value of 0, never below, so the note's
+// total stays its goods' value, and tells once which NCM and state lack the rate.
+TEST_F(NfeItImportaTest, SimplesNacionalStWithoutARateNeverLowersTheNote) {
+    exec("UPDATE TBL_CLIENTE SET TIPO_CONSUMIDORFINAL = 'N', ENDDEST_CODMUNICIPIO_E10 = '3550308' WHERE "
+         "CODIGO = 1");
+    exec("UPDATE TBL_NFE SET TIPO_SAIDA = 'V' WHERE CODIGO = 8001");
+    exec("INSERT INTO TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO) VALUES (931, '87089990', 'PARTES')");
+    exec(
+        "INSERT INTO TBL_NF_GRUPOTRIB_ICMS (CODIGO, DESCRICAO, TIPO_GRUPO, CH_ORIGEM_MERCADORIA_N11, "
+        "CH_CFOP_S_DEST_I08, CH_CFOP_S_FEST_I08, CH_CFOP_S_EXT_I08, CH_CFOP_E_DEST_I08, CH_CFOP_E_FEST_I08, "
+        "CH_CFOP_E_EXT_I08, CH_CST_N12, CH_CST_FE_N12, CH_CST_EX_N12, PICMS_N16, PICMS_FE_N16, PICMS_EX_N16, "
+        "MODBST_ICMS_N18, MODBST_ICMS_FE_N18, MODBST_ICMS_EX_N18) SELECT 931, 'SIMPLES ST', 'E', "
+        "MIN(O.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), MIN(N.CODIGO), "
+        "MIN(N.CODIGO), MIN(S.CODIGO), MIN(S.CODIGO), MIN(S.CODIGO), 7, 7, 7, '4', '4', '4' FROM "
+        "TBL_NF_ORIGEM_MERCADORIA O, TBL_NATUREZA_OP N, TBL_SITUACAO_TRIB S WHERE S.IMP_TRIBUTACAO = "
+        "'ICMS_CSOSN'");
+    exec("INSERT INTO TBL_NF_NCM_ITENS_TRIBICMS (CH_CLASFISCAL_NCM, ESTADO, IVA_N19, "
+         "ALIQUOTA_ICMS_INTERNO_DESTINO, CH_GRUPOTRIBICMS_ST) VALUES (931, 'SP', 40, 0, 931)");
+    exec("UPDATE TBL_PRODUTO SET CHCLASSIF_FISCAL_SAI = 931 WHERE CODIGO = 1");
+    const QString aviso = QString::fromUtf8("Sem alíquota do ICMS ST no cadastro do NCM/SH para o estado de "
+                                            "destino:\nNCM/SH 87089990 - UF SP\nO valor do ICMS ST desses "
+                                            "itens ficou 0,00.");
+    for (const char* csosn : {"201", "202", "203"}) {
+        SCOPED_TRACE(csosn);
+        const QString cst =
+            QString(
+                "(SELECT CODIGO FROM TBL_SITUACAO_TRIB WHERE CST = '%1' AND IMP_TRIBUTACAO = 'ICMS_CSOSN')")
+                .arg(csosn);
+        exec(QString(
+                 "UPDATE TBL_NF_GRUPOTRIB_ICMS SET CH_CST_N12 = %1, CH_CST_FE_N12 = %1, CH_CST_EX_N12 = %1 "
+                 "WHERE CODIGO = 931")
+                 .arg(cst));
+        exec("DELETE FROM TBL_NFE_PROD_SERV WHERE CHNFE = 8001");
+        prompter.expect(aviso);
+        QTest::mouseClick(janela(1)->sbIncluirProdOS, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        // Bases R(9,99 x 1,4) and R(20 x 1,4); what the own 7% paid is not given back.
+        EXPECT_EQ(rows("select CST_N12, VBCST_ICMS_N21, PICMSST_ICMS_N22, VICMSST_ICMS_N23 from "
+                       "TBL_NFE_PROD_SERV where CHNFE = 8001 order by CODIGO"),
+                  (QStringList{QString(csosn) + "|13,99|0|0", QString(csosn) + "|28|0|0"}));
+        EXPECT_EQ(rows("select VPROD_W07, VST_ICMS_W06, VNF_W16 from TBL_NFE where CODIGO = 8001"),
+                  QStringList{"29,99|0|29,99"});
+    }
+}

@@ -1,37 +1,35 @@
+#include "CadFormularioNFU.h"
 #include "CadNFU.h"
+#include "CadServNFU.h"
 #include "ComposicaoNFFixture.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
+#include "DbRadioGroup.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "LtNFU.h"
 #include "MainFixture.h"
 #include "ModalScript.h"
+#include "ScopedState.h"
 #include "WindowInput.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
-// Note 1 with sheets 120 and 118, note 2 with sheet 121 and note 3 without sheets, the list shown in a
-// main window's work area.
-class CompNFListaTest : public CompNFTest {
+// The printed notes of the composition with a main window's work area for the list.
+class CompNFJanelaTest : public CompNFTest {
 protected:
     void SetUp() override {
         CompNFTest::SetUp();
-        nota(2, "P");
-        nota(3, "S");
-        exec("SET GENERATOR COD_NF TO 3");
-        folha(11, 1, 120);
-        folha(12, 1, 118);
-        folha(13, 2, 121);
-        linha(1, 11, true);
-        linha(1, 11, false);
         janela = std::make_unique<QMainWindow>();
         auto* area = new QMdiArea;
         janela->setCentralWidget(area);
@@ -69,6 +67,22 @@ protected:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
     }
     std::unique_ptr<QMainWindow> janela;
+};
+
+// Note 1 with sheets 120 and 118, note 2 with sheet 121 and note 3 without sheets.
+class CompNFListaTest : public CompNFJanelaTest {
+protected:
+    void SetUp() override {
+        CompNFJanelaTest::SetUp();
+        nota(2, "P");
+        nota(3, "S");
+        exec("SET GENERATOR COD_NF TO 3");
+        folha(11, 1, 120);
+        folha(12, 1, 118);
+        folha(13, 2, 121);
+        linha(1, 11, true);
+        linha(1, 11, false);
+    }
 };
 
 // The sheets by number with their totals, every note below, the notes grid following the sheet grid;
@@ -129,6 +143,79 @@ TEST_F(CompNFListaTest, EditorOpensTheNoteOfTheNotesGridAndTheListFollowsTheSave
     EXPECT_EQ(f->qryPrincipal.FieldByName("NUM_NF").AsInteger(), 121);
     EXPECT_EQ(coluna(f->qryNotas, "CODIGO").size(), 4);
     EXPECT_EQ(f->qryNotas.FieldByName("CODIGO").AsInteger(), 2);
+}
+
+// The sheet path as a user takes it, on note 1 with a 10,00 service discount: order 500's services filled
+// onto sheet 120 and printed, the spoiled form cancelled, the services filled again onto sheet 121 and
+// printed, then order 501's service onto sheet 122. The list's "Total N.F." shows what each paper says:
+// nothing for the cancelled form, the whole discount on 121, none left for 122; the note bills each
+// service once.
+TEST_F(CompNFJanelaTest, SheetPathFillPrintCancelFillAgainAndTheListsTotals) {
+    ScopedValue<QString> grupo(Tipo_Grupo, "U");
+    exec("UPDATE TBL_NF SET DESC_SERV = 10 WHERE CODIGO = 1");
+    ordem(501, 9101);
+    exec("INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, QTD, PRECO) VALUES (501, 9101, 1, 30)");
+    fatura(0, 500, 0);
+    fatura(0, 501, 0);
+    auto* nf = input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    auto adiciona = [&](int ordem) {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadServNF>(d);
+            ASSERT_NE(f, nullptr);
+            f->cbOS->setFocus();
+            for (int i = 0; i < f->cbOS->count() && f->cbOS->currentData().toInt() != ordem; ++i)
+                QTest::keyClick(f->cbOS, Qt::Key_Down);
+            ASSERT_EQ(f->cbOS->currentData().toInt(), ordem);
+            QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spServicos, Qt::LeftButton);
+    };
+    auto formularios = [&](const std::function<void(TFCadFormularioNF*)>& trabalho) {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadFormularioNF>(d);
+            ASSERT_NE(f, nullptr);
+            // The preview puts the page out.
+            f->Imprime_NF_Matricial = [](int, int) { return true; };
+            trabalho(f);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spFormularios, Qt::LeftButton);
+    };
+
+    adiciona(500);
+    formularios([&](TFCadFormularioNF* f) {
+        ASSERT_EQ(f->qryTabela.FieldByName("NUM_NF").AsInteger(), 120);
+        f->acImprimirAtual->trigger();
+        prompter.expect("Tem certeza que deseja cancelar esta Nota?", "Sim");
+        QTest::mouseClick(f->rgCancelada->item(0), Qt::LeftButton);
+        input::retype(f->edMotivo, "PAPEL ENROSCOU");
+        QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(nf->edValorServ->text(), "0,00");
+    adiciona(500);
+    formularios([&](TFCadFormularioNF* f) {
+        QTest::mouseClick(f->spUlt, Qt::LeftButton);
+        ASSERT_EQ(f->qryTabela.FieldByName("NUM_NF").AsInteger(), 121);
+        EXPECT_EQ(f->lbQtdServicos->text(), "2 Itens");
+        f->acImprimirAtual->trigger();
+    });
+    adiciona(501);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(servicos(), (QStringList{"500|9101|1|120", "500|9102|4|120", "500|9101|1|121", "500|9102|4|121",
+                                       "501|9101|1|122"}));
+    EXPECT_EQ(rows("SELECT NUM_NF, IMPRESSA, CANCELADA, MOT_CANCELADA FROM TBL_FORMULARIO ORDER BY NUM_NF"),
+              (QStringList{"120|S|S|PAPEL ENROSCOU", "121|S|N|", "122|N|N|"}));
+    EXPECT_EQ(nf->edValorServ->text(), "170,00");
+
+    TFLtNF* l = abreLista();
+    EXPECT_EQ(coluna(l->qryPrincipal, "NUM_NF"), (QStringList{"122", "121", "120"}));
+    QStringList totais;
+    for (int r = 0; r < 3; ++r)
+        totais << l->Grid1->queryModel()->displayText(r, 8);
+    EXPECT_EQ(totais, (QStringList{"30,00", "130,00", "0,00"}));
 }
 
 // The main menu's billing entry opens the list where the seeded rights place it.
