@@ -1,11 +1,24 @@
+#include "CadNfe_saidaU.h"
+#include "CadOSU.h"
 #include "FolhaDuasEstacoes.h"
+#include "FormRegistry.h"
+#include "GeraNFeOrigem.h"
+#include "GlobaisU.h"
 #include "NfeCriacao.h"
 #include "NfeItens.h"
+#include "NfeNovaNota.h"
+#include "NfeOrdemFiscal.h"
 #include "OtherWorkstation.h"
+#include "RecordingOs.h"
 #include "RetFormulario.h"
+#include "ScopedState.h"
 #include "ServerFixture.h"
+#include "TempDir.h"
 
 #include "DbError.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <memory>
 #include <optional>
@@ -115,4 +128,80 @@ TEST_F(FiscalServerTest, TwoWorkstationsAddingLinesNeverOverfillASheet) {
     EXPECT_EQ(rows("SELECT NUM_NF, (SELECT COUNT(*) FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO) FROM "
                    "TBL_FORMULARIO F ORDER BY NUM_NF"),
               (QStringList{"70|2", "71|1"}));
+}
+
+// The order editor and the NF-e editor on the first workstation, its administrator logged in: order 2
+// has a movement and a part line, and every fiscal row "Gera N.F." checks.
+class FiscalServerJanelaTest : public FiscalServerTest {
+protected:
+    void SetUp() override {
+        FiscalServerTest::SetUp();
+        if (IsSkipped()) return;
+        anterior = os::OsServices::install(&so);
+        so.setProgramFolder(pasta.path());
+        so.setTempFolder(pasta.path());
+        so.setHomeFolder(pasta.path());
+        Cod_Usuario = 1;
+        Cod_Grupo = 1;
+        Tipo_Grupo = "A";
+        Nome_Usuario = "ADMINISTRADOR";
+        registros = FormRegistry::save();
+        FormRegistry::add<TFCadOS>();
+        FormRegistry::add<TFCadNfe_saida>();
+        for (int tela : {6, TFCadNfe_saida::kScreen}) {
+            exec(QString("DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 1 AND NUM_TELA = %1").arg(tela));
+            exec(QString("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, "
+                         "EXCLUI) VALUES (1, %1, 'X', 'X', 'X', 'X')")
+                     .arg(tela));
+        }
+        for (const char* sql : kNfeOrdemFiscal)
+            exec(QString::fromUtf8(sql));
+        exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 51 WHERE CODIGO = 2");
+        exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (2, 1, 2, 20)");
+    }
+    void TearDown() override {
+        for (TForm* f : FormRegistry::liveForms())
+            delete f;
+        if (registros) FormRegistry::restore(registros);
+        if (anterior) os::OsServices::install(anterior);
+        FiscalServerTest::TearDown();
+    }
+    TempDir pasta;
+    os::RecordingOs so;
+    os::OsServices* anterior = nullptr;
+    std::shared_ptr<const FormRegistry::Saved> registros;
+    ScopedValue<int> usuario{Cod_Usuario};
+    ScopedValue<int> grupo{Cod_Grupo};
+    ScopedValue<QString> tipoGrupo{Tipo_Grupo};
+    ScopedValue<QString> nomeUsuario{Nome_Usuario};
+};
+
+// The second workstation makes and commits order 2's note while the first, its order open without a note,
+// is asked "Deseja incluir uma Nota Fiscal?". "Sim" finds that note under the order's lock, says so and
+// opens it: the order keeps one note, the other's.
+TEST_F(FiscalServerJanelaTest, GeraNFAfterAnotherWorkstationCommittedItsNoteOpensThatNote) {
+    auto* os = input::showForm<TFCadOS>([](TFCadOS& f) {
+        f.Cod_Registro = 2;
+        f.Qry_Navegacao = &f.qryTabela;
+    });
+    ASSERT_FALSE(os->Refused());
+    EXPECT_EQ(os->sbNF->text(), QString("Gera NFe."));
+    int dela = 0;
+    PrompterComGancho p(GeraNFeOrigem::kQuestao, [&] {
+        Modulo = estacoes[1].get();
+        db::Transaction t(&Modulo->Conect);
+        dela = NfeCriacao::cria(t, "O", 2, false, 1).codigo;
+        t.Commit();
+        Modulo = estacoes[0].get();
+    });
+    p.expect(GeraNFeOrigem::kQuestao, "Sim");
+    p.expect("Esta O.S. já possui a NF-e de código");
+    const int nota = notaPeloBotao(os->sbNF);
+    EXPECT_EQ(p.pending(), 0);
+    ASSERT_GT(dela, 0);
+    EXPECT_EQ(p.shown.value(1), NfeCriacao::mensagemExistente("O", dela));
+    EXPECT_EQ(nota, dela);
+    EXPECT_EQ(rows("select count(*) from TBL_NFE where ORIGEM = 'O' and CHORIGEM = 2"), QStringList{"1"});
+    EXPECT_EQ(rows("select CHNF_2 from TBL_OS where CODIGO = 2"), QStringList{QString::number(dela)});
+    EXPECT_EQ(os->sbNF->text(), QString("NFe Cód.:%1").arg(dela));
 }
