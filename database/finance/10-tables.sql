@@ -89,6 +89,8 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- VALOR_TOTAL is kept from the installment's live items (TBL_ITENS_MOV), and a change of what a
 -- movement adds to its account moves the balance of the accounts involved.
 -- CH_MOV_TRANSFERENCIA: on each movement of a transfer between accounts, the other one's code.
+-- CH_CONDPAG_GERACAO: on an installment after the first written by splitting installment 1 over a
+-- payment condition, that condition's code; empty on every other row (no foreign key).
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -114,6 +116,7 @@ CREATE TABLE TBL_MOVIMENTO (
   CH_ORIGEM_SEC            INTEGER,
   TRANSFERENCIA            CHAR(1),
   CH_MOV_TRANSFERENCIA     INTEGER,
+  CH_CONDPAG_GERACAO       INTEGER,
   EXCLUSAO                 CHAR(1),
   DT_EXCLUSAO              TIMESTAMP,
   CH_COD_USUARIO_EXCLUSAO  INTEGER,

@@ -714,3 +714,57 @@ TEST_F(FbCadBorderoTest, ABorderoValidatedOnAnotherWorkstationRefusesEveryChange
         exec("UPDATE TBL_BORDERO SET VALIDADO = 'N' WHERE CODIGO = 2");
     }
 }
+
+// Workstation A types a rate into a borderô read open; B validates it; every way A saves is refused and
+// A sees the borderô as B stored it. A borderô read validated still takes a header change.
+TEST_F(FbCadBorderoTest, AHeaderReadOpenIsRefusedOnceAnotherWorkstationValidatedIt) {
+    auto estado = [this] {
+        return rows("select VALIDADO, TX_COMPRA_MES, NUM_NFSE from TBL_BORDERO where CODIGO = 2");
+    };
+    const struct {
+        const char* nome;
+        std::function<void(TFCadBordero*)> salva;
+        bool perguntaSalvar = false; // the closing question comes first
+    } casos[] = {
+        {"Ctrl+S", [](TFCadBordero* f) { input::ctrl(f->edTxCompra, Qt::Key_S); }},
+        {"Salvar", [](TFCadBordero* f) { QTest::mouseClick(f->spSalvar, Qt::LeftButton); }},
+        {"fechar e salvar",
+         [](TFCadBordero* f) {
+             f->close();
+             EXPECT_TRUE(f->isVisible());
+         },
+         true},
+        {"validar", [](TFCadBordero* f) { QTest::mouseClick(f->sb_validabordero, Qt::LeftButton); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFCadBordero* f = abre(2);
+        input::retype(f->edTxCompra, "4,75");
+        ASSERT_TRUE(editando(f));
+        outraEstacao("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 2");
+        if (c.perguntaSalvar) prompter.expect("Deseja Salvar as alterações?", "Sim");
+        prompter.expect(TFCadBordero::kMsgAlteracaoValidado);
+        c.salva(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(estado(), QStringList{"S|3|"});
+        EXPECT_FALSE(editando(f));
+        EXPECT_EQ(valor(f, "VALIDADO"), "S");
+        EXPECT_EQ(f->edTxCompra->text(), "3,00");
+        EXPECT_TRUE(f->sb_desvalidabordero->isVisible());
+        EXPECT_TRUE(f->sbImprimir->isEnabled());
+        delete f;
+        exec("UPDATE TBL_BORDERO SET VALIDADO = 'N' WHERE CODIGO = 2");
+    }
+
+    // read validated: the service invoice's number goes in, and reopening is saved too
+    exec("UPDATE TBL_BORDERO SET VALIDADO = 'S' WHERE CODIGO = 2");
+    TFCadBordero* f = abre(2);
+    input::retype(f->edNumNfse, "812");
+    salva(f);
+    EXPECT_EQ(estado(), QStringList{"S|3|812"});
+    prompter.expect(TFCadBordero::kMsgReabrir, "Sim");
+    QTest::mouseClick(f->sb_desvalidabordero, Qt::LeftButton);
+    salva(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(estado(), QStringList{"N|3|812"});
+}

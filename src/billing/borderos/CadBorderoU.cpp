@@ -260,6 +260,19 @@ void TFCadBordero::qryTabelaAfterInsert() {
         qryTabela.FieldByName(c).setValue(QString("N"));
 }
 
+void TFCadBordero::qryTabelaBeforePost() {
+    TFCadDocumento::qryTabelaBeforePost();
+    if (qryTabela.State() != db::DataSetState::Edit) return;
+    // a validated borderô read as such may still change its header (and be reopened)
+    if (qryTabela.FieldByName("VALIDADO").OldValue().toString() == "S") return;
+    if (!sessao_->Validado_Gravado()) return;
+    sessao_->Commit();
+    Mensagem(kMsgAlteracaoValidado, MessageKind::Alerta);
+    qryTabela.Cancel();
+    Rele_Documento();
+    db::Abort();
+}
+
 void TFCadBordero::dsTabelaStateChange() {
     TFCadDocumento::dsTabelaStateChange();
     applyState();

@@ -140,6 +140,8 @@ public:
         QString::fromUtf8("Inserção não permitida, borderô já validado!!!");
     static inline const QString kMsgExclusaoValidado =
         QString::fromUtf8("Exclusão não permitida, borderô já validado!!!");
+    static inline const QString kMsgAlteracaoValidado =
+        QString::fromUtf8("Alteração não permitida, borderô já validado!!!");
     static inline const QString kMsgTituloMovimento = QString::fromUtf8(
         "Item Título não pode ser excluido pois possui uma movimentação financeira gerada exclua a "
         "movimentação em (Movimentação Financeira Geradas) para depois excluir o Item Título!!!");
@@ -159,6 +161,8 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void qryTabelaAfterInsert() override;
+    // A header read open and validated since on another workstation is refused and shown as stored.
+    void qryTabelaBeforePost() override;
     void dsTabelaStateChange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Field.h"
+#include "MovementGroup.h"
 #include "Query.h"
 #include "SituacaoDocumento.h"
 #include "Transaction.h"
@@ -49,7 +51,8 @@ const QString kCabecalhoGeracao =
     "ORIGEM, CH_ORIGEM, CH_COD_CONDPAG from TBL_MOVIMENTO\n"
     "where COD_MOVIMENTO = :COD and EXCLUSAO = 'N'\n"
     "with lock";
-const QString kParcelasVivasGeracao = "select COD_MOVIMENTO, PARCELA from TBL_MOVIMENTO\n"
+const QString kParcelasVivasGeracao = "select COD_MOVIMENTO, PARCELA, VALOR_TOTAL, CH_CONDPAG_GERACAO\n"
+                                      "from TBL_MOVIMENTO\n"
                                       "where CH_MOV_PARC1 = :GRUPO and EXCLUSAO = 'N'\n"
                                       "order by PARCELA";
 // Deleted rows count too, so a number is never given twice in a group.
@@ -64,10 +67,10 @@ const QString kItensVivosGeracao = "select COD_ITENS_MOV, CH_COD_CONTA, VALOR fr
 const QString kInsereParcelaGeracao =
     "insert into TBL_MOVIMENTO (COD_MOVIMENTO, NUM_DOC, HISTORICO, TIPO_DC, PARCELA, CH_MOV_PARC1,\n"
     "DT_FATURAMENTO, DT_VENCIMENTO, DT_CADASTRO, CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_USUARIO,\n"
-    "CH_COD_CONTA_FIN, ORIGEM, CH_ORIGEM, BAIXA, CUSTODIA, EXCLUSAO)\n"
+    "CH_COD_CONTA_FIN, ORIGEM, CH_ORIGEM, CH_CONDPAG_GERACAO, BAIXA, CUSTODIA, EXCLUSAO)\n"
     "values (GEN_ID(GEN_COD_MOVIMENTO, 1), :NUM_DOC, :HISTORICO, :TIPO_DC, :PARCELA, :CH_MOV_PARC1,\n"
     ":DT_FATURAMENTO, :DT_VENCIMENTO, :DT_CADASTRO, :CH_COD_CONTATO, :CH_COD_TIPO_FATURA, :CH_COD_USUARIO,\n"
-    ":CH_COD_CONTA_FIN, :ORIGEM, :CH_ORIGEM, 'N', 'N', 'N')\n"
+    ":CH_COD_CONTA_FIN, :ORIGEM, :CH_ORIGEM, :CH_CONDPAG_GERACAO, 'N', 'N', 'N')\n"
     "returning COD_MOVIMENTO";
 const QString kVencimentoCabecalho =
     "update TBL_MOVIMENTO set DT_VENCIMENTO = :DT_VENCIMENTO where COD_MOVIMENTO = :COD";
@@ -102,6 +105,14 @@ struct CabecalhoParcelas {
     QDate faturamento, vencimento, cadastro;
     QVariant contato, tipoFatura, usuario, contaFin, origem, chOrigem;
     int condPag = 0;
+};
+
+// A live installment of a group.
+struct ParcelaViva {
+    int numero = 0;
+    int cod = 0;
+    db::Money total;
+    int condicaoGeracao = 0; // the condition whose split wrote it; 0 for any other
 };
 
 struct ItemParcela {
@@ -148,14 +159,15 @@ public:
         return c;
     }
 
-    // Live installments of the group: number -> code.
-    std::vector<std::pair<int, int>> parcelasVivas(int grupo) {
+    // Live installments of the group, in number order.
+    std::vector<ParcelaViva> parcelasVivas(int grupo) {
         auto q = query(kParcelasVivasGeracao);
         q->ParamByName("GRUPO").setAsInteger(grupo);
         q->Open();
-        std::vector<std::pair<int, int>> r;
+        std::vector<ParcelaViva> r;
         for (; !q->Eof(); q->Next())
-            r.emplace_back(q->Fields(1).AsInteger(), q->Fields(0).AsInteger());
+            r.push_back({q->Fields(1).AsInteger(), q->Fields(0).AsInteger(), q->Fields(2).AsMoney(),
+                         q->Fields(3).AsInteger()});
         return r;
     }
 
@@ -169,9 +181,9 @@ public:
         return r;
     }
 
-    // A new installment of the header's group.
+    // A new installment of the header's group; `condicaoGeracao` marks one a condition's split writes.
     int insereParcela(const CabecalhoParcelas& c, int parcela, const QString& historico,
-                      const QDate& vencimento, const QDate& cadastro) {
+                      const QDate& vencimento, const QDate& cadastro, int condicaoGeracao = 0) {
         auto q = query(kInsereParcelaGeracao);
         q->ParamByName("NUM_DOC").setValue(c.numDoc.isNull() ? QVariant() : QVariant(c.numDoc));
         q->ParamByName("HISTORICO").setValue(historico.isNull() ? QVariant() : QVariant(historico));
@@ -187,6 +199,8 @@ public:
         q->ParamByName("CH_COD_CONTA_FIN").setValue(c.contaFin.toInt() != 0 ? c.contaFin : QVariant());
         q->ParamByName("ORIGEM").setValue(c.origem);
         q->ParamByName("CH_ORIGEM").setValue(c.chOrigem);
+        q->ParamByName("CH_CONDPAG_GERACAO")
+            .setValue(condicaoGeracao > 0 ? QVariant(condicaoGeracao) : QVariant());
         q->ExecSQL();
         return q->FieldByName("COD_MOVIMENTO").AsInteger();
     }
@@ -231,33 +245,36 @@ ResultadoParcelas recusaParcelas(const QString& texto,
     return {false, texto, MessageKind::Alerta, foco};
 }
 
-// When the live installments 1..n of the group are exactly the split of installment 1's condition (one
-// item per account in each) and none after the first was paid, the items of installment 1 with the values
-// they had before the split; empty otherwise (provision copies, differences of a partial payment, values
-// changed by hand, payments made).
-std::vector<std::pair<int, db::Money>> itensAntesDaDivisao(OperacaoParcelas& op,
-                                                           const CabecalhoParcelas& cab) {
-    if (cab.parcela != 1 || cab.condPag <= 0) return {};
-    const auto vivas = op.parcelasVivas(cab.cod);
-    if (vivas.size() < 2) return {};
+// When the live installments 1..n of the group are exactly a condition's split of installment 1 (every
+// later one written by that split, one item per account in each) and none after the first was paid, the
+// items of installment 1 with the values they had before the split; empty otherwise (provision copies,
+// differences of a partial payment, values changed by hand, the condition's terms changed, payments made).
+// The condition is the one the split used, whatever the header names now.
+std::vector<std::pair<int, db::Money>> itensAntesDaDivisao(OperacaoParcelas& op, const CabecalhoParcelas& cab,
+                                                           const std::vector<ParcelaViva>& vivas) {
+    if (cab.parcela != 1 || vivas.size() < 2) return {};
+    const int condicao = vivas[1].condicaoGeracao;
+    if (condicao <= 0) return {};
+    for (size_t k = 1; k < vivas.size(); ++k)
+        if (vivas[k].condicaoGeracao != condicao) return {};
     auto pagas = op.query(kParcelasPagasGeracao);
     pagas->ParamByName("GRUPO").setAsInteger(cab.cod);
     pagas->Open();
     if (pagas->Fields(0).AsInteger() > 0) return {};
     const std::optional<GeraParcelas> divisao =
-        GeraParcelas::daCondicao(op.banco(), op.transacao(), cab.condPag);
+        GeraParcelas::daCondicao(op.banco(), op.transacao(), condicao);
     if (!divisao || divisao->termos().size() != vivas.size() || !divisao->primeiraParcelaValida()) return {};
     std::vector<std::map<int, db::Money>> contas;
     for (size_t k = 0; k < vivas.size(); ++k) {
-        if (vivas[k].first != int(k) + 1) return {};
+        if (vivas[k].numero != int(k) + 1) return {};
         std::map<int, db::Money> daParcela;
-        for (const ItemParcela& i : op.itensVivos(vivas[k].second))
+        for (const ItemParcela& i : op.itensVivos(vivas[k].cod))
             if (!daParcela.emplace(i.conta, i.valor).second) return {};
         if (k > 0 && daParcela.size() != contas.front().size()) return {};
         contas.push_back(std::move(daParcela));
     }
     std::vector<std::pair<int, db::Money>> r;
-    for (const ItemParcela& item : op.itensVivos(vivas.front().second)) {
+    for (const ItemParcela& item : op.itensVivos(vivas.front().cod)) {
         std::vector<db::Money> partes;
         for (const auto& daParcela : contas) {
             const auto it = daParcela.find(item.conta);
@@ -466,9 +483,10 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
             continue;
         }
         int parcela = 0;
-        for (const auto& [n, cod] : vivas)
-            if (n == numero) parcela = cod;
-        if (!parcela) parcela = op.insereParcela(*cab, numero, historico, vencimento, cab->cadastro);
+        for (const ParcelaViva& v : vivas)
+            if (v.numero == numero) parcela = v.cod;
+        if (!parcela)
+            parcela = op.insereParcela(*cab, numero, historico, vencimento, cab->cadastro, codCondPag);
         for (size_t i = 0; i < itens.size(); ++i)
             op.gravaItemDaConta(parcela, itens[i].conta, valores[i][k]);
     }
@@ -505,13 +523,36 @@ ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisa
     return ResultadoParcelas::ok();
 }
 
-int ParcelasMovimento::excluirParcelas(int codMovimento) {
+ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
+                                                    std::optional<db::Money> mantidoAceito) {
     using namespace geracao_parcelas;
     OperacaoParcelas op(banco_);
     const auto cab = op.cabecalho(codMovimento);
-    if (!cab) return 0;
+    if (!cab) return ExclusaoParcelas::recusa(kMsgSemMovimento);
+    // a settled installment is money received or paid: the group stays as it is
+    const QList<std::pair<int, int>> baixadas = movement_group::lockSettled(op.transacao(), cab->cod);
+    if (!baixadas.isEmpty()) return ExclusaoParcelas::recusa(movement_group::settledRefusal(baixadas));
+    const std::vector<ParcelaViva> vivas = op.parcelasVivas(cab->cod);
+    db::Money total, apagado;
+    for (const ParcelaViva& v : vivas) {
+        total += v.total;
+        if (v.numero != 1 && v.cod != cab->cod) apagado += v.total;
+    }
     // The movement's value is what was typed: a split by its condition goes back into installment 1.
-    const std::vector<std::pair<int, db::Money>> antes = itensAntesDaDivisao(op, *cab);
+    const std::vector<std::pair<int, db::Money>> antes = itensAntesDaDivisao(op, *cab, vivas);
+    if (antes.empty() && apagado != db::Money()) {
+        db::Money mantido;
+        for (const ItemParcela& i : op.itensVivos(cab->cod))
+            mantido += i.valor;
+        // nothing goes back: installment 1 alone stays, once the user has accepted its value
+        if (mantidoAceito != mantido) {
+            ExclusaoParcelas r;
+            r.estado = ExclusaoParcelas::Estado::Confirmar;
+            r.mantido = mantido;
+            r.total = total;
+            return r;
+        }
+    }
     int apagadas = 0;
     for (const QString& sql : {kApagaItensParcelas, kApagaParcelas}) {
         auto q = op.query(sql);
@@ -523,5 +564,17 @@ int ParcelasMovimento::excluirParcelas(int codMovimento) {
         op.alteraItem(item, valor);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
     op.commit();
-    return apagadas;
+    ExclusaoParcelas r;
+    r.apagadas = apagadas;
+    return r;
+}
+
+QString ExclusaoParcelas::pergunta() const {
+    auto valor = [](db::Money m) {
+        return db::formatValue(QVariant::fromValue(m), "#,##0.00", db::FieldType::Numeric, 2);
+    };
+    return "O valor das parcelas geradas não pode voltar para a parcela 1. Excluindo as parcelas, o "
+           "movimento ficará com " +
+           valor(mantido) + " (valor da parcela 1); hoje as parcelas somam " + valor(total) +
+           ".\nDeseja excluir as parcelas mesmo assim?";
 }

@@ -89,6 +89,19 @@ struct ResultadoParcelas {
     static ResultadoParcelas ok() { return {true, {}, MessageKind::Informacao, Foco::Nenhum}; }
 };
 
+// What "Excluir Parcelas" did, or what it needs before it deletes.
+struct ExclusaoParcelas {
+    enum class Estado { Feita, Recusada, Confirmar };
+    Estado estado = Estado::Feita;
+    int apagadas = 0;  // Feita: installments deleted
+    QString mensagem;  // Recusada: the message to show
+    db::Money mantido; // Confirmar: the value the movement keeps (installment 1's)
+    db::Money total;   // Confirmar: what the group's live installments add up to now
+    // Confirmar: the question naming both.
+    QString pergunta() const;
+    static ExclusaoParcelas recusa(const QString& texto) { return {Estado::Recusada, 0, texto, {}, {}}; }
+};
+
 // The installments of a movement group (TBL_MOVIMENTO rows of one CH_MOV_PARC1, TBL_ITENS_MOV items)
 // generated from installment 1 after its header was saved. Each operation runs in its own transaction
 // and commits all or nothing; a database error rolls it back and is thrown.
@@ -100,9 +113,12 @@ public:
     ResultadoParcelas gerarPorCondicao(int codMovimento, int codCondPag);
     // Copies installment 1 whole into further installments, monthly or `intervaloDias` apart.
     ResultadoParcelas provisionar(int codMovimento, const Provisao& provisao);
-    // Deletes every live installment of the group but installment 1, with all their items; returns
-    // how many installments went.
-    int excluirParcelas(int codMovimento);
+    // Deletes every live installment of the group but installment 1, with all their items. A split the
+    // group's condition made goes back into installment 1. Refused, naming them, while an installment of
+    // the group is settled. When nothing goes back and the installments deleted carry a value, it deletes
+    // only when `mantidoAceito` is installment 1's value as stored now; otherwise it writes nothing and
+    // asks for it (Confirmar).
+    ExclusaoParcelas excluirParcelas(int codMovimento, std::optional<db::Money> mantidoAceito = std::nullopt);
 
     static inline const QString kMsgSemCondicao = "Defina a condição de pagamento.";
     static inline const QString kMsgJaGeradas =

@@ -125,6 +125,17 @@ void MovimentoGerarParcelas::spApagarParcClick() {
     if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;
     Registro_Alterado = 1;
     editor_.commitRetaining();
-    ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo());
+    std::optional<db::Money> mantido;
+    for (;;) {
+        const ExclusaoParcelas r =
+            ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo(), mantido);
+        if (r.estado == ExclusaoParcelas::Estado::Recusada) Mensagem(r.mensagem, MessageKind::Alerta);
+        // asked again when another workstation changed installment 1 meanwhile
+        if (r.estado == ExclusaoParcelas::Estado::Confirmar && Confirma(r.pergunta()) == Answer::Sim) {
+            mantido = r.mantido;
+            continue;
+        }
+        break;
+    }
     editor_.reabreGrupo();
 }

@@ -26,6 +26,7 @@ const QString kItensMov =
     "from TBL_ITENS_MOV M\n"
     "left join TBL_CONTAS C on C.COD_CONTA = M.CH_COD_CONTA\n"
     "where M.CH_COD_MOVIMENTO =:cod AND M.EXCLUSAO='N'";
+const QString kSemExclusaoItens = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kContaRepetidaMov = "select count(COD_ITENS_MOV) from TBL_ITENS_MOV\n"
                                   "where CH_COD_MOVIMENTO=:valida_movimento and CH_COD_CONTA=:valida_conta";
 
@@ -130,6 +131,15 @@ void MovimentoItens::spExcluiItensClick() {
     }
     if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
     editor_.salvaCabecalho();
+    // a transfer's item goes with the whole transfer, as deleting the movement does: both accounts change
+    if (movimento::Par_Transferencia(editor_.ibtTabela, editor_.codigo()) != 0) {
+        if (!editor_.acExcluir->isEnabled()) {
+            Mensagem(kSemExclusaoItens, MessageKind::Alerta);
+            return;
+        }
+        editor_.acExcluirExecute();
+        return;
+    }
     if (Confirma(TFCadMovimento::Msg_Tem_Certeza) != Answer::Sim) return;
     if (!mov_tela::Editando(qryItensMov)) qryItensMov.Edit();
     qryItensMov.FieldByName("EXCLUSAO").setValue(QString("S"));

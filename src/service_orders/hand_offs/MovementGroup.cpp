@@ -2,6 +2,10 @@
 
 #include "ModuloU.h"
 #include "Query.h"
+#include "Transaction.h"
+
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +17,9 @@ const QString kApagaItens = "update TBL_ITENS_MOV set EXCLUSAO = 'S', DT_EXCLUSA
                             "  where CH_MOV_PARC1 = :GRUPO)";
 const QString kApagaParcelas =
     "update TBL_MOVIMENTO set EXCLUSAO = 'S', DT_EXCLUSAO = :AGORA where CH_MOV_PARC1 = :GRUPO";
+const QString kParcelasVivas = "select PARCELA, COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO\n"
+                               "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'\n"
+                               "with lock";
 
 } // namespace
 
@@ -34,6 +41,31 @@ void softDelete(db::Transaction& t, int group, const QDateTime& when) {
         q.ParamByName("AGORA").setAsDateTime(when);
         q.ExecSQL();
     }
+}
+
+QList<std::pair<int, int>> lockSettled(db::Transaction& t, int group) {
+    db::Query q(t.database(), &t);
+    q.setSQL(kParcelasVivas);
+    q.ParamByName("GRUPO").setAsInteger(group);
+    q.Open();
+    QList<std::pair<int, int>> settled;
+    for (; !q.Eof(); q.Next())
+        if (q.FieldByName("BAIXA").AsString() == "S")
+            settled << std::pair{q.FieldByName("PARCELA").AsInteger(),
+                                 q.FieldByName("COD_MOVIMENTO").AsInteger()};
+    std::sort(settled.begin(), settled.end());
+    return settled;
+}
+
+QString settledRefusal(const QList<std::pair<int, int>>& settled) {
+    QStringList nomes;
+    for (const auto& [parcela, movimento] : settled)
+        nomes << QString("%1 (Cód. Movimento %2)").arg(parcela).arg(movimento);
+    if (nomes.size() == 1)
+        return "Não é possível excluir as parcelas: a parcela " + nomes.first() + " já foi baixada!";
+    const QString ultima = nomes.takeLast();
+    return "Não é possível excluir as parcelas: as parcelas " + nomes.join(", ") + " e " + ultima +
+           " já foram baixadas!";
 }
 
 } // namespace movement_group

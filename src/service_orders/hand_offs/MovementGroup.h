@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 namespace db {
 class Transaction;
@@ -17,5 +21,12 @@ bool hasItems(db::Transaction& t, int group);
 // Soft deletion, set-based: every installment of the group, with or without items, and every item of
 // them get EXCLUSAO "S" and DT_EXCLUSAO `when`. No row is removed; the deleting user is not recorded.
 void softDelete(db::Transaction& t, int group, const QDateTime& when);
+
+// The group's live installments that are settled as stored now, (PARCELA, COD_MOVIMENTO) in installment
+// order; every live installment of the group stays locked until the caller's transaction ends, so none is
+// settled meanwhile.
+QList<std::pair<int, int>> lockSettled(db::Transaction& t, int group);
+// The refusal of deleting a group's installments naming the settled ones.
+QString settledRefusal(const QList<std::pair<int, int>>& settled);
 
 } // namespace movement_group

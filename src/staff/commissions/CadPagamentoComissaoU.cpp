@@ -7,14 +7,13 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementGroup.h"
 #include "MovementHandOff.h"
 #include "Query.h"
 
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
-
-#include <algorithm>
 
 const QString TFCadPagamentoComissao::kComMovimentoAbrir =
     "Não é possível abrir, movimentação financeira já gerada!";
@@ -61,33 +60,14 @@ void TFCadPagamentoComissao::qryTabelaBeforePost() {
     const int grupo = link.OldValue().toInt();
     if (grupo < 1 || link.AsInteger() >= 1) return;
     // the installments as stored now, held so none is settled before the soft deletion is committed
-    db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL("select PARCELA, COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO\n"
-             "where CH_MOV_PARC1 = :grupo and coalesce(EXCLUSAO, 'N') <> 'S'\n"
-             "with lock");
-    q.ParamByName("grupo").setAsInteger(grupo);
-    q.Open();
-    QList<std::pair<int, int>> baixadas;
-    for (; !q.Eof(); q.Next())
-        if (q.FieldByName("BAIXA").AsString() == "S")
-            baixadas << std::pair{q.FieldByName("PARCELA").AsInteger(),
-                                  q.FieldByName("COD_MOVIMENTO").AsInteger()};
-    q.Close();
+    const QList<std::pair<int, int>> baixadas = movement_group::lockSettled(ibtTabela, grupo);
     if (baixadas.isEmpty()) return;
-    std::sort(baixadas.begin(), baixadas.end());
     Mensagem(parcelasBaixadas(baixadas), MessageKind::Alerta);
     db::Abort();
 }
 
 QString TFCadPagamentoComissao::parcelasBaixadas(const QList<std::pair<int, int>>& parcelas) {
-    QStringList nomes;
-    for (const auto& [parcela, movimento] : parcelas)
-        nomes << QString("%1 (Cód. Movimento %2)").arg(parcela).arg(movimento);
-    if (nomes.size() == 1)
-        return "Não é possível excluir as parcelas: a parcela " + nomes.first() + " já foi baixada!";
-    const QString ultima = nomes.takeLast();
-    return "Não é possível excluir as parcelas: as parcelas " + nomes.join(", ") + " e " + ultima +
-           " já foram baixadas!";
+    return movement_group::settledRefusal(parcelas);
 }
 
 bool TFCadPagamentoComissao::prepara(const QString& mensagem) {

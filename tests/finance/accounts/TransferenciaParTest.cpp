@@ -1,3 +1,4 @@
+#include "DbGrid.h"
 #include "LtMovimentoEstadoU.h"
 #include "LtMovimentoU.h"
 #include "MovimentoFixture.h"
@@ -117,4 +118,37 @@ TEST_F(TransferenciaParTest, TheEditorDeletesBothHalvesAndTheSettledListNeitherA
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(estado(), "0 30 / 2") << "neither half deleted";
     b->close();
+}
+
+// The only item of one half deleted in the movement editor: the half's questions, then both halves go, or
+// neither does; the two accounts stay paired.
+TEST_F(TransferenciaParTest, DeletingAHalfsItemInTheEditorDeletesTheTransferWhole) {
+    const auto [despesa, receita] = transfere("150");
+    for (int metade : {despesa, receita}) {
+        SCOPED_TRACE(metade);
+        abre(pedido(false, metade, {}), [&](TFCadMovimento* e) {
+            e->pcPrincipal->setCurrentIndex(0);
+            ASSERT_EQ(e->qryItensMov.RecordCount(), 1);
+            prompter.expect(TFCadMovimento::Msg_Excluir_Itens, "Sim")
+                .expect("Tem certeza que deseja excluir?", "Não");
+            clica(e->spExcluiItens);
+            prompter.expect(TFCadMovimento::Msg_Excluir_Itens, "Não");
+            e->grdItens->setFocus();
+            QTest::keyClick(e->grdItens, Qt::Key_Delete);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(e->qryItensMov.RecordCount(), 1);
+        });
+        EXPECT_EQ(estado(), "-150 150 / 0");
+    }
+    abre(pedido(false, receita, {}), [&](TFCadMovimento* e) {
+        e->pcPrincipal->setCurrentIndex(0);
+        prompter.expect(TFCadMovimento::Msg_Excluir_Itens, "Sim")
+            .expect("Tem certeza que deseja excluir?", "Sim");
+        clica(e->spExcluiItens);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(estado(), "0 0 / 2");
+    EXPECT_EQ(count("TBL_ITENS_MOV", "EXCLUSAO = 'N'"), 0);
 }

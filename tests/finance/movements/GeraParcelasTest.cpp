@@ -372,7 +372,7 @@ TEST_F(ParcelasTest, ProvisionsRepeatTheWholeInstallmentMonthlyOrAtAnInterval) {
     EXPECT_EQ(count("TBL_MOVIMENTO", "CH_MOV_PARC1 = 30"), 1);
 }
 
-TEST_F(ParcelasTest, ExcluirParcelasDeletesEveryLiveInstallmentButTheFirstSettledOrNot) {
+TEST_F(ParcelasTest, ExcluirParcelasDeletesEveryLiveInstallmentButTheFirstOnceNoneIsSettled) {
     movimento(10, "2024-03-01", "2024-03-31");
     item(100, 10, 17, "30.00");
     movimento(11, "2024-03-01", "2024-04-30", 2, 10, "S");
@@ -383,7 +383,24 @@ TEST_F(ParcelasTest, ExcluirParcelasDeletesEveryLiveInstallmentButTheFirstSettle
     movimento(13, "2024-03-01", "2024-06-30", 4, 10);
     exec("UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S' WHERE COD_MOVIMENTO = 13");
     ASSERT_EQ(saldo(1), "30.00");
-    EXPECT_EQ(servico().excluirParcelas(10), 2);
+    // a settled installment is money received: refused, naming it, even with the value accepted
+    const QStringList antes = grupo(10) + itens(10);
+    const ExclusaoParcelas recusa = servico().excluirParcelas(10, db::Money::fromInt(30));
+    EXPECT_EQ(recusa.estado, ExclusaoParcelas::Estado::Recusada);
+    EXPECT_EQ(recusa.mensagem, QString::fromUtf8("Não é possível excluir as parcelas: a parcela 2 (Cód. "
+                                                 "Movimento 11) já foi baixada!"));
+    EXPECT_EQ(grupo(10) + itens(10), antes);
+    EXPECT_EQ(saldo(1), "30.00");
+
+    // reopened: the copies are no split, so installment 1's value is asked for before anything goes
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL WHERE COD_MOVIMENTO = 11");
+    const QStringList reaberta = grupo(10) + itens(10);
+    const ExclusaoParcelas pergunta = servico().excluirParcelas(10);
+    EXPECT_EQ(pergunta.estado, ExclusaoParcelas::Estado::Confirmar);
+    EXPECT_EQ(pergunta.mantido, db::Money::fromInt(30));
+    EXPECT_EQ(pergunta.total, db::Money::fromInt(90));
+    EXPECT_EQ(grupo(10) + itens(10), reaberta);
+    EXPECT_EQ(servico().excluirParcelas(10, pergunta.mantido).apagadas, 2);
     EXPECT_EQ(rows("SELECT COD_MOVIMENTO FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = 10 ORDER BY 1"),
               (QStringList{"10", "13"}));
     EXPECT_EQ(itens(10), QStringList{"1|17|30.00|N"});
@@ -406,13 +423,13 @@ TEST_F(ParcelasTest, ExcluirParcelasGivesASplitBackToInstallmentOneSoTheNextGene
     ASSERT_TRUE(servico().gerarPorCondicao(10, 4).feito);
     ASSERT_EQ(grupo(10),
               (QStringList{"1|2024-03-31|116.66|N", "2|2024-04-30|116.66|N", "3|2024-05-30|116.68|N"}));
-    EXPECT_EQ(servico().excluirParcelas(10), 2);
+    EXPECT_EQ(servico().excluirParcelas(10).apagadas, 2);
     EXPECT_EQ(itens(10), (QStringList{"1|17|300.00|N", "1|18|50.00|N"}));
     // The plan changed to 30/60: the whole value again.
     exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONDPAG = 3 WHERE COD_MOVIMENTO = 10");
     ASSERT_TRUE(servico().gerarPorCondicao(10, 3).feito);
     EXPECT_EQ(grupo(10), (QStringList{"1|2024-03-31|175.00|N", "2|2024-04-30|175.00|N"}));
-    EXPECT_EQ(servico().excluirParcelas(10), 1);
+    EXPECT_EQ(servico().excluirParcelas(10).apagadas, 1);
     EXPECT_EQ(grupo(10), QStringList{"1|2024-03-31|350.00|N"});
 
     // With interest the value before it.
@@ -441,10 +458,61 @@ TEST_F(ParcelasTest, ExcluirParcelasGivesASplitBackToInstallmentOneSoTheNextGene
     ASSERT_TRUE(servico().gerarPorCondicao(500, 4).feito);
     exec("UPDATE TBL_ITENS_MOV SET VALOR = 100 WHERE CH_COD_MOVIMENTO IN "
          "(SELECT COD_MOVIMENTO FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = 500 AND PARCELA = 3)");
-    for (int cod : {300, 400, 500})
-        EXPECT_EQ(servico().excluirParcelas(cod), 2) << cod;
-    EXPECT_EQ(itens(300) + itens(400) + itens(500),
-              (QStringList{"1|17|100.00|N", "1|17|99.99|N", "1|17|99.99|N"}));
+    const struct {
+        int cod;
+        ExclusaoParcelas::Estado estado;
+        const char* mantido;
+        const char* total;
+    } kCasos[] = {{300, ExclusaoParcelas::Estado::Confirmar, "100", "300"},
+                  {400, ExclusaoParcelas::Estado::Recusada, "0", "0"},
+                  {500, ExclusaoParcelas::Estado::Confirmar, "99.99", "299.98"}};
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.cod);
+        const QStringList antes = itens(c.cod);
+        const ExclusaoParcelas r = servico().excluirParcelas(c.cod);
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(r.mantido, *db::Money::parse(c.mantido));
+        EXPECT_EQ(r.total, *db::Money::parse(c.total));
+        EXPECT_EQ(itens(c.cod), antes);
+        if (c.estado == ExclusaoParcelas::Estado::Confirmar)
+            EXPECT_EQ(servico().excluirParcelas(c.cod, r.mantido).apagadas, 2);
+    }
+    EXPECT_EQ(itens(300) + itens(500), (QStringList{"1|17|100.00|N", "1|17|99.99|N"}));
+    EXPECT_EQ(count("TBL_MOVIMENTO", "CH_MOV_PARC1 = 400 AND EXCLUSAO = 'N'"), 3);
+}
+
+// A provision under a header whose condition is 50/50 is no split: nothing is given back and the value
+// installment 1 keeps is asked for. The split's own condition gives back even after the header's changed;
+// a value accepted and changed meanwhile is asked for again.
+TEST_F(ParcelasTest, ExcluirParcelasGivesBackOnlyWhatAConditionSplitWrote) {
+    const os::FixedClock relogio(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    movimento(10, "2024-03-01", "2024-03-05");
+    exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONDPAG = 3 WHERE COD_MOVIMENTO = 10");
+    item(100, 10, 17, "100.00");
+    Provisao p;
+    p.quantidade = 2;
+    ASSERT_TRUE(servico().provisionar(10, p).feito);
+    const ExclusaoParcelas provisao = servico().excluirParcelas(10);
+    EXPECT_EQ(provisao.estado, ExclusaoParcelas::Estado::Confirmar);
+    EXPECT_EQ(provisao.mantido, db::Money::fromInt(100));
+    EXPECT_EQ(provisao.total, db::Money::fromInt(200));
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 90 WHERE COD_ITENS_MOV = 100");
+    const ExclusaoParcelas outra = servico().excluirParcelas(10, provisao.mantido);
+    EXPECT_EQ(outra.estado, ExclusaoParcelas::Estado::Confirmar);
+    EXPECT_EQ(outra.mantido, db::Money::fromInt(90));
+    EXPECT_EQ(count("TBL_MOVIMENTO", "CH_MOV_PARC1 = 10"), 2);
+    EXPECT_EQ(servico().excluirParcelas(10, outra.mantido).apagadas, 1);
+    EXPECT_EQ(itens(10), QStringList{"1|17|90.00|N"});
+
+    movimento(20, "2024-03-01", "2024-03-05");
+    item(200, 20, 17, "300.00");
+    ASSERT_TRUE(servico().gerarPorCondicao(20, 4).feito);
+    EXPECT_EQ(count("TBL_MOVIMENTO", "CH_MOV_PARC1 = 20 AND PARCELA > 1 AND CH_CONDPAG_GERACAO = 4"), 2);
+    exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONDPAG = 3 WHERE COD_MOVIMENTO = 20");
+    const ExclusaoParcelas devolvida = servico().excluirParcelas(20);
+    EXPECT_EQ(devolvida.estado, ExclusaoParcelas::Estado::Feita);
+    EXPECT_EQ(devolvida.apagadas, 2);
+    EXPECT_EQ(itens(20), QStringList{"1|17|300.00|N"});
 }
 
 // A value too small for the condition's terms is refused before anything is written.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 // The page "Gerar Parcelas" of the movement editor: generation from the payment condition, provisions
 // and "Excluir Parcelas", worked through its buttons.
@@ -163,17 +164,31 @@ TEST_F(MovPainelParcelasTest, ProvisionsAfterADeletedInstallmentNumberAboveEvery
               (QStringList{"4|30/04/2024", "5|31/05/2024"}));
 }
 
-TEST_F(MovPainelParcelasTest, ExcluirParcelasRemovesEveryInstallmentButTheFirstSettledOrNot) {
+TEST_F(MovPainelParcelasTest, ExcluirParcelasRefusesWhileAnInstallmentIsSettledThenRemovesAllButTheFirst) {
     grupoComSegundaPaga();
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
         prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Não");
         clica(e->spExcluiParcelas);
         EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
-        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim");
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim")
+            .expect(QString::fromUtf8(
+                "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 11) já foi baixada!"));
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
+        EXPECT_EQ(grupo(10), (QStringList{"1|05/03/2024|100|N", "2|10/03/2024|50|S", "3|10/03/2024|50|N"}));
+        // reopened on another workstation: what installment 1 keeps is asked for first
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL WHERE COD_MOVIMENTO = 11");
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim")
+            .expect(QString::fromUtf8("O valor das parcelas geradas não pode voltar para a parcela 1. "
+                                      "Excluindo as parcelas, o movimento ficará com 100,00 (valor da "
+                                      "parcela 1); hoje as parcelas somam 200,00.\nDeseja excluir as "
+                                      "parcelas mesmo assim?"),
+                    "Sim");
         clica(e->spExcluiParcelas);
         EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
         EXPECT_EQ(Registro_Alterado, 1);
     });
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(grupo(10), QStringList{"1|05/03/2024|100|N"});
     EXPECT_EQ(count("TBL_ITENS_MOV", "CH_COD_MOVIMENTO IN (11, 12)"), 0);
 }
@@ -246,4 +261,77 @@ TEST_F(MovPainelParcelasTest, ABornSettledThreeTermMovementLeavesItsSaleUnpaid) 
               (QStringList{"1|31/03/2024|99,99|S", "2|30/04/2024|99,99|N", "3|30/05/2024|100,02|N"}));
     EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_VENDA where CODIGO = 4"),
               QStringList{QString("%1|N").arg(grupoVenda)});
+}
+
+// A provision under a 50/50 condition deleted again: installment 1 stays 100,00, after the user was told;
+// "Não" keeps the group.
+TEST_F(MovPainelParcelasTest, DeletingAProvisionKeepsInstallmentOnesValue) {
+    movimento(10, "2024-01-02", "2024-01-31", 3);
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        pagina(e);
+        digita(e->edQtdParc, "2");
+        clica(e->spVisualizar1);
+        ASSERT_EQ(e->qryMovParc.RecordCount(), 2);
+        for (const char* resposta : {"Não", "Sim"}) {
+            prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim")
+                .expect("O valor das parcelas geradas não pode voltar", resposta);
+            clica(e->spExcluiParcelas);
+        }
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+        EXPECT_EQ(e->edTotal->text(), "100,00");
+        clica(e->spVisualizar2);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(grupo(10), (QStringList{"1|01/02/2024|50|N", "2|02/03/2024|50|N"}));
+}
+
+// A three-term split of 300,00, then the plan changed: with the header's condition changed and saved the
+// split still goes back whole; with an installment edited nothing can go back, and the 99,99 installment 1
+// keeps is named before the deletion.
+TEST_F(MovPainelParcelasTest, ChangingThePlanNeverShrinksTheMovementSilently) {
+    const struct {
+        const char* nome;
+        std::function<void(TFCadMovimento*)> altera;
+        const char* pergunta; // empty: no question
+        QStringList depois;
+    } casos[] = {
+        {"condição trocada",
+         [this](TFCadMovimento* e) {
+             digita(e->edCondPag->edLookup, "30/60 D");
+             e->edNumDoc->setFocus();
+             QTest::mouseClick(e->spSalvar, Qt::LeftButton);
+             ASSERT_EQ(count("TBL_MOVIMENTO", "COD_MOVIMENTO = 10 AND CH_COD_CONDPAG = 3"), 1);
+         },
+         "", QStringList{"1|31/03/2024|150|N", "2|30/04/2024|150|N"}},
+        {"parcela alterada",
+         [this](TFCadMovimento*) {
+             exec("UPDATE TBL_ITENS_MOV SET VALOR = 100 WHERE CH_COD_MOVIMENTO IN "
+                  "(SELECT COD_MOVIMENTO FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = 10 AND PARCELA = 3)");
+         },
+         "O valor das parcelas geradas não pode voltar para a parcela 1. Excluindo as parcelas, o movimento "
+         "ficará com 99,99 (valor da parcela 1); hoje as parcelas somam 299,98.\nDeseja excluir as parcelas "
+         "mesmo assim?",
+         QStringList{"1|31/03/2024|33,33|N", "2|30/04/2024|33,33|N", "3|30/05/2024|33,33|N"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM TBL_ITENS_MOV");
+        exec("DELETE FROM TBL_MOVIMENTO");
+        movimento(10, "2024-03-01", "2024-03-05", 4);
+        exec("UPDATE TBL_ITENS_MOV SET VALOR = 300 WHERE CH_COD_MOVIMENTO = 10");
+        abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+            pagina(e);
+            clica(e->spVisualizar2);
+            ASSERT_EQ(e->qryMovParc.RecordCount(), 3);
+            c.altera(e);
+            prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim");
+            if (*c.pergunta) prompter.expect(QString::fromUtf8(c.pergunta), "Sim");
+            clica(e->spExcluiParcelas);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+            EXPECT_EQ(e->edTotal->text(), *c.pergunta ? "99,99" : "300,00");
+            clica(e->spVisualizar2);
+        });
+        EXPECT_EQ(grupo(10), c.depois);
+    }
 }
