@@ -9,6 +9,7 @@
 #include "ServiceOrderSellers.h"
 #include "StaffFixture.h"
 #include "Transaction.h"
+#include "WindowInput.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -99,7 +100,7 @@ protected:
             ASSERT_EQ(f->codigoVenda(), venda);
             ModalScript script;
             script.then([nome](QDialog* w) {
-                auto* d = qobject_cast<TFCadVendedoresVenda*>(w);
+                auto* d = input::activeAs<TFCadVendedoresVenda>(w);
                 ASSERT_NE(d, nullptr);
                 QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
                 inline_rows::pickName(d->GRIDFUNCIONARIOS, nome);
