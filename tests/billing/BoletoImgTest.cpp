@@ -591,30 +591,35 @@ TEST_F(BpBoletoImgTest, ABorderoTitlesSlipWithSevenInstructionLinesPrintsAllSeve
 }
 
 // More lines than the boxes hold even in the smallest type: the editor refuses to save the message and
-// the print of a slip stored so refuses with the same words, without a page.
+// the print of a slip stored so refuses with the same words, without a page. Within the generator's
+// seven lines, long lines that wrap are what overfill the boxes.
 TEST_F(BpBoletoImgTest, AMessageTooLongForTheInstructionBoxesIsRefusedNotCut) {
     QStringList muitas;
     for (int i = 1; i <= 12; ++i)
         muitas << QString("LINHA %1 DA MENSAGEM").arg(i);
     EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem(muitas.join('\n')));
     EXPECT_TRUE(TfrmBoletoImg::Instrucoes_Cabem(muitas.mid(0, 8).join('\n')));
+    // six lines, with the fine line seven
+    const QStringList largas(6, QString("MMMMMMMMM ").repeated(12).trimmed());
+    EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem("Sr. Caixa, cobrar multa\n" + largas.join('\n')));
 
+    exec("UPDATE TBL_BOLETO SET OBSERVACAO = NULL WHERE CODIGO = 12345678");
     TFCadBoleto* f = input::showForm<TFCadBoleto>([](TFCadBoleto& e) { e.Cod_Registro = 12345678; });
     auto* memo = f->findChild<ui::DbMemo*>("OBSERVACAO");
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
-    for (int i = 0; i < muitas.size(); ++i) {
-        input::type(memo, muitas[i]);
-        QTest::keyClick(memo, Qt::Key_Return);
+    for (int i = 0; i < largas.size(); ++i) {
+        if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+        input::type(memo, largas[i]);
     }
-    ASSERT_GE(f->qryTabela.FieldByName("OBSERVACAO").AsString().split(QLatin1Char(10)).size(), 12);
+    ASSERT_EQ(memo->toPlainText(), largas.join('\n'));
     prompter.expect(TfrmBoletoImg::kInstrucoesNaoCabem);
     QTest::mouseClick(f->spSalvar, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
     EXPECT_FALSE(
-        scalar("select OBSERVACAO from TBL_BOLETO where CODIGO = 12345678").toString().contains("LINHA"));
+        scalar("select OBSERVACAO from TBL_BOLETO where CODIGO = 12345678").toString().contains("MMMM"));
     f->qryTabela.Cancel();
     delete f;
 

@@ -177,6 +177,72 @@ TEST_F(BolCadTest, ASlipWithoutListIsPrefilledEditableAndStoresItsKeyAsDocumentN
     EXPECT_FALSE(valorSoLeitura(f));
 }
 
+// An opener's note follows the configuration's instructions on a line of its own; with either missing no
+// bare line break is left, which every regeneration would take for an empty instruction line.
+TEST_F(BolCadTest, TheOpenersNoteAndTheConfiguredInstructionsLeaveNoEmptyLine) {
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE, AGENCIA, CONTACORRENTE, DIGITO_CONTACORRENTE, CARTEIRA) VALUES (1, 6, 'ITAU', 'S', "
+         "'OFICINA', 0, 0, 'N', '1234', '12345', '7', '175')");
+    const struct {
+        const char* instrucao1;
+        const char* observacao;
+        const char* mensagem;
+    } casos[] = {{nullptr, "OBS DO PEDIDO", "OBS DO PEDIDO"},
+                 {"NAO RECEBER APOS 30 DIAS", "", "NAO RECEBER APOS 30 DIAS"},
+                 {nullptr, "", ""},
+                 {"NAO RECEBER APOS 30 DIAS", "OBS DO PEDIDO", "NAO RECEBER APOS 30 DIAS\rOBS DO PEDIDO"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        exec(QString("UPDATE TBL_CONFBOLETO SET INSTRUCAO1 = %1")
+                 .arg(c.instrucao1 ? "'" + QString(c.instrucao1) + "'" : QString("NULL")));
+        TFCadBoleto* f = input::showForm<TFCadBoleto>([&](TFCadBoleto& e) {
+            e.Inclusao = true;
+            e.setProperty("Cod_Cliente", 1);
+            e.setProperty("Dt_Vencimento", QDate(2026, 6, 10));
+            e.setProperty("Lista_Movimentos", QStringList());
+            e.setProperty("Valor", QVariant::fromValue(db::Money::fromInt(100)));
+            e.setProperty("Observacao", QString(c.observacao));
+        });
+        EXPECT_EQ(f->qryTabela.FieldByName("OBSERVACAO").AsString(), QString(c.mensagem));
+        delete f;
+    }
+}
+
+// The generator takes at most seven instruction lines (the fine and interest line counting as one): the
+// save refuses an eighth with the generator's own words, so no slip is stored that can never be made.
+TEST_F(BolCadTest, AMessageOfMoreThanSevenInstructionLinesIsRefusedAtTheSave) {
+    addConf(1, "S", "ITAU");
+    const struct {
+        int multa;      // with a fine, its line is the first instruction
+        int acrescidas; // lines typed after the three the slip starts with
+        bool aceita;
+    } casos[] = {{2, 3, true}, {2, 4, false}, {0, 4, true}, {0, 5, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("multa %1, %2 linhas").arg(c.multa).arg(c.acrescidas).toStdString());
+        exec("DELETE FROM TBL_BOLETO");
+        exec(QString("UPDATE TBL_CONFBOLETO SET MULTA = %1, JUROS = %1").arg(c.multa));
+        TFCadBoleto* f = novo({}, "O", 7);
+        auto* memo = f->findChild<QPlainTextEdit*>("OBSERVACAO");
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        for (int i = 1; i <= c.acrescidas; ++i) {
+            QTest::keyClick(memo, Qt::Key_Return);
+            input::type(memo, QString("LINHA %1").arg(i));
+        }
+        if (!c.aceita) prompter.expect("Instruções não pode ter mais de 7 linhas");
+        salva(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(boletos(), c.aceita ? 1 : 0);
+        if (c.aceita) {
+            EXPECT_TRUE(info(f).startsWith("Agencia / Cod.Cedente: ")) << info(f).toStdString();
+        } else {
+            EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+        }
+        delete f;
+    }
+}
+
 TEST_F(BolCadTest, ADiscountEqualToTheValueIsRefusedAndTheSlipStaysInEdit) {
     addConf(1, "S", "ITAU");
     TFCadBoleto* f = novo({}, "O", 7);

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 const QString kPeriodo = "O período deve estar entre 1 e 1439 minutos!";
@@ -364,6 +366,80 @@ TEST_F(ConfiguracaoTest, HiddenIniFieldsAreWrittenWhenTheyDifferFromTheStart) {
     EXPECT_EQ(Confirma_Fechamento, "S");
     EXPECT_EQ(Servidor_Banco, "");
     EXPECT_EQ(Opcao_Login, "Sim");
+}
+
+// The server, login, paper and bold keys take effect at the next start, so the window compares them with
+// what it read from Config.ini, not with the program's copies: one changed and set back within a run is
+// written back, and a window opened again shows what was written.
+TEST_F(ConfiguracaoTest, HiddenIniKeysSetBackInOneRunAreWritten) {
+    const QStringList chaves{"DATABASE/SERVIDOR", "DIVERSOS/LOGIN", "IMPRESSAO/PAPEL",
+                             "IMPRESSAO/ORC_NEGRITO"};
+    auto gravadas = [&] {
+        QStringList valores;
+        for (const QString& c : chaves)
+            valores << ini(c.section('/', 0, 0), c.section('/', 1));
+        return valores;
+    };
+    auto mostradas = [](TFConfiguracao* f) {
+        return QStringList{f->edServ->text(), f->cbLogin->currentText(), f->cbPapel->currentText(),
+                           QString::number(f->cbNegrito->currentIndex())};
+    };
+    // The hidden fields, set directly: no user reaches them.
+    auto poe = [](TFConfiguracao* f, const QStringList& valores) {
+        f->edServ->setText(valores[0]);
+        f->cbLogin->setEditText(valores[1]);
+        f->cbPapel->setCurrentIndex(f->cbPapel->findText(valores[2]));
+        f->cbNegrito->setCurrentIndex(valores[3].toInt());
+    };
+    const QStringList inicio{"", "Sim", "A4 (210 x 297 mm)", "0"};
+    const QStringList mudadas{"srv01", "Não", "Ofício (216 x 356 mm)", "1"};
+    for (const bool reabre : {true, false}) {
+        SCOPED_TRACE(reabre ? "reaberta" : "mesma janela");
+        writeIni("[DATABASE]\nPATH=" + copy.mainPath() +
+                 "\nSERVIDOR=\n[IMPRESSAO]\nPAPEL=A4 (210 x 297 mm)\nORC_NEGRITO=0\n[DIVERSOS]\nLOGIN=Sim\n");
+        ASSERT_TRUE(Le_Arquivo_Config(Arquivo_Config));
+        TFConfiguracao* f = openSettings();
+        ASSERT_EQ(mostradas(f), inicio);
+        poe(f, mudadas);
+        save(f);
+        EXPECT_EQ(gravadas(), mudadas);
+        if (reabre) {
+            f->CloseForm();
+            f = openSettings();
+            EXPECT_EQ(mostradas(f), mudadas);
+        }
+        poe(f, inicio);
+        save(f);
+        f->CloseForm();
+        EXPECT_EQ(gravadas(), inicio);
+        // the running program keeps the start's values
+        EXPECT_EQ(Servidor_Banco, "");
+        EXPECT_EQ(Opcao_Login, "Sim");
+        EXPECT_EQ(Papel_Padrao, "A4 (210 x 297 mm)");
+        EXPECT_EQ(Orcamento_Negrito, "0");
+    }
+}
+
+// At its opening size the window fits a 1366x768 screen and shows every tab whole, none behind scroll
+// arrows.
+TEST_F(ConfiguracaoTest, EveryTabIsInSightAtTheOpeningSize) {
+    TFConfiguracao* f = openSettings();
+    EXPECT_LE(f->frameGeometry().width(), 1366);
+    EXPECT_LE(f->height(), 700);
+    for (QTabWidget* abas : {f->pcConfig, f->pcObrigatorios}) {
+        if (abas == f->pcObrigatorios) f->pcConfig->setCurrentWidget(f->tsObrigatorios);
+        QTabBar* barra = abas->tabBar();
+        ASSERT_TRUE(barra->isVisible());
+        for (int i = 0; i < barra->count(); ++i) {
+            SCOPED_TRACE(barra->tabText(i).toStdString());
+            const QRect aba = barra->tabRect(i);
+            EXPECT_TRUE(barra->rect().contains(aba)) << "cut at the tab bar's edge";
+            EXPECT_GE(aba.width(), barra->fontMetrics().horizontalAdvance(barra->tabText(i)))
+                << "caption shortened";
+        }
+        for (QToolButton* seta : barra->findChildren<QToolButton*>())
+            EXPECT_FALSE(seta->isVisible()) << "scroll arrow shown";
+    }
 }
 
 TEST_F(ConfiguracaoTest, PeriodIsCheckedBeforeAnythingIsWritten) {

@@ -1,7 +1,12 @@
 #include "CadItensKit_vendaU.h"
+#include "DbError.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
 #include "GeralU.h"
+#include "InlineRowsInput.h"
+#include "ModuloU.h"
+#include "OtherWorkstation.h"
+#include "SaleDeletion.h"
 #include "SaleLineRules.h"
 #include "SaleLinesFixture.h"
 
@@ -338,12 +343,16 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         auto* d = active<TFCadVendedoresVenda>(w);
         EXPECT_EQ(d->windowTitle(), QString("Comissão Vendedores (vendas consolidadas)"));
         EXPECT_EQ(d->edVlComissao->text(), QString("5,00"));
+        InlineRowsGrid* g = d->GRIDFUNCIONARIOS;
+        auto cell = [g](int row, const QString& field) {
+            return g->model()->index(row, inline_rows::columnOf(g, field)).data().toString();
+        };
+        EXPECT_EQ(cell(0, "LGCHVENDEDOR"), QString("VENDEDOR A"));
+        // the salesperson picked in the grid brings its percentage
         QTest::mouseClick(d->spEditarVend, Qt::LeftButton);
-        EXPECT_EQ(d->cbVendedor->currentText(), QString("VENDEDOR A"));
-        d->cbVendedor->setFocus();
-        QTest::keyClick(d->cbVendedor, Qt::Key_Down);
-        EXPECT_EQ(d->cbVendedor->currentText(), QString("VENDEDOR B"));
+        inline_rows::pickName(g, "VENDEDOR B");
         EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("7.5"));
+        EXPECT_TRUE(cell(0, "PERC_COMISSAO").startsWith("7,5")) << cell(0, "PERC_COMISSAO").toStdString();
         QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
         // durable at once, the total shown again
         EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_COMISSAO from TBL_VENDEDORES_VENDA"),
@@ -352,15 +361,28 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         prompter.expect("Deseja realmente excluir?", "Não");
         QTest::mouseClick(d->spExcluirVend, Qt::LeftButton);
         EXPECT_EQ(rows("select count(*) from TBL_VENDEDORES_VENDA"), QStringList{"1"});
-        // a new row: the sale's value as its base
+        // a new row: the sale's value as its base, its percentage typed over the salesperson's
         QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
-        d->cbVendedor->setFocus();
-        QTest::keyClick(d->cbVendedor, Qt::Key_Down);
+        inline_rows::pickName(g, "VENDEDOR A");
+        EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("5"));
+        inline_rows::typeCell(g, "PERC_COMISSAO", "12,5");
         QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
         EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA "
                        "order by CODIGO"),
-                  (QStringList{"6|7,5|100|7,5", "5|5|100|5"}));
-        EXPECT_EQ(d->edVlComissao->text(), QString("12,50"));
+                  (QStringList{"6|7,5|100|7,5", "5|12,5|100|12,5"}));
+        EXPECT_EQ(d->edVlComissao->text(), QString("20,00"));
+        // a stored row's percentage typed in its cell
+        inline_rows::typeCell(g, "PERC_COMISSAO", "10");
+        QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
+        EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_COMISSAO from TBL_VENDEDORES_VENDA "
+                       "order by CODIGO"),
+                  (QStringList{"6|7,5|7,5", "5|10|10"}));
+        // a text that is no amount changes nothing
+        prompter.expect("'DEZ' não é um valor válido");
+        inline_rows::typeCell(g, "PERC_COMISSAO", "dez");
+        QApplication::processEvents();
+        EXPECT_EQ(f->qryvendedoresitens.State(), db::DataSetState::Browse);
+        EXPECT_EQ(d->edVlComissao->text(), QString("17,50"));
         prompter.expect("Deseja realmente excluir?", "Sim");
         QTest::mouseClick(d->spExcluirVend, Qt::LeftButton);
         EXPECT_EQ(rows("select CHVENDEDOR from TBL_VENDEDORES_VENDA"), QStringList{"6"});
@@ -368,6 +390,7 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
     });
     QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
     EXPECT_EQ(f->qryTabela.FieldByName("VL_COMISSAO_VEND").AsMoney(), *db::Money::parse("7.5"));
+    EXPECT_EQ(prompter.pending(), 0);
 }
 
 TEST_F(SaleLinesTest, TheSalespeopleButtonsDoNothingWithoutASale) {
@@ -397,14 +420,28 @@ TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
     EXPECT_EQ(rows("select VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA where CODIGO = 1"),
               QStringList{"100|5"});
 
+    // refused before any question, naming the payment that holds it
     TFCadVenda* f = open(false, 1);
-    prompter.expect("Para excluir o registro é necessário excluir itens da venda", "Sim");
-    prompter.expect("Confirma a exclusão?", "Sim");
-    prompter.expect("Não é possível excluir este registro");
+    prompter.expect(SaleDeletion::comissaoPaga(1));
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(prompter.shown.last(),
+              "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga "
+              "(pagamento de comissão nº 1)!");
     EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), (QStringList{"1", "2"}));
     EXPECT_EQ(lines(1).size(), 2);
     delete f;
+
+    // paid on another workstation after the questions were answered: refused the same way, nothing gone
+    {
+        SaleDeletion exclusao(2);
+        ASSERT_TRUE(exclusao.confirm());
+        otherWorkstationExec(copy.mainPath(),
+                             "update TBL_VENDEDORES_VENDA set CHCOMISSAOVEND = 1 where CODIGO = 2");
+        prompter.expect(SaleDeletion::comissaoPaga(1));
+        EXPECT_THROW(exclusao.execute(), db::EAbort);
+        EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), (QStringList{"1", "2"}));
+        exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = NULL WHERE CODIGO = 2");
+    }
 
     f = open(false, 2);
     prompter.expect("Confirma a exclusão?", "Sim");

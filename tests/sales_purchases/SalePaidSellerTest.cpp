@@ -1,6 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
-#include "DbLookupCombo.h"
+#include "InlineRowsInput.h"
 #include "ModuloU.h"
 #include "SaleLinesFixture.h"
 #include "Transaction.h"
@@ -73,8 +73,9 @@ TEST_F(SalePaidSellerTest, TheDatabaseRefusesToDeleteMoveOrChangeAPaidRow) {
     EXPECT_EQ(sellers(), (QStringList{"2|1|5|7,5|7,5|", "3|1|5|5|5|"}));
 }
 
-// The salespeople window refuses a paid row plainly before any question, also one paid on another
-// workstation after the rows were read, and one paid between the start of its edit and its save.
+// The salespeople window refuses a paid row plainly before any question, from a button or a typed cell,
+// also one paid on another workstation after the rows were read, and one paid between the start of its
+// edit and its save.
 TEST_F(SalePaidSellerTest, TheSalespeopleWindowRefusesToDeleteOrChangeAPaidRow) {
     TFCadVenda* f = openSale(1);
     ModalScript modal;
@@ -94,6 +95,24 @@ TEST_F(SalePaidSellerTest, TheSalespeopleWindowRefusesToDeleteOrChangeAPaidRow) 
         ASSERT_EQ(v.FieldByName("CODIGO").AsInteger(), 1);
         refused(d->spExcluirVend);
         refused(d->spEditarVend);
+        // its cells in the grid: one message each, the row as it was
+        const struct {
+            const char* cell;
+            std::function<void()> type;
+        } cells[] = {
+            {"% Comissão", [&] { inline_rows::typeCell(d->GRIDFUNCIONARIOS, "PERC_COMISSAO", "50"); }},
+            {"Vendedor", [&] { inline_rows::pickName(d->GRIDFUNCIONARIOS, "VENDEDOR B"); }}};
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.cell);
+            const int shown = prompter.shown.size();
+            prompter.expect(TFCadVendedoresVenda::kComissaoPaga);
+            c.type();
+            QApplication::processEvents();
+            ASSERT_EQ(prompter.shown.size(), shown + 1) << "one message, no question";
+            EXPECT_EQ(v.State(), db::DataSetState::Browse);
+            EXPECT_EQ(v.FieldByName("CHVENDEDOR").AsInteger(), 5);
+            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("30"));
+        }
 
         // row 2, open when read, paid elsewhere meanwhile
         QTest::mouseClick(d->spProximo, Qt::LeftButton);
@@ -107,8 +126,7 @@ TEST_F(SalePaidSellerTest, TheSalespeopleWindowRefusesToDeleteOrChangeAPaidRow) 
         ASSERT_EQ(v.FieldByName("CODIGO").AsInteger(), 3);
         QTest::mouseClick(d->spEditarVend, Qt::LeftButton);
         ASSERT_EQ(v.State(), db::DataSetState::Edit);
-        d->cbVendedor->setFocus();
-        QTest::keyClick(d->cbVendedor, Qt::Key_Down);
+        inline_rows::pickName(d->GRIDFUNCIONARIOS, "VENDEDOR B");
         ASSERT_EQ(v.FieldByName("CHVENDEDOR").AsInteger(), 6);
         tieElsewhere(3);
         refused(d->spSalvarVend);

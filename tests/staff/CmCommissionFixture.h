@@ -3,12 +3,13 @@
 #include "CadVendaU.h"
 #include "CadVendedoresVendaU.h"
 #include "CommissionTies.h"
-#include "DbLookupCombo.h"
+#include "InlineRowsInput.h"
 #include "ModalScript.h"
 #include "Query.h"
 #include "ServiceOrderSellers.h"
 #include "StaffFixture.h"
 #include "Transaction.h"
+#include "WindowInput.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -88,7 +89,7 @@ protected:
     }
 
     // Seller rows of sales, each made in its sale's editor: "Vendedores" opens the salespeople window,
-    // "+" starts a row, the name is typed into the salesperson box (its defaults come with it) and
+    // "+" starts a row, the name is picked in the grid's salesperson cell (its defaults come with it) and
     // "Salvar" stores it. One editor per sale, open until every row is made.
     void vendedoresVenda(const std::vector<std::pair<int, QString>>& linhas) {
         setRights(30, "X", "X", "X", "X");
@@ -99,11 +100,10 @@ protected:
             ASSERT_EQ(f->codigoVenda(), venda);
             ModalScript script;
             script.then([nome](QDialog* w) {
-                auto* d = qobject_cast<TFCadVendedoresVenda*>(w);
+                auto* d = input::activeAs<TFCadVendedoresVenda>(w);
                 ASSERT_NE(d, nullptr);
                 QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
-                d->cbVendedor->setFocus();
-                QTest::keyClicks(d->cbVendedor, nome);
+                inline_rows::pickName(d->GRIDFUNCIONARIOS, nome);
                 QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
                 QTest::mouseClick(d->spFecharVend, Qt::LeftButton);
             });

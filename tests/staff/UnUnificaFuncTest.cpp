@@ -1,5 +1,7 @@
 #include "../users_maintenance/UnLayoutAntigo.h"
 
+#include "Database.h"
+#include "ModuloU.h"
 #include "RegistraStaffU.h"
 #include "RotUnificaFuncU.h"
 #include "UnificaContatosU.h"
@@ -116,4 +118,45 @@ TEST_F(UnFuncTest, ARunStoppedAfterTheOldConstraintsWentFinishes) {
     EXPECT_TRUE(passos.contains("Corrigindo O.S. N. 2"));
     EXPECT_FALSE(passos.contains("Corrigindo O.S. N. 3"));
     EXPECT_EQ(passos.last(), "Criando Referência ServP - Cliente");
+}
+
+// Two workstations: while one runs the unification, "OK" on the other is refused at once and makes no
+// contact, from its first step to its last; once the first has finished, the other is told the routine
+// has run.
+TEST_F(UnFuncTest, ASecondWorkstationIsRefusedWhileTheFirstRuns) {
+    db::Database estacao;
+    estacao.Open(TModulo::connectParams(copy.mainPath()));
+    auto* f = input::showForm<TFRotUnificaFunc>();
+    QStringList tentativas{"Inserindo Funcionário 2", "Corrigindo O.S. N. 2",
+                           "Criando Referência Serv - Cliente"};
+    UnificaContatos primeira(&estacao, TFRotUnificaFunc::Funcionarios());
+    primeira.onRotulo = [&](const QString& texto) {
+        if (!tentativas.removeOne(texto)) return;
+        SCOPED_TRACE(texto.toStdString());
+        prompter.expect(UnificaContatos::kEmExecucao);
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM TBL_CLIENTE WHERE NOME_FANTASIA = 'JOÃO D''ÁVILA'"),
+                  QStringList{texto.startsWith("Inserindo") ? "0" : "1"});
+    };
+    primeira.Executa();
+    EXPECT_EQ(tentativas, QStringList());
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_CLIENTE WHERE CODIGO > 9100 ORDER BY 1"),
+              (QStringList{"9101", "9102"}));
+    esperaMigrado();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG STARTING WITH 'AJ_CORR_MEC'"),
+              QStringList{"1"})
+        << "nothing of the turns stays";
+
+    prompter.expect("Rotina já executada!");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    // the same for a run started before the marker was seen
+    UnificaContatos tardia(&Modulo->Conect, TFRotUnificaFunc::Funcionarios());
+    try {
+        tardia.Executa();
+        ADD_FAILURE() << "not refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), UnificaContatos::kJaExecutada);
+    }
 }

@@ -8,9 +8,11 @@ void TRegraClasseBanco::ChecarDadosIniciais(TGeradorBoleto& boleto) {
     if (boleto.NossoNumero.trimmed().isEmpty()) Recusar("Nosso Número não informado!");
     if (!boleto.Vencimento.isValid()) Recusar("Data de vencimento não informada!");
     if (boleto.Valor == db::Money()) Recusar("Valor do boleto não informado!");
-    const int maximo = 7;
-    if (boleto.Instrucoes.size() > maximo)
-        Recusar(QString("Instruções não pode ter mais de %1 linhas").arg(maximo));
+    if (boleto.Instrucoes.size() > kMaximoInstrucoes) Recusar(MsgInstrucoesDemais());
+}
+
+QString TRegraClasseBanco::MsgInstrucoesDemais() {
+    return QString("Instruções não pode ter mais de %1 linhas").arg(kMaximoInstrucoes);
 }
 
 QString TRegraClasseBanco::Digitos(const QString& valor, const QString& propriedade) {

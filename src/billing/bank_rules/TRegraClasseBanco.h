@@ -17,6 +17,10 @@ public:
     virtual QString GetDigitoNossoNum(const TGeradorBoleto& boleto) = 0;
     virtual QString GetNumeroBancario(const TGeradorBoleto& boleto) = 0;
     virtual QString GetNomeBanco() = 0;
+    // The most instruction lines a slip takes, and the refusal of more.
+    static constexpr int kMaximoInstrucoes = 7;
+    static QString MsgInstrucoesDemais();
+
     // The checks every bank runs first; a bank's own checks follow and may pad values in place.
     virtual void ChecarDadosIniciais(TGeradorBoleto& boleto);
     virtual void InicializaDadosPadroes(TGeradorBoleto& boleto) = 0;

@@ -19,6 +19,7 @@
 #include "Query.h"
 #include "RotinasU.h"
 #include "TGeradorBoleto.h"
+#include "TRegraClasseBanco.h"
 #include "Transaction.h"
 
 #include <QAction>
@@ -213,7 +214,11 @@ void TFCadBoleto::prefillValor() {
     field("DESCRICAO").setValue(Descricao);
     field("CH_ORIGEM").setValue(Ch_Origem);
     field("ORIGEM_GERAL").setValue(Origem_Geral);
-    field("OBSERVACAO").setValue(field("OBSERVACAO").AsString() + "\r" + Observacao);
+    // No bare line break before or after: it would be an empty instruction line.
+    QStringList partes;
+    for (const QString& parte : {field("OBSERVACAO").AsString(), Observacao})
+        if (!parte.isEmpty()) partes << parte;
+    field("OBSERVACAO").setValue(partes.join("\r"));
 }
 
 void TFCadBoleto::qryTabelaAfterInsert() {
@@ -240,12 +245,12 @@ void TFCadBoleto::qryTabelaAfterInsert() {
     field("CHCONFBOLETO").setValue(q.FieldByName("CODIGO").Value());
     field("PORC_MULTA").setAsMoney(q.FieldByName("MULTA").AsMoney());
     field("PORC_JURO").setAsMoney(q.FieldByName("JUROS").AsMoney());
-    QStringList instrucoes;
+    QStringList daConfiguracao;
     for (int i = 1; i <= 4; ++i) {
         const QString linha = q.FieldByName(QString("INSTRUCAO%1").arg(i)).AsString();
-        if (!linha.trimmed().isEmpty()) instrucoes << linha;
+        if (!linha.trimmed().isEmpty()) daConfiguracao << linha;
     }
-    field("OBSERVACAO").setValue(instrucoes.join("\r"));
+    field("OBSERVACAO").setValue(daConfiguracao.join("\r"));
 }
 
 // ---- the slip on screen ----
@@ -318,9 +323,14 @@ void TFCadBoleto::qryTabelaBeforePost() {
         Mensagem(kValorZero, MessageKind::Alerta);
         db::Abort();
     }
-    const QStringList instrucoes = Instrucoes_Boleto(
+    // The generator's limit here, or no regeneration of the slip would ever pass.
+    if (instrucoes().size() > TRegraClasseBanco::kMaximoInstrucoes) {
+        Mensagem(TRegraClasseBanco::MsgInstrucoesDemais(), MessageKind::Alerta);
+        db::Abort();
+    }
+    const QStringList impressas = Instrucoes_Boleto(
         field("PORC_MULTA").AsMoney(), field("PORC_JURO").AsMoney(), field("OBSERVACAO").AsString());
-    if (!TfrmBoletoImg::Instrucoes_Cabem(instrucoes.join('\n'))) {
+    if (!TfrmBoletoImg::Instrucoes_Cabem(impressas.join('\n'))) {
         Mensagem(TfrmBoletoImg::kInstrucoesNaoCabem, MessageKind::Alerta);
         db::Abort();
     }
@@ -342,6 +352,15 @@ void TFCadBoleto::qryTabelaAfterPost() {
 }
 
 // ---- bank data ----
+
+QStringList TFCadBoleto::instrucoes() {
+    // Here each line of the message is an instruction of its own.
+    QString linhas = field("OBSERVACAO").AsString();
+    linhas.replace("\r\n", "\n").replace('\r', '\n');
+    QStringList lista = Instrucoes_Boleto(field("PORC_MULTA").AsMoney(), field("PORC_JURO").AsMoney(), {});
+    if (!linhas.isEmpty()) lista << linhas.split('\n');
+    return lista;
+}
 
 bool TFCadBoleto::Regenera() {
     const int cod = codigo();
@@ -373,11 +392,7 @@ bool TFCadBoleto::Regenera() {
     d.leSacado(sacado);
     t.Commit();
     Preenche_Gerador(*g, d);
-    // Here each line of the message is an instruction of its own.
-    QString linhas = field("OBSERVACAO").AsString();
-    linhas.replace("\r\n", "\n").replace('\r', '\n');
-    g->Instrucoes = Instrucoes_Boleto(field("PORC_MULTA").AsMoney(), field("PORC_JURO").AsMoney(), {});
-    if (!linhas.isEmpty()) g->Instrucoes << linhas.split('\n');
+    g->Instrucoes = instrucoes();
 
     try {
         g->GerarDados();

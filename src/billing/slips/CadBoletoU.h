@@ -104,6 +104,8 @@ private:
     void mostraOrigem();
     void abreItens();
     void atualizaBotoes();
+    // The instruction lines the generator gets: the fine and interest line, then each line of the message.
+    QStringList instrucoes();
 
     bool carregado_ = false;
     int chaveMostrada_ = -1;

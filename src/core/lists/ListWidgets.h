@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     std::function<std::optional<RowColours>(int row)> rowColours;
     // Highlighted columns by field name: their background, in bold (a row's own colours win).
     QHash<QString, QColor> columnBackgrounds;
+    // Columns written in bold, by field name.
+    QSet<QString> boldColumns;
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && index.isValid() && rowColours) {
@@ -47,10 +50,10 @@ public:
         if ((role == Qt::BackgroundRole || role == Qt::FontRole) && index.isValid() &&
             columnBackgrounds.contains(fieldName(index.column()))) {
             if (role == Qt::BackgroundRole) return columnBackgrounds.value(fieldName(index.column()));
-            QFont bold;
-            bold.setBold(true);
-            return bold;
+            return boldFont();
         }
+        if (role == Qt::FontRole && index.isValid() && boldColumns.contains(fieldName(index.column())))
+            return boldFont();
         if (role == Qt::BackgroundRole && index.isValid() && index.column() == orderColumn_) return kCorOrdem;
         return QueryTableModel::data(index, role);
     }
@@ -74,6 +77,11 @@ public:
     QSize rowTitleSize;
 
 private:
+    static QFont boldFont() {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     int orderColumn_ = -1;
 };
 

@@ -56,6 +56,9 @@ TFConfiguracao::TFConfiguracao() : ibtConfig(&Modulo->Conect), qryContas(&Modulo
     pcConfig = new QTabWidget(this);
     pcConfig->setObjectName("pcConfig");
     pcConfig->setDocumentMode(true);
+    // Every tab in sight at the opening size: no scroll arrows, no shortened captions.
+    pcConfig->setUsesScrollButtons(false);
+    pcConfig->setElideMode(Qt::ElideNone);
     main->addWidget(pcConfig, 1);
     auto* buttons = new QVBoxLayout;
     main->addLayout(buttons);
@@ -190,18 +193,24 @@ void TFConfiguracao::FormShow() {
 
 void TFConfiguracao::readIni() {
     edBD->setText(Caminho_Banco);
-    edServ->setText(Servidor_Banco);
+    // These four as Config.ini holds them now, with the start-up's defaults: the program's copies keep
+    // the start's values until the next start, so they would hide a change made earlier in this run.
+    servidorLido_ = Le_Ini("DATABASE", "SERVIDOR", "");
+    loginLido_ = Le_Ini("DIVERSOS", "LOGIN", "ERROR");
+    papelLido_ = Le_Ini("IMPRESSAO", "PAPEL", "ERROR");
+    negritoLido_ = Le_Ini("IMPRESSAO", "ORC_NEGRITO", "ERROR");
+    edServ->setText(servidorLido_);
     edBackup->setText(Le_Ini("DATABASE", "BACKUP", ""));
     // A missing initial login stays missing: the login window would offer any text shown here.
     const QString login = Le_Ini("DIVERSOS", "LOGIN_INICIAL", kFaltando);
     loginInicialStored_ = login != kFaltando;
     edLoginInicial->setText(loginInicialStored_ ? login : QString());
-    cbLogin->setEditText(Opcao_Login);
+    cbLogin->setEditText(loginLido_);
     rgAlternarCampo->setIndex(Alternar_Campo);
     cbConf_Fechamento->setChecked(Le_Ini("DIVERSOS", "CONF_FECHAMENTO", "N") == "S");
-    cbPapel->setCurrentIndex(cbPapel->findText(Papel_Padrao, Qt::MatchExactly));
+    cbPapel->setCurrentIndex(cbPapel->findText(papelLido_, Qt::MatchExactly));
     bool ok = false;
-    const int negrito = Orcamento_Negrito.toInt(&ok);
+    const int negrito = negritoLido_.toInt(&ok);
     cbNegrito->setCurrentIndex(ok && negrito >= 0 && negrito < cbNegrito->count() ? negrito : -1);
     const bool lembrete = Le_Ini("DIVERSOS", "LEMB_ANIV", "N") == "S";
     lembAnivLido_ = lembrete ? "S" : "N";
@@ -278,7 +287,8 @@ void TFConfiguracao::save() {
 void TFConfiguracao::writeIni() {
     if (edBD->text() != Caminho_Banco) Grava_Ini("DATABASE", "PATH", edBD->text());
     Grava_Ini("DATABASE", "BACKUP", withoutTrailingBackslash(edBackup->text()));
-    if (edServ->text() != Servidor_Banco) Grava_Ini("DATABASE", "SERVIDOR", edServ->text());
+    // Compared with what this window read, so a value set back in the same run is written too.
+    gravaLido("DATABASE", "SERVIDOR", edServ->text(), servidorLido_);
     if (loginInicialStored_ || !edLoginInicial->text().isEmpty()) {
         Grava_Ini("DIVERSOS", "LOGIN_INICIAL", edLoginInicial->text());
         loginInicialStored_ = true;
@@ -288,19 +298,17 @@ void TFConfiguracao::writeIni() {
         Grava_Ini("DIVERSOS", "ALTERNAR_CAMPO", QString::number(alternar));
         Alternar_Campo = alternar;
     }
-    if (cbLogin->currentText() != Opcao_Login) Grava_Ini("DIVERSOS", "LOGIN", cbLogin->currentText());
+    gravaLido("DIVERSOS", "LOGIN", cbLogin->currentText(), loginLido_);
     const QString fechamento = cbConf_Fechamento->isChecked() ? "S" : "N";
     if (fechamento != Confirma_Fechamento) {
         Grava_Ini("DIVERSOS", "CONF_FECHAMENTO", fechamento);
         Confirma_Fechamento = fechamento;
     }
-    const QString papel = cbPapel->currentIndex() < 0 ? QString() : cbPapel->currentText();
-    if (papel != Papel_Padrao) Grava_Ini("IMPRESSAO", "PAPEL", papel);
+    gravaLido("IMPRESSAO", "PAPEL", cbPapel->currentIndex() < 0 ? QString() : cbPapel->currentText(),
+              papelLido_);
     const int negrito = cbNegrito->currentIndex();
-    if (negrito >= 0 && QString::number(negrito) != Orcamento_Negrito)
-        Grava_Ini("IMPRESSAO", "ORC_NEGRITO", QString::number(negrito));
-    // Compared with what this window read, so a value set back in the same run is written too; the
-    // program's copies follow what was written.
+    if (negrito >= 0) gravaLido("IMPRESSAO", "ORC_NEGRITO", QString::number(negrito), negritoLido_);
+    // The program's copies of these two follow what was written.
     const QString lembrete = rbLembAnivSim->isChecked() ? "S" : rbLembAnivNao->isChecked() ? "N" : QString();
     if (!lembrete.isEmpty() && lembrete != lembAnivLido_) {
         Grava_Ini("DIVERSOS", "LEMB_ANIV", lembrete);
@@ -316,6 +324,13 @@ void TFConfiguracao::writeIni() {
         const int n = dias.toInt(&inteiro);
         Dias_Antecedencia = inteiro ? n : 15;
     }
+}
+
+void TFConfiguracao::gravaLido(const QString& secao, const QString& chave, const QString& valor,
+                               QString& lido) {
+    if (valor == lido) return;
+    Grava_Ini(secao, chave, valor);
+    lido = valor;
 }
 
 void TFConfiguracao::writeItems() {

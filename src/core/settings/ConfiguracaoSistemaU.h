@@ -136,6 +136,8 @@ private:
     bool onlyAgendaShown() const;
     void save();
     void writeIni();
+    // Writes a Config.ini key when the value differs from `lido`, which then holds it.
+    void gravaLido(const QString& secao, const QString& chave, const QString& valor, QString& lido);
     void writeItems();
 
     db::Transaction ibtConfig;
@@ -146,5 +148,7 @@ private:
     bool loginInicialStored_ = false;
     QString lembAnivLido_;  // LEMB_ANIV as read or last written: "S" or "N"
     QString diasAntecLido_; // DIAS_ANTEC as read or last written, as a whole number
+    // SERVIDOR, LOGIN, PAPEL and ORC_NEGRITO as read or last written
+    QString servidorLido_, loginLido_, papelLido_, negritoLido_;
     ConfiguracaoSistemaAgenda* agenda_;
 };

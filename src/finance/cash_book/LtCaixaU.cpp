@@ -3,9 +3,11 @@
 
 #include "Clock.h"
 #include "DbError.h"
+#include "DbGrid.h"
 #include "EditorRequest.h"
 #include "Field.h"
 #include "GeralU.h"
+#include "ListWidgets.h"
 #include "ModuloU.h"
 
 const ListSpec& TFLtCaixa::Spec() {
@@ -37,6 +39,7 @@ TFLtCaixa::TFLtCaixa() : TFLtModelo(Spec()) {
     keyFieldName = "DATA";
     for (const char* campo : {"SALDOANTERIOR", "ENTRADADIA", "SAIDADIA", "TOTAL"})
         field(campo).DisplayFormat = "#.00";
+    static_cast<list_widgets::ListGridModel*>(Grid1->queryModel())->boldColumns = {"TOTAL"};
 }
 
 QDate TFLtCaixa::Ultima_Data() {

@@ -101,6 +101,7 @@ TFLtCheque::TFLtCheque() : TFLtModelo(Spec()) {
     rbSeleciona.first()->setChecked(true);
 
     auto* model = static_cast<list_widgets::ListGridModel*>(Grid1->queryModel());
+    model->boldColumns = {"SITUACAO"};
     model->rowColours = [model](int row) {
         const QString estado =
             classifica(model->value(row, "SITUACAO").toString(), model->value(row, "STATUS").toString(),

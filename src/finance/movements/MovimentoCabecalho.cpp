@@ -94,12 +94,12 @@ void MovimentoCabecalho::monta(QGridLayout* cabecalho) {
     edCondPag->TabelaDescricao = "TBL_CONDPAG";
     edCondPag->CampoDescricao = "DESCRICAO";
     edCondPag->ClasseEditor = "TFCadCondPag";
-    g.add(3, 0, "Cond. de Pag.", edCondPag, 3);
+    // shown in the " Parcelamento " box of "Gerar Parcelas", beside its "Gerar"
     auto* historico = new ui::DbMemo(corpo);
     historico->setObjectName("HISTORICO");
     historico->bind(tabela, "HISTORICO");
     historico->setMaximumHeight(48);
-    g.add(3, 3, "Histórico", historico, 3);
+    g.add(3, 0, "Histórico", historico, 6);
 }
 
 void MovimentoCabecalho::mostraTotal(db::Money total, const QString& tipo) {

@@ -59,10 +59,10 @@ void MovimentoGerarParcelas::monta(QTabWidget* pcPrincipal) {
     gerar->addWidget(provisao);
     auto* parcelamento = new QGroupBox(" Parcelamento ", tsGerar);
     auto* parcelamentoLayout = new QHBoxLayout(parcelamento);
-    parcelamentoLayout->addWidget(new QLabel("Cond. de Pag. do movimento", parcelamento));
+    parcelamentoLayout->addWidget(new QLabel("Cond. de Pag.", parcelamento));
+    parcelamentoLayout->addWidget(editor_.edCondPag, 1);
     spVisualizar2 = mov_tela::Botao(parcelamento, "Gerar", "spVisualizar2");
     parcelamentoLayout->addWidget(spVisualizar2);
-    parcelamentoLayout->addStretch();
     gerar->addWidget(parcelamento);
     gerar->addStretch();
     pcPrincipal->addTab(tsGerar, "Gerar Parcelas");

@@ -3,6 +3,30 @@
 #include "DbGrid.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+
+// The first legend sample turns light face while the mouse is pressed on it and cyan once released.
+class AmostraPressionada : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool pressed = event->type() == QEvent::MouseButtonPress;
+        if (pressed || event->type() == QEvent::MouseButtonRelease) {
+            auto* amostra = static_cast<QWidget*>(watched);
+            QPalette p = amostra->palette();
+            p.setColor(QPalette::Window, pressed ? TFLtModelo::Cor3DClara() : QColor(Qt::cyan));
+            amostra->setPalette(p);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 namespace lt_duplicata {
 
@@ -116,6 +140,7 @@ TFLtDuplicata::TFLtDuplicata(const ListSpec& spec, const QString& tipo) : TFLtMo
                    {"Protestadas", fixo + " and D.PROTESTO='S'"},
                    {"Não Protestadas", fixo + " and D.PROTESTO='N'"}},
                   {{nome + " Baixada", Cor3DClara(), Qt::blue}, {nome + " em Aberto", Qt::white, Qt::red}});
+    lbAmostras.first()->installEventFilter(new AmostraPressionada(lbAmostras.first()));
     auto* model = static_cast<list_widgets::ListGridModel*>(Grid1->queryModel());
     model->rowColours = [model](int row) {
         return Cores_Linha(model->value(row, "BAIXA").toString(), row == model->currentRow());

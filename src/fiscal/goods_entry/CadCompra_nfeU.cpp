@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,12 +61,14 @@ const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL"
                                "BASE_ICMS",   "VALOR_ICMS",    "BASE_ICMS_ST",      "VALOR_ICMS_ST",
                                "VALOR_IPI",   "TOTAL_NF"};
 
-QToolButton* stripButton(QWidget* parent, const QString& name, const QString& text,
-                         const QString& hint = {}) {
+// A picture button of the lines' strip.
+QToolButton* stripButton(QWidget* parent, const QString& name, const QString& text, const QString& hint,
+                         QStyle::StandardPixmap picture) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(picture));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -145,13 +148,14 @@ QWidget* TFCadCompra_nfe::buildProducts() {
     auto* buttons = new QHBoxLayout(strip);
     buttons->setContentsMargins(260, 0, 4, 0);
     buttons->addStretch();
-    SpeedButton1 = stripButton(strip, "SpeedButton1", "|<");
-    SpeedButton2 = stripButton(strip, "SpeedButton2", "<");
-    SpeedButton3 = stripButton(strip, "SpeedButton3", ">");
-    SpeedButton4 = stripButton(strip, "SpeedButton4", ">|");
-    sbIncluir = stripButton(strip, "sbIncluir", "Incluir", "Incluir (Ctrl+N)");
-    sbEditar = stripButton(strip, "sbEditar", "Editar", "Editar (Ctrl+E)");
-    sbExcluir = stripButton(strip, "sbExcluir", "Excluir", "Excluir (Ctrl+D)");
+    SpeedButton1 = stripButton(strip, "SpeedButton1", "|<", "Primeiro", QStyle::SP_MediaSkipBackward);
+    SpeedButton2 = stripButton(strip, "SpeedButton2", "<", "Anterior", QStyle::SP_MediaSeekBackward);
+    SpeedButton3 = stripButton(strip, "SpeedButton3", ">", "Próximo", QStyle::SP_MediaSeekForward);
+    SpeedButton4 = stripButton(strip, "SpeedButton4", ">|", "Último", QStyle::SP_MediaSkipForward);
+    sbIncluir =
+        stripButton(strip, "sbIncluir", "Incluir", "Incluir (Ctrl+N)", QStyle::SP_FileDialogNewFolder);
+    sbEditar = stripButton(strip, "sbEditar", "Editar", "Editar (Ctrl+E)", QStyle::SP_FileDialogDetailedView);
+    sbExcluir = stripButton(strip, "sbExcluir", "Excluir", "Excluir (Ctrl+D)", QStyle::SP_TrashIcon);
     for (QWidget* b : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
                                                       sbIncluir, sbEditar, sbExcluir})
         buttons->addWidget(b);

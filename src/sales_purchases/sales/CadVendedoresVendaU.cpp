@@ -1,12 +1,10 @@
 #include "CadVendedoresVendaU.h"
 
 #include "CadVendaU.h"
-#include "DbCurrencyEdit.h"
 #include "DbError.h"
-#include "DbGrid.h"
-#include "DbLookupCombo.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
+#include "InlineRowsGrid.h"
 #include "ModuloU.h"
 
 #include <QGroupBox>
@@ -63,27 +61,30 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
     }
     buttons->addStretch();
 
-    GRIDFUNCIONARIOS = new ui::DbGrid(Panel2);
+    GRIDFUNCIONARIOS = new InlineRowsGrid(Panel2);
     GRIDFUNCIONARIOS->setObjectName("GRIDFUNCIONARIOS");
     GRIDFUNCIONARIOS->setQuery(&rows());
     GRIDFUNCIONARIOS->setColumns({{"LGCHVENDEDOR", "Vendedor", 35},
                                   {"PERC_COMISSAO", "% Comissão", 10},
                                   {"VL_TOTAL", "Vl. Total Venda", 12},
                                   {"VL_COMISSAO", "Vl. Comissão", 12}});
+    GRIDFUNCIONARIOS->setAmountColumns({"PERC_COMISSAO"});
     body->addWidget(GRIDFUNCIONARIOS, 1);
 
     auto* row = new QWidget(Panel2);
     body->addWidget(row);
-    FieldGrid g(row, &rows());
-    cbVendedor = g.add("Vendedor", new ui::DbLookupCombo(row));
-    cbVendedor->setObjectName("CHVENDEDOR");
-    cbVendedor->bind(&rows(), "CHVENDEDOR");
-    cbVendedor->setListSource(&venda->qryVendedores, "CODIGO", "NOME");
-    edPercComissao = g.beside<ui::DbCurrencyEdit>("% Comissão", "PERC_COMISSAO");
+    FieldGrid g(row);
     edVlComissao = g.add("Vl Total Comissão:", new QLineEdit(row));
     edVlComissao->setObjectName("edVlComissao");
     edVlComissao->setReadOnly(true);
     edVlComissao->setFocusPolicy(Qt::NoFocus);
+
+    // A paid row is refused before it goes into edit, from a button or from a typed cell alike.
+    beforeEditAnterior_ = rows().BeforeEdit;
+    rows().BeforeEdit = [this](db::Query& q) {
+        if (beforeEditAnterior_) beforeEditAnterior_(q);
+        if (recusaPaga()) db::Abort();
+    };
 
     for (QToolButton* b : {spIncluir, spEditar, spSalvar, spExcluir, spCancelar, spFechar}) {
         b->hide();
@@ -109,11 +110,15 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
         {spUltimo, [this] { rows().Last(); }},
         {spIncluirVend,
          [this] {
-             if (!editing()) rows().Append();
+             if (editing()) return;
+             rows().Append();
+             GRIDFUNCIONARIOS->setFocus();
          }},
         {spEditarVend,
          [this] {
-             if (!editing() && !rows().IsEmpty() && !recusaPaga()) rows().Edit();
+             if (editing() || rows().IsEmpty()) return;
+             rows().Edit();
+             GRIDFUNCIONARIOS->setFocus();
          }},
         {spSalvarVend,
          [this] {
@@ -137,7 +142,9 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
 }
 
 TFCadVendedoresVenda::~TFCadVendedoresVenda() {
-    if (venda_) disconnect(&venda_->qryTabela, nullptr, this, nullptr);
+    if (!venda_) return;
+    disconnect(&venda_->qryTabela, nullptr, this, nullptr);
+    rows().BeforeEdit = beforeEditAnterior_;
 }
 
 db::Query& TFCadVendedoresVenda::rows() {
@@ -188,6 +195,13 @@ void TFCadVendedoresVenda::showTotal() {
 
 void TFCadVendedoresVenda::FormShow() {
     TFCadSubModelo::FormShow();
+    QList<InlineRowsGrid::Choice> vendedores;
+    db::Query& lista = venda_->qryVendedores;
+    if (lista.Active())
+        for (lista.First(); !lista.Eof(); lista.Next())
+            vendedores << InlineRowsGrid::Choice{lista.FieldByName("CODIGO").Value(),
+                                                 lista.FieldByName("NOME").AsString()};
+    GRIDFUNCIONARIOS->setLookup("LGCHVENDEDOR", "CHVENDEDOR", vendedores);
     showTotal();
     GRIDFUNCIONARIOS->setFocus();
 }

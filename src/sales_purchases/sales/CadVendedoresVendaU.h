@@ -4,18 +4,14 @@
 
 #include <QPointer>
 
+class InlineRowsGrid;
 class QLineEdit;
 class QPushButton;
 class TFCadVenda;
-namespace ui {
-class DbCurrencyEdit;
-class DbGrid;
-class DbLookupCombo;
-} // namespace ui
 
-// "Comissão Vendedores (vendas consolidadas)": the salespeople rows of the sale open in TFCadVenda, edited
-// in place on the editor's own rows (qryvendedoresitens); each change is stored at once by the editor.
-// Every button does nothing while the sale has no key.
+// "Comissão Vendedores (vendas consolidadas)": the salespeople rows of the sale open in TFCadVenda, typed in
+// the grid (salesperson picked by name, the percentage) on the editor's own rows (qryvendedoresitens); each
+// change is stored at once by the editor. Every button does nothing while the sale has no key.
 class TFCadVendedoresVenda : public TFCadSubModelo {
     Q_OBJECT
 public:
@@ -25,9 +21,7 @@ public:
     explicit TFCadVendedoresVenda(TFCadVenda* venda);
     ~TFCadVendedoresVenda() override;
 
-    ui::DbGrid* GRIDFUNCIONARIOS = nullptr;
-    ui::DbLookupCombo* cbVendedor = nullptr;
-    ui::DbCurrencyEdit* edPercComissao = nullptr;
+    InlineRowsGrid* GRIDFUNCIONARIOS = nullptr;
     QLineEdit* edVlComissao = nullptr; // "Vl Total Comissão:"
     QPushButton* spPrimeiro = nullptr;
     QPushButton* spAnterior = nullptr;
@@ -63,4 +57,5 @@ private:
     void act(const std::function<void()>& action);
 
     QPointer<TFCadVenda> venda_;
+    db::Query::Event beforeEditAnterior_; // the rows' own handler, given back on closing
 };

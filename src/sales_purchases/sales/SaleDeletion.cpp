@@ -18,6 +18,10 @@ const QString kApagaItensSaleDeletion = "delete from TBL_ITENS_VENDA where CHVEN
 const QString kDesvinculaMovimento =
     "update TBL_VENDA set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
 const QString kApagaVenda = "delete from TBL_VENDA where CODIGO = :COD";
+// The first payment holding a salesperson row of the sale; a paid row keeps its sale.
+const QString kComissaoPagaSaleDeletion = "select first 1 CHCOMISSAOVEND from TBL_VENDEDORES_VENDA\n"
+                                          "where CHVENDA = :COD and CHCOMISSAOVEND is not null\n"
+                                          "order by CHCOMISSAOVEND";
 
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
@@ -30,6 +34,7 @@ struct SaleState {
     bool exists = false;
     bool hasNFe = false;
     int group = 0;
+    int paidCommission = 0; // the payment holding a salesperson row; 0 none
 };
 
 SaleState readSale(db::Transaction& t, int codigo) {
@@ -42,6 +47,11 @@ SaleState readSale(db::Transaction& t, int codigo) {
     s.exists = true;
     s.hasNFe = q.FieldByName("CHNF_2").AsInteger() != 0;
     s.group = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
+    db::Query paga(&Modulo->Conect, &t);
+    paga.setSQL(kComissaoPagaSaleDeletion);
+    paga.ParamByName("COD").setAsInteger(codigo);
+    paga.Open();
+    if (!paga.IsEmpty()) s.paidCommission = paga.Fields(0).AsInteger();
     return s;
 }
 
@@ -67,11 +77,21 @@ void refuseSaleDeletion(const QString& text) {
 const QString SaleDeletion::kComNFe =
     "Exclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
 
+QString SaleDeletion::comissaoPaga(int pagamento) {
+    return QString("Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de "
+                   "comissão nº %1)!")
+        .arg(pagamento);
+}
+
 bool SaleDeletion::confirm() {
     db::Transaction t(&Modulo->Conect);
     const SaleState sale = readSale(t, codigo_);
     if (sale.hasNFe) {
         Mensagem(kComNFe, MessageKind::Alerta);
+        return false;
+    }
+    if (sale.paidCommission != 0) {
+        Mensagem(comissaoPaga(sale.paidCommission), MessageKind::Alerta);
         return false;
     }
     if (Tipo_Grupo == "F") {
@@ -92,6 +112,7 @@ void SaleDeletion::execute() {
         const SaleState sale = readSale(t, codigo_);
         if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
         if (sale.hasNFe) refuseSaleDeletion(kComNFe);
+        if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission));
         runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
         if (sale.group != 0) {
             movement_group::softDelete(t, sale.group, os::Clock::now());

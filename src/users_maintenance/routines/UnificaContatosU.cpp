@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Field.h"
 #include "GlobaisU.h"
 #include "Param.h"
@@ -50,6 +51,10 @@ template <class Work> void unTransacao(db::Database* d, bool semDesfazer, Work&&
 
 } // namespace
 
+const QString UnificaContatos::kEmExecucao =
+    QStringLiteral("Esta rotina está sendo executada em outra estação. Aguarde o término e tente novamente.");
+const QString UnificaContatos::kJaExecutada = QStringLiteral("Rotina já executada!");
+
 UnificaContatos::UnificaContatos(db::Database* database, Migracao migracao)
     : database_(database), m_(std::move(migracao)) {}
 
@@ -83,29 +88,63 @@ bool UnificaContatos::Executada() {
 void UnificaContatos::Executa() {
     porNome_.clear();
     contatoDe_.clear();
-    bool antiga = false;
-    unTransacao(database_, false, [&](db::Transaction& t) {
-        antiga = ExisteTabela(t, m_.tabelaAntiga);
-        // Before any change: a row pointing nowhere would stop the run half-way.
-        if (antiga) verificaReferencias(t);
-    });
-    if (antiga) {
-        criaContatos();
-        apagaRestricoesAntigas();
-        try {
-            repontaLinhas();
-        } catch (...) {
-            porNome_.clear();
-            contatoDe_.clear();
+    // One run at a time: a second workstation is turned away at once instead of making the contacts
+    // again. The first turn covers the rows' work; the new constraints are checked against every
+    // transaction older than the rows they cover, so the second turn, taken before the first is let go,
+    // is one started after them.
+    db::Transaction vez1(database_), vez2(database_);
+    for (db::Transaction* t : {&vez1, &vez2})
+        t->setLockTimeout(0);
+    try {
+        tomaVez(vez1, 1);
+        tomaVez(vez2, 2); // a run in its last steps elsewhere
+        vez2.Rollback();
+        // finished on another workstation since the window looked
+        if (Executada()) throw std::runtime_error(kJaExecutada.toStdString());
+        bool antiga = false;
+        unTransacao(database_, false, [&](db::Transaction& t) {
+            antiga = ExisteTabela(t, m_.tabelaAntiga);
+            // Before any change: a row pointing nowhere would stop the run half-way.
+            if (antiga) verificaReferencias(t);
+        });
+        if (antiga) {
+            criaContatos();
+            apagaRestricoesAntigas();
             try {
-                restauraRestricoesAntigas();
+                repontaLinhas();
             } catch (...) {
-                // The first error is the one to tell; a new run resumes from here.
+                porNome_.clear();
+                contatoDe_.clear();
+                try {
+                    restauraRestricoesAntigas();
+                } catch (...) {
+                    // The first error is the one to tell; a new run resumes from here.
+                }
+                throw;
             }
-            throw;
         }
+        tomaVez(vez2, 2);
+        vez1.Rollback();
+        criaRestricoesNovas();
+        vez2.Rollback();
+    } catch (...) {
+        for (db::Transaction* t : {&vez1, &vez2})
+            if (t->InTransaction()) t->Rollback();
+        throw;
     }
-    criaRestricoesNovas();
+}
+
+void UnificaContatos::tomaVez(db::Transaction& t, int vez) {
+    // A row inserted and never committed: another workstation's insert of the same item fails at once,
+    // and nothing of it stays in the table.
+    try {
+        unExec(database_, t, "insert into TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) values (:item, 'S')",
+               {{"item", m_.marcador + "_VEZ" + QString::number(vez)}});
+    } catch (const db::DbError& e) {
+        if (e.isUpdateConflict() || e.isUniqueViolation())
+            throw std::runtime_error(kEmExecucao.toStdString());
+        throw;
+    }
 }
 
 void UnificaContatos::verificaReferencias(db::Transaction& t) {

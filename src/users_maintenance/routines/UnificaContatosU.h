@@ -17,12 +17,12 @@ class Transaction;
 // points the referring columns at the contacts: the old foreign keys go, the new ones come, the old
 // table is dropped and the configuration marker is set, in this order and with resumable steps.
 //
-// Contacts are made first and committed (a later run finds them by name). The old constraints are
-// dropped, then every referring row is re-pointed and the old table dropped in one transaction; when
-// that fails the old constraints are put back, so the old layout stays as it was. The new
-// constraints and the marker come last, together. Each schema step looks in the system tables and is
-// skipped when its effect is already there, so a run stopped anywhere finishes when run again and no
-// row is re-pointed twice.
+// A second workstation starting the same migration while one runs is refused at once. Contacts are made
+// first and committed (a later run finds them by name). The old constraints are dropped, then every
+// referring row is re-pointed and the old table dropped in one transaction; when that fails the old
+// constraints are put back, so the old layout stays as it was. The new constraints and the marker come
+// last, together. Each schema step looks in the system tables and is skipped when its effect is already
+// there, so a run stopped anywhere finishes when run again and no row is re-pointed twice.
 class UnificaContatos {
 public:
     // A column pointing to the old table.
@@ -51,13 +51,17 @@ public:
 
     UnificaContatos(db::Database* database, Migracao migracao);
 
+    // Refusals of a run: another workstation runs it now, or finished it since the marker was read.
+    static const QString kEmExecucao;
+    static const QString kJaExecutada;
+
     // Text of the running step.
     std::function<void(const QString& texto)> onRotulo;
 
     // Whether the marker is "1".
     bool Executada();
     // Runs the migration. Throws std::runtime_error with the user's message (rows pointing to missing
-    // old rows: nothing changed) and db::DbError for a database error.
+    // old rows, another workstation's run: nothing changed) and db::DbError for a database error.
     void Executa();
     // The contact of an old row: the first contact of the category whose NOME_FANTASIA is the row's
     // NOME, made when there is none. `antigo` is the row when the caller holds it already.
@@ -69,6 +73,8 @@ public:
 
 private:
     void rotulo(const QString& texto);
+    // Takes turn 1 or 2 of a run on `t`, held until `t` ends; refuses while another workstation holds it.
+    void tomaVez(db::Transaction& t, int vez);
     void verificaReferencias(db::Transaction& t);
     void criaContatos();
     void apagaRestricoesAntigas();

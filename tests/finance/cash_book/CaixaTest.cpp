@@ -3,6 +3,7 @@
 #include "ChoiceInput.h"
 #include "Clock.h"
 #include "DbEdit.h"
+#include "DbGrid.h"
 #include "FinanceFixture.h"
 #include "GradeDigitavel.h"
 #include "ImpCaixaU.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -346,6 +348,13 @@ TEST_F(CaixaTest, AnOlderSheetIsReadOnlyAndKeptWhileTheLatestCanBeDeleted) {
     TFLtCaixa* lista = openList<TFLtCaixa>();
     ASSERT_EQ(lista->qryPrincipal.FieldByName("DATA").AsDate(), QDate(2024, 6, 10)) << "newest first";
     EXPECT_DOUBLE_EQ(lista->qryPrincipal.FieldByName("SALDOANTERIOR").AsFloat(), 100);
+    // the day's balance alone in bold
+    const QAbstractItemModel* colunas = lista->Grid1->model();
+    for (int c = 0; c < colunas->columnCount(); ++c) {
+        const QString titulo = colunas->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(colunas->index(0, c).data(Qt::FontRole).value<QFont>().bold(), titulo == "Total")
+            << titulo.toStdString();
+    }
 
     lista->qryPrincipal.Last();
     ModalScript modal;

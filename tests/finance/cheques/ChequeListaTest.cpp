@@ -14,6 +14,7 @@
 #include "DbRadioGroup.h"
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,10 @@ TEST_F(ChequeListaTest, PresetsPickTheTitlesOfEachStateAndRowsAreColouredByTypeA
               (QStringList{"Código", "Carteira", "Número", "Banco / Praça Pagamento", "Beneficiário",
                            "Sacado (Duplicata) / Emissor (Cheque)", "Dt. Vencimento", "Dt. Prevista Baixa",
                            "Dt. Baixa", "Tipo", "Sit.", "Valor", "Origem", "Observação"}));
+    // the situation alone in bold
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_EQ(model->index(0, c).data(Qt::FontRole).value<QFont>().bold(), titulos[c] == "Sit.")
+            << titulos[c].toStdString();
 
     // Each row's origin text and colours (the current row apart).
     struct Linha {

@@ -5,6 +5,7 @@
 
 #include "DbGrid.h"
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -230,6 +231,12 @@ TEST_F(MovPainelParcelasTest, DeletingAndGeneratingAgainKeepsTheMovementsTotal) 
         EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
         EXPECT_EQ(e->edTotal->text(), "300,00");
         EXPECT_EQ(e->edValorProvisao->text(), "300,00");
+        // the condition is chosen in the " Parcelamento " box, beside its "Gerar"
+        auto* caixa = qobject_cast<QGroupBox*>(e->edCondPag->parentWidget());
+        ASSERT_NE(caixa, nullptr);
+        EXPECT_EQ(caixa->title(), " Parcelamento ");
+        EXPECT_EQ(e->spVisualizar2->parentWidget(), caixa);
+        EXPECT_TRUE(e->edCondPag->edLookup->isVisible());
         digita(e->edCondPag->edLookup, "30/60 D");
         e->edNumDoc->setFocus();
         EXPECT_EQ(e->qryTabela.FieldByName("CH_COD_CONDPAG").AsInteger(), 3);

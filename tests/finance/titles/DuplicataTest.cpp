@@ -231,6 +231,18 @@ TEST_F(TituloListaTest, SelectionsKeepTheKindAndASimpleFilterNarrowsThem) {
     EXPECT_EQ(TFLtDuplicata::Cores_Linha("S", false)->text, QColor(Qt::blue));
     EXPECT_EQ(TFLtDuplicata::Cores_Linha("S", true)->background, QColor(Qt::blue));
     EXPECT_FALSE(TFLtDuplicata::Cores_Linha("", false).has_value());
+    // the legend: the settled sample turns light face while pressed, cyan once released
+    click(f->sbLegenda);
+    ASSERT_TRUE(f->lbAmostras[0]->isVisible());
+    EXPECT_EQ(f->lbAmostras[0]->text(), "Duplicata Baixada");
+    auto fundo = [](QWidget* w) { return w->palette().color(QPalette::Window); };
+    EXPECT_EQ(fundo(f->lbAmostras[1]), QColor(Qt::white));
+    QTest::mousePress(f->lbAmostras[0], Qt::LeftButton);
+    EXPECT_EQ(fundo(f->lbAmostras[0]), TFLtModelo::Cor3DClara());
+    QTest::mouseRelease(f->lbAmostras[0], Qt::LeftButton);
+    EXPECT_EQ(fundo(f->lbAmostras[0]), QColor(Qt::cyan));
+    QTest::mouseClick(f->lbAmostras[1], Qt::LeftButton);
+    EXPECT_EQ(fundo(f->lbAmostras[1]), QColor(Qt::white)) << "the other sample keeps its colour";
 
     auto* n = openList<TFLtNotapromissoria>();
     EXPECT_EQ(n->windowTitle(), "Listagem de Notas Promissórias");

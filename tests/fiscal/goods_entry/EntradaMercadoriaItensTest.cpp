@@ -168,3 +168,21 @@ TEST_F(EntradaItensTest, ALineDeletedOnAnotherWorkstationIsNeverWrittenBack) {
     EXPECT_EQ(editor->qryItensCompra.RecordCount(), 0);
     EXPECT_EQ(editor->qryItensCompra.State(), db::DataSetState::Browse);
 }
+
+TEST_F(EntradaItensTest, TheLineStripsButtonsArePicturesWithTheirHints) {
+    const struct {
+        QAbstractButton* botao;
+        const char* dica;
+    } botoes[] = {{editor->sbIncluir, "Incluir (Ctrl+N)"},
+                  {editor->sbEditar, "Editar (Ctrl+E)"},
+                  {editor->sbExcluir, "Excluir (Ctrl+D)"}};
+    for (const auto& b : botoes) {
+        SCOPED_TRACE(b.dica);
+        EXPECT_EQ(b.botao->toolTip(), QString(b.dica));
+        EXPECT_FALSE(b.botao->icon().isNull());
+        auto* figura = qobject_cast<QToolButton*>(b.botao);
+        ASSERT_NE(figura, nullptr);
+        EXPECT_EQ(figura->toolButtonStyle(), Qt::ToolButtonIconOnly) << "a picture, not a caption";
+        EXPECT_TRUE(b.botao->isVisible());
+    }
+}
