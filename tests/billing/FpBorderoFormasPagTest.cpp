@@ -398,6 +398,48 @@ TEST_F(FpBorderoTest, GeraMovOnTwoWorkstationsMakesOneReceivablePerTitle) {
     EXPECT_EQ(scalar("select CHMOVIMENTO from TBL_CHEQUE where CODIGO = 103").toInt(), 900);
 }
 
+// The other workstation makes title 101's receivable after "Gera Mov." found the title without one: the
+// movement editor's save is refused, the editor closes by itself, and "Gera Mov." reports it and goes on.
+TEST_F(FpBorderoTest, GeraMovGoesOnWhenAnotherWorkstationMadeTheTitlesReceivableMeanwhile) {
+    titulo(103, "AB", "50");
+    bool feito = false;
+    FormRegistry::add("TFCadMovimento", 41, [this, &feito]() -> TForm* {
+        if (!std::exchange(feito, true))
+            outraEstacao(
+                {"INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                 "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, ORIGEM_SEC, CH_ORIGEM_SEC, "
+                 "EXCLUSAO, BAIXA, DT_VENCIMENTO) VALUES (900, 900, 1, 'C', 'TIT-101', 1, 2, 10, 101, 14, "
+                 "1, 'N', 'N', '2026-12-20')",
+                 "UPDATE TBL_BORDERO_ITENS SET CHCOD_MOVIMENTO = 900 WHERE CODIGO = 101",
+                 "UPDATE TBL_CHEQUE SET CHMOVIMENTO = 900 WHERE CODIGO = 101"});
+        return new TFCadMovimento();
+    });
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim")
+        .expect("já possui o movimento 900")
+        .expect(BorderoFormasPag::kMsgNaoCriado);
+    {
+        ModalScript m;
+        for (int titulo : {101, 103})
+            m.then([titulo](QDialog* w) {
+                QPointer<TFCadMovimento> mov = qobject_cast<TFCadMovimento*>(w);
+                ASSERT_NE(mov, nullptr);
+                EXPECT_EQ(mov->Ch_Origem, titulo);
+                // the editor closes by itself, its movement made or not
+                EXPECT_TRUE(QTest::qWaitFor([mov] { return !mov || !mov->isVisible(); }));
+            });
+        clica(p->sbMovimento);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    const int grupo = scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 103").toInt();
+    ASSERT_GT(grupo, 0);
+    EXPECT_EQ(vivas("10"), (QStringList{"103|TIT-103|C|50|14|1|N", "101|TIT-101|C|0|14|1|N"}));
+    EXPECT_EQ(rows("select CODIGO, CHMOVIMENTO from TBL_CHEQUE where CODIGO in (101, 103) order by CODIGO"),
+              (QStringList{"101|900", QString("103|%1").arg(grupo)}));
+    EXPECT_EQ(scalar("select count(*) from TBL_ITENS_MOV").toInt(), 1) << "nothing of the refused receivable";
+}
+
 TEST_F(FpBorderoTest, AMovementSavedForATitleLinkedMeanwhileIsRefusedAndTheTitleKeepsItsOwn) {
     titulo(103, "AB", "50");
     // the other workstation's receivable of title 103, then one it deleted

@@ -446,18 +446,8 @@ void BorderoFormasPag::sbMovimentoClick() {
                                          {"Ch_Origem", p.codigo},
                                          {"Origem_Sec", kOrigemSecBordero},
                                          {"Ch_Origem_Sec", bordero}});
-        if (grupo == 0) {
-            Mensagem(kMsgNaoCriado, MessageKind::Alerta);
-            continue;
-        }
-        // the cheque's link is kept at once with the movement just committed
-        try {
-            Liga_Cheque(t, p.cheque, grupo);
-            sessao().Commit();
-        } catch (...) {
-            t.RollbackRetaining();
-            throw;
-        }
+        // the movement's save linked the title and its cheque with it
+        if (grupo == 0) Mensagem(kMsgNaoCriado, MessageKind::Alerta);
     }
     for (const Pendente& p : Formas_Sem_Movimento(t, bordero)) {
         if (Forma_Tem_Movimento(t, p.codigo)) continue;

@@ -117,13 +117,6 @@ bool Titulo_Pendente(db::Transaction& t, int titulo) {
     return q->Fields(0).AsInteger() > 0;
 }
 
-void Liga_Cheque(db::Transaction& t, int cheque, int grupo) {
-    auto q = bmComando(t, "update TBL_CHEQUE set CHMOVIMENTO = :grupo where CODIGO = :cod");
-    q->ParamByName("grupo").setAsInteger(grupo);
-    q->ParamByName("cod").setAsInteger(cheque);
-    q->ExecSQL();
-}
-
 bool Forma_Tem_Movimento(db::Transaction& t, int forma) {
     auto q =
         bmComando(t, "select coalesce(CHCOD_MOVIMENTO, 0) from TBL_BORDERO_FORMASPAG where CODIGO = :cod");

@@ -44,9 +44,6 @@ QList<Pendente> Formas_Sem_Movimento(db::Transaction& t, int bordero);
 // The title is still open and without a movement, as stored now.
 bool Titulo_Pendente(db::Transaction& t, int titulo);
 
-// The title's cheque gets the movement group.
-void Liga_Cheque(db::Transaction& t, int cheque, int grupo);
-
 // The form already has a generated movement (as stored).
 bool Forma_Tem_Movimento(db::Transaction& t, int forma);
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -62,6 +63,8 @@ QPushButton* Botao(QWidget* parent, const QString& texto, const QString& nome) {
 } // namespace mov_tela
 
 const QString TFCadMovimento::Msg_Sem_Conta_Padrao = "Não existe conta padrão configurada, defina agora!";
+const QString TFCadMovimento::Msg_Entrega_Sem_Item =
+    "O movimento não foi gravado: ele precisa de um item. Inclua o item e salve novamente.";
 const QString TFCadMovimento::Msg_Excluir_Itens =
     "Para excluir o registro é necessário excluir os itens do movimento, deseja continuar com a exclusão?";
 
@@ -138,6 +141,8 @@ TFCadMovimento::TFCadMovimento()
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
 
+    // a cancelled new movement is no document's hand-off any more
+    qryTabela.AfterCancel = [this](db::Query&) { entregaPendente_ = false; };
     auto segue = [this] { runGuarded([this] { mostraParcela(); }); };
     connect(&qryTabela, &db::Query::rowsReset, this, segue);
     connect(&qryTabela, &db::Query::currentChanged, this, segue);
@@ -194,7 +199,15 @@ void TFCadMovimento::FormShow() {
     parcelaMostrada_ = QVariant();
     mostraParcela();
     if (Inclusao && Origem != 0) prefill();
-    if (Origem_Sec == movimento::kSecBordero) QTimer::singleShot(0, this, [this] { close(); });
+    if (Origem_Sec == movimento::kSecBordero) QTimer::singleShot(0, this, [this] { fechaSozinho(); });
+}
+
+void TFCadMovimento::fechaSozinho() {
+    // made without the user: a movement its save refused is dropped, never left waiting on screen
+    runGuarded([this] {
+        if (mov_tela::Editando(qryTabela)) qryTabela.Cancel();
+    });
+    close();
 }
 
 void TFCadMovimento::qryTabelaAfterInsert() {
@@ -225,9 +238,26 @@ void TFCadMovimento::prefill() {
         .setValue(Cod_Tipo_Fatura != 0 ? Cod_Tipo_Fatura
                                        : Modulo->Le_Config("TIPO_FAT_PD", "0").trimmed().toInt());
     if (Cod_CondPag != 0) field("CH_COD_CONDPAG").setValue(Cod_CondPag);
-    // a refused header waits on screen for the user; no item is made for it
-    if (!runGuarded([this] { qryTabela.Post(); })) return;
+    // The header's save writes the item and the installments with it (qryTabelaAfterPost); a refused
+    // header waits on screen for the user, and its save then does the same.
+    entregaPendente_ = true;
+    runGuarded([this] { qryTabela.Post(); });
+}
+
+bool TFCadMovimento::completaEntrega() {
+    entregando_ = true;
+    const auto fim = qScopeGuard([this] { entregando_ = false; });
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
     lancaItemPadrao();
+    if (contaItens(codigo()) == 0) {
+        if (Origem_Sec != movimento::kSecBordero) Mensagem(Msg_Entrega_Sem_Item, MessageKind::Alerta);
+        return false;
+    }
+    if (field("CH_COD_CONDPAG").AsInteger() != 0 && !gerar_.geraNaEntrega()) return false;
+    // the due date the generation wrote and the total the database keeps
+    qryTabela.Refresh();
+    return true;
 }
 
 void TFCadMovimento::lancaItemPadrao() {
@@ -243,11 +273,7 @@ void TFCadMovimento::lancaItemPadrao() {
     }
     qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
     // an item the rules refuse goes to the items dialog to be mended
-    if (!Grava_Item()) {
-        itens_.editaItem();
-        return;
-    }
-    if (Cod_CondPag != 0) runGuarded([this] { gerar_.spVisualizar2Click(); });
+    if (!Grava_Item()) itens_.editaItem();
 }
 
 // ---- the installment on screen ----
@@ -434,6 +460,22 @@ void TFCadMovimento::qryTabelaAfterPost() {
         edValorPago->setFocus();
         db::Abort();
     }
+    // A document's new movement: the item and the installments are written before the one commit below,
+    // so the document never holds a part of them.
+    if (entregaPendente_ && edicao_ && edicao_->inserindo) {
+        bool inteira = false;
+        try {
+            inteira = completaEntrega();
+        } catch (...) {
+            restauraEdicao();
+            throw;
+        }
+        if (!inteira) {
+            restauraEdicao();
+            db::Abort();
+        }
+    }
+    entregaPendente_ = false;
     edicao_.reset();
     TFCadModelo::qryTabelaAfterPost();
     if (resultado.novaParcela != 0) {
@@ -498,6 +540,11 @@ void TFCadMovimento::acProximoExecute() {
 }
 void TFCadMovimento::acUltimoExecute() {
     if (salvaAlteracoes()) TFCadModelo::acUltimoExecute();
+}
+
+bool TFCadMovimento::FormCloseQuery() {
+    // not while a hand-off is being written: the closing commit would keep a part of it
+    return !entregando_ && TFCadModelo::FormCloseQuery();
 }
 
 void TFCadMovimento::FormClose() {

@@ -78,6 +78,7 @@ public:
     TFCadMovimento();
     static const EditorSpec& Spec();
     static const QString Msg_Sem_Conta_Padrao;
+    static const QString Msg_Entrega_Sem_Item;
     static const QString Msg_Excluir_Itens;
 
     // Prefill of a new movement (an invalid date stands for none).
@@ -153,6 +154,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
@@ -165,7 +167,13 @@ private:
     static inline const QString Msg_Tem_Certeza = "Tem certeza que deseja excluir?";
 
     void prefill();
+    // The rest of a document's hand-off after its header was posted, on the same transaction: the item on
+    // the origin's default account (the items dialog when there is none or a rule refuses it), then the
+    // condition's installments. False when it is not whole (the user shown why); nothing is committed here.
+    bool completaEntrega();
     void lancaItemPadrao();
+    // The borderô's self-closing: a new movement still being edited is cancelled, then the window closes.
+    void fechaSozinho();
     void mostraParcela();
     void mostraTotal();
     void mostraOrigem();
@@ -184,6 +192,11 @@ private:
 
     QVariant parcelaMostrada_;
     bool abrindo_ = false;
+    // A document's new movement not yet saved whole: its header's save writes the item and the
+    // installments too, and the whole is committed once.
+    bool entregaPendente_ = false;
+    // The hand-off is being written: the item's post holds its commit.
+    bool entregando_ = false;
     // The record as the user left it before the post: restored when what follows the post fails.
     struct Edicao {
         bool inserindo = false;

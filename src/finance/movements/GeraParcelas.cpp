@@ -123,7 +123,11 @@ struct ItemParcela {
 
 class OperacaoParcelas {
 public:
-    explicit OperacaoParcelas(db::Database& banco) : banco_(banco), t_(&banco) { t_.StartTransaction(); }
+    // On the caller's transaction when given (it commits), else on one of its own.
+    OperacaoParcelas(db::Database& banco, db::Transaction* externa)
+        : banco_(banco), propria_(&banco), t_(externa ? *externa : propria_) {
+        t_.ensureStarted();
+    }
 
     db::Transaction& transacao() { return t_; }
     db::Database& banco() { return banco_; }
@@ -233,11 +237,14 @@ public:
             alteraItem(q->Fields(0).AsInteger(), valor);
     }
 
-    void commit() { t_.Commit(); }
+    void commit() {
+        if (&t_ == &propria_) t_.Commit();
+    }
 
 private:
     db::Database& banco_;
-    db::Transaction t_;
+    db::Transaction propria_; // rolled back when destroyed uncommitted
+    db::Transaction& t_;
 };
 
 ResultadoParcelas recusaParcelas(const QString& texto,
@@ -440,7 +447,7 @@ void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction& t, int codPar
 ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codCondPag) {
     using namespace geracao_parcelas;
     if (codCondPag <= 0) return recusaParcelas(kMsgSemCondicao, ResultadoParcelas::Foco::Condicao);
-    OperacaoParcelas op(banco_);
+    OperacaoParcelas op(banco_, externa_);
     const auto cab = op.cabecalho(codMovimento);
     if (!cab) return recusaParcelas(kMsgSemMovimento);
     if (cab->parcela != 1) return recusaParcelas(kMsgNaoParcela1);
@@ -497,7 +504,7 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
 
 ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisao& provisao) {
     using namespace geracao_parcelas;
-    OperacaoParcelas op(banco_);
+    OperacaoParcelas op(banco_, externa_);
     const auto cab = op.cabecalho(codMovimento);
     if (!cab) return recusaParcelas(kMsgSemMovimento);
     if (cab->parcela != 1) return recusaParcelas(kMsgNaoParcela1);
@@ -526,7 +533,7 @@ ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisa
 ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
                                                     std::optional<db::Money> mantidoAceito) {
     using namespace geracao_parcelas;
-    OperacaoParcelas op(banco_);
+    OperacaoParcelas op(banco_, externa_);
     const auto cab = op.cabecalho(codMovimento);
     if (!cab) return ExclusaoParcelas::recusa(kMsgSemMovimento);
     // a settled installment is money received or paid: the group stays as it is

@@ -104,10 +104,13 @@ struct ExclusaoParcelas {
 
 // The installments of a movement group (TBL_MOVIMENTO rows of one CH_MOV_PARC1, TBL_ITENS_MOV items)
 // generated from installment 1 after its header was saved. Each operation runs in its own transaction
-// and commits all or nothing; a database error rolls it back and is thrown.
+// and commits all or nothing; a database error rolls it back and is thrown. Given the caller's
+// transaction, the operations run on it and commit nothing: the caller commits or rolls back.
 class ParcelasMovimento {
 public:
     explicit ParcelasMovimento(db::Database& banco) : banco_(banco) {}
+    ParcelasMovimento(db::Database& banco, db::Transaction& transacao)
+        : banco_(banco), externa_(&transacao) {}
 
     // Splits installment 1's items over the terms of condition `codCondPag` into installments 1..n.
     ResultadoParcelas gerarPorCondicao(int codMovimento, int codCondPag);
@@ -135,4 +138,5 @@ private:
     void atualizaSituacaoDocumento(db::Transaction& t, int codParcela1);
 
     db::Database& banco_;
+    db::Transaction* externa_ = nullptr;
 };

@@ -195,7 +195,8 @@ void MovimentoItens::itemDepoisGravar() {
         movimento::Anota_Alteracao(editor_.ibtTabela, q.FieldByName("COD_ITENS_MOV").AsInteger(),
                                    editor_.field("BAIXA").AsString() == "S", Cod_Usuario);
     itemAlterando_ = false;
-    editor_.commitRetaining();
+    // a document's hand-off commits its item with the rest of it
+    if (!editor_.entregando_) editor_.commitRetaining();
     editor_.baixa_.abreSaldo();
     editor_.abreParcelas();
     editor_.RefreshMov();

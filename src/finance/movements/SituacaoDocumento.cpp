@@ -119,6 +119,15 @@ void gravaPago(db::Transaction& t, const Documento& d, int grupo) {
     q->ExecSQL();
 }
 
+// The borderô title's cheque carries the title's group.
+void ligaChequeTitulo(db::Transaction& t, int titulo, int grupo) {
+    auto q = comando(t, "update TBL_CHEQUE set CHMOVIMENTO = :GRUPO\n"
+                        "where CODIGO = (select CHCHEQUE from TBL_BORDERO_ITENS where CODIGO = :TITULO)");
+    q->ParamByName("GRUPO").setAsInteger(grupo);
+    q->ParamByName("TITULO").setAsInteger(titulo);
+    q->ExecSQL();
+}
+
 void gravaTitulo(db::Transaction& t, int codMovimento, bool baixada, const QDate& dataBaixa) {
     auto q = comando(t, baixada ? kTituloBaixado : kTituloAberto);
     q->ParamByName("COD").setAsInteger(codMovimento);
@@ -144,4 +153,6 @@ void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem
     else
         gravaTitulo(t, codMovimento, parcela->FieldByName("BAIXA").AsString() == "S",
                     parcela->FieldByName("DT_BAIXA").AsDate());
+    // the title's receivable made just now: its cheque is linked with it
+    if (chOrigem != 0 && origem == 10 && codMovimento == grupo) ligaChequeTitulo(t, chOrigem, grupo);
 }

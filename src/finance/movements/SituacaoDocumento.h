@@ -11,7 +11,8 @@ class Transaction;
 // `chOrigem` is the opener's document (0 when the movement was opened from a list): only then is the
 // link written. The paid state goes to the document that carries the group key: "S" when the group has
 // live installments and every live one is settled, with DATAPAG today only when the document was not
-// paid yet; else "N" keeping DATAPAG.
+// paid yet; else "N" keeping DATAPAG. A borderô title's link is written on its cheque row too
+// (CHMOVIMENTO) when installment 1 is saved, after the cheque's state.
 // Origins 0, 5 and 6 write nothing. A missing installment writes nothing; a link to a document deleted
 // meanwhile is refused (DbError, record gone), and so is one to a document that carries another live group
 // (made meanwhile on another workstation), whose row is read with a lock.

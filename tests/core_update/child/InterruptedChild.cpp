@@ -5,12 +5,11 @@
 // The copy is killed as soon as its backup file appears; the update once <table> exists. Exit code 3:
 // the work ended before it could be interrupted.
 #include "AtualizacaoU.h"
+#include "ChildProgram.h"
 #include "Database.h"
 #include "DbError.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
-#include "Prompter.h"
-#include "RecordingOs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,15 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Messages go to stderr; no message box may wait for a user.
-class StderrPrompter : public ui::Prompter {
-public:
-    ui::PromptAnswer ask(const ui::Prompt& prompt) override {
-        std::fprintf(stderr, "%s\n", qPrintable(prompt.text));
-        return {prompt.defaultButton, {}};
-    }
-};
 
 // Watches files created or moved into the folder; set up before the work starts, so none is missed.
 int watch(const QString& folder) {
@@ -57,14 +47,7 @@ void waitForFile(int fd, const QString& suffix) {
 
 // True once the table exists, read on an attachment of this thread.
 bool tableExists(db::Database& d, const QString& table) {
-    try {
-        d.ExecuteImmediate("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT COUNT(*) FROM RDB$RELATIONS "
-                           "WHERE RDB$RELATION_NAME = '" +
-                           table + "' INTO N; N = 1 / N; END");
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
+    return countsAny(d, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + table + "'");
 }
 
 } // namespace
@@ -77,16 +60,7 @@ int main(int argc, char** argv) {
     const QString mode = a[1];
     const QString database = a[2];
 
-    StderrPrompter prompter;
-    ui::Prompter::install(&prompter);
-    os::RecordingOs os;
-    os::OsServices::install(&os);
-    os.setHomeFolder(a[3]);
-    os.setProgramFolder(a[3]);
-    os.setTempFolder(a[3]);
-    TModulo modulo;
-    Modulo = &modulo;
-    Modulo->RxTimerList1.setActive(false);
+    ChildProgram program(a[3]);
     Caminho_Banco = database;
     Conexao_Banco = database;
     Servidor_Banco.clear();

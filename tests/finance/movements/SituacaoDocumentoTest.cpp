@@ -26,6 +26,21 @@ protected:
                         .arg(codigo))
             .value(0);
     }
+    // Borderô 1 with title 80 on cheque 1; the cheques open ("AB", "PD") and carrying `chMovimento`.
+    void tituloDeBordero(std::initializer_list<int> cheques, const char* chMovimento) {
+        for (int cheque : cheques)
+            exec(QString(
+                     "INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "
+                     "CARTEIRA, SITUACAO, STATUS, CHCLIENTE, CHEMITENTE, CHMOVIMENTO) VALUES (%1, '0001', "
+                     "'BANCO', '2026-05-01', '2026-05-01', 100, 'C', 'D', 'AB', 'PD', 500, 500, %2)")
+                     .arg(cheque)
+                     .arg(chMovimento));
+        exec("INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
+             "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) "
+             "VALUES (1, 'D', '2026-05-01', '2026-05-01', 0, 'C', 0, 0, 0, 0, 'N', 'N')");
+        exec("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, DT_VENCIMENTO, VL_ORIGINAL) "
+             "VALUES (80, 1, 1, '2026-05-01', 100)");
+    }
     // A sale's group of three open installments, 101 to 103, created from sale 50.
     void tresParcelas(const char* exclusao3 = "N") {
         parcela({101, 101, 1, 4, 50});
@@ -167,16 +182,7 @@ TEST_F(SituacaoDocumentoTest, WithoutADocumentOriginNothingIsWritten) {
 }
 
 TEST_F(SituacaoDocumentoTest, ABorderoTitleCarriesTheSettlementOnItsChequeRow) {
-    for (int cheque : {1, 2})
-        exec(QString("INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "
-                     "CARTEIRA, SITUACAO, STATUS, CHCLIENTE, CHEMITENTE, CHMOVIMENTO) VALUES (%1, '0001', "
-                     "'BANCO', '2026-05-01', '2026-05-01', 100, 'C', 'D', 'AB', 'PD', 500, 500, 102)")
-                 .arg(cheque));
-    exec("INSERT INTO TBL_BORDERO (CODIGO, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, TIPO_JUROS, "
-         "TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) "
-         "VALUES (1, 'D', '2026-05-01', '2026-05-01', 0, 'C', 0, 0, 0, 0, 'N', 'N')");
-    exec("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, DT_VENCIMENTO, VL_ORIGINAL) "
-         "VALUES (80, 1, 1, '2026-05-01', 100)");
+    tituloDeBordero({1, 2}, "102");
     parcela({101, 101, 1, 10, 80});
     parcela({102, 101, 2, 10, 80});
     baixa(102, true);
@@ -192,6 +198,23 @@ TEST_F(SituacaoDocumentoTest, ABorderoTitleCarriesTheSettlementOnItsChequeRow) {
     baixa(101, true);
     grava(101, 0);
     EXPECT_EQ(rows(cheques), (QStringList{"AB|PD|", "AB|PD|"}));
+}
+
+// The receivable made for a borderô title links the title and its cheque in the save's transaction: both
+// or neither, whatever happens after.
+TEST_F(SituacaoDocumentoTest, ABorderoTitlesReceivableLinksItsChequeInTheSameTransaction) {
+    tituloDeBordero({1}, "NULL");
+    parcela({101, 101, 1, 10, 80});
+    const QString links =
+        "select I.CHCOD_MOVIMENTO, C.CHMOVIMENTO, C.SITUACAO, C.STATUS from TBL_BORDERO_ITENS I "
+        "join TBL_CHEQUE C on (C.CODIGO = I.CHCHEQUE)";
+    for (const bool confirma : {false, true}) {
+        db::Transaction t(&Modulo->Conect);
+        Grava_Situacao_Documento(t, 101, 80);
+        EXPECT_EQ(rows(links), QStringList{"||AB|PD"}) << "seen before the commit";
+        confirma ? t.Commit() : t.Rollback();
+        EXPECT_EQ(rows(links), QStringList{confirma ? "101|101|AB|PD" : "||AB|PD"}) << confirma;
+    }
 }
 
 TEST_F(SituacaoDocumentoTest, ALinkToADocumentDeletedMeanwhileIsRefusedAndNothingIsWritten) {
