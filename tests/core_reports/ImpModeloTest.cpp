@@ -110,6 +110,8 @@ TEST_F(ImpModeloTest, TheHeaderReachesTheRightEdgeOfPortraitAndLandscapePages) {
 }
 
 TEST_F(ImpModeloTest, PaperComesFromConfigIni) {
+    // The designed page below is narrower than the example's columns.
+    ReportLayoutCheckOff noLayoutCheck;
     const QString config = copy.file("Config.ini");
     struct Case {
         const char* papel; // null: no PAPEL key

@@ -171,17 +171,14 @@ QString mm(const QRectF& units) {
 // must pass.
 const QSet<QString>& notYetLaidOut() {
     static const QSet<QString> titles = {
-        // "Vl. Produto + Vl. Serviço" and "Vl. Lucro (Produtos) + Vl. Serviços" wider than their columns.
-        QStringLiteral("Curva ABC de Clientes (Produtos e Serviços)"),
         // Captions against their values ("Nome:", "Nasc.:", "Cidade:", "Contato:"), long cities cut.
         QStringLiteral("Listagem de Contatos"),
         // Dotted fill lines past their boxes, captions against their values ("Pagável em:", "Emitente:").
         QStringLiteral("Nota Promissória"),
         QStringLiteral("Notas Promissórias"),
-        // The dashed cutting line past the page's width, the company's name cut.
+        // The dashed cutting line past the page's width, the signer's name cut, values past the width of
+        // a narrower paper.
         QStringLiteral("R E C I B O"),
-        // The "Valor" column past the printable width.
-        QStringLiteral("Vendas por Cliente"),
     };
     return titles;
 }
