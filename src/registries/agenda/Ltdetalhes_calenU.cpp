@@ -47,7 +47,7 @@ const char* const kMovimentoClasse = "TFCadMovimento";
 // window's opening size.
 const QList<ui::GridColumn> kColunasMovimento{
     {"COD_MOVIMENTO", "Código"},     {"NUM_DOC", "N.Doc.", 10, {}, {}}, {"PARCELA", "Parc."},
-    {"NOME", "Contato", 24, {}, {}}, {"DT_FATURAMENTO", "Dt. Fat."},    {"DT_VENCIMENTO", "Dt. Venc."},
+    {"NOME", "Contato", 20, {}, {}}, {"DT_FATURAMENTO", "Dt. Fat."},    {"DT_VENCIMENTO", "Dt. Venc."},
     {"VALOR_TOTAL", "Valor"},        {"HISTORICO", "Histórico"}};
 
 QToolButton* botaoLtdetalhes_calen(QWidget* parent, const QString& texto,
