@@ -65,6 +65,15 @@ function(velk_test name)
   cmake_parse_arguments(ARG "MANUAL" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
+  # Every report page a test generates goes through the layout check.
+  set(report_deps ${ARG_DEPS})
+  list(REMOVE_ITEM report_deps velk_db velk_os velk_ui)
+  if(report_deps)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ReportLayoutCheck.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/ReportLayoutCheck.cpp PROPERTIES
+                                SKIP_UNITY_BUILD_INCLUSION ON)
+    target_link_libraries(${name} PRIVATE velk_report)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_CURRENT_SOURCE_DIR})
   velk_include_subfolders(${name} PRIVATE)
   # Folders relative to the test's own folder (its working directory, see TestMain.cpp): absolute

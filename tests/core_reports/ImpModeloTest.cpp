@@ -2,6 +2,10 @@
 
 #include "ConfiguracaoU.h"
 #include "IniFile.h"
+#include "ReportLayoutCheck.h"
+#include "ReportPages.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +78,40 @@ TEST_F(ImpModeloTest, DesignDefaultsOfTheBase) {
     delete form;
 }
 
+TEST_F(ImpModeloTest, TheHeaderReachesTheRightEdgeOfPortraitAndLandscapePages) {
+    // Every phone and the e-mail: the third company line runs under the date block to the edge.
+    setCompany({{"FONE1", "(41) 3333-0000"},
+                {"FONE2", "(41) 3333-0001"},
+                {"CELULAR", "(41) 99999-0000"},
+                {"EMAIL", "contato@oficina.com.br"}});
+    for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+        auto* form = createForm<TFImpVendasTeste>();
+        form->Qr.pageSetup().setOrientation(orientation);
+        runReport(form, [&](TFPreview* p) {
+            const QRectF content = p->report()->pageSetup().contentRect();
+            const qreal right = p->pages()->page(0).sizeMm.width() - 10;
+            ASSERT_NEAR(content.width(), right - 10, 0.01);
+            int found = 0;
+            for (const TextAt& at : textsOnPage(*p->pages(), 0)) {
+                const bool system = at.text.startsWith("Data: ") || at.text.startsWith("Hora: ") ||
+                                    at.text.startsWith("Pág.: ");
+                if (!system && !at.text.startsWith("Fone:")) continue;
+                ++found;
+                EXPECT_NEAR(at.rect.right(), right, 0.01) << at.text.toStdString();
+                const QRectF ink =
+                    inkOf(*std::find_if(p->pages()->page(0).items.begin(), p->pages()->page(0).items.end(),
+                                        [&](const DisplayItem& item) { return item.text == at.text; }));
+                EXPECT_LE(ink.right(), right + 0.05) << at.text.toStdString();
+            }
+            EXPECT_EQ(found, 4);
+        });
+    }
+}
+
 TEST_F(ImpModeloTest, PaperComesFromConfigIni) {
+    // The designed page below is narrower than the example's columns.
+    ReportLayoutCheckOff noLayoutCheck;
     const QString config = copy.file("Config.ini");
     struct Case {
         const char* papel; // null: no PAPEL key

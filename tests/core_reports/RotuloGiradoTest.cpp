@@ -1,3 +1,4 @@
+#include "ReportLayoutCheck.h"
 #include "ReportSupport.h"
 
 #include "LayoutUnits.h"
@@ -92,6 +93,8 @@ TEST(RotuloGiradoTest, NpMovesTheStartUpOnlyWhereItIsAboveTheTop) {
     EXPECT_EQ(TQRRotuloGirado::npShift(0), 0);
 
     ScopedValue<QString> np(Impressao_NP);
+    // The shift moves the turned text above its box on purpose.
+    ReportLayoutCheckOff noLayoutCheck;
     struct Case {
         int angle;
         bool np;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -313,6 +314,34 @@ TEST_F(CalendarioTest, ASecondDoubleClickShowsTheNewDayInTheOpenDayWindow) {
 
     prompter.expect("Não há registros a serem alterados!");
     clica(dia->Secoes[Secao::Revisao].alterar);
+}
+
+TEST_F(CalendarioTest, TheDayWindowShowsEveryMovementColumnUpToTheHistoryAtItsOpeningSize) {
+    os::FixedClock clock(QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
+    movimento(1, "D", "N", "N", "2024-01-05");
+    movimento(2, "C", "N", "N", "2024-01-05");
+    TFLtAgendaCalendario* f = abreCalendario();
+    ASSERT_NE(f, nullptr);
+    TFLtdetalhes_calen* dia = duploClique(f, 5);
+    ASSERT_NE(dia, nullptr);
+    QCoreApplication::processEvents();
+    for (Secao secao : {Secao::Pagar, Secao::Receber}) {
+        ui::DbGrid* grid = dia->Secoes[secao].grid;
+        QAbstractItemModel* model = grid->model();
+        QHeaderView* header = grid->horizontalHeader();
+        int historico = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == "Histórico") historico = c;
+        ASSERT_GE(historico, 0);
+        // Every column before the history whole in view, and the history's title readable.
+        const int fim = grid->viewport()->width();
+        for (int c = 0; c < historico; ++c)
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), fim)
+                << model->headerData(c, Qt::Horizontal).toString().toStdString();
+        EXPECT_LE(header->sectionViewportPosition(historico) +
+                      header->fontMetrics().horizontalAdvance("Histórico"),
+                  fim);
+    }
 }
 
 TEST_F(CalendarioTest, AQuickReminderIsKeptOnlyWhenSaved) {

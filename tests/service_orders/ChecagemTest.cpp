@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -137,6 +138,22 @@ TEST_F(ChecagemTest, NoLeavesNoRowAndSaveLeavesNothingPending) {
     f = open();
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     fechar(f, {});
+}
+
+TEST_F(ChecagemTest, TheInspectorAndTheSignatureShowWithoutScrollingAtTheOpeningSize) {
+    TFRelChecagem* f = open();
+    QCoreApplication::processEvents();
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 768);
+    for (QWidget* w : {static_cast<QWidget*>(f->cbMecanico), static_cast<QWidget*>(f->ckAssinado)}) {
+        QScrollArea* area = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !area; p = p->parentWidget())
+            area = qobject_cast<QScrollArea*>(p);
+        ASSERT_NE(area, nullptr);
+        const QRect seen(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(seen)) << w->objectName().toStdString();
+    }
+    fechar(f, "Não");
 }
 
 TEST_F(ChecagemTest, PrintSavesFirstAndMarksWhatWasStored) {

@@ -9,11 +9,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +121,48 @@ TEST_F(CrGrProdFuncTest, OkDrawsTheSumAndCountChartsOfThePeriod) {
     datas(f, "10052024", "21052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=125.00", "CAIO=5.00"}));
+    delete f;
+}
+
+// The texts a chart draws: titles, names and the value axis's marks.
+static QStringList textos(QChartView* view) {
+    // The items of the axes the last drawing replaced go first.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList out;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) out << t->toPlainText();
+    return out;
+}
+
+// The value axis's marks in order, as numbers read the Brazilian way.
+static QStringList marcas(QChartView* view) {
+    static const QRegularExpression numero("^[0-9][0-9.]*$");
+    QStringList out = textos(view).filter(numero);
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        return QString(a).remove('.').toLongLong() < QString(b).remove('.').toLongLong();
+    });
+    return out;
+}
+
+TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitlesShowWhole) {
+    // ANA's commission grows to 10.025,00 over the period: 25,00 plus 10 % of 100.000,00.
+    mecanico(15, 601, "100000", "10");
+    auto* f = janela();
+    datas(f, "10052024", "21052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marcas(f->GraficoSoma),
+              (QStringList{"0", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000"}));
+    EXPECT_TRUE(textos(f->GraficoSoma).contains("Comissões em R$"))
+        << textos(f->GraficoSoma).join('|').toStdString();
+    EXPECT_TRUE(textos(f->GraficoSoma).contains("Funcionários"));
+
+    QTest::mouseClick(f->PageControl1->tabBar(), Qt::LeftButton, {},
+                      f->PageControl1->tabBar()->tabRect(1).center());
+    QCoreApplication::processEvents();
+    // Two lines of ANA, one of DORA: whole ticks one apart, each number once.
+    EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3"}));
     delete f;
 }
 

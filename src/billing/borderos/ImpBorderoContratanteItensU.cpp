@@ -41,8 +41,8 @@ TFImpBorderoContratante_itens::TFImpBorderoContratante_itens(QWidget* parent)
     SubDetail& titulos = Qr.addSubDetail(&dsTitulos, 4.5);
     titulos.setPrintIfEmpty(true);
     Band& cab = titulos.setHeader(14);
-    texto(cab, 0, 1, 85, QString::fromUtf8("Relação de títulos encaminhados para negócio em"), true);
-    valor(cab, 86, 1, 30, "DT_BASE").setFont(negrito);
+    texto(cab, 0, 1, 97, QString::fromUtf8("Relação de títulos encaminhados para negócio em"), true);
+    valor(cab, 99, 1, 30, "DT_BASE").setFont(negrito);
     struct Coluna {
         const char* titulo;
         const char* campo;

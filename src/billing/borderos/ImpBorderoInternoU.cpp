@@ -107,7 +107,7 @@ TFImpBorderoInterno::TFImpBorderoInterno(QWidget* parent)
                               {"Dt. Venc.", "DT_VENCIMENTO", 15, "dd/MM/yyyy"},
                               {"Dt. Prev. Baixa", "DT_PREVBAIXA", 21, "dd/MM/yyyy"},
                               {"Vl. Título", "VL_ORIGINAL", 17, "#0.00"},
-                              {"Qtd Dias", "QTD_DIAS_TOTAL", 12, "#0"},
+                              {"Qtd Dias", "QTD_DIAS_TOTAL", 14, "#0"},
                               {"Compra", "VL_COMPRA", 16, "#0.00"},
                               {"Face-Compra", "VL_ORI_COMPRA", 19, "#0.00"},
                               {"Vl. IOF", "VL_IOF", 14, "#0.00"},

@@ -48,9 +48,9 @@ TFImpContratoFacAberto::TFImpContratoFacAberto(QWidget* parent)
                             {"Taxa Compra (%):", "TX_COMPRA", 0, 16, 40, "#0.00"},
                             {"Limite Crédito (R$):", "VL_LIMITE_CREDITO", 95, 16, 40, "#0.00"}};
     for (const Campo& c : campos) {
-        DetailBand1->add<Label>(QRectF(c.left, c.top, 42, 5), QString::fromUtf8(c.rotulo)).setFont(negrito);
+        DetailBand1->add<Label>(QRectF(c.left, c.top, 45, 5), QString::fromUtf8(c.rotulo)).setFont(negrito);
         DetailBand1
-            ->add<DataField>(QRectF(c.left + 43, c.top, c.width, 5), QString::fromLatin1(c.campo),
+            ->add<DataField>(QRectF(c.left + 46, c.top, c.width, 5), QString::fromLatin1(c.campo),
                              QString::fromLatin1(c.formato))
             .setFont(linha);
     }

@@ -88,9 +88,10 @@ TFImpModelo::TFImpModelo(QWidget* parent)
     } system[] = {{&QRSysData1, SystemData::Date, "Data: "},
                   {&QRSysData2, SystemData::Time, "Hora: "},
                   {&QRSysData3, SystemData::PageNumber, "Pág.: "}};
+    // Rows close enough for the third company line to run below them.
     for (int i = 0; i < 3; ++i) {
-        SystemDataItem& item = TitleBand1->add<SystemDataItem>(QRectF(150, 1 + i * 5, 40, 5), system[i].data,
-                                                               QString::fromUtf8(system[i].prefix));
+        SystemDataItem& item = TitleBand1->add<SystemDataItem>(
+            QRectF(150, 1 + i * 4.5, 40, 4.5), system[i].data, QString::fromUtf8(system[i].prefix));
         item.setName(QStringLiteral("QRSysData%1").arg(i + 1));
         item.setFont(arial(10));
         item.setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -228,6 +229,15 @@ void TFImpModelo::TitleBand1BeforePrint(Band&, bool&) {
     qr_dadosemp_1->setCaption(lines[0]);
     qr_dadosemp_2->setCaption(lines[1]);
     qr_dadosemp_3->setCaption(lines[2]);
+    // Date, time and page keep to the band's right edge on any paper or orientation; the first two
+    // company lines run up to them, the third, below them, to the edge.
+    const qreal width = Qr.pageSetup().contentRect().width();
+    for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3})
+        item->setLeft(width - item->geometry().width());
+    const qreal block = QRSysData1->geometry().left();
+    qr_dadosemp_1->setWidth(block - kTextLeft);
+    qr_dadosemp_2->setWidth(block - kTextLeft);
+    qr_dadosemp_3->setWidth(width - kTextLeft);
 }
 
 void TFImpModelo::PageFooterBand1BeforePrint(Band&, bool&) {

@@ -1,8 +1,11 @@
 #include "ImpgridListagemContatoU.h"
 
 #include "DisplayFormat.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "PreviewU.h"
+
+#include <QFontMetricsF>
 
 using namespace report;
 
@@ -69,11 +72,12 @@ TFImpgridListagemContato::TFImpgridListagemContato(QWidget* parent)
         s.lb_sum->setName("lb_sum_" + n);
         s.lb_sum->setFont(times(kSmallPoints));
     }
-    lbTotalRegistros = &SummaryBand1->add<Label>(QRectF(0, px(kTotalTop), px(140), px(18)),
+    // Room for the caption's bold type before the count.
+    lbTotalRegistros = &SummaryBand1->add<Label>(QRectF(0, px(kTotalTop), px(165), px(18)),
                                                  QStringLiteral("Total de Registros:"));
     lbTotalRegistros->setName(QStringLiteral("QRLabel1"));
     lbTotalRegistros->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    lbTotal = &SummaryBand1->add<Label>(QRectF(px(145), px(kTotalTop), px(120), px(18)), QStringLiteral("0"));
+    lbTotal = &SummaryBand1->add<Label>(QRectF(px(170), px(kTotalTop), px(120), px(18)), QStringLiteral("0"));
     lbTotal->setName(QStringLiteral("lbTotal"));
     lbTotal->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
 }
@@ -152,11 +156,15 @@ void TFImpgridListagemContato::placeColumns() {
     const bool landscape = Left_Atual > kLandscapeLeft;
     PageSetup& page = Qr.pageSetup();
     page.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const int labelLeft = landscape ? 890 : 616;
+    // From the label's left to the page's edge, the value following the label; further left when the
+    // date would not fit before the edge.
+    const QString widest = QStringLiteral("Data: ") + Qr.locale().toString(Qr.now().date(), "dd/MM/yyyy");
+    const QFontMetricsF metrics(units::drawingFont(QRSysData1->font()), units::drawingDevice());
+    const qreal needed = metrics.horizontalAdvance(widest) / units::kPerMm + 1;
+    const qreal labelLeft = qMin(px(landscape ? 890 : 616), page.contentRect().width() - needed);
     for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3}) {
-        // From the label's left to the page's edge: the value follows the label.
-        item->setLeft(px(labelLeft));
-        item->setWidth(page.contentRect().width() - px(labelLeft));
+        item->setLeft(labelLeft);
+        item->setWidth(page.contentRect().width() - labelLeft);
         item->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 

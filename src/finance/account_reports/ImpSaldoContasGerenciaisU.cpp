@@ -68,8 +68,8 @@ TFImpSaldoContasGerenciais::TFImpSaldoContasGerenciais(db::Query* contas, const 
         l->setFont(linha);
         l->setAlignment(Qt::AlignRight);
     }
-    DetailBand1->add<Label>(QRectF(0, 5.5, 35, 5), QStringLiteral("Outras Informações:")).setFont(negrito);
-    DetailBand1->add<DataField>(QRectF(36, 5.5, 150, 5), QStringLiteral("OUTROS")).setFont(linha);
+    DetailBand1->add<Label>(QRectF(0, 5.5, 37, 5), QStringLiteral("Outras Informações:")).setFont(negrito);
+    DetailBand1->add<DataField>(QRectF(38, 5.5, 150, 5), QStringLiteral("OUTROS")).setFont(linha);
     DetailBand1->setBeforePrint([this](Band&, bool&) {
         lbSaldo->setCaption(SaldoContas::texto(saldo(contas_, "SALDO")));
         lbSaldoPrevisto->setCaption(SaldoContas::texto(saldo(contas_, "SALDO_PREVISTO")));

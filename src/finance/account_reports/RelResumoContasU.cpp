@@ -191,11 +191,12 @@ TFImpResumoPlanConta::TFImpResumoPlanConta(db::Query* contas, const QString& dat
         const char* campo;
         double left, width;
     };
-    const Coluna colunas[] = {{"Nome da Conta", "CONTA", 0, 60},
-                              {"Grupo", "GRUPO", 62, 50},
-                              {"Total Diário", "TOTAL_DIARIO", 114, 25},
-                              {"Total Mensal", "TOTAL_MENSAL", 141, 25},
-                              {"Total Anual", "TOTAL_ANUAL", 168, 25}};
+    // Within the portrait page's 190 mm, the names as wide as the totals leave.
+    const Coluna colunas[] = {{"Nome da Conta", "CONTA", 0, 61.5},
+                              {"Grupo", "GRUPO", 62.5, 55},
+                              {"Total Diário", "TOTAL_DIARIO", 119, 22},
+                              {"Total Mensal", "TOTAL_MENSAL", 143, 23},
+                              {"Total Anual", "TOTAL_ANUAL", 168, 22}};
     Band& header = Qr.addBand(BandKind::ColumnHeader, 6);
     Band& detalhe = Qr.addBand(BandKind::Detail, 5);
     for (const Coluna& c : colunas) {
@@ -222,7 +223,7 @@ TFImpResumoPlanConta::TFImpResumoPlanConta(db::Query* contas, const QString& dat
     auto totais = std::make_shared<std::array<Label*, 3>>();
     for (int i = 0; i < 3; ++i) {
         Label*& l = (*totais)[i];
-        l = &resumo.add<Label>(QRectF(colunas[i + 2].left, 1, 25, 5), QString());
+        l = &resumo.add<Label>(QRectF(colunas[i + 2].left, 1, colunas[i + 2].width, 5), QString());
         l->setName(QString("lbTotal%1").arg(i));
         l->setFont(negrito);
         l->setAlignment(Qt::AlignRight);

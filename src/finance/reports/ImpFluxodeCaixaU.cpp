@@ -91,13 +91,13 @@ ImpFluxoCaixa::ImpFluxoCaixa(TFRelFluxodeCaixa* dialogo, bool comConta, QWidget*
     };
     QList<Coluna> colunas;
     if (comConta)
-        colunas = {{tituloData, "DATA", 0, 17},        {"Contato", "NOME_FANTASIA", 18, 50},
+        colunas = {{tituloData, "DATA", 0, 19},        {"Contato", "NOME_FANTASIA", 20, 48},
                    {"Histórico", "HISTORICO", 69, 55}, {"Nr. Doc", "NUM_DOC", 125, 18},
                    {"Nº Ch", "NUMERO", 144, 14},       {"Conta", "CONTA", 159, 45},
                    {"Entradas", "ENTRADA", 205, 22},   {"Saídas", "SAIDA", 228, 22},
                    {"Saldo", "SALDO", 251, 24}};
     else
-        colunas = {{tituloData, "DATA", 0, 17},        {"Contato", "NOME_FANTASIA", 18, 40},
+        colunas = {{tituloData, "DATA", 0, 19},        {"Contato", "NOME_FANTASIA", 20, 38},
                    {"Histórico", "HISTORICO", 59, 38}, {"Nr. Doc", "NUM_DOC", 98, 16},
                    {"Nº Ch", "NUMERO", 115, 12},       {"Entradas", "ENTRADA", 128, 20},
                    {"Saídas", "SAIDA", 149, 20},       {"Saldo", "SALDO", 170, 20}};

@@ -89,12 +89,12 @@ TFImpAgenda::TFImpAgenda(QWidget* parent)
         v.setName("cli_" + nome);
     };
     campo(0, 2, 120, QStringLiteral("Cliente....:"), QStringLiteral("NOME"), 22);
-    campo(122, 2, 68, QStringLiteral("Fones:"), QStringLiteral("FONES"), 12);
+    campo(122, 2, 68, QStringLiteral("Fones:"), QStringLiteral("FONES"), 13);
     campo(0, 2 + kLinha, 120, QStringLiteral("Endereço:"), QStringLiteral("ENDERECO"), 22);
-    campo(122, 2 + kLinha, 68, QStringLiteral("Bairro:"), QStringLiteral("BAIRRO"), 12);
+    campo(122, 2 + kLinha, 68, QStringLiteral("Bairro:"), QStringLiteral("BAIRRO"), 13);
     campo(0, 2 + 2 * kLinha, 80, QStringLiteral("Cidade....:"), QStringLiteral("CIDADE"), 22);
     campo(82, 2 + 2 * kLinha, 30, QStringLiteral("UF:"), QStringLiteral("ESTADO"), 8);
-    campo(122, 2 + 2 * kLinha, 68, QStringLiteral("CEP:"), QStringLiteral("CEP"), 12);
+    campo(122, 2 + 2 * kLinha, 68, QStringLiteral("CEP:"), QStringLiteral("CEP"), 13);
 }
 
 void TFImpAgenda::QrBeforePrint() {

@@ -43,10 +43,12 @@ const char* const kTitulos[] = {"Contas à Pagar em Aberto para ", "Contas à Re
                                 "Compromissos Pendentes em Aberto para "};
 const char* const kMovimentoClasse = "TFCadMovimento";
 
-const QList<ui::GridColumn> kColunasMovimento{{"COD_MOVIMENTO", "Código"},    {"NUM_DOC", "N.Doc."},
-                                              {"PARCELA", "Parc."},           {"NOME", "Contato"},
-                                              {"DT_FATURAMENTO", "Dt. Fat."}, {"DT_VENCIMENTO", "Dt. Venc."},
-                                              {"VALOR_TOTAL", "Valor"},       {"HISTORICO", "Histórico"}};
+// Document and contact narrower than their fields, so that the due date, value and history show at the
+// window's opening size.
+const QList<ui::GridColumn> kColunasMovimento{
+    {"COD_MOVIMENTO", "Código"},     {"NUM_DOC", "N.Doc.", 10, {}, {}}, {"PARCELA", "Parc."},
+    {"NOME", "Contato", 20, {}, {}}, {"DT_FATURAMENTO", "Dt. Fat."},    {"DT_VENCIMENTO", "Dt. Venc."},
+    {"VALOR_TOTAL", "Valor"},        {"HISTORICO", "Histórico"}};
 
 QToolButton* botaoLtdetalhes_calen(QWidget* parent, const QString& texto,
                                    QStyle::StandardPixmap icone = QStyle::SP_CustomBase) {

@@ -60,7 +60,8 @@ void landscape(TFImpModelo& form) {
         item->setWidth(width - px(890));
         item->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    form.lbTitulo->setWidth(width - px(890) - form.lbTitulo->geometry().left());
+    // The title runs up to the date block.
+    form.lbTitulo->setWidth(px(890) - form.lbTitulo->geometry().left());
     form.QRXShape5->setWidth(width);
     form.lbRodape->setWidth(width);
 }

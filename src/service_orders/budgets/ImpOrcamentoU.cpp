@@ -138,7 +138,7 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     lbValidade = &qrValidade->add<Label>(QRectF(0, 1, 190, kRowImpOrcamento), QString());
     lbValidade->setName("lbValidade");
     lbValidade->setFont(font(8, true));
-    addOrderValue(*qrValidade, 0, 1 + kRowImpOrcamento, "Condição de Pagto:", 28, "CONDPAG", 100, {});
+    addOrderValue(*qrValidade, 0, 1 + kRowImpOrcamento, "Condição de Pagto:", 31, "CONDPAG", 100, {});
     qrValidade->setBeforePrint([this](Band&, bool& print) { qrValidadeBeforePrint(print); });
 
     qrObservacao = &observacao.setFooter(3 * kRowImpOrcamento);

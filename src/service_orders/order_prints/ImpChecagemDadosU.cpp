@@ -112,8 +112,8 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
     caption(b, 65, 67, 25, "Quebrado");
     qreal y = 6;
     for (const Campo& c : kClienteImpChecagemDados) {
-        caption(b, 100, y, 18, QString::fromUtf8(c.titulo), true);
-        auto& v = b.add<QueryDataField>(QRectF(118, y, 72, kRow), &qryChecagem, QString::fromLatin1(c.campo),
+        caption(b, 99, y, 21, QString::fromUtf8(c.titulo), true);
+        auto& v = b.add<QueryDataField>(QRectF(120, y, 70, kRow), &qryChecagem, QString::fromLatin1(c.campo),
                                         QString::fromLatin1(c.formato));
         v.setFont(arial(8));
         y += kRow;

@@ -57,7 +57,7 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     qrObs->setName("qrObs");
     qrObs->setFont(font());
     qrObs->setWordWrap(true);
-    addOrderValue(*ObsBand, 0, 0, "Condição de Pagto:", 28, "CONDICAO", 100, {});
+    addOrderValue(*ObsBand, 0, 0, "Condição de Pagto:", 31, "CONDICAO", 100, {});
     condicao_ = {ObsBand->items().end()[-2].get(), ObsBand->items().end()[-1].get()};
     ObsBand->setBeforePrint([this](Band&, bool& print) { ObsBandBeforePrint(print); });
 

@@ -41,7 +41,7 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
     setObjectName("FImpOSCPS_Dup");
     Qr.setDataSource(vias_.get());
 
-    lbVia = &TitleBand1->add<Label>(QRectF(150, 15.8, 40, 3.5), QStringLiteral("Via do Cliente"));
+    lbVia = &TitleBand1->add<Label>(QRectF(150, 14.8, 40, 3.5), QStringLiteral("Via do Cliente"));
     lbVia->setName("lbVia");
     lbVia->setFont(font(8, true));
     lbVia->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -82,7 +82,7 @@ TFImpOSCPS_Dup::TFImpOSCPS_Dup(QWidget* parent)
     FechamentoBand->setBeforePrint([this, &obsOS](Band&, bool&) {
         obsOS.setCaption(Modulo->Le_Config(QStringLiteral("OBS_OS"), QString()));
     });
-    addOrderValue(*FechamentoBand, 0, 1 + kRowImpOSCPS_Dup, "Condição de Pagto:", 28, "CONDICAO", 100, {});
+    addOrderValue(*FechamentoBand, 0, 1 + kRowImpOSCPS_Dup, "Condição de Pagto:", 31, "CONDICAO", 100, {});
     addOrderValue(*FechamentoBand, 0, 1 + 2 * kRowImpOSCPS_Dup, "Vl. Total Prod:", 24, "VLTOTAL_PROD", 25,
                   "#0.00");
     addOrderValue(*FechamentoBand, 60, 1 + 2 * kRowImpOSCPS_Dup, "Vl. Total Serv:", 24, "VLTOTAL_SERV", 25,

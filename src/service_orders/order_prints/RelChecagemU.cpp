@@ -68,7 +68,7 @@ QGroupBox* secao(const QString& titulo, QWidget* parent) {
 ui::DbMemo* memo(const QString& name, QWidget* parent) {
     auto* m = new ui::DbMemo(parent);
     m->setObjectName(name);
-    m->setFixedHeight(54);
+    m->setFixedHeight(44);
     m->setFont(QFont());
     return m;
 }
@@ -126,8 +126,9 @@ TFRelChecagem::TFRelChecagem()
     QGroupBox* pneus = secao("Estado dos Pneus", Panel1);
     auto* gp = new QHBoxLayout(pneus);
     for (const CampoRelChecagem& c : kPneusRelChecagem) {
+        // Two columns: the inspector and the signature below stay in view at the opening size.
         auto* rg = new ui::DbRadioGroup(QString::fromUtf8(c.titulo), {"Ótimo", "Bom", "Médio", "Ruim"},
-                                        {"O", "B", "M", "R"}, 1, pneus);
+                                        {"O", "B", "M", "R"}, 2, pneus);
         rg->setObjectName(QString("rg_") + c.campo);
         rg->setFont(QFont());
         rg->bind(&qryPrincipal, c.campo);

@@ -50,14 +50,14 @@ constexpr qreal kRowServiceOrderPrint = 4.5;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
-    {"Produto", "NOME", 21, 52, false},
-    {"Un.", "SIGLA", 74, 8, false},
-    {"Qtd.", "QTD", 82, 12, true},
-    {"Vl.Unit.", "PRECO", 95, 15, true},
-    {"Vl.Desc", "VL_DESC", 111, 14, true},
-    {"Vl.Frete", "VL_FRETE", 126, 14, true},
-    {"Vl.Seguro", "VL_SEGURO", 141, 15, true},
-    {"Vl.Outras", "VL_OUTRASDESPESAS", 157, 15, true},
+    {"Produto", "NOME", 21, 46, false},
+    {"Un.", "SIGLA", 68, 7, false},
+    {"Qtd.", "QTD", 76, 11, true},
+    {"Vl.Unit.", "PRECO", 88, 17, true},
+    {"Vl.Desc", "VL_DESC", 105, 17, true},
+    {"Vl.Frete", "VL_FRETE", 122, 17, true},
+    {"Vl.Seguro", "VL_SEGURO", 139, 17, true},
+    {"Vl.Outras", "VL_OUTRASDESPESAS", 156, 17, true},
     {"Total", "VLTOTAL", 173, 17, true},
 };
 

@@ -24,6 +24,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString kTituloSoma = "Comparativo entre Funcionários (Soma das comissões)";
@@ -36,6 +39,16 @@ QString tituloGrProdFunc(const QString& primeira, const QString& periodo) {
     QString t = primeira.toHtmlEscaped();
     t.replace("  ", "&nbsp; ");
     return periodo.isEmpty() ? t : t + "<br>" + periodo.toHtmlEscaped();
+}
+
+// A whole step of 1, 2 or 5 times a power of ten that cuts 0..maximo into at most ten ticks.
+double passoInteiro(double maximo) {
+    double passo = 1;
+    for (;;) {
+        for (const double m : {1.0, 2.0, 5.0})
+            if (maximo / (passo * m) <= 10) return passo * m;
+        passo *= 10;
+    }
 }
 
 // The current save or print answer of the chart windows, left in place.
@@ -96,6 +109,8 @@ void TFGrProdFunc::FormCreate() {
 }
 
 void TFGrProdFunc::FormShow() {
+    // Room for the turned value labels and both axis titles whole; the base keeps it on small screens.
+    resize(size().expandedTo(QSize(900, 560)));
     TFGraficoBase::FormShow();
     desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {});
     desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {});
@@ -161,9 +176,14 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     nomesEixo->setTitleText("Funcionários");
     auto* valores = new QValueAxis;
     valores->setTitleText(eixo);
+    // "#,##0" (the chart reads numbers the Brazilian way): whole numbers, ticks a whole step apart.
     valores->setLabelFormat("%.0f");
     valores->setLabelsAngle(90);
-    valores->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+    const double passo = passoInteiro(maximo * 1.1);
+    valores->setTickType(QValueAxis::TicksDynamic);
+    valores->setTickAnchor(0);
+    valores->setTickInterval(passo);
+    valores->setRange(0, std::max(1.0, std::ceil(maximo * 1.1 / passo)) * passo);
     chart->addAxis(nomesEixo, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
     series->attachAxis(nomesEixo);

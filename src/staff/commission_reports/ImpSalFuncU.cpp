@@ -165,8 +165,8 @@ TFImpSalFunc::TFImpSalFunc(const QString& titulo, db::Query* linhas, bool paga, 
         addSecaoColumns(1, nullptr, 0,
                         {{"N. O.S.", "COD_OS", 0, 14, "", false},
                          {"Dt. Serv.", "DT_INCLUSAO", 15, 18, kDataComissao, false},
-                         {"Cód. Pgt. Comissão", "CHCOMISSAOFUNC", 34, 28, "", false},
-                         {"Serviço", "SERVICO", 63, 52, "", false},
+                         {"Cód. Pgt. Comissão", "CHCOMISSAOFUNC", 34, 33, "", false},
+                         {"Serviço", "SERVICO", 68, 47, "", false},
                          {"Vl. Total Serv.", "VL_SERVICO", 116, 24, v, true},
                          {"% Comissão", "PERC_COMISSAO", 141, 21, v, true},
                          {"Comissão", "VL_COMISSAO", 163, 27, v, true}});
@@ -223,8 +223,8 @@ TFImpSalVendedor::TFImpSalVendedor(const QString& titulo, db::Query* vendas, db:
         addSecaoColumns(1, GrupoNome, t,
                         {{"Num. Venda", "COD_VENDA", 0, 20, "", false},
                          {"Dt. Cad. Venda", "DATA_VENDA", 21, 24, kDataComissao, false},
-                         {"Cód. Pgt. Comissão", "CHCOMISSAOVEND", 46, 30, "", false},
-                         {"Vl. Total Venda", "VL_TOTAL", 77, 30, v, true},
+                         {"Cód. Pgt. Comissão", "CHCOMISSAOVEND", 46, 33, "", false},
+                         {"Vl. Total Venda", "VL_TOTAL", 80, 27, v, true},
                          {"% Comissão", "PERC_COMISSAO", 108, 22, v, true},
                          {"Comissão", "VL_COMISSAO", 131, 28, v, true}});
     else
@@ -237,7 +237,7 @@ TFImpSalVendedor::TFImpSalVendedor(const QString& titulo, db::Query* vendas, db:
     const char* pProd = paga ? "% Prod." : "% Comis. Prod.";
     const char* pServ = paga ? "% Serv." : "% Comis. Serv.";
     const double x = paga ? 21 : 0; // the payment code column after the date
-    if (paga) addSecaoColumns(2, GrupoNome, t, {{"Cód Pgt Com", "CHCOMISSAOVEND", 40, 19, "", false}});
+    if (paga) addSecaoColumns(2, GrupoNome, t, {{"Cód Pgt Com", "CHCOMISSAOVEND", 40, 20.5, "", false}});
     addSecaoColumns(2, GrupoNome, t,
                     {{"Num. O.S", "COD_OS", 0, 16, "", false},
                      {"Dt. Cad. O.S.", "DATAOS", 17, 22, kDataComissao, false},

@@ -22,13 +22,15 @@ struct CvColuna {
 Label* cvSecao(Report& qr, QueryDataSource* source, const QString& heading, const QList<CvColuna>& colunas,
                const QString& rodape) {
     const QFont negrito("Arial", 9, QFont::Bold);
+    // Nine order columns across the portrait page: small titles.
+    const QFont titulo("Arial", 7, QFont::Bold);
     const QFont texto("Arial", 8);
     SubDetail& s = qr.addSubDetail(source, 5);
     s.setPrintIfEmpty(true);
     Band& cabecalho = s.setHeader(14);
     cabecalho.add<Label>(QRectF(0, 2, 150, 5), heading).setFont(negrito);
     for (const CvColuna& c : colunas) {
-        cabecalho.add<Label>(QRectF(c.left, 8, c.width, 5), QString::fromUtf8(c.titulo)).setFont(negrito);
+        cabecalho.add<Label>(QRectF(c.left, 8, c.width, 5), QString::fromUtf8(c.titulo)).setFont(titulo);
         s.band()
             .add<DataField>(QRectF(c.left, 0, c.width, 5), QString::fromUtf8(c.campo),
                             c.valor ? QStringLiteral("#0.00") : QString())
@@ -67,26 +69,26 @@ TFImpComissaoVend::TFImpComissaoVend(TFCadComissaoVend* editor, QWidget* parent)
                             {116, 30, "Vl. Comissão", "VL_COMISSAO", true}},
                            QStringLiteral("Total Comissão Venda:"));
     lbSomaOS = cvSecao(Qr, &dsOS, QStringLiteral("Relação de Comissões das Ordens de Serviços"),
-                       {{0, 16, "Num. O.S", "COD_OS", false},
-                        {17, 20, "Dt. Cad. O.S.", "DATAOS", false},
-                        {38, 18, "Vl. Prod.", "VLTOTAL_PROD", true},
-                        {57, 20, "% Comis. Prod.", "PERC_COMISSAO_PROD", true},
-                        {78, 22, "Vl. Comis. Prod.", "VL_COMISSAO_PROD", true},
-                        {101, 18, "Vl. Serv.", "VLTOTAL_SERV", true},
-                        {120, 20, "% Comis. Serv.", "PERC_COMISSAO_SERV", true},
-                        {141, 22, "Vl. Comis. Serv.", "VL_COMISSAO_SERV", true},
+                       {{0, 15.5, "Num. O.S", "COD_OS", false},
+                        {16, 20, "Dt. Cad. O.S.", "DATAOS", false},
+                        {36.5, 14.5, "Vl. Prod.", "VLTOTAL_PROD", true},
+                        {51.5, 23.5, "% Comis. Prod.", "PERC_COMISSAO_PROD", true},
+                        {75.5, 25, "Vl. Comis. Prod.", "VL_COMISSAO_PROD", true},
+                        {101, 14, "Vl. Serv.", "VLTOTAL_SERV", true},
+                        {115.5, 23, "% Comis. Serv.", "PERC_COMISSAO_SERV", true},
+                        {139, 24.5, "Vl. Comis. Serv.", "VL_COMISSAO_SERV", true},
                         {164, 26, "Vl. Comissão", "VL_COMISSAO", true}},
                        QStringLiteral("Total Comissão O.S.:"));
 
     Band& resumo = Qr.addBand(BandKind::Summary, 52);
-    resumo.add<Label>(QRectF(0, 2, 38, 5), QStringLiteral("Total Comissão Venda:")).setFont(negrito);
-    lbTotalVendas = &resumo.add<Label>(QRectF(39, 2, 24, 5), QString());
-    resumo.add<Label>(QRectF(64, 2, 4, 5), QStringLiteral("+")).setFont(negrito);
-    resumo.add<Label>(QRectF(69, 2, 36, 5), QStringLiteral("Total Comissão O.S.:")).setFont(negrito);
-    lbTotalOS = &resumo.add<Label>(QRectF(106, 2, 24, 5), QString());
-    resumo.add<Label>(QRectF(131, 2, 4, 5), QStringLiteral("=")).setFont(negrito);
-    resumo.add<Label>(QRectF(136, 2, 28, 5), QStringLiteral("Total Comissão:")).setFont(negrito);
-    lbTotal = &resumo.add<Label>(QRectF(165, 2, 25, 5), QString());
+    resumo.add<Label>(QRectF(0, 2, 42, 5), QStringLiteral("Total Comissão Venda:")).setFont(negrito);
+    lbTotalVendas = &resumo.add<Label>(QRectF(42, 2, 20, 5), QString());
+    resumo.add<Label>(QRectF(62.5, 2, 4, 5), QStringLiteral("+")).setFont(negrito);
+    resumo.add<Label>(QRectF(67, 2, 38, 5), QStringLiteral("Total Comissão O.S.:")).setFont(negrito);
+    lbTotalOS = &resumo.add<Label>(QRectF(105, 2, 20, 5), QString());
+    resumo.add<Label>(QRectF(125.5, 2, 4, 5), QStringLiteral("=")).setFont(negrito);
+    resumo.add<Label>(QRectF(130, 2, 30, 5), QStringLiteral("Total Comissão:")).setFont(negrito);
+    lbTotal = &resumo.add<Label>(QRectF(160, 2, 30, 5), QString());
     for (Label* l : {lbTotalVendas, lbTotalOS, lbTotal})
         l->setFont(negrito);
     resumo.add<Label>(QRectF(0, 9, 40, 5), QStringLiteral("Condição de Pagto:")).setFont(negrito);

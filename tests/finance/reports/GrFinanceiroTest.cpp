@@ -13,6 +13,8 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QImageReader>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -133,6 +136,24 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
     EXPECT_EQ(bars(f->Grafico->chart()), (Valores{{"BANCO B", {-20}}}));
     period(f, "01012023", "31122023");
     EXPECT_TRUE(bars(f->Grafico->chart()).isEmpty());
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, ValueAxesAndMarksReadTheBrazilianWay) {
+    auto* f = chart<TFGrContasFin>();
+    period(f, "01012024", "31012024");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList numeros;
+    static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
+    for (QGraphicsItem* item : f->Grafico->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+            t && t->isVisible() && numero.match(t->toPlainText()).hasMatch())
+            numeros << t->toPlainText();
+    // The value axis in cents with a decimal comma; no point before cents anywhere.
+    EXPECT_TRUE(numeros.contains("0,00")) << numeros.join('|').toStdString();
+    EXPECT_TRUE(numeros.filter(QRegularExpression("\\.[0-9]{2}$")).isEmpty())
+        << numeros.join('|').toStdString();
     delete f;
 }
 

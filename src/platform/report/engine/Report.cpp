@@ -1,14 +1,22 @@
 #include "Report.h"
 
+#include "GeneratedObserver.h"
 #include "ReportError.h"
 #include "ReportGenerator.h"
 #include "ReportRecord.h"
+
+#include <utility>
 
 namespace report {
 namespace {
 
 bool isSingleBand(BandKind kind) {
     return kind != BandKind::SubDetail && kind != BandKind::GroupHeader && kind != BandKind::GroupFooter;
+}
+
+GeneratedObserver& generatedObserver() {
+    static GeneratedObserver observer;
+    return observer;
 }
 
 } // namespace
@@ -75,7 +83,12 @@ void Report::generate(PageList& pages) {
     ReportGenerator generator(*this, pages);
     generator.run();
     if (afterGenerate_) afterGenerate_();
+    if (const GeneratedObserver& observer = generatedObserver()) observer(*this, pages);
     emit generated(pages.pageCount());
+}
+
+GeneratedObserver setGeneratedObserver(GeneratedObserver observer) {
+    return std::exchange(generatedObserver(), std::move(observer));
 }
 
 std::shared_ptr<PageList> Report::generate() {
