@@ -456,14 +456,15 @@ TEST_F(CaixaTest, TheReportPrintsTheDaysWithLinesInSummaryOrInDetail) {
 }
 
 // Each text typed into a line's "Valor" cell, or pasted into it, is the amount the cell shows or refused
-// where it is pasted; a line without an amount is not written. The column takes a "-" (a debit line
-// shows its sign), so "-0" reads zero.
+// where it is pasted; a line without an amount is not written. The column is a floating one that takes a
+// "-" (a debit line shows its sign): it reads four decimals, and "-0" is zero.
 TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
     TFLtCaixa* lista = openList<TFLtCaixa>();
     ModalScript modal;
     modal.then([&](QDialog* w) {
         auto* e = active<TFCadCaixa>(w);
         ASSERT_NE(e, nullptr);
+        GradeDigitavel* g = e->GridMov;
         int n = 0;
         for (const TypedAmountCase& c : typedAmountCases()) {
             for (const bool colado : {true, false}) {
@@ -472,11 +473,10 @@ TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
                 QTest::mouseClick(e->Botoes->incluir, Qt::LeftButton);
                 e->GridMov->writeText("DESCRICAO", descricao);
                 e->GridMov->writeText("TIPO", "C");
-                QString esperado = c.typed;
+                vaiParaValor(e);
+                QString esperado = c.typedFour;
                 if (colado) {
-                    esperado = c.text == "-0" ? QString("0") : c.pasted;
-                    GradeDigitavel* g = e->GridMov;
-                    vaiParaValor(e);
+                    esperado = c.quoted ? c.unquoted : c.text == "-0" ? QString("0") : c.pastedFour;
                     QTest::keyClick(g, Qt::Key_F2);
                     QWidget* editor = QApplication::focusWidget();
                     ASSERT_NE(editor, g) << "no cell editor";
@@ -486,13 +486,17 @@ TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
                             c.tooLong ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
                                       : "Valor inválido no campo \"Valor\"!");
                     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(prompter.pending(), 0);
-                    QTest::keyClick(editor, Qt::Key_Return);
-                    QCoreApplication::processEvents();
                 } else {
-                    digitaValor(e, c.text);
+                    // the first key opens the cell's editor; a quote is refused as a key of any box here
+                    for (const QChar ch : c.text) {
+                        if (ch == '\'') prompter.expect("Caracter não permitido!!!");
+                        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+                    }
                 }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(prompter.pending(), 0);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
                 const db::Money quantia = esperado.isEmpty() ? db::Money() : *db::Money::parse(esperado);
                 if (quantia == db::Money()) prompter.expect("Campo \"Valor\" vazio!");
                 QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);

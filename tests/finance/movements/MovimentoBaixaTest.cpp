@@ -288,26 +288,28 @@ TEST_F(MovPainelBaixaTest, AValuePaidPastedIsTheAmountItReadsOrRefusedSettlingNo
     for (const TypedAmountCase& c : typedAmountCases()) {
         SCOPED_TRACE(c.text.toStdString());
         parcela(cod, cod, 1, 0, {"100000"});
+        // the editor takes the quotes out of a paste
+        const QString esperado = c.quoted ? c.unquoted : c.pastedFour;
         abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
             digita(e->edValorPago, {});
             QGuiApplication::clipboard()->setText(c.text);
-            if (c.pastedFour.isEmpty())
+            if (esperado.isEmpty())
                 prompter.expect(c.tooLong
                                     ? "O campo \"Valor Pago\" aceita no máximo 13 dígitos antes da vírgula!"
                                     : "Valor inválido no campo \"Valor Pago\"!");
             QTest::keyClick(e->edValorPago, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
-            EXPECT_EQ(e->edValorPago->text(), c.pastedFour.isEmpty() ? QString() : c.text);
-            prompter.expect(c.pastedFour.isEmpty() ? TFCadMovimento::Msg_Valor_Pago_Zero
-                                                   : QString("foi gerada com a diferença."));
+            EXPECT_EQ(e->edValorPago->text(), esperado.isEmpty() ? QString() : QString(c.text).remove('\''));
+            prompter.expect(esperado.isEmpty() ? TFCadMovimento::Msg_Valor_Pago_Zero
+                                               : QString("foi gerada com a diferença."));
             liquida(e, "20/06/2024");
         });
         EXPECT_EQ(prompter.pending(), 0);
         const QStringList g = grupo(cod);
-        if (c.pastedFour.isEmpty()) {
+        if (esperado.isEmpty()) {
             EXPECT_EQ(g, QStringList{"1|100000|N||10/03/2024|1|30|100000"});
         } else {
-            const db::Money pago = db::Money::parse(c.pastedFour)->rounded(2);
+            const db::Money pago = db::Money::parse(esperado)->rounded(2);
             ASSERT_EQ(g.size(), 2);
             EXPECT_EQ(g[0].section('|', 1, 2), pago.toString() + "|S");
             EXPECT_EQ(g[1].section('|', 1, 1), (db::Money::fromInt(100000) - pago).toString());
@@ -324,6 +326,7 @@ TEST_F(MovPainelBaixaTest, AValuePaidLeftHalfTypedIsRefusedAtTheSave) {
         SCOPED_TRACE(texto);
         parcela(cod, cod, 1, 0, {"100"});
         abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            banco(e);
             digita(e->edValorPago, texto);
             EXPECT_EQ(e->edValorPago->text(), QString(texto));
             prompter.expect("Valor inválido no campo \"Valor Pago\"!");

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <algorithm>
 #include <utility>
 
@@ -45,29 +46,42 @@ QString amountRefusalMessage(Lido state, const db::AmountFormat& format, const Q
 
 namespace {
 
-// Tells the user why a paste or a drop left the box as it was; a typed key that makes no amount is
-// dropped without a word, as the amount key filter drops it.
+// Tells the user why a paste or a drop left the box as it was. A typed key that makes no amount is
+// dropped without a word, as the amount key filter drops it, and a text the program puts in is no
+// user's paste.
 class AmountGuard : public QObject {
 public:
     AmountGuard(QLineEdit* edit, AmountValidator* validator, std::function<QString()> label)
         : QObject(edit), validator_(validator), label_(std::move(label)) {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::inputRejected, this, [this] {
-            if (!typing_)
-                FieldLink::warnLater(
-                    amountRefusalMessage(validator_->lastRefusal(), validator_->format(), label_()));
+            if (!pasting_) return;
+            pasting_ = false;
+            FieldLink::warnLater(
+                amountRefusalMessage(validator_->lastRefusal(), validator_->format(), label_()));
         });
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const auto* k = static_cast<QKeyEvent*>(e);
-            typing_ = !k->matches(QKeySequence::Paste) &&
-                      !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                      k->text().size() == 1;
-        } else if (e->type() != QEvent::ShortcutOverride) {
-            typing_ = false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            pasting_ = static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // the middle button pastes the selection
+            pasting_ = static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
+            break;
+        case QEvent::ContextMenu: // "Colar" runs inside the menu
+        case QEvent::Drop:
+            pasting_ = true;
+            break;
+        case QEvent::KeyRelease:
+            pasting_ = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -75,7 +89,7 @@ protected:
 private:
     AmountValidator* validator_;
     std::function<QString()> label_;
-    bool typing_ = false;
+    bool pasting_ = false;
 };
 
 } // namespace
