@@ -105,8 +105,9 @@ AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& forma
 
 db::AmountFormat amountFormatOf(const db::Field& f, bool negative) {
     db::AmountFormat format;
-    const bool floating = f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Double;
-    format.decimals = floating ? db::Money::kDecimals : std::clamp(-f.Scale(), 0, db::Money::kDecimals);
+    // a cell takes four decimals whatever the column: the column rounds what it stores
+    (void)f;
+    format.decimals = db::Money::kDecimals;
     format.negative = negative;
     return format;
 }

@@ -53,8 +53,8 @@ inline AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat
     return guardAmountInput(edit, format, [label] { return label; });
 }
 
-// How an amount column reads typed text: its decimals (up to four; a floating column four), a leading
-// "-" only when `negative`.
+// How an amount column's cell reads typed text: four decimals (the column rounds what it stores), a
+// leading "-" only when `negative`.
 db::AmountFormat amountFormatOf(const db::Field& f, bool negative = false);
 
 // The typing rule of amountFormatOf(f, negative) on a grid cell's editor, refusals naming the column.
