@@ -126,3 +126,29 @@ TEST(TypedAmount, KeepsEveryCentOfTheLongestAmount) {
     EXPECT_EQ(r.value.units(), Q_INT64_C(99999999999999900));
     EXPECT_EQ(readTypedAmount("0,01").value.units(), 100);
 }
+
+// A rate column held as a double takes six decimals: every one typed reaches it, none through a
+// rounding of its digits, and the whole digits leave room for them.
+TEST(TypedAmount, ASixDecimalRateKeepsEveryDecimalTyped) {
+    const AmountFormat six{6, 13, false};
+    const struct {
+        const char* text;
+        State state;
+        double exact;
+    } cases[] = {
+        {"0,012345", State::Amount, 0.012345},
+        {"0,00137", State::Amount, 0.00137},
+        {"6.5", State::Amount, 6.5},
+        {"1.500,000001", State::Amount, 1500.000001},
+        {"999999999999,999999", State::Amount, 999999999999.999999},
+        {"0,0123456", State::Invalid, 0},
+        {"1234567890123,5", State::TooLong, 0},
+    };
+    for (const auto& c : cases) {
+        const db::TypedAmount r = readTypedAmount(c.text, six);
+        EXPECT_STREQ(name(r.state), name(c.state)) << c.text;
+        if (r.isAmount()) EXPECT_EQ(r.toDouble(), c.exact) << c.text;
+    }
+    EXPECT_EQ(readTypedAmount("0,012345", six).value.toString(), "0,0123");
+    EXPECT_EQ(six.wholeDigitsTaken(), 12);
+}

@@ -1,6 +1,8 @@
 #include "TypedAmount.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace db {
 
@@ -35,16 +37,33 @@ TypedAmount amount(bool negative, QStringView whole, QStringView fraction) {
     for (QStringView part : {whole, fraction})
         for (QChar c : part)
             if (isDigit(c)) v = v * 10 + (c.unicode() - '0');
-    const Money m = Money::fromScaled(v, -int(fraction.size()));
-    return {State::Amount, negative ? -m : m};
+    TypedAmount r;
+    r.state = State::Amount;
+    r.exact = negative ? -v : v;
+    r.decimals = int(fraction.size());
+    r.value = Money::fromScaled(r.exact, -r.decimals);
+    return r;
 }
 
 } // namespace
 
+int AmountFormat::wholeDigitsTaken() const {
+    const int places = std::clamp(decimals, 0, kMaxDecimals);
+    // 14 whole digits and 4 decimals still fit in Money; 18 digits in the exact amount.
+    return std::clamp(wholeDigits, 1, std::min(14, 18 - places));
+}
+
+double TypedAmount::toDouble() const {
+    // the decimal text converted once, correctly rounded
+    const std::string s = std::to_string(exact) + "e-" + std::to_string(decimals);
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
+}
+
 TypedAmount readTypedAmount(const QString& text, const AmountFormat& format) {
-    const int decimals = std::clamp(format.decimals, 0, Money::kDecimals);
-    // 14 whole digits and 4 decimals still fit in Money.
-    const int wholeDigits = std::clamp(format.wholeDigits, 1, 14);
+    const int decimals = std::clamp(format.decimals, 0, AmountFormat::kMaxDecimals);
+    const int wholeDigits = format.wholeDigitsTaken();
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return {};
     QStringView body(trimmed);

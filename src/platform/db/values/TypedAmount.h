@@ -8,9 +8,14 @@ namespace db {
 
 // What an amount box takes.
 struct AmountFormat {
-    int decimals = 2;     // digits after the comma (at most Money::kDecimals)
+    int decimals = 2;     // digits after the comma (more than Money's four only for a floating column)
     int wholeDigits = 13; // digits before it (NUMERIC(15,2) holds 13)
     bool negative = false;
+
+    // Most decimals read; the exact amount keeps 18 digits in all.
+    static constexpr int kMaxDecimals = 8;
+    // The whole digits read: `wholeDigits`, fewer where Money or the decimals leave less room.
+    int wholeDigitsTaken() const;
 };
 
 // A user's text read as an amount.
@@ -23,8 +28,12 @@ struct TypedAmount {
         TooLong, // more whole digits than the format takes
     };
     State state = State::Empty;
-    Money value;
+    Money value;      // the amount, rounded to Money's four decimals
+    qint64 exact = 0; // the amount as typed: exact × 10^-decimals
+    int decimals = 0;
     bool isAmount() const { return state == State::Amount; }
+    // The amount for a floating column: the double nearest to what was typed, every decimal kept.
+    double toDouble() const;
 };
 
 // The one reader of typed amounts. An optional "-" (only when the format takes negatives), then either

@@ -37,7 +37,7 @@ QValidator::State AmountValidator::validate(QString& input, int&) const {
 
 QString amountRefusalMessage(Lido state, const db::AmountFormat& format, const QString& label) {
     if (state == Lido::TooLong) {
-        const QString limite = QString::number(format.wholeDigits) + " dígitos antes da vírgula!";
+        const QString limite = QString::number(format.wholeDigitsTaken()) + " dígitos antes da vírgula!";
         return label.isEmpty() ? "O valor aceita no máximo " + limite
                                : "O campo \"" + label + "\" aceita no máximo " + limite;
     }
@@ -103,10 +103,9 @@ AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& forma
     return v;
 }
 
-db::AmountFormat amountFormatOf(const db::Field& f, bool negative) {
+db::AmountFormat amountFormatOf(const db::Field&, bool negative) {
     db::AmountFormat format;
     // a cell takes four decimals whatever the column: the column rounds what it stores
-    (void)f;
     format.decimals = db::Money::kDecimals;
     format.negative = negative;
     return format;

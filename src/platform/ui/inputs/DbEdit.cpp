@@ -111,6 +111,10 @@ void DbEdit::onTextEdited(const QString& edited) {
     }
 }
 
+QString DbEdit::unwrittenTextMessage() const {
+    return pending_ && !isReadOnly() ? pendingError_ : QString();
+}
+
 void DbEdit::onEditingFinished() {
     if (!pending_ || isReadOnly()) return;
     pending_ = false;
