@@ -148,6 +148,33 @@ TEST_F(FaConfigFacTest, AmountEditsTakeOnlyNumbersAndLettersElsewhereStayAsTyped
     EXPECT_EQ(config("TX_CONSULTASERASA, CAST(TX_IOF_PF AS NUMERIC(18,6))"), "7,5|0,012345");
 }
 
+TEST_F(FaConfigFacTest, AHalfTypedAmountStopsTheSaveWithItsMessageAndNothingIsWritten) {
+    TFCadConfigFac* f = abre();
+    edita(f);
+    input::retype(f->edTxSerasa, "7,5");
+    // "1.500" is a whole amount the field took; "1.500.0" is on its way to another and makes none.
+    const QString recusa = "Valor inválido no campo \"Tx. IOF Adic. PJ (%)\"!";
+    for (const bool tecla : {true, false}) {
+        SCOPED_TRACE(tecla ? "Ctrl+S" : "Salvar");
+        input::retype(f->edIof.at(1), "1.500.0");
+        prompter.expect(recusa);
+        if (tecla)
+            input::ctrl(f->edIof.at(1), Qt::Key_S);
+        else
+            salva(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+        EXPECT_EQ(f->edIof.at(1)->text(), "1.500.0");
+        EXPECT_TRUE(f->edIof.at(1)->hasFocus());
+        EXPECT_EQ(config("TX_CONSULTASERASA, TX_IOF_ADIC"), "4,5|0,38");
+    }
+    input::retype(f->edIof.at(1), "0,4");
+    salva(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(config("TX_CONSULTASERASA, TX_IOF_ADIC"), "7,5|0,4");
+}
+
 TEST_F(FaConfigFacTest, ExcluirNeverRemovesTheSettingsRow) {
     TFCadConfigFac* f = abre();
     for (const bool tecla : {false, true}) {

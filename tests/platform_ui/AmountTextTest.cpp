@@ -5,14 +5,24 @@
 #include <gtest/gtest.h>
 
 TEST(AmountTextTest, TextToAmount) {
+    const db::AmountFormat signedCents{2, 13, true};
     const struct {
         const char* text;
-        QVariant value;
-    } cases[] = {{"1.234,56", 1234.56}, {"1234,5", 1234.5},       {"1.234", 1234.0}, {"12.5", 12.5},
-                 {"12.50", 12.5},       {"1.234.567", 1234567.0}, {",5", 0.5},       {"", QVariant()},
-                 {",", QVariant()},     {"-1.234,56", -1234.56}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ui::amountFromText(c.text), c.value) << c.text;
+        const char* value; // empty: no amount
+    } cases[] = {{"1.234,56", "1234,56"},
+                 {"1234,5", "1234,5"},
+                 {"1.234", "1234"},
+                 {"12.5", "12,5"},
+                 {"12.50", "12,5"},
+                 {"1.234.567", "1234567"},
+                 {",5", "0,5"},
+                 {"", ""},
+                 {",", ""},
+                 {"-1.234,56", "-1234,56"}};
+    for (const auto& c : cases) {
+        const db::TypedAmount r = db::readTypedAmount(c.text, signedCents);
+        EXPECT_EQ(r.isAmount() ? r.value.toString() : QString(), QString(c.value)) << c.text;
+    }
 }
 
 TEST(AmountTextTest, TypingRule) {

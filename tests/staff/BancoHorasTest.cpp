@@ -93,8 +93,10 @@ TEST_F(StaffBancoTest, SettingsWindowCreatesRowOneAndAsksOnClosing) {
     click(f->spCancelar);
     ASSERT_TRUE(guard);
     EXPECT_EQ(f->edSalMin->text(), "1412,50");
-    // A bad number is told and nothing is written.
+    // Keys that make no amount are dropped; a number left half-typed is told and nothing is written.
     retype(f->edUnitRefeicao, "abc");
+    EXPECT_EQ(f->edUnitRefeicao->text(), "0,00");
+    retype(f->edUnitRefeicao, "1.");
     prompter.expect("Valor inválido!");
     click(f->spOk);
     EXPECT_EQ(configuracao(), QStringList{"1|1412.50|0.00|4.35"});

@@ -1,5 +1,6 @@
 #include "CadBorderoItensSubretU.h"
 
+#include "AmountText.h"
 #include "BorderoEncargos.h"
 #include "DbDateEdit.h"
 #include "GeralU.h"
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 namespace {
+
+const db::AmountFormat kFormatoValores{4, 13, false};
 
 const char* const kRcFormatoData = "dd/MM/yyyy";
 
@@ -62,6 +65,8 @@ TFCadBorderoItens_subret::TFCadBorderoItens_subret() : TFCadSubModelo(nullptr) {
     for (QLineEdit* e : valores_) {
         e->setAlignment(Qt::AlignRight);
         e->installEventFilter(this);
+        // the rates are shown with up to four decimals
+        ui::guardAmountInput(e, kFormatoValores);
     }
     sp_calcula = new QPushButton("Calcula", Panel2);
     sp_calcula->setObjectName("sp_calcula");
@@ -113,9 +118,9 @@ void TFCadBorderoItens_subret::limpaResultados() {
 }
 
 std::optional<db::Money> TFCadBorderoItens_subret::valor(QLineEdit* edit) {
-    const QString texto = edit->text().trimmed();
-    if (texto.isEmpty()) return db::Money();
-    const std::optional<db::Money> v = db::Money::parse(texto);
+    const db::TypedAmount lido = db::readTypedAmount(edit->text(), kFormatoValores);
+    if (lido.state == db::TypedAmount::State::Empty) return db::Money();
+    const std::optional<db::Money> v = lido.isAmount() ? std::optional(lido.value) : std::nullopt;
     if (!v) {
         Mensagem(kMsgValorInvalido, MessageKind::Alerta);
         edit->setFocus();

@@ -91,6 +91,7 @@ void TFCadModelo::build(bool navigation) {
     qryTabela.BeforeInsert = [this](db::Query&) { qryTabelaBeforeInsert(); };
     qryTabela.BeforeEdit = [this](db::Query&) { qryTabelaBeforeEdit(); };
     qryTabela.BeforePost = [this](db::Query& q) {
+        refuseUnwrittenTexts();
         postingInsert_ = q.State() == db::DataSetState::Insert;
         qryTabelaBeforePost();
     };
@@ -374,6 +375,8 @@ void TFCadModelo::rereadRecord() {
 
 void TFCadModelo::acSalvarExecute() {
     commitRetaining();
+    // before the re-read, which abandons an edit whose only change is a text that made no value
+    if (isEditing()) refuseUnwrittenTexts();
     rereadRecord();
     commitRetaining();
     if (acSalvar->isEnabled()) {
@@ -456,6 +459,18 @@ void TFCadModelo::checkRequiredFields() {
         const QString label = f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel;
         Mensagem("O campo \"" + label + "\" é de preenchimento obrigatório!", MessageKind::Alerta);
         if (ui::BoundWidget* b = inputOf(f.FieldName())) b->focusInput();
+        db::Abort();
+    }
+}
+
+void TFCadModelo::refuseUnwrittenTexts() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        ui::BoundWidget* b = ui::BoundWidget::of(w);
+        if (!b || b->link().query() != &qryTabela) continue;
+        const QString message = b->unwrittenTextMessage();
+        if (message.isEmpty()) continue;
+        Mensagem(message, MessageKind::Alerta);
+        b->focusInput();
         db::Abort();
     }
 }

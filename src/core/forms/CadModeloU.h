@@ -148,6 +148,9 @@ protected:
 
     // Walks the fields: the first required, empty, non-key field stops the post with its label.
     void checkRequiredFields();
+    // A bound input of the record left with a text that makes no value (a half-typed amount) stops the
+    // save with its message, instead of the field's last value being saved.
+    void refuseUnwrittenTexts();
     void generateKey();
     // Ends the edit as a re-read does: a changed record is posted, an unchanged edit is abandoned.
     void rereadRecord();

@@ -1,7 +1,7 @@
 #include "TransfereU.h"
 
+#include "AmountText.h"
 #include "Clock.h"
-#include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// VALOR_TOTAL is NUMERIC(15,2).
+const db::AmountFormat kFormatoValor{2, 13, false};
 
 const QString kContasTransfere = "select COD_CONTAS_FIN, DESCRICAO, SALDO from TBL_CONTAS_FIN";
 const QString kEntradaTransfere =
@@ -99,6 +102,8 @@ TFTransfere::TFTransfere() {
     edValor->setAlignment(Qt::AlignRight);
     edValor->setMaximumWidth(130);
     edValor->installEventFilter(this);
+    // the key filter sees no paste: the typing rule does
+    ui::guardAmountInput(edValor, kFormatoValor, "Valor");
     grid->addWidget(new QLabel("Valor", Panel1), 4, 0);
     grid->addWidget(edValor, 5, 0);
     lbObs = new QLabel("Obs.: o valor deve ser maior que zero e a conta de origem diferente da conta de "
@@ -187,9 +192,14 @@ void TFTransfere::spOkClick() {
         return;
     }
     const QString digitado = edValor->text().trimmed();
-    const std::optional<db::Money> lido = Valor_Digitado(digitado);
-    const db::Money valor = lido ? RoundN(*lido, 2) : db::Money();
-    if (!lido || valor <= db::Money()) {
+    const db::TypedAmount lido = db::readTypedAmount(digitado, kFormatoValor);
+    if (!lido.isAmount() && lido.state != db::TypedAmount::State::Empty) {
+        Mensagem(ui::amountRefusalMessage(lido.state, kFormatoValor, "Valor"), MessageKind::Alerta);
+        edValor->setFocus();
+        return;
+    }
+    const db::Money valor = lido.value;
+    if (valor <= db::Money()) {
         Mensagem(kMsgValor, MessageKind::Alerta);
         edValor->setFocus();
         return;

@@ -67,6 +67,8 @@ TFCadCaixa::TFCadCaixa() : qryMovCaixa(&Modulo->Conect, &ibtTabela) {
     lbMovimentacoes->setStyleSheet("font-weight: bold;");
     GridMov = new GradeDigitavel(Panel2);
     GridMov->setObjectName("GridMov");
+    // a debit line shows its stored value with its sign
+    GridMov->setSignedColumns({"VALOR"});
     Botoes = grid.add(QString(), new RowButtons("sp_mov_", qryMovCaixa, GridMov, Panel2));
     Botoes->active = [this] { return ativas_ && qryMovCaixa.Active(); };
     GridMov->confirmaAntes(Botoes->salvar);

@@ -1,8 +1,8 @@
 #include "GradeDigitavel.h"
 
+#include "AmountText.h"
 #include "DbError.h"
 #include "FieldLink.h"
-#include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "Money.h"
 #include "Query.h"
@@ -18,8 +18,15 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(GradeDigitavel* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return new QLineEdit(parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        if (db::Query* q = grid_->query()) {
+            const QString name = grid_->queryModel()->fieldName(index.column());
+            if (const db::Field* f = q->FindField(name); f && grid_->isAmount(*f))
+                ui::guardAmountCell(editor, *f, grid_->takesNegative(*f));
+        }
+        return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QLineEdit*>(editor)->setText(index.data().toString());
@@ -67,20 +74,18 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
         case db::FieldType::Integer:
         case db::FieldType::BigInt:
         case db::FieldType::Numeric:
-            if (f.DataType() == db::FieldType::Numeric || f.Scale() < 0) {
-                const std::optional<db::Money> m = Valor_Digitado(text);
-                ok = m.has_value();
-                if (m) value = QVariant::fromValue(*m);
+        case db::FieldType::Float:
+        case db::FieldType::Double:
+            if (isAmount(f)) {
+                const std::optional<db::Money> m = ui::readAmountCell(text, f, takesNegative(f));
+                if (!m) return false;
+                // a floating column takes the amount's double
+                const bool flutuante =
+                    f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Double;
+                value = flutuante ? QVariant(m->toDouble()) : QVariant::fromValue(*m);
             } else {
                 value = text.toLongLong(&ok);
             }
-            break;
-        case db::FieldType::Float:
-        case db::FieldType::Double:
-            if (const std::optional<db::Money> m = Valor_Digitado(text))
-                value = m->toDouble();
-            else
-                ok = false;
             break;
         default:
             value = text;
@@ -103,6 +108,29 @@ bool GradeDigitavel::writeText(const QString& fieldName, const QString& text) {
         return false;
     }
     return true;
+}
+
+void GradeDigitavel::setSignedColumns(const QStringList& fields) {
+    signed_ = fields;
+}
+
+bool GradeDigitavel::isAmount(const db::Field& f) {
+    switch (f.DataType()) {
+    case db::FieldType::Numeric:
+    case db::FieldType::Float:
+    case db::FieldType::Double:
+        return true;
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+        return f.Scale() < 0;
+    default:
+        return false;
+    }
+}
+
+bool GradeDigitavel::takesNegative(const db::Field& f) const {
+    return signed_.contains(f.FieldName(), Qt::CaseInsensitive);
 }
 
 void GradeDigitavel::confirmaEdicao() {

@@ -15,6 +15,11 @@ public:
     explicit GradeDigitavel(QWidget* parent = nullptr);
     void setEditableColumns(const QStringList& fields);
     const QStringList& editableColumns() const { return editable_; }
+    // Amount columns that take a leading "-"; the others take none.
+    void setSignedColumns(const QStringList& fields);
+    // A column typed as an amount (NUMERIC, scaled or floating), and one that takes a leading "-".
+    static bool isAmount(const db::Field& f);
+    bool takesNegative(const db::Field& f) const;
     // Writes a typed text into a field of the current row; false (after telling the user) when the text
     // is no value of the field's kind or the row refused the edit.
     bool writeText(const QString& field, const QString& text);
@@ -34,4 +39,5 @@ protected:
 
 private:
     QStringList editable_;
+    QStringList signed_;
 };

@@ -23,6 +23,10 @@ namespace {
 
 const QString kSaldoMov = "select SALDO from TBL_CONTAS_FIN\nwhere COD_CONTAS_FIN =:saldo";
 
+// A third and fourth decimal may be typed: the save compares after rounding to cents.
+const db::AmountFormat kFormatoPago{db::Money::kDecimals, 13, false};
+const QString kRotuloPago = "Valor Pago";
+
 // "Valor Pago" and "Diferença" in the "0.00" format.
 QString valorPainel(db::Money v) {
     QString t = Formato_Ponto00(v);
@@ -78,8 +82,7 @@ void MovimentoBaixa::monta(QWidget* corpo, QBoxLayout* layout) {
     edValorPago = new QLineEdit(pnBaixa);
     edValorPago->setObjectName("edValorPago");
     edValorPago->setAlignment(Qt::AlignRight);
-    // a third decimal may be typed: the save compares after rounding to cents
-    edValorPago->setValidator(new ui::AmountValidator(db::Money::kDecimals, edValorPago));
+    ui::guardAmountInput(edValorPago, kFormatoPago, kRotuloPago);
     edDiferenca = new QLineEdit(pnBaixa);
     edDiferenca->setObjectName("edDiferenca");
     edDiferenca->setReadOnly(true);
@@ -126,7 +129,15 @@ std::optional<baixa_parcial::Pagamento> MovimentoBaixa::tomaPagamento() {
 }
 
 db::Money MovimentoBaixa::valorPago() const {
-    return Valor_Digitado(edValorPago->text()).value_or(db::Money());
+    return db::readTypedAmount(edValorPago->text(), kFormatoPago).value;
+}
+
+bool MovimentoBaixa::recusaValorPago() {
+    const db::TypedAmount lido = db::readTypedAmount(edValorPago->text(), kFormatoPago);
+    if (lido.isAmount() || lido.state == db::TypedAmount::State::Empty) return false;
+    Mensagem(ui::amountRefusalMessage(lido.state, kFormatoPago, kRotuloPago), MessageKind::Alerta);
+    edValorPago->setFocus();
+    return true;
 }
 
 void MovimentoBaixa::mostraValorPago() {
@@ -163,6 +174,11 @@ void MovimentoBaixa::baixaEscolhida() {
         edDtBaixa->setEnabled(false);
         return;
     }
+    if (recusaValorPago()) {
+        editor_.field("BAIXA").setValue(QString("N"));
+        editor_.field("DT_BAIXA").setValue(QVariant());
+        return;
+    }
     if (RoundN(valorPago(), 2) == db::Money()) {
         editor_.field("BAIXA").setValue(QString("N"));
         editor_.field("DT_BAIXA").setValue(QVariant());
@@ -178,6 +194,10 @@ void MovimentoBaixa::baixaEscolhida() {
 void MovimentoBaixa::custodiaEscolhida() {
     if (editor_.field("CUSTODIA").AsString() != "S") {
         editor_.field("DT_CUSTODIA").setValue(QVariant());
+        return;
+    }
+    if (recusaValorPago()) {
+        editor_.field("CUSTODIA").setValue(QString("N"));
         return;
     }
     if (RoundN(valorPago(), 2) == db::Money()) {
@@ -208,6 +228,8 @@ void MovimentoBaixa::confereBaixa(bool saiuDataBaixa) {
         edBanco->edLookup->setFocus();
         db::Abort();
     }
+    // a text that is no amount would settle the whole total
+    if (recusaValorPago()) db::Abort();
     baixa_parcial::Pagamento p;
     p.codMovimento = editor_.codigo();
     p.valorPago = valorPago();

@@ -41,7 +41,7 @@ public:
     QWidget* edDtCustodia = nullptr;
     QLineEdit* edSaldoAtual = nullptr;
 
-    // The value typed in "Valor Pago" (0 when empty).
+    // The value typed in "Valor Pago" (0 when empty or no amount).
     db::Money valorPago() const;
     // The total "Valor Pago" was last filled with.
     db::Money totalMostrado() const { return totalMostrado_; }
@@ -59,6 +59,8 @@ public:
     std::optional<baixa_parcial::Pagamento> tomaPagamento();
 
 private:
+    // A "Valor Pago" that is no amount is told and takes the focus (true).
+    bool recusaValorPago();
     void valorPagoDigitado();
     void baixaEscolhida();
     void custodiaEscolhida();

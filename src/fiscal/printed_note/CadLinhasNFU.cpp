@@ -1,8 +1,8 @@
 #include "CadLinhasNFU.h"
 
+#include "AmountText.h"
 #include "DbError.h"
 #include "DbGrid.h"
-#include "FieldLink.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ListWidgets.h"
@@ -35,8 +35,11 @@ public:
     explicit CelulaLinhasNF(TFCadLinhasNF* janela, ui::DbGrid* grade)
         : QStyledItemDelegate(grade), janela_(janela), grade_(grade) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return new QLineEdit(parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        if (const db::Field* f = grade_->queryModel()->field(index.column())) ui::guardAmountCell(editor, *f);
+        return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QLineEdit*>(editor)->setText(index.data().toString());
@@ -218,13 +221,10 @@ bool TFCadLinhasNF::escreveCelula(const QString& campo, const QString& texto) {
     bool feito = false;
     runGuarded([&] {
         if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-        const std::optional<db::Money> valor = db::Money::parse(texto.isEmpty() ? "0" : texto);
-        if (!valor) {
-            ui::FieldLink::errorLater("'" + texto + "' não é um valor válido");
-            return;
-        }
+        const std::optional<db::Money> valor = ui::readAmountCell(texto, qryTabela.FieldByName(campo));
+        if (!valor) return;
         if (!isEditing()) qryTabela.Edit();
-        qryTabela.FieldByName(campo).setValue(valor->toDouble());
+        qryTabela.FieldByName(campo).setAsMoney(*valor);
         try {
             qryTabela.Post();
         } catch (...) {

@@ -18,6 +18,7 @@
 #include "ModuloU.h"
 #include "Money.h"
 #include "RetFormulario.h"
+#include "TypedAmount.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -124,10 +125,8 @@ void nfHabilita(QWidget* w, bool sim) {
 
 // A rate typed or shown: empty and zero count as none.
 bool nfTaxaZerada(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return true;
-    const std::optional<db::Money> m = db::Money::parse(t);
-    return m && *m == db::Money();
+    const db::TypedAmount lido = db::readTypedAmount(texto, db::AmountFormat{db::Money::kDecimals});
+    return lido.state == db::TypedAmount::State::Empty || (lido.isAmount() && lido.value == db::Money());
 }
 
 db::Money nfValor(db::Query& q, const char* campo) {

@@ -1,5 +1,6 @@
 #include "ReajPrecoU.h"
 
+#include "AmountText.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
 #include "ModuloU.h"
@@ -17,6 +18,9 @@
 #include <QToolButton>
 
 namespace {
+
+// A percentage may go down: a leading "-".
+const db::AmountFormat kFormatoPercentual{2, 13, true};
 const char* const kSqlPesquisaGrupo =
     "Select G.CODIGO AS Codigo, G.DESCRICAO AS Grupo\rFROM TBL_GRUPO_SERV G\r"
     "WHERE G.DESCRICAO LIKE %1\rORDER BY G.DESCRICAO";
@@ -50,6 +54,7 @@ TFReajPreco::TFReajPreco() {
     edPercentual = grid.add("Reajuste (%)", new QLineEdit("0,00"));
     edPercentual->setObjectName("edPercentual");
     edPercentual->installEventFilter(this);
+    ui::guardAmountInput(edPercentual, kFormatoPercentual, "Reajuste (%)");
     auto* desfazer = grid.add(QString(), new QGroupBox(" Desfazer último Reajuste? "));
     auto* dh = new QHBoxLayout(desfazer);
     rbDesfazerSim = new QRadioButton("Sim");
@@ -90,7 +95,10 @@ void TFReajPreco::spOkClick() {
     if (Confirma("Tem certeza que deseja modificar a tabela de preços?") != Answer::Sim) return;
     const bool desfazer = rbDesfazerSim->isChecked();
     const QString typed = edPercentual->text().trimmed();
-    const std::optional<db::Money> percentual = typed.isEmpty() ? db::Money() : db::Money::parse(typed);
+    const db::TypedAmount lido = db::readTypedAmount(typed, kFormatoPercentual);
+    const std::optional<db::Money> percentual = lido.isAmount() || lido.state == db::TypedAmount::State::Empty
+                                                    ? std::optional(lido.value)
+                                                    : std::nullopt;
     if (!desfazer) {
         if (!percentual) {
             Mensagem("Percentual de reajuste inválido! Reajuste não efetuado.", MessageKind::Alerta);

@@ -1,5 +1,6 @@
 #include "GradeLinhasU.h"
 
+#include "AmountText.h"
 #include "DbError.h"
 #include "FieldLink.h"
 #include "Money.h"
@@ -24,8 +25,11 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         if (editable(index)) option->backgroundBrush = QColor(0xFF, 0xFF, 0xE0);
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return new QLineEdit(parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        if (const db::Field* f = grid_->queryModel()->field(index.column())) ui::guardAmountCell(editor, *f);
+        return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QLineEdit*>(editor)->setText(index.data().toString());
@@ -40,11 +44,8 @@ public:
         editor->setProperty("written", true);
         const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
         if (text == index.data().toString()) return;
-        const std::optional<db::Money> value = text.isEmpty() ? db::Money() : db::Money::parse(text);
-        if (!value) {
-            ui::FieldLink::errorLater("'" + text + "' não é um valor válido");
-            return;
-        }
+        const std::optional<db::Money> value = ui::readAmountCell(text, *f);
+        if (!value) return;
         try {
             if (q->State() == db::DataSetState::Browse) q->Edit();
             f->setAsMoney(*value);

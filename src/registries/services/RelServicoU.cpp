@@ -1,5 +1,6 @@
 #include "RelServicoU.h"
 
+#include "AmountText.h"
 #include "GeralU.h"
 #include "ImpServicoU.h"
 #include "ModuloU.h"
@@ -63,6 +64,7 @@ TFRelServico::TFRelServico()
     rgValor->setIndex(0);
     edValor = new QLineEdit(Panel1);
     edValor->setObjectName("edValor");
+    ui::guardAmountInput(edValor, db::AmountFormat{}, "Valor");
     place(rgValor, edValor);
     connect(rgValor, &RadioChoice::clicked, this, [this](int i) {
         updateInputs();
@@ -126,7 +128,8 @@ void TFRelServico::FormClose() {
 bool TFRelServico::Monta_SQL() {
     std::optional<db::Money> valor;
     if (rgValor->index() > 0) {
-        valor = db::Money::parse(edValor->text().trimmed());
+        const db::TypedAmount lido = db::readTypedAmount(edValor->text());
+        if (lido.isAmount()) valor = lido.value;
         if (!valor) {
             Mensagem("Informe um valor válido!", MessageKind::Alerta);
             edValor->setFocus();

@@ -1,7 +1,7 @@
 #include "InlineRowsGrid.h"
 
+#include "AmountText.h"
 #include "DbError.h"
-#include "FieldLink.h"
 #include "Money.h"
 #include "Query.h"
 
@@ -21,7 +21,11 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
-        if (field(index) != grid_->lookupField()) return new QLineEdit(parent);
+        if (field(index) != grid_->lookupField()) {
+            auto* e = new QLineEdit(parent);
+            if (const db::Field* f = grid_->queryModel()->field(index.column())) ui::guardAmountCell(e, *f);
+            return e;
+        }
         auto* cb = new QComboBox(parent);
         for (const InlineRowsGrid::Choice& c : grid_->choices())
             cb->addItem(c.name);
@@ -113,11 +117,10 @@ bool InlineRowsGrid::writeChoice(int choice) {
 }
 
 bool InlineRowsGrid::writeAmount(const QString& field, const QString& text) {
-    const std::optional<db::Money> value = text.isEmpty() ? db::Money() : db::Money::parse(text);
-    if (!value) {
-        ui::FieldLink::errorLater("'" + text + "' não é um valor válido");
-        return false;
-    }
+    db::Field* campo = query() ? query()->FindField(field) : nullptr;
+    if (!campo) return false;
+    const std::optional<db::Money> value = ui::readAmountCell(text, *campo);
+    if (!value) return false;
     if (!prepareRow()) return false;
     db::Field& f = query()->FieldByName(field);
     if (text.isEmpty())

@@ -1,5 +1,6 @@
 #include "SpreadDialog.h"
 
+#include "AmountText.h"
 #include "GeralU.h"
 #include "RotinasU.h"
 
@@ -25,6 +26,7 @@ SpreadDialog::SpreadDialog(const SpreadKind& kind) : TFCadSubModelo(nullptr), ki
     ed_valor->setObjectName("ed_valor");
     ed_valor->setAlignment(Qt::AlignRight);
     ed_valor->installEventFilter(this);
+    ui::guardAmountInput(ed_valor, db::AmountFormat{});
     sp_descok = new QPushButton("OK", Panel2);
     sp_descok->setObjectName("sp_descok");
     sp_descok->setToolTip("Insere Desconto");
@@ -47,7 +49,8 @@ void SpreadDialog::FormShow() {
 }
 
 void SpreadDialog::sp_descokClick() {
-    const std::optional<db::Money> valor = db::Money::parse(ed_valor->text().trimmed());
+    const db::TypedAmount lido = db::readTypedAmount(ed_valor->text());
+    const std::optional<db::Money> valor = lido.isAmount() ? std::optional(lido.value) : std::nullopt;
     if (!valor) {
         Mensagem("Valor inválido!", MessageKind::Alerta);
         ed_valor->setFocus();

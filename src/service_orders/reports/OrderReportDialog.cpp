@@ -1,5 +1,6 @@
 #include "OrderReportDialog.h"
 
+#include "AmountText.h"
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "RadioChoice.h"
@@ -198,6 +199,7 @@ RadioChoice* OrderReportDialog::addAmountChoice(const QString& title, const QStr
     amount->setMaximumWidth(110);
     amount->setAlignment(Qt::AlignRight);
     amount->installEventFilter(this);
+    ui::guardAmountInput(amount, db::AmountFormat{}, title);
     amounts_ << amount;
     l->addWidget(amount);
     l->addWidget(new QLabel("R$", box));
@@ -216,8 +218,8 @@ RadioChoice* OrderReportDialog::addAmountChoice(const QString& title, const QStr
 }
 
 std::optional<db::Money> OrderReportDialog::typedAmount(QLineEdit* amount) {
-    const auto valor = db::Money::parse(amount->text().trimmed());
-    if (valor) return valor;
+    const db::TypedAmount lido = db::readTypedAmount(amount->text());
+    if (lido.isAmount()) return lido.value;
     Mensagem("Valor inválido!", MessageKind::Alerta);
     amount->setFocus();
     return std::nullopt;

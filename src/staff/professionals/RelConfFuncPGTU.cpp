@@ -1,6 +1,7 @@
 #include "RelConfFuncPGTU.h"
 
 #include "AllOrNothing.h"
+#include "AmountText.h"
 #include "DbError.h"
 #include "Field.h"
 #include "GeralU.h"
@@ -21,9 +22,9 @@ QString texto(db::Money v) {
 }
 
 std::optional<db::Money> valor(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty()) return db::Money();
-    return db::Money::parse(t);
+    const db::TypedAmount lido = db::readTypedAmount(e->text());
+    if (lido.isAmount() || lido.state == db::TypedAmount::State::Empty) return lido.value;
+    return std::nullopt;
 }
 
 } // namespace
@@ -40,6 +41,7 @@ TFRelConfFuncPGT::TFRelConfFuncPGT() {
         e->setObjectName(name);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(e->fontMetrics().averageCharWidth() * 16);
+        ui::guardAmountInput(e, db::AmountFormat{}, label);
         form->addRow(label, e);
         return e;
     };

@@ -3,6 +3,7 @@
 #include "FixedClock.h"
 #include "PrincipalMenuTable.h"
 #include "TransfereU.h"
+#include "TypedAmountCases.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -102,9 +103,9 @@ TEST_F(TransfereTest, EqualAccountsAndAValueNotAboveZeroAreRefusedWritingNothing
         prompter.expect(TFTransfere::kMsgValor);
         QTest::keyClick(f->edValor, Qt::Key_Return);
     }
-    // Pasted text passes the key filter and is refused all the same.
+    // A text put in past the key filter is refused all the same, as no amount.
     f->edValor->setText("abc");
-    prompter.expect(TFTransfere::kMsgValor);
+    prompter.expect("Valor inválido no campo \"Valor\"!");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 0);
@@ -242,4 +243,51 @@ TEST_F(TransfereTest, TheMainMenuEntryOpensTheWindowModally) {
         Abre_Form(entrada->classe, entrada->modo);
     }
     EXPECT_TRUE(aberta);
+}
+
+// Each text pasted into "Valor", and typed through its key filter, is transferred as the amount the box
+// shows, or refused where it is pasted; a refusal writes nothing.
+TEST_F(TransfereTest, AValuePastedOrTypedIsTheAmountTheBoxShowsOrRefusedWritingNothing) {
+    QClipboard* area = QGuiApplication::clipboard();
+    for (const TypedAmountCase& c : typedAmountCases()) {
+        for (const bool colado : {true, false}) {
+            SCOPED_TRACE(c.text.toStdString() + (colado ? " pasted" : " typed"));
+            const int ultimo = scalar("select coalesce(max(COD_MOVIMENTO), 0) from TBL_MOVIMENTO").toInt();
+            auto* f = abre();
+            escolhe(f->cbOrigem, "BANCO A");
+            escolhe(f->cbDestino, "CAIXA");
+            f->edValor->setFocus();
+            QString esperado = c.filtered;
+            if (colado) {
+                esperado = c.pasted;
+                area->setText(c.text);
+                if (esperado.isEmpty())
+                    prompter.expect(c.tooLong
+                                        ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
+                                        : "Valor inválido no campo \"Valor\"!");
+                QTest::keyClick(f->edValor, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(f->edValor->text(), esperado.isEmpty() ? QString() : c.text);
+            } else {
+                QTest::keyClicks(f->edValor, c.text);
+            }
+            const db::Money valor = esperado.isEmpty() ? db::Money() : *db::Money::parse(esperado);
+            if (valor > db::Money())
+                prompter.expect("Transferência realizada com sucesso no valor de " + f->edValor->text() +
+                                " R$");
+            else
+                prompter.expect(TFTransfere::kMsgValor);
+            QTest::mouseClick(f->spOk, Qt::LeftButton);
+            EXPECT_EQ(prompter.pending(), 0);
+            const QStringList novos = rows(
+                QString("select TIPO_DC, VALOR_TOTAL from TBL_MOVIMENTO where COD_MOVIMENTO > %1 order by "
+                        "COD_MOVIMENTO")
+                    .arg(ultimo));
+            if (valor > db::Money())
+                EXPECT_EQ(novos, (QStringList{"D|" + valor.toString(), "C|" + valor.toString()}));
+            else
+                EXPECT_TRUE(novos.isEmpty());
+            delete f;
+        }
+    }
 }

@@ -13,8 +13,10 @@
 #include "RelCaixaU.h"
 #include "ReportSupport.h"
 #include "RowButtons.h"
+#include "TypedAmountCases.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFont>
 #include <QLabel>
@@ -59,8 +61,8 @@ protected:
         QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
     }
     static void choose(RadioChoice* rg, int index) { input::choose(rg, index); }
-    // Types an amount into the current line's "Valor" cell as a user does: the cell, the keys, Enter.
-    static void digitaValor(TFCadCaixa* e, const QString& valor) {
+    // The current line's "Valor" cell made current in the focused grid.
+    static void vaiParaValor(TFCadCaixa* e) {
         GradeDigitavel* g = e->GridMov;
         int coluna = -1;
         for (int c = 0; c < g->queryModel()->columnCount(); ++c)
@@ -68,6 +70,11 @@ protected:
         ASSERT_GE(coluna, 0);
         g->setFocus();
         g->setCurrentIndex(g->queryModel()->index(g->queryModel()->currentRow(), coluna));
+    }
+    // Types an amount into the current line's "Valor" cell as a user does: the cell, the keys, Enter.
+    static void digitaValor(TFCadCaixa* e, const QString& valor) {
+        GradeDigitavel* g = e->GridMov;
+        vaiParaValor(e);
         QTest::keyClick(g, valor.at(0).toLatin1());
         QLineEdit* editor = nullptr;
         for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
@@ -455,4 +462,67 @@ TEST_F(CaixaTest, TheReportPrintsTheDaysWithLinesInSummaryOrInDetail) {
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
     delete f;
+}
+
+// Each text typed into a line's "Valor" cell, or pasted into it, is the amount the cell shows or refused
+// where it is pasted; a line without an amount is not written. The column is a floating one that takes a
+// "-" (a debit line shows its sign): it reads four decimals, and "-0" is zero.
+TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
+    TFLtCaixa* lista = openList<TFLtCaixa>();
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* e = active<TFCadCaixa>(w);
+        ASSERT_NE(e, nullptr);
+        GradeDigitavel* g = e->GridMov;
+        int n = 0;
+        for (const TypedAmountCase& c : typedAmountCases()) {
+            for (const bool colado : {true, false}) {
+                SCOPED_TRACE(c.text.toStdString() + (colado ? " pasted" : " typed"));
+                const QString descricao = "LINHA " + QString::number(++n);
+                QTest::mouseClick(e->Botoes->incluir, Qt::LeftButton);
+                e->GridMov->writeText("DESCRICAO", descricao);
+                e->GridMov->writeText("TIPO", "C");
+                vaiParaValor(e);
+                QString esperado = c.typedFour;
+                if (colado) {
+                    esperado = c.quoted ? c.unquoted : c.text == "-0" ? QString("0") : c.pastedFour;
+                    QTest::keyClick(g, Qt::Key_F2);
+                    QWidget* editor = QApplication::focusWidget();
+                    ASSERT_NE(editor, g) << "no cell editor";
+                    QGuiApplication::clipboard()->setText(c.text);
+                    if (esperado.isEmpty())
+                        prompter.expect(
+                            c.tooLong ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
+                                      : "Valor inválido no campo \"Valor\"!");
+                    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    // the first key opens the cell's editor; a quote is refused as a key of any box here
+                    for (const QChar ch : c.text) {
+                        if (ch == '\'') prompter.expect("Caracter não permitido!!!");
+                        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+                    }
+                }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(prompter.pending(), 0);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                const db::Money quantia = esperado.isEmpty() ? db::Money() : *db::Money::parse(esperado);
+                if (quantia == db::Money()) prompter.expect("Campo \"Valor\" vazio!");
+                QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
+                EXPECT_EQ(prompter.pending(), 0);
+                if (quantia == db::Money()) {
+                    QTest::mouseClick(e->Botoes->cancelar, Qt::LeftButton);
+                    EXPECT_EQ(count("TBL_MOVCAIXA", "DESCRICAO = '" + descricao + "'"), 0);
+                } else {
+                    EXPECT_EQ(rows("select VALOR from TBL_MOVCAIXA where DESCRICAO = '" + descricao + "'"),
+                              QStringList{quantia.toString()});
+                }
+            }
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    prompter.expect("Deseja inserir a data atual?", "Sim");
+    QTest::mouseClick(lista->spIncluir, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete lista;
 }

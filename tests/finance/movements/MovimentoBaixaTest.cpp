@@ -2,7 +2,10 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
+#include "TypedAmountCases.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -37,6 +40,10 @@ protected:
     // Types the value paid, settles on the bank with "Data Venc." `vencimento` and saves with Ctrl+S.
     void paga(TFCadMovimento* e, const QString& valor, const QString& vencimento = {}) {
         digita(e->edValorPago, valor);
+        liquida(e, vencimento);
+    }
+    // Settles on the bank with "Data Venc." `vencimento` and saves with Ctrl+S, "Valor Pago" as it stands.
+    void liquida(TFCadMovimento* e, const QString& vencimento = {}) {
         escolhe(e->rgBaixa, 0);
         banco(e);
         if (!vencimento.isEmpty()) digita(e->edDataVenc, QString(vencimento).remove('/'));
@@ -272,4 +279,69 @@ TEST_F(MovPainelBaixaTest, ABornSettledMovementWithoutADefaultBankIsRefusedWitho
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 0);
     EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 0);
     EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_OS where CODIGO = 7"), QStringList{"|N"});
+}
+
+// "Valor Pago" takes four decimals: a pasted text is the amount paid or refused where it is pasted,
+// settling and splitting nothing.
+TEST_F(MovPainelBaixaTest, AValuePaidPastedIsTheAmountItReadsOrRefusedSettlingNothing) {
+    int cod = 800;
+    for (const TypedAmountCase& c : typedAmountCases()) {
+        SCOPED_TRACE(c.text.toStdString());
+        parcela(cod, cod, 1, 0, {"100000"});
+        // the editor takes the quotes out of a paste
+        const QString esperado = c.quoted ? c.unquoted : c.pastedFour;
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            digita(e->edValorPago, {});
+            QGuiApplication::clipboard()->setText(c.text);
+            if (esperado.isEmpty())
+                prompter.expect(c.tooLong
+                                    ? "O campo \"Valor Pago\" aceita no máximo 13 dígitos antes da vírgula!"
+                                    : "Valor inválido no campo \"Valor Pago\"!");
+            QTest::keyClick(e->edValorPago, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e->edValorPago->text(), esperado.isEmpty() ? QString() : QString(c.text).remove('\''));
+            prompter.expect(esperado.isEmpty() ? TFCadMovimento::Msg_Valor_Pago_Zero
+                                               : QString("foi gerada com a diferença."));
+            liquida(e, "20/06/2024");
+        });
+        EXPECT_EQ(prompter.pending(), 0);
+        const QStringList g = grupo(cod);
+        if (esperado.isEmpty()) {
+            EXPECT_EQ(g, QStringList{"1|100000|N||10/03/2024|1|30|100000"});
+        } else {
+            const db::Money pago = db::Money::parse(esperado)->rounded(2);
+            ASSERT_EQ(g.size(), 2);
+            EXPECT_EQ(g[0].section('|', 1, 2), pago.toString() + "|S");
+            EXPECT_EQ(g[1].section('|', 1, 1), (db::Money::fromInt(100000) - pago).toString());
+        }
+        ++cod;
+    }
+}
+
+// A value paid left half typed ("60.", ",") is no amount: the save says so and keeps the edit instead of
+// taking it as nothing paid.
+TEST_F(MovPainelBaixaTest, AValuePaidLeftHalfTypedIsRefusedAtTheSave) {
+    int cod = 900;
+    for (const char* texto : {"60.", ","}) {
+        SCOPED_TRACE(texto);
+        parcela(cod, cod, 1, 0, {"100"});
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            banco(e);
+            digita(e->edValorPago, texto);
+            EXPECT_EQ(e->edValorPago->text(), QString(texto));
+            prompter.expect("Valor inválido no campo \"Valor Pago\"!");
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+            EXPECT_TRUE(e->edValorPago->hasFocus());
+            // settling on it is refused the same way
+            prompter.expect("Valor inválido no campo \"Valor Pago\"!");
+            escolhe(e->rgBaixa, 0);
+            EXPECT_EQ(e->qryTabela.FieldByName("BAIXA").AsString(), "N");
+            e->qryTabela.Cancel();
+        });
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(grupo(cod), QStringList{"1|100|N||10/03/2024||30|100"});
+        ++cod;
+    }
 }

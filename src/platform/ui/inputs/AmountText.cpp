@@ -1,57 +1,138 @@
 #include "AmountText.h"
 
+#include "Field.h"
+#include "FieldLink.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <algorithm>
+#include <utility>
+
 namespace ui {
 
-AmountValidator::AmountValidator(int decimals, QObject* parent) : QValidator(parent), decimals_(decimals) {}
+using Lido = db::TypedAmount::State;
 
-QValidator::State AmountValidator::validate(QString& input, int&) const {
-    bool comma = false;
-    int whole = 0;
-    int fraction = 0;
-    for (const QChar c : input) {
-        if (c.isDigit() && c.unicode() < 128) {
-            if (comma) {
-                if (++fraction > decimals_) return Invalid;
-            } else if (++whole > kMaxWholeDigits) {
-                return Invalid;
-            }
-        } else if (c == QLatin1Char(',')) {
-            if (comma || decimals_ == 0) return Invalid;
-            comma = true;
-        } else if (c == QLatin1Char('.')) {
-            if (comma) return Invalid;
-        } else {
-            return Invalid;
-        }
-    }
-    return Acceptable;
+AmountValidator::AmountValidator(int decimals, QObject* parent) : QValidator(parent) {
+    format_.decimals = decimals;
+    format_.wholeDigits = kMaxWholeDigits;
 }
 
-QVariant amountFromText(const QString& text) {
-    QString t = text.trimmed();
-    bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative) t.remove(0, 1);
-    // Without a comma, one "." followed by one or two digits is the decimal point ("12.5");
-    // any other "." groups thousands ("1.234" and "1.234,56").
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    const bool dotIsDecimal = !t.contains(QLatin1Char(',')) && dot >= 0 &&
-                              dot == t.lastIndexOf(QLatin1Char('.')) && t.size() - dot - 1 >= 1 &&
-                              t.size() - dot - 1 <= 2;
-    QString number;
-    bool any = false;
-    for (const QChar c : t) {
-        if (c.isDigit() && c.unicode() < 128) {
-            number += c;
-            any = true;
-        } else if (c == QLatin1Char(',') || (c == QLatin1Char('.') && dotIsDecimal)) {
-            number += QLatin1Char('.');
-        }
+QValidator::State AmountValidator::validate(QString& input, int&) const {
+    const Lido s = db::readTypedAmount(input, format_).state;
+    switch (s) {
+    case Lido::Empty:
+    case Lido::Amount:
+        return Acceptable;
+    case Lido::Partial:
+        return Intermediate;
+    case Lido::Invalid:
+    case Lido::TooLong:
+        break;
     }
-    if (!any) return {};
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    if (!ok) return {};
-    return negative ? -v : v;
+    lastRefusal_ = s;
+    return Invalid;
+}
+
+QString amountRefusalMessage(Lido state, const db::AmountFormat& format, const QString& label) {
+    if (state == Lido::TooLong) {
+        const QString limite = QString::number(format.wholeDigitsTaken()) + " dígitos antes da vírgula!";
+        return label.isEmpty() ? "O valor aceita no máximo " + limite
+                               : "O campo \"" + label + "\" aceita no máximo " + limite;
+    }
+    return label.isEmpty() ? QStringLiteral("Valor inválido!") : "Valor inválido no campo \"" + label + "\"!";
+}
+
+namespace {
+
+// Tells the user why a paste or a drop left the box as it was. A typed key that makes no amount is
+// dropped without a word, as the amount key filter drops it, and a text the program puts in is no
+// user's paste.
+class AmountGuard : public QObject {
+public:
+    AmountGuard(QLineEdit* edit, AmountValidator* validator, std::function<QString()> label)
+        : QObject(edit), validator_(validator), label_(std::move(label)) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::inputRejected, this, [this] {
+            if (!pasting_) return;
+            pasting_ = false;
+            FieldLink::warnLater(
+                amountRefusalMessage(validator_->lastRefusal(), validator_->format(), label_()));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            pasting_ = static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // the middle button pastes the selection
+            pasting_ = static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
+            break;
+        case QEvent::ContextMenu: // "Colar" runs inside the menu
+        case QEvent::Drop:
+            pasting_ = true;
+            break;
+        case QEvent::KeyRelease:
+            pasting_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    AmountValidator* validator_;
+    std::function<QString()> label_;
+    bool pasting_ = false;
+};
+
+} // namespace
+
+AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& format,
+                                  std::function<QString()> label) {
+    auto* v = new AmountValidator(format.decimals, edit);
+    v->setFormat(format);
+    edit->setValidator(v);
+    new AmountGuard(edit, v, std::move(label));
+    return v;
+}
+
+db::AmountFormat amountFormatOf(const db::Field&, bool negative) {
+    db::AmountFormat format;
+    // a cell takes four decimals whatever the column: the column rounds what it stores
+    format.decimals = db::Money::kDecimals;
+    format.negative = negative;
+    return format;
+}
+
+namespace {
+
+QString columnLabel(const db::Field& f) {
+    return f.DisplayLabel.isEmpty() ? f.FieldName() : f.DisplayLabel;
+}
+
+} // namespace
+
+AmountValidator* guardAmountCell(QLineEdit* editor, const db::Field& f, bool negative) {
+    return guardAmountInput(editor, amountFormatOf(f, negative), columnLabel(f));
+}
+
+std::optional<db::Money> readAmountCell(const QString& text, const db::Field& f, bool negative) {
+    const db::AmountFormat format = amountFormatOf(f, negative);
+    const QString label = columnLabel(f);
+    const db::TypedAmount lido = db::readTypedAmount(text, format);
+    if (lido.isAmount() || lido.state == Lido::Empty) return lido.value;
+    if (lido.state == Lido::TooLong)
+        FieldLink::errorLater(amountRefusalMessage(lido.state, format, label));
+    else
+        FieldLink::errorLater("'" + text + "' não é um valor válido" + " para o campo \"" + label + "\"");
+    return std::nullopt;
 }
 
 WholeNumberValidator::WholeNumberValidator(qint64 maximum, QObject* parent)

@@ -1,30 +1,67 @@
 #pragma once
 
+#include "TypedAmount.h"
+
 #include <QValidator>
-#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace db {
+class Field;
+}
 
 namespace ui {
 
-// Typing rule of amount inputs: digits, "." before the decimal comma, one decimal comma and at most
-// `decimals` digits after it.
+// Typing rule of amount inputs: what db::readTypedAmount reads as an amount is acceptable, what more
+// typing can still make one ("1.", ",") intermediate, anything else refused.
 class AmountValidator : public QValidator {
     Q_OBJECT
 public:
     explicit AmountValidator(int decimals = 2, QObject* parent = nullptr);
-    void setDecimals(int decimals) { decimals_ = decimals; }
-    int decimals() const { return decimals_; }
+    void setDecimals(int decimals) { format_.decimals = decimals; }
+    int decimals() const { return format_.decimals; }
+    void setFormat(const db::AmountFormat& format) { format_ = format; }
+    const db::AmountFormat& format() const { return format_; }
     State validate(QString& input, int& pos) const override;
 
     // Whole digits accepted before the comma (NUMERIC(15,2) holds 13).
     static constexpr int kMaxWholeDigits = 13;
 
+    // The reading of the last text refused.
+    db::TypedAmount::State lastRefusal() const { return lastRefusal_; }
+
 private:
-    int decimals_;
+    db::AmountFormat format_;
+    mutable db::TypedAmount::State lastRefusal_ = db::TypedAmount::State::Invalid;
 };
 
-// The amount a text stands for: "1.234,56" is 1234.56, "1.234" is 1234, "12.5" is 12.5; NULL (invalid)
-// for a text without digits.
-QVariant amountFromText(const QString& text);
+// The message for a text that is no amount of that format; `label` names the field ("Valor Pago"),
+// empty for none.
+QString amountRefusalMessage(db::TypedAmount::State state, const db::AmountFormat& format,
+                             const QString& label = {});
+
+// Puts the typing rule on an amount box. A key that would make no amount is dropped, as the amount
+// key filter drops it; a pasted or dropped text that is no amount (or has digits too many for the
+// column) is refused with a message naming `label`.
+AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& format,
+                                  std::function<QString()> label);
+inline AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& format,
+                                         const QString& label = {}) {
+    return guardAmountInput(edit, format, [label] { return label; });
+}
+
+// How an amount column's cell reads typed text: four decimals (the column rounds what it stores), a
+// leading "-" only when `negative`.
+db::AmountFormat amountFormatOf(const db::Field& f, bool negative = false);
+
+// The typing rule of amountFormatOf(f, negative) on a grid cell's editor, refusals naming the column.
+AmountValidator* guardAmountCell(QLineEdit* editor, const db::Field& f, bool negative = false);
+// A grid cell's text read as an amount of that column: empty is zero; a text that is no amount is told,
+// naming the column, and gives nothing.
+std::optional<db::Money> readAmountCell(const QString& text, const db::Field& f, bool negative = false);
 
 // Typing rule of whole-number inputs: digits only, up to maximum.
 class WholeNumberValidator : public QValidator {

@@ -24,6 +24,9 @@ public:
     void focusInput();
     // Shows the field's value again, dropping whatever the input shows instead.
     void showField();
+    // The message for a text the user left in the input that makes no value of the field (a half-typed
+    // amount or date), which the field therefore does not hold; empty when there is none.
+    virtual QString unwrittenTextMessage() const { return {}; }
 
     // The bound input a widget is (nullptr for any other widget).
     static BoundWidget* of(QWidget* w);

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-DbCurrencyEdit::DbCurrencyEdit(QWidget* parent) : DbEdit(parent), validator_(new AmountValidator(2, this)) {
-    setValidator(validator_);
+DbCurrencyEdit::DbCurrencyEdit(QWidget* parent) : DbEdit(parent) {
+    validator_ = guardAmountInput(this, db::AmountFormat{}, [this] { return label(); });
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setSelectAllOnEntry(true);
 }
@@ -22,6 +22,11 @@ int DbCurrencyEdit::decimals() const {
     return validator_->decimals();
 }
 
+QString DbCurrencyEdit::label() const {
+    const db::Field* f = link().field();
+    return f ? f->DisplayLabel : QString();
+}
+
 QString DbCurrencyEdit::textForDisplay() const {
     const db::Field* f = link().field();
     if (!f || !link().query()->Active()) return {};
@@ -29,7 +34,20 @@ QString DbCurrencyEdit::textForDisplay() const {
 }
 
 std::optional<QVariant> DbCurrencyEdit::valueFromText(const QString& text) const {
-    return amountFromText(text);
+    const db::TypedAmount lido = db::readTypedAmount(text, validator_->format());
+    if (lido.state == db::TypedAmount::State::Empty) return QVariant();
+    if (!lido.isAmount()) return std::nullopt;
+    // a column held as a double (an IOF rate of six decimals) takes every decimal typed
+    const db::Field* f = link().field();
+    if (f && (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Double ||
+              (f->DataType() == db::FieldType::Numeric && f->Scale() < -db::Money::kDecimals)))
+        return QVariant(lido.toDouble());
+    return QVariant::fromValue(lido.value);
+}
+
+QString DbCurrencyEdit::invalidTextMessage() const {
+    return amountRefusalMessage(db::readTypedAmount(text(), validator_->format()).state, validator_->format(),
+                                label());
 }
 
 } // namespace ui

@@ -6,8 +6,8 @@ namespace ui {
 
 class AmountValidator;
 
-// Amount input: shows the value as "#,##0.00" (pt-BR), right-aligned; accepts digits, "." before the
-// decimal comma, one decimal comma and two decimals; clicking or entering it selects the whole text.
+// Amount input: shows the value as "#,##0.00" (pt-BR), right-aligned; takes what db::readTypedAmount
+// reads as an amount of two decimals; clicking or entering it selects the whole text.
 class DbCurrencyEdit : public DbEdit {
     Q_OBJECT
 public:
@@ -23,9 +23,13 @@ protected:
     QString textForDisplay() const override;
     QString textForEditing() const override { return textForDisplay(); }
     std::optional<QVariant> valueFromText(const QString& text) const override;
+    QString invalidTextMessage() const override;
     void applyFieldSettings() override {}
 
 private:
+    // The field's label, named in the refusals.
+    QString label() const;
+
     AmountValidator* validator_;
     QString format_ = QStringLiteral("#,##0.00");
 };

@@ -1,5 +1,6 @@
 #include "DbEdit.h"
 
+#include "AmountText.h"
 #include "Field.h"
 #include "Query.h"
 
@@ -36,12 +37,32 @@ QString DbEdit::textForEditing() const {
     return f->AsString();
 }
 
+namespace {
+
+// How a plain input reads an amount field (a NUMERIC of one to four decimals); nullopt for other fields.
+std::optional<db::AmountFormat> amountFormatOf(const db::Field* f) {
+    if (!f || !f->isNumeric() || !db::isMoneyScale(f->Scale())) return std::nullopt;
+    return db::AmountFormat{-f->Scale(), AmountValidator::kMaxWholeDigits, true};
+}
+
+} // namespace
+
 std::optional<QVariant> DbEdit::valueFromText(const QString& text) const {
     if (text.isEmpty()) return QVariant();
+    // an amount through the one reader of typed amounts, never the digits picked out of it
+    if (const auto format = amountFormatOf(link().field())) {
+        const db::TypedAmount lido = db::readTypedAmount(text, *format);
+        if (lido.state == db::TypedAmount::State::Empty) return QVariant();
+        if (!lido.isAmount()) return std::nullopt;
+        return QVariant::fromValue(lido.value);
+    }
     return QVariant(text);
 }
 
 QString DbEdit::invalidTextMessage() const {
+    if (const auto format = amountFormatOf(link().field()))
+        return amountRefusalMessage(db::readTypedAmount(currentText(), *format).state, *format,
+                                    link().field()->DisplayLabel);
     return QStringLiteral("Valor inválido!");
 }
 
@@ -88,6 +109,10 @@ void DbEdit::onTextEdited(const QString& edited) {
         pending_ = true;
         pendingError_ = error.isEmpty() ? invalidTextMessage() : error;
     }
+}
+
+QString DbEdit::unwrittenTextMessage() const {
+    return pending_ && !isReadOnly() ? pendingError_ : QString();
 }
 
 void DbEdit::onEditingFinished() {

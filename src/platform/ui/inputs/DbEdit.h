@@ -25,6 +25,8 @@ public:
     // Clicking or entering the input selects its whole text (amount inputs).
     void setSelectAllOnEntry(bool on) { selectAllOnEntry_ = on; }
 
+    QString unwrittenTextMessage() const override;
+
 signals:
     // Only on user edits, never while the input is being filled.
     void changed();

@@ -1,0 +1,134 @@
+#include "DbCurrencyEdit.h"
+#include "DbEdit.h"
+#include "TypedAmountCases.h"
+#include "UiFixture.h"
+
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGuiApplication>
+
+// An amount input and a plain input on the parts' "Valor" (NUMERIC(15,2)), worked with the keyboard and
+// the clipboard.
+class AmountInputTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto* form = new QFormLayout(&window);
+        edValor = new ui::DbCurrencyEdit(&window);
+        edValor->bind(query.get(), "VALOR");
+        edTexto = new ui::DbEdit(&window);
+        edTexto->bind(query.get(), "VALOR");
+        edDescricao = new ui::DbEdit(&window);
+        edDescricao->bind(query.get(), "DESCRICAO");
+        form->addRow("Valor", edValor);
+        form->addRow("Valor (texto)", edTexto);
+        form->addRow("Descrição", edDescricao);
+        query->Open();
+        query->FieldByName("VALOR").DisplayLabel = "Valor";
+        showWindow();
+    }
+    static void paste(QWidget* w, const QString& text) {
+        QClipboard* area = QGuiApplication::clipboard();
+        area->setText(text);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    }
+    // What the row holds now and what the database holds after a post.
+    QString valor() { return query->FieldByName("VALOR").AsMoney().toString(); }
+    QString gravado() {
+        query->Post();
+        const QString v = stored(1, "VALOR").isValid()
+                              ? db::Money::fromDouble(stored(1, "VALOR").toDouble()).toString()
+                              : QString("NULL");
+        query->Edit();
+        return v;
+    }
+
+    ui::DbCurrencyEdit* edValor = nullptr;
+    ui::DbEdit* edTexto = nullptr;
+    ui::DbEdit* edDescricao = nullptr;
+};
+
+TEST_F(AmountInputTest, APastedTextIsAnAmountOrRefusedAndTheFieldKeepsItsValue) {
+    query->Edit();
+    for (const TypedAmountCase& c : typedAmountCases()) {
+        SCOPED_TRACE(c.text.toStdString());
+        QTest::mouseClick(edValor, Qt::LeftButton); // selects the whole text
+        const QString antes = edValor->text();
+        if (c.pasted.isEmpty())
+            notices.expect(c.tooLong ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
+                                     : "Valor inválido no campo \"Valor\"!");
+        paste(edValor, c.text);
+        processEvents();
+        if (c.pasted.isEmpty()) {
+            EXPECT_EQ(edValor->text(), antes);
+            EXPECT_EQ(valor(), "1234,5");
+        } else {
+            EXPECT_EQ(edValor->text(), c.text);
+            EXPECT_EQ(valor(), c.pasted);
+        }
+        EXPECT_EQ(gravado(), c.pasted.isEmpty() ? QString("1234,5") : c.pasted);
+        EXPECT_EQ(notices.pending(), 0);
+        // back to the row's first value for the next text
+        query->FieldByName("VALOR").setAsMoney(db::Money::fromScaled(12345, -1));
+    }
+}
+
+TEST_F(AmountInputTest, TypedKeysThatMakeNoAmountAreDroppedSilently) {
+    query->Edit();
+    for (const TypedAmountCase& c : typedAmountCases()) {
+        SCOPED_TRACE(c.text.toStdString());
+        QTest::mouseClick(edValor, Qt::LeftButton);
+        QTest::keyClicks(edValor, c.text);
+        EXPECT_EQ(valor(), c.typed);
+        edDescricao->setFocus();
+        processEvents();
+        EXPECT_EQ(gravado(), c.typed);
+        EXPECT_TRUE(notices.texts.isEmpty()) << notices.texts.join(" / ").toStdString();
+    }
+}
+
+// A text on its way to an amount ("1.", "1.500.0") left behind is refused when the input is left; the
+// field keeps the amount the text last made.
+TEST_F(AmountInputTest, ATextLeftHalfWayIsRefusedWhenTheInputIsLeft) {
+    query->Edit();
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"7.", "7"}, {"1.500.0", "1500"}, {",", "1234,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        query->FieldByName("VALOR").setAsMoney(db::Money::fromScaled(12345, -1));
+        QTest::mouseClick(edValor, Qt::LeftButton);
+        QTest::keyClicks(edValor, c.typed);
+        EXPECT_EQ(edValor->text(), QString(c.typed));
+        notices.expect("Valor inválido no campo \"Valor\"!");
+        edDescricao->setFocus();
+        processEvents();
+        EXPECT_EQ(notices.pending(), 0);
+        EXPECT_EQ(valor(), QString(c.kept));
+    }
+}
+
+// A plain input bound to an amount field reads its text through the same reader: a pasted "1e9" or
+// "1.5000" is no amount, "1.500" is fifteen hundred.
+TEST_F(AmountInputTest, APlainInputOnAnAmountFieldReadsTheSameWay) {
+    query->Edit();
+    for (const TypedAmountCase& c : typedAmountCases()) {
+        SCOPED_TRACE(c.text.toStdString());
+        edTexto->setFocus();
+        QTest::keyClick(edTexto, Qt::Key_A, Qt::ControlModifier);
+        paste(edTexto, c.text);
+        if (c.pasted.isEmpty() && c.text != "-0")
+            notices.expect(c.tooLong ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
+                                     : "Valor inválido no campo \"Valor\"!");
+        edDescricao->setFocus();
+        processEvents();
+        EXPECT_EQ(notices.pending(), 0);
+        // the plain input takes a "-": "-0" is zero
+        const QString esperado = c.text == "-0"       ? QString("0")
+                                 : c.pasted.isEmpty() ? QString("1234,5")
+                                                      : c.pasted;
+        EXPECT_EQ(gravado(), esperado);
+        query->FieldByName("VALOR").setAsMoney(db::Money::fromScaled(12345, -1));
+    }
+}
