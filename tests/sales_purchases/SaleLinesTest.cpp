@@ -377,9 +377,9 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_COMISSAO from TBL_VENDEDORES_VENDA "
                        "order by CODIGO"),
                   (QStringList{"6|7,5|7,5", "5|10|10"}));
-        // a text that is no amount changes nothing
-        prompter.expect("'DEZ' não é um valor válido");
+        // keys that make no amount are dropped: the cell keeps its value and nothing changes
         inline_rows::typeCell(g, "PERC_COMISSAO", "dez");
+        EXPECT_TRUE(cell(1, "PERC_COMISSAO").startsWith("10")) << cell(1, "PERC_COMISSAO").toStdString();
         QApplication::processEvents();
         EXPECT_EQ(f->qryvendedoresitens.State(), db::DataSetState::Browse);
         EXPECT_EQ(d->edVlComissao->text(), QString("17,50"));
