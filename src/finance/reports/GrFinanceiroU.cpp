@@ -104,6 +104,8 @@ TFGrContasFin::TFGrContasFin() : TFGrFinanceiro(true) {
     Tag = kScreen;
     lbObs->setText("Obs.: Seleção a \npartir das datas \nde baixa.");
     Grafico = chartView(this, "Grafico");
+    // The legend reads in the order of the bars, left to right.
+    Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(Grafico, 1);
 }
 
@@ -260,6 +262,9 @@ TFGrRD::TFGrRD() : TFGrFinanceiro(true) {
     atualizaObs();
     GraficoBarra = chartView(this, "GraficoBarra");
     Grafico = chartView(this, "Grafico");
+    // The legends read in the order of the bars, left to right.
+    GraficoBarra->chart()->legend()->setReverseMarkers(false);
+    Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(GraficoBarra, 1);
     graficos->addWidget(Grafico, 1);
 }

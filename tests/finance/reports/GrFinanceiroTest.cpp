@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using Valores = QMap<QString, QList<double>>;
@@ -106,6 +108,21 @@ protected:
             if (auto* p = qobject_cast<QPieSeries*>(s))
                 for (QPieSlice* slice : p->slices())
                     out << slice->label() + "|" + QString::number(slice->value());
+        return out;
+    }
+
+    // The names the chart draws out of the given ones, left to right as shown.
+    static QStringList leftToRight(QChartView* view, const QStringList& names) {
+        QCoreApplication::processEvents();
+        QList<QPair<qreal, QString>> shown;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                t && t->isVisible() && names.contains(t->toPlainText()))
+                shown << qMakePair(t->sceneBoundingRect().left(), t->toPlainText());
+        std::sort(shown.begin(), shown.end());
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.second;
         return out;
     }
 
@@ -221,6 +238,26 @@ TEST_F(GrFinanceiroTest, BalancesDrawnOnShowAndAgainOnOk) {
     EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
     EXPECT_EQ(saldos.value("BANCO B"), QList<double>{1214.5});
     delete f;
+}
+
+TEST_F(GrFinanceiroTest, LegendsReadInTheOrderOfTheBars) {
+    auto* contas = chart<TFGrContasFin>();
+    period(contas, "01012024", "31012024");
+    // The bars left to right in the order of their sets.
+    QStringList sets;
+    for (QBarSet* set :
+         qobject_cast<QAbstractBarSeries*>(contas->Grafico->chart()->series().first())->barSets())
+        sets << set->label();
+    EXPECT_EQ(sets, (QStringList{"BANCO A", "BANCO B"}));
+    EXPECT_EQ(leftToRight(contas->Grafico, sets), sets);
+    delete contas;
+
+    auto* rd = chart<TFGrRD>();
+    period(rd, "01012024", "31012024");
+    const QStringList series{"Despesas", "Receitas", "Investimentos"};
+    EXPECT_EQ(leftToRight(rd->GraficoBarra, series), series);
+    EXPECT_EQ(leftToRight(rd->Grafico, series), series);
+    delete rd;
 }
 
 TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
