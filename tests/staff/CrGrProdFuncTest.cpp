@@ -8,8 +8,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
@@ -163,6 +165,56 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     QCoreApplication::processEvents();
     // Two lines of ANA, one of DORA: whole ticks one apart, each number once.
     EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3"}));
+    delete f;
+}
+
+// The boxed marks beside the bars: text and where each sits.
+static QList<QGraphicsSimpleTextItem*> marcasDasBarras(QChartView* view) {
+    QCoreApplication::processEvents();
+    QList<QGraphicsSimpleTextItem*> out;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item); t && t->isVisible()) out << t;
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->text() < b->text(); });
+    return out;
+}
+
+TEST_F(CrGrProdFuncTest, EachBarCarriesItsNameAndShareInABoxPastItsEnd) {
+    auto* f = janela();
+    datas(f, "10052024", "20052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    struct Caso {
+        QChartView* view;
+        QStringList marcas;
+    };
+    // ANA 25,00 and CAIO 5,00 of 30,00; ANA and DORA one line each.
+    for (const Caso& c : {Caso{f->GraficoSoma, {"ANA 83,3%", "CAIO 16,7%"}},
+                          Caso{f->GraficoQtd, {"ANA 50,0%", "DORA 50,0%"}}}) {
+        f->PageControl1->setCurrentWidget(c.view);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(c.view->objectName().toStdString());
+        QChart* chart = c.view->chart();
+        auto* series = qobject_cast<QHorizontalStackedBarSeries*>(chart->series().first());
+        const QList<QGraphicsSimpleTextItem*> marcas = marcasDasBarras(c.view);
+        QStringList lidas;
+        for (auto* m : marcas)
+            lidas << m->text();
+        EXPECT_EQ(lidas, c.marcas);
+        // Each mark on its bar's row, past the bar's end and inside the plot.
+        for (int i = 0; i < marcas.size() && i < series->count(); ++i) {
+            const QRectF r = marcas[i]->sceneBoundingRect();
+            const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
+            EXPECT_NEAR(r.center().y(), fim.y(), 2) << lidas[i].toStdString();
+            EXPECT_GE(r.left() + 1, qMin(fim.x(), chart->plotArea().right() - r.width()))
+                << lidas[i].toStdString();
+            EXPECT_TRUE(chart->plotArea().contains(r)) << lidas[i].toStdString();
+        }
+        // The names' axis title whole at the size the window opens with.
+        const QStringList escritos = textos(c.view);
+        EXPECT_TRUE(escritos.contains("Funcionários")) << escritos.join('|').toStdString();
+        QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+        EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_" +
+                                   c.view->objectName() + ".png"));
+    }
     delete f;
 }
 

@@ -5,17 +5,19 @@
 #include "RadioChoice.h"
 #include "RotinasU.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -102,6 +104,8 @@ TFGrContasFin::TFGrContasFin() : TFGrFinanceiro(true) {
     Tag = kScreen;
     lbObs->setText("Obs.: Seleção a \npartir das datas \nde baixa.");
     Grafico = chartView(this, "Grafico");
+    // The legend reads in the order of the bars, left to right.
+    Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(Grafico, 1);
 }
 
@@ -149,23 +153,57 @@ void TFGrSaldoContasFin::FormShow() {
     runGuarded([this] { spOkClick(); });
 }
 
+// One row per account, its name beside it and a bar in a colour of its own: a stacked series whose
+// every set holds one account's balance on its row. The marks sit past the bar's end, black on white,
+// whatever the bar's colour.
 void TFGrSaldoContasFin::spOkClick() {
     reabre("select * from  TBL_CONTAS_FIN");
+    QStringList nomes;
+    QList<double> saldos;
+    for (qryGrafico.First(); !qryGrafico.Eof(); qryGrafico.Next()) {
+        // Two accounts of one name keep a row each: the axis holds each name once.
+        QString nome = qryGrafico.FieldByName("DESCRICAO").AsString();
+        while (nomes.contains(nome))
+            nome += QChar(0x200B);
+        nomes << nome;
+        saldos << qryGrafico.FieldByName("SALDO").AsMoney().toDouble();
+    }
     QChart* chart = Grafico->chart();
     chart->removeAllSeries();
-    auto* series = new QHorizontalBarSeries;
-    int i = 0;
-    for (qryGrafico.First(); !qryGrafico.Eof(); qryGrafico.Next(), ++i) {
-        auto* set = new QBarSet(qryGrafico.FieldByName("DESCRICAO").AsString());
+    for (QAbstractAxis* a : chart->axes())
+        chart->removeAxis(a);
+    auto* series = new QHorizontalStackedBarSeries;
+    double minimo = 0, maximo = 0;
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto* set = new QBarSet(nomes[i]);
         set->setColor(kCores[i % kCores.size()]);
-        set->append(qryGrafico.FieldByName("SALDO").AsMoney().toDouble());
+        for (int k = 0; k < nomes.size(); ++k)
+            set->append(k == i ? saldos[i] : 0);
         series->append(set);
+        minimo = qMin(minimo, saldos[i]);
+        maximo = qMax(maximo, saldos[i]);
     }
     series->setLabelsVisible(true);
     series->setLabelsFormat("@value");
     series->setLabelsPrecision(15);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
-    chart->createDefaultAxes();
+    // After the chart's theme has dressed the bars.
+    for (QBarSet* set : series->barSets()) {
+        set->setBorderColor(Qt::black);
+        set->setLabelColor(Qt::black);
+    }
+    auto* contas = new QBarCategoryAxis;
+    contas->append(nomes);
+    auto* valores = new QValueAxis;
+    valores->setLabelFormat("%.2f");
+    // Room past the longest bars for their marks.
+    const double folga = qMax(maximo - minimo, 1.0) * 0.2;
+    valores->setRange(minimo < 0 ? minimo - folga : 0, maximo > 0 || minimo == 0 ? maximo + folga : 0);
+    chart->addAxis(contas, Qt::AlignLeft);
+    chart->addAxis(valores, Qt::AlignBottom);
+    series->attachAxis(contas);
+    series->attachAxis(valores);
     chart->setTitle("Informativo dos Saldos Bancários");
 }
 
@@ -224,6 +262,9 @@ TFGrRD::TFGrRD() : TFGrFinanceiro(true) {
     atualizaObs();
     GraficoBarra = chartView(this, "GraficoBarra");
     Grafico = chartView(this, "Grafico");
+    // The legends read in the order of the bars, left to right.
+    GraficoBarra->chart()->legend()->setReverseMarkers(false);
+    Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(GraficoBarra, 1);
     graficos->addWidget(Grafico, 1);
 }

@@ -11,7 +11,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,35 @@ double passoInteiro(double maximo) {
             if (maximo / (passo * m) <= 10) return passo * m;
         passo *= 10;
     }
+}
+
+// Each bar's mark, its name and share of the whole, in a box past the bar's end: readable on any
+// bar colour, kept inside the plot. Placed again whenever the plot moves.
+void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStringList& textos,
+                 const QList<double>& valores) {
+    QList<QGraphicsRectItem*> caixas;
+    for (const QString& t : textos) {
+        auto* caixa = new QGraphicsRectItem(chart);
+        caixa->setData(0, QStringLiteral("marca"));
+        caixa->setBrush(QColor(255, 255, 225));
+        caixa->setPen(QPen(Qt::black));
+        caixa->setZValue(10);
+        auto* texto = new QGraphicsSimpleTextItem(t, caixa);
+        texto->setFont(chart->font());
+        caixa->setRect(texto->boundingRect().adjusted(-3, -1, 3, 1));
+        caixas << caixa;
+    }
+    auto posiciona = [chart, series, caixas, valores] {
+        const QRectF area = chart->plotArea();
+        for (int i = 0; i < caixas.size(); ++i) {
+            const QRectF r = caixas[i]->rect();
+            const QPointF fim = chart->mapToPosition(QPointF(valores[i], i), series);
+            const qreal x = qMax(area.left(), qMin(fim.x() + 6, area.right() - r.width()));
+            caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
+    posiciona();
 }
 
 // The current save or print answer of the chart windows, left in place.
@@ -152,6 +183,8 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a);
+    for (QGraphicsItem* item : chart->childItems())
+        if (item->data(0).toString() == "marca") delete item;
     chart->setTitle(titulo);
     double total = 0, maximo = 0;
     for (const Barra& b : barras) {
@@ -159,13 +192,15 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
         maximo = qMax(maximo, b.valor);
     }
     auto* series = new QHorizontalStackedBarSeries;
-    QStringList nomes;
+    QStringList nomes, marcas;
+    QList<double> comprimentos;
     for (int i = 0; i < barras.size(); ++i) {
         const Barra& b = barras[i];
         nomes << b.nome;
+        comprimentos << b.valor;
         const double pct = total > 0 ? b.valor * 100 / total : 0;
-        auto* set = new QBarSet(b.texto + b.nome + " " +
-                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pct, 'f', 1) + "%");
+        marcas << b.nome + " " + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pct, 'f', 1) + "%";
+        auto* set = new QBarSet(b.texto + marcas.last());
         for (int k = 0; k < barras.size(); ++k)
             set->append(k == i ? b.valor : 0);
         series->append(set);
@@ -188,6 +223,7 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     chart->addAxis(valores, Qt::AlignBottom);
     series->attachAxis(nomesEixo);
     series->attachAxis(valores);
+    marcaBarras(chart, series, marcas, comprimentos);
 }
 
 QImage TFGrProdFunc::imagem() {

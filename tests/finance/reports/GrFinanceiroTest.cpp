@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineSeries>
@@ -24,6 +24,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,11 +74,19 @@ protected:
     static Valores bars(QChart* chart) {
         Valores out;
         for (QAbstractSeries* s : chart->series())
-            if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
-                for (QBarSet* set : b->barSets())
-                    for (int i = 0; i < set->count(); ++i)
-                        out[set->label()] << set->at(i);
+            if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+                // A stacked series of one bar per row: each set counts on its own row only.
+                const bool porLinha = qobject_cast<QHorizontalStackedBarSeries*>(s);
+                for (int k = 0; k < b->count(); ++k)
+                    for (int i = 0; i < b->barSets()[k]->count(); ++i)
+                        if (!porLinha || i == k) out[b->barSets()[k]->label()] << b->barSets()[k]->at(i);
+            }
         return out;
+    }
+    static QStringList rowNames(QChart* chart) {
+        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+            if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) return c->categories();
+        return {};
     }
     static Valores lines(QChart* chart) {
         Valores out;
@@ -98,6 +108,21 @@ protected:
             if (auto* p = qobject_cast<QPieSeries*>(s))
                 for (QPieSlice* slice : p->slices())
                     out << slice->label() + "|" + QString::number(slice->value());
+        return out;
+    }
+
+    // The names the chart draws out of the given ones, left to right as shown.
+    static QStringList leftToRight(QChartView* view, const QStringList& names) {
+        QCoreApplication::processEvents();
+        QList<QPair<qreal, QString>> shown;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                t && t->isVisible() && names.contains(t->toPlainText()))
+                shown << qMakePair(t->sceneBoundingRect().left(), t->toPlainText());
+        std::sort(shown.begin(), shown.end());
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.second;
         return out;
     }
 
@@ -212,6 +237,72 @@ TEST_F(GrFinanceiroTest, BalancesDrawnOnShowAndAgainOnOk) {
     saldos = bars(f->Grafico->chart());
     EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
     EXPECT_EQ(saldos.value("BANCO B"), QList<double>{1214.5});
+    delete f;
+}
+
+TEST_F(GrFinanceiroTest, LegendsReadInTheOrderOfTheBars) {
+    auto* contas = chart<TFGrContasFin>();
+    period(contas, "01012024", "31012024");
+    // The bars left to right in the order of their sets.
+    QStringList sets;
+    for (QBarSet* set :
+         qobject_cast<QAbstractBarSeries*>(contas->Grafico->chart()->series().first())->barSets())
+        sets << set->label();
+    EXPECT_EQ(sets, (QStringList{"BANCO A", "BANCO B"}));
+    EXPECT_EQ(leftToRight(contas->Grafico, sets), sets);
+    delete contas;
+
+    auto* rd = chart<TFGrRD>();
+    period(rd, "01012024", "31012024");
+    const QStringList series{"Despesas", "Receitas", "Investimentos"};
+    EXPECT_EQ(leftToRight(rd->GraficoBarra, series), series);
+    EXPECT_EQ(leftToRight(rd->Grafico, series), series);
+    delete rd;
+}
+
+TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
+    // A second account named as the first (both without movements: balance zero).
+    exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (4, 'CAIXA', 0)");
+    auto* f = chart<TFGrSaldoContasFin>();
+    QChart* c = f->Grafico->chart();
+    const QStringList nomes = rowNames(c);
+    QStringList lidos = nomes;
+    lidos.replaceInStrings(QString(QChar(0x200B)), QString());
+    lidos.sort();
+    EXPECT_EQ(lidos, (QStringList{"BANCO A", "BANCO B", "CAIXA", "CAIXA"}));
+    ASSERT_EQ(c->series().size(), 1);
+    auto* s = qobject_cast<QHorizontalStackedBarSeries*>(c->series().first());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->count(), nomes.size());
+    QSet<QRgb> cores;
+    for (int i = 0; i < s->count(); ++i) {
+        QBarSet* set = s->barSets()[i];
+        SCOPED_TRACE(set->label().toStdString());
+        // Each account's bar on the row of its own name, nothing on the others.
+        EXPECT_EQ(set->label(), nomes[i]);
+        for (int k = 0; k < set->count(); ++k)
+            if (k != i) EXPECT_EQ(set->at(k), 0);
+        cores << set->color().rgb();
+        // Outlined; marks past the bar's end, dark on the white plot.
+        EXPECT_NE(set->pen().style(), Qt::NoPen);
+        EXPECT_EQ(set->borderColor(), QColor(Qt::black));
+        EXPECT_LT(qGray(set->labelColor().rgb()), 80);
+    }
+    EXPECT_EQ(cores.size(), s->count()) << "a colour of its own per bar";
+    EXPECT_EQ(bars(c).value("CAIXA"), QList<double>{0});
+    EXPECT_EQ(bars(c).value(QString("CAIXA") + QChar(0x200B)), QList<double>{0});
+    EXPECT_TRUE(s->isLabelsVisible());
+    EXPECT_EQ(s->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
+    // Only the real balances carry a mark: none on the rows of the other accounts.
+    QCoreApplication::processEvents();
+    QStringList marcas;
+    for (QGraphicsItem* item : f->Grafico->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) marcas << t->toPlainText();
+    EXPECT_EQ(marcas.count("70"), 1) << marcas.join('|').toStdString();
+    EXPECT_EQ(marcas.count("-20"), 1) << marcas.join('|').toStdString();
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    QTest::qWait(50);
+    EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/finance_grafico_saldos.png"));
     delete f;
 }
 
