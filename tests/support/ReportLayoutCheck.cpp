@@ -171,8 +171,6 @@ QString mm(const QRectF& units) {
 // must pass.
 const QSet<QString>& notYetLaidOut() {
     static const QSet<QString> titles = {
-        // Captions against their values ("Nome:", "Nasc.:", "Cidade:", "Contato:"), long cities cut.
-        QStringLiteral("Listagem de Contatos"),
         // Dotted fill lines past their boxes, captions against their values ("Pagável em:", "Emitente:").
         QStringLiteral("Nota Promissória"),
         QStringLiteral("Notas Promissórias"),
