@@ -171,9 +171,6 @@ QString mm(const QRectF& units) {
 // must pass.
 const QSet<QString>& notYetLaidOut() {
     static const QSet<QString> titles = {
-        // Dotted fill lines past their boxes, captions against their values ("Pagável em:", "Emitente:").
-        QStringLiteral("Nota Promissória"),
-        QStringLiteral("Notas Promissórias"),
         // The dashed cutting line past the page's width, the signer's name cut, values past the width of
         // a narrower paper.
         QStringLiteral("R E C I B O"),
