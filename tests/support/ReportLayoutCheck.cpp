@@ -170,11 +170,7 @@ QString mm(const QRectF& units) {
 // Reports still to be laid out anew, by title, with what the check finds in them; every other report
 // must pass.
 const QSet<QString>& notYetLaidOut() {
-    static const QSet<QString> titles = {
-        // The dashed cutting line past the page's width, the signer's name cut, values past the width of
-        // a narrower paper.
-        QStringLiteral("R E C I B O"),
-    };
+    static const QSet<QString> titles = {};
     return titles;
 }
 
