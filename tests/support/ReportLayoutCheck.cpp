@@ -170,16 +170,7 @@ QString mm(const QRectF& units) {
 // Reports still to be laid out anew, by title, with what the check finds in them; every other report
 // must pass.
 const QSet<QString>& notYetLaidOut() {
-    static const QSet<QString> titles = {
-        // Captions against their values ("Nome:", "Nasc.:", "Cidade:", "Contato:"), long cities cut.
-        QStringLiteral("Listagem de Contatos"),
-        // Dotted fill lines past their boxes, captions against their values ("Pagável em:", "Emitente:").
-        QStringLiteral("Nota Promissória"),
-        QStringLiteral("Notas Promissórias"),
-        // The dashed cutting line past the page's width, the signer's name cut, values past the width of
-        // a narrower paper.
-        QStringLiteral("R E C I B O"),
-    };
+    static const QSet<QString> titles = {};
     return titles;
 }
 

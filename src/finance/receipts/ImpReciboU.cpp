@@ -3,10 +3,12 @@
 #include "ExtensoImpressao.h"
 #include "Label.h"
 #include "LayoutUnits.h"
+#include "LinhaRepetida.h"
 #include "ModuloU.h"
 #include "ShapeItem.h"
 
 #include <QFont>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -34,6 +36,20 @@ QString campo(db::Query& q, const char* nome) {
 } // namespace imp_recibo
 
 using namespace imp_recibo;
+
+namespace {
+
+// A one-line text set against the right of its box by its ink: aligned by its advance, a last glyph
+// reaching past it ("K") would be cut by the box.
+void encostaADireita(Label& label, const QRectF& caixa) {
+    QTextLayout layout(label.caption(), units::drawingFont(label.font()), units::drawingDevice());
+    const qreal largura = units::layOutOneLine(layout).naturalTextWidth() / units::kPerMm;
+    label.setLeft(std::max(caixa.left(), caixa.right() - largura - 0.1));
+    label.setWidth(caixa.right() - label.geometry().left());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+} // namespace
 
 TFImpRecibo::TFImpRecibo(const MembroRecibo& membro, QWidget* parent)
     : TFImpModelo(parent), Membro(membro), qryRecibo(&Modulo->Conect, &ibtPrincipal) {
@@ -227,7 +243,7 @@ void TFImpRecibo::canhotoCarta() {
     Band& c = *bdCanhoto;
     c.setHeight(50);
     texto(c, QRectF(0, 1, kLargura, 4), "Destaque aqui", 7).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    texto(c, QRectF(0, 5, kLargura, 3), QString("- ").repeated(160).trimmed(), 6);
+    tracejado_ = &texto(c, QRectF(0, 5, kLargura, 3), QString(), 6);
     texto(c, QRectF(0, 11, 32, 5), "Recebi(emos) de", 9);
     valor(c, QRectF(33, 11, 157, 5), "lbCanhotoPagador", 10, true);
     texto(c, QRectF(0, 18, 40, 5), "O recibo de número: ", 9);
@@ -236,6 +252,7 @@ void TFImpRecibo::canhotoCarta() {
     linha(c, QRectF(110, 38, 80, 1));
     texto(c, QRectF(110, 39.5, 30, 4), "Assinatura", 7);
     valor(c, QRectF(110, 43, 80, 5), "lbCanhotoAssinante", 9, false, Qt::AlignRight);
+    assinanteCanhoto_ = rotulo("lbCanhotoAssinante");
 }
 
 // ---- printing ----
@@ -314,7 +331,8 @@ void TFImpRecibo::leRecibo() {
     escreve("lbCanhotoNumero", Textos.numero);
 }
 
-// The band from its design: boxes to the printable width, then what stands under a grown text moved down by
+// The band from its design: boxes to the printable width, on a narrower page the texts and lines that
+// would pass its edge drawn in as much as the boxes, then what stands under a grown text moved down by
 // its growth, measured as the engine draws it.
 void TFImpRecibo::mostra(Band& band) {
     const qreal faixa = Qr.pageSetup().contentRect().width();
@@ -325,8 +343,11 @@ void TFImpRecibo::mostra(Band& band) {
     std::vector<std::pair<qreal, qreal>> crescimentos; // design bottom, growth
     for (const Item* i : daBanda) {
         QRectF r = i->projeto;
-        if (i->caixa) r.setWidth(recibo_textos::larguraCaixa(r.width(), faixa));
+        if (i->caixa || r.right() > faixa + kTolerancia)
+            r.setWidth(std::max<qreal>(1, recibo_textos::larguraCaixa(r.width(), faixa)));
         i->item->setGeometry(r);
+        if (i->item == tracejado_) tracejado_->setCaption(linhaRepetida("- ", tracejado_->font(), r.width()));
+        if (i->item == assinanteCanhoto_) encostaADireita(*assinanteCanhoto_, r);
         if (!i->estica) continue;
         auto* l = static_cast<Label*>(i->item);
         const qreal altura = units::heightOf(units::layOutLines(l->caption(), l->font(), r.width(),

@@ -66,6 +66,8 @@ private:
 
     std::vector<Item> itens_;
     std::vector<report::Label*> valores_;
+    report::Label* tracejado_ = nullptr; // the stub's dashed cut line, as long as its box
+    report::Label* assinanteCanhoto_ = nullptr;
 };
 
 // Model 1, boxed form: revenue and expense.

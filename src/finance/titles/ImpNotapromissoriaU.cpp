@@ -1,6 +1,7 @@
 #include "ImpNotapromissoriaU.h"
 
 #include "Label.h"
+#include "LinhaRepetida.h"
 #include "QRRotuloGiradoU.h"
 #include "ShapeItem.h"
 
@@ -37,7 +38,8 @@ public:
         texto(b, QRectF(22, 10, 10, 4.5), "Ao(s)", 9);
         aos = &texto(b, QRectF(32, 10, 156, 4.5), QString(), 9, true);
         ajuste.alarga(*aos);
-        texto(b, QRectF(22, 15, 57, 4.5), QString(".").repeated(60), 9);
+        Label& pontilhado = texto(b, QRectF(22, 15, 57, 4.5), QString(), 9);
+        pontilhado.setCaption(linhaRepetida(".", pontilhado.font(), pontilhado.geometry().width()));
         texto(b, QRectF(80, 15, 108, 4.5),
               QString::fromUtf8(" pagarei por esta única via de NOTA PROMISSÓRIA"), 9);
         texto(b, QRectF(22, 21, 4, 4.5), "a", 9);
@@ -50,14 +52,14 @@ public:
         ajuste.alarga(*quantia);
 
         texto(b, QRectF(22, 38, 60, 6), QString::fromUtf8("NOTA PROMISSÓRIA"), 12, true);
-        texto(b, QRectF(90, 39, 20, 4), QString::fromUtf8("Pagável em: "), 8, true);
-        praca = &texto(b, QRectF(110, 39, 78, 4), QString(), 8);
-        texto(b, QRectF(22, 46, 16, 4), "Emitente: ", 8, true);
-        emitente = &texto(b, QRectF(38, 46, 90, 4), QString(), 8);
+        texto(b, QRectF(90, 39, 21.5, 4), QString::fromUtf8("Pagável em: "), 8, true);
+        praca = &texto(b, QRectF(111.5, 39, 76.5, 4), QString(), 8);
+        texto(b, QRectF(22, 46, 17.5, 4), "Emitente: ", 8, true);
+        emitente = &texto(b, QRectF(39.5, 46, 88.5, 4), QString(), 8);
         emitenteDocRotulo = &texto(b, QRectF(130, 46, 11, 4), QString(), 8, true);
         emitenteDoc = &texto(b, QRectF(141, 46, 47, 4), QString(), 8);
-        texto(b, QRectF(22, 51.5, 16, 4), QString::fromUtf8("Endereço:"), 8, true);
-        endereco = &texto(b, QRectF(38, 51.5, 150, 4), QString(), 8);
+        texto(b, QRectF(22, 51.5, 17.5, 4), QString::fromUtf8("Endereço:"), 8, true);
+        endereco = &texto(b, QRectF(39.5, 51.5, 148.5, 4), QString(), 8);
         ajuste.alarga(*endereco);
 
         dataEmissao = &texto(b, QRectF(22, 62, 70, 4.5), QString(), 9);

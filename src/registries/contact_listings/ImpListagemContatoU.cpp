@@ -33,30 +33,30 @@ TFImpListagemContato::TFImpListagemContato(db::Query* contatos) : dsContatos(con
         detail.add<ExpressionItem>(QRectF(left, top, width, 4), std::move(e)).setFont(normal);
     };
     // Line 1
-    label(0, 0.5, 9, "Cód.: ", negrito);
-    campo(9, 0.5, 14, "CODIGO", negrito);
-    label(24, 0.5, 10, "Nome: ", negrito);
-    campo(34, 0.5, 80, "NOME", negrito);
+    label(0, 0.5, 10, "Cód.: ", negrito);
+    campo(10, 0.5, 13.5, "CODIGO", negrito);
+    label(24, 0.5, 12, "Nome: ", negrito);
+    campo(36, 0.5, 78, "NOME", negrito);
     label(116, 0.5, 11, "Categ.:", normal);
     campo(127, 0.5, 30, "CATEGORIA", normal);
-    label(158, 0.5, 9, "Nasc.: ", normal);
-    expressao(167, 0.5, 23, [](const PrintContext& c) {
+    label(158, 0.5, 10.5, "Nasc.: ", normal);
+    expressao(168.5, 0.5, 21.5, [](const PrintContext& c) {
         return texto(c, "DIA_NASC") + "/" + texto(c, "MES_NASC") + "/" + texto(c, "ANO_NASC");
     });
     // Line 2
     label(0, 4.8, 9, "End.: ", normal);
-    campo(9, 4.8, 60, "ENDERECO", normal);
-    label(70, 4.8, 10, "Setor:", normal);
-    campo(80, 4.8, 30, "BAIRRO", normal);
-    label(111, 4.8, 8, "CEP: ", normal);
-    campo(119, 4.8, 17, "CEP", normal);
-    label(137, 4.8, 11, "Cidade: ", normal);
-    campo(148, 4.8, 30, "CIDADE", normal);
+    campo(9.5, 4.8, 48.5, "ENDERECO", normal);
+    label(59, 4.8, 10, "Setor:", normal);
+    campo(69.5, 4.8, 28.5, "BAIRRO", normal);
+    label(99, 4.8, 8, "CEP: ", normal);
+    campo(107, 4.8, 17, "CEP", normal);
+    label(125, 4.8, 12, "Cidade: ", normal);
+    campo(137, 4.8, 41.5, "CIDADE", normal);
     label(179, 4.8, 6, "UF: ", normal);
     campo(185, 4.8, 5, "ESTADO", normal);
     // Line 3
-    label(0, 9.1, 12, "Contato:", normal);
-    campo(12, 9.1, 40, "CONTATO", normal);
+    label(0, 9.1, 13.5, "Contato:", normal);
+    campo(13.5, 9.1, 38.5, "CONTATO", normal);
     label(53, 9.1, 10, "Fones: ", normal);
     expressao(63, 9.1, 70, [](const PrintContext& c) {
         return texto(c, "FONE1") + " / " + texto(c, "FONE2") + " / " + texto(c, "FONE3");
