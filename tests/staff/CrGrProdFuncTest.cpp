@@ -140,7 +140,9 @@ static QStringList textos(QChartView* view) {
 // The value axis's marks in order, as numbers read the Brazilian way.
 static QStringList marcas(QChartView* view) {
     static const QRegularExpression numero("^[0-9][0-9.]*$");
-    QStringList out = textos(view).filter(numero);
+    QStringList out;
+    for (const QString& t : textos(view))
+        if (numero.match(t.trimmed()).hasMatch()) out << t.trimmed();
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
         return QString(a).remove('.').toLongLong() < QString(b).remove('.').toLongLong();
     });
@@ -165,6 +167,8 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     QCoreApplication::processEvents();
     // Two lines of ANA, one of DORA: whole ticks one apart, each number once.
     EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3"}));
+    EXPECT_TRUE(textos(f->GraficoQtd).contains("Qtd de Serviços Realizados"))
+        << textos(f->GraficoQtd).join('|').toStdString();
     delete f;
 }
 

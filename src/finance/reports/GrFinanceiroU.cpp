@@ -10,6 +10,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,55 @@ void TFGrContasFin::spOkClick() {
 
 // ---- Balances ------------------------------------------------------------------------------------
 
+namespace {
+
+// A zero balance has a bar of no length, which the series draws as nothing: a sliver at zero in the
+// bar's colour, outlined, with its mark "0" past it, as every other bar has. Placed again whenever the
+// plot moves.
+void marcaSaldosZerados(QChart* chart, QHorizontalStackedBarSeries* series) {
+    struct Zero {
+        int linha;
+        QGraphicsRectItem* barra;
+        QGraphicsSimpleTextItem* marca;
+    };
+    QList<Zero> zeros;
+    const QList<QBarSet*> sets = series->barSets();
+    for (int i = 0; i < sets.size(); ++i) {
+        if (sets[i]->at(i) != 0) continue;
+        auto* barra = new QGraphicsRectItem(chart);
+        barra->setData(0, QStringLiteral("saldoZero"));
+        barra->setBrush(sets[i]->color());
+        barra->setPen(QPen(sets[i]->borderColor()));
+        barra->setZValue(5);
+        auto* marca = new QGraphicsSimpleTextItem(chart->locale().toString(0), chart);
+        marca->setData(0, QStringLiteral("saldoZero"));
+        marca->setFont(sets[i]->labelFont());
+        marca->setBrush(sets[i]->labelColor());
+        marca->setZValue(5);
+        zeros << Zero{i, barra, marca};
+    }
+    // Inside the plot: zero is its edge when no balance lies on one side; the mark goes before the
+    // sliver when there is no room past it.
+    auto posiciona = [chart, series, zeros] {
+        const QRectF area = chart->plotArea();
+        const qreal meia = series->barWidth() / 2;
+        for (const Zero& z : zeros) {
+            const QPointF topo = chart->mapToPosition(QPointF(0, z.linha + meia), series);
+            const QPointF base = chart->mapToPosition(QPointF(0, z.linha - meia), series);
+            const qreal x = qMax(area.left(), qMin(topo.x() - 2.5, area.right() - 5));
+            z.barra->setRect(QRectF(x, qMin(topo.y(), base.y()), 5, qAbs(base.y() - topo.y())));
+            const QRectF m = z.marca->boundingRect();
+            const qreal depois = x + 8;
+            z.marca->setPos(depois + m.width() <= area.right() ? depois : x - 3 - m.width(),
+                            (topo.y() + base.y() - m.height()) / 2);
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
+    posiciona();
+}
+
+} // namespace
+
 TFGrSaldoContasFin::TFGrSaldoContasFin() : TFGrFinanceiro(false) {
     setObjectName("FGrSaldoContasFin");
     setWindowTitle("Gráfico Comparativo dos Saldos da Conta Financeira");
@@ -172,6 +223,8 @@ void TFGrSaldoContasFin::spOkClick() {
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a);
+    for (QGraphicsItem* item : chart->childItems())
+        if (item->data(0).toString() == "saldoZero") delete item;
     auto* series = new QHorizontalStackedBarSeries;
     double minimo = 0, maximo = 0;
     for (int i = 0; i < nomes.size(); ++i) {
@@ -205,6 +258,7 @@ void TFGrSaldoContasFin::spOkClick() {
     series->attachAxis(contas);
     series->attachAxis(valores);
     chart->setTitle("Informativo dos Saldos Bancários");
+    marcaSaldosZerados(chart, series);
 }
 
 // ---- Pies ----------------------------------------------------------------------------------------

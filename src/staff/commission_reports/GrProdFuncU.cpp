@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -51,6 +52,17 @@ double passoInteiro(double maximo) {
             if (maximo / (passo * m) <= 10) return passo * m;
         passo *= 10;
     }
+}
+
+// "#,##0" for labels turned upright. The axis takes the title's room from its own height less a line of
+// upright text, so labels shorter than a line (one or two digits) squeeze the title: blanks after the
+// number, below it once turned, give each label at least a line's length.
+QString formatoGirado(const QFont& fonte) {
+    const QFontMetricsF medida(fonte);
+    const QChar branco(0x00A0);
+    const qreal falta = medida.height() - medida.horizontalAdvance(QStringLiteral("0"));
+    const int brancos = qMax(0, int(std::ceil(falta / medida.horizontalAdvance(branco)))) + 1;
+    return QStringLiteral("%.0f") + QString(brancos, branco);
 }
 
 // Each bar's mark, its name and share of the whole, in a box past the bar's end: readable on any
@@ -212,7 +224,6 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     auto* valores = new QValueAxis;
     valores->setTitleText(eixo);
     // "#,##0" (the chart reads numbers the Brazilian way): whole numbers, ticks a whole step apart.
-    valores->setLabelFormat("%.0f");
     valores->setLabelsAngle(90);
     const double passo = passoInteiro(maximo * 1.1);
     valores->setTickType(QValueAxis::TicksDynamic);
@@ -221,6 +232,7 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     valores->setRange(0, std::max(1.0, std::ceil(maximo * 1.1 / passo)) * passo);
     chart->addAxis(nomesEixo, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
+    valores->setLabelFormat(formatoGirado(valores->labelsFont()));
     series->attachAxis(nomesEixo);
     series->attachAxis(valores);
     marcaBarras(chart, series, marcas, comprimentos);

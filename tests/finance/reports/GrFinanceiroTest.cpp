@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QImageReader>
@@ -300,8 +301,56 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) marcas << t->toPlainText();
     EXPECT_EQ(marcas.count("70"), 1) << marcas.join('|').toStdString();
     EXPECT_EQ(marcas.count("-20"), 1) << marcas.join('|').toStdString();
-    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     QTest::qWait(50);
+    // A zero balance still has its bar: a sliver at zero in its own colour, outlined, and its mark "0"
+    // beside it on its own row, inside the plot.
+    const auto zerados = [&] {
+        const QImage tela = f->Grafico->grab().toImage();
+        int zeros = 0;
+        for (int i = 0; i < s->count(); ++i) {
+            QBarSet* set = s->barSets()[i];
+            if (set->at(i) != 0) continue;
+            ++zeros;
+            SCOPED_TRACE(set->label().toStdString());
+            const QPointF zero = c->mapToPosition(QPointF(0, i), s);
+            const QPoint ponto = f->Grafico->mapFromScene(zero);
+            int daCor = 0, pretos = 0;
+            for (int dx = -8; dx <= 8; ++dx) {
+                const QColor px = tela.pixelColor(ponto + QPoint(dx, 0));
+                if (qAbs(px.red() - set->color().red()) + qAbs(px.green() - set->color().green()) +
+                        qAbs(px.blue() - set->color().blue()) <
+                    40)
+                    ++daCor;
+                if (qGray(px.rgb()) < 60) ++pretos;
+            }
+            EXPECT_GE(daCor, 1) << "no bar of its colour at zero";
+            EXPECT_GE(pretos, 2) << "no outline";
+            const qreal linha =
+                qAbs(c->mapToPosition(QPointF(0, 1), s).y() - c->mapToPosition(QPointF(0, 0), s).y());
+            QStringList naLinha;
+            for (QGraphicsItem* item : f->Grafico->scene()->items()) {
+                QString texto;
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                    texto = t->toPlainText();
+                else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                    texto = t->text();
+                const QRectF r = item->sceneBoundingRect();
+                if (!texto.isEmpty() && item->isVisible() && qAbs(r.center().y() - zero.y()) < linha / 2 &&
+                    c->plotArea().contains(r))
+                    naLinha << texto;
+            }
+            EXPECT_EQ(naLinha, QStringList{"0"});
+        }
+        return zeros;
+    };
+    EXPECT_EQ(zerados(), 2);
+    // No balance above zero: zero is the plot's right edge.
+    parcela({.cod = 7, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-01"}, 41, "70,00");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    s = qobject_cast<QHorizontalStackedBarSeries*>(c->series().first());
+    QTest::qWait(50);
+    EXPECT_EQ(zerados(), 3);
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/finance_grafico_saldos.png"));
     delete f;
 }
