@@ -153,6 +153,10 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     // ANA's commission grows to 10.025,00 over the period: 25,00 plus 10 % of 100.000,00.
     mecanico(15, 601, "100000", "10");
     auto* f = janela();
+    // Opened empty, its marks are one digit: the title still whole.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textos(f->GraficoSoma).contains("Comissões em R$"))
+        << textos(f->GraficoSoma).join('|').toStdString();
     datas(f, "10052024", "21052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     QCoreApplication::processEvents();
