@@ -117,6 +117,10 @@ TEST(TypedAmount, ReadsAmountsAndTellsWhatIsNone) {
         const db::TypedAmount r = readTypedAmount(QString::fromStdString(c.text), c.format);
         EXPECT_STREQ(name(r.state), name(c.state)) << c.text;
         EXPECT_EQ(r.value.toString(), QString(c.value)) << c.text;
+        // only an amount or a blank stands for a value, blank for zero
+        const bool valor = c.state == State::Amount || c.state == State::Empty;
+        ASSERT_EQ(r.orZero().has_value(), valor) << c.text;
+        if (valor) EXPECT_EQ(r.orZero()->toString(), QString(c.value)) << c.text;
     }
 }
 

@@ -118,9 +118,7 @@ void TFCadBorderoItens_subret::limpaResultados() {
 }
 
 std::optional<db::Money> TFCadBorderoItens_subret::valor(QLineEdit* edit) {
-    const db::TypedAmount lido = db::readTypedAmount(edit->text(), kFormatoValores);
-    if (lido.state == db::TypedAmount::State::Empty) return db::Money();
-    const std::optional<db::Money> v = lido.isAmount() ? std::optional(lido.value) : std::nullopt;
+    const std::optional<db::Money> v = db::readTypedAmount(edit->text(), kFormatoValores).orZero();
     if (!v) {
         Mensagem(kMsgValorInvalido, MessageKind::Alerta);
         edit->setFocus();

@@ -193,7 +193,7 @@ void TFTransfere::spOkClick() {
     }
     const QString digitado = edValor->text().trimmed();
     const db::TypedAmount lido = db::readTypedAmount(digitado, kFormatoValor);
-    if (!lido.isAmount() && lido.state != db::TypedAmount::State::Empty) {
+    if (!lido.orZero()) {
         Mensagem(ui::amountRefusalMessage(lido.state, kFormatoValor, "Valor"), MessageKind::Alerta);
         edValor->setFocus();
         return;

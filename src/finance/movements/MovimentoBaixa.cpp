@@ -134,7 +134,7 @@ db::Money MovimentoBaixa::valorPago() const {
 
 bool MovimentoBaixa::recusaValorPago() {
     const db::TypedAmount lido = db::readTypedAmount(edValorPago->text(), kFormatoPago);
-    if (lido.isAmount() || lido.state == db::TypedAmount::State::Empty) return false;
+    if (lido.orZero()) return false;
     Mensagem(ui::amountRefusalMessage(lido.state, kFormatoPago, kRotuloPago), MessageKind::Alerta);
     edValorPago->setFocus();
     return true;

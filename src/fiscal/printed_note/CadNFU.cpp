@@ -125,8 +125,9 @@ void nfHabilita(QWidget* w, bool sim) {
 
 // A rate typed or shown: empty and zero count as none.
 bool nfTaxaZerada(const QString& texto) {
-    const db::TypedAmount lido = db::readTypedAmount(texto, db::AmountFormat{db::Money::kDecimals});
-    return lido.state == db::TypedAmount::State::Empty || (lido.isAmount() && lido.value == db::Money());
+    const std::optional<db::Money> v =
+        db::readTypedAmount(texto, db::AmountFormat{db::Money::kDecimals}).orZero();
+    return v && *v == db::Money();
 }
 
 db::Money nfValor(db::Query& q, const char* campo) {

@@ -95,10 +95,7 @@ void TFReajPreco::spOkClick() {
     if (Confirma("Tem certeza que deseja modificar a tabela de preços?") != Answer::Sim) return;
     const bool desfazer = rbDesfazerSim->isChecked();
     const QString typed = edPercentual->text().trimmed();
-    const db::TypedAmount lido = db::readTypedAmount(typed, kFormatoPercentual);
-    const std::optional<db::Money> percentual = lido.isAmount() || lido.state == db::TypedAmount::State::Empty
-                                                    ? std::optional(lido.value)
-                                                    : std::nullopt;
+    const std::optional<db::Money> percentual = db::readTypedAmount(typed, kFormatoPercentual).orZero();
     if (!desfazer) {
         if (!percentual) {
             Mensagem("Percentual de reajuste inválido! Reajuste não efetuado.", MessageKind::Alerta);

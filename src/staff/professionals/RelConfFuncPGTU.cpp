@@ -22,9 +22,7 @@ QString texto(db::Money v) {
 }
 
 std::optional<db::Money> valor(const QLineEdit* e) {
-    const db::TypedAmount lido = db::readTypedAmount(e->text());
-    if (lido.isAmount() || lido.state == db::TypedAmount::State::Empty) return lido.value;
-    return std::nullopt;
+    return db::readTypedAmount(e->text()).orZero();
 }
 
 } // namespace

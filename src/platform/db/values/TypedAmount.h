@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace db {
 
 // What an amount box takes.
@@ -32,6 +34,10 @@ struct TypedAmount {
     qint64 exact = 0; // the amount as typed: exact × 10^-decimals
     int decimals = 0;
     bool isAmount() const { return state == State::Amount; }
+    // The amount, zero for a blank text; nothing for a text that is no amount.
+    std::optional<Money> orZero() const {
+        return isAmount() || state == State::Empty ? std::optional(value) : std::nullopt;
+    }
     // The amount for a floating column: the double nearest to what was typed, every decimal kept.
     double toDouble() const;
 };

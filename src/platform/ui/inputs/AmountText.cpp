@@ -127,7 +127,7 @@ std::optional<db::Money> readAmountCell(const QString& text, const db::Field& f,
     const db::AmountFormat format = amountFormatOf(f, negative);
     const QString label = columnLabel(f);
     const db::TypedAmount lido = db::readTypedAmount(text, format);
-    if (lido.isAmount() || lido.state == Lido::Empty) return lido.value;
+    if (const std::optional<db::Money> v = lido.orZero()) return v;
     if (lido.state == Lido::TooLong)
         FieldLink::errorLater(amountRefusalMessage(lido.state, format, label));
     else

@@ -40,7 +40,7 @@ QString DbEdit::textForEditing() const {
 namespace {
 
 // How a plain input reads an amount field (a NUMERIC of one to four decimals); nullopt for other fields.
-std::optional<db::AmountFormat> amountFormatOf(const db::Field* f) {
+std::optional<db::AmountFormat> plainAmountFormat(const db::Field* f) {
     if (!f || !f->isNumeric() || !db::isMoneyScale(f->Scale())) return std::nullopt;
     return db::AmountFormat{-f->Scale(), AmountValidator::kMaxWholeDigits, true};
 }
@@ -50,7 +50,7 @@ std::optional<db::AmountFormat> amountFormatOf(const db::Field* f) {
 std::optional<QVariant> DbEdit::valueFromText(const QString& text) const {
     if (text.isEmpty()) return QVariant();
     // an amount through the one reader of typed amounts, never the digits picked out of it
-    if (const auto format = amountFormatOf(link().field())) {
+    if (const auto format = plainAmountFormat(link().field())) {
         const db::TypedAmount lido = db::readTypedAmount(text, *format);
         if (lido.state == db::TypedAmount::State::Empty) return QVariant();
         if (!lido.isAmount()) return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<QVariant> DbEdit::valueFromText(const QString& text) const {
 }
 
 QString DbEdit::invalidTextMessage() const {
-    if (const auto format = amountFormatOf(link().field()))
+    if (const auto format = plainAmountFormat(link().field()))
         return amountRefusalMessage(db::readTypedAmount(currentText(), *format).state, *format,
                                     link().field()->DisplayLabel);
     return QStringLiteral("Valor inválido!");
