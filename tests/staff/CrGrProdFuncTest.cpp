@@ -157,6 +157,19 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     QCoreApplication::processEvents();
     EXPECT_TRUE(textos(f->GraficoSoma).contains("Comissões em R$"))
         << textos(f->GraficoSoma).join('|').toStdString();
+    // and the names' title, turned, left of the plot and beside it
+    int titulos = 0;
+    for (QGraphicsItem* item : f->GraficoSoma->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->toPlainText() == "Funcionários") {
+            ++titulos;
+            const QRectF r = t->sceneBoundingRect();
+            const QRectF area = f->GraficoSoma->chart()->plotArea();
+            EXPECT_LT(r.right(), area.left());
+            EXPECT_GT(r.center().y(), area.top());
+            EXPECT_LT(r.center().y(), area.bottom());
+            EXPECT_GT(r.height(), r.width());
+        }
+    EXPECT_EQ(titulos, 1);
     datas(f, "10052024", "21052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     QCoreApplication::processEvents();

@@ -219,7 +219,8 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     }
     chart->addSeries(series);
     auto* nomesEixo = new QBarCategoryAxis;
-    nomesEixo->append(nomes);
+    // An empty chart keeps one blank row: the axis and its title stand where they stand with bars.
+    nomesEixo->append(nomes.isEmpty() ? QStringList{QStringLiteral(" ")} : nomes);
     nomesEixo->setTitleText("Funcionários");
     auto* valores = new QValueAxis;
     valores->setTitleText(eixo);
