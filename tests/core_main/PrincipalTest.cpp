@@ -401,6 +401,8 @@ TEST_F(PrincipalTest, PendingUpdateRunsTheScriptsAndEndsWithoutShowingTheWindow)
     const QString scripts = copy.file("Scripts/");
     QDir().mkpath(scripts);
     ASSERT_EQ(Caminho_Scripts, scripts);
+    // A level of the test's own: the case holds whatever level the program is at.
+    Arquivo_Nivel_Script = "VELK-127.SQL";
     Caminho_Banco = copy.mainPath();
     Conexao_Banco = copy.mainPath();
     exec("DELETE FROM TBL_SCRIPTS");

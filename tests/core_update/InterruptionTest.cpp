@@ -134,7 +134,8 @@ protected:
         scripts = copy.file("Scripts/");
         QDir().mkpath(scripts);
         Caminho_Scripts = scripts;
-        Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+        // A level of the tests' own: the cases hold whatever level the program is at.
+        Arquivo_Nivel_Script = "VELK-127.SQL";
         exec("DELETE FROM TBL_SCRIPTS");
         exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-126.SQL', 126)");
     }

@@ -15,7 +15,8 @@ protected:
         Caminho_Banco = copy.mainPath();
         Conexao_Banco = copy.mainPath();
         Servidor_Banco.clear();
-        Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+        // A level of the tests' own: the cases hold whatever level the program is at.
+        Arquivo_Nivel_Script = "VELK-127.SQL";
         // Applied level 126, recorded with names of unequal width.
         exec("DELETE FROM TBL_SCRIPTS");
         exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-99.SQL', 99)");

@@ -1,9 +1,15 @@
+#include "AtualizacaoU.h"
+#include "GlobaisU.h"
 #include "Query.h"
+#include "QueryRows.h"
 #include "RotinasU.h"
 #include "SchemaBuilder.h"
+#include "Script.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -72,10 +78,9 @@ TEST_F(SchemaTest, EveryCoreTableExists) {
 }
 
 TEST_F(SchemaTest, SeededRowsLetANewDatabaseStart) {
-    Query q(&database, &tr);
-    q.setSQL("SELECT MAX(NR_SCRIPT) AS N FROM TBL_SCRIPTS");
-    q.Open();
-    EXPECT_EQ(q.FieldByName("N").AsInteger(), 127);
+    // The level the creation files build is the program's: a new database is offered no update.
+    EXPECT_EQ(queryRows(database, "SELECT ARQUIVO, NR_SCRIPT FROM TBL_SCRIPTS"),
+              QStringList{QString("%1.SQL|%2").arg(Nivel_Script).arg(Numero_Script(Nivel_Script + ".SQL"))});
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_TEMP_NFE WHERE CODIGO = 1"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TBL_DADOS"), 1);
     EXPECT_EQ(count("SELECT MAX(CODIGO) FROM TBL_SCRIPS_EXECROTINAS"), 13);
@@ -89,6 +94,31 @@ TEST_F(SchemaTest, SeededRowsLetANewDatabaseStart) {
     EXPECT_EQ(u.FieldByName("SENHA").AsString(), QString("ef5d6ed1d144a0d4f768c00c962b0e"));
     EXPECT_EQ(u.FieldByName("SENHA").AsString(), Senha_Digest("TORVE"));
     EXPECT_EQ(u.FieldByName("TIPO").AsString(), QString("A"));
+}
+
+// The program's level is reached by the newest update script, named as the seed and the program name
+// the level (equal widths, so the highest name is the highest level), which records itself.
+TEST(UpdateScriptFiles, TheNewestScriptBringsADatabaseToTheProgramsLevel) {
+    const QDir folder(QStringLiteral(VELK_SOURCE_DIR "/database/updates"));
+    const QStringList files = folder.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty()) << folder.path().toStdString();
+    const QString level = Nivel_Script + ".SQL";
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(file.startsWith(Nivel_Script.left(5)));
+        EXPECT_GT(Numero_Script(file), 0);
+        EXPECT_EQ(file.size(), level.size());
+    }
+    EXPECT_EQ(files.last().toUpper(), level);
+    QFile newest(folder.filePath(files.last()));
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(newest.readAll());
+    QString last;
+    for (const ScriptStatement& st : Script::Split(text))
+        if (st.text.simplified().toUpper() != "COMMIT") last = st.text.simplified();
+    EXPECT_TRUE(last.startsWith("UPDATE OR INSERT INTO TBL_SCRIPTS")) << last.toStdString();
+    EXPECT_TRUE(last.contains("'" + level + "'")) << last.toStdString();
+    EXPECT_TRUE(last.endsWith("MATCHING (ARQUIVO)")) << last.toStdString();
 }
 
 TEST_F(SchemaTest, DatabaseAssignedKeysFillThemselves) {

@@ -35,6 +35,8 @@ TEST_F(ManutPrincipalTest, PendingUpdateMakesTheBackupBeforeTheScripts) {
     const QString scripts = copy.file("Scripts/");
     QDir().mkpath(scripts);
     setBackupFolder(pasta);
+    // A level of the test's own: the case holds whatever level the program is at.
+    Arquivo_Nivel_Script = "VELK-127.SQL";
     exec("DELETE FROM TBL_SCRIPTS");
     exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('VELK-126.SQL', 126)");
     QFile f(scripts + "VELK-127.SQL");

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
         }
         if (mode == "update" && a.size() >= 6) {
             Caminho_Scripts = a[4];
-            Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+            // the level of the test that runs it
+            Arquivo_Nivel_Script = "VELK-127.SQL";
             const QString table = a[5];
             Modulo->Conect.Open(TModulo::connectParams(database));
             if (!Verifica_Scripts()) return 4;

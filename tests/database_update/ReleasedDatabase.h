@@ -1,0 +1,67 @@
+#pragma once
+
+#include "AtualizacaoU.h"
+#include "DbError.h"
+#include "ModuloU.h"
+#include "Script.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <stdexcept>
+
+// A database as workshops have it at the last released script level: built with the test databases by
+// that release's creation files (kept under level-127/) and the project's reference lists; each test
+// works on a copy of its own.
+class ReleasedDatabase {
+public:
+    static constexpr int kLevel = 127;
+
+    static void copyTo(const QString& path) {
+        if (!QFile::copy(built(), path)) throw std::runtime_error("cannot copy " + built().toStdString());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The update scripts the project ships, in the order the program runs them.
+    static QStringList updateFiles() {
+        const QDir folder(QStringLiteral(VELK_SOURCE_DIR "/database/updates"));
+        QStringList files;
+        for (const QString& name : folder.entryList({"*.sql"}, QDir::Files))
+            if (Numero_Script(name) > kLevel) files << folder.filePath(name);
+        std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+            return Numero_Script(a.section('/', -1)) < Numero_Script(b.section('/', -1));
+        });
+        return files;
+    }
+
+    // Runs every update script on the database as the program's update does (the dialect and connect
+    // lines first, then the file, through the program's script runner); each failure as
+    // "file, line n: message".
+    static QStringList runUpdates(const QString& database) {
+        QStringList failures;
+        for (const QString& path : updateFiles()) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+            const QString text = "SET SQL DIALECT 3;\nconnect '" + QString(database).replace('\'', "''") +
+                                 "' user 'OJLVGQ' password 'lindentor';\n" + Le_Texto_Script(f.readAll());
+            db::Database d;
+            db::Script script(&d);
+            script.OnError = [&](const db::ScriptError& e) {
+                failures << QString("%1, line %2: %3")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(e.endLine)
+                                .arg(e.message);
+                return true;
+            };
+            script.Execute(text);
+            if (d.Connected()) d.Close();
+        }
+        return failures;
+    }
+
+private:
+    static QString built() { return QStringLiteral(VELK_TEMPLATE_DIR "/level127.fdb"); }
+};
