@@ -446,6 +446,56 @@ TEST_F(PrincipalTest, PendingUpdateRunsTheScriptsAndEndsWithoutShowingTheWindow)
     EXPECT_EQ(Nivel_Aplicado(), 127);
 }
 
+// A database a newer program brought to a higher level (or left in the middle of one of its scripts) is
+// refused before the login, both levels named; nothing runs on it and it keeps its marks.
+TEST_F(PrincipalTest, DatabaseOfANewerLevelIsRefusedBeforeTheLogin) {
+    const QString scripts = copy.file("Scripts/");
+    QDir().mkpath(scripts);
+    Caminho_Banco = copy.mainPath();
+    Conexao_Banco = copy.mainPath();
+    const int program = Numero_Script(Arquivo_Nivel_Script);
+    ASSERT_EQ(program, Numero_Script(Nivel_Script + ".SQL"));
+    // A script of this level left in the folder must not run on that database.
+    QFile f(scripts + Arquivo_Nivel_Script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE T_NAO_RODA (A INTEGER);\n");
+    f.close();
+    const struct {
+        const char* trace;
+        QString recorded;  // the highest script recorded
+        QString halfRun;   // the script recorded as running (empty: none)
+        int databaseLevel; // named in the message
+    } cases[] = {
+        {"recorded", QString("VELK-%1.SQL").arg(program + 1), {}, program + 1},
+        {"half run", QString("VELK-%1.SQL").arg(program), QString("VELK-%1.SQL").arg(program + 2),
+         program + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        exec("DELETE FROM TBL_SCRIPTS");
+        exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('" + c.recorded + "', " +
+             QString::number(Numero_Script(c.recorded)) + ")");
+        setConfigItem(kScriptEmExecucao, c.halfRun.isEmpty() ? QString() : c.halfRun);
+        prompter.expect(
+            QString("Atenção: o banco de dados do VELKORA está no nível VELK-%1, mais novo que o "
+                    "desta versão do sistema (%2).\rEle já foi atualizado por uma versão mais nova do "
+                    "VELKORA: instale essa versão neste computador para continuar.")
+                .arg(c.databaseLevel)
+                .arg(Nivel_Script));
+        EXPECT_EQ(create(), nullptr);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.titles.last(), "Erro");
+        EXPECT_EQ(JanelaRotina::aberturas, QStringList{}) << "no backup, no update";
+        EXPECT_FALSE(Modulo->RxTimerList1.Active());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TFLogin*>(top), nullptr);
+        EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS"), QStringList{c.recorded});
+        EXPECT_EQ(configItem(kScriptEmExecucao), c.halfRun);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_NAO_RODA'").toInt(),
+                  0);
+    }
+}
+
 TEST_F(PrincipalTest, PendingDataRoutinesRunAtStart) {
     // One part line without inclusion date, whatever else the parts table asks of a row.
     for (const QString& column :

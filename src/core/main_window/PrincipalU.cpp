@@ -155,6 +155,12 @@ void TFPrincipal::FormCreate() {
     Pilha_Titulos = QStringList{"Principal"};
     Modulo->RxTimerList1.setActive(false);
 
+    // A database a newer program already updated is left alone: this one would break what it relies on.
+    if (const int nivel = Nivel_Banco_Mais_Novo(); nivel > 0) {
+        Mensagem(Mensagem_Banco_Mais_Novo(nivel), MessageKind::Erro);
+        Sistema_Atualizado = true;
+        return;
+    }
     if (Verifica_Scripts()) {
         Mensagem(MSG_ATUALIZACAO, MessageKind::Alerta);
         // Ended from outside while the notice was shown: nothing is started.

@@ -43,7 +43,8 @@ public:
     explicit TFPrincipal(QWidget* parent = nullptr);
     ~TFPrincipal() override;
 
-    // Set when the database update has run: the window is never shown and the program ends.
+    // Set when the database update has run, or the database is newer than the program: the window is
+    // never shown and the program ends.
     bool Sistema_Atualizado = false;
 
     QMdiArea* MdiArea;

@@ -153,6 +153,31 @@ int Nivel_Aplicado() {
     return highest;
 }
 
+int Nivel_Banco_Mais_Novo() {
+    const int level = Numero_Script(Arquivo_Nivel_Script);
+    int database = Nivel_Aplicado();
+    db::Transaction t(&Modulo->Conect);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.Open();
+    if (!q.IsEmpty()) database = std::max(database, Numero_Script(q.Fields(0).AsString()));
+    q.Close();
+    t.Commit();
+    return database > level ? database : 0;
+}
+
+QString Mensagem_Banco_Mais_Novo(int nivelBanco) {
+    const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    const QString programa = prefix + QString::number(Numero_Script(Arquivo_Nivel_Script));
+    return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + prefix +
+           QString::number(nivelBanco) + ", mais novo que o desta versão do sistema (" + programa +
+           ").\rEle já foi atualizado por uma versão mais nova do " + Nome_Sistema_Curto +
+           ": instale essa versão neste computador para continuar.\r\rPor favor, entre em contato com o "
+           "suporte, por:\rE-mail: " +
+           Email_Desenv + " ";
+}
+
 bool Verifica_Scripts() {
     const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
     desfazScriptInterrompido();

@@ -17,6 +17,11 @@ int Numero_Script(const QString& fileName);
 int Nivel_Aplicado();
 // True when the database is below the program's level; then Lista_Scripts holds the files to run.
 bool Verifica_Scripts();
+// The database's level when a newer program brought it above this one's, a script that newer program
+// left half-run counted too; 0 otherwise.
+int Nivel_Banco_Mais_Novo();
+// What the user is told when the database is at that newer level.
+QString Mensagem_Banco_Mais_Novo(int nivelBanco);
 
 enum class ResultadoAtualizacao { SemArquivos, UsuariosConectados, SemCopia, Erro, Concluida };
 // Runs the pending scripts; the program ends afterwards whatever the outcome.
