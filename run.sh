@@ -16,6 +16,9 @@ if [ ${#create_args[@]} -gt 0 ]; then
   "$BUILD_DIR/tools/velkora-createdb" "${create_args[@]}" --schema "$ROOT/database"
 fi
 
+# The program updates an existing database at start from the scripts its Config.ini points at.
+install_update_scripts "$BUILD_DIR/src/app/Config.ini" "$HOME/VELKORA/Scripts"
+
 if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then
   export LANG="${LANG:-pt_BR.UTF-8}"
   case "$LANG" in C|C.*|POSIX|"") export LANG=pt_BR.UTF-8 ;; esac

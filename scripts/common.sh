@@ -52,6 +52,32 @@ install_missing() {
   fi
 }
 
+# The folder a Config.ini's PATH_SCRIPT names (section DATABASE, names in any case), empty without one.
+configured_scripts_folder() { # config.ini
+  [ -f "$1" ] || return 0
+  awk '{ sub(/\r$/, "") }
+       /^[ \t]*\[/ { section = toupper($0); gsub(/[ \t]/, "", section); next }
+       section == "[DATABASE]" && toupper($0) ~ /^[ \t]*PATH_SCRIPT[ \t]*=/ {
+         sub(/^[^=]*=[ \t]*/, ""); sub(/[ \t]+$/, ""); print; exit }' "$1"
+}
+
+# Puts the shipped update scripts (database/updates) in the folder where the program looks for them:
+# the PATH_SCRIPT of the program's Config.ini, or the folder it writes there by default. The program
+# applies them at its next start, after its backup. With an owner, the folder and files are that user's.
+install_update_scripts() { # config.ini default-folder [owner]
+  local folder owner="${3:-}"
+  folder="$(configured_scripts_folder "$1")"
+  folder="${folder:-$2}"
+  local as=()
+  [ -n "$owner" ] && as=(-o "$owner" -g "$(id -gn "$owner")")
+  install -d "${as[@]}" "$folder" &&
+    install -m 0644 "${as[@]}" "$ROOT"/database/updates/VELK-*.sql "$folder/" || {
+    echo "Não foi possível copiar os scripts de atualização para $folder." >&2
+    return 1
+  }
+  echo "Scripts de atualização do banco em $folder"
+}
+
 ensure_locale() {
   # The program expects a Brazilian short date format; generate pt_BR.UTF-8 when root can.
   if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf8$'; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Firebird server that several workstations share (run as root on the server machine):
-# Debian's firebird3.0-server, the server started, the program's database user, and the main and
-# postal-code databases in the server's data folder. Safe to run again.
+# Debian's firebird3.0-server, the server started, the program's database user, the main and
+# postal-code databases in the server's data folder, and the database update scripts where the program
+# on this machine finds them. Safe to run again.
 #
 #   scripts/server-setup.sh            # the server listens on this machine only (localhost)
 #   scripts/server-setup.sh 0.0.0.0    # the server listens on the network, for other workstations
@@ -71,6 +72,14 @@ make_database() { # option target
 }
 make_database --main "$MAIN_DB"
 make_database --cep "$CEP_DB"
+
+# The update scripts, where the program started on this machine looks for them (its Config.ini's
+# PATH_SCRIPT, or the default under the home of the user who ran sudo): started here with every
+# workstation closed, it brings the shared database up to date.
+program_user="${SUDO_USER:-root}"
+program_home="$(getent passwd "$program_user" | cut -d: -f6)"
+install_update_scripts "$BUILD_DIR/src/app/Config.ini" "${program_home:-$HOME}/VELKORA/Scripts" "$program_user" ||
+  fail "não foi possível copiar os scripts de atualização."
 
 # 4. The server: the package's service under a service manager, fbguard otherwise. It keeps its lock
 #    files apart from the embedded engine's (/tmp/firebird), so neither can make the other's unreadable;
