@@ -254,7 +254,7 @@ TEST_F(PartLinesTest, TheOrderOpensItsPartLinesWithTheCustomerTermsAndShowsTheNe
         EXPECT_EQ(f->Cod_OS, 1);
         EXPECT_EQ(f->Cod_Cliente, 1);
         EXPECT_EQ(f->Tipo_Preco, QString("A"));
-        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5,56"));
+        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::fromStoredText("5,56"));
         line(1, 2, "1", "90");
         f->close();
     });

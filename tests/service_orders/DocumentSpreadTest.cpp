@@ -54,7 +54,7 @@ TEST_F(DocumentSpreadTest, RefusalsWriteNothing) {
     // a services discount above the services total
     prompter.expect("Vl. Desc. Serv.: não pode ser maior que o Vl.Total!");
     EXPECT_FALSE(DocumentSpread(TFCadDescos::Tipo(), 1)
-                     .run("vldesc_serv", *db::Money::parse("50,01"), "Vl. Desc. Serv.:"));
+                     .run("vldesc_serv", *db::Money::fromStoredText("50,01"), "Vl. Desc. Serv.:"));
     EXPECT_TRUE(DocumentSpread(TFCadDescos::Tipo(), 1).run("vldesc_serv", db::Money::fromInt(50), "x"));
     EXPECT_EQ(column("TBL_SERVICO", "VL_DESC"), (QStringList{"40.00", "10.00"}));
 

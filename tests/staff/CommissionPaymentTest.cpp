@@ -223,7 +223,7 @@ TEST_F(CmPaymentTest, ListsRemovesGeneratesAndDeletesTheMovement) {
             EXPECT_EQ(m->Tipo_DC, "D");
             EXPECT_EQ(m->Num_Doc, "CF-1");
             EXPECT_EQ(m->Historico, "Comissão " + Termo_Profissional + ": Nº. 1");
-            EXPECT_EQ(m->Valor, *db::Money::parse("15"));
+            EXPECT_EQ(m->Valor, *db::Money::fromStoredText("15"));
             EXPECT_EQ(m->Cod_Contato, 601);
             EXPECT_EQ(m->Cod_CondPag, 2);
             EXPECT_EQ(m->Origem, 8);
