@@ -153,7 +153,13 @@ void TFCadPecaOS::checkInsert() {
 
 void TFCadPecaOS::qryTabelaBeforePost() {
     commitRetaining();
-    rules().beforePost(qryTabela, ibtTabela);
+    try {
+        rules().beforePost(qryTabela, ibtTabela);
+    } catch (const db::EAbort&) {
+        // the order's row is not held while the user mends the refused line
+        ibtTabela.RollbackRetaining();
+        throw;
+    }
 }
 
 void TFCadPecaOS::qryTabelaAfterPost() {
