@@ -183,7 +183,12 @@ BEGIN
   END
   ELSE
   BEGIN
-    NEW.VLSEM_DESC = ROUND(CAST(COALESCE(NEW.QTD, 0) * COALESCE(NEW.PRECO, 0) AS NUMERIC(18,4)), 2);
+    -- A line still without a quantity keeps its stored gross: a discount spread over the order's
+    -- services takes its share off that, never off a zero.
+    IF (UPDATING AND NEW.QTD IS NULL AND OLD.QTD IS NULL) THEN
+      NEW.VLSEM_DESC = COALESCE(OLD.VLSEM_DESC, 0);
+    ELSE
+      NEW.VLSEM_DESC = ROUND(CAST(COALESCE(NEW.QTD, 0) * COALESCE(NEW.PRECO, 0) AS NUMERIC(18,4)), 2);
     IF (NEW.VLSEM_DESC = 0) THEN
       NEW.PERC_DESC = 0;
     ELSE

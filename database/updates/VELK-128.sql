@@ -118,7 +118,8 @@ END^
 SET TERM ; ^
 COMMIT;
 
--- A service line keeps its stored amounts when its quantity, price and discount stay as they are
+-- A service line keeps its stored amounts when its quantity, price and discount stay as they are, and one
+-- without a quantity keeps its stored gross under the order's discount spread
 SET TERM ^ ;
 
 CREATE OR ALTER TRIGGER TBL_SERVICO_VALORES FOR TBL_SERVICO
@@ -139,7 +140,12 @@ BEGIN
   END
   ELSE
   BEGIN
-    NEW.VLSEM_DESC = ROUND(CAST(COALESCE(NEW.QTD, 0) * COALESCE(NEW.PRECO, 0) AS NUMERIC(18,4)), 2);
+    -- A line still without a quantity keeps its stored gross: a discount spread over the order's
+    -- services takes its share off that, never off a zero.
+    IF (UPDATING AND NEW.QTD IS NULL AND OLD.QTD IS NULL) THEN
+      NEW.VLSEM_DESC = COALESCE(OLD.VLSEM_DESC, 0);
+    ELSE
+      NEW.VLSEM_DESC = ROUND(CAST(COALESCE(NEW.QTD, 0) * COALESCE(NEW.PRECO, 0) AS NUMERIC(18,4)), 2);
     IF (NEW.VLSEM_DESC = 0) THEN
       NEW.PERC_DESC = 0;
     ELSE
@@ -158,6 +164,7 @@ BEGIN
 END^
 
 SET TERM ; ^
+
 COMMIT;
 
 -- The level this file brings the database to

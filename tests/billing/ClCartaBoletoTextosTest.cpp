@@ -13,14 +13,15 @@ Dados clDados(int parcelas, int pagaIndice = -1) {
     d.codigo = 500;
     d.numero = "7001";
     d.vencimento = QDate(2026, 3, 20);
-    d.valor = *db::Money::parse("150.5");
+    d.valor = *db::Money::fromStoredText("150.5");
     d.numeroNf = "4455";
     d.cliente = "CLIENTE FACTORING";
     d.contratada = "FOMENTO SUL";
     d.cidadeContratada = "Curitiba";
     for (int i = 0; i < parcelas; ++i)
         d.parcelas << Parcela{QString::number(7001 + i), QDate(2026, 3 + i, 20),
-                              *db::Money::parse(QString::number(100 + i)), i == pagaIndice ? "OK" : "AB"};
+                              *db::Money::fromStoredText(QString::number(100 + i)),
+                              i == pagaIndice ? "OK" : "AB"};
     return d;
 }
 

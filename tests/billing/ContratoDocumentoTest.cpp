@@ -116,10 +116,10 @@ protected:
         contrato.chFiador1 = 7;
         contrato.prazoNotificacaoHoras = 48;
         contrato.multaDevolucao = db::Money::fromInt(2);
-        contrato.jurosMoratorios = *db::Money::parse("1.5");
+        contrato.jurosMoratorios = *db::Money::fromStoredText("1.5");
         contrato.prazoRecompraTitulosHoras = 24;
         contrato.txAdvaloremInferior = db::Money::fromInt(1);
-        contrato.txAdvaloremSuperior = *db::Money::parse("2.25");
+        contrato.txAdvaloremSuperior = *db::Money::fromStoredText("2.25");
         contrato.vlContrato = db::Money::fromInt(50000);
         QDir().mkpath(ContratoDocumento::pasta());
     }
@@ -378,7 +378,7 @@ TEST_F(CtContratoTest, TakesTheContractAsItStandsOnTheEditorsRecord) {
     registro.Edit();
     // Typed on screen, not saved.
     registro.FieldByName("CHCONTRATANTE_REP2").setAsInteger(6);
-    registro.FieldByName("VL_CONTRATO").setAsMoney(*db::Money::parse("1234.5"));
+    registro.FieldByName("VL_CONTRATO").setAsMoney(*db::Money::fromStoredText("1234.5"));
     const ContratoDados dados = ContratoDados::doRegistro(registro);
     EXPECT_EQ(dados.codigo, 1);
     EXPECT_EQ(dados.dtCadastro, QDate(2026, 1, 5));

@@ -249,7 +249,7 @@ TEST_F(FiContratoItensTest, CtrlSOnANewItemLeavesAFreshOneAndSalvarFecharCloses)
             q.FieldByName("DT_VENCIMENTO").setValue(QDate(2026, 12, 31));
             q.FieldByName("TRIBUTADO").setValue("S");
             q.FieldByName("TIPO_RD").setValue(tipo);
-            q.FieldByName("VL_TOTAL").setValue(QVariant::fromValue(*db::Money::parse(valor)));
+            q.FieldByName("VL_TOTAL").setValue(QVariant::fromValue(*db::Money::fromStoredText(valor)));
             input::retype(e->edDescricao, descricao);
         };
         preenche("PRIMEIRO", "D", "80");
@@ -310,7 +310,7 @@ TEST_F(FiContratoItensTest, ADebitBecomesAReceivableOfTheContractAndExcluirMovRe
             EXPECT_EQ(m->Num_Doc, "DDIV-101");
             EXPECT_EQ(m->Historico,
                       QString::fromUtf8("Entrada Contrato Nº. 1 | Item Fatura em aberto Nº. 101"));
-            EXPECT_EQ(m->Valor, *db::Money::parse("100"));
+            EXPECT_EQ(m->Valor, *db::Money::fromStoredText("100"));
             EXPECT_EQ(m->Dt_Faturamento, QDate(2026, 12, 20));
             EXPECT_EQ(m->Cod_Contato, 1);
             EXPECT_EQ(m->Cod_CondPag, 1);
@@ -530,7 +530,8 @@ TEST_F(FiContratoItensTest, EveryItemActionSavesTheContractFirst) {
         clickItem(f, f->spIncluirItem);
     }
     f->qryTabela.FieldByName("CHCONTRATANTE").setValue(1);
-    f->qryTabela.FieldByName("VL_LIMITE_CREDITO").setValue(QVariant::fromValue(*db::Money::parse("777")));
+    f->qryTabela.FieldByName("VL_LIMITE_CREDITO")
+        .setValue(QVariant::fromValue(*db::Money::fromStoredText("777")));
     ModalScript script;
     script.then([&](QDialog* w) {
         auto* e = input::activeAs<TFCadContratoItensLanc>(w);

@@ -9,7 +9,7 @@
 namespace {
 
 db::Money ftM(const char* texto) {
-    return *db::Money::parse(QString::fromLatin1(texto));
+    return *db::Money::fromStoredText(QString::fromLatin1(texto));
 }
 
 struct FtTaxaCaso {

@@ -8,7 +8,7 @@
 namespace {
 
 db::Money rcM(const char* texto) {
-    return *db::Money::parse(QString::fromUtf8(texto));
+    return *db::Money::fromStoredText(QString::fromUtf8(texto));
 }
 
 struct RcEncargosCaso {

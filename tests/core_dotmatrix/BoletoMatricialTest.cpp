@@ -112,7 +112,8 @@ TEST_F(BpBoletoMatricialTest, TheInstructionLineByFineAndInterest) {
     int codigo = 20;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha.toStdString());
-        EXPECT_EQ(instrucaoBoletoMatricial(cem, *db::Money::parse(c.multa), *db::Money::parse(c.juro)),
+        EXPECT_EQ(instrucaoBoletoMatricial(cem, *db::Money::fromStoredText(c.multa),
+                                           *db::Money::fromStoredText(c.juro)),
                   c.linha);
         slip(++codigo, c.multa, c.juro, {"UMA LINHA"});
         const QStringList lines = shown(run(codigo, 341));

@@ -55,6 +55,16 @@ protected:
     TFCadExemplo* editor(int codigo) {
         return open<TFCadExemplo>([codigo](TFCadExemplo& f) { f.Cod_Registro = codigo; });
     }
+    // Runs `sql` through another attachment and commits, as another workstation would.
+    void elsewhere(const QString& sql) {
+        db::Database outra;
+        outra.Open(TModulo::connectParams(copy.mainPath()));
+        db::Transaction t(&outra);
+        db::Query q(&outra, &t);
+        q.setSQL(sql);
+        q.ExecSQL();
+        t.Commit();
+    }
 };
 
 TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
@@ -451,15 +461,7 @@ TEST_F(CadModeloTest, SaveWritesOnlyWhatThisEditChanged) {
     retype(f->edNome, "ana maria");
 
     // Meanwhile another workstation changes the notes of the same record.
-    db::Database outra;
-    outra.Open(TModulo::connectParams(copy.mainPath()));
-    {
-        db::Transaction t(&outra);
-        db::Query q(&outra, &t);
-        q.setSQL("UPDATE TBL_EXEMPLO SET OBS = 'PAGO' WHERE CODIGO = 1");
-        q.ExecSQL();
-        t.Commit();
-    }
+    elsewhere("UPDATE TBL_EXEMPLO SET OBS = 'PAGO' WHERE CODIGO = 1");
     ctrl(f->edNome, Qt::Key_S);
     EXPECT_EQ(exemplos(), QStringList{"1|ANA MARIA|RECIFE|PAGO"});
     EXPECT_EQ(f->edObs->text(), "PAGO"); // the saved record is read back
@@ -554,6 +556,35 @@ TEST_F(CadModeloTest, ASaveTheDatabaseRefusesKeepsTheWindowOpenInEditWithTheType
         ctrl(typed, Qt::Key_Z);
         delete f;
     }
+    EXPECT_TRUE(history().isEmpty());
+}
+
+// Another workstation deletes the record while it is edited: the save is refused, and saving again could
+// only fail again, so closing (by "Fechar" or the window's own close) offers only to drop the changes.
+TEST_F(CadModeloTest, AfterASaveRefusedForADeletedRecordClosingOffersOnlyToDropTheChanges) {
+    const QString descartar =
+        "Este registro foi excluído em outra estação e as alterações não podem ser salvas.";
+    addExemplo(1, "ANA");
+    TFCadExemplo* f = editor(1);
+    retype(f->edNome, "ana maria");
+    elsewhere("DELETE FROM TBL_EXEMPLO WHERE CODIGO = 1");
+    prompter.expect("Registro alterado ou excluído por outro usuário!");
+    ctrl(f->edNome, Qt::Key_S);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+
+    prompter.expect(descartar, "Não");
+    ctrl(f->edNome, Qt::Key_F);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->edNome->text(), "ANA MARIA");
+    prompter.expect(descartar, "Não");
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+
+    prompter.expect(descartar, "Sim");
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(exemplos().isEmpty());
     EXPECT_TRUE(history().isEmpty());
 }
 

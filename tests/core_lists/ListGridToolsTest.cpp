@@ -317,3 +317,51 @@ TEST_F(GridToolsTest, TheListingRequestHoldsTheVisibleColumnsAndTheStatement) {
     EXPECT_EQ(r.colunas.at(0).formato, "");
     EXPECT_EQ(r.colunas.at(2).formato, "");
 }
+
+namespace {
+
+// The list of amounts with "Valor 1" searchable by number.
+class TFLtValoresBusca : public TFLtModelo {
+public:
+    TFLtValoresBusca() : TFLtModelo(spec()) {}
+    static ListSpec spec() {
+        ListSpec s = TFLtValores::Spec();
+        for (ListColumn& c : s.columns)
+            if (c.field == "V1") c.search = SearchKind::WholeNumber;
+        return s;
+    }
+};
+
+} // namespace
+
+// The list's number search reads an amount as the amount boxes do: "1.500" is fifteen hundred and
+// "1.234,56" has cents; a text the boxes refuse ("+5", "1e3") is refused here too.
+TEST_F(GridToolsTest, TheAmountSearchReadsAmountsAsTheBoxesDo) {
+    exec("UPDATE TBL_LT_VALOR SET V1 = 1500 WHERE CODIGO = 3");
+    exec("UPDATE TBL_LT_VALOR SET V1 = 1.5 WHERE CODIGO = 4");
+    exec("UPDATE TBL_LT_VALOR SET V1 = 1234.56 WHERE CODIGO = 5");
+    exec("UPDATE TBL_LT_VALOR SET V1 = -3.25 WHERE CODIGO = 6");
+    auto* f = openList<TFLtValoresBusca>();
+    const int entrada = f->cbCampo->findText("Valor 1");
+    ASSERT_GE(entrada, 0);
+    f->cbCampo->setCurrentIndex(entrada);
+    emit f->cbCampo->activated(entrada);
+    const struct {
+        const char* typed;
+        QList<int> codes; // empty with a refusal
+        bool refused;
+    } cases[] = {
+        {"1.500", {3}, false}, {"1.500,00", {3}, false}, {"1.234,56", {5}, false}, {"1,5", {4}, false},
+        {"1.5", {4}, false},   {"-3,25", {6}, false},    {"+5", {}, true},         {"1e3", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->edValorInteiro->setFocus();
+        // the box takes letters in upper case
+        if (c.refused)
+            prompter.expect("O valor \"" + QString(c.typed).toUpper() + "\" não é um número válido!");
+        typeAndEnter(f->edValorInteiro, c.typed);
+        EXPECT_EQ(prompter.pending(), 0);
+        if (!c.refused) EXPECT_EQ(codes(f), c.codes);
+    }
+}

@@ -8,7 +8,7 @@ using db::Money;
 
 namespace {
 Money m(const char* text) {
-    return *Money::parse(text);
+    return *Money::fromStoredText(text);
 }
 } // namespace
 

@@ -7,7 +7,9 @@
 #include "Transaction.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -576,4 +578,44 @@ TEST_F(ConfiguracaoTest, LookupsTakeASingleMatchKeepTheKeyWhenClearedAndWhenNoth
     EXPECT_EQ(item("CONTA_PD_COMPRA"), "17");
     EXPECT_EQ(item("CONTA_PD_VENDA"), "0");
     EXPECT_EQ(item("BANCO_PD"), "1");
+}
+
+// A paste the number boxes refuse is told, naming the box, as the amount boxes tell it; a paste they take
+// is taken without a word, and a typed key they drop passes silently.
+TEST_F(ConfiguracaoTest, ARefusedPasteIntoANumberBoxSaysWhy) {
+    const struct {
+        QLineEdit* TFConfiguracao::*field;
+        QWidget* TFConfiguracao::*page;
+        const char* pasted;
+        const char* message; // empty: taken
+    } cases[] = {
+        {&TFConfiguracao::edPorcISS, &TFConfiguracao::tsSugeridos, "12,5%",
+         "Valor inválido no campo \"Porc. ISS\": digite apenas números, com até duas casas decimais."},
+        {&TFConfiguracao::edPorcISS, &TFConfiguracao::tsSugeridos, "3,75", ""},
+        {&TFConfiguracao::ceValidadeOrc, &TFConfiguracao::tsSugeridos, "15 dias",
+         "Valor inválido no campo \"Validade p/ Orçamentos\": digite apenas números inteiros."},
+        {&TFConfiguracao::edPeriodo, &TFConfiguracao::tsAgenda, "1,5",
+         "Valor inválido no campo \"Período entre os avisos\": digite apenas números inteiros."},
+    };
+    TFConfiguracao* f = openSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        f->pcConfig->setCurrentWidget(f->*c.page);
+        QLineEdit* box = f->*c.field;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        if (*c.message) prompter.expect(c.message);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(box->text(), *c.message ? QString() : QString(c.pasted));
+    }
+    // typed, the refused key is dropped without a word
+    f->edPorcISS->clear();
+    QTest::keyClicks(f->edPorcISS, "7x");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->edPorcISS->text(), "7");
+    f->CloseForm();
 }

@@ -58,5 +58,5 @@ protected:
                  .arg(baixada ? "S" : "N", baixada ? "'2026-05-02'" : "NULL", baixada ? "1" : "NULL")
                  .arg(codigo));
     }
-    static db::Money dinheiro(const char* texto) { return *db::Money::parse(texto); }
+    static db::Money dinheiro(const char* texto) { return *db::Money::fromStoredText(texto); }
 };

@@ -70,7 +70,7 @@ protected:
         run("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (:COD, "
             ":VALOR, :CONTA, :MOV)",
             {{"COD", p.cod},
-             {"VALOR", QVariant::fromValue(*db::Money::parse(valor))},
+             {"VALOR", QVariant::fromValue(*db::Money::fromStoredText(valor))},
              {"CONTA", conta},
              {"MOV", p.cod}});
         if (p.exclusao == "S")

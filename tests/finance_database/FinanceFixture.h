@@ -21,7 +21,7 @@ protected:
              "'SILVA', 'SILVA', 1, 'F')");
     }
 
-    static db::Money money(const char* text) { return *db::Money::parse(QString::fromUtf8(text)); }
+    static db::Money money(const char* text) { return *db::Money::fromStoredText(QString::fromUtf8(text)); }
 
     static QVariant amount(const char* text) { return QVariant::fromValue(money(text)); }
 

@@ -31,14 +31,14 @@ TEST(Money, ParsesAndFormatsExactly) {
         {"922337203685477,5807", std::numeric_limits<qint64>::max(), "922337203685477,5807", nullptr},
     };
     for (const Case& c : cases) {
-        const auto m = Money::parse(c.text);
+        const auto m = Money::fromStoredText(c.text);
         ASSERT_TRUE(m.has_value()) << c.text;
         EXPECT_EQ(m->units(), c.units) << c.text;
         EXPECT_EQ(m->toString(), QString(c.shortest)) << c.text;
         if (c.twoPlaces) EXPECT_EQ(m->toString(2), QString(c.twoPlaces)) << c.text;
     }
     for (const char* bad : {"", "abc", "1,2,3", "1e3", "inf", "nan", "--1", "12a", "922337203685477,5808"})
-        EXPECT_FALSE(Money::parse(bad).has_value()) << bad;
+        EXPECT_FALSE(Money::fromStoredText(bad).has_value()) << bad;
 }
 
 TEST(Money, DoublesBecomeTheirDecimalText) {
@@ -61,16 +61,17 @@ TEST(Money, DoublesBecomeTheirDecimalText) {
 TEST(Money, ArithmeticIsExactAndRoundsHalfAwayFromZero) {
     Money sum;
     for (int i = 0; i < 10; ++i)
-        sum += *Money::parse("0,1");
+        sum += *Money::fromStoredText("0,1");
     EXPECT_EQ(sum, Money::fromInt(1));
-    EXPECT_EQ((*Money::parse("3,333") * *Money::parse("3")).toString(), QString("9,999"));
-    EXPECT_EQ((*Money::parse("0,0001") * *Money::parse("0,5")).units(), 1); // 0,00005 rounds up
+    EXPECT_EQ((*Money::fromStoredText("3,333") * *Money::fromStoredText("3")).toString(), QString("9,999"));
+    EXPECT_EQ((*Money::fromStoredText("0,0001") * *Money::fromStoredText("0,5")).units(),
+              1); // 0,00005 rounds up
     EXPECT_EQ((Money::fromInt(10) / Money::fromInt(3)).toString(), QString("3,3333"));
     EXPECT_EQ((Money::fromInt(-2) / Money::fromInt(3)).toString(), QString("-0,6667"));
     EXPECT_EQ(Money::fromScaled(12345, -2).toString(), QString("123,45"));
     EXPECT_EQ(Money::fromScaled(1234565, -6).toString(), QString("1,2346"));
     EXPECT_EQ(Money::fromInt(5).scaledTo(2), 500);
-    EXPECT_EQ(Money::parse("2,345")->scaledTo(2), 235);
+    EXPECT_EQ(Money::fromStoredText("2,345")->scaledTo(2), 235);
     EXPECT_THROW(Money::fromInt(1) / Money(), DbError);
     const Money max = Money::fromUnits(std::numeric_limits<qint64>::max());
     EXPECT_THROW(max + Money::fromUnits(1), DbError);
@@ -79,7 +80,7 @@ TEST(Money, ArithmeticIsExactAndRoundsHalfAwayFromZero) {
 }
 
 TEST(Money, TravelsInAVariantAndReadsAsDouble) {
-    const QVariant v = QVariant::fromValue(*Money::parse("12,5"));
+    const QVariant v = QVariant::fromValue(*Money::fromStoredText("12,5"));
     EXPECT_EQ(v.value<Money>().units(), 125000);
     EXPECT_EQ(v.toDouble(), 12.5);
     EXPECT_EQ(v.toString(), QString("12,5"));
@@ -109,8 +110,8 @@ TEST(Money, HalfEvenProductsAndQuotientsRoundTiesToTheEvenFourthDecimal) {
         {"2", "3", true, "0,6667", "0,6667"},            // above half
     };
     for (const Case& c : cases) {
-        const Money a = *Money::parse(c.a);
-        const Money b = *Money::parse(c.b);
+        const Money a = *Money::fromStoredText(c.a);
+        const Money b = *Money::fromStoredText(c.b);
         const Money even = c.divide ? a.dividedHalfEven(b) : a.timesHalfEven(b);
         const Money away = c.divide ? a / b : a * b;
         EXPECT_EQ(even.toString(), QString(c.halfEven)) << c.a << (c.divide ? " / " : " * ") << c.b;

@@ -137,7 +137,7 @@ TEST_F(QueryTest, CalculatedColumnsAreFilledPerRowAndTakeTheirFieldsType) {
     };
     q.Open();
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(q.FieldByName("DOBRO").AsMoney(), *Money::parse("2,51"));
+    EXPECT_EQ(q.FieldByName("DOBRO").AsMoney(), *Money::fromStoredText("2,51"));
     EXPECT_EQ(q.FieldByName("TXT").AsString(), "R1");
     q.Next();
     EXPECT_TRUE(q.FieldByName("DOBRO").IsNull());

@@ -16,7 +16,7 @@ using namespace db;
 namespace {
 
 Money money(const char* text) {
-    return *Money::parse(text);
+    return *Money::fromStoredText(text);
 }
 
 } // namespace

@@ -132,3 +132,61 @@ TEST_F(AmountInputTest, APlainInputOnAnAmountFieldReadsTheSameWay) {
         query->FieldByName("VALOR").setAsMoney(db::Money::fromScaled(12345, -1));
     }
 }
+
+// A plain input on a floating column, or on a NUMERIC of more than four decimals, reads its text through
+// the same reader and keeps every decimal typed: "1.500" is fifteen hundred; "1e9" and "+5" are no amount.
+TEST_F(AmountInputTest, APlainInputOnAFloatingOrSixDecimalColumnReadsTheSameWay) {
+    db.ExecuteImmediate("CREATE TABLE TBL_TAXA (CODIGO INTEGER NOT NULL PRIMARY KEY, TAXA DOUBLE PRECISION, "
+                        "IOF NUMERIC(15,6))");
+    db.ExecuteImmediate("INSERT INTO TBL_TAXA VALUES (1, 7, 7)");
+    db::Transaction t(&db);
+    db::UpdateSql up{"TBL_TAXA", {"CODIGO"}};
+    db::Query q(&db, &t);
+    q.setUpdateObject(&up);
+    q.setSQL("SELECT CODIGO, TAXA, IOF FROM TBL_TAXA");
+    q.Open();
+    q.FieldByName("TAXA").DisplayLabel = "Taxa";
+    q.FieldByName("IOF").DisplayLabel = "IOF";
+    auto* edTaxa = new ui::DbEdit(&window);
+    edTaxa->bind(&q, "TAXA");
+    auto* edIof = new ui::DbEdit(&window);
+    edIof->bind(&q, "IOF");
+    window.layout()->addWidget(edTaxa);
+    window.layout()->addWidget(edIof);
+    processEvents();
+    const struct {
+        const char* text;
+        double stored; // 7 (as before) when refused
+        bool refused;
+    } cases[] = {
+        {"1.500", 1500, false},
+        {"1.234,5678", 1234.5678, false},
+        {"0,000125", 0.000125, false},
+        {"-2,5", -2.5, false},
+        {"1e9", 7, true},
+        {"+5", 7, true},
+        {"1.5000", 7, true},
+    };
+    for (auto [edit, campo] : {std::pair{edTaxa, "TAXA"}, std::pair{edIof, "IOF"}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(campo) + " " + c.text);
+            q.Edit();
+            q.FieldByName(campo).setValue(7.0);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            paste(edit, c.text);
+            if (c.refused)
+                notices.expect("Valor inválido no campo \"" + q.FieldByName(campo).DisplayLabel + "\"!");
+            edDescricao->setFocus();
+            processEvents();
+            EXPECT_EQ(notices.pending(), 0);
+            q.Post();
+            t.CommitRetaining();
+            db::Transaction leitura(&db);
+            db::Query r(&db, &leitura);
+            r.setSQL(QString("SELECT %1 FROM TBL_TAXA WHERE CODIGO = 1").arg(campo));
+            r.Open();
+            EXPECT_DOUBLE_EQ(r.Fields(0).Value().toDouble(), c.stored);
+        }
+    }
+}

@@ -77,7 +77,7 @@ TEST_F(CadKitTest, NewKitSavesItsHeaderBeforeThePickerAndNeedsADescription) {
     EXPECT_EQ(productLines(kit), (QStringList{"1|1|1,25|", "2|1|2,25|"}));
     EXPECT_TRUE(f->gridPecas->isEnabled());
     // The header shows the totals the database keeps.
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("3,50"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("3,50"));
 }
 
 TEST_F(CadKitTest, PickedProductsAlreadyInTheKitAreSkippedAndNewOnesTakeTheRetailPrice) {
@@ -147,7 +147,7 @@ TEST_F(CadKitTest, TypedHeaderAmountsAreSavedAndTheTotalsFollowThem) {
     ctrl(f->findChild<ui::DbEdit*>("VL_FRETE"), Qt::Key_S);
     // 10 - 2 + 25 + 3 + 0,50 and 20 - 5
     EXPECT_EQ(rows(header), QStringList{"10|2|8|25|3|0,5|36,5|20|5|15|51,5"});
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("51,5"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("51,5"));
 
     // A changed line carries the lines' amounts into the header again.
     typeCell(f->gridPecas, "QTD", 0, "2");

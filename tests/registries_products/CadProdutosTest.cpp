@@ -185,7 +185,7 @@ TEST_F(CadProdutosTest, PriceModelRunsOnlyWithTheSwitchOff) {
                                   "PORC_LUCRO_VAREJO, PRECOVENDA"),
                   c.stored);
         // The screen shows what the database keeps.
-        EXPECT_EQ(f->qryTabela.FieldByName("CUSTO_REAL").AsMoney(), *db::Money::parse("10,85"));
+        EXPECT_EQ(f->qryTabela.FieldByName("CUSTO_REAL").AsMoney(), *db::Money::fromStoredText("10,85"));
         f->CloseForm();
     }
 }
@@ -238,7 +238,7 @@ TEST_F(CadProdutosTest, SaveLeavesTheColumnsTheDatabaseKeeps) {
     save(f);
     EXPECT_EQ(produto(7, "NOME, ESTFISICO, ULTCOMPRA, ULTVENDA, PRECOCOMPRA_MEDIO"),
               "OLEO 5W30|5|02/03/2026|03/03/2026|11,25");
-    EXPECT_EQ(f->qryTabela.FieldByName("PRECOCOMPRA_MEDIO").AsMoney(), *db::Money::parse("11,25"));
+    EXPECT_EQ(f->qryTabela.FieldByName("PRECOCOMPRA_MEDIO").AsMoney(), *db::Money::fromStoredText("11,25"));
 }
 
 TEST_F(CadProdutosTest, BarcodeCheckedWhenTypedAndAtSave) {

@@ -162,7 +162,7 @@ TEST_F(LtProdutoTest, ColumnsShowTheSituationAndTheStockValues) {
         EXPECT_EQ(cells(f, c.codigo, shown), c.cells);
     }
     EXPECT_EQ(f->qryPrincipal.Locate("CODIGO", 1), true);
-    EXPECT_EQ(f->qryPrincipal.FieldByName("CQTD_VAREJO").AsMoney(), *db::Money::parse("0,86"));
+    EXPECT_EQ(f->qryPrincipal.FieldByName("CQTD_VAREJO").AsMoney(), *db::Money::fromStoredText("0,86"));
 
     // Inactive rows on light 3-D; "U" and empty drawn as an active row.
     for (int col : {0, column(f, "Sit."), grid(f)->columnCount() - 1}) {

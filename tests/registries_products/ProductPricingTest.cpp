@@ -8,7 +8,7 @@ namespace {
 using db::Money;
 
 Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
+    return *Money::fromStoredText(QString::fromLatin1(text));
 }
 
 struct PriceCase {

@@ -79,8 +79,8 @@ TEST(CPrComissaoTest, RoundsTheDecimalValues) {
         {"99,999", "50", "50"},                                               // price first to 100,00
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPrComissao(*db::Money::parse(c.preco), *db::Money::parse(c.perc)),
-                  *db::Money::parse(c.esperado))
+        EXPECT_EQ(CPrComissao(*db::Money::fromStoredText(c.preco), *db::Money::fromStoredText(c.perc)),
+                  *db::Money::fromStoredText(c.esperado))
             << c.preco << " x " << c.perc;
 }
 

@@ -65,7 +65,7 @@ TEST_F(SaleTest, NewSaleTakesItsDefaultsAndItsKindFromTheWindowsMode) {
         save(f);
         typeAndLeave(f->edCliente, "MAR", f->edDescricaoCurta);
         EXPECT_EQ(f->Tipo_Preco, QString("A"));
-        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5.56"));
+        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::fromStoredText("5.56"));
         prompter.expect(requiredMessage("Cond. de Pag."));
         save(f);
         typeAndLeave(f->edCondPag, "30 DIAS", f->edDescricaoCurta);

@@ -109,7 +109,7 @@ TEST_F(CompraHandOffsTest, GeraMovFillsTodayFirstAndHandsThePurchasesValuesThenS
         EXPECT_EQ(m->Tipo_DC, "D");
         EXPECT_EQ(m->Num_Doc, "CP-57");
         EXPECT_EQ(m->Historico, "Compra Nº. 57");
-        EXPECT_EQ(m->Valor, *db::Money::parse(total));
+        EXPECT_EQ(m->Valor, *db::Money::fromStoredText(total));
         EXPECT_EQ(m->Dt_Faturamento, QDate(2024, 5, 20));
         EXPECT_FALSE(m->Dt_Baixa.isValid());
         EXPECT_EQ(m->Cod_Contato, 10);

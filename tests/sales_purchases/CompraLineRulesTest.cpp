@@ -114,7 +114,7 @@ TEST_F(CompraLineRulesTest, RefusalsLeaveTheLineUnstoredInItsState) {
     EXPECT_FALSE(post());
     q.FieldByName("QTD").setValue(2);
     q.FieldByName("VL_UNIT").setAsMoney(db::Money::fromInt(10));
-    q.FieldByName("VL_DESC").setAsMoney(*db::Money::parse("20.01"));
+    q.FieldByName("VL_DESC").setAsMoney(*db::Money::fromStoredText("20.01"));
     prompter.expect(PurchaseLineRules::kDescMaior);
     EXPECT_FALSE(post());
     EXPECT_EQ(q.State(), db::DataSetState::Insert);

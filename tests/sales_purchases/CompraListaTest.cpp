@@ -298,7 +298,7 @@ TEST_F(HigieneCompraQueryTest, TheBuiltStatementSelectsBySupplierPeriodAndValueN
         change(c);
         return c;
     };
-    const auto m = [](const char* t) { return db::Money::parse(t).value(); };
+    const auto m = [](const char* t) { return db::Money::fromStoredText(t).value(); };
     const struct {
         const char* nome;
         C c;

@@ -328,7 +328,7 @@ TEST_F(LtVendaTest, TheListWritesOnlyTheMovementLinkAndPaidState) {
     f->qryPrincipal.FieldByName("PAG").setValue("S");
     f->qryPrincipal.FieldByName("DATAPAG").setValue(QDate(2024, 5, 20));
     f->qryPrincipal.FieldByName("OBS").setValue("DA LISTA");
-    f->qryPrincipal.FieldByName("VLTOTAL").setValue(QVariant::fromValue(*db::Money::parse("1.00")));
+    f->qryPrincipal.FieldByName("VLTOTAL").setValue(QVariant::fromValue(*db::Money::fromStoredText("1.00")));
     f->qryPrincipal.Post();
     f->ibtPrincipal.CommitRetaining();
     EXPECT_EQ(rows("select PAG, DATAPAG, OBS, NUM_NF from TBL_VENDA where CODIGO = 3"),

@@ -90,7 +90,7 @@ TEST_F(SaleListingTest, TheBuiltStatementSelectsBySaleKindCustomerPeriodAndValue
         change(c);
         return SaleListingQuery::build(c);
     };
-    const auto m = [](const char* t) { return db::Money::parse(t).value(); };
+    const auto m = [](const char* t) { return db::Money::fromStoredText(t).value(); };
     const OrderReportQuery::Period maio{QDate(2024, 5, 1), QDate(2024, 5, 31)};
     const struct {
         const char* nome;
@@ -276,7 +276,7 @@ TEST_F(SaleListingTest, TheListingPrintsCountSumAndHeading) {
 }
 
 TEST(SaleListingSum, EachValueIsRoundedBeforeItIsAdded) {
-    const auto m = [](const char* t) { return db::Money::parse(t).value(); };
+    const auto m = [](const char* t) { return db::Money::fromStoredText(t).value(); };
     EXPECT_EQ(TFImpVenda::valorVenda(m("10,005"), m("0,004"), m("1,015")), m("8,99"));
 }
 

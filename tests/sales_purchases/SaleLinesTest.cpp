@@ -32,11 +32,13 @@ bool posts(db::Query& q) {
 } // namespace
 
 TEST(SaleLineRules, PickerDiscountAndProductText) {
-    EXPECT_EQ(SaleLineRules::pickerDiscount(*db::Money::parse("10"), *db::Money::parse("33.33")),
-              *db::Money::parse("3.33"));
-    EXPECT_EQ(SaleLineRules::pickerDiscount(*db::Money::parse("5.555"), *db::Money::parse("10.005")),
-              *db::Money::parse("0.56"));
-    auto m = [](const char* v) { return QVariant::fromValue(*db::Money::parse(v)); };
+    EXPECT_EQ(
+        SaleLineRules::pickerDiscount(*db::Money::fromStoredText("10"), *db::Money::fromStoredText("33.33")),
+        *db::Money::fromStoredText("3.33"));
+    EXPECT_EQ(SaleLineRules::pickerDiscount(*db::Money::fromStoredText("5.555"),
+                                            *db::Money::fromStoredText("10.005")),
+              *db::Money::fromStoredText("0.56"));
+    auto m = [](const char* v) { return QVariant::fromValue(*db::Money::fromStoredText(v)); };
     EXPECT_EQ(SaleLineRules::productText("LONA", "M", {m("2"), m("1.5"), QVariant()}),
               QString("LONA 2,000 x 1,500 (M)"));
     EXPECT_EQ(SaleLineRules::productText("LONA", "M", {QVariant(), m("1.2"), m("0")}),
@@ -73,8 +75,8 @@ TEST_F(SaleLinesTest, EveryPostOfALineMeetsTheRules) {
             q.Edit();
         }
         q.FieldByName("CHPRODUTO").setAsInteger(c.product);
-        q.FieldByName("QTD").setAsMoney(*db::Money::parse(c.qtd));
-        q.FieldByName("VL_DESC").setAsMoney(*db::Money::parse(c.desc));
+        q.FieldByName("QTD").setAsMoney(*db::Money::fromStoredText(c.qtd));
+        q.FieldByName("VL_DESC").setAsMoney(*db::Money::fromStoredText(c.desc));
         if (c.refusal) prompter.expect(c.refusal);
         EXPECT_EQ(posts(q), c.refusal == nullptr);
     }
@@ -351,7 +353,8 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         // the salesperson picked in the grid brings its percentage
         QTest::mouseClick(d->spEditarVend, Qt::LeftButton);
         inline_rows::pickName(g, "VENDEDOR B");
-        EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("7.5"));
+        EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(),
+                  *db::Money::fromStoredText("7.5"));
         EXPECT_TRUE(cell(0, "PERC_COMISSAO").startsWith("7,5")) << cell(0, "PERC_COMISSAO").toStdString();
         QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
         // durable at once, the total shown again
@@ -364,7 +367,8 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         // a new row: the sale's value as its base, its percentage typed over the salesperson's
         QTest::mouseClick(d->spIncluirVend, Qt::LeftButton);
         inline_rows::pickName(g, "VENDEDOR A");
-        EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("5"));
+        EXPECT_EQ(f->qryvendedoresitens.FieldByName("PERC_COMISSAO").AsMoney(),
+                  *db::Money::fromStoredText("5"));
         inline_rows::typeCell(g, "PERC_COMISSAO", "12,5");
         QTest::mouseClick(d->spSalvarVend, Qt::LeftButton);
         EXPECT_EQ(rows("select CHVENDEDOR, PERC_COMISSAO, VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA "
@@ -389,7 +393,7 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
         QTest::mouseClick(d->spFecharVend, Qt::LeftButton);
     });
     QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_COMISSAO_VEND").AsMoney(), *db::Money::parse("7.5"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_COMISSAO_VEND").AsMoney(), *db::Money::fromStoredText("7.5"));
     EXPECT_EQ(prompter.pending(), 0);
 }
 
@@ -490,7 +494,7 @@ TEST_F(SaleLinesTest, AKitWritesAllItsLinesThroughTheRulesOrNone) {
         (QStringList{"1.10|0.40|0.70", "0.00|0.00|0.00"}));
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 2);
     // 3 x 2,25 - 0,75 + 1,10 + 0,40 + 0,70 and 1,25
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("9.45"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("9.45"));
     delete f;
 
     f = openSale(2);

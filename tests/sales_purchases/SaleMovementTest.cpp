@@ -76,7 +76,7 @@ TEST_F(SaleMovementTest, GeraMovHandsTheSalesValuesAndShowsTheLinkItGot) {
         EXPECT_EQ(m->Tipo_DC, QString("C"));
         EXPECT_EQ(m->Num_Doc, QString("VD-57"));
         EXPECT_EQ(m->Historico, QString("Entrada Venda Nº. 57"));
-        EXPECT_EQ(m->Valor, *db::Money::parse("100.01"));
+        EXPECT_EQ(m->Valor, *db::Money::fromStoredText("100.01"));
         EXPECT_EQ(m->Dt_Faturamento, QDate(2024, 5, 15));
         EXPECT_FALSE(m->Dt_Baixa.isValid()) << "not paid: not settled";
         EXPECT_EQ(m->Cod_Contato, 1);

@@ -111,7 +111,7 @@ TEST_F(SalePaidSellerTest, TheSalespeopleWindowRefusesToDeleteOrChangeAPaidRow) 
             ASSERT_EQ(prompter.shown.size(), shown + 1) << "one message, no question";
             EXPECT_EQ(v.State(), db::DataSetState::Browse);
             EXPECT_EQ(v.FieldByName("CHVENDEDOR").AsInteger(), 5);
-            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("30"));
+            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::fromStoredText("30"));
         }
 
         // row 2, open when read, paid elsewhere meanwhile

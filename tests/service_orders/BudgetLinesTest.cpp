@@ -72,7 +72,7 @@ protected:
         for (const char* name : {"VLPECA", "VL_DESC_PECA", "VLTOTAL_PROD", "VLSERVICO", "VLTOTAL"})
             EXPECT_EQ(
                 f->qryTabela.FieldByName(name).AsMoney(),
-                db::Money::parse(
+                db::Money::fromStoredText(
                     scalar(QString("select %1 from TBL_ORCAMENTO where CODIGO = 1").arg(name)).toString()))
                 << name;
     }
@@ -91,7 +91,7 @@ protected:
 TEST(BudgetLineRulesTest, ProductTextShowsTheMeasuresRoundedInTheLocale) {
     ScopeExit restore{[previous = QLocale()] { QLocale::setDefault(previous); }};
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    auto m = [](const char* v) { return QVariant::fromValue(*db::Money::parse(v)); };
+    auto m = [](const char* v) { return QVariant::fromValue(*db::Money::fromStoredText(v)); };
     const struct {
         QVariantList medidas;
         QString expected;
@@ -100,8 +100,8 @@ TEST(BudgetLineRulesTest, ProductTextShowsTheMeasuresRoundedInTheLocale) {
                  {{QVariant(), QVariant(), QVariant()}, "CHAPA"}};
     for (const auto& c : cases)
         EXPECT_EQ(BudgetLineRules::produtoTexto("CHAPA", "M", c.medidas), c.expected);
-    EXPECT_EQ(BudgetLineRules::descontoListado(db::Money::fromInt(10), *db::Money::parse("12.345")),
-              *db::Money::parse("1.24"));
+    EXPECT_EQ(BudgetLineRules::descontoListado(db::Money::fromInt(10), *db::Money::fromStoredText("12.345")),
+              *db::Money::fromStoredText("1.24"));
 }
 
 TEST_F(BudgetLinesTest, ListingsAddEachItemOnceWithTheCustomersPriceAndDiscount) {
@@ -165,8 +165,8 @@ TEST_F(BudgetLinesTest, LineRulesRefuseDuplicatesZeroQuantitiesAndLargeDiscounts
     EXPECT_FALSE(postLine(f, pecas, [](db::Query& q) {
         q.FieldByName("CHPRODUTO").setValue(1);
         q.FieldByName("QTD").setAsMoney(db::Money::fromInt(2));
-        q.FieldByName("PRECO").setAsMoney(*db::Money::parse("1.25"));
-        q.FieldByName("VL_DESC").setAsMoney(*db::Money::parse("2.51"));
+        q.FieldByName("PRECO").setAsMoney(*db::Money::fromStoredText("1.25"));
+        q.FieldByName("VL_DESC").setAsMoney(*db::Money::fromStoredText("2.51"));
     }));
     EXPECT_EQ(scalar("select count(*) from TBL_PECA_OR").toInt(), 1);
 
@@ -352,7 +352,7 @@ TEST_F(BudgetLinesTest, ServiceWindowTakesTheCataloguePriceAndAcceptsTheSameServ
             typeAndGo(lookupEdit(e->editor, "edServico"), "ALIN", e->editor->edVlDesc);
             EXPECT_EQ(f->qryServicoOr().FieldByName("CHSERVICOP").AsInteger(), 2);
             EXPECT_EQ(f->qryServicoOr().FieldByName("QTD").AsMoney(), db::Money::fromInt(1));
-            EXPECT_EQ(f->qryServicoOr().FieldByName("PRECO").AsMoney(), *db::Money::parse("55.5"));
+            EXPECT_EQ(f->qryServicoOr().FieldByName("PRECO").AsMoney(), *db::Money::fromStoredText("55.5"));
             EXPECT_EQ(e->edGrupo->text(), QString("SUSPENSAO"));
             QTest::mouseClick(e->spOk, Qt::LeftButton);
             EXPECT_EQ(f->qryServicoOr().State(), db::DataSetState::Insert);

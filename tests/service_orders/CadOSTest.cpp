@@ -34,7 +34,7 @@ TEST_F(OSTest, NewOrderTakesItsDefaultsAndIsCheckedInOrderOnItsFirstSaveOnly) {
     for (const char* name : {"TIPO_DESC", "TIPO_SAIDA"})
         EXPECT_EQ(column(f, name).toString(), QString("V")) << name;
     EXPECT_EQ(column(f, "AGRUPA_SERV_MEC").toString(), QString("S"));
-    EXPECT_EQ(f->qryTabela.FieldByName("PERC_ISS").AsMoney(), *db::Money::parse("5.5"));
+    EXPECT_EQ(f->qryTabela.FieldByName("PERC_ISS").AsMoney(), *db::Money::fromStoredText("5.5"));
     EXPECT_EQ(column(f, "CHUSUARIO").toInt(), 1);
     EXPECT_FALSE(column(f, "CHVENDEDOR").isValid());
     EXPECT_TRUE(f->edPlaca->edLookup->hasFocus());

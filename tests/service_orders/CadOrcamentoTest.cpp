@@ -46,7 +46,7 @@ TEST_F(BudgetTest, NewBudgetTakesItsDefaultsAndIsCheckedInFieldOrder) {
     EXPECT_EQ(value(f, "TIPO_DESC").toString(), QString("V"));
     for (const char* name : {"VL_DESC", "VL_DESC_FINAL", "PERC_DESC"})
         EXPECT_EQ(f->qryTabela.FieldByName(name).AsMoney(), db::Money()) << name;
-    EXPECT_EQ(f->qryTabela.FieldByName("PERC_ISS").AsMoney(), *db::Money::parse("2.5"));
+    EXPECT_EQ(f->qryTabela.FieldByName("PERC_ISS").AsMoney(), *db::Money::fromStoredText("2.5"));
     EXPECT_EQ(value(f, "CHUSUARIO").toInt(), 1);
     EXPECT_FALSE(value(f, "CH_COD_VENDEDOR").isValid()); // an administrator picks the seller
     EXPECT_EQ(f->pnStatus->text(), QString("O.S Não Gerada"));
@@ -57,7 +57,7 @@ TEST_F(BudgetTest, NewBudgetTakesItsDefaultsAndIsCheckedInFieldOrder) {
     typeAndLeave(f->edCliente, "MAR", f->edKM);
     EXPECT_EQ(value(f, "CHCLIENTE").toInt(), 1);
     EXPECT_EQ(f->Tipo_Preco, QString("A"));
-    EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5.56"));
+    EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::fromStoredText("5.56"));
     prompter.expect(requiredMessage("Placa"));
     saveBudget(f);
     typeAndLeave(f->edPlaca, "xyz", f->edKM);

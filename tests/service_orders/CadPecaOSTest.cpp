@@ -1,8 +1,12 @@
+#include "Database.h"
 #include "DbCurrencyEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "LookupFieldU.h"
+#include "ModuloU.h"
 #include "PartLinesFixture.h"
+#include "Transaction.h"
 #include "WindowInput.h"
 
 #include <QGroupBox>
@@ -254,7 +258,7 @@ TEST_F(PartLinesTest, TheOrderOpensItsPartLinesWithTheCustomerTermsAndShowsTheNe
         EXPECT_EQ(f->Cod_OS, 1);
         EXPECT_EQ(f->Cod_Cliente, 1);
         EXPECT_EQ(f->Tipo_Preco, QString("A"));
-        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::parse("5,56"));
+        EXPECT_EQ(f->Perc_Desc_Produto, *db::Money::fromStoredText("5,56"));
         line(1, 2, "1", "90");
         f->close();
     });
@@ -302,4 +306,51 @@ TEST_F(PartLinesTest, SearchesWithoutResultNotifyAndTheHistoriesOpenOnlyWhenRegi
     });
     QTest::mouseClick(f->sbHistVenda, Qt::LeftButton);
     EXPECT_EQ(cliente.toInt(), 1);
+}
+
+// Two workstations add the same product to one order at once. The other one inserts and commits between
+// this window's duplicate check and its insert: it must wait for this order's turn (here it gives up at
+// once), so the order keeps one line of the product; retrying afterwards it finds the line counted.
+TEST_F(PartLinesTest, TwoWorkstationsAddingTheSameProductToAnOrderAtOnceLeaveOneLine) {
+    db::Database outra;
+    outra.Open(TModulo::connectParams(copy.mainPath()));
+    auto outraInsere = [&]() -> QString {
+        db::Transaction t(&outra);
+        t.setLockTimeout(0);
+        try {
+            db::Query q(&outra, &t);
+            q.setSQL("select count(*) from TBL_PECA where CHOS = 1 and CHPRODUTO = 3");
+            q.Open();
+            if (q.Fields(0).AsInteger() > 0) return "já inserido";
+            q.Close();
+            q.setSQL(
+                "INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (GEN_ID(COD_PECA_OS, 1), "
+                "1, 3, 1, 30)");
+            q.ExecSQL();
+            t.Commit();
+            return "inserido";
+        } catch (const db::DbError& e) {
+            return e.isUpdateConflict() ? "esperando" : e.message();
+        }
+    };
+    ModalScript modal;
+    TFCadPecaOS* f = openLines(1);
+    QString outraViu;
+    // the other workstation's turn comes while this window stores its new line, after its check
+    const int chos = f->qryTabela.FieldByName("CHOS").Index();
+    QObject::connect(&f->qryTabela, &db::Query::fieldChanged, f, [&](int campo) {
+        if (campo == chos && outraViu.isEmpty()) outraViu = outraInsere();
+    });
+    modal.then([&](QDialog* w) {
+        auto* e = input::activeAs<TFCadAuxPecaOS>(w);
+        type(lookupEdit(e, "edCodBarra"), "789003");
+        QTest::keyClick(lookupEdit(e, "edCodBarra"), Qt::Key_Return);
+        QTest::mouseClick(e->spCancela, Qt::LeftButton);
+    });
+    QTest::keyClick(f->Grade, Qt::Key_Insert);
+    EXPECT_EQ(outraViu, "esperando");
+    EXPECT_EQ(lines(1), QStringList{"3|1|30||1"});
+    EXPECT_EQ(outraInsere(), "já inserido");
+    EXPECT_EQ(lines(1), QStringList{"3|1|30||1"});
+    EXPECT_EQ(total(1), "30");
 }

@@ -54,7 +54,7 @@ TEST_F(DocumentSpreadTest, RefusalsWriteNothing) {
     // a services discount above the services total
     prompter.expect("Vl. Desc. Serv.: não pode ser maior que o Vl.Total!");
     EXPECT_FALSE(DocumentSpread(TFCadDescos::Tipo(), 1)
-                     .run("vldesc_serv", *db::Money::parse("50,01"), "Vl. Desc. Serv.:"));
+                     .run("vldesc_serv", *db::Money::fromStoredText("50,01"), "Vl. Desc. Serv.:"));
     EXPECT_TRUE(DocumentSpread(TFCadDescos::Tipo(), 1).run("vldesc_serv", db::Money::fromInt(50), "x"));
     EXPECT_EQ(column("TBL_SERVICO", "VL_DESC"), (QStringList{"40.00", "10.00"}));
 
@@ -129,4 +129,44 @@ TEST_F(DocumentSpreadTest, OrderButtonsOpenTheDialogAndTheEditorShowsTheSum) {
     QTest::mouseClick(f->sb_vldesc_serv, Qt::LeftButton);
     EXPECT_EQ(column("TBL_SERVICO", "VL_DESC"), (QStringList{"8.00", "2.00"}));
     EXPECT_EQ(f->qryTabela.FieldByName("VL_DESC_SERV").AsMoney().toString(2), "10,00");
+}
+
+// An old service line stored without a quantity takes its share of the services discount off its stored
+// gross: 19,00 over 40,00 and 150,00 leaves 36,00 and 135,00, and the order's services 171,00.
+TEST_F(DocumentSpreadTest, AnOldServiceLineWithoutAQuantityKeepsItsGrossUnderTheDiscount) {
+    FormRegistry::add<TFCadDescos>(0);
+    order(3);
+    exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO) VALUES (31, 3, 1, 1, 40)");
+    // written before the line's amounts were kept from its quantity and price
+    exec("ALTER TRIGGER TBL_SERVICO_VALORES INACTIVE");
+    exec("INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VLSEM_DESC, PERC_DESC, VLCOM_DESC, "
+         "VLTOTAL, VLCOMISSAO) VALUES (32, 3, 1, NULL, NULL, 150, 0, 150, 150, 0)");
+    exec("ALTER TRIGGER TBL_SERVICO_VALORES ACTIVE");
+    ASSERT_EQ(header("TBL_OS where CODIGO = 3", "VLSERVICO"), "190.00");
+    TFCadOS* f = open(false, 3);
+    // "Vl. Desc. Serv." with the amount typed in its dialog
+    auto desconto = [f](const QString& valor) {
+        ModalScript modal;
+        modal.then([valor](QDialog* w) {
+            auto* d = qobject_cast<TFCadDescos*>(w);
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            d->ed_valor->selectAll();
+            QTest::keyClicks(d->ed_valor, valor);
+            QTest::keyClick(d->ed_valor, Qt::Key_Return);
+        });
+        QTest::mouseClick(f->sb_vldesc_serv, Qt::LeftButton);
+    };
+    desconto("19");
+    EXPECT_EQ(rows("select CODIGO, VLSEM_DESC, VL_DESC, VLCOM_DESC, VLTOTAL from TBL_SERVICO where CHOS = 3 "
+                   "order by CODIGO"),
+              (QStringList{"31|40|4|36|36", "32|150|15|135|135"}));
+    EXPECT_EQ(header("TBL_OS where CODIGO = 3", "VLTOTAL_SERV"), "171.00");
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL_SERV").AsMoney().toString(2), "171,00");
+
+    // the spread undone: the old line is whole again
+    desconto("0");
+    EXPECT_EQ(rows("select VLCOM_DESC from TBL_SERVICO where CHOS = 3 order by CODIGO"),
+              (QStringList{"40", "150"}));
+    EXPECT_EQ(header("TBL_OS where CODIGO = 3", "VLTOTAL_SERV"), "190.00");
 }

@@ -124,7 +124,7 @@ TEST_F(MovementHandOffTest, GeraMovSavesTheOrderAndPrefillsANewMovementThenShows
         EXPECT_EQ(m->Tipo_DC, QString("C"));
         EXPECT_EQ(m->Num_Doc, QString("OS-55"));
         EXPECT_EQ(m->Historico, QString("Entrada O.S. Nº. 55"));
-        EXPECT_EQ(m->Valor, *db::Money::parse("100.01"));
+        EXPECT_EQ(m->Valor, *db::Money::fromStoredText("100.01"));
         EXPECT_EQ(m->Dt_Faturamento, QDate(2024, 5, 20)); // the empty billing date became today
         EXPECT_EQ(m->Dt_Baixa, QDate(2024, 3, 5));        // paid without movement: born settled
         EXPECT_EQ(m->Cod_Contato, 1);

@@ -219,7 +219,7 @@ TEST(NFeRequestCheckRules, ProductChecksInOrder) {
         {"PIS 03 with 0,30", "S",
          [](NFeProduto& x) {
              x.cstPis = "03";
-             x.aliquotaPis = *db::Money::parse("0.30");
+             x.aliquotaPis = *db::Money::fromStoredText("0.30");
          },
          QString()},
         {"PIS 03 with 0", "S", [](NFeProduto& x) { x.cstPis = "03"; },

@@ -293,7 +293,7 @@ TEST_F(OrderActionsTest, KitGoesOnlyIntoAnOrderWithoutLinesOrNFeWithTheKitsOwnVa
     // 2 x 10,10 - 1 + 3 + 0,40 + 0,70, 80 and 1,5 x 40 - 5
     EXPECT_EQ(rows("select CAST(VLTOTAL AS VARCHAR(20)) from TBL_OS where CODIGO = 2"),
               QStringList{"158.30"});
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("158.30"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("158.30"));
 }
 
 TEST_F(OrderActionsTest, ARefusedKitLineTakesBackTheWholeKit) {

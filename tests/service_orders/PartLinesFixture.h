@@ -80,7 +80,7 @@ protected:
         f->Cod_OS = order;
         f->Cod_Cliente = 1;
         f->Tipo_Preco = tipoPreco;
-        f->Perc_Desc_Produto = *db::Money::parse(perc);
+        f->Perc_Desc_Produto = *db::Money::fromStoredText(perc);
         f->show();
         f->activateWindow();
         (void)QTest::qWaitForWindowActive(f);

@@ -69,7 +69,7 @@ protected:
         EXPECT_FALSE(f->Refused());
         f->Cod_OS = order;
         f->Cod_Mecanico = mecanico;
-        f->Perc_Desc_Servico = *db::Money::parse(perc);
+        f->Perc_Desc_Servico = *db::Money::fromStoredText(perc);
         f->show();
         f->activateWindow();
         (void)QTest::qWaitForWindowActive(f);

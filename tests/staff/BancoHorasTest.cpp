@@ -114,7 +114,7 @@ TEST_F(StaffBancoTest, SettingsWindowCreatesRowOneAndAsksOnClosing) {
     p->qryTabela.FieldByName("CALC_AUTOM_SALARIO").setAsString("S");
     p->qryTabela.FieldByName("QTD_SALARIO").setAsInteger(2);
     click(p->salario.btnCalcula);
-    EXPECT_EQ(p->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::parse("2825"));
+    EXPECT_EQ(p->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::fromStoredText("2825"));
 }
 
 TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
@@ -239,8 +239,8 @@ TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {
     EXPECT_EQ(rows("select cast(HR_INI as varchar(13)), cast(HR_FIM as varchar(13)) from TBL_BANCOHORAS "
                    "where CH_COD_FUNC_PGT = 1"),
               QStringList{"22:00:00.0000|06:00:00.0000"});
-    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::parse("8"));
-    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_FORA").AsMoney(), *db::Money::parse("1,5"));
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::fromStoredText("8"));
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_FORA").AsMoney(), *db::Money::fromStoredText("1,5"));
 
     // The list opened from the pay record shows only its entries; closing it shows the new totals.
     {
@@ -254,7 +254,7 @@ TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {
         });
         click(p->btnLocalizaBancoHoras);
     }
-    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::parse("10"));
+    EXPECT_EQ(p->qryTabela.FieldByName("QTD_HORAS_EXTRA_NORM").AsMoney(), *db::Money::fromStoredText("10"));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(StaffPgtTest, CalculaTakesTheSettingsOrTheTypedUnit) {
     const int key = f->keyField().AsInteger();
     EXPECT_GT(key, 0);
     EXPECT_EQ(valor(f, "VL_UNIT_SALARIO"), "1000");
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::parse("1500"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::fromStoredText("1500"));
     EXPECT_EQ(f->salario.edTotal->text(), "1.500,00");
     save(f->salario.edQuantidade);
     EXPECT_EQ(rows(QString("select cast(QTD_SALARIO as varchar(20)), cast(VL_UNIT_SALARIO as varchar(20)), "
@@ -145,17 +145,17 @@ TEST_F(StaffPgtTest, CalculaTakesTheSettingsOrTheTypedUnit) {
     click(f->salario.cbAutomatico);
     retype(f->salario.edUnitario, "800");
     click(f->salario.btnCalcula);
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_UNIT_SALARIO").AsMoney(), *db::Money::parse("800"));
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::parse("1200"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_UNIT_SALARIO").AsMoney(), *db::Money::fromStoredText("800"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::fromStoredText("1200"));
     // A component not ticked keeps its total; its automatic unit is still copied.
     f->qryTabela.FieldByName("CALC_AUTOM_TRANSPORTE").setAsString("S");
     f->qryTabela.FieldByName("QTD_VALE_TRANSP").setAsInteger(22);
     f->Calcula(f->transporte);
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_UNIT_TRANSPORTE").AsMoney(), *db::Money::parse("4,35"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_UNIT_TRANSPORTE").AsMoney(), *db::Money::fromStoredText("4,35"));
     EXPECT_EQ(f->qryTabela.FieldByName("VL_TRANSPORTE").AsMoney(), db::Money());
     f->qryTabela.FieldByName("TRANSPORTE").setAsString("S");
     f->Calcula(f->transporte);
-    EXPECT_EQ(f->qryTabela.FieldByName("VL_TRANSPORTE").AsMoney(), *db::Money::parse("95,70"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VL_TRANSPORTE").AsMoney(), *db::Money::fromStoredText("95,70"));
 }
 
 TEST_F(StaffPgtTest, CalculaWithoutSettingsGivesZero) {

@@ -55,7 +55,7 @@ TEST(CalculoPgtTest, WeeklyTime) {
 
 TEST(CalculoPgtTest, ComponentUnitAndTotal) {
     using db::Money;
-    const auto m = [](const char* text) { return *Money::parse(text); };
+    const auto m = [](const char* text) { return *Money::fromStoredText(text); };
     struct Case {
         Money quantidade, digitado;
         bool automatico;

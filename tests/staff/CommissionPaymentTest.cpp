@@ -223,7 +223,7 @@ TEST_F(CmPaymentTest, ListsRemovesGeneratesAndDeletesTheMovement) {
             EXPECT_EQ(m->Tipo_DC, "D");
             EXPECT_EQ(m->Num_Doc, "CF-1");
             EXPECT_EQ(m->Historico, "Comissão " + Termo_Profissional + ": Nº. 1");
-            EXPECT_EQ(m->Valor, *db::Money::parse("15"));
+            EXPECT_EQ(m->Valor, *db::Money::fromStoredText("15"));
             EXPECT_EQ(m->Cod_Contato, 601);
             EXPECT_EQ(m->Cod_CondPag, 2);
             EXPECT_EQ(m->Origem, 8);
@@ -315,6 +315,73 @@ TEST_F(CmPaymentTest, TwoEditorsTyingTheSameRowTheSecondSkipsIt) {
     EXPECT_EQ(payment(2), QStringList{"|N|5"});
     a->close();
     b->close();
+}
+
+// Every row chosen went to another payment while the picker was open: nothing is left to pay, so no empty
+// payment is saved. A new payment comes back on screen unsaved, as typed; a saved one stays as it was.
+TEST_F(CmPaymentTest, AListingThatFindsEveryChosenRowTakenSavesNoEmptyPayment) {
+    exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO) VALUES (2, 601, 1, 1)");
+    // the picker shows the open rows; the first is taken by payment 1 before OK
+    auto tomaPrimeira = [&](ModalScript& script) {
+        script.then([&](QDialog* w) {
+            auto* p = qobject_cast<TFSelecServFunc*>(w);
+            ASSERT_NE(p, nullptr);
+            const QString chave = p->qryLista.FieldByName("CODIGO").AsString();
+            {
+                db::Transaction t(&Modulo->Conect);
+                EXPECT_TRUE(CommissionTies(t, CommissionSource::servFunc()).tie(1, {chave}).isEmpty());
+                t.Commit();
+            }
+            p->Grade->setFocus();
+            p->Grade->setCurrentIndex(p->Grade->model()->index(0, 1));
+            QTest::keyClick(p->Grade, Qt::Key_Space);
+            QTest::mouseClick(p->spOk, Qt::LeftButton);
+        });
+    };
+    const QString pagamentos = "select CODIGO from TBL_COMISSAOFUNC order by CODIGO";
+    const QStringList antes = rows(pagamentos);
+
+    auto* f = novo<TFCadComissaoFunc>();
+    f->qryTabela.FieldByName("CHFUNCIONARIO").setValue(601);
+    f->qryTabela.FieldByName("CHCONDPAG").setValue(2);
+    {
+        ModalScript script;
+        tomaPrimeira(script);
+        prompter.expect(CommissionTies::nothingLeftMessage({"101"}));
+        click(f->sbListagemProd);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows(pagamentos), antes) << "no payment of 0,00 left behind";
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryTabela.FieldByName("CHFUNCIONARIO").AsInteger(), 601);
+    EXPECT_EQ(f->qryTabela.FieldByName("CHCONDPAG").AsInteger(), 2);
+    EXPECT_EQ(cmTied(*this, 1), (QStringList{"101", "105"}));
+
+    // listed again with a row still open, it is saved with it
+    {
+        ModalScript script;
+        marcaNoPicker(script, {1}); // 102, 103 offered
+        click(f->sbListagemProd);
+    }
+    const int novo = f->codigo();
+    ASSERT_GT(novo, 2);
+    EXPECT_EQ(cmTied(*this, novo), QStringList{"103"});
+    f->close();
+
+    // a saved payment without rows stays as it was
+    const QStringList pagamento2 = payment(2);
+    auto* g = editor(2);
+    {
+        ModalScript script;
+        tomaPrimeira(script);
+        prompter.expect(CommissionTies::nothingLeftMessage({"102"}));
+        click(g->sbListagemProd);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(payment(2), pagamento2);
+    EXPECT_TRUE(cmTied(*this, 2).isEmpty());
+    EXPECT_EQ(g->codigo(), 2);
+    g->close();
 }
 
 TEST_F(CmPaymentTest, RefusedButtonRightsShowTheirText) {

@@ -158,7 +158,7 @@ TEST_F(CvVendPaymentTest, ANewPaymentWithOrderRowsOnlyAndItsMovement) {
             ASSERT_NE(m, nullptr);
             EXPECT_EQ(m->Num_Doc, "CV-" + n);
             EXPECT_EQ(m->Historico, "Comissão Vendedor: Nº. " + n);
-            EXPECT_EQ(m->Valor, *db::Money::parse("7"));
+            EXPECT_EQ(m->Valor, *db::Money::fromStoredText("7"));
             EXPECT_EQ(m->Cod_Contato, 611);
             EXPECT_EQ(m->Origem, 9);
             EXPECT_EQ(m->Ch_Origem, cod);

@@ -115,7 +115,7 @@ TEST(CrCommissionReportQuery, FiltersComeInTableOrderAsParameters) {
 
 TEST(CrCommissionReportFigures, GroupSumsFollowRunsOfOneName) {
     using L = CommissionReportFigures::Linha;
-    auto m = [](const char* s) { return *db::Money::parse(s); };
+    auto m = [](const char* s) { return *db::Money::fromStoredText(s); };
     const std::vector<L> linhas = {{"ANA", {m("10,00"), m("1,00")}},
                                    {"ANA", {m("0,05"), m("0,00")}},
                                    {"BETO", {m("3,33"), m("2,00")}},

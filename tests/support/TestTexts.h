@@ -6,7 +6,7 @@
 
 // An exact amount from its text, for the tables of cases.
 inline db::Money m(const QString& text) {
-    return *db::Money::parse(text);
+    return *db::Money::fromStoredText(text);
 }
 
 // The editors' message for an empty required field.

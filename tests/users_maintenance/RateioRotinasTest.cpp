@@ -11,7 +11,7 @@
 namespace {
 
 db::Money RtM(const char* text) {
-    return *db::Money::parse(text);
+    return *db::Money::fromStoredText(text);
 }
 
 std::vector<db::Money> RtValores(std::initializer_list<const char*> texts) {

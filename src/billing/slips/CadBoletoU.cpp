@@ -56,7 +56,7 @@ BolEntrada bolEntrada(const QString& texto) {
     BolEntrada e;
     if (sep > 0) e.movimento = texto.left(sep).trimmed().toInt(&ok);
     const std::optional<db::Money> v =
-        sep > 0 ? db::Money::parse(texto.mid(sep + 1).trimmed()) : std::nullopt;
+        sep > 0 ? db::Money::fromStoredText(texto.mid(sep + 1).trimmed()) : std::nullopt;
     if (!ok || e.movimento <= 0 || !v) {
         Mensagem("Movimento inválido na lista do boleto: \"" + texto + "\"", MessageKind::Alerta);
         db::Abort();

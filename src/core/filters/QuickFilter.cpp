@@ -3,8 +3,7 @@
 #include "DbDateEdit.h"
 #include "ListQueryRewriter.h"
 #include "RotinasU.h"
-
-#include <QRegularExpression>
+#include "TypedAmount.h"
 
 #include <optional>
 
@@ -71,10 +70,11 @@ QStringList operators(int kind) {
 }
 
 std::optional<QString> sqlNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    const QString n = text.trimmed().replace(',', '.');
-    if (!number.match(n).hasMatch()) return std::nullopt;
-    return n;
+    // the amount boxes' reader: "1.500" is fifteen hundred, "1.234,56" has cents
+    const db::AmountFormat format{db::Money::kDecimals, 14, true};
+    const db::TypedAmount lido = db::readTypedAmount(text, format);
+    if (!lido.isAmount()) return std::nullopt;
+    return lido.value.toString().replace(',', '.');
 }
 
 Result build(const QList<Row>& rows, bool ou) {

@@ -27,7 +27,8 @@ struct Result {
 
 inline const QString Entre = QStringLiteral("Entre duas datas");
 
-// A number typed ("10,5" or "10.5", a sign allowed) as SQL text ("10.5"); nullopt when it is no number.
+// A number typed as the amount boxes read it ("1.500", "1.234,56", "10,5" or "10.5", a "-" allowed, up to
+// four decimals) as SQL text ("1500", "1234.56"); nullopt when it is no number.
 std::optional<QString> sqlNumber(const QString& text);
 
 // Operator choices of a kind, the empty choice first.

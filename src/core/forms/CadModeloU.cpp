@@ -27,6 +27,8 @@ namespace {
 
 const QString kSemInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
 const QString kSemAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+const QString kRegistroExcluido = "Este registro foi excluído em outra estação e as alterações não podem "
+                                  "ser salvas. Deseja descartá-las e fechar?";
 const QString kVinculado =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
 
@@ -109,8 +111,10 @@ void TFCadModelo::build(bool navigation) {
         saved_ = true;
         qryTabelaAfterDelete();
     };
-    connect(&qryTabela, &db::Query::stateChanged, this,
-            [this] { runGuarded([this] { dsTabelaStateChange(); }); });
+    connect(&qryTabela, &db::Query::stateChanged, this, [this] {
+        if (qryTabela.State() != db::DataSetState::Edit) recordGone_ = false;
+        runGuarded([this] { dsTabelaStateChange(); });
+    });
 }
 
 // ---- fields and inputs ----
@@ -225,6 +229,10 @@ bool TFCadModelo::FormCloseQuery() {
             close = true;
             return;
         }
+        if (recordGone_) {
+            close = discardForGoneRecord();
+            return;
+        }
         ui::Prompt p;
         p.title = "Salvar Registro";
         p.text = "Deseja Salvar as alterações?";
@@ -234,7 +242,7 @@ bool TFCadModelo::FormCloseQuery() {
         p.escapeButton = 2;
         switch (ui::Prompter::current().ask(p).button) {
         case 0:
-            qryTabela.Post(); // a refused post keeps the window open
+            postRecord(); // a refused post keeps the window open
             close = true;
             break;
         case 1:
@@ -246,6 +254,29 @@ bool TFCadModelo::FormCloseQuery() {
         }
     });
     return close;
+}
+
+bool TFCadModelo::discardForGoneRecord() {
+    ui::Prompt p;
+    p.title = "Salvar Registro";
+    p.text = kRegistroExcluido;
+    p.icon = ui::PromptIcon::Question;
+    p.buttons = {"Sim", "Não"};
+    p.defaultButton = 1;
+    p.escapeButton = 1;
+    if (ui::Prompter::current().ask(p).button != 0) return false;
+    qryTabela.Cancel();
+    return true;
+}
+
+void TFCadModelo::postRecord() {
+    try {
+        qryTabela.Post();
+    } catch (const db::DbError& e) {
+        // deleted on another workstation: saving again can only fail again
+        if (e.isRecordGone()) recordGone_ = true;
+        throw;
+    }
 }
 
 void TFCadModelo::FormClose() {
@@ -368,7 +399,7 @@ void TFCadModelo::reportDeleteRefusal(const db::DbError& e) {
 void TFCadModelo::rereadRecord() {
     if (!isEditing()) return;
     if (qryTabela.Modified())
-        qryTabela.Post();
+        postRecord();
     else
         qryTabela.Cancel();
 }
@@ -380,7 +411,7 @@ void TFCadModelo::acSalvarExecute() {
     rereadRecord();
     commitRetaining();
     if (acSalvar->isEnabled()) {
-        qryTabela.Post();
+        postRecord();
         Registro_Alterado = 1;
     }
     Chave_Salva = keyText().isEmpty() ? QVariant(0) : keyField().Value();
@@ -394,7 +425,8 @@ void TFCadModelo::acCancelarExecute() {
 
 void TFCadModelo::acFecharExecute() {
     commitRetaining();
-    rereadRecord();
+    // a record deleted on another workstation is not saved again: the closing offers to drop the changes
+    if (!recordGone_) rereadRecord();
     commitRetaining();
     CloseForm();
 }

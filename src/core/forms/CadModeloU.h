@@ -185,10 +185,16 @@ private:
     void moveNavigation(void (db::Query::*move)());
     // The key of qryTabela must be the first key of upTabela; checked once, when first opened.
     void checkDeclaredKey();
+    // Posts the record, noting a save refused because the row was deleted meanwhile.
+    void postRecord();
+    // The closing question after such a refusal: drop the changes ("Sim") or stay; true to close.
+    bool discardForGoneRecord();
 
     std::optional<QVariant> pendingDeleteKey_;
     QVariant insertedKey_; // the key of the last record this opening inserted
     bool postingInsert_ = false;
     bool keyChecked_ = false;
     bool saved_ = false; // a record was posted or deleted since the editor was shown
+    // The edit's save was refused because another workstation deleted the row; cleared when the edit ends.
+    bool recordGone_ = false;
 };

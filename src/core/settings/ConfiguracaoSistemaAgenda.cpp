@@ -1,5 +1,6 @@
 #include "ConfiguracaoSistemaAgenda.h"
 
+#include "ConfiguracaoSistemaCampos.h"
 #include "ConfiguracaoSistemaU.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -42,6 +43,7 @@ ConfiguracaoSistemaAgenda::ConfiguracaoSistemaAgenda(TFConfiguracao* e, db::Tran
     e->edPeriodo->setObjectName("edPeriodo");
     e->edPeriodo->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), e->edPeriodo));
+    configuracao_sistema::tellRefusedNumberPaste(e->edPeriodo, "Período entre os avisos", false);
     e->edPeriodo->setMaximumWidth(80);
     row->addWidget(e->edPeriodo);
     row->addWidget(new QLabel("Minutos"));

@@ -1,5 +1,7 @@
 #include "ConfiguracaoSistemaCampos.h"
 
+#include "AmountText.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,11 +16,19 @@ const QStringList& simNao() {
     return items;
 }
 
-QLineEdit* numberEdit(bool decimals) {
+QLineEdit* numberEdit(bool decimals, const QString& label) {
     auto* e = new QLineEdit;
     const QString pattern = decimals ? "[0-9]{0,12}([.,][0-9]{0,2})?" : "[0-9]{0,9}";
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    tellRefusedNumberPaste(e, label, decimals);
     return e;
+}
+
+void tellRefusedNumberPaste(QLineEdit* edit, const QString& label, bool decimals) {
+    const QString message = "Valor inválido no campo \"" + label + "\": " +
+                            (decimals ? "digite apenas números, com até duas casas decimais."
+                                      : "digite apenas números inteiros.");
+    ui::tellRefusedPaste(edit, [message] { return message; });
 }
 
 QLineEdit* upperCaseEdit() {

@@ -14,8 +14,11 @@ namespace configuracao_sistema {
 // "Sim", "Não".
 const QStringList& simNao();
 
-// Digits only; with `decimals`, up to two after a point or comma.
-QLineEdit* numberEdit(bool decimals);
+// Digits only; with `decimals`, up to two after a point or comma. A paste it refuses is told, naming
+// `label`.
+QLineEdit* numberEdit(bool decimals, const QString& label);
+// The message of a refused paste into a number box of the window.
+void tellRefusedNumberPaste(QLineEdit* edit, const QString& label, bool decimals);
 // Letters typed become upper case, the cursor staying where it was.
 QLineEdit* upperCaseEdit();
 // A group holding one input with a caption after it ("%", "dias").

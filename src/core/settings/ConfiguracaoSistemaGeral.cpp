@@ -40,7 +40,7 @@ ConfiguracaoSistemaGeral::ConfiguracaoSistemaGeral(TFConfiguracao* e) {
     hidden->addRow("Papel padrão:", e->cbPapel);
     e->cbNegrito = choices(simNao());
     hidden->addRow("Orçamento Negrito?", e->cbNegrito);
-    e->edNumLinhas = numberEdit(false);
+    e->edNumLinhas = numberEdit(false, "Num. Linhas por Pág.");
     hidden->addRow("Num. Linhas por Pág.", e->edNumLinhas);
     e->cpimptermica = choices({"76 mm", "80 mm", "82,5 mm"});
     hidden->addRow("Impressora Térmica não fiscal", e->cpimptermica);

@@ -32,7 +32,7 @@ ConfiguracaoSistemaOutras::ConfiguracaoSistemaOutras(TFConfiguracao* e) {
     auto* dias = new QHBoxLayout(e->pnDias);
     dias->setContentsMargins(0, 0, 0, 0);
     e->lbDiasAntecedencia = new QLabel("Com");
-    e->ceDiasAntecedencia = numberEdit(false);
+    e->ceDiasAntecedencia = numberEdit(false, "Dias de Antecedência");
     e->ceDiasAntecedencia->setMaximumWidth(60);
     dias->addWidget(e->lbDiasAntecedencia);
     dias->addWidget(e->ceDiasAntecedencia);
@@ -58,17 +58,17 @@ ConfiguracaoSistemaOutras::ConfiguracaoSistemaOutras(TFConfiguracao* e) {
 
     e->gbQtdMaxImp = new QGroupBox(" Qtd. Máxima de Impressão ");
     auto* qtd = new QFormLayout(e->gbQtdMaxImp);
-    e->ceMaxImpOrc = numberEdit(false);
+    e->ceMaxImpOrc = numberEdit(false, "Qtd. Máxima de Impressão - Orçamento");
     qtd->addRow("Orçamento", e->ceMaxImpOrc);
-    e->ceMaxImpOS = numberEdit(false);
+    e->ceMaxImpOS = numberEdit(false, "Qtd. Máxima de Impressão - O.S.");
     qtd->addRow("O.S.", e->ceMaxImpOS);
     e->gbDescMax = new QGroupBox(" Desconto Máximo para Orçamentos/O.S. (%) ");
     auto* desc = new QFormLayout(e->gbDescMax);
-    e->ceDescMaxServ = numberEdit(true);
+    e->ceDescMaxServ = numberEdit(true, "Desconto Máximo - Serviços");
     desc->addRow("Serviços", e->ceDescMaxServ);
-    e->ceDescMaxProd = numberEdit(true);
+    e->ceDescMaxProd = numberEdit(true, "Desconto Máximo - Produtos");
     desc->addRow("Produtos", e->ceDescMaxProd);
-    e->ceDescMaxFinal = numberEdit(true);
+    e->ceDescMaxFinal = numberEdit(true, "Desconto Máximo - Desc. Final");
     desc->addRow("Desc. Final", e->ceDescMaxFinal);
     for (QGroupBox* g : {e->gbQtdMaxImp, e->gbDescMax}) {
         form->addRow(g);

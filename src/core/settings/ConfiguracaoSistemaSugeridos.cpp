@@ -13,16 +13,16 @@ using namespace configuracao_sistema;
 
 ConfiguracaoSistemaSugeridos::ConfiguracaoSistemaSugeridos(TFConfiguracao* e) {
     auto* col = new QVBoxLayout(this);
-    e->edPorcServMec = numberEdit(true);
+    e->edPorcServMec = numberEdit(true, "Porc. Serv. " + Termo_Profissional + ".");
     e->gbPorcServMec = boxed("Porc. Serv. " + Termo_Profissional + ".", e->edPorcServMec, "%");
     e->gbPorcServMec->hide();
     col->addWidget(e->gbPorcServMec);
     e->rgAgrupaComissao =
         new RadioChoice(" Agrupar comissão no " + Termo_Profissional + " Princ.?", simNao());
     col->addWidget(e->rgAgrupaComissao);
-    e->edPorcISS = numberEdit(true);
+    e->edPorcISS = numberEdit(true, "Porc. ISS");
     col->addWidget(boxed(" Porc. ISS ", e->edPorcISS, "%"));
-    e->ceValidadeOrc = numberEdit(false);
+    e->ceValidadeOrc = numberEdit(false, "Validade p/ Orçamentos");
     col->addWidget(boxed(" Validade p/ Orçamentos ", e->ceValidadeOrc, "dias"));
     e->mmScriptOrcamento = new QPlainTextEdit;
     connect(e->mmScriptOrcamento, &QPlainTextEdit::textChanged, e, [e] {

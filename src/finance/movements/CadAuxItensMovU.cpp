@@ -74,7 +74,11 @@ void TFCadAuxItensMov::spOkClick() {
     if (!itemEditando(item)) return;
     const QVariant codigo = item.FieldByName("COD_ITENS_MOV").Value();
     const bool novo = codigo.isNull() || codigo.toInt() == 0;
-    if (!movimento_.Grava_Item()) return;
+    if (!movimento_.Grava_Item()) {
+        // an item or movement deleted meanwhile leaves nothing to save
+        if (!itemEditando(item)) CloseForm();
+        return;
+    }
     if (!novo) {
         CloseForm();
         return;

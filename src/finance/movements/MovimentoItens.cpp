@@ -8,6 +8,7 @@
 #include "DbGrid.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ItemMovimentoTrava.h"
 #include "ModuloU.h"
 #include "MovimentoOrigem.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -154,7 +157,16 @@ void MovimentoItens::spExcluiItensClick() {
 
 bool MovimentoItens::Grava_Item() {
     if (!mov_tela::Editando(qryItensMov)) return true;
-    if (!TForm::runGuarded([this] { qryItensMov.Post(); })) return false;
+    itemExcluido_ = false;
+    travado_ = false;
+    if (!TForm::runGuarded([this] { qryItensMov.Post(); })) {
+        // what the save held or wrote before it failed is let go (a hand-off keeps its own writes)
+        if (travado_ && !editor_.entregando_) editor_.ibtTabela.RollbackRetaining();
+        travado_ = false;
+        // deleted meanwhile, or undone after its write: the items as stored, nothing pending to save again
+        if (itemExcluido_ || !mov_tela::Editando(qryItensMov)) abreItens();
+        return false;
+    }
     abreItens(qryItensMov.FieldByName("COD_ITENS_MOV").Value());
     return true;
 }
@@ -183,6 +195,16 @@ void MovimentoItens::itemAntesGravar() {
         Mensagem("É necessário uma conta!", MessageKind::Informacao);
         db::Abort();
     }
+    // the installment, the item and a transfer's other half as stored now, held until the commit
+    const QVariant codItem = q.FieldByName("COD_ITENS_MOV").Value();
+    travado_ = true;
+    trava_ = movimento::Trava_Item(editor_.ibtTabela, editor_.codigo(),
+                                   novo || mov_tela::Vazio(codItem) ? 0 : codItem.toInt());
+    if (!trava_.recusa.isEmpty()) {
+        itemExcluido_ = trava_.excluido;
+        Mensagem(trava_.recusa, MessageKind::Alerta);
+        db::Abort();
+    }
     q.FieldByName("CH_COD_MOVIMENTO").setValue(editor_.codigo());
     db::Field& cod = q.FieldByName("COD_ITENS_MOV");
     if (mov_tela::Vazio(cod.Value())) cod.setValue(Modulo->Gera_codigo("GEN_COD_ITENS_MOV"));
@@ -195,8 +217,14 @@ void MovimentoItens::itemDepoisGravar() {
         movimento::Anota_Alteracao(editor_.ibtTabela, q.FieldByName("COD_ITENS_MOV").AsInteger(),
                                    editor_.field("BAIXA").AsString() == "S", Cod_Usuario);
     itemAlterando_ = false;
+    // a transfer's other half follows in the same transaction
+    movimento::Espelha_Transferencia(editor_.ibtTabela, editor_.codigo(), std::exchange(trava_, {}),
+                                     Cod_Usuario);
     // a document's hand-off commits its item with the rest of it
-    if (!editor_.entregando_) editor_.commitRetaining();
+    if (!editor_.entregando_) {
+        editor_.commitRetaining();
+        travado_ = false;
+    }
     editor_.baixa_.abreSaldo();
     editor_.abreParcelas();
     editor_.RefreshMov();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItemMovimentoTrava.h"
 #include "Money.h"
 #include "Query.h"
 #include "UpdateSql.h"
@@ -54,4 +55,9 @@ private:
     bool itemAlterando_ = false;
     db::Money itemValor_;
     QVariant itemConta_;
+    // What the pending post holds under lock, whether it took the locks (so a failure lets them go) and
+    // whether it was refused for a deletion meanwhile.
+    movimento::TravaItem trava_;
+    bool travado_ = false;
+    bool itemExcluido_ = false;
 };

@@ -55,7 +55,7 @@ TFCadProdServNFe::TFCadProdServNFe() {
             const QVariant& x = at(nome);
             if (!x.isValid() || x.isNull()) return db::Money();
             if (x.metaType() == QMetaType::fromType<db::Money>()) return x.value<db::Money>();
-            return db::Money::parse(x.toString()).value_or(db::Money());
+            return db::Money::fromStoredText(x.toString()).value_or(db::Money());
         };
         const db::Money semDesc = NfeItens::valorProduto(money("QTD_COM_I10"), money("VLUNIT_COM_I10A"));
         at("CVLTOTAL_SDESC") = QVariant::fromValue(semDesc);

@@ -491,7 +491,7 @@ void TFCadNF::aplicaTipo() {
     // A new service note takes the configured IRRF rate.
     if (tipo == 'S' && qryTabela.State() == db::DataSetState::Insert &&
         (qryTabela.FieldByName("CODIGO").IsNull() || qryTabela.FieldByName("CODIGO").AsInteger() == 0)) {
-        const std::optional<db::Money> irrf = db::Money::parse(Modulo->Le_Config("IRRF_NF", "0"));
+        const std::optional<db::Money> irrf = db::Money::fromStoredText(Modulo->Le_Config("IRRF_NF", "0"));
         qryTabela.FieldByName("PORC_IRRF").setAsMoney(irrf.value_or(db::Money()));
     }
 }

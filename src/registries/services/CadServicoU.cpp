@@ -140,7 +140,8 @@ void TFCadServico::FormShow() {
 void TFCadServico::qryTabelaAfterInsert() {
     TFCadModelo::qryTabelaAfterInsert();
     if (keyOrZero(field("CODIGO")) == 0) {
-        const std::optional<db::Money> perc = db::Money::parse(Modulo->Le_Config("PORC_SERV_MEC", "50"));
+        const std::optional<db::Money> perc =
+            db::Money::fromStoredText(Modulo->Le_Config("PORC_SERV_MEC", "50"));
         field("PERC_COMISSAO").setAsMoney(perc.value_or(db::Money::fromInt(50)));
     }
     field("SITUACAO").setValue("A");

@@ -268,7 +268,7 @@ void TFCadItensVenda::sbCalcPrecoClick() {
         Busca_Descricao("TBL_PRODUTO", "PRECOVENDA", "CODIGO", q.FieldByName("CHPRODUTO").Value());
     q.FieldByName("VL_UNIT").setAsMoney(PartLineRules::measuredPrice(
         q.FieldByName("COMPRIMENTO").AsMoney(), q.FieldByName("LARGURA").AsMoney(),
-        q.FieldByName("ALTURA").AsMoney(), db::Money::parse(preco).value_or(db::Money())));
+        q.FieldByName("ALTURA").AsMoney(), db::Money::fromStoredText(preco).value_or(db::Money())));
 }
 
 // ---- posting ----

@@ -334,7 +334,7 @@ void SaleProductsPage::sbListagemProdClick() {
     selecao.append = [this, &q](qint64 key) {
         const QString texto =
             Busca_Descricao("TBL_PRODUTO", PartLineRules::priceColumn(venda_.Tipo_Preco), "CODIGO", key);
-        const db::Money preco = db::Money::parse(texto).value_or(db::Money());
+        const db::Money preco = db::Money::fromStoredText(texto).value_or(db::Money());
         q.Append();
         q.FieldByName("CHPRODUTO").setValue(key);
         q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));

@@ -261,7 +261,8 @@ db::Money NfeXmlReader::numero(const QString& text, const QString& what) {
     if (t.isEmpty()) return {};
     t.replace('.', ',');
     static const QRegularExpression number(R"(^[+-]?(\d+(,\d*)?|,\d+)$)");
-    const std::optional<db::Money> m = number.match(t).hasMatch() ? db::Money::parse(t) : std::nullopt;
+    const std::optional<db::Money> m =
+        number.match(t).hasMatch() ? db::Money::fromStoredText(t) : std::nullopt;
     if (!m)
         throw NfeXmlError("O valor \"" + text.trimmed() + "\" do campo " + what +
                           " do XML da NF-e não é um número válido!");

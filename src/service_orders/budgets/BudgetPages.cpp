@@ -200,7 +200,7 @@ void BudgetPages::setUpLines() {
     orc_.Servicos->preencheListado = [](db::Query& q, qint64 servico) {
         q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
         const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", servico);
-        q.FieldByName("PRECO").setAsMoney(db::Money::parse(preco).value_or(db::Money()));
+        q.FieldByName("PRECO").setAsMoney(db::Money::fromStoredText(preco).value_or(db::Money()));
     };
 
     // the retained ISS under the service lines
@@ -222,8 +222,9 @@ void BudgetPages::setUpReminders() {
 
 db::Money BudgetPages::precoListado(qint64 produto) {
     const QString coluna = orc_.Tipo_Preco == "A" ? "PRECOATACADO" : "PRECOVENDA";
-    return RoundN(
-        db::Money::parse(Busca_Descricao("TBL_PRODUTO", coluna, "CODIGO", produto)).value_or(db::Money()), 2);
+    return RoundN(db::Money::fromStoredText(Busca_Descricao("TBL_PRODUTO", coluna, "CODIGO", produto))
+                      .value_or(db::Money()),
+                  2);
 }
 
 void BudgetPages::shown() {

@@ -294,7 +294,7 @@ void TFCadDocumento::Ajusta_Desconto_Final() {
 }
 
 db::Money TFCadDocumento::Perc_ISS_Config() {
-    return db::Money::parse(Modulo->Le_Config("PORC_ISS", "0").trimmed().replace(',', '.'))
+    return db::Money::fromStoredText(Modulo->Le_Config("PORC_ISS", "0").trimmed().replace(',', '.'))
         .value_or(db::Money());
 }
 

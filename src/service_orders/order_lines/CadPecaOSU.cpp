@@ -122,7 +122,7 @@ bool TFCadPecaOS::gridKey(int key) {
 db::Money TFCadPecaOS::productPrice(const QVariant& produto) {
     const QString text =
         Busca_Descricao("TBL_PRODUTO", PartLineRules::priceColumn(Tipo_Preco), "CODIGO", produto);
-    return RoundN(db::Money::parse(text).value_or(db::Money()), 2);
+    return RoundN(db::Money::fromStoredText(text).value_or(db::Money()), 2);
 }
 
 SelecaoItens TFCadPecaOS::picker() {
@@ -153,7 +153,13 @@ void TFCadPecaOS::checkInsert() {
 
 void TFCadPecaOS::qryTabelaBeforePost() {
     commitRetaining();
-    rules().beforePost(qryTabela, ibtTabela);
+    try {
+        rules().beforePost(qryTabela, ibtTabela);
+    } catch (const db::EAbort&) {
+        // the order's row is not held while the user mends the refused line
+        ibtTabela.RollbackRetaining();
+        throw;
+    }
 }
 
 void TFCadPecaOS::qryTabelaAfterPost() {

@@ -171,7 +171,7 @@ SelecaoItens TFCadServicoOS::picker() {
 
 void TFCadServicoOS::fillPicked(qint64 key) {
     const QString preco = Busca_Descricao("TBL_SERVICOP", "PRECO", "CODIGO", key).trimmed();
-    if (const auto p = db::Money::parse(preco); p && !preco.isEmpty())
+    if (const auto p = db::Money::fromStoredText(preco); p && !preco.isEmpty())
         qryTabela.FieldByName("PRECO").setAsMoney(*p);
 }
 

@@ -34,6 +34,15 @@ struct ChecksPartLineRules {
     int duplicados = 0;
 };
 
+// The order's row held until the caller's transaction ends: two workstations adding the same product
+// take their turns, each counting the other's committed line.
+void lockOrderPartLineRules(db::Transaction& transaction, qint64 codOS) {
+    db::Query q(&Modulo->Conect, &transaction);
+    q.setSQL("select CODIGO from TBL_OS where CODIGO = :COD with lock");
+    q.ParamByName("COD").setValue(codOS);
+    q.Open();
+}
+
 ChecksPartLineRules readChecksPartLineRules(db::Transaction& transaction, qint64 codOS,
                                             const QVariant& produto) {
     db::Query q(&Modulo->Conect, &transaction);
@@ -58,6 +67,7 @@ void PartLineRules::beforePost(db::Query& line, db::Transaction& transaction) co
     db::Field& produto = line.FieldByName("CHPRODUTO");
     if (!PartLineRules::isSet(produto.Value()))
         refusePartLineRules("O campo \"CHPRODUTO\" é de preenchimento obrigatório!");
+    if (line.State() == db::DataSetState::Insert) lockOrderPartLineRules(transaction, codOS_);
     const ChecksPartLineRules checks = readChecksPartLineRules(transaction, codOS_, produto.Value());
     if (PartLineRules::isSet(checks.nfe)) refusePartLineRules(kComNFeEdicao);
     if (line.State() == db::DataSetState::Insert && checks.duplicados > 0)

@@ -11,10 +11,12 @@ class Transaction;
 } // namespace db
 
 // The posting rules of a part line of a service order (a row of TBL_PECA in the caller's line query, in
-// insert or edit): product required, no change once the order has an NF-e, one line per product on insert,
-// the check mark, the key and the order at the first store with the customer's part discount taken off the
-// unit price once, a quantity above zero and a discount no larger than quantity × price. Used by the lines
-// window, its picker and the kit insertion; a refusal shows its message and aborts the post.
+// insert or edit): product required, no change once the order has an NF-e, one line per product on insert
+// (counted with the order's row locked until the caller's transaction ends, so two workstations cannot
+// both add it), the check mark, the key and the order at the first store with the customer's part
+// discount taken off the unit price once, a quantity above zero and a discount no larger than quantity ×
+// price. Used by the lines window, its picker and the kit insertion; a refusal shows its message and
+// aborts the post.
 class PartLineRules {
 public:
     PartLineRules(qint64 codOS, db::Money percDescProduto) : codOS_(codOS), percDesc_(percDescProduto) {}

@@ -75,7 +75,7 @@ ServiceLineRules::automaticCommission(qint64 codMecanico, const QVariant& catPer
     auto money = [](const QVariant& v) -> std::optional<db::Money> {
         if (!v.isValid() || v.isNull()) return std::nullopt;
         if (v.userType() == qMetaTypeId<db::Money>()) return v.value<db::Money>();
-        return db::Money::parse(v.toString());
+        return db::Money::fromStoredText(v.toString());
     };
     Commission c;
     if (codMecanico > 0) {

@@ -355,7 +355,7 @@ void TFCadOS::qryTabelaAfterInsert() {
     for (const char* name : {"DESCONTO", "VL_DESC", "PERC_DESC"})
         qryTabela.FieldByName(name).setAsMoney(db::Money());
     set("AGRUPA_SERV_MEC", Modulo->Le_Config("AGRUPA_SERV_MEC", "S"));
-    const auto iss = db::Money::parse(Modulo->Le_Config("PORC_ISS", "0").replace(',', '.'));
+    const auto iss = db::Money::fromStoredText(Modulo->Le_Config("PORC_ISS", "0").replace(',', '.'));
     qryTabela.FieldByName("PERC_ISS").setAsMoney(iss.value_or(db::Money()));
     set("DATAPAG", QVariant());
     set("TIPO_DESC", "V");

@@ -257,6 +257,7 @@ void TFCadComissaoFunc::atualizaTotal() {
 }
 
 void TFCadComissaoFunc::sbListagemProdClick() {
+    const Listagem inicio = inicioListagem();
     if (!prepara(kComMovimentoAbrir)) return;
     const int cod = codigo();
     const CommissionTies ties(ibtTabela, fonte());
@@ -271,7 +272,16 @@ void TFCadComissaoFunc::sbListagemProdClick() {
     if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
     const QStringList chosen = Lista_Selecionados;
     QStringList skipped;
-    if (!vincula(kComMovimentoAbrir, [&] { skipped = ties.tie(cod, chosen); })) return;
+    bool recusado = false;
+    if (!vincula(kComMovimentoAbrir, [&] {
+            skipped = ties.tie(cod, chosen);
+            recusado = recusaSemLinhas(inicio, ties.tiedKeys(cod).isEmpty(), skipped);
+        }))
+        return;
+    if (recusado) {
+        mostraRecusaSemLinhas(inicio, skipped);
+        return;
+    }
     atualizaTotal();
     reabre();
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);

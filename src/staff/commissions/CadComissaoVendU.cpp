@@ -299,6 +299,7 @@ void TFCadComissaoVend::aplica(const QString& mensagem, const std::function<void
 }
 
 void TFCadComissaoVend::listar(Pagina& p) {
+    const Listagem inicio = inicioListagem();
     if (!prepara(kComMovimentoAbrir)) return;
     const int cod = codigo();
     const CommissionTies ties(ibtTabela, *p.fonte);
@@ -313,7 +314,20 @@ void TFCadComissaoVend::listar(Pagina& p) {
     if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
     const QStringList chosen = Lista_Selecionados;
     QStringList skipped;
-    aplica(kComMovimentoAbrir, [&] { skipped = ties.tie(cod, chosen); });
+    bool recusado = false;
+    const auto semLinhas = [&] {
+        for (const Pagina* pagina : {&vendas, &os})
+            if (!CommissionTies(ibtTabela, *pagina->fonte).tiedKeys(cod).isEmpty()) return false;
+        return true;
+    };
+    aplica(kComMovimentoAbrir, [&] {
+        skipped = ties.tie(cod, chosen);
+        recusado = recusaSemLinhas(inicio, semLinhas(), skipped);
+    });
+    if (recusado) {
+        mostraRecusaSemLinhas(inicio, skipped);
+        return;
+    }
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);
 }
 

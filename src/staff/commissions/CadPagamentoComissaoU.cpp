@@ -103,6 +103,43 @@ bool TFCadPagamentoComissao::vincula(const QString& mensagem, const std::functio
     }
 }
 
+TFCadPagamentoComissao::Listagem TFCadPagamentoComissao::inicioListagem() {
+    Listagem inicio;
+    if (qryTabela.State() != db::DataSetState::Insert) return inicio;
+    inicio.novo = true;
+    // the person (the record's first field), the condition and the note
+    for (const QString& campo : {qryTabela.Fields(0).FieldName(), QString("CHCONDPAG"), QString("OBS")})
+        inicio.valores.append({campo, qryTabela.FieldByName(campo).Value()});
+    return inicio;
+}
+
+bool TFCadPagamentoComissao::recusaSemLinhas(const Listagem& inicio, bool semLinhas,
+                                             const QStringList& tomadas) {
+    if (!semLinhas || tomadas.isEmpty()) return false;
+    if (inicio.novo) {
+        db::Query q(&Modulo->Conect, &ibtTabela);
+        q.setSQL("delete from " + upTabela.table() + " where CODIGO = :COD and CHMOVIMENTO is null");
+        q.ParamByName("COD").setAsInteger(codigo());
+        q.ExecSQL();
+    }
+    return true;
+}
+
+void TFCadPagamentoComissao::mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas) {
+    if (inicio.novo) {
+        // nothing of it stays: the closing records no insertion
+        forgetInsertion();
+        qryTabela.Close();
+        qryTabela.Open();
+        qryTabela.Append();
+        LimpaEdit();
+        for (const auto& [campo, valor] : inicio.valores)
+            qryTabela.FieldByName(campo).setValue(valor);
+    }
+    registroMostrado();
+    Mensagem(CommissionTies::nothingLeftMessage(tomadas), MessageKind::Alerta);
+}
+
 void TFCadPagamentoComissao::acExcluirExecute() {
     if (qryTabela.Active() && !qryTabela.IsEmpty() && !isEditing()) {
         // what another workstation linked since the payment was read counts too

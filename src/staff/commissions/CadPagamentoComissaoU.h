@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
@@ -46,6 +48,19 @@ protected:
     void registroMostrado();
     // Reads the payment's tied rows again.
     virtual void reabre() = 0;
+
+    // What a listing of open rows starts from: a payment still to be saved, with what was typed in it.
+    struct Listagem {
+        bool novo = false;
+        QList<std::pair<QString, QVariant>> valores;
+    };
+    // Taken before the listing saves the payment.
+    Listagem inicioListagem();
+    // Inside the tie's work, on its transaction: the payment holds no row and every row chosen went to
+    // other payments meanwhile. A payment the listing saved as new is deleted again; true when refused.
+    bool recusaSemLinhas(const Listagem& inicio, bool semLinhas, const QStringList& tomadas);
+    // After such a refusal: a new payment back on screen as typed, unsaved, and the rows taken named.
+    void mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas);
     // Ties or releases rows (CommissionTies) and commits; a failure rolls back and re-reads the rows. A
     // movement made meanwhile on another workstation refuses with `mensagem`, shows the payment as it is
     // now and returns false.

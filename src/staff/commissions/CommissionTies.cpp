@@ -103,3 +103,8 @@ QString CommissionTies::skippedMessage(const QStringList& keys) {
     return "Algumas comissões já foram vinculadas a outro pagamento e não foram incluídas: " +
            keys.join(", ") + ".";
 }
+
+QString CommissionTies::nothingLeftMessage(const QStringList& keys) {
+    return "As comissões escolhidas já foram vinculadas a outro pagamento: " + keys.join(", ") +
+           ". Nada foi gravado.";
+}

@@ -55,6 +55,8 @@ public:
 
     // The message naming the rows other payments took.
     static QString skippedMessage(const QStringList& keys);
+    // The same when they took every row chosen and the payment holds none: nothing is saved.
+    static QString nothingLeftMessage(const QStringList& keys);
 
 private:
     // Locks the payment's row and throws MovementMade when it has a movement.

@@ -473,7 +473,7 @@ void RotinasUnicas::Rotina9(db::Transaction& t) {
     // A settings row needs its bank: an unknown one leaves the old items where they are.
     const auto b = bancos.find(banco.trimmed());
     if (b == bancos.end()) return;
-    auto valor = [&](const char* nome) { return db::Money::parse(item(nome)).value_or(Money()); };
+    auto valor = [&](const char* nome) { return db::Money::fromStoredText(item(nome)).value_or(Money()); };
     rtExec(database_, t,
            "insert into TBL_CONFBOLETO (CODIGO, PADRAO, COD_CEDENTE, CARTEIRA, AGENCIA, CONTACORRENTE, "
            "DIGITO_CONTACORRENTE, CONVENIO, JUROS, MULTA, INSTRUCAO1, INSTRUCAO2, INSTRUCAO3, INSTRUCAO4, "

@@ -139,7 +139,8 @@ TEST_F(ContasFinTest, AccountOneIsRefusedInTheEditorAndTheListAndAccountTwoIsNot
     ctrl(f, Qt::Key_S);
     EXPECT_EQ(rows("select DESCRICAO, SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 2"),
               QStringList{"BANCO DO POVO S/A|175,25"});
-    EXPECT_EQ(f->qryTabela.FieldByName("SALDO").AsMoney(), *db::Money::parse("175,25")) << "shown again";
+    EXPECT_EQ(f->qryTabela.FieldByName("SALDO").AsMoney(), *db::Money::fromStoredText("175,25"))
+        << "shown again";
     delete f;
 
     // A used account is kept by the database; this one is free again.
@@ -271,8 +272,8 @@ TEST_F(SaldoTest, TheAccountsListReadsTheBalancesAgainWhenItIsActivatedAgain) {
     area->setActiveSubWindow(contas->mdiSubWindow());
     QCoreApplication::processEvents();
     ASSERT_TRUE(contas->qryPrincipal.Locate("COD_CONTAS_FIN", 4));
-    EXPECT_EQ(contas->qryPrincipal.FieldByName("SALDO").AsMoney(), antes + *db::Money::parse("25"));
-    EXPECT_EQ(
-        *db::Money::parse(scalar("select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 4").toString()),
-        contas->qryPrincipal.FieldByName("SALDO").AsMoney());
+    EXPECT_EQ(contas->qryPrincipal.FieldByName("SALDO").AsMoney(), antes + *db::Money::fromStoredText("25"));
+    EXPECT_EQ(*db::Money::fromStoredText(
+                  scalar("select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 4").toString()),
+              contas->qryPrincipal.FieldByName("SALDO").AsMoney());
 }

@@ -271,7 +271,7 @@ TEST_F(TransfereTest, AValuePastedOrTypedIsTheAmountTheBoxShowsOrRefusedWritingN
             } else {
                 QTest::keyClicks(f->edValor, c.text);
             }
-            const db::Money valor = esperado.isEmpty() ? db::Money() : *db::Money::parse(esperado);
+            const db::Money valor = esperado.isEmpty() ? db::Money() : *db::Money::fromStoredText(esperado);
             if (valor > db::Money())
                 prompter.expect("Transferência realizada com sucesso no valor de " + f->edValor->text() +
                                 " R$");

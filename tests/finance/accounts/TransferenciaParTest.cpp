@@ -1,4 +1,5 @@
 #include "DbGrid.h"
+#include "ItemMovimentoTrava.h"
 #include "LtMovimentoEstadoU.h"
 #include "LtMovimentoU.h"
 #include "MovimentoFixture.h"
@@ -151,4 +152,63 @@ TEST_F(TransferenciaParTest, DeletingAHalfsItemInTheEditorDeletesTheTransferWhol
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(estado(), "0 0 / 2");
     EXPECT_EQ(count("TBL_ITENS_MOV", "EXCLUSAO = 'N'"), 0);
+}
+
+// An item of either half edited or added in the movement editor changes both halves in one save: the two
+// accounts move together, and the other half's change is noted in the log as the edited one is.
+TEST_F(TransferenciaParTest, AnItemEditedOrAddedOnOneHalfChangesBothHalves) {
+    const auto [despesa, receita] = transfere("150");
+    const QString total = "select VALOR_TOTAL from TBL_MOVIMENTO where COD_MOVIMENTO in (%1, %2) order by "
+                          "COD_MOVIMENTO";
+    auto editaValor = [&](int metade, const QString& valor) {
+        abre(pedido(false, metade, {}), [&](TFCadMovimento* e) {
+            e->pcPrincipal->setCurrentIndex(0);
+            dialogoItens([&](TFCadAuxItensMov* d) {
+                d->edValor->setFocus();
+                d->edValor->selectAll();
+                QTest::keyClicks(d->edValor, valor);
+                QTest::mouseClick(d->spOk, Qt::LeftButton);
+                EXPECT_FALSE(d->isVisible());
+            });
+            clica(e->spEditaItens);
+        });
+    };
+    editaValor(despesa, "100");
+    EXPECT_EQ(estado(), "-100 100 / 0");
+    EXPECT_EQ(rows(total.arg(despesa).arg(receita)), (QStringList{"100", "100"}));
+    EXPECT_EQ(rows("select VALOR_ANTERIOR, VALOR, TIPO from TBL_ITENS_MOV_BACKUP order by COD_ITENS_MOV"),
+              (QStringList{"150|100|Item Alterado (Baixado)", "150|100|Item Alterado (Baixado)"}));
+
+    editaValor(receita, "120,50");
+    EXPECT_EQ(estado(), "-120,5 120,5 / 0");
+
+    // a second item on the revenue half: the expense half's only item takes the new total
+    abre(pedido(false, receita, {}), [&](TFCadMovimento* e) {
+        e->pcPrincipal->setCurrentIndex(0);
+        dialogoItens([&](TFCadAuxItensMov* d) {
+            digitaItem(d, "VENDAS", "9,50");
+            QTest::mouseClick(d->spCancela, Qt::LeftButton);
+        });
+        clica(e->spIncluiItens);
+        EXPECT_EQ(e->edTotal->text(), "130,00");
+    });
+    EXPECT_EQ(estado(), "-130 130 / 0");
+    EXPECT_EQ(rows(total.arg(despesa).arg(receita)), (QStringList{"130", "130"}));
+
+    // the expense half, whose other half now has two items, cannot follow: refused, nothing changes
+    abre(pedido(false, despesa, {}), [&](TFCadMovimento* e) {
+        e->pcPrincipal->setCurrentIndex(0);
+        dialogoItens([&](TFCadAuxItensMov* d) {
+            d->edValor->setFocus();
+            d->edValor->selectAll();
+            QTest::keyClicks(d->edValor, "90");
+            prompter.expect(movimento::kTransferenciaSemItemUnico);
+            QTest::mouseClick(d->spOk, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            QTest::mouseClick(d->spCancela, Qt::LeftButton);
+        });
+        clica(e->spEditaItens);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(estado(), "-130 130 / 0");
 }

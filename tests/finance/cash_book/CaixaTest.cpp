@@ -117,12 +117,12 @@ TEST(CaixaDiarioTest, LineChecksSignsBalanceAndText) {
 
     // Floating-point columns summed exactly: 0.1 + 0.2 - 0.3 is 0, not 5.5e-17.
     EXPECT_EQ(CaixaDiario::saldo(0.1, 0.2, -0.3), db::Money());
-    EXPECT_EQ(CaixaDiario::saldo(QVariant(), 10.5, QVariant()), *db::Money::parse("10,5"));
-    EXPECT_EQ(CaixaDiario::texto(*db::Money::parse("0,5")), ",50");
+    EXPECT_EQ(CaixaDiario::saldo(QVariant(), 10.5, QVariant()), *db::Money::fromStoredText("10,5"));
+    EXPECT_EQ(CaixaDiario::texto(*db::Money::fromStoredText("0,5")), ",50");
     EXPECT_EQ(CaixaDiario::diaSemana(QDate(2024, 6, 9)), "Domingo");
     EXPECT_EQ(CaixaDiario::diaSemana(QDate(2024, 6, 11)), "Terça-Feira");
     EXPECT_EQ(CaixaDiario::diaSemana(QDate(2024, 6, 15)), "Sábado");
-    EXPECT_EQ(CaixaDiario::texto(*db::Money::parse("-1234,5")), "-1234,50");
+    EXPECT_EQ(CaixaDiario::texto(*db::Money::fromStoredText("-1234,5")), "-1234,50");
 }
 
 TEST_F(CaixaTest, AnEmptyBookCreatesTodaysSheetAndEachLineIsSignedAndDurableWhenPosted) {
@@ -506,7 +506,8 @@ TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
                 EXPECT_EQ(prompter.pending(), 0);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QCoreApplication::processEvents();
-                const db::Money quantia = esperado.isEmpty() ? db::Money() : *db::Money::parse(esperado);
+                const db::Money quantia =
+                    esperado.isEmpty() ? db::Money() : *db::Money::fromStoredText(esperado);
                 if (quantia == db::Money()) prompter.expect("Campo \"Valor\" vazio!");
                 QTest::mouseClick(e->Botoes->salvar, Qt::LeftButton);
                 EXPECT_EQ(prompter.pending(), 0);

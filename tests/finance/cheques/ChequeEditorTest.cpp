@@ -118,7 +118,7 @@ TEST_F(ChequeEditorTest, ABorderoTitleFillsOnlyTheExpectedDateOnceAndLocksTheBor
         f.Tipo = "C";
         f.Carteira = "D";
         f.Dt_Vencimento = QDate(2024, 7, 15);
-        f.Valor = *db::Money::parse("99,90");
+        f.Valor = *db::Money::fromStoredText("99,90");
     });
     db::Query& q = e->qryTabela;
     ASSERT_EQ(q.State(), db::DataSetState::Insert);
@@ -126,7 +126,7 @@ TEST_F(ChequeEditorTest, ABorderoTitleFillsOnlyTheExpectedDateOnceAndLocksTheBor
     EXPECT_TRUE(q.FieldByName("DTVENCIMENTO").IsNull()) << "the due date is left for the user";
     EXPECT_EQ(q.FieldByName("CHCLIENTE").AsInteger(), 1) << "the contact is the beneficiary";
     EXPECT_TRUE(q.FieldByName("CHEMITENTE").IsNull());
-    EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), *db::Money::parse("99,90"));
+    EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), *db::Money::fromStoredText("99,90"));
     EXPECT_EQ(q.FieldByName("ORIGEM").AsInteger(), 10);
     EXPECT_EQ(q.FieldByName("CHORIGEM").AsInteger(), 55);
     EXPECT_EQ(e->lbEmitente->text(), "Sacado");

@@ -7,7 +7,7 @@
 namespace {
 
 db::Money chequeReais(const char* texto) {
-    return *db::Money::parse(QString::fromLatin1(texto));
+    return *db::Money::fromStoredText(QString::fromLatin1(texto));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 db::Money ImpTitReais(const char* text) {
-    return *db::Money::parse(QString::fromUtf8(text));
+    return *db::Money::fromStoredText(QString::fromUtf8(text));
 }
 
 const char* const kImpTitForaDoIntervalo =

@@ -34,8 +34,8 @@ TEST(BaixaParcialRegras, SplitsAndRefusalsCompareRoundedMoney) {
     };
     for (const auto& c : kCasos) {
         SCOPED_TRACE(QString("%1 of %2").arg(c.pago, c.total).toStdString());
-        const baixa_parcial::Pagamento p{1, *db::Money::parse(c.pago), *db::Money::parse(c.total), c.itens,
-                                         c.vencimento};
+        const baixa_parcial::Pagamento p{1, *db::Money::fromStoredText(c.pago),
+                                         *db::Money::fromStoredText(c.total), c.itens, c.vencimento};
         EXPECT_EQ(baixa_parcial::Divide(p.valorPago, p.total), c.divide);
         const auto recusa = baixa_parcial::Confere(p);
         EXPECT_EQ(recusa ? recusa->mensagem : QString(), c.recusa);
@@ -54,8 +54,9 @@ TEST(BaixaParcialRegras, CustodyScalesEachItemByTheRoundedRatio) {
     };
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.item);
-        EXPECT_EQ(baixa_parcial::Escala_Custodia(*db::Money::parse(c.item), *db::Money::parse(c.pago),
-                                                 *db::Money::parse(c.total))
+        EXPECT_EQ(baixa_parcial::Escala_Custodia(*db::Money::fromStoredText(c.item),
+                                                 *db::Money::fromStoredText(c.pago),
+                                                 *db::Money::fromStoredText(c.total))
                       .toString(2),
                   c.esperado);
     }

@@ -9,7 +9,7 @@
 namespace {
 
 db::Money m(const char* text) {
-    return *db::Money::parse(QString::fromUtf8(text));
+    return *db::Money::fromStoredText(QString::fromUtf8(text));
 }
 
 QStringList textos(const std::vector<db::Money>& valores) {
@@ -471,8 +471,8 @@ TEST_F(ParcelasTest, ExcluirParcelasGivesASplitBackToInstallmentOneSoTheNextGene
         const QStringList antes = itens(c.cod);
         const ExclusaoParcelas r = servico().excluirParcelas(c.cod);
         EXPECT_EQ(r.estado, c.estado);
-        EXPECT_EQ(r.mantido, *db::Money::parse(c.mantido));
-        EXPECT_EQ(r.total, *db::Money::parse(c.total));
+        EXPECT_EQ(r.mantido, *db::Money::fromStoredText(c.mantido));
+        EXPECT_EQ(r.total, *db::Money::fromStoredText(c.total));
         EXPECT_EQ(itens(c.cod), antes);
         if (c.estado == ExclusaoParcelas::Estado::Confirmar)
             EXPECT_EQ(servico().excluirParcelas(c.cod, r.mantido).apagadas, 2);

@@ -309,7 +309,7 @@ TEST_F(MovPainelBaixaTest, AValuePaidPastedIsTheAmountItReadsOrRefusedSettlingNo
         if (esperado.isEmpty()) {
             EXPECT_EQ(g, QStringList{"1|100000|N||10/03/2024|1|30|100000"});
         } else {
-            const db::Money pago = db::Money::parse(esperado)->rounded(2);
+            const db::Money pago = db::Money::fromStoredText(esperado)->rounded(2);
             ASSERT_EQ(g.size(), 2);
             EXPECT_EQ(g[0].section('|', 1, 2), pago.toString() + "|S");
             EXPECT_EQ(g[1].section('|', 1, 1), (db::Money::fromInt(100000) - pago).toString());

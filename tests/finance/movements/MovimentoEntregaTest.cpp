@@ -39,7 +39,7 @@ protected:
         return {{"Tipo_DC", "C"},
                 {"Num_Doc", "OS-" + QString::number(ordem)},
                 {"Historico", "Entrada O.S. Nº. " + QString::number(ordem)},
-                {"Valor", QVariant::fromValue(*db::Money::parse(valor))},
+                {"Valor", QVariant::fromValue(*db::Money::fromStoredText(valor))},
                 {"Dt_Faturamento", QDate(2024, 3, 1)},
                 {"Cod_Contato", 1},
                 {"Cod_CondPag", condicao},

@@ -1,7 +1,10 @@
+#include "Database.h"
 #include "DbCurrencyEdit.h"
 #include "DbGrid.h"
+#include "ItemMovimentoTrava.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
+#include "Transaction.h"
 
 namespace {
 
@@ -143,4 +146,71 @@ TEST_F(MovimentoTest, DeletingAnItemAsksAndKeepsItsValue) {
              "order by 1"),
         (QStringList{"7000|10|N||", "7001|4|S|1|09/09/2024 08:00:00"}));
     EXPECT_EQ(count("TBL_ITENS_MOV_BACKUP", "1 = 1"), 0);
+}
+
+// Another workstation deletes the installment, or only the item, while the dialog is open: the save is
+// refused in its own transaction, the dialog closes on the items as stored, and the deleted rows keep
+// their values. A new item on a deleted installment is refused the same way.
+TEST_F(MovimentoTest, AnItemSavedAfterAnotherWorkstationDeletedItsMovementIsRefused) {
+    struct Case {
+        const char* name;
+        const char* exclusao; // what the other workstation deletes
+        bool novo;            // a new item instead of an edit
+        QString mensagem;
+    };
+    const Case cases[] = {
+        {"installment, edit",
+         "update TBL_MOVIMENTO set EXCLUSAO = 'S' where COD_MOVIMENTO = 800;"
+         "update TBL_ITENS_MOV set EXCLUSAO = 'S' where CH_COD_MOVIMENTO = 800",
+         false, movimento::kMovimentoExcluidoItem},
+        {"installment, new item", "update TBL_MOVIMENTO set EXCLUSAO = 'S' where COD_MOVIMENTO = 800", true,
+         movimento::kMovimentoExcluidoItem},
+        {"item alone, edit", "update TBL_ITENS_MOV set EXCLUSAO = 'S' where COD_ITENS_MOV = 8000", false,
+         movimento::kItemExcluido},
+    };
+    exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (35, 'PECAS', 10)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from TBL_ITENS_MOV_BACKUP");
+        exec("delete from TBL_ITENS_MOV");
+        exec("delete from TBL_MOVIMENTO");
+        parcela(800, 800, 1, 0, {"10", "4"});
+        db::Database outra;
+        outra.Open(TModulo::connectParams(copy.mainPath()));
+        abre(pedido(false, 800, {}), [&](TFCadMovimento* e) {
+            e->pcPrincipal->setCurrentIndex(0);
+            ASSERT_TRUE(e->qryItensMov.Locate("COD_ITENS_MOV", 8000));
+            dialogoItens([&](TFCadAuxItensMov* d) {
+                {
+                    db::Transaction t(&outra);
+                    for (const QString& sql : QString(c.exclusao).split(';')) {
+                        db::Query q(&outra, &t);
+                        q.setSQL(sql);
+                        q.ExecSQL();
+                    }
+                    t.Commit();
+                }
+                if (c.novo) {
+                    prompter.expect(c.mensagem);
+                    digitaItem(d, "PECAS", "7");
+                } else {
+                    d->edValor->setFocus();
+                    d->edValor->selectAll();
+                    QTest::keyClicks(d->edValor, "25");
+                    prompter.expect(c.mensagem);
+                    QTest::mouseClick(d->spOk, Qt::LeftButton);
+                }
+                EXPECT_EQ(prompter.pending(), 0);
+                EXPECT_FALSE(d->isVisible()) << "nothing is left to save again";
+            });
+            if (c.novo)
+                clica(e->spIncluiItens);
+            else
+                clica(e->spEditaItens);
+            EXPECT_EQ(int(e->qryItensMov.State()), int(db::DataSetState::Browse));
+        });
+        EXPECT_EQ(rows("select COD_ITENS_MOV, VALOR from TBL_ITENS_MOV order by 1"),
+                  (QStringList{"8000|10", "8001|4"}));
+        EXPECT_EQ(count("TBL_ITENS_MOV_BACKUP", "1 = 1"), 0);
+    }
 }

@@ -17,7 +17,7 @@ const QString kTemCerteza = "Tem certeza que deseja excluir?";
 } // namespace
 
 TEST(MovimentoOrigemTest, WholeUnitsRoundHalvesToEvenAndDecideTheNote) {
-    auto m = [](const char* t) { return *db::Money::parse(t); };
+    auto m = [](const char* t) { return *db::Money::fromStoredText(t); };
     const struct {
         const char* valor;
         qint64 unidades;
@@ -71,7 +71,7 @@ TEST_F(MovimentoTest, AnOrderPrefillsPostsTheHeaderAndItsDefaultItem) {
                {{"Tipo_DC", "C"},
                 {"Num_Doc", "OS-7"},
                 {"Historico", "Ordem de serviço 7"},
-                {"Valor", QVariant::fromValue(*db::Money::parse("150,35"))},
+                {"Valor", QVariant::fromValue(*db::Money::fromStoredText("150,35"))},
                 {"Dt_Faturamento", QDate()},
                 {"Cod_Contato", 1},
                 {"Origem", 1},
@@ -136,7 +136,7 @@ TEST_F(MovimentoTest, WithoutADefaultAccountTheItemDialogTakesTheValue) {
     e->Inclusao = true;
     e->Tipo_DC = "C";
     e->Num_Doc = "VD-4";
-    e->Valor = *db::Money::parse("42,10");
+    e->Valor = *db::Money::fromStoredText("42,10");
     e->Cod_Contato = 1;
     e->Origem = 4;
     e->Ch_Origem = 4;

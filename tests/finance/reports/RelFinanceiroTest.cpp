@@ -256,7 +256,7 @@ TEST(RelatorioFinanceiroSqlTest, CashFlowStatementsAndTheOpeningBalance) {
 }
 
 TEST(RelatorioFinanceiroTotaisTest, RunningBalanceAndTotalsByKind) {
-    auto m = [](const char* t) { return *db::Money::parse(t); };
+    auto m = [](const char* t) { return *db::Money::fromStoredText(t); };
     SaldoFluxo saldo(m("70"));
     const struct {
         const char* tipo;

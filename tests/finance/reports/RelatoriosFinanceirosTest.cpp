@@ -19,7 +19,7 @@
 namespace {
 
 db::Money dinheiro(const char* texto) {
-    return *db::Money::parse(QString::fromUtf8(texto));
+    return *db::Money::fromStoredText(QString::fromUtf8(texto));
 }
 
 // Settled in 2024: receivables of 100,00 on MAO DE OBRA (1 March) and 50,00 on PECAS VENDIDAS

@@ -167,7 +167,7 @@ TEST(ImpTitTextos, DueDatesAndPromisesInWords) {
     EXPECT_EQ(imp_titulo::dataPorExtenso(QDate(2025, 3, 1)), QString::fromUtf8("1 de Março de 2025"));
     EXPECT_EQ(imp_titulo::dataPorExtenso(QDate()), "");
     DadosTitulo t;
-    t.valor = *db::Money::parse("1234567,8");
+    t.valor = *db::Money::fromStoredText("1234567,8");
     t.vencimento = QDate(2025, 3, 1);
     t.numOrdem = "7 - 1/1";
     t.sacado = {"SILVA", "RUA A", "BATEL", "CURITIBA", "PR", "80000-000", "", "123", "", "", "F"};
@@ -182,7 +182,7 @@ TEST(ImpTitTextos, DueDatesAndPromisesInWords) {
     EXPECT_EQ(n.dataEmissao, "13 de Dezembro de 2026");
     EXPECT_EQ(n.avalista1, "CPF/CNPJ: ");
     // a due day whose words end the group: no blank after the year 2000
-    t.valor = *db::Money::parse("10");
+    t.valor = *db::Money::fromStoredText("10");
     t.vencimento = QDate(2000, 1, 20);
     EXPECT_EQ(imp_titulo::textosNota(t, QDate(2026, 12, 13), QLocale()).aos,
               QString::fromUtf8("( Vinte  dias do mês de Janeiro do ano de Dois Mil )"));

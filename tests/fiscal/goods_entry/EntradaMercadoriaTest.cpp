@@ -132,7 +132,7 @@ TEST_F(EntradaTest, GeraMovHandsTheDocumentsValuesAndAMovementLocksTheCondition)
         EXPECT_EQ(m->Tipo_DC, "D");
         EXPECT_EQ(m->Num_Doc, "DEV-57");
         EXPECT_EQ(m->Historico, "Devolução mercadoria / Entrada Nº. 57");
-        EXPECT_EQ(m->Valor, *db::Money::parse("21"));
+        EXPECT_EQ(m->Valor, *db::Money::fromStoredText("21"));
         EXPECT_EQ(m->Dt_Faturamento, QDate(2024, 5, 20));
         EXPECT_EQ(m->Cod_Contato, 10);
         EXPECT_EQ(m->Cod_CondPag, 2);

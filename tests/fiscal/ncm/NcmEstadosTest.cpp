@@ -10,7 +10,7 @@ using ncm::LinhaEstado;
 
 namespace {
 Money ncmValor(const char* texto) {
-    return *Money::parse(texto);
+    return *Money::fromStoredText(texto);
 }
 } // namespace
 

@@ -193,7 +193,7 @@ TEST(NfeCriacaoCabecalho, FilledFromTheDocumentTheConfigurationAndTheRecipient) 
         e.documento.transportadora = k.transportadora;
         e.documento.modFrete = k.modFrete;
         e.documento.tipoSaida = k.tipo;
-        e.documento.valor = *Money::parse("150,5");
+        e.documento.valor = *Money::fromStoredText("150,5");
         e.documento.numeroExcluido = 88;
         e.destinatario = {k.municipio, k.uf};
         e.condicao = "A PRAZO";

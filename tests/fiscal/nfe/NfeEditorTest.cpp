@@ -75,14 +75,17 @@ TEST(NfeEdRegras, RetainedIcmsAndVolumesRoundOnce) {
                 {"33,33", "17,50", "5,83"},
                 {"0,00", "12,00", "0,00"}};
     for (const auto& c : icms)
-        EXPECT_EQ(NfeRegras::icmsRetido(*db::Money::parse(c.base), *db::Money::parse(c.taxa)).toString(2),
-                  c.retido)
+        EXPECT_EQ(
+            NfeRegras::icmsRetido(*db::Money::fromStoredText(c.base), *db::Money::fromStoredText(c.taxa))
+                .toString(2),
+            c.retido)
             << c.base << " x " << c.taxa;
     const struct {
         const char *qtd, *volumes;
     } vol[] = {{"2,6", "3"}, {"2,5", "3"}, {"2,4", "2"}, {"0,4", "0"}, {"7", "7"}};
     for (const auto& c : vol)
-        EXPECT_EQ(NfeRegras::quantidadeVolumes(*db::Money::parse(c.qtd)).toString(0), c.volumes) << c.qtd;
+        EXPECT_EQ(NfeRegras::quantidadeVolumes(*db::Money::fromStoredText(c.qtd)).toString(0), c.volumes)
+            << c.qtd;
 }
 
 // Opening: the caption of the direction, the names beside the keys, the partial values, the volumes, the

@@ -112,7 +112,7 @@ TEST_F(NfeItImportaTest, LinesWithoutCfopAreListed) {
     TFCadProdServNFe* f = input::showForm<TFCadProdServNFe>([](TFCadProdServNFe& w) { w.Cod_NFe = 8001; });
     ASSERT_EQ(f->qryTabela.RecordCount(), 2);
     EXPECT_TRUE(f->qryTabela.FieldByName("CFOP").AsString().isEmpty());
-    EXPECT_EQ(f->qryTabela.FieldByName("CVLTOTAL_SDESC").AsMoney(), *db::Money::parse("9,99"));
+    EXPECT_EQ(f->qryTabela.FieldByName("CVLTOTAL_SDESC").AsMoney(), *db::Money::fromStoredText("9,99"));
     EXPECT_EQ(f->GridItens->model()->columnCount(), 18);
     EXPECT_FALSE(f->spIncluir->isVisible());
     EXPECT_TRUE(f->spEditar->isVisible());

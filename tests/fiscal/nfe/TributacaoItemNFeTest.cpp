@@ -8,7 +8,7 @@ namespace {
 
 Money m(const char* text) {
     if (!*text) return Money();
-    const std::optional<Money> v = Money::parse(QString::fromUtf8(text));
+    const std::optional<Money> v = Money::fromStoredText(QString::fromUtf8(text));
     if (!v) throw std::invalid_argument(text);
     return *v;
 }

@@ -67,9 +67,10 @@ TEST(NotaImpCalculoTest, TaxesAreRoundedOnceFromTheExactProduct) {
     };
     for (const Caso& c : casos) {
         const db::Money base =
-            calculo_nf::subtotal(*db::Money::parse(c.valor), *db::Money::parse(c.desconto));
+            calculo_nf::subtotal(*db::Money::fromStoredText(c.valor), *db::Money::fromStoredText(c.desconto));
         EXPECT_EQ(base.toString(2), c.base) << c.valor;
-        EXPECT_EQ(calculo_nf::imposto(base, *db::Money::parse(c.taxa)).toString(2), c.imposto) << c.valor;
+        EXPECT_EQ(calculo_nf::imposto(base, *db::Money::fromStoredText(c.taxa)).toString(2), c.imposto)
+            << c.valor;
     }
 }
 

@@ -29,9 +29,10 @@ bool isMoney(const QVariant& v) {
 // Largest magnitude a double may have to become a 64-bit whole number.
 constexpr double kInt64Limit = 9.2233720368547748e18;
 
-QString normaliseNumberText(QString s) {
+// A number text the program stored or made, for a double: "1.234,56" and "1234,56" (Brazilian) or
+// "1234.56". Never a user's text: bound inputs read that through db::readTypedAmount.
+QString storedNumberText(QString s) {
     s = s.trimmed();
-    // "1.234,56" and "1234,56" (Brazilian) or "1234.56"
     if (s.contains(',')) {
         s.remove('.');
         s.replace(',', '.');
@@ -124,7 +125,7 @@ qint64 toInt64(const QVariant& v, const QString& name) {
         if (!digits.isEmpty() &&
             std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
             outOfRange(name); // a whole number beyond 64 bits
-        const double d = normaliseNumberText(s).toDouble(&ok);
+        const double d = storedNumberText(s).toDouble(&ok);
         if (ok && !std::isfinite(d)) outOfRange(name);
         if (ok && std::fabs(d) >= kInt64Limit) outOfRange(name);
         if (ok && d == std::floor(d)) return qint64(d);
@@ -143,7 +144,7 @@ double toDouble(const QVariant& v, const QString& name) {
     if (isMoney(v)) return v.value<Money>().toDouble();
     bool ok = false;
     const double d =
-        v.typeId() == QMetaType::QString ? normaliseNumberText(v.toString()).toDouble(&ok) : v.toDouble(&ok);
+        v.typeId() == QMetaType::QString ? storedNumberText(v.toString()).toDouble(&ok) : v.toDouble(&ok);
     if (!ok) bad(v, name, "um valor numérico");
     if (!std::isfinite(d)) outOfRange(name);
     return d;
@@ -154,7 +155,7 @@ Money toMoney(const QVariant& v, const QString& name) {
     try {
         switch (v.typeId()) {
         case QMetaType::QString:
-            if (const auto m = Money::parse(v.toString())) return *m;
+            if (const auto m = Money::fromStoredText(v.toString())) return *m;
             return Money::fromDouble(toDouble(v, name));
         case QMetaType::Int:
         case QMetaType::UInt:

@@ -128,7 +128,7 @@ Money Money::fromDouble(double value) {
     return fromUnits(units);
 }
 
-std::optional<Money> Money::parse(const QString& text) {
+std::optional<Money> Money::fromStoredText(const QString& text) {
     QString s = text.trimmed();
     if (s.contains(',')) {
         s.remove('.');

@@ -27,9 +27,11 @@ public:
     // The decimal value the double stands for (its shortest text: 1.005 is 1,005, not 1,00499...);
     // NaN, infinity and values out of range throw.
     static Money fromDouble(double value);
-    // "1.234,56", "1234,56", "1234.56", "-0,5"; more than four decimals round half away from zero.
-    // Empty when the text is not a number or out of range.
-    static std::optional<Money> parse(const QString& text);
+    // A number text the program stored or made (a setting, a column read as text, an XML value), never a
+    // user's: "1.234,56", "1234,56", "1234.56", "-0,5" ("1.500" is 1,5); more than four decimals round
+    // half away from zero. Empty when the text is not a number or out of range. What a user types
+    // becomes an amount only through db::readTypedAmount.
+    static std::optional<Money> fromStoredText(const QString& text);
 
     constexpr qint64 units() const { return units_; }
     // The value times 10^decimals as a whole number, rounded half away from zero.

@@ -46,19 +46,18 @@ QString amountRefusalMessage(Lido state, const db::AmountFormat& format, const Q
 
 namespace {
 
-// Tells the user why a paste or a drop left the box as it was. A typed key that makes no amount is
-// dropped without a word, as the amount key filter drops it, and a text the program puts in is no
-// user's paste.
-class AmountGuard : public QObject {
+// Tells the user why a paste or a drop left the box as it was. A typed key the box's validator drops
+// passes without a word, as the amount key filter drops it, and a text the program puts in is no user's
+// paste.
+class PasteGuard : public QObject {
 public:
-    AmountGuard(QLineEdit* edit, AmountValidator* validator, std::function<QString()> label)
-        : QObject(edit), validator_(validator), label_(std::move(label)) {
+    PasteGuard(QLineEdit* edit, std::function<QString()> message)
+        : QObject(edit), message_(std::move(message)) {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::inputRejected, this, [this] {
             if (!pasting_) return;
             pasting_ = false;
-            FieldLink::warnLater(
-                amountRefusalMessage(validator_->lastRefusal(), validator_->format(), label_()));
+            FieldLink::warnLater(message_());
         });
     }
 
@@ -87,8 +86,7 @@ protected:
     }
 
 private:
-    AmountValidator* validator_;
-    std::function<QString()> label_;
+    std::function<QString()> message_;
     bool pasting_ = false;
 };
 
@@ -99,8 +97,24 @@ AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat& forma
     auto* v = new AmountValidator(format.decimals, edit);
     v->setFormat(format);
     edit->setValidator(v);
-    new AmountGuard(edit, v, std::move(label));
+    tellRefusedPaste(edit, [v, label = std::move(label)] {
+        return amountRefusalMessage(v->lastRefusal(), v->format(), label());
+    });
     return v;
+}
+
+void tellRefusedPaste(QLineEdit* edit, std::function<QString()> message) {
+    new PasteGuard(edit, std::move(message));
+}
+
+bool heldAsDouble(const db::Field& f) {
+    return f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Double ||
+           (f.DataType() == db::FieldType::Numeric && f.Scale() < -db::Money::kDecimals);
+}
+
+QVariant typedAmountValue(const db::TypedAmount& lido, const db::Field* f) {
+    if (f && heldAsDouble(*f)) return QVariant(lido.toDouble());
+    return QVariant::fromValue(lido.value);
 }
 
 db::AmountFormat amountFormatOf(const db::Field&, bool negative) {

@@ -3,6 +3,7 @@
 #include "TypedAmount.h"
 
 #include <QValidator>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,16 @@ inline AmountValidator* guardAmountInput(QLineEdit* edit, const db::AmountFormat
                                          const QString& label = {}) {
     return guardAmountInput(edit, format, [label] { return label; });
 }
+
+// Whether a numeric column holds a double (a floating column, or a NUMERIC of more than four decimals).
+bool heldAsDouble(const db::Field& f);
+// The value an input writes into `f` for an amount read from typed text: every decimal typed for a column
+// held as a double, Money otherwise.
+QVariant typedAmountValue(const db::TypedAmount& lido, const db::Field* f);
+
+// Any box with a validator: a pasted or dropped text the validator refuses is told with `message`, a
+// typed key it drops passes without a word.
+void tellRefusedPaste(QLineEdit* edit, std::function<QString()> message);
 
 // How an amount column's cell reads typed text: four decimals (the column rounds what it stores), a
 // leading "-" only when `negative`.

@@ -38,11 +38,7 @@ std::optional<QVariant> DbCurrencyEdit::valueFromText(const QString& text) const
     if (lido.state == db::TypedAmount::State::Empty) return QVariant();
     if (!lido.isAmount()) return std::nullopt;
     // a column held as a double (an IOF rate of six decimals) takes every decimal typed
-    const db::Field* f = link().field();
-    if (f && (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Double ||
-              (f->DataType() == db::FieldType::Numeric && f->Scale() < -db::Money::kDecimals)))
-        return QVariant(lido.toDouble());
-    return QVariant::fromValue(lido.value);
+    return typedAmountValue(lido, link().field());
 }
 
 QString DbCurrencyEdit::invalidTextMessage() const {

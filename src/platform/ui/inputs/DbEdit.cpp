@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace ui {
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
@@ -39,10 +41,17 @@ QString DbEdit::textForEditing() const {
 
 namespace {
 
-// How a plain input reads an amount field (a NUMERIC of one to four decimals); nullopt for other fields.
+// How a plain input reads a number field with decimals: a NUMERIC of one to four decimals, or a column held
+// as a double (every decimal the reader takes); nullopt for other fields.
 std::optional<db::AmountFormat> plainAmountFormat(const db::Field* f) {
-    if (!f || !f->isNumeric() || !db::isMoneyScale(f->Scale())) return std::nullopt;
-    return db::AmountFormat{-f->Scale(), AmountValidator::kMaxWholeDigits, true};
+    if (!f || !f->isNumeric()) return std::nullopt;
+    if (db::isMoneyScale(f->Scale()))
+        return db::AmountFormat{-f->Scale(), AmountValidator::kMaxWholeDigits, true};
+    if (!heldAsDouble(*f)) return std::nullopt;
+    const int decimals = f->DataType() == db::FieldType::Numeric
+                             ? std::min(-f->Scale(), db::AmountFormat::kMaxDecimals)
+                             : db::AmountFormat::kMaxDecimals;
+    return db::AmountFormat{decimals, AmountValidator::kMaxWholeDigits, true};
 }
 
 } // namespace
@@ -54,7 +63,7 @@ std::optional<QVariant> DbEdit::valueFromText(const QString& text) const {
         const db::TypedAmount lido = db::readTypedAmount(text, *format);
         if (lido.state == db::TypedAmount::State::Empty) return QVariant();
         if (!lido.isAmount()) return std::nullopt;
-        return QVariant::fromValue(lido.value);
+        return typedAmountValue(lido, link().field());
     }
     return QVariant(text);
 }
