@@ -3,12 +3,15 @@
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DbError.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "Transaction.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -133,27 +136,71 @@ void RotinasDiversas::Corrige_Origens() {
     });
 }
 
+namespace {
+
+// A conflict that is not a row still held (the holder committed meanwhile) is tried again this often.
+constexpr int kTentativasEstoque = 3;
+constexpr long kLockTimeout = 335544510; // isc_lock_timeout: the row was still held after the wait
+
+} // namespace
+
 void RotinasDiversas::Ajusta_Estoque() {
-    allOrNothing(database_, [&](db::Transaction& t) {
+    // The keys on a transaction of their own that holds no row.
+    QList<int> codigos;
+    {
+        db::Transaction t(database_, db::Isolation::ReadOnlyReadCommitted);
         db::Query produtos(database_, &t);
         produtos.setSQL("SELECT CODIGO\rFROM TBL_PRODUTO\rorder by codigo");
         produtos.Open();
-        // One prepared statement per product: the stock read and written in the same round trip.
-        db::Query grava(database_, &t);
-        grava.setSQL("update TBL_PRODUTO set ESTFISICO = (select ESTOQUE_REAL from CONTA_ESTOQUE(CODIGO)) "
-                     "where CODIGO = :cod_produto");
-        grava.Prepare();
-        const int total = produtos.RecordCount();
-        // The bar moves in hundredths of the walk; each step redraws the window.
-        const int passo = std::max(1, total / 100);
-        progresso(0, total);
-        int n = 0;
-        for (produtos.First(); !produtos.Eof(); produtos.Next()) {
-            grava.ParamByName("cod_produto").setAsInteger(produtos.Fields(0).AsInteger());
+        for (produtos.First(); !produtos.Eof(); produtos.Next())
+            codigos << produtos.Fields(0).AsInteger();
+        produtos.Close();
+        t.Commit();
+    }
+    const int total = int(codigos.size());
+    // The bar moves in hundredths of the walk; each step redraws the window.
+    const int passo = std::max(1, total / 100);
+    progresso(0, total);
+    QStringList presos;
+    int n = 0;
+    for (const int codigo : codigos) {
+        if (!Reconta_Produto(codigo)) presos << QString::number(codigo);
+        if (++n % passo == 0 || n == total) progresso(n, total);
+    }
+    if (!presos.isEmpty())
+        throw db::DbError((presos.size() == 1
+                               ? "O estoque do produto " + presos.constFirst() + " não foi recalculado"
+                               : "O estoque dos produtos " + presos.join(", ") + " não foi recalculado") +
+                          ": o registro está sendo alterado em outra estação.");
+}
+
+bool RotinasDiversas::Reconta_Produto(int codigo) {
+    for (int tentativa = 1;; ++tentativa) {
+        // Read and write in one snapshot: a document line committed after the read makes the write
+        // conflict, and the product is counted again with it.
+        db::Transaction t(database_, db::Isolation::Snapshot);
+        try {
+            db::Query conta(database_, &t);
+            conta.setSQL("select ESTOQUE_REAL from CONTA_ESTOQUE(:cod_produto)");
+            conta.ParamByName("cod_produto").setAsInteger(codigo);
+            conta.Open();
+            const db::Money estoque = conta.Fields(0).AsMoney();
+            conta.Close();
+            // A stock already right is left alone: its row is not held even for a moment.
+            db::Query grava(database_, &t);
+            grava.setSQL("update TBL_PRODUTO set ESTFISICO = :estoque\r"
+                         "where CODIGO = :cod_produto and ESTFISICO is distinct from :estoque");
+            grava.ParamByName("estoque").setAsMoney(estoque);
+            grava.ParamByName("cod_produto").setAsInteger(codigo);
             grava.ExecSQL();
-            if (++n % passo == 0 || n == total) progresso(n, total);
+            t.Commit();
+            return true;
+        } catch (const db::DbError& e) {
+            if (t.InTransaction()) t.Rollback();
+            if (!e.isUpdateConflict()) throw;
+            if (e.gdsCode() == kLockTimeout || tentativa == kTentativasEstoque) return false;
         }
-    });
+    }
 }
 
 void RotinasDiversas::Ajusta_Datas_Pecas() {
