@@ -71,8 +71,9 @@ protected:
         });
         ASSERT_NE(Abre_Form("TFBackupGeral", 2), nullptr);
     }
-    // An automatic run: the window is opened without a driver and closes by itself.
-    bool openAutomatic(bool preUpdate) {
+    // An automatic run: the window is opened without a driver and closes by itself. `falha` gets what it
+    // leaves for the main window to tell.
+    bool openAutomatic(bool preUpdate, QString* falha = nullptr) {
         auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral"));
         EXPECT_NE(f, nullptr);
         if (!f) return false;
@@ -80,6 +81,7 @@ protected:
         QPointer<TForm> w = Abre_Form(f, 2);
         EXPECT_TRUE(w);
         EXPECT_FALSE(w && w->isVisible());
+        if (falha) *falha = w ? w->property("Falha_Rotinas").toString() : QString();
         return w && w->property("Backup_Realizado").toBool();
     }
     QString backupFile(const QString& prefix) const { return pasta + "/" + prefix + "101226_143507.gbk"; }

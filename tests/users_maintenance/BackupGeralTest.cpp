@@ -93,9 +93,12 @@ TEST_F(ManutBackupTest, FailedBackupIsShownAndNeverReportedDone) {
         EXPECT_FALSE(w->Backup_Realizado());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
+    // The weekly run shows nothing itself: the step and its error are left for the main window to tell.
     Rotina_Selecionada = "S";
-    prompter.expect("Não foi possível gerar o backup");
-    EXPECT_FALSE(openAutomatic(false));
+    QString falha;
+    EXPECT_FALSE(openAutomatic(false, &falha));
+    EXPECT_TRUE(falha.startsWith("Falhou o backup do banco de dados:\rNão foi possível gerar o backup "))
+        << falha.toStdString();
 }
 
 TEST_F(ManutBackupTest, RestoreBringsBackTheBackedUpRowsAfterBackingUpTheCurrentDatabase) {

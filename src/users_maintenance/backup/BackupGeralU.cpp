@@ -204,8 +204,17 @@ void TFBackupGeral::Executa_Automatico() {
         TabSheet2->setEnabled(false);
         PageControl1->setTabVisible(1, false);
     }
-    // A failure is shown; the window closes and the program goes on all the same.
-    runGuarded([this] { ExecBackClick(); });
+    // A failure is shown, in the weekly run by the main window; the window closes and the program goes
+    // on all the same.
+    if (Rotina_Selecionada == "S") {
+        try {
+            ExecBackClick();
+        } catch (const db::DbError& e) {
+            falhas_ << "Falhou o backup do banco de dados:\r" + e.message();
+        }
+    } else {
+        runGuarded([this] { ExecBackClick(); });
+    }
     if (isVisible()) CloseForm();
 }
 
@@ -247,7 +256,8 @@ bool TFBackupGeral::Copia(bool avisa) {
     try {
         Copia_Banco();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        falhas_ << "Falhou a cópia do banco de dados:\r" + e.message();
         return false;
     }
 }
@@ -263,6 +273,7 @@ void TFBackupGeral::btn_copiabancoClick() {
 void TFBackupGeral::ExecBackClick() {
     const bool semanal = Rotina_Selecionada == "S";
     realizado_ = false;
+    falhas_.clear();
     btn_copiabanco->click();
     if (!semanal) {
         if (Ha_Outros_Usuarios()) {
