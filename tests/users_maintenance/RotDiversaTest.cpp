@@ -307,6 +307,50 @@ protected:
         return rows("SELECT P.CODIGO, P.ESTFISICO, (SELECT ESTOQUE_REAL FROM CONTA_ESTOQUE(P.CODIGO)) "
                     "FROM TBL_PRODUTO P WHERE P.CODIGO > 9000 ORDER BY 1");
     }
+    // A sale on product 9001 holds its row when the recount starts and commits while the recount waits
+    // for it: the recount counts that product again with the sale instead of writing what it read
+    // before, and every product's stock ends equal to its movements.
+    void saleCommittedWhileTheRecountWaits() {
+        std::promise<void> gravada;
+        QString falha;
+        std::thread outra([&] {
+            bool avisou = false;
+            try {
+                db::Database d;
+                d.Open(TModulo::connectParams(copy.mainPath()));
+                {
+                    db::Transaction t(&d);
+                    db::Query q(&d, &t);
+                    q.setSQL(linha(9001, 2));
+                    q.ExecSQL();
+                    gravada.set_value();
+                    avisou = true;
+                    QThread::msleep(1500);
+                    t.Commit();
+                }
+                d.Close();
+            } catch (const std::exception& e) {
+                falha = QString::fromUtf8(e.what());
+                if (!avisou) gravada.set_value();
+            }
+        });
+        gravada.get_future().wait();
+        QString erro;
+        try {
+            RotinasDiversas(&Modulo->Conect).Ajusta_Estoque();
+        } catch (const db::DbError& e) {
+            erro = e.message();
+        }
+        outra.join();
+        EXPECT_EQ(falha, "");
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(estoques(), (QStringList{"9001|-2|-2", "9002|0|0"}));
+        EXPECT_EQ(
+            scalar("SELECT COUNT(*) FROM TBL_PRODUTO P "
+                   "WHERE P.ESTFISICO IS DISTINCT FROM (SELECT ESTOQUE_REAL FROM CONTA_ESTOQUE(P.CODIGO))")
+                .toInt(),
+            0);
+    }
 };
 
 // Sales posted between products, on one already recounted and one still to be, go through at once and
@@ -330,41 +374,17 @@ TEST_F(RtEstoqueTest, SalesPostedWhileTheRecountRunsGoThroughAndCountOnce) {
     EXPECT_EQ(estoques(), (QStringList{"9001|-2|-2", "9002|-3|-3"}));
 }
 
-// A sale that holds a product's row when the recount reaches it and commits while the recount waits:
-// the recount counts that product again with the sale instead of writing what it read before.
 TEST_F(RtEstoqueTest, ASaleCommittedWhileTheRecountWaitsIsNotOverwritten) {
-    std::promise<void> gravada;
-    QString falha;
-    std::thread outra([&] {
-        bool avisou = false;
-        try {
-            db::Database d;
-            d.Open(TModulo::connectParams(copy.mainPath()));
-            {
-                db::Transaction t(&d);
-                db::Query q(&d, &t);
-                q.setSQL(linha(9001, 2));
-                q.ExecSQL();
-                gravada.set_value();
-                avisou = true;
-                QThread::msleep(1500);
-                t.Commit();
-            }
-            d.Close();
-        } catch (const std::exception& e) {
-            falha = QString::fromUtf8(e.what());
-            if (!avisou) gravada.set_value();
-        }
-    });
-    gravada.get_future().wait();
-    QString erro;
-    try {
-        RotinasDiversas(&Modulo->Conect).Ajusta_Estoque();
-    } catch (const db::DbError& e) {
-        erro = e.message();
-    }
-    outra.join();
-    EXPECT_EQ(falha, "");
-    EXPECT_EQ(erro, "");
-    EXPECT_EQ(estoques(), (QStringList{"9001|-2|-2", "9002|0|0"}));
+    saleCommittedWhileTheRecountWaits();
+}
+
+// With many products the sale's product shares a batch with others: that batch is undone and each of
+// its products counted again on its own.
+TEST_F(RtEstoqueTest, ASaleThatHoldsARowInABatchHasThatBatchCountedProductByProduct) {
+    Modulo->Conect.ExecuteImmediate(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 8701; BEGIN WHILE (I <= 9000) DO BEGIN "
+        "INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (:I, 'PECA', 'P-' || :I, 1); "
+        "I = I + 1; END END");
+    antigo({"TBL_PRODUTO"}, [&] { exec("UPDATE TBL_PRODUTO SET ESTFISICO = 77 WHERE CODIGO > 8700"); });
+    saleCommittedWhileTheRecountWaits();
 }
