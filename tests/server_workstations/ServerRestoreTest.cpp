@@ -1,5 +1,8 @@
 #include "../users_maintenance/BackupGeralFixture.h"
 
+#include "OtherWorkstation.h"
+#include "QueryRows.h"
+#include "Services.h"
 #include "Workstations.h"
 
 #include <QDir>
@@ -111,8 +114,7 @@ TEST_F(ServerRestoreTest, ACutBackupLeavesTheServersDatabaseWholeAndAWholeOneRep
         exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
 
         choose(w, cut);
-        prompter.expect("O banco de dados não foi alterado. A cópia feita antes da restauração está em " +
-                        backupFile("back_Restore") + ".");
+        prompter.expect("O banco de dados não foi alterado.");
         click(w->Restaura);
         EXPECT_TRUE(Modulo->Conect.Connected());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_LINHAS").toInt(), 20000);
@@ -126,8 +128,8 @@ TEST_F(ServerRestoreTest, ACutBackupLeavesTheServersDatabaseWholeAndAWholeOneRep
         EXPECT_FALSE(Modulo->Conect.Connected());
     });
     expectBackedUpState();
-    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk",
-                                      "back_Restore101226_143507_2.gbk", "cortado.gbk"}));
+    EXPECT_EQ(backups(),
+              (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk", "cortado.gbk"}));
 }
 
 // A server name the program does not know for this machine: the database file is out of its reach,
@@ -144,10 +146,7 @@ TEST_F(ServerRestoreTest, OutOfReachTheWholeBackupIsRestoredAgainOverTheDatabase
 
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(14, 36, 7)));
         choose(w, cut);
-        prompter.expect(semCopia).expect(
-            "O banco de dados não foi alterado. A cópia feita antes da restauração "
-            "está em " +
-            pasta + "/back_Restore101226_143607.gbk.");
+        prompter.expect(semCopia).expect("O banco de dados não foi alterado.");
         click(w->Restaura);
         EXPECT_TRUE(Modulo->Conect.Connected());
         EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
@@ -161,6 +160,43 @@ TEST_F(ServerRestoreTest, OutOfReachTheWholeBackupIsRestoredAgainOverTheDatabase
         EXPECT_FALSE(Modulo->Conect.Connected());
     });
     expectBackedUpState();
-    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143607.gbk",
-                                      "back_Restore101226_143707.gbk", "cortado.gbk"}));
+    EXPECT_EQ(backups(),
+              (QStringList{"back_101226_143507.gbk", "back_Restore101226_143707.gbk", "cortado.gbk"}));
+}
+
+// Through the server as well: a workstation attached that the count at the click did not see (this
+// program's own connection was lost) refuses the restore, and what workstations arriving while it runs
+// save is either refused or kept in the copy made just ahead of the replacement.
+TEST_F(ServerRestoreTest, AnUnseenWorkstationRefusesTheRestoreAndWhatArrivesIsRefusedOrKept) {
+    QStringList recusas, salvos;
+    openWindow([&](TFBackupGeral* w) {
+        const QString whole = wholeBackup(w);
+        choose(w, whole);
+        Modulo->Conect.Close();
+        {
+            db::Database outra;
+            outra.Open(TModulo::connectParams(database->connection()));
+            prompter.expect("Outros usuários estão utilizando o sistema. Feche antes de prosseguir.");
+            click(w->Restaura);
+            otherWorkstationExec(database->connection(),
+                                 "INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        }
+        arrivesWhileRestoring(w, database->connection(), salvos, recusas);
+        prompter.expect(kManutRestaurado);
+        click(w->Restaura);
+    });
+    ASSERT_FALSE(recusas.isEmpty());
+    expectBackedUpState();
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO > 100"), QStringList());
+
+    // The copy made before the replacement, restored through the server, holds every row saved.
+    const QString conferencia = pasta + "/conferencia.fdb";
+    db::ServiceParams p;
+    p.server = "localhost";
+    db::Services(p).Restore(backupFile("back_Restore"), conferencia);
+    db::Database d;
+    d.Open(TModulo::connectParams("localhost:" + conferencia));
+    EXPECT_EQ(queryRows(d, "SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO = 8 OR CODIGO > 100 ORDER BY 1"),
+              QStringList{"8"} + salvos);
+    d.Drop();
 }

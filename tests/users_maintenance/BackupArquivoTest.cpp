@@ -331,3 +331,41 @@ TEST_F(ArJanelaTest, AnotherFolderThatHoldsTheDatabaseIsCheckedAsItsOwnPlace) {
     EXPECT_EQ(grupo7(copia), "DEPOIS");
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM TBL_GRUPO WHERE CODIGO = 7").toString(), "ANTES");
 }
+
+// A workstation attached when the database file is to be written over, unseen by the count at the click
+// (here this program's own connection was lost), refuses the restore; one arriving while it runs is
+// turned away. Either way the file is never replaced under a live attachment.
+TEST_F(ArJanelaTest, TheDatabaseIsOutOfUseWhileItsFileIsWrittenOver) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'ANTES', 'F')");
+    const QString arquivo = pasta + "/base.bkp";
+    QStringList recusas;
+    openWindow([&](TFBackup* w) {
+        prompter.expect(kArJanGerado);
+        gera(w, arquivo);
+        exec("UPDATE TBL_GRUPO SET DESCRICAO = 'DEPOIS' WHERE CODIGO = 7");
+        w->EndArquivo->setText(arquivo);
+        click(w->opLocalOrig);
+        Modulo->Conect.Close();
+        {
+            db::Database outra;
+            outra.Open(TModulo::connectParams(copy.mainPath()));
+            prompter.expect(kArJanOutros);
+            click(w->SpeedButton2);
+            EXPECT_FALSE(Modulo->Conect.Connected());
+            EXPECT_EQ(grupo7(copy.mainPath()), "DEPOIS");
+        }
+        // As the file is written, a workstation arrives.
+        w->Backup.OnFileRestored = [&](const QString&, QIODevice&) {
+            try {
+                grupo7(copy.mainPath());
+            } catch (const db::DbError& e) {
+                recusas << e.message();
+            }
+        };
+        prompter.expect(kArJanRestaurado);
+        click(w->SpeedButton2);
+    });
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_TRUE(recusas.constFirst().contains("shutdown")) << recusas.constFirst().toStdString();
+    EXPECT_EQ(grupo7(copy.mainPath()), "ANTES");
+}

@@ -8,6 +8,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
+#include "OtherWorkstation.h"
 #include "PrincipalU.h"
 #include "RegistraUsuariosU.h"
 #include "TempDir.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 inline const QString kManutPergunta = "Encontra-se no servidor?";
 inline const QString kManutConcluido = "Backup concluído. Grave o arquivo gerado em um CD-Rom ou disquete!";
@@ -71,8 +73,9 @@ protected:
         });
         ASSERT_NE(Abre_Form("TFBackupGeral", 2), nullptr);
     }
-    // An automatic run: the window is opened without a driver and closes by itself.
-    bool openAutomatic(bool preUpdate) {
+    // An automatic run: the window is opened without a driver and closes by itself. `falha` gets what it
+    // leaves for the main window to tell.
+    bool openAutomatic(bool preUpdate, QString* falha = nullptr) {
         auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral"));
         EXPECT_NE(f, nullptr);
         if (!f) return false;
@@ -80,6 +83,7 @@ protected:
         QPointer<TForm> w = Abre_Form(f, 2);
         EXPECT_TRUE(w);
         EXPECT_FALSE(w && w->isVisible());
+        if (falha) *falha = w ? w->property("Falha_Rotinas").toString() : QString();
         return w && w->property("Backup_Realizado").toBool();
     }
     QString backupFile(const QString& prefix) const { return pasta + "/" + prefix + "101226_143507.gbk"; }
@@ -99,6 +103,24 @@ protected:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         click(w->BitBtn1);
+    }
+    // While the restore runs, every so many lines of the services' output a workstation arrives at
+    // `connection` and saves a group (codes from 101): the codes saved go to `salvos`, the refusals'
+    // texts to `recusas`.
+    static void arrivesWhileRestoring(TFBackupGeral* w, const QString& connection, QStringList& salvos,
+                                      QStringList& recusas) {
+        auto linhas = std::make_shared<int>(0);
+        QObject::connect(w->log_rest, &QPlainTextEdit::textChanged, w, [=, &salvos, &recusas] {
+            if (++*linhas % 200 != 5) return;
+            const QString codigo = QString::number(101 + *linhas / 200);
+            try {
+                otherWorkstationExec(connection, "INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (" +
+                                                     codigo + ", 'CHEGOU', 'F')");
+                salvos << codigo;
+            } catch (const db::DbError& e) {
+                recusas << e.message();
+            }
+        });
     }
     // A manual backup answered "Sim".
     void manualBackup(TFBackupGeral* w) {

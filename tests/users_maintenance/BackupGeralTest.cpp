@@ -1,6 +1,9 @@
 #include "BackupGeralFixture.h"
 
 #include "AtualizacaoU.h"
+#include "OtherWorkstation.h"
+#include "QueryRows.h"
+#include "Services.h"
 
 TEST_F(ManutBackupTest, DatabasePathAsTheServerSeesIt) {
     const struct {
@@ -93,9 +96,12 @@ TEST_F(ManutBackupTest, FailedBackupIsShownAndNeverReportedDone) {
         EXPECT_FALSE(w->Backup_Realizado());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
+    // The weekly run shows nothing itself: the step and its error are left for the main window to tell.
     Rotina_Selecionada = "S";
-    prompter.expect("Não foi possível gerar o backup");
-    EXPECT_FALSE(openAutomatic(false));
+    QString falha;
+    EXPECT_FALSE(openAutomatic(false, &falha));
+    EXPECT_TRUE(falha.startsWith("Falhou o backup do banco de dados:\rNão foi possível gerar o backup "))
+        << falha.toStdString();
 }
 
 TEST_F(ManutBackupTest, RestoreBringsBackTheBackedUpRowsAfterBackingUpTheCurrentDatabase) {
@@ -137,29 +143,33 @@ TEST_F(ManutBackupTest, RestoreWhosePreviousBackupFailsLeavesTheDatabaseUntouche
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_GRUPO WHERE CODIGO = 7").toInt(), 0);
 }
 
-TEST_F(ManutBackupTest, ACutBackupLeavesTheDatabaseAsItWasAndEachRestoreKeepsItsOwnCopy) {
+// A cut backup is found out before the database is touched or taken out of use: nothing replaced, no
+// copy of it needed, the work of the moment kept, each time.
+TEST_F(ManutBackupTest, ACutBackupLeavesTheDatabaseAsItWasAndInUse) {
     exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'OFICINA', 'F')");
     openWindow([&](TFBackupGeral* w) {
         manualBackup(w);
         const QString cut = cutInHalf(backupFile("back_"), pasta + "/cortado.gbk");
         exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
         choose(w, cut);
-        // Twice within the same second: the second copy of the database does not replace the first.
-        for (const QString& copia :
-             {backupFile("back_Restore"), pasta + "/back_Restore101226_143507_2.gbk"}) {
-            SCOPED_TRACE(copia.toStdString());
-            prompter.expect("O banco de dados não foi alterado. A cópia feita antes da restauração está em " +
-                            copia + ".");
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            prompter.expect("O banco de dados não foi alterado.");
             click(w->Restaura);
+            EXPECT_TRUE(prompter.shown.constLast().endsWith("\rO banco de dados não foi alterado."));
+            otherWorkstationExec(
+                copy.mainPath(),
+                QString("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (%1, 'OUTRA', "
+                        "'F')")
+                    .arg(8 + vez));
             EXPECT_TRUE(Modulo->Conect.Connected());
             EXPECT_TRUE(w->Restaura->isEnabled());
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         }
     });
-    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
-              (QStringList{"7", "8"}));
-    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "back_Restore101226_143507.gbk",
-                                      "back_Restore101226_143507_2.gbk", "cortado.gbk"}));
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO BETWEEN 7 AND 10 ORDER BY 1"),
+              (QStringList{"7", "8", "9", "10"}));
+    EXPECT_EQ(backups(), (QStringList{"back_101226_143507.gbk", "cortado.gbk"}));
     EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
 }
 
@@ -179,4 +189,66 @@ TEST_F(ManutBackupTest, WithoutABackupFolderTheFileGoesBesideTheDatabase) {
         SCOPED_TRACE(c.database.toStdString());
         EXPECT_EQ(TFBackupGeral::Pasta_Backup(c.backup, c.database), c.folder);
     }
+}
+
+// Workstations that arrive to save while the restore runs are either turned away with the server's
+// word or saved before the copy of the database made just ahead of the replacement: nothing they saved
+// is lost without a trace.
+TEST_F(ManutBackupTest, WhatArrivesDuringTheRestoreIsRefusedOrKeptInTheCopyBeforeIt) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'OFICINA', 'F')");
+    QStringList recusas, salvos;
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        choose(w, backupFile("back_"));
+        arrivesWhileRestoring(w, copy.mainPath(), salvos, recusas);
+        prompter.expect(kManutRestaurado);
+        click(w->Restaura);
+    });
+    ASSERT_FALSE(recusas.isEmpty());
+    ASSERT_FALSE(salvos.isEmpty());
+    for (const QString& r : recusas)
+        EXPECT_TRUE(r.contains("shutdown")) << r.toStdString();
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO = 7 OR CODIGO > 100"), QStringList{"7"});
+    // The restored database is in use again.
+    otherWorkstationExec(copy.mainPath(),
+                         "INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+
+    const QString conferencia = copy.file("conferencia.fdb");
+    db::Services().Restore(backupFile("back_Restore"), conferencia);
+    db::Database d;
+    d.Open(TModulo::connectParams(conferencia));
+    EXPECT_EQ(queryRows(d, "SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO > 100 ORDER BY 1"), salvos);
+    d.Close();
+}
+
+// A workstation attached when the database is to be taken out of use, unseen by the count at the click
+// (here this program's own connection was lost), refuses the restore: it keeps working, all it saved
+// kept.
+TEST_F(ManutBackupTest, AnAttachmentTheClickDidNotSeeRefusesTheRestore) {
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        choose(w, backupFile("back_"));
+        Modulo->Conect.Close();
+        db::Database outra;
+        outra.Open(TModulo::connectParams(copy.mainPath()));
+        auto salva = [&outra](int codigo) {
+            db::Transaction t(&outra);
+            db::Query q(&outra, &t);
+            q.setSQL(QString("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (%1, 'OUTRA', 'F')")
+                         .arg(codigo));
+            q.ExecSQL();
+            t.Commit();
+        };
+        salva(8);
+        prompter.expect("Outros usuários estão utilizando o sistema. Feche antes de prosseguir.");
+        click(w->Restaura);
+        salva(9);
+        EXPECT_TRUE(w->Restaura->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    EXPECT_EQ(backups(), QStringList{"back_101226_143507.gbk"});
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (8, 9) ORDER BY 1"),
+              (QStringList{"8", "9"}));
 }

@@ -2,7 +2,9 @@
 
 #include "AtualizacaoU.h"
 #include "BackupGeralU.h"
+#include "Query.h"
 #include "RegistraUsuariosU.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +22,11 @@ protected:
     }
     void setBackupFolder(const QString& folder) { Grava_Ini("DATABASE", "BACKUP", folder); }
     QStringList backups() const { return QDir(pasta).entryList({"*.gbk"}, QDir::Files, QDir::Name); }
-    // A driver that waits for the backup window to close by itself.
-    static auto closesItself() {
-        return [](QDialog* d) {
-            EXPECT_NE(qobject_cast<TFBackupGeral*>(d), nullptr);
+    // A driver that waits for the window of that class (the backup window unless named) to close by
+    // itself.
+    static auto closesItself(const char* className = "TFBackupGeral") {
+        return [className](QDialog* d) {
+            EXPECT_STREQ(d->metaObject()->className(), className);
             EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }, 60000));
         };
     }
@@ -53,33 +56,96 @@ TEST_F(ManutPrincipalTest, PendingUpdateMakesTheBackupBeforeTheScripts) {
     EXPECT_EQ(Nivel_Aplicado(), 127);
 }
 
-TEST_F(ManutPrincipalTest, WeeklyCloseCountsTheBackupOnlyWhenItWasMade) {
+// Each step of the server's weekly routines that fails is told with its error; the routines are then
+// due again at the next close, and the one that works says so.
+TEST_F(ManutPrincipalTest, WeeklyCloseTellsTheFailedStepAndStaysDue) {
     QFile bloqueio(copy.file("bloqueio"));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
+    // A file where the dated copies' folder would be made.
+    const QString pastaCopias = copy.file(Nome_Sistema_Curto);
     const struct {
-        bool writable;
-        QString backupAuto;
-    } cases[] = {{false, "24/04/2026"}, {true, "04/05/2026"}};
+        bool backupOk, copiaOk;
+        QString falha, backupAuto;
+        QStringList backups;
+    } cases[] = {
+        {false,
+         true,
+         "Falhou o backup do banco de dados:\rNão foi possível gerar o backup",
+         "24/04/2026",
+         {}},
+        {true,
+         false,
+         "Falhou a cópia do banco de dados:\rNão foi possível criar a pasta " + pastaCopias,
+         "24/04/2026",
+         {"back_040526_103000.gbk"}},
+        {true, true, "", "04/05/2026", {"back_040526_103000.gbk", "back_040526_103000_2.gbk"}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.writable);
+        SCOPED_TRACE(c.falha.toStdString());
         writeConfig("LOGIN=Sim\nDESC_COMP=SERVIDOR\n");
-        setBackupFolder(c.writable ? pasta : copy.file("bloqueio"));
+        setBackupFolder(c.backupOk ? pasta : copy.file("bloqueio"));
+        QDir(pastaCopias).removeRecursively();
+        QFile::remove(pastaCopias);
+        if (!c.copiaOk) QFile::copy(copy.file("bloqueio"), pastaCopias);
         setConfigItem("BACKUP_AUTO", QString());
         auto w = create();
         ASSERT_NE(w, nullptr);
         prompter.expect("Será executado agora algumas rotinas de segurança do sistema");
-        if (c.writable)
-            prompter.expect("Rotinas executadas com sucesso!!!");
+        if (c.falha.isEmpty())
+            prompter.expect("Rotinas executadas com sucesso!!! O Sistema será encerrado!!!");
         else
-            prompter.expect("Não foi possível gerar o backup");
+            prompter.expect("As rotinas de segurança do sistema não foram concluídas!!!\r\r" + c.falha);
         {
             ModalScript script;
             script.then(closesItself()).then(closes("TFRotDiversa"));
             w->close();
         }
+        EXPECT_EQ(prompter.pending(), 0);
+        if (!c.falha.isEmpty())
+            EXPECT_TRUE(prompter.shown.constLast().endsWith("\r\rAs rotinas serão executadas novamente no "
+                                                            "próximo encerramento do sistema. O Sistema será "
+                                                            "encerrado!!!"))
+                << prompter.shown.constLast().toStdString();
         EXPECT_EQ(configItem("BACKUP_AUTO"), c.backupAuto);
-        EXPECT_EQ(backups(), c.writable ? QStringList{"back_040526_103000.gbk"} : QStringList{});
+        EXPECT_EQ(backups(), c.backups);
         EXPECT_EQ(Rotina_Selecionada, "");
     }
+}
+
+// A product row another workstation holds stops the recount of that product only: the others are
+// counted, the user is told which step failed and why, and the routines stay due.
+TEST_F(ManutPrincipalTest, WeeklyCloseWithAProductRowHeldElsewhereSaysSoAndStaysDue) {
+    writeConfig("LOGIN=Sim\nDESC_COMP=SERVIDOR\n");
+    setBackupFolder(pasta);
+    setConfigItem("BACKUP_AUTO", "20/04/2026");
+    for (const char* produto : {"9001, 'FILTRO', 'F-1'", "9002, 'OLEO', 'O-1'"})
+        exec(QString("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (%1, 1)")
+                 .arg(produto));
+    exec("UPDATE TBL_PRODUTO SET ESTFISICO = 77 WHERE CODIGO > 9000");
+    db::Database outra;
+    outra.Open(TModulo::connectParams(copy.mainPath()));
+    db::Transaction edicao(&outra);
+    db::Query q(&outra, &edicao);
+    q.setSQL("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE AR' WHERE CODIGO = 9001");
+    q.ExecSQL();
+
+    auto w = create();
+    ASSERT_NE(w, nullptr);
+    prompter.expect("Será executado agora algumas rotinas de segurança do sistema")
+        .expect(
+            "As rotinas de segurança do sistema não foram concluídas!!!\r\rFalhou o ajuste do estoque dos "
+            "produtos:\rO estoque do produto 9001 não foi recalculado: o registro está sendo alterado em "
+            "outra estação.\r\rAs rotinas serão executadas novamente no próximo encerramento do sistema.");
+    {
+        ModalScript script;
+        script.then(closesItself()).then(closesItself("TFRotDiversa"));
+        w->close();
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    edicao.Rollback();
+    EXPECT_EQ(configItem("BACKUP_AUTO"), "20/04/2026");
+    EXPECT_EQ(rows("SELECT CODIGO, ESTFISICO FROM TBL_PRODUTO WHERE CODIGO > 9000 ORDER BY 1"),
+              (QStringList{"9001|77", "9002|0"}));
+    EXPECT_EQ(backups(), QStringList{"back_040526_103000.gbk"});
 }

@@ -1,8 +1,10 @@
 #include "RtAntigoFixture.h"
 
 #include "GeralU.h"
+#include "OtherWorkstation.h"
 #include "RegistraUsuariosU.h"
 #include "RotDiversaU.h"
+#include "RotinasDiversasU.h"
 #include "WindowInput.h"
 
 #include <QLineEdit>
@@ -11,8 +13,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
+#include <future>
+#include <thread>
 
 // The maintenance window over an old database: contact 9001 owns vehicle 9001; the administrator is
 // logged in. Old rows are written with the triggers that would fill them switched off.
@@ -276,4 +281,110 @@ TEST_F(RtDiversaTest, PartLinesOfOrdersWithoutAnEntryDateAreDatedSoTheRepairRuns
     }
     EXPECT_EQ(rows("SELECT CODIGO, DT_INCLUSAO, DT_ALTERACAO FROM TBL_PECA ORDER BY CODIGO"),
               (QStringList{"1|06/05/2010|06/05/2010", "2|04/05/2026|04/05/2026"}));
+}
+
+// The stock recount over two products an older version left wrong, with a consolidated sale (1) that
+// other workstations add lines to.
+class RtEstoqueTest : public RtDiversaTest {
+protected:
+    void SetUp() override {
+        RtDiversaTest::SetUp();
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (9001, 'FILTRO', 'F-1', "
+             "1)");
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (9002, 'OLEO', 'O-1', 1)");
+        exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
+             "VALUES (1, 2, '2026-05-04', '2026-05-04', 9001, 1, 1)");
+        antigo({"TBL_PRODUTO"}, [&] { exec("UPDATE TBL_PRODUTO SET ESTFISICO = 77 WHERE CODIGO > 9000"); });
+    }
+    static QString linha(int produto, int qtd) {
+        return QString(
+                   "INSERT INTO TBL_ITENS_VENDA (CHVENDA, CHPRODUTO, QTD, VL_UNIT) VALUES (1, %1, %2, 10)")
+            .arg(produto)
+            .arg(qtd);
+    }
+    // Each product's stock column beside what its movements give.
+    QStringList estoques() {
+        return rows("SELECT P.CODIGO, P.ESTFISICO, (SELECT ESTOQUE_REAL FROM CONTA_ESTOQUE(P.CODIGO)) "
+                    "FROM TBL_PRODUTO P WHERE P.CODIGO > 9000 ORDER BY 1");
+    }
+    // A sale on product 9001 holds its row when the recount starts and commits while the recount waits
+    // for it: the recount counts that product again with the sale instead of writing what it read
+    // before, and every product's stock ends equal to its movements.
+    void saleCommittedWhileTheRecountWaits() {
+        std::promise<void> gravada;
+        QString falha;
+        std::thread outra([&] {
+            bool avisou = false;
+            try {
+                db::Database d;
+                d.Open(TModulo::connectParams(copy.mainPath()));
+                {
+                    db::Transaction t(&d);
+                    db::Query q(&d, &t);
+                    q.setSQL(linha(9001, 2));
+                    q.ExecSQL();
+                    gravada.set_value();
+                    avisou = true;
+                    QThread::msleep(1500);
+                    t.Commit();
+                }
+                d.Close();
+            } catch (const std::exception& e) {
+                falha = QString::fromUtf8(e.what());
+                if (!avisou) gravada.set_value();
+            }
+        });
+        gravada.get_future().wait();
+        QString erro;
+        try {
+            RotinasDiversas(&Modulo->Conect).Ajusta_Estoque();
+        } catch (const db::DbError& e) {
+            erro = e.message();
+        }
+        outra.join();
+        EXPECT_EQ(falha, "");
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(estoques(), (QStringList{"9001|-2|-2", "9002|0|0"}));
+        EXPECT_EQ(
+            scalar("SELECT COUNT(*) FROM TBL_PRODUTO P "
+                   "WHERE P.ESTFISICO IS DISTINCT FROM (SELECT ESTOQUE_REAL FROM CONTA_ESTOQUE(P.CODIGO))")
+                .toInt(),
+            0);
+    }
+};
+
+// Sales posted between products, on one already recounted and one still to be, go through at once and
+// count once.
+TEST_F(RtEstoqueTest, SalesPostedWhileTheRecountRunsGoThroughAndCountOnce) {
+    const int antesDoOleo = scalar("SELECT COUNT(*) FROM TBL_PRODUTO WHERE CODIGO <= 9001").toInt();
+    RotinasDiversas rotinas(&Modulo->Conect);
+    QStringList recusas;
+    rotinas.onProgresso = [&](int posicao, int) {
+        if (posicao != antesDoOleo) return;
+        for (const auto& [produto, qtd] : {std::pair{9001, 2}, std::pair{9002, 3}}) {
+            try {
+                otherWorkstationExec(copy.mainPath(), linha(produto, qtd));
+            } catch (const db::DbError& e) {
+                recusas << e.message();
+            }
+        }
+    };
+    rotinas.Ajusta_Estoque();
+    EXPECT_EQ(recusas, QStringList());
+    EXPECT_EQ(estoques(), (QStringList{"9001|-2|-2", "9002|-3|-3"}));
+}
+
+TEST_F(RtEstoqueTest, ASaleCommittedWhileTheRecountWaitsIsNotOverwritten) {
+    saleCommittedWhileTheRecountWaits();
+}
+
+// With many products the sale's product shares a batch with others: that batch is undone and each of
+// its products counted again on its own.
+TEST_F(RtEstoqueTest, ASaleThatHoldsARowInABatchHasThatBatchCountedProductByProduct) {
+    Modulo->Conect.ExecuteImmediate(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 8701; BEGIN WHILE (I <= 9000) DO BEGIN "
+        "INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (:I, 'PECA', 'P-' || :I, 1); "
+        "I = I + 1; END END");
+    antigo({"TBL_PRODUTO"}, [&] { exec("UPDATE TBL_PRODUTO SET ESTFISICO = 77 WHERE CODIGO > 8700"); });
+    saleCommittedWhileTheRecountWaits();
 }

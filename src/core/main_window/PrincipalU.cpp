@@ -64,6 +64,10 @@ const QString MSG_ROTINAS_SEGURANCA =
     "executou todas as rotinas necessárias\rpara sua segurança!!!";
 const QString MSG_ROTINAS_OK = "Rotinas executadas com sucesso!!!";
 const QString MSG_ROTINAS_OK_ENCERRA = "Rotinas executadas com sucesso!!! O Sistema será encerrado!!!";
+const QString MSG_ROTINAS_NAO_CONCLUIDAS = "As rotinas de segurança do sistema não foram concluídas!!!";
+const QString MSG_ROTINAS_DE_NOVO =
+    "As rotinas serão executadas novamente no próximo encerramento do sistema. O Sistema será encerrado!!!";
+const char* const MSG_ROTINAS_FALHOU = "Falhou uma das rotinas de segurança.";
 
 // The window the lists show their titles in.
 QPointer<TFPrincipal>& principalAtual() {
@@ -454,29 +458,46 @@ void TFPrincipal::Rotinas_Seguranca() {
             computador = Le_Ini("DIVERSOS", "DESC_COMP", "ERROR").toUpper();
         }
     }
-    bool copiaFeita = true;
+    // The steps that failed, each with its error: the routines are then due again at the next close.
+    QStringList falhas;
+    // A window that does not tell how it ended counts as done.
+    auto falhaDe = [&](const QPointer<TForm>& janela, const char* feito) {
+        const QVariant ok = janela ? janela->property(feito) : QVariant();
+        if (!ok.isValid() || ok.toBool()) return;
+        const QString texto = janela->property("Falha_Rotinas").toString();
+        falhas << (texto.isEmpty() ? QString(MSG_ROTINAS_FALHOU) : texto);
+    };
     if (computador.left(8) == "SERVIDOR") {
         Rotina_Selecionada = "S";
         if (FormRegistry::has("TFBackupGeral")) {
-            // The window tells whether its copy and backup worked; one that does not tell counts as done.
-            const QPointer<TForm> backup = Abre_Form("TFBackupGeral", 2);
-            const QVariant feito = backup ? backup->property("Backup_Realizado") : QVariant();
-            copiaFeita = !feito.isValid() || feito.toBool();
-        } else
-            copiaFeita = Copia_Banco_Com_Aviso();
+            falhaDe(Abre_Form("TFBackupGeral", 2), "Backup_Realizado");
+        } else {
+            try {
+                Copia_Banco();
+            } catch (const db::DbError& e) {
+                falhas << "Falhou a cópia do banco de dados:\r" + e.message();
+            }
+        }
     }
-    bool rotinasOk = true;
     if (FormRegistry::has("TFRotDiversa")) {
         const bool automatico = Rotina_Selecionada == "S";
         const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2);
         // The server's silent stock recompute tells how it ended; a workstation's user chose.
-        const QVariant ok = rotinas && automatico ? rotinas->property("Rotinas_Ok") : QVariant();
-        rotinasOk = !ok.isValid() || ok.toBool();
+        if (automatico) falhaDe(rotinas, "Rotinas_Ok");
     }
     Rotina_Selecionada.clear();
-    // Without the copy or the routines they are due again at the next close.
-    if (!copiaFeita || !rotinasOk) return;
-    Modulo->Grava_Config("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
+    if (falhas.isEmpty()) {
+        try {
+            Modulo->Grava_Config("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
+        } catch (const db::DbError& e) {
+            falhas << "Falhou o registro da data das rotinas:\r" + e.message();
+        }
+    }
+    if (!falhas.isEmpty()) {
+        Mensagem(MSG_ROTINAS_NAO_CONCLUIDAS + "\r\r" + falhas.join("\r\r") + "\r\r" + MSG_ROTINAS_DE_NOVO,
+                 MessageKind::Erro);
+        return;
+    }
     Mensagem(MSG_ROTINAS_OK_ENCERRA, MessageKind::Informacao);
 }
 

@@ -56,6 +56,50 @@ private:
     db::ConnectParams params_;
 };
 
+// The database out of use while it lives, once taken so: nobody attaches while its file may be
+// replaced. Back in use at the end, whichever file is then in place.
+class ArForaDeUso {
+public:
+    explicit ArForaDeUso(const QString& banco) : banco_(banco) {
+        p_.server = Servidor_Banco.trimmed();
+        const db::ConnectParams c = TModulo::connectParams(banco);
+        p_.user = c.user;
+        p_.password = c.password;
+    }
+    // False, the user told why, while another workstation is attached or the server refuses.
+    bool entra() {
+        try {
+            db::Services(p_).Shutdown(banco_, db::ShutdownMode::Full);
+            ativo_ = true;
+            return true;
+        } catch (const db::DatabaseInUse&) {
+            Mensagem(kArOutrosUsuarios, MessageKind::Alerta);
+        } catch (const db::DbError& e) {
+            Mensagem(
+                "Não foi possível tirar o banco de dados de uso para a restauração; nada foi restaurado:\r" +
+                    e.message(),
+                MessageKind::Erro);
+        }
+        return false;
+    }
+    ~ArForaDeUso() {
+        if (!ativo_) return;
+        try {
+            db::Services(p_).Online(banco_);
+        } catch (const db::DbError& e) {
+            Mensagem("Não foi possível liberar o banco de dados para uso novamente: " + e.message(),
+                     MessageKind::Erro);
+        }
+    }
+    ArForaDeUso(const ArForaDeUso&) = delete;
+    ArForaDeUso& operator=(const ArForaDeUso&) = delete;
+
+private:
+    QString banco_;
+    db::ServiceParams p_;
+    bool ativo_ = false;
+};
+
 // The buttons of both halves are off while an archive or a restore runs.
 class ArOcupado {
 public:
@@ -317,14 +361,19 @@ void TFBackup::SpeedButton2Click() {
         }
     }
     // The database file itself may be overwritten, over its stored path or in its own folder: nobody
-    // else may use it, and a copy of it as it is comes first.
-    if (opLocalOrig->isChecked() || Pasta_Do_Banco(pasta)) {
+    // else may use it, and a copy of it as it is comes first. It is out of use from then to the end,
+    // so nobody attaching meanwhile has a file replaced under it.
+    const bool banco = opLocalOrig->isChecked() || Pasta_Do_Banco(pasta);
+    if (banco) {
         if (Outros_Usuarios()) return;
         if (QFileInfo(EndArquivo->text()).isFile() && !Copia_Banco_Com_Aviso()) return;
     }
 
     ArOcupado ocupado{SpeedButton1, SpeedButton2, btEndArquivo};
     ArConexaoFechada fechada;
+    const QString local = Caminho_Banco_Local();
+    ArForaDeUso foraDeUso(local);
+    if (banco && !local.isEmpty() && QFileInfo(EndArquivo->text()).isFile() && !foraDeUso.entra()) return;
     bool ok = false;
     try {
         ok = Backup.Restore(EndArquivo->text(), pasta);

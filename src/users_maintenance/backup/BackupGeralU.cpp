@@ -204,8 +204,17 @@ void TFBackupGeral::Executa_Automatico() {
         TabSheet2->setEnabled(false);
         PageControl1->setTabVisible(1, false);
     }
-    // A failure is shown; the window closes and the program goes on all the same.
-    runGuarded([this] { ExecBackClick(); });
+    // A failure is shown, in the weekly run by the main window; the window closes and the program goes
+    // on all the same.
+    if (Rotina_Selecionada == "S") {
+        try {
+            ExecBackClick();
+        } catch (const db::DbError& e) {
+            falhas_ << "Falhou o backup do banco de dados:\r" + e.message();
+        }
+    } else {
+        runGuarded([this] { ExecBackClick(); });
+    }
     if (isVisible()) CloseForm();
 }
 
@@ -247,7 +256,8 @@ bool TFBackupGeral::Copia(bool avisa) {
     try {
         Copia_Banco();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        falhas_ << "Falhou a cópia do banco de dados:\r" + e.message();
         return false;
     }
 }
@@ -263,6 +273,7 @@ void TFBackupGeral::btn_copiabancoClick() {
 void TFBackupGeral::ExecBackClick() {
     const bool semanal = Rotina_Selecionada == "S";
     realizado_ = false;
+    falhas_.clear();
     btn_copiabanco->click();
     if (!semanal) {
         if (Ha_Outros_Usuarios()) {
@@ -321,61 +332,105 @@ void TFBackupGeral::RestauraClick() {
         Mensagem(kOutrosUsuariosRestore, MessageKind::Alerta);
         return;
     }
-    // The database is never replaced before a backup of it as it is now exists.
     const QString anterior = Arquivo_Backup("back_Restore");
-    std::optional<db::RestoreError> falha;
     const db::ConnectParams conexao = Modulo->Conect.params();
     const bool conectado = Modulo->Conect.Connected();
+    db::Services s = servicos();
+    s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
+    bool foraDeUso = false;
+    bool copiaFeita = false;
+    bool emUso = false;
+    QString falha;
+    std::optional<db::RestoreError> falhaRestore;
     {
         Ampulheta ampulheta;
         Restaura->setEnabled(false);
         log_rest->clear();
-        db::Services s = servicos();
-        s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
-        try {
-            s.Backup(Caminho_Base, anterior, opcoesBackup());
-        } catch (const db::DbError& e) {
-            Restaura->setEnabled(true);
-            throw db::DbError("Não foi possível gerar o backup " + anterior +
-                                  " do banco de dados atual; nada foi restaurado:\r" + e.message(),
-                              e.sqlCode(), e.gdsCode(), e.sqlState());
-        }
         if (conectado) Modulo->Conect.Close();
+        // The chosen file is restored beside the database first, everyone still at work. Then nobody
+        // attaches from the backup of the database as it is now until the restored file is in its place,
+        // and nothing is replaced while another workstation is attached: the server refuses to take the
+        // database out of use then. The one slot left for that backup is closed only for the
+        // replacement itself, so an interruption before it never leaves the database shut to all.
         try {
-            s.Restore(Arquivo_Restaurar, Caminho_Base, true);
+            // Another workstation attached is told as at the click; any other refusal with its error.
+            auto tiraDeUso = [&](db::ShutdownMode modo) {
+                try {
+                    s.Shutdown(Caminho_Base, modo);
+                } catch (const db::DatabaseInUse&) {
+                    throw;
+                } catch (const db::DbError& e) {
+                    throw db::DbError(
+                        "Não foi possível tirar o banco de dados de uso para a restauração; nada "
+                        "foi restaurado:\r" +
+                            e.message(),
+                        e.sqlCode(), e.gdsCode(), e.sqlState());
+                }
+            };
+            s.Restore(Arquivo_Restaurar, Caminho_Base, true, [&] {
+                tiraDeUso(db::ShutdownMode::Single);
+                foraDeUso = true;
+                try {
+                    s.Backup(Caminho_Base, anterior, opcoesBackup());
+                } catch (const db::DbError& e) {
+                    throw db::DbError("Não foi possível gerar o backup " + anterior +
+                                          " do banco de dados atual; nada foi restaurado:\r" + e.message(),
+                                      e.sqlCode(), e.gdsCode(), e.sqlState());
+                }
+                copiaFeita = true;
+                tiraDeUso(db::ShutdownMode::Full);
+            });
+            // The restored database is in use as any new one.
+            foraDeUso = false;
+        } catch (const db::DatabaseInUse&) {
+            emUso = true;
         } catch (const db::RestoreError& e) {
-            falha = e;
+            falhaRestore = e;
+        } catch (const db::DbError& e) {
+            falha = e.message();
         }
     }
-    if (falha) {
+    if (!emUso && falha.isEmpty() && !falhaRestore) {
+        beeps();
+        Mensagem(kRestoreConcluido, MessageKind::Informacao);
         Restaura->setEnabled(true);
-        if (!falha->databaseUnchanged()) {
-            // Nothing is reconnected to a database a failed restore may have left damaged.
-            Mensagem(falha->message() +
-                         "\rO banco de dados pode ter ficado danificado. A cópia feita antes da "
-                         "restauração está em " +
-                         anterior + ". O sistema será encerrado.",
+        Arquivo_Restaurar.clear();
+        encerraPrograma();
+        return;
+    }
+    Restaura->setEnabled(true);
+    if (falhaRestore && !falhaRestore->databaseUnchanged()) {
+        // Nobody is let back into a database a failed restore may have left damaged.
+        Mensagem(falhaRestore->message() +
+                     "\rO banco de dados pode ter ficado danificado. A cópia feita antes da "
+                     "restauração está em " +
+                     anterior + ". O sistema será encerrado.",
+                 MessageKind::Erro);
+        encerraPrograma();
+        return;
+    }
+    if (emUso)
+        falha = kOutrosUsuariosRestore;
+    else if (falhaRestore)
+        falha = falhaRestore->message() + "\rO banco de dados não foi alterado." +
+                (copiaFeita ? " A cópia feita antes da restauração está em " + anterior + "." : QString());
+    // The database as it was goes back in use, and the program on with it.
+    if (foraDeUso) {
+        try {
+            s.Online(Caminho_Base);
+        } catch (const db::DbError& e) {
+            Mensagem(falha + "\rNão foi possível liberar o banco de dados para uso novamente: " +
+                         e.message() + "\rO sistema será encerrado.",
                      MessageKind::Erro);
             encerraPrograma();
             return;
         }
-        // The database is as it was: the program goes on with it.
-        if (conectado) {
-            try {
-                Modulo->Conect.Open(conexao);
-            } catch (const db::DbError&) {
-            }
-        }
-        Mensagem(falha->message() +
-                     "\rO banco de dados não foi alterado. A cópia feita antes da restauração "
-                     "está em " +
-                     anterior + ".",
-                 MessageKind::Erro);
-        return;
     }
-    beeps();
-    Mensagem(kRestoreConcluido, MessageKind::Informacao);
-    Restaura->setEnabled(true);
-    Arquivo_Restaurar.clear();
-    encerraPrograma();
+    if (conectado) {
+        try {
+            Modulo->Conect.Open(conexao);
+        } catch (const db::DbError&) {
+        }
+    }
+    Mensagem(falha, emUso ? MessageKind::Alerta : MessageKind::Erro);
 }

@@ -4,6 +4,7 @@
 #include "TFormU.h"
 
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QFrame;
@@ -21,12 +22,16 @@ class TFBackupGeral : public TForm {
     Q_OBJECT
     Q_PROPERTY(bool Backup_Automatico MEMBER Backup_Automatico)
     Q_PROPERTY(bool Backup_Realizado READ Backup_Realizado)
+    Q_PROPERTY(QString Falha_Rotinas READ Falha_Rotinas)
 public:
     TFBackupGeral();
 
     bool Backup_Automatico = false;
     // True once the file copy and the backup of the last run both worked.
     bool Backup_Realizado() const { return realizado_; }
+    // The weekly run shows no error of its own: the steps that failed, each with its error, are left
+    // here for the main window to tell. Empty when both worked.
+    QString Falha_Rotinas() const { return falhas_.join("\r\r"); }
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -75,6 +80,7 @@ private:
 
     QString servidorServicos_; // empty: the engine of this program
     bool realizado_ = false;
+    QStringList falhas_;
     bool copiaFeita_ = true;
     bool timerAtivo_ = false; // the timer list when the window was shown
 };

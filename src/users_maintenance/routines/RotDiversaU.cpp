@@ -173,11 +173,15 @@ void TFRotDiversa::executa(const std::function<void()>& rotina, const QString& p
     ok_ = false;
     const bool timers = Modulo->RxTimerList1.Active();
     Modulo->RxTimerList1.setActive(false);
+    falha_.clear();
     try {
         rotina();
     } catch (const std::exception& e) {
         Modulo->RxTimerList1.setActive(timers);
-        Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
+        if (modo_ == "S")
+            falha_ = "Falhou o ajuste do estoque dos produtos:\r" + QString::fromUtf8(e.what());
+        else
+            Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);
         return;
     }
     Modulo->RxTimerList1.setActive(timers);

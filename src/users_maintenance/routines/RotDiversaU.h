@@ -17,10 +17,12 @@ class QToolButton;
 // lines' dates. Opened by hand it checks the screen rights; opened by the main window with
 // Rotina_Selecionada "S" (stock recompute) or "TBL_PECA" (part dates) it runs that routine at its
 // first showing, without questions, and closes. Rotinas_Ok tells whether the last routine ended
-// without error.
+// without error; the weekly run shows no error of its own and leaves it in Falha_Rotinas for the main
+// window to tell.
 class TFRotDiversa : public TFRelModelo {
     Q_OBJECT
     Q_PROPERTY(bool Rotinas_Ok READ Rotinas_Ok)
+    Q_PROPERTY(QString Falha_Rotinas READ Falha_Rotinas)
 public:
     TFRotDiversa();
     static constexpr int kScreen = 73;
@@ -42,6 +44,8 @@ public:
     QPushButton* btn_peca;
 
     bool Rotinas_Ok() const { return ok_; }
+    // The step of the weekly run that failed, with its error; empty when it worked.
+    QString Falha_Rotinas() const { return falha_; }
 
     void SpeedButton4Click(); // cheques
     void sbBancoClick();      // account search
@@ -62,6 +66,7 @@ private:
     void Executa_Automatico();
 
     bool ok_ = false;
+    QString falha_;
     bool primeiraVez_ = true;
     QString modo_;
 };

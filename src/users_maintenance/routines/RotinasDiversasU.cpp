@@ -3,12 +3,15 @@
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DbError.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "Transaction.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -133,27 +136,96 @@ void RotinasDiversas::Corrige_Origens() {
     });
 }
 
+namespace {
+
+// How often one product is tried: first waiting for its row as a document does, then without waiting,
+// so that a row changed meanwhile is counted again and one still held costs a single wait.
+constexpr int kTentativasEstoque = 3;
+// Products counted on one transaction at the most: the rows it changes are held only that long.
+constexpr int kLoteEstoque = 100;
+
+} // namespace
+
 void RotinasDiversas::Ajusta_Estoque() {
-    allOrNothing(database_, [&](db::Transaction& t) {
+    // The keys on a transaction of their own that holds no row.
+    QList<int> codigos;
+    {
+        db::Transaction t(database_, db::Isolation::ReadOnlyReadCommitted);
         db::Query produtos(database_, &t);
         produtos.setSQL("SELECT CODIGO\rFROM TBL_PRODUTO\rorder by codigo");
         produtos.Open();
-        // One prepared statement per product: the stock read and written in the same round trip.
-        db::Query grava(database_, &t);
-        grava.setSQL("update TBL_PRODUTO set ESTFISICO = (select ESTOQUE_REAL from CONTA_ESTOQUE(CODIGO)) "
-                     "where CODIGO = :cod_produto");
-        grava.Prepare();
-        const int total = produtos.RecordCount();
-        // The bar moves in hundredths of the walk; each step redraws the window.
-        const int passo = std::max(1, total / 100);
-        progresso(0, total);
-        int n = 0;
-        for (produtos.First(); !produtos.Eof(); produtos.Next()) {
-            grava.ParamByName("cod_produto").setAsInteger(produtos.Fields(0).AsInteger());
+        for (produtos.First(); !produtos.Eof(); produtos.Next())
+            codigos << produtos.Fields(0).AsInteger();
+        produtos.Close();
+        t.Commit();
+    }
+    // The stock read and written in one short snapshot: a document line committed after the read makes
+    // the write conflict, and the count is made again with it. The statements are prepared once and run
+    // on each short transaction in turn.
+    db::Transaction t(database_, db::Isolation::Snapshot);
+    db::Query conta(database_, &t);
+    conta.setSQL("select ESTOQUE_REAL from CONTA_ESTOQUE(:cod_produto)");
+    conta.Prepare();
+    // A stock already right is left alone: its row is not held even for a moment.
+    db::Query grava(database_, &t);
+    grava.setSQL("update TBL_PRODUTO set ESTFISICO = :estoque\r"
+                 "where CODIGO = :cod_produto and ESTFISICO is distinct from :estoque");
+    grava.Prepare();
+    t.Commit();
+    auto reconta = [&](const QList<int>& lote) {
+        t.ensureStarted();
+        for (const int codigo : lote) {
+            conta.ParamByName("cod_produto").setAsInteger(codigo);
+            conta.Open();
+            const db::Money estoque = conta.Fields(0).AsMoney();
+            conta.Close();
+            grava.ParamByName("estoque").setAsMoney(estoque);
+            grava.ParamByName("cod_produto").setAsInteger(codigo);
             grava.ExecSQL();
-            if (++n % passo == 0 || n == total) progresso(n, total);
         }
-    });
+        t.Commit();
+    };
+    // One product, waiting for its row as a document does; false when it stayed held.
+    auto recontaProduto = [&](int codigo) {
+        for (int tentativa = 1; tentativa <= kTentativasEstoque; ++tentativa) {
+            t.setLockTimeout(tentativa == 1 ? db::Transaction::kDefaultLockTimeout : 0);
+            try {
+                reconta({codigo});
+                return true;
+            } catch (const db::DbError& e) {
+                if (t.InTransaction()) t.Rollback();
+                if (!e.isUpdateConflict()) throw;
+            }
+        }
+        return false;
+    };
+    const int total = int(codigos.size());
+    // The products go in batches, each on a transaction of its own that waits for no row: a batch that
+    // meets one held or changed meanwhile is undone and made again product by product. The bar moves in
+    // hundredths of the walk; each step redraws the window.
+    const int passo = std::max(1, total / 100);
+    const int tamanho = std::min(passo, kLoteEstoque);
+    progresso(0, total);
+    QStringList presos;
+    for (int n = 0; n < total; n += tamanho) {
+        const QList<int> lote = codigos.mid(n, tamanho);
+        t.setLockTimeout(0);
+        try {
+            reconta(lote);
+        } catch (const db::DbError& e) {
+            if (t.InTransaction()) t.Rollback();
+            if (!e.isUpdateConflict()) throw;
+            for (const int codigo : lote)
+                if (!recontaProduto(codigo)) presos << QString::number(codigo);
+        }
+        const int feitos = std::min(n + tamanho, total);
+        if (feitos / passo > n / passo || feitos == total) progresso(feitos, total);
+    }
+    if (!presos.isEmpty())
+        throw db::DbError((presos.size() == 1
+                               ? "O estoque do produto " + presos.constFirst() + " não foi recalculado"
+                               : "O estoque dos produtos " + presos.join(", ") + " não foi recalculado") +
+                          ": o registro está sendo alterado em outra estação.");
 }
 
 void RotinasDiversas::Ajusta_Datas_Pecas() {

@@ -23,7 +23,10 @@ public:
     // Movements of origin 1, 3 or 4 without their document's key: the document pointing to the
     // movement gives it, or the origin becomes 0. Other origins are left as they are.
     void Corrige_Origens();
-    // Every product's physical stock from CONTA_ESTOQUE; progress reported in hundredths of the walk.
+    // Every product's physical stock from CONTA_ESTOQUE, in small batches, each on a short transaction of
+    // its own so that other workstations' documents go on meanwhile; progress reported in hundredths of
+    // the walk. Products whose row another transaction holds are left and named in the error thrown at
+    // the end.
     void Ajusta_Estoque();
     // Each order part line's inclusion and change dates set to its order's entry date.
     void Ajusta_Datas_Pecas();

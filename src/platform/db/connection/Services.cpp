@@ -209,7 +209,8 @@ void Services::discard(const QString& database) {
     QFile::remove(database);
 }
 
-void Services::Restore(const QString& backupFile, const QString& database, bool replace) {
+void Services::Restore(const QString& backupFile, const QString& database, bool replace,
+                       const std::function<void()>& beforeReplace) {
     const bool local = params_.server.isEmpty();
     // Where this machine reaches the database file itself.
     const bool reach = local || ServerIsThisMachine(params_.server);
@@ -223,6 +224,14 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     } catch (const DbError& e) {
         discard(target);
         throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, e.message()), true);
+    }
+    if (beforeReplace) {
+        try {
+            beforeReplace();
+        } catch (...) {
+            discard(target);
+            throw;
+        }
     }
     if (reach && QFileInfo(target).isFile()) {
         // A rename puts the whole file in place at once, the old one going with it.
@@ -281,6 +290,56 @@ void Services::run(const std::function<void(void*, void*)>& fill,
         svc->detach(&st);
         guard.p = nullptr;
     });
+}
+
+namespace {
+
+// Seconds a shutdown lets attachments that are ending (a backup's own, just done) go, new ones refused
+// meanwhile; any still there then cancel it.
+constexpr int kShutdownWaitSeconds = 2;
+
+} // namespace
+
+void Services::changeMode(const QString& database, unsigned char tag, unsigned char mode, bool denyNew) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            run([&](void* b, void* s) {
+                auto* start = static_cast<IXpbBuilder*>(b);
+                auto* st = static_cast<ThrowStatusWrapper*>(s);
+                start->insertTag(st, isc_action_svc_properties);
+                start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+                start->insertBytes(st, tag, &mode, 1);
+                if (denyNew) start->insertInt(st, isc_spb_prp_deny_new_attachments, kShutdownWaitSeconds);
+            });
+            return;
+        } catch (const DbError& e) {
+            // A database in single-user maintenance refuses the service while the one attachment it
+            // allows is still taken (by a backup that is ending): a moment later it is free.
+            if (e.gdsCode() != isc_shutdown || attempt == kServerSettleTries) throw;
+            QThread::msleep(kServerSettleMs);
+        }
+    }
+}
+
+void Services::Shutdown(const QString& database, ShutdownMode mode) {
+    try {
+        changeMode(database, isc_spb_prp_shutdown_mode,
+                   mode == ShutdownMode::Full ? isc_spb_prp_sm_full : isc_spb_prp_sm_single, true);
+    } catch (const DbError& e) {
+        // Attachments stayed, or the one slot of single-user maintenance stayed taken.
+        if (e.gdsCode() == isc_shutfail || e.gdsCode() == isc_shutdown)
+            throw DatabaseInUse(e.message(), e.sqlCode(), e.gdsCode(), e.sqlState());
+        throw;
+    }
+}
+
+void Services::Online(const QString& database) {
+    try {
+        changeMode(database, isc_spb_prp_online_mode, isc_spb_prp_sm_normal, false);
+    } catch (const DbError& e) {
+        // Already in normal use (a file put in its place meanwhile, say).
+        if (e.gdsCode() != isc_bad_shutdown_mode) throw;
+    }
 }
 
 void Services::PhysicalCopy(const QString& database, const QString& target) {

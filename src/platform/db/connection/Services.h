@@ -27,6 +27,16 @@ private:
     bool databaseUnchanged_;
 };
 
+// A shutdown the server refused because the database has attachments; the database is as it was.
+class DatabaseInUse : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// How far a shutdown takes a database out of use: Single leaves room for one attachment of the
+// administrator (a backup through these services), Full for none at all.
+enum class ShutdownMode { Single, Full };
+
 // Backup and restore through the Firebird services manager; verbose lines go to the callback.
 class Services {
 public:
@@ -51,8 +61,17 @@ public:
     // Restores into a new file beside `database` and puts it in place only once that run is clean (no
     // ERROR line, the closing line, and the result opens and holds tables): by a rename where this
     // machine reaches the files, otherwise by a second restore over it through the server. With replace
-    // an existing database is overwritten so. Throws RestoreError; no new file is left behind.
-    void Restore(const QString& backupFile, const QString& database, bool replace = false);
+    // an existing database is overwritten so. `beforeReplace` runs just before that; what it throws
+    // stops the restore, the database untouched. Throws RestoreError; no new file is left behind.
+    void Restore(const QString& backupFile, const QString& database, bool replace = false,
+                 const std::function<void()>& beforeReplace = {});
+
+    // Takes the database out of use, or throws DatabaseInUse while any attachment stays (past a moment
+    // in which new ones are refused): none is ever cut off, and none can attach afterwards until Online
+    // (in Single mode, but for the one slot).
+    void Shutdown(const QString& database, ShutdownMode mode);
+    // Puts a database taken out of use back in normal use; one in normal use is left as it is.
+    void Online(const QString& database);
 
     // A physical copy of the database file made while it is locked for backup (nbackup level 0), then
     // turned back into an ordinary database file at `target`.
@@ -65,6 +84,8 @@ private:
     void checkRestored(const QString& database);
     // Removes a restored file that is not to be used.
     void discard(const QString& database);
+    // Sets the database's shutdown or online mode through the services.
+    void changeMode(const QString& database, unsigned char tag, unsigned char mode, bool denyNew);
     // The database as the services' server names it for an attachment.
     QString connection(const QString& database) const;
     // A run of gbak that gathers its ERROR lines and, when asked, whether its closing line came.
