@@ -81,10 +81,11 @@ TEST_F(GridPrintTest, LastColumnPast620PrintsLandscape) {
         int lastLeft;
         bool landscape;
         int dateLeft;
+        bool dateFits; // the date fits between its place and the page's edge
     };
     // The column without width prints its values in no room, as the list hands it over.
     ReportLayoutCheckOff noLayoutCheck;
-    for (const Case c : {Case{620, false, 616}, Case{621, true, 890}}) {
+    for (const Case c : {Case{620, false, 616, false}, Case{621, true, 890, true}}) {
         SCOPED_TRACE(c.lastLeft);
         // A currency-typed column arrives without caption and width: it takes no room.
         fillGridRequest("Larguras", statement(), params(kDayStart),
@@ -99,15 +100,21 @@ TEST_F(GridPrintTest, LastColumnPast620PrintsLandscape) {
         const auto caption = textsEqual(*print.pages, "Valor");
         ASSERT_FALSE(caption.empty());
         EXPECT_NEAR(caption[0].rect.left(), kMargin + px(c.lastLeft), 0.01);
-        bool dateFound = false;
-        for (const TextAt& at : textsOnPage(*print.pages, 0))
-            if (at.text.startsWith("Data: ")) {
-                dateFound = true;
-                // At its place, or further left where the date would not fit before the page's edge.
-                EXPECT_LE(at.rect.left(), kMargin + px(c.dateLeft) + 0.01);
-                EXPECT_GT(at.rect.left(), kMargin + px(c.dateLeft) - 20);
-            }
-        EXPECT_TRUE(dateFound);
+        // At its place, or moved left just enough for the date to end a millimetre before the page's
+        // edge; its box runs to the edge.
+        const qreal edge = first.sizeMm.width() - kMargin;
+        const auto date = std::find_if(first.items.begin(), first.items.end(),
+                                       [](const DisplayItem& item) { return item.text.startsWith("Data: "); });
+        ASSERT_NE(date, first.items.end());
+        const QRectF ink = inkOf(*date);
+        EXPECT_NEAR(date->rect.right(), edge, 0.01);
+        if (c.dateFits) {
+            EXPECT_NEAR(date->rect.left(), kMargin + px(c.dateLeft), 0.01);
+            EXPECT_LT(ink.right(), edge - 1);
+        } else {
+            EXPECT_LT(date->rect.left(), kMargin + px(c.dateLeft));
+            EXPECT_NEAR(ink.right(), edge - 1, 0.3);
+        }
         EXPECT_EQ(totalRecords(print.pdfText), kRows);
     }
 }

@@ -1,4 +1,5 @@
 #include "FiscalFixture.h"
+#include "RaisedException.h"
 
 // A printed note as the note editor posts it, with sheets and floating-point lines as the line windows
 // post them.
@@ -247,10 +248,13 @@ TEST_F(PrintedNoteTest, ACancellationIsNotTakenBackOnceALaterSheetIsPrinted) {
         exec(desfaz);
         ADD_FAILURE() << "taken back after sheet 102 was printed";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(
-            "Não é possível desfazer o cancelamento da Nota Fiscal número 101: a Nota Fiscal "
-            "número 102, posterior a ela, já foi impressa.")))
+        // the text the window shows, read from the raised exception alone
+        EXPECT_EQ(
+            db::exceptionText(e, "EX_FORMULARIO_DESCANCELA"),
+            QString::fromUtf8("Não é possível desfazer o cancelamento da Nota Fiscal número 101: a Nota "
+                              "Fiscal número 102, posterior a ela, já foi impressa."))
             << e.message().toStdString();
+        EXPECT_EQ(db::exceptionText(e, "EX_COMISSAO_PAGA"), QString());
     }
     EXPECT_EQ(table("SELECT CANCELADA FROM TBL_FORMULARIO WHERE CODIGO = 2"), QStringList{"S"});
     exec("UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE CODIGO = 3");

@@ -118,16 +118,13 @@ TEST_F(AmountInputTest, APlainInputOnAnAmountFieldReadsTheSameWay) {
         edTexto->setFocus();
         QTest::keyClick(edTexto, Qt::Key_A, Qt::ControlModifier);
         paste(edTexto, c.text);
-        if (c.pasted.isEmpty() && c.text != "-0")
+        if (c.pastedSigned.isEmpty())
             notices.expect(c.tooLong ? "O campo \"Valor\" aceita no máximo 13 dígitos antes da vírgula!"
                                      : "Valor inválido no campo \"Valor\"!");
         edDescricao->setFocus();
         processEvents();
         EXPECT_EQ(notices.pending(), 0);
-        // the plain input takes a "-": "-0" is zero
-        const QString esperado = c.text == "-0"       ? QString("0")
-                                 : c.pasted.isEmpty() ? QString("1234,5")
-                                                      : c.pasted;
+        const QString esperado = c.pastedSigned.isEmpty() ? QString("1234,5") : c.pastedSigned;
         EXPECT_EQ(gravado(), esperado);
         query->FieldByName("VALOR").setAsMoney(db::Money::fromScaled(12345, -1));
     }

@@ -4,39 +4,49 @@
 
 #include <gtest/gtest.h>
 
-TEST(AmountTextTest, TextToAmount) {
+// What the typing rule adds to the reader: a text that is an amount (or blank) is kept, one that more
+// typing can still make an amount is kept as half-typed, anything else is dropped, remembering why.
+TEST(AmountTextTest, TheTypingRuleKeepsHoldsOrDrops) {
+    using V = QValidator::State;
+    using Lido = db::TypedAmount::State;
+    const db::AmountFormat cents{2, 13, false};
     const db::AmountFormat signedCents{2, 13, true};
     const struct {
         const char* text;
-        const char* value; // empty: no amount
-    } cases[] = {{"1.234,56", "1234,56"},
-                 {"1234,5", "1234,5"},
-                 {"1.234", "1234"},
-                 {"12.5", "12,5"},
-                 {"12.50", "12,5"},
-                 {"1.234.567", "1234567"},
-                 {",5", "0,5"},
-                 {"", ""},
-                 {",", ""},
-                 {"-1.234,56", "-1234,56"}};
+        db::AmountFormat format;
+        V state;
+        Lido refusal = Lido::Invalid; // read only when dropped
+    } cases[] = {
+        {"1.234,56", cents, V::Acceptable},
+        {"", cents, V::Acceptable},
+        {"1234567890123", cents, V::Acceptable},
+        {"-1", signedCents, V::Acceptable},
+        {"1.", cents, V::Intermediate},
+        {",", cents, V::Intermediate},
+        {"1.23", cents, V::Acceptable},
+        {"-", signedCents, V::Intermediate},
+        {"1,2,", cents, V::Invalid},
+        {"1,234", cents, V::Invalid},
+        {"1,2.", cents, V::Invalid},
+        {"12a", cents, V::Invalid},
+        {"-1", cents, V::Invalid},
+        {"12345678901234", cents, V::Invalid, Lido::TooLong},
+    };
     for (const auto& c : cases) {
-        const db::TypedAmount r = db::readTypedAmount(c.text, signedCents);
-        EXPECT_EQ(r.isAmount() ? r.value.toString() : QString(), QString(c.value)) << c.text;
-    }
-}
-
-TEST(AmountTextTest, TypingRule) {
-    ui::AmountValidator v(2);
-    const struct {
-        const char* text;
-        bool ok;
-    } cases[] = {{"1.234,56", true}, {"1,2,", false},         {"1,234", false},
-                 {"1,2.", false},    {"12a", false},          {"-1", false},
-                 {"", true},         {"1234567890123", true}, {"12345678901234", false}};
-    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui::AmountValidator v;
+        v.setFormat(c.format);
         QString s = c.text;
-        int pos = 0;
-        EXPECT_EQ(v.validate(s, pos) == QValidator::Acceptable, c.ok) << c.text;
+        int pos = int(s.size());
+        EXPECT_EQ(v.validate(s, pos), c.state);
+        EXPECT_EQ(s, QString(c.text)) << "the rule never rewrites the text";
+        if (c.state == V::Invalid) {
+            EXPECT_EQ(int(v.lastRefusal()), int(c.refusal));
+            EXPECT_TRUE(ui::amountRefusalMessage(v.lastRefusal(), c.format, "Valor")
+                            .startsWith(c.refusal == Lido::TooLong
+                                            ? "O campo \"Valor\" aceita no máximo 13 dígitos"
+                                            : "Valor inválido no campo \"Valor\""));
+        }
     }
 }
 

@@ -13,12 +13,19 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QValueAxis>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -122,6 +129,23 @@ TEST_F(GrORC_OSTest, MonthsInDateOrderAndYearsByLabel) {
     QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     QTest::qWait(50); // the charts lay out their axes and legends
     EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/service_orders_grafico_mensal.png"));
+    // Counts on whole-number ticks: 0, 1, 2, 3, no "0,55".
+    for (QChart* chart : {f->Grafico->chart(), f->GraficoBarra->chart()}) {
+        QStringList marcas;
+        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+            if (auto* v = qobject_cast<QValueAxis*>(a)) {
+                EXPECT_EQ(v->tickInterval(), 1);
+                EXPECT_EQ(v->min(), 0);
+                EXPECT_EQ(v->max(), 3);
+            }
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+                marcas << t->toPlainText();
+        EXPECT_TRUE(marcas.filter(QRegularExpression("^[0-9]+,[0-9]+$")).isEmpty())
+            << marcas.join('|').toStdString();
+        for (const char* n : {"0", "1", "2", "3"})
+            EXPECT_TRUE(marcas.contains(n)) << n << ": " << marcas.join('|').toStdString();
+    }
 
     // Yearly, the start after the end as typed: nothing comes back, the titles keep the typed dates.
     choose(f->rgTipo, 1);
@@ -169,4 +193,17 @@ TEST_F(GrORC_OSTest, SavesTheBarChartAndPrintsOnlyWhenConfirmed) {
     EXPECT_EQ(charts.printAsked, 2);
     EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
     delete f;
+}
+
+// Whole ticks of 1, 2 or 5 times a power of ten, at most ten up to the maximum; no number to count up to
+// gives a step of one instead of a loop without end.
+TEST(GraficoBaseTest, WholeStepsForAnyMaximum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double maximo;
+        double passo;
+    } casos[] = {{0, 1},     {2.2, 1}, {10, 1},  {11, 2},   {22, 5},          {95, 10},
+                 {1e6, 1e5}, {-5, 1},  {inf, 1}, {-inf, 1}, {std::nan(""), 1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TFGraficoBase::passoInteiro(c.maximo), c.passo) << c.maximo;
 }

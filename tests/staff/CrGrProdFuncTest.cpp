@@ -220,14 +220,24 @@ TEST_F(CrGrProdFuncTest, EachBarCarriesItsNameAndShareInABoxPastItsEnd) {
         for (auto* m : marcas)
             lidas << m->text();
         EXPECT_EQ(lidas, c.marcas);
-        // Each mark on its bar's row, past the bar's end and inside the plot.
-        for (int i = 0; i < marcas.size() && i < series->count(); ++i) {
-            const QRectF r = marcas[i]->sceneBoundingRect();
-            const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
-            EXPECT_NEAR(r.center().y(), fim.y(), 2) << lidas[i].toStdString();
-            EXPECT_GE(r.left() + 1, qMin(fim.x(), chart->plotArea().right() - r.width()))
-                << lidas[i].toStdString();
-            EXPECT_TRUE(chart->plotArea().contains(r)) << lidas[i].toStdString();
+        // Each mark on the row of the bar its name labels, past the bar's end and inside the plot.
+        auto* nomes = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_NE(nomes, nullptr);
+        for (auto* m : marcas) {
+            SCOPED_TRACE(m->text().toStdString());
+            const QString nome = m->text().section(' ', 0, -2);
+            const int linha = int(nomes->categories().indexOf(nome));
+            ASSERT_GE(linha, 0) << "no row named " << nome.toStdString();
+            QBarSet* barra = nullptr;
+            for (QBarSet* set : series->barSets())
+                if (set->label().endsWith(" - " + m->text())) barra = set;
+            ASSERT_NE(barra, nullptr) << "no bar labelled with the mark";
+            EXPECT_GT(barra->at(linha), 0) << "the bar lies on its name's row";
+            const QRectF r = m->sceneBoundingRect();
+            const QPointF fim = chart->mapToPosition(QPointF(barra->sum(), linha), series);
+            EXPECT_NEAR(r.center().y(), fim.y(), 2);
+            EXPECT_GE(r.left() + 1, qMin(fim.x(), chart->plotArea().right() - r.width()));
+            EXPECT_TRUE(chart->plotArea().contains(r));
         }
         // The names' axis title whole at the size the window opens with.
         const QStringList escritos = textos(c.view);

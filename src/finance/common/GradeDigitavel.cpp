@@ -1,5 +1,6 @@
 #include "GradeDigitavel.h"
 
+#include "AmountCellEditor.h"
 #include "AmountText.h"
 #include "DbError.h"
 #include "FieldLink.h"
@@ -9,45 +10,15 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
-
-namespace {
-
-class CellDelegate : public QStyledItemDelegate {
-public:
-    explicit CellDelegate(GradeDigitavel* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        auto* editor = new QLineEdit(parent);
-        if (db::Query* q = grid_->query()) {
-            const QString name = grid_->queryModel()->fieldName(index.column());
-            if (const db::Field* f = q->FindField(name); f && grid_->isAmount(*f))
-                ui::guardAmountCell(editor, *f, grid_->takesNegative(*f));
-        }
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(index.data().toString());
-        static_cast<QLineEdit*>(editor)->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (editor->property("written").toBool()) return;
-        editor->setProperty("written", true);
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
-        if (text == index.data().toString().trimmed()) return;
-        grid_->writeText(grid_->queryModel()->fieldName(index.column()), text);
-    }
-
-private:
-    GradeDigitavel* grid_;
-};
-
-} // namespace
 
 GradeDigitavel::GradeDigitavel(QWidget* parent) : ui::DbGrid(parent) {
-    setItemDelegate(new CellDelegate(this));
+    auto* editor =
+        new ui::AmountCellEditor(this, [this](QWidget*, const QString& fieldName, const QString& text) {
+            writeText(fieldName, text);
+        });
+    editor->isAmount = [this](const db::Field& f) { return isAmount(f); };
+    editor->takesNegative = [this](const db::Field& f) { return takesNegative(f); };
+    setItemDelegate(editor);
     setSelectionBehavior(QAbstractItemView::SelectItems);
 }
 

@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -115,22 +116,30 @@ void TFGrContasFin::spOkClick() {
     QDate inicio, fim;
     if (!periodo(inicio, fim)) return;
     reabre(kContas, inicio, fim);
+    QStringList nomes;
+    QList<double> somas;
+    for (qryGrafico.First(); !qryGrafico.Eof(); qryGrafico.Next()) {
+        nomes << qryGrafico.FieldByName("DES").AsString();
+        somas << qryGrafico.Fields(1).AsMoney().toDouble();
+    }
     QChart* chart = Grafico->chart();
     chart->removeAllSeries();
-    auto* series = new QBarSeries;
-    int i = 0;
-    for (qryGrafico.First(); !qryGrafico.Eof(); qryGrafico.Next(), ++i) {
-        auto* set = new QBarSet(qryGrafico.FieldByName("DES").AsString());
+    limpaMarcas(chart);
+    // Each account's name under its own bar: a stacked series whose every set holds one account's sum
+    // in its own column.
+    auto* series = new QStackedBarSeries;
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto* set = new QBarSet(nomes[i]);
         set->setColor(kCores[i % kCores.size()]);
-        set->append(qryGrafico.Fields(1).AsMoney().toDouble());
+        for (int k = 0; k < nomes.size(); ++k)
+            set->append(k == i ? somas[i] : 0);
         series->append(set);
     }
-    series->setLabelsVisible(true);
-    series->setLabelsFormat("@value");
-    series->setLabelsPrecision(15);
     chart->addSeries(series);
-    setAxes(chart, {QStringLiteral(" ")}, "Contas Financeiras Selecionadas");
+    setAxes(chart, nomes.isEmpty() ? QStringList{QStringLiteral(" ")} : nomes,
+            "Contas Financeiras Selecionadas");
     chart->setTitle(tituloComData("Comparativo entre Contas Financeiras", periodoTexto()));
+    marcaValores(chart, series);
 }
 
 // ---- Balances ------------------------------------------------------------------------------------
@@ -138,33 +147,26 @@ void TFGrContasFin::spOkClick() {
 namespace {
 
 // A zero balance has a bar of no length, which the series draws as nothing: a sliver at zero in the
-// bar's colour, outlined, with its mark "0" past it, as every other bar has. Placed again whenever the
-// plot moves.
+// bar's colour, outlined, as every other bar has; its mark is placed past it with the others. Placed
+// again whenever the plot moves.
 void marcaSaldosZerados(QChart* chart, QHorizontalStackedBarSeries* series) {
     struct Zero {
         int linha;
         QGraphicsRectItem* barra;
-        QGraphicsSimpleTextItem* marca;
     };
     QList<Zero> zeros;
     const QList<QBarSet*> sets = series->barSets();
     for (int i = 0; i < sets.size(); ++i) {
         if (sets[i]->at(i) != 0) continue;
         auto* barra = new QGraphicsRectItem(chart);
-        barra->setData(0, QStringLiteral("saldoZero"));
+        TFGraficoBase::comoMarca(barra);
         barra->setBrush(sets[i]->color());
         barra->setPen(QPen(sets[i]->borderColor()));
         barra->setZValue(5);
-        auto* marca = new QGraphicsSimpleTextItem(chart->locale().toString(0), chart);
-        marca->setData(0, QStringLiteral("saldoZero"));
-        marca->setFont(sets[i]->labelFont());
-        marca->setBrush(sets[i]->labelColor());
-        marca->setZValue(5);
-        zeros << Zero{i, barra, marca};
+        zeros << Zero{i, barra};
     }
-    // Inside the plot: zero is its edge when no balance lies on one side; the mark goes before the
-    // sliver when there is no room past it.
-    auto posiciona = [chart, series, zeros] {
+    // Inside the plot: zero is its edge when no balance lies on one side.
+    TFGraficoBase::seguePlot(chart, series, [chart, series, zeros] {
         const QRectF area = chart->plotArea();
         const qreal meia = series->barWidth() / 2;
         for (const Zero& z : zeros) {
@@ -172,14 +174,8 @@ void marcaSaldosZerados(QChart* chart, QHorizontalStackedBarSeries* series) {
             const QPointF base = chart->mapToPosition(QPointF(0, z.linha - meia), series);
             const qreal x = qMax(area.left(), qMin(topo.x() - 2.5, area.right() - 5));
             z.barra->setRect(QRectF(x, qMin(topo.y(), base.y()), 5, qAbs(base.y() - topo.y())));
-            const QRectF m = z.marca->boundingRect();
-            const qreal depois = x + 8;
-            z.marca->setPos(depois + m.width() <= area.right() ? depois : x - 3 - m.width(),
-                            (topo.y() + base.y() - m.height()) / 2);
         }
-    };
-    QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
-    posiciona();
+    });
 }
 
 } // namespace
@@ -223,8 +219,7 @@ void TFGrSaldoContasFin::spOkClick() {
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a);
-    for (QGraphicsItem* item : chart->childItems())
-        if (item->data(0).toString() == "saldoZero") delete item;
+    limpaMarcas(chart);
     auto* series = new QHorizontalStackedBarSeries;
     double minimo = 0, maximo = 0;
     for (int i = 0; i < nomes.size(); ++i) {
@@ -236,16 +231,10 @@ void TFGrSaldoContasFin::spOkClick() {
         minimo = qMin(minimo, saldos[i]);
         maximo = qMax(maximo, saldos[i]);
     }
-    series->setLabelsVisible(true);
-    series->setLabelsFormat("@value");
-    series->setLabelsPrecision(15);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     // After the chart's theme has dressed the bars.
-    for (QBarSet* set : series->barSets()) {
+    for (QBarSet* set : series->barSets())
         set->setBorderColor(Qt::black);
-        set->setLabelColor(Qt::black);
-    }
     auto* contas = new QBarCategoryAxis;
     contas->append(nomes);
     auto* valores = new QValueAxis;
@@ -259,6 +248,7 @@ void TFGrSaldoContasFin::spOkClick() {
     series->attachAxis(valores);
     chart->setTitle("Informativo dos Saldos Bancários");
     marcaSaldosZerados(chart, series);
+    marcaValores(chart, series);
 }
 
 // ---- Pies ----------------------------------------------------------------------------------------
@@ -378,6 +368,7 @@ void TFGrRD::spOkClick() {
 
     QChart* barras = GraficoBarra->chart();
     barras->removeAllSeries();
+    limpaMarcas(barras);
     auto* barSeries = new QBarSeries;
     for (const Serie& s : series) {
         auto* set = new QBarSet(s.nome);
@@ -385,12 +376,10 @@ void TFGrRD::spOkClick() {
         set->append(s.valores);
         barSeries->append(set);
     }
-    barSeries->setLabelsVisible(true);
-    barSeries->setLabelsFormat("@value");
-    barSeries->setLabelsPrecision(15);
     barras->addSeries(barSeries);
     setAxes(barras, rotulos, QString());
     barras->setTitle(t);
+    marcaValores(barras, barSeries);
 
     QChart* linhas = Grafico->chart();
     linhas->removeAllSeries();

@@ -12,6 +12,7 @@
 #include "ListWidgets.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "RaisedException.h"
 #include "Transaction.h"
 
 #include <QAction>
@@ -270,25 +271,34 @@ void TFCadFormularioNF::qryTabelaBeforePost() {
     const int numero = q.FieldByName("NUM_NF").AsInteger();
     q.Close();
     // Taken back after a later sheet was printed with the share this one left, the note would bill it twice.
+    // The later sheets are held until the save ends, so none is printed meanwhile; the database's own
+    // rule decides, tried under a savepoint and undone either way (the post writes the change).
     q.setSQL(kFolhasPosteriores);
     q.ParamByName("nf").setValue(qryTabela.FieldByName("CHNF").Value());
     q.ParamByName("cod").setAsInteger(folha);
     q.ParamByName("num").setAsInteger(numero);
     q.Open();
-    std::optional<int> impressa;
-    for (; !q.Eof(); q.Next())
-        if (q.FieldByName("IMPRESSA").AsString().trimmed() == "S") {
-            const int n = q.FieldByName("NUM_NF").AsInteger();
-            if (!impressa || n < *impressa) impressa = n;
-        }
+    for (; !q.Eof(); q.Next()) {
+    }
     q.Close();
-    if (!impressa) return;
+    auto executa = [&](const QString& sql) {
+        q.setSQL(sql);
+        if (q.HasParam("cod")) q.ParamByName("cod").setAsInteger(folha);
+        q.ExecSQL();
+    };
+    executa("SAVEPOINT DESCANCELA_FOLHA");
+    QString recusa;
+    try {
+        executa("update TBL_FORMULARIO set CANCELADA = 'N' where CODIGO = :cod");
+    } catch (const db::DbError& e) {
+        recusa = db::exceptionText(e, "EX_FORMULARIO_DESCANCELA");
+        if (recusa.isEmpty()) throw;
+    }
+    executa("ROLLBACK TO SAVEPOINT DESCANCELA_FOLHA");
+    executa("RELEASE SAVEPOINT DESCANCELA_FOLHA");
+    if (recusa.isEmpty()) return;
     qryTabela.FieldByName("CANCELADA").setAsString("S");
-    Mensagem(QString("Não é possível desfazer o cancelamento da Nota Fiscal número %1: a Nota Fiscal número "
-                     "%2, posterior a ela, já foi impressa.")
-                 .arg(numero)
-                 .arg(*impressa),
-             MessageKind::Alerta);
+    Mensagem(recusa, MessageKind::Alerta);
     db::Abort();
 }
 

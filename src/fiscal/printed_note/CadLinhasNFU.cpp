@@ -1,5 +1,6 @@
 #include "CadLinhasNFU.h"
 
+#include "AmountCellEditor.h"
 #include "AmountText.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,35 +28,6 @@ const char* const kOSDaNotaLinhas =
 const char* const kVendasDaNotaLinhas =
     "select CHVENDA from TBL_ITENS_NF\nwhere CHNF = :cod and\nCHVENDA > 0\nOrder by CHVENDA";
 const char* const kFolhaDaLinha = "select F.NUM_NF, F.IMPRESSA from TBL_FORMULARIO F where F.CODIGO = :folha";
-
-// A typed cell is written into its line, which is saved at once.
-class CelulaLinhasNF : public QStyledItemDelegate {
-public:
-    explicit CelulaLinhasNF(TFCadLinhasNF* janela, ui::DbGrid* grade)
-        : QStyledItemDelegate(grade), janela_(janela), grade_(grade) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        auto* editor = new QLineEdit(parent);
-        if (const db::Field* f = grade_->queryModel()->field(index.column())) ui::guardAmountCell(editor, *f);
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(index.data().toString());
-        static_cast<QLineEdit*>(editor)->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (editor->property("written").toBool()) return;
-        editor->setProperty("written", true);
-        const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
-        if (texto == index.data().toString().trimmed()) return;
-        janela_->escreveCelula(grade_->queryModel()->fieldName(index.column()), texto);
-    }
-
-private:
-    TFCadLinhasNF* janela_;
-    ui::DbGrid* grade_;
-};
 
 } // namespace
 
@@ -97,7 +68,11 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
         colunas.append({campo, titulo, 0, {}, {}});
     grdLinhas->setColumns(colunas);
     modelo->setEditableFields(c.editaveis);
-    grdLinhas->setItemDelegate(new CelulaLinhasNF(this, grdLinhas));
+    // A typed cell is written into its line, which is saved at once.
+    grdLinhas->setItemDelegate(
+        new ui::AmountCellEditor(grdLinhas, [this](QWidget*, const QString& campo, const QString& texto) {
+            escreveCelula(campo, texto);
+        }));
     grdLinhas->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdLinhas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

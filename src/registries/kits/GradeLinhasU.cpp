@@ -1,5 +1,6 @@
 #include "GradeLinhasU.h"
 
+#include "AmountCellEditor.h"
 #include "AmountText.h"
 #include "DbError.h"
 #include "FieldLink.h"
@@ -8,47 +9,36 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 
 #include <utility>
 
 namespace {
 // Editable cells are shaded and edited as amounts.
-class AmountDelegate : public QStyledItemDelegate {
+class AmountDelegate : public ui::AmountCellEditor {
 public:
-    explicit AmountDelegate(EditableLinesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
+    explicit AmountDelegate(EditableLinesGrid* grid)
+        : ui::AmountCellEditor(grid, [this](QWidget* editor, const QString& fieldName,
+                                            const QString& text) { escreve(editor, fieldName, text); }),
+          grid_(grid) {
         connect(this, &QAbstractItemDelegate::closeEditor, grid, [grid] { grid->cellEditorClosed(); });
     }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (editable(index)) option->backgroundBrush = QColor(0xFF, 0xFF, 0xE0);
+        if (grid_->editableColumns().contains(fieldName(index)))
+            option->backgroundBrush = QColor(0xFF, 0xFF, 0xE0);
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        auto* editor = new QLineEdit(parent);
-        if (const db::Field* f = grid_->queryModel()->field(index.column())) ui::guardAmountCell(editor, *f);
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(index.data().toString());
-        static_cast<QLineEdit*>(editor)->selectAll();
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        db::Field* f = grid_->queryModel()->field(index.column());
+
+private:
+    void escreve(QWidget* editor, const QString& fieldName, const QString& text) {
         db::Query* q = grid_->query();
-        if (!f || !q || !q->Active() || q->IsEmpty()) return;
-        // An editor writes once: the focus it loses while closing commits nothing more.
-        if (editor->property("written").toBool()) return;
-        editor->setProperty("written", true);
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
-        if (text == index.data().toString()) return;
-        const std::optional<db::Money> value = ui::readAmountCell(text, *f);
+        if (!q || !q->Active() || q->IsEmpty()) return;
+        db::Field& f = q->FieldByName(fieldName);
+        const std::optional<db::Money> value = ui::readAmountCell(text, f);
         if (!value) return;
         try {
             if (q->State() == db::DataSetState::Browse) q->Edit();
-            f->setAsMoney(*value);
+            f.setAsMoney(*value);
         } catch (const db::EAbort&) {
             return;
         } catch (const db::DbError& e) {
@@ -56,14 +46,8 @@ public:
             return;
         }
         // The editor is closed before the line is written back, so a refusal leaves none behind.
-        auto* self = const_cast<AmountDelegate*>(this);
-        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         emit grid_->writeBackRequested();
-    }
-
-private:
-    bool editable(const QModelIndex& index) const {
-        return grid_->editableColumns().contains(grid_->queryModel()->fieldName(index.column()));
     }
     EditableLinesGrid* grid_;
 };

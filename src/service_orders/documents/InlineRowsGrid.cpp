@@ -1,31 +1,31 @@
 #include "InlineRowsGrid.h"
 
+#include "AmountCellEditor.h"
 #include "AmountText.h"
 #include "DbError.h"
 #include "Money.h"
 #include "Query.h"
 
 #include <QComboBox>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 
 namespace {
 
-class InlineDelegate : public QStyledItemDelegate {
+// Amounts typed in their cells; the lookup column picks one of the grid's choices.
+class InlineDelegate : public ui::AmountCellEditor {
 public:
-    explicit InlineDelegate(InlineRowsGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit InlineDelegate(InlineRowsGrid* grid)
+        : ui::AmountCellEditor(grid, [grid](QWidget*, const QString& fieldName,
+                                            const QString& text) { grid->writeAmount(fieldName, text); }),
+          grid_(grid) {}
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!grid_->isEditableField(field(index))) option->backgroundBrush = QColor(0xE0, 0xE0, 0xE0);
+        if (!grid_->isEditableField(fieldName(index))) option->backgroundBrush = QColor(0xE0, 0xE0, 0xE0);
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (field(index) != grid_->lookupField()) {
-            auto* e = new QLineEdit(parent);
-            if (const db::Field* f = grid_->queryModel()->field(index.column())) ui::guardAmountCell(e, *f);
-            return e;
-        }
+        if (fieldName(index) != grid_->lookupField())
+            return AmountCellEditor::createEditor(parent, option, index);
         auto* cb = new QComboBox(parent);
         for (const InlineRowsGrid::Choice& c : grid_->choices())
             cb->addItem(c.name);
@@ -37,29 +37,19 @@ public:
         return cb;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        if (auto* cb = qobject_cast<QComboBox*>(editor))
             cb->setCurrentIndex(cb->findText(index.data().toString()));
-            return;
-        }
-        auto* e = static_cast<QLineEdit*>(editor);
-        e->setText(index.data().toString());
-        e->selectAll();
+        else
+            AmountCellEditor::setEditorData(editor, index);
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        // An editor writes once: the focus it loses while closing writes nothing more.
-        if (editor->property("written").toBool()) return;
-        editor->setProperty("written", true);
-        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            if (cb->currentIndex() >= 0 && cb->currentText() != index.data().toString())
-                grid_->writeChoice(cb->currentIndex());
-            return;
-        }
-        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
-        if (text != index.data().toString()) grid_->writeAmount(field(index), text);
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* cb = qobject_cast<QComboBox*>(editor);
+        if (!cb) return AmountCellEditor::setModelData(editor, model, index);
+        if (firstWrite(editor) && cb->currentIndex() >= 0 && cb->currentText() != index.data().toString())
+            grid_->writeChoice(cb->currentIndex());
     }
 
 private:
-    QString field(const QModelIndex& index) const { return grid_->queryModel()->fieldName(index.column()); }
     InlineRowsGrid* grid_;
 };
 

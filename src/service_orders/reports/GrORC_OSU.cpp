@@ -97,6 +97,12 @@ void TFGrORC_OS::redraw(const QString& titulo) {
     line("Orçamentos", kAzul, orc);
     line("Ordens de Serviço", kVerde, os);
     setAxes(linhas, rotulos, "Data");
+    // Counts: whole-number ticks.
+    double maximo = 0;
+    for (const QList<double>* valores : {&os, &orc})
+        for (const double v : *valores)
+            maximo = qMax(maximo, v);
+    eixoInteiro(linhas, maximo);
 
     QChart* barras = GraficoBarra->chart();
     barras->removeAllSeries();
@@ -115,6 +121,7 @@ void TFGrORC_OS::redraw(const QString& titulo) {
     series->setLabelsPrecision(15);
     barras->addSeries(series);
     setAxes(barras, rotulos, "Data");
+    eixoInteiro(barras, maximo);
 }
 
 void TFGrORC_OS::FormClose() {

@@ -14,7 +14,10 @@
 #include <QChartView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +27,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStackedBarSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
+
+const QString kMarca = QStringLiteral("marca");
 
 TFGraficoBase::SaveFileChooser& saveChooser() {
     static TFGraficoBase::SaveFileChooser chooser = [](QWidget* parent) {
@@ -237,4 +245,100 @@ void TFGraficoBase::Btn_ImprimirClick() {
     tamanho.scale(pagina.size(), Qt::KeepAspectRatio);
     view->render(&painter, QRectF(QPointF(0, 0), tamanho));
     painter.end();
+}
+
+double TFGraficoBase::passoInteiro(double maximo) {
+    if (!std::isfinite(maximo) || maximo <= 10) return 1;
+    double passo = 1;
+    for (;;) {
+        for (const double m : {1.0, 2.0, 5.0})
+            if (maximo / (passo * m) <= 10) return passo * m;
+        passo *= 10;
+    }
+}
+
+void TFGraficoBase::eixoInteiro(QChart* chart, double maximo) {
+    for (QAbstractAxis* a : chart->axes())
+        if (auto* valores = qobject_cast<QValueAxis*>(a)) {
+            const double passo = passoInteiro(maximo * 1.1);
+            valores->setTickType(QValueAxis::TicksDynamic);
+            valores->setTickAnchor(0);
+            valores->setTickInterval(passo);
+            const double topo = std::isfinite(maximo) ? std::ceil(maximo * 1.1 / passo) * passo : 0;
+            valores->setRange(0, std::max(1.0, topo));
+            valores->setLabelFormat("%.0f");
+        }
+}
+
+QString TFGraficoBase::dinheiro(const QChart* chart, double valor) {
+    return chart->locale().toString(valor, 'f', 2);
+}
+
+void TFGraficoBase::comoMarca(QGraphicsItem* item) {
+    item->setData(0, kMarca);
+}
+
+QGraphicsSimpleTextItem* TFGraficoBase::marca(QChart* chart, const QString& texto, QGraphicsItem* pai) {
+    auto* m = new QGraphicsSimpleTextItem(texto, pai ? pai : chart);
+    if (!pai) comoMarca(m);
+    m->setFont(chart->font());
+    m->setZValue(10);
+    return m;
+}
+
+void TFGraficoBase::seguePlot(QChart* chart, QAbstractSeries* series, std::function<void()> posiciona) {
+    QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
+    posiciona();
+}
+
+void TFGraficoBase::limpaMarcas(QChart* chart) {
+    for (QGraphicsItem* item : chart->childItems())
+        if (item->data(0).toString() == kMarca) delete item;
+}
+
+void TFGraficoBase::marcaValores(QChart* chart, QAbstractBarSeries* series) {
+    const bool deitado =
+        qobject_cast<QHorizontalBarSeries*>(series) || qobject_cast<QHorizontalStackedBarSeries*>(series);
+    const bool umPorLinha =
+        qobject_cast<QStackedBarSeries*>(series) || qobject_cast<QHorizontalStackedBarSeries*>(series);
+    struct Marca {
+        QGraphicsSimpleTextItem* item;
+        qreal linha; // the bar's centre across the category axis
+        double valor;
+    };
+    QList<Marca> marcas;
+    const QList<QBarSet*> sets = series->barSets();
+    for (int j = 0; j < sets.size(); ++j)
+        for (int i = 0; i < sets[j]->count(); ++i) {
+            if (umPorLinha && i != j) continue;
+            // Grouped bars share their category's width, side by side.
+            const qreal largura = series->barWidth();
+            const qreal linha =
+                umPorLinha ? i : i - largura / 2 + (j + 0.5) * largura / qMax<qsizetype>(1, sets.size());
+            auto* item = marca(chart, dinheiro(chart, sets[j]->at(i)));
+            item->setBrush(Qt::black);
+            marcas << Marca{item, linha, sets[j]->at(i)};
+        }
+    seguePlot(chart, series, [chart, series, marcas, deitado] {
+        const QRectF area = chart->plotArea();
+        for (const Marca& m : marcas) {
+            const QRectF r = m.item->boundingRect();
+            const QPointF fim =
+                chart->mapToPosition(deitado ? QPointF(m.valor, m.linha) : QPointF(m.linha, m.valor), series);
+            const QPointF zero =
+                chart->mapToPosition(deitado ? QPointF(0, m.linha) : QPointF(m.linha, 0), series);
+            if (deitado) {
+                // Past the end away from zero, or before it where the plot ends first.
+                const bool direita = fim.x() >= zero.x();
+                qreal x = direita ? fim.x() + 6 : fim.x() - 6 - r.width();
+                if (x + r.width() > area.right() || x < area.left())
+                    x = direita ? qMin(fim.x(), zero.x()) - 6 - r.width() : qMax(fim.x(), zero.x()) + 6;
+                m.item->setPos(qBound(area.left(), x, area.right() - r.width()), fim.y() - r.height() / 2);
+            } else {
+                const bool acima = fim.y() <= zero.y();
+                qreal y = acima ? fim.y() - 2 - r.height() : fim.y() + 2;
+                m.item->setPos(fim.x() - r.width() / 2, qBound(area.top(), y, area.bottom() - r.height()));
+            }
+        }
+    });
 }

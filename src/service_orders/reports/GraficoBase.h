@@ -5,8 +5,12 @@
 #include <QDate>
 #include <functional>
 
+class QAbstractBarSeries;
+class QAbstractSeries;
 class QChart;
 class QChartView;
+class QGraphicsItem;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -60,6 +64,25 @@ public:
     // Category labels along the bottom and amounts up the left ("Valores em R$"), from 0 to a tenth
     // over the largest value of the chart's series.
     static void setAxes(QChart* chart, const QStringList& rotulos, const QString& tituloRotulos);
+
+    // A whole step of 1, 2 or 5 times a power of ten that cuts 0..maximo into at most ten ticks; 1 for a
+    // maximum that is no finite number above ten.
+    static double passoInteiro(double maximo);
+    // Whole-number ticks on a value axis from 0 past `maximo`.
+    static void eixoInteiro(QChart* chart, double maximo);
+    // An amount as money in the chart's own locale: "1.500,00".
+    static QString dinheiro(const QChart* chart, double valor);
+
+    // Marks drawn on the plot that follow it: `posiciona` places them now and again whenever the plot
+    // area moves, while `series` lives. limpaMarcas() removes every mark and box made by marca().
+    static QGraphicsSimpleTextItem* marca(QChart* chart, const QString& texto, QGraphicsItem* pai = nullptr);
+    static void seguePlot(QChart* chart, QAbstractSeries* series, std::function<void()> posiciona);
+    static void limpaMarcas(QChart* chart);
+    // Tags an item as a mark, removed with the others.
+    static void comoMarca(QGraphicsItem* item);
+    // The value of every bar of `series` in money, black, past the bar's end (before it where the plot
+    // ends first). A stacked series of one bar per row marks each set on its own row only.
+    static void marcaValores(QChart* chart, QAbstractBarSeries* series);
 
 protected:
     QVBoxLayout* opcoes;   // the window's choices, between the dates and the note

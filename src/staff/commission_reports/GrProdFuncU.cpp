@@ -44,16 +44,6 @@ QString tituloGrProdFunc(const QString& primeira, const QString& periodo) {
     return periodo.isEmpty() ? t : t + "<br>" + periodo.toHtmlEscaped();
 }
 
-// A whole step of 1, 2 or 5 times a power of ten that cuts 0..maximo into at most ten ticks.
-double passoInteiro(double maximo) {
-    double passo = 1;
-    for (;;) {
-        for (const double m : {1.0, 2.0, 5.0})
-            if (maximo / (passo * m) <= 10) return passo * m;
-        passo *= 10;
-    }
-}
-
 // "#,##0" for labels turned upright. The axis takes the title's room from its own height less a line of
 // upright text, so labels shorter than a line (one or two digits) squeeze the title: blanks after the
 // number, below it once turned, give each label at least a line's length.
@@ -72,16 +62,15 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStri
     QList<QGraphicsRectItem*> caixas;
     for (const QString& t : textos) {
         auto* caixa = new QGraphicsRectItem(chart);
-        caixa->setData(0, QStringLiteral("marca"));
+        TFGraficoBase::comoMarca(caixa);
         caixa->setBrush(QColor(255, 255, 225));
         caixa->setPen(QPen(Qt::black));
         caixa->setZValue(10);
-        auto* texto = new QGraphicsSimpleTextItem(t, caixa);
-        texto->setFont(chart->font());
+        const auto* texto = TFGraficoBase::marca(chart, t, caixa);
         caixa->setRect(texto->boundingRect().adjusted(-3, -1, 3, 1));
         caixas << caixa;
     }
-    auto posiciona = [chart, series, caixas, valores] {
+    TFGraficoBase::seguePlot(chart, series, [chart, series, caixas, valores] {
         const QRectF area = chart->plotArea();
         for (int i = 0; i < caixas.size(); ++i) {
             const QRectF r = caixas[i]->rect();
@@ -89,9 +78,7 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStri
             const qreal x = qMax(area.left(), qMin(fim.x() + 6, area.right() - r.width()));
             caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
         }
-    };
-    QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
-    posiciona();
+    });
 }
 
 // The current save or print answer of the chart windows, left in place.
@@ -164,7 +151,8 @@ void TFGrProdFunc::spOkClick() {
     QDate inicio, fim;
     if (!OrderReportDialog::typedDates(edDataInicial, edDataFinal, inicio, fim)) return;
     const QString periodo = "de " + edDataInicial->text() + " até " + edDataFinal->text();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    // the charts' own locale
+    const QLocale br = GraficoSoma->chart()->locale();
     auto ler = [&](db::Query& q, bool soma) {
         QList<Barra> barras;
         q.Close();
@@ -195,8 +183,7 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a);
-    for (QGraphicsItem* item : chart->childItems())
-        if (item->data(0).toString() == "marca") delete item;
+    limpaMarcas(chart);
     chart->setTitle(titulo);
     double total = 0, maximo = 0;
     for (const Barra& b : barras) {
@@ -211,7 +198,7 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
         nomes << b.nome;
         comprimentos << b.valor;
         const double pct = total > 0 ? b.valor * 100 / total : 0;
-        marcas << b.nome + " " + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(pct, 'f', 1) + "%";
+        marcas << b.nome + " " + chart->locale().toString(pct, 'f', 1) + "%";
         auto* set = new QBarSet(b.texto + marcas.last());
         for (int k = 0; k < barras.size(); ++k)
             set->append(k == i ? b.valor : 0);

@@ -485,7 +485,7 @@ TEST_F(CaixaTest, AValueTypedOrPastedIntoItsCellIsTheAmountItShowsOrRefused) {
                 vaiParaValor(e);
                 QString esperado = c.typedFour;
                 if (colado) {
-                    esperado = c.quoted ? c.unquoted : c.text == "-0" ? QString("0") : c.pastedFour;
+                    esperado = c.pastedFourSigned;
                     QTest::keyClick(g, Qt::Key_F2);
                     QWidget* editor = QApplication::focusWidget();
                     ASSERT_NE(editor, g) << "no cell editor";

@@ -288,8 +288,7 @@ TEST_F(MovPainelBaixaTest, AValuePaidPastedIsTheAmountItReadsOrRefusedSettlingNo
     for (const TypedAmountCase& c : typedAmountCases()) {
         SCOPED_TRACE(c.text.toStdString());
         parcela(cod, cod, 1, 0, {"100000"});
-        // the editor takes the quotes out of a paste
-        const QString esperado = c.quoted ? c.unquoted : c.pastedFour;
+        const QString esperado = c.pastedFour;
         abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
             digita(e->edValorPago, {});
             QGuiApplication::clipboard()->setText(c.text);

@@ -227,7 +227,8 @@ TEST_F(MovimentoEntregaTest, ARefusedGenerationWritesNothingAndTheMendedSaveWrit
 TEST_F(MovimentoEntregaTest, AHeaderRefusedAtOpeningGetsItsItemAndInstallmentsWithItsSave) {
     ordem(73);
     exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TIPO_FAT_PD'");
-    prompter.expect(""); // invoice type 0
+    // no invoice type 0: the database refuses the header
+    prompter.expect("FK_TBL_MOVIMENTO_TIPO_FATURA");
     const EditorResult r = abre(pedido(true, 0, campos(73)), [&](TFCadMovimento* e) {
         EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Insert));
         EXPECT_EQ(entrega(73), nenhuma());

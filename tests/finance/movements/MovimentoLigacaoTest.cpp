@@ -90,7 +90,8 @@ TEST_F(MovimentoLigacaoTest, AnOrdersMovementClosedUnsavedIsReported) {
         prompter.expect("Deseja Salvar as alterações?", "Não").expect(MovementHandOff::kNaoCriado);
         QTest::keyClick(e, Qt::Key_Escape);
     });
-    prompter.expect(""); // the database refuses invoice type 0
+    // no invoice type 0: the database refuses the header
+    prompter.expect("FK_TBL_MOVIMENTO_TIPO_FATURA");
     QTest::mouseClick(os->sbMovimento, Qt::LeftButton);
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 0);
     EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 0);

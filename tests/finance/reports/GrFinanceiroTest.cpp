@@ -19,12 +19,14 @@
 #include <QHorizontalStackedBarSeries>
 #include <QImageReader>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedBarSeries>
 
 #include <algorithm>
 
@@ -77,7 +79,8 @@ protected:
         for (QAbstractSeries* s : chart->series())
             if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
                 // A stacked series of one bar per row: each set counts on its own row only.
-                const bool porLinha = qobject_cast<QHorizontalStackedBarSeries*>(s);
+                const bool porLinha =
+                    qobject_cast<QHorizontalStackedBarSeries*>(s) || qobject_cast<QStackedBarSeries*>(s);
                 for (int k = 0; k < b->count(); ++k)
                     for (int i = 0; i < b->barSets()[k]->count(); ++i)
                         if (!porLinha || i == k) out[b->barSets()[k]->label()] << b->barSets()[k]->at(i);
@@ -112,18 +115,41 @@ protected:
         return out;
     }
 
-    // The names the chart draws out of the given ones, left to right as shown.
+    // The names the legend draws out of the given ones, left to right as shown.
     static QStringList leftToRight(QChartView* view, const QStringList& names) {
         QCoreApplication::processEvents();
+        const QRectF legenda = view->chart()->legend()->sceneBoundingRect();
         QList<QPair<qreal, QString>> shown;
         for (QGraphicsItem* item : view->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
-                t && t->isVisible() && names.contains(t->toPlainText()))
+                t && t->isVisible() && names.contains(t->toPlainText()) &&
+                legenda.contains(t->sceneBoundingRect().center()))
                 shown << qMakePair(t->sceneBoundingRect().left(), t->toPlainText());
         std::sort(shown.begin(), shown.end());
         QStringList out;
         for (const auto& s : shown)
             out << s.second;
+        return out;
+    }
+
+    // Every text drawn on the chart: its own labels and the marks put on it.
+    static QList<QPair<QString, QRectF>> texts(QChartView* view) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QPair<QString, QRectF>> out;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (!item->isVisible()) continue;
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                out << qMakePair(t->toPlainText(), item->sceneBoundingRect());
+            else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                out << qMakePair(t->text(), item->sceneBoundingRect());
+        }
+        return out;
+    }
+    static QStringList textsOf(QChartView* view) {
+        QStringList out;
+        for (const auto& t : texts(view))
+            out << t.first;
         return out;
     }
 
@@ -151,6 +177,22 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
 
     period(f, "01012024", "31012024");
     EXPECT_EQ(bars(f->Grafico->chart()), (Valores{{"BANCO A", {70}}, {"BANCO B", {50}}}));
+    // Each account named under its own bar.
+    {
+        QChart* c = f->Grafico->chart();
+        auto* s = qobject_cast<QAbstractBarSeries*>(c->series().first());
+        EXPECT_EQ(labels(c), (QStringList{"BANCO A", "BANCO B"}));
+        for (int i = 0; i < 2; ++i) {
+            const QString nome = s->barSets()[i]->label();
+            const QPointF base = c->mapToPosition(QPointF(i, 0), s);
+            int sob = 0;
+            for (const auto& t : texts(f->Grafico))
+                if (t.first == nome && t.second.top() >= c->plotArea().bottom() &&
+                    qAbs(t.second.center().x() - base.x()) < 5)
+                    ++sob;
+            EXPECT_EQ(sob, 1) << nome.toStdString();
+        }
+    }
     EXPECT_EQ(f->Grafico->chart()->title(),
               "Comparativo entre Contas Financeiras<br>de 01/01/2024 até 31/01/2024");
     QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
@@ -166,21 +208,38 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
 }
 
 TEST_F(GrFinanceiroTest, ValueAxesAndMarksReadTheBrazilianWay) {
+    // BANCO A: 100,00 - 30,00 + 1.430,50 in January.
+    parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-11"}, 41, "1430,50");
+    static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
+    static const QRegularExpression dinheiro("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}$");
     auto* f = chart<TFGrContasFin>();
     period(f, "01012024", "31012024");
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList numeros;
-    static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
-    for (QGraphicsItem* item : f->Grafico->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
-            t && t->isVisible() && numero.match(t->toPlainText()).hasMatch())
-            numeros << t->toPlainText();
+    const QStringList numeros = textsOf(f->Grafico).filter(numero);
     // The value axis in cents with a decimal comma; no point before cents anywhere.
     EXPECT_TRUE(numeros.contains("0,00")) << numeros.join('|').toStdString();
     EXPECT_TRUE(numeros.filter(QRegularExpression("\\.[0-9]{2}$")).isEmpty())
         << numeros.join('|').toStdString();
+    // Each bar's mark in money.
+    EXPECT_EQ(numeros.count("1.500,50"), 1) << numeros.join('|').toStdString();
+    EXPECT_EQ(numeros.count("50,00"), 1) << numeros.join('|').toStdString();
     delete f;
+
+    // The balances and the revenue bars alike: every number a mark shows is money.
+    auto* saldos = chart<TFGrSaldoContasFin>();
+    QStringList marcas = textsOf(saldos->Grafico).filter(numero);
+    EXPECT_TRUE(marcas.contains("1.500,50")) << marcas.join('|').toStdString();
+    EXPECT_TRUE(marcas.contains("-20,00")) << marcas.join('|').toStdString();
+    delete saldos;
+    auto* rd = chart<TFGrRD>();
+    period(rd, "01012024", "31012024");
+    marcas.clear();
+    for (const auto& t : texts(rd->GraficoBarra))
+        if (t.first.contains(numero) && rd->GraficoBarra->chart()->plotArea().contains(t.second))
+            marcas << t.first;
+    EXPECT_EQ(marcas.size(), 3) << "one mark per bar: " << marcas.join('|').toStdString();
+    for (const QString& m : marcas)
+        EXPECT_TRUE(m.contains(dinheiro)) << m.toStdString();
+    delete rd;
 }
 
 TEST_F(GrFinanceiroTest, SettledPieBySettlementDateOpenPieByDueDate) {
@@ -284,23 +343,31 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
         for (int k = 0; k < set->count(); ++k)
             if (k != i) EXPECT_EQ(set->at(k), 0);
         cores << set->color().rgb();
-        // Outlined; marks past the bar's end, dark on the white plot.
+        // Outlined.
         EXPECT_NE(set->pen().style(), Qt::NoPen);
         EXPECT_EQ(set->borderColor(), QColor(Qt::black));
-        EXPECT_LT(qGray(set->labelColor().rgb()), 80);
     }
     EXPECT_EQ(cores.size(), s->count()) << "a colour of its own per bar";
     EXPECT_EQ(bars(c).value("CAIXA"), QList<double>{0});
     EXPECT_EQ(bars(c).value(QString("CAIXA") + QChar(0x200B)), QList<double>{0});
-    EXPECT_TRUE(s->isLabelsVisible());
-    EXPECT_EQ(s->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
-    // Only the real balances carry a mark: none on the rows of the other accounts.
-    QCoreApplication::processEvents();
-    QStringList marcas;
-    for (QGraphicsItem* item : f->Grafico->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible()) marcas << t->toPlainText();
-    EXPECT_EQ(marcas.count("70"), 1) << marcas.join('|').toStdString();
-    EXPECT_EQ(marcas.count("-20"), 1) << marcas.join('|').toStdString();
+    // Each balance's mark in money, past its bar's end on its own row, dark on the white plot; none on
+    // the rows of the other accounts.
+    const qreal altura =
+        qAbs(c->mapToPosition(QPointF(0, 1), s).y() - c->mapToPosition(QPointF(0, 0), s).y());
+    for (const auto& [conta, marca] :
+         {std::pair<QString, QString>{"BANCO A", "70,00"}, {"BANCO B", "-20,00"}}) {
+        SCOPED_TRACE(marca.toStdString());
+        const int i = int(nomes.indexOf(conta));
+        const QPointF fim = c->mapToPosition(QPointF(bars(c).value(conta).value(0), i), s);
+        const QPointF zero = c->mapToPosition(QPointF(0, i), s);
+        QList<QRectF> onde;
+        for (const auto& t : texts(f->Grafico))
+            if (t.first == marca) onde << t.second;
+        ASSERT_EQ(onde.size(), 1);
+        EXPECT_NEAR(onde[0].center().y(), fim.y(), altura / 2);
+        EXPECT_TRUE(fim.x() > zero.x() ? onde[0].left() >= fim.x() : onde[0].right() <= fim.x());
+        EXPECT_TRUE(c->plotArea().contains(onde[0]));
+    }
     QTest::qWait(50);
     // A zero balance still has its bar: a sliver at zero in its own colour, outlined, and its mark "0"
     // beside it on its own row, inside the plot.
@@ -339,7 +406,7 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
                     c->plotArea().contains(r))
                     naLinha << texto;
             }
-            EXPECT_EQ(naLinha, QStringList{"0"});
+            EXPECT_EQ(naLinha, QStringList{"0,00"});
         }
         return zeros;
     };

@@ -1,4 +1,7 @@
 #include "DbError.h"
+#include "RaisedException.h"
+
+#include <QStringList>
 
 namespace db {
 
@@ -18,6 +21,19 @@ DbError::DbError(const QString& message, int sqlCode, long gdsCode, const QStrin
 
 bool DbError::isForeignKeyViolation() const {
     return gdsCode_ == kForeignKey || sqlCode_ == -530;
+}
+
+// The engine words a raised exception as "exception N", its name, its text and where it was raised, one
+// per line, each after the first led by "-".
+QString exceptionText(const DbError& e, const QString& name) {
+    const QStringList linhas = e.message().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
+        const auto limpa = [](QString l) {
+            return l.startsWith(QLatin1Char('-')) ? l.mid(1).trimmed() : l.trimmed();
+        };
+        if (limpa(linhas[i]) == name) return limpa(linhas[i + 1]);
+    }
+    return {};
 }
 
 bool DbError::isUniqueViolation() const {

@@ -138,4 +138,22 @@ qreal heightOf(const std::vector<LaidLine>& lines) {
     return lines.empty() ? 0 : lines.back().top + lines.back().height;
 }
 
+std::vector<QRectF> lineBoxes(const QRectF& box, int flags, const std::vector<LaidLine>& lines) {
+    qreal top = box.top();
+    const qreal spare = box.height() - heightOf(lines) * kPerMm;
+    if (flags & Qt::AlignBottom)
+        top += spare;
+    else if (flags & Qt::AlignVCenter)
+        top += spare / 2;
+    std::vector<QRectF> boxes;
+    boxes.reserve(lines.size());
+    for (const LaidLine& line : lines)
+        boxes.emplace_back(box.left(), top + line.top * kPerMm, box.width(), line.height * kPerMm);
+    return boxes;
+}
+
+int lineFlags(int flags) {
+    return (flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextDontClip;
+}
+
 } // namespace report::units

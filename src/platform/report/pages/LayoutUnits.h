@@ -61,6 +61,12 @@ struct LinePlace {
 LinePlace placeLine(const QRectF& box, int flags, qreal width, qreal advance, qreal height);
 // The height of laid lines in millimetres.
 qreal heightOf(const std::vector<LaidLine>& lines);
+// Where several laid lines of a text in `box` (drawing units) are drawn: each line's box, as wide as the
+// text's, the block aligned down the box as `flags` say. Each line is drawn in its box with
+// lineFlags(flags).
+std::vector<QRectF> lineBoxes(const QRectF& box, int flags, const std::vector<LaidLine>& lines);
+// The flags a line of several is drawn with: aligned across as the text, from its box's top, unclipped.
+int lineFlags(int flags);
 // A 2540 dpi device, on which one pixel is one drawing unit, for rich-text layout.
 QPaintDevice* drawingDevice();
 // A rich-text document laid out in drawing units for a box `widthMm` wide.

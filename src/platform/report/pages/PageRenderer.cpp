@@ -274,18 +274,11 @@ void paintText(QPainter& painter, const DisplayItem& item, FontCache& fonts, Gly
             return;
         }
         // Several lines go where the layout that measured the band put them.
-        qreal top = box.top();
-        const qreal spare = box.height() - units::heightOf(lines) * kPerMm;
-        if (item.flags & Qt::AlignBottom)
-            top += spare;
-        else if (item.flags & Qt::AlignVCenter)
-            top += spare / 2;
-        const int flags = (item.flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        const std::vector<QRectF> boxes = units::lineBoxes(box, item.flags, lines);
         painter.save();
         if (!(item.flags & Qt::TextDontClip)) painter.setClipRect(box, Qt::IntersectClip);
-        for (const units::LaidLine& line : lines)
-            painter.drawText(QRectF(box.left(), top + line.top * kPerMm, box.width(), line.height * kPerMm),
-                             flags | Qt::TextDontClip, line.text);
+        for (size_t i = 0; i < lines.size(); ++i)
+            painter.drawText(boxes[i], units::lineFlags(item.flags), lines[i].text);
         painter.restore();
         return;
     }

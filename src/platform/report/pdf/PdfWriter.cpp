@@ -817,21 +817,14 @@ private:
                 placeLine(slot, box, flags, whole);
             return;
         }
-        double top = box.top();
-        const double spare = box.height() - units::heightOf(lines) * kPerMm;
-        if (flags & Qt::AlignBottom)
-            top += spare;
-        else if (flags & Qt::AlignVCenter)
-            top += spare / 2;
-        const int lineFlags = (flags & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        const std::vector<QRectF> boxes = units::lineBoxes(box, flags, lines);
         const bool clip = !(flags & Qt::TextDontClip);
         if (clip) {
             save();
             clipTo(box);
         }
-        for (const units::LaidLine& line : lines)
-            placeLine(slot, QRectF(box.left(), top + line.top * kPerMm, box.width(), line.height * kPerMm),
-                      lineFlags | Qt::TextDontClip, line.text);
+        for (size_t i = 0; i < lines.size(); ++i)
+            placeLine(slot, boxes[i], units::lineFlags(flags), lines[i].text);
         if (clip) restore();
     }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class DbError;
+
+// The text the database's exception `name` ("EX_...") was raised with; empty when the error is another.
+QString exceptionText(const DbError& e, const QString& name);
+
+} // namespace db
