@@ -27,19 +27,6 @@
 
 namespace {
 
-// The rows a grid shows, its columns joined by "|".
-QStringList compNFGrade(ui::DbGrid* g) {
-    QStringList out;
-    auto* m = g->queryModel();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cols;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cols << m->displayText(r, c);
-        out << cols.join("|");
-    }
-    return out;
-}
-
 QStringList compNFItens(QComboBox* c) {
     QStringList out;
     for (int i = 0; i < c->count(); ++i)

@@ -24,19 +24,6 @@ db::Money reais(const char* texto) {
     return *db::Money::parse(QString::fromUtf8(texto));
 }
 
-// The rows a grid shows, its columns joined by "|".
-QStringList descNFGrade(ui::DbGrid* g) {
-    QStringList out;
-    auto* m = g->queryModel();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cols;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cols << m->displayText(r, c);
-        out << cols.join("|");
-    }
-    return out;
-}
-
 } // namespace
 
 // Note 1 bills order 510 (two oil filters at 30,00 less 6,00, an alignment of 80,00) and sale 610 (four
@@ -101,7 +88,7 @@ TEST_F(NotaDescontoTest, TheNoteBillsWhatItsDocumentsBill) {
                 QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
                 QTest::mouseClick(f->spAdicionaVenda, Qt::LeftButton);
                 // Origem|Produto|Qtd.|Un.|Unit.|Total|Desc.|% ICMS; the sale's lines first.
-                EXPECT_EQ(descNFGrade(f->grdLinhas),
+                EXPECT_EQ(compNFGrade(f->grdLinhas),
                           (QStringList{"Venda 610|AMORTECEDOR DIANTEIRO|1,000|UN|60,00|60,00|1,10|18,00",
                                        "Venda 610|JUNTA|4,000|UN|12,25|49,00|0,90|12,00",
                                        "O.S. 510|FILTRO DE OLEO|2,000|UN|30,00|60,00|6,00|18,00"}));
@@ -111,7 +98,7 @@ TEST_F(NotaDescontoTest, TheNoteBillsWhatItsDocumentsBill) {
                 auto* f = input::activeAs<TFCadServNF>(d);
                 ASSERT_NE(f, nullptr);
                 QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
-                EXPECT_EQ(descNFGrade(f->grdLinhas), QStringList{"O.S. 510|ALINHAMENTO|1|80,00|80,00|0,00"});
+                EXPECT_EQ(compNFGrade(f->grdLinhas), QStringList{"O.S. 510|ALINHAMENTO|1|80,00|80,00|0,00"});
                 QTest::keyClick(f, Qt::Key_Escape);
             });
         QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
