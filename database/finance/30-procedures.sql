@@ -55,7 +55,9 @@ BEGIN
 END^
 
 -- Income statement: the settled amounts of the period per financial group, in four blocks
--- (1 revenue, 2 variable costs, 3 fixed costs, 4 investments) with the block's total.
+-- (1 revenue, 2 variable costs, 3 fixed costs, 4 investments) with the block's total. Money that runs
+-- against its group's kind lowers the group: a receivable booked on an expense or investment group (a
+-- supplier paying back goods returned to it) and a payable booked on a revenue group.
 CREATE PROCEDURE DEMONSTRATIVO_RESULTADO (DT_INICIO DATE, DT_FINAL DATE)
 RETURNS (ORDEM_GRUPO INTEGER, NOME_GRUPO VARCHAR(40), TOTAL_GRUPO NUMERIC(18,2),
     NOME_GRUPO_RD VARCHAR(40), TOTAL_GRUPO_RD NUMERIC(18,2))
@@ -68,7 +70,8 @@ BEGIN
                      WHEN G.TIPO = 'D' THEN 2
                      WHEN G.TIPO = 'I' THEN 4
                    END AS BLOCO,
-                   G.COD_GRUPO_RD, G.DESCRICAO AS NOME_GRUPO_RD, I.VALOR
+                   G.COD_GRUPO_RD, G.DESCRICAO AS NOME_GRUPO_RD,
+                   IIF((G.TIPO = 'C') = (COALESCE(M.TIPO_DC, G.TIPO) = 'C'), I.VALOR, -I.VALOR) AS VALOR
               FROM TBL_ITENS_MOV I
               JOIN TBL_MOVIMENTO M ON M.COD_MOVIMENTO = I.CH_COD_MOVIMENTO
               JOIN TBL_CONTAS C ON C.COD_CONTA = I.CH_COD_CONTA

@@ -516,6 +516,10 @@ CREATE TABLE TBL_NF (
   VALOR_FATURA1     NUMERIC(15,2),
   VALOR_FATURA2     NUMERIC(15,2),
   VALOR_FATURA3     NUMERIC(15,2),
+  -- the discounts the lines carry from their documents, kept from the lines; DESC_PROD and DESC_SERV
+  -- are what the user gives on top
+  DESC_ITENS_PROD   NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  DESC_ITENS_SERV   NUMERIC(15,2) DEFAULT 0 NOT NULL,
   CONSTRAINT PK_TBL_NF PRIMARY KEY (CODIGO)
 );
 
@@ -551,7 +555,8 @@ CREATE EXCEPTION EX_FORMULARIO_DESCANCELA
   'O cancelamento desta Nota Fiscal não pode ser desfeito: uma Nota Fiscal posterior já foi impressa.';
 
 -- Lines of a printed note; quantities and prices are floating point, as the line windows keep them.
--- CANCELADA is never written by the windows and reads "N" when inserted empty.
+-- CANCELADA is never written by the windows and reads "N" when inserted empty. VL_DESC is the line's
+-- discount: its document line's own and its share of the document's final discount.
 CREATE TABLE TBL_PECA_NF (
   CODIGO        INTEGER NOT NULL,
   CHNF          INTEGER NOT NULL,
@@ -563,6 +568,7 @@ CREATE TABLE TBL_PECA_NF (
   PORC_ICMS     DOUBLE PRECISION NOT NULL,
   CHFORMULARIO  INTEGER,
   CANCELADA     CHAR(1) DEFAULT 'N',
+  VL_DESC       NUMERIC(15,2) DEFAULT 0 NOT NULL,
   CONSTRAINT PK_TBL_PECA_NF PRIMARY KEY (CODIGO)
 );
 
@@ -575,6 +581,7 @@ CREATE TABLE TBL_SERVICO_NF (
   VL_UNIT       DOUBLE PRECISION,
   CHFORMULARIO  INTEGER,
   CANCELADA     CHAR(1) DEFAULT 'N',
+  VL_DESC       NUMERIC(15,2) DEFAULT 0 NOT NULL,
   CONSTRAINT PK_TBL_SERVICO_NF PRIMARY KEY (CODIGO)
 );
 

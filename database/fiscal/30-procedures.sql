@@ -5,10 +5,10 @@ SET TERM ^ ;
 -- The totals printed on one sheet of a printed note. A printed sheet gives the figures it was printed
 -- with (kept by its trigger), whatever happened to the note's other sheets since. The note's other live
 -- sheets, in NUM_NF order, share what the printed ones did not carry: with TOTALIZADO_NF "TODAS" (or
--- none) each sheet carries its own lines and charges, and the rest of the note's discounts and typed
--- ICMS is spread in proportion to the open sheets' values, the last open sheet taking what rounding
--- leaves; otherwise the last open sheet carries the rest of the whole note and the others zeros. A
--- cancelled sheet carries nothing.
+-- none) each sheet carries its own lines, their discounts and its charges, and the rest of the note's
+-- own discounts and typed ICMS is spread in proportion to the open sheets' values, the last open sheet
+-- taking what rounding leaves; otherwise the last open sheet carries the rest of the whole note and the
+-- others zeros. A line's ICMS is on its value less its discount. A cancelled sheet carries nothing.
 CREATE PROCEDURE CALCULA_NF (CODIGO INTEGER)
 RETURNS (
   VALOR_PROD        NUMERIC(15,2),
@@ -66,6 +66,14 @@ AS
   DECLARE VARIABLE F_FRETE NUMERIC(18,2);
   DECLARE VARIABLE F_SEGURO NUMERIC(18,2);
   DECLARE VARIABLE F_OUTRA NUMERIC(18,2);
+  DECLARE VARIABLE F_DESC_P NUMERIC(18,2);
+  DECLARE VARIABLE F_DESC_S NUMERIC(18,2);
+  DECLARE VARIABLE T_DESC_P NUMERIC(18,2) = 0;
+  DECLARE VARIABLE T_DESC_S NUMERIC(18,2) = 0;
+  DECLARE VARIABLE PI_DESC_P NUMERIC(18,2) = 0;
+  DECLARE VARIABLE PI_DESC_S NUMERIC(18,2) = 0;
+  DECLARE VARIABLE O_DESC_P NUMERIC(18,2) = 0;
+  DECLARE VARIABLE O_DESC_S NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_SERV NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_ICMS NUMERIC(18,2) = 0;
@@ -152,13 +160,17 @@ BEGIN
              FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
           (SELECT COALESCE(SUM(ROUND(CAST(S.QTD AS NUMERIC(18,4)) * CAST(S.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
              FROM TBL_SERVICO_NF S WHERE S.CHFORMULARIO = F.CODIGO AND S.CANCELADA = 'N'),
-          (SELECT COALESCE(SUM(ROUND(CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4))
-                   AS NUMERIC(18,4)) * CAST(P.PORC_ICMS AS NUMERIC(18,4)) / 100, 2)), 0)
-             FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N')
+          (SELECT COALESCE(SUM(ROUND((CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4))
+                   AS NUMERIC(18,4)) - P.VL_DESC) * CAST(P.PORC_ICMS AS NUMERIC(18,4)) / 100, 2)), 0)
+             FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
+          (SELECT COALESCE(SUM(P.VL_DESC), 0)
+             FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
+          (SELECT COALESCE(SUM(S.VL_DESC), 0)
+             FROM TBL_SERVICO_NF S WHERE S.CHFORMULARIO = F.CODIGO AND S.CANCELADA = 'N')
         FROM TBL_FORMULARIO F
         WHERE F.CHNF = :NF AND F.CANCELADA = 'N'
         ORDER BY F.NUM_NF, F.CODIGO
-        INTO FOLHA, ABERTA, F_FRETE, F_SEGURO, F_OUTRA, F_PROD, F_SERV, F_ICMS
+        INTO FOLHA, ABERTA, F_FRETE, F_SEGURO, F_OUTRA, F_PROD, F_SERV, F_ICMS, F_DESC_P, F_DESC_S
       DO
       BEGIN
         T_PROD = T_PROD + F_PROD;
@@ -167,10 +179,17 @@ BEGIN
         T_FRETE = T_FRETE + F_FRETE;
         T_SEGURO = T_SEGURO + F_SEGURO;
         T_OUTRA = T_OUTRA + F_OUTRA;
+        T_DESC_P = T_DESC_P + F_DESC_P;
+        T_DESC_S = T_DESC_S + F_DESC_S;
         IF (ABERTA = 1) THEN
         BEGIN
           A_PROD = A_PROD + F_PROD;
           A_SERV = A_SERV + F_SERV;
+        END
+        ELSE
+        BEGIN
+          PI_DESC_P = PI_DESC_P + F_DESC_P;
+          PI_DESC_S = PI_DESC_S + F_DESC_S;
         END
         IF (FOLHA = CODIGO) THEN
         BEGIN
@@ -180,13 +199,16 @@ BEGIN
           O_FRETE = F_FRETE;
           O_SEGURO = F_SEGURO;
           O_OUTRA = F_OUTRA;
+          O_DESC_P = F_DESC_P;
+          O_DESC_S = F_DESC_S;
         END
       END
 
-      -- What the note has left to carry after its printed sheets.
+      -- What the note has left to carry after its printed sheets: of its own discounts, what the printed
+      -- sheets did not carry besides their lines' discounts.
       ICMS_DIGITADO = IIF(NOTA_ICMS <> 0, 1, 0);
-      NOTA_DESC_PROD = NOTA_DESC_PROD - P_DESC_PROD;
-      NOTA_DESC_SERV = NOTA_DESC_SERV - P_DESC_SERV;
+      NOTA_DESC_PROD = NOTA_DESC_PROD - (P_DESC_PROD - PI_DESC_P);
+      NOTA_DESC_SERV = NOTA_DESC_SERV - (P_DESC_SERV - PI_DESC_S);
       IF (ICMS_DIGITADO = 1) THEN NOTA_ICMS = NOTA_ICMS - P_ICMS;
 
       IF (MODO = 'TODAS') THEN
@@ -230,6 +252,8 @@ BEGIN
           VALOR_ICMS = NOTA_ICMS - R_ICMS;
           DESC_SERV = NOTA_DESC_SERV - R_DESC_SERV;
         END
+        DESC_PROD = DESC_PROD + O_DESC_P;
+        DESC_SERV = DESC_SERV + O_DESC_S;
         IF (ICMS_DIGITADO = 0) THEN VALOR_ICMS = O_ICMS;
       END
       ELSE
@@ -239,8 +263,8 @@ BEGIN
         VL_FRETE = T_FRETE - P_FRETE;
         VL_SEGURO = T_SEGURO - P_SEGURO;
         VL_OUTRA_DESPESA = T_OUTRA - P_OUTRA;
-        DESC_PROD = NOTA_DESC_PROD;
-        DESC_SERV = NOTA_DESC_SERV;
+        DESC_PROD = NOTA_DESC_PROD + T_DESC_P - PI_DESC_P;
+        DESC_SERV = NOTA_DESC_SERV + T_DESC_S - PI_DESC_S;
         VALOR_ICMS = IIF(ICMS_DIGITADO = 0, T_ICMS - P_ICMS, NOTA_ICMS);
       END
       PORC_ISS = NOTA_PORC_ISS;

@@ -218,20 +218,23 @@ BEGIN
 END^
 
 -- The note's product and service values are the sums of its live lines, each line's quantity times
--- price rounded to the cent on exact decimals (the floating-point columns are read to four places). As
--- for the sheets' totals, a line on a cancelled sheet bills nothing.
+-- price rounded to the cent on exact decimals (the floating-point columns are read to four places), and
+-- so are the discounts its lines carry. As for the sheets' totals, a line on a cancelled sheet bills
+-- nothing.
 CREATE TRIGGER TBL_NF_VALORES FOR TBL_NF
 ACTIVE BEFORE INSERT OR UPDATE POSITION 2
 AS
 BEGIN
-  SELECT COALESCE(SUM(ROUND(CAST(L.QTD AS NUMERIC(18,4)) * CAST(L.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
+  SELECT COALESCE(SUM(ROUND(CAST(L.QTD AS NUMERIC(18,4)) * CAST(L.VL_UNIT AS NUMERIC(18,4)), 2)), 0),
+      COALESCE(SUM(L.VL_DESC), 0)
     FROM TBL_PECA_NF L WHERE L.CHNF = NEW.CODIGO AND L.CANCELADA = 'N'
       AND NOT EXISTS (SELECT 1 FROM TBL_FORMULARIO F WHERE F.CODIGO = L.CHFORMULARIO AND F.CANCELADA = 'S')
-    INTO NEW.VALOR_PROD;
-  SELECT COALESCE(SUM(ROUND(CAST(L.QTD AS NUMERIC(18,4)) * CAST(L.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
+    INTO NEW.VALOR_PROD, NEW.DESC_ITENS_PROD;
+  SELECT COALESCE(SUM(ROUND(CAST(L.QTD AS NUMERIC(18,4)) * CAST(L.VL_UNIT AS NUMERIC(18,4)), 2)), 0),
+      COALESCE(SUM(L.VL_DESC), 0)
     FROM TBL_SERVICO_NF L WHERE L.CHNF = NEW.CODIGO AND L.CANCELADA = 'N'
       AND NOT EXISTS (SELECT 1 FROM TBL_FORMULARIO F WHERE F.CODIGO = L.CHFORMULARIO AND F.CANCELADA = 'S')
-    INTO NEW.VALOR_SERV;
+    INTO NEW.VALOR_SERV, NEW.DESC_ITENS_SERV;
 END^
 
 CREATE TRIGGER TBL_FORMULARIO_BI FOR TBL_FORMULARIO

@@ -65,7 +65,8 @@ END^
 
 -- sales_purchases: sales history, product movement and the rankings. Cancelled documents never
 -- count; "sold" means lines of consolidated sales (TIPO 2) by the sale's DATA and service-order
--- part lines by the order's DATAIN.
+-- part lines by the order's DATAIN. Goods returned to a supplier (a sale with TIPO_SAIDA "D") are not
+-- sold.
 
 -- Product lines sold to a contact (0 = every contact) in the period: "VENDA" and "O.S.".
 CREATE PROCEDURE HIST_VENDA (COD_CLI INTEGER, DT_INICIAL DATE, DT_FINAL DATE)
@@ -93,7 +94,7 @@ BEGIN
         JOIN TBL_VENDA V ON V.CODIGO = I.CHVENDA
         JOIN TBL_PRODUTO P ON P.CODIGO = I.CHPRODUTO
         LEFT JOIN TBL_CLIENTE C ON C.CODIGO = V.CHCLIENTE
-       WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S'
+       WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S' AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'
          AND V.DATA BETWEEN :DT_INICIAL AND :DT_FINAL
          AND (:COD_CLI = 0 OR V.CHCLIENTE = :COD_CLI)
       UNION ALL
@@ -142,7 +143,7 @@ BEGIN
             FROM TBL_ITENS_VENDA I
             JOIN TBL_VENDA V ON V.CODIGO = I.CHVENDA
             JOIN TBL_PRODUTO P ON P.CODIGO = I.CHPRODUTO
-           WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S'
+           WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S' AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'
              AND V.DATA BETWEEN :DT_INICIAL AND :DT_FINAL
              AND (:COD_PROD = 0 OR I.CHPRODUTO = :COD_PROD)
           UNION ALL
@@ -180,7 +181,7 @@ BEGIN
   FOR SELECT I.CHPRODUTO, V.CHCLIENTE, I.QTD, COALESCE(I.VLCOM_DESC, 0), COALESCE(I.VLTOTALCUSTO, 0)
         FROM TBL_ITENS_VENDA I
         JOIN TBL_VENDA V ON V.CODIGO = I.CHVENDA
-       WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S'
+       WHERE V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S' AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'
          AND V.DATA BETWEEN :DTINICIAL AND :DTFINAL
       UNION ALL
       SELECT L.CHPRODUTO, O.CHCLIENTE, L.QTD, COALESCE(L.VLCOM_DESC, 0), COALESCE(L.VLTOTALCUSTO, 0)

@@ -1,9 +1,24 @@
 #pragma once
 
 #include "CadFaturaNFU.h"
+#include "DbGrid.h"
 #include "NotaImpressaFixture.h"
+#include "QueryTableModel.h"
 #include "RegistraFiscalU.h"
 #include "WindowInput.h"
+
+// The rows a grid shows, its columns joined by "|".
+inline QStringList compNFGrade(ui::DbGrid* g) {
+    QStringList out;
+    auto* m = g->queryModel();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cols;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cols << m->displayText(r, c);
+        out << cols.join("|");
+    }
+    return out;
+}
 
 // An order 500 of customer 9101 with two part lines of one product, one of another and two services;
 // a sale 600 with two items; installment 700 of the order (origin 1) and installment 701 of nothing;

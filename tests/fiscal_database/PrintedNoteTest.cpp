@@ -19,16 +19,17 @@ protected:
                  .arg(numNf)
                  .arg(cancelada, extras));
     }
-    // A product line without CANCELADA, as the windows post it.
-    void peca(int folha, double qtd, double unit, double icms) {
-        run("INSERT INTO TBL_PECA_NF (CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO) VALUES (1, 1, "
-            ":QTD, :UNIT, :ICMS, :F)",
-            {{"QTD", qtd}, {"UNIT", unit}, {"ICMS", icms}, {"F", folha}});
+    // A product line without CANCELADA, as the windows post it, with the discount it carries.
+    void peca(int folha, double qtd, double unit, double icms, const char* desc = "0") {
+        run("INSERT INTO TBL_PECA_NF (CHNF, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, CHFORMULARIO, VL_DESC) "
+            "VALUES "
+            "(1, 1, :QTD, :UNIT, :ICMS, :F, :DESC)",
+            {{"QTD", qtd}, {"UNIT", unit}, {"ICMS", icms}, {"F", folha}, {"DESC", amount(desc)}});
     }
-    void servico(int folha, double qtd, double unit) {
-        run("INSERT INTO TBL_SERVICO_NF (CHNF, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES (1, 1, :QTD, "
-            ":UNIT, :F)",
-            {{"QTD", qtd}, {"UNIT", unit}, {"F", folha}});
+    void servico(int folha, double qtd, double unit, const char* desc = "0") {
+        run("INSERT INTO TBL_SERVICO_NF (CHNF, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO, VL_DESC) VALUES (1, 1, "
+            ":QTD, :UNIT, :F, :DESC)",
+            {{"QTD", qtd}, {"UNIT", unit}, {"F", folha}, {"DESC", amount(desc)}});
     }
     QString valores() { return table("SELECT VALOR_PROD, VALOR_SERV FROM TBL_NF WHERE CODIGO = 1").value(0); }
     QString calcula(int folha) {
@@ -141,6 +142,55 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
         else if (!setup.isEmpty())
             exec(setup);
         EXPECT_EQ(calcula(c.folha), c.expected) << c.what;
+    }
+}
+
+// The discounts the lines carry stay on their own sheets, on top of each sheet's share of the note's typed
+// discounts, and each line's ICMS is on its value less its discount: the sheets add up to the lines less
+// every discount, in either totalling mode, before and after the first sheet is printed. The note keeps
+// the lines' discounts beside its values.
+TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
+    exec("UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1");
+    folha(1, 101);
+    folha(2, 102);
+    peca(1, 2, 30.00, 18, "6.00");
+    peca(1, 1, 15.00, 12);
+    servico(1, 1, 40.00, "4.00");
+    peca(2, 3, 8.33, 18, "0.99");
+    servico(2, 2, 12.50);
+    EXPECT_EQ(table("SELECT VALOR_PROD, DESC_ITENS_PROD, VALOR_SERV, DESC_ITENS_SERV FROM TBL_NF"),
+              QStringList{"99,99|6,99|65,00|4,00"});
+
+    // VALOR_PROD|DESC_PROD|VALOR_SERV|DESC_SERV|BASE_ICMS|VALOR_ICMS|SUB_TOTAL_PROD|BASE_ISS|PORC_ISS|
+    // VALOR_ISS|VALOR_ISS_RETIDO|SUB_TOTAL_SERV|VL_FRETE|VL_SEGURO|VL_OUTRA_DESPESA|TOTAL_NF
+    const QString primeira =
+        "75,00|13,50|40,00|5,85|61,50|11,52|61,50|34,15|5,00|1,71|0,68|34,15|0,00|0,00|0,00|94,97";
+    const QString segunda =
+        "24,99|3,49|25,00|1,15|21,50|4,32|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+    const QString nota =
+        "99,99|16,99|65,00|7,00|83,00|15,84|83,00|58,00|5,00|2,90|1,16|58,00|0,00|0,00|0,00|139,84";
+    const QString zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
+    const QString restoUltima =
+        "24,99|3,49|25,00|1,15|21,50|4,32|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+    const struct {
+        const char* what;
+        const char* modo;
+        const char* sql;
+        QString esperadas[2];
+    } casos[] = {
+        {"page by page", "TODAS", "", {primeira, segunda}},
+        {"the last sheet carries the note", "ULTIMA", "", {zeros, nota}},
+        {"the first sheet printed, page by page",
+         "TODAS",
+         "UPDATE TBL_FORMULARIO SET IMPRESSA = 'S' WHERE CODIGO = 1",
+         {primeira, segunda}},
+        {"the first sheet printed, the last sheet carries the rest", "ULTIMA", "", {primeira, restoUltima}},
+    };
+    for (const auto& c : casos) {
+        totalizado(c.modo);
+        if (*c.sql) exec(c.sql);
+        EXPECT_EQ(calcula(1), c.esperadas[0]) << c.what;
+        EXPECT_EQ(calcula(2), c.esperadas[1]) << c.what;
     }
 }
 

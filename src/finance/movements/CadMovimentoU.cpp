@@ -261,7 +261,7 @@ bool TFCadMovimento::completaEntrega() {
 }
 
 void TFCadMovimento::lancaItemPadrao() {
-    const QString item = movimento::Item_Conta_Padrao(Origem);
+    const QString item = movimento::Item_Conta_Documento(ibtTabela, Origem, Ch_Origem);
     const int conta = item.isEmpty() ? 0 : Modulo->Le_Config(item, "0").trimmed().toInt();
     itens_.abreItens();
     qryItensMov.Append();

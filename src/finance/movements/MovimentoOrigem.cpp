@@ -95,6 +95,17 @@ QString Item_Conta_Padrao(int origem) {
     }
 }
 
+QString Item_Conta_Documento(db::Transaction& t, int origem, int chOrigem) {
+    if (origem == 4 && chOrigem > 0) {
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("select TIPO_SAIDA from TBL_VENDA where CODIGO = :cod");
+        q.ParamByName("cod").setAsInteger(chOrigem);
+        q.Open();
+        if (!q.IsEmpty() && q.Fields(0).AsString().trimmed() == "D") return "CONTA_PD_DEVOLUCAO";
+    }
+    return Item_Conta_Padrao(origem);
+}
+
 QString Recusa_Exclusao(int origem) {
     switch (origem) {
     case 1:

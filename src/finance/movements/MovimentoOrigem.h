@@ -37,6 +37,9 @@ struct PaginaOrigem {
 
 // TBL_CONFIG item of the default item account of a prefilled movement; empty when the code has none.
 QString Item_Conta_Padrao(int origem);
+// The same for the movement of one document: a sale that sends goods back to the supplier (TIPO_SAIDA
+// "D") books its money on the goods-return account (CONTA_PD_DEVOLUCAO), never on sales.
+QString Item_Conta_Documento(db::Transaction& t, int origem, int chOrigem);
 // The refusal of deleting a movement of this origin; empty when it may be deleted.
 QString Recusa_Exclusao(int origem);
 // The same for deleting one of its items.

@@ -276,8 +276,10 @@ void TFCadNfe_saida::criaDaOrigem() {
         Registro_Alterado = 1;
         if (criacao.existente)
             Mensagem(NfeCriacao::mensagemExistente(Origem, criacao.codigo), MessageKind::Alerta);
-        else if (!criacao.aviso.isEmpty())
-            Mensagem(criacao.aviso, MessageKind::Alerta);
+        else {
+            if (!criacao.aviso.isEmpty()) Mensagem(criacao.aviso, MessageKind::Alerta);
+            if (!criacao.diferenca.isEmpty()) Mensagem(criacao.diferenca, MessageKind::Alerta);
+        }
         return;
     }
     QMetaObject::invokeMethod(

@@ -1,6 +1,7 @@
 #include "NfeCriacao.h"
 
 #include "DbError.h"
+#include "Field.h"
 #include "ModuloU.h"
 #include "NfeBanco.h"
 #include "NfeItens.h"
@@ -21,13 +22,13 @@ const NfeCrDocumento* nfeCrDocumento(const QString& origem) {
         "select CODIGO, CHCLIENTE as PARTE, CHCONDPAG, CHTRANSPORTADORA, MODFRETE_X02, TIPO_SAIDA,\n"
         "  CH_COD_VENDEDOR as VENDEDOR, NFEDEL_NNF_B08,\n"
         "  coalesce(VLSEM_DESC, 0) - coalesce(VL_DESC, 0) + coalesce(VL_FRETE, 0) + coalesce(VL_SEGURO, 0)\n"
-        "    + coalesce(VL_OUTRASDESPESAS, 0) as VALOR\n"
+        "    + coalesce(VL_OUTRASDESPESAS, 0) as VALOR, coalesce(VLTOTAL, 0) as TOTAL\n"
         "from TBL_VENDA where CODIGO = :cod",
         "Venda Nº. "};
     static const NfeCrDocumento os{
         "select CODIGO, CHCLIENTE as PARTE, CHCONDPAG, 0 as CHTRANSPORTADORA,\n"
         "  cast(null as char(1)) as MODFRETE_X02, TIPO_SAIDA, CHVENDEDOR as VENDEDOR,\n"
-        "  NFEDEL_NNF_B08, coalesce(VLTOTAL_PROD, 0) as VALOR\n"
+        "  NFEDEL_NNF_B08, coalesce(VLTOTAL_PROD, 0) as VALOR, coalesce(VLTOTAL_PROD, 0) as TOTAL\n"
         "from TBL_OS where CODIGO = :cod",
         "O.S Nº. "};
     static const NfeCrDocumento compra{
@@ -35,7 +36,8 @@ const NfeCrDocumento* nfeCrDocumento(const QString& origem) {
         "TIPO_SAIDA,\n"
         "  CH_COD_VENDEDOR as VENDEDOR, NFEDEL_NNF_B08,\n"
         "  coalesce(VLSEM_DESC, 0) - coalesce(VL_DESC_FINAL, 0) + coalesce(VALOR_FRETE, 0)\n"
-        "    + coalesce(VALOR_SEGURO, 0) + coalesce(VALOR_OUTRAS_DESP, 0) as VALOR\n"
+        "    + coalesce(VALOR_SEGURO, 0) + coalesce(VALOR_OUTRAS_DESP, 0) as VALOR,\n"
+        "  coalesce(TOTAL_NF, 0) as TOTAL\n"
         "from TBL_COMPRA where CODIGO = :cod",
         "Entrada / Devolução (mercadoria) Nº. "};
     if (origem == "V") return &venda;
@@ -159,6 +161,7 @@ Entrada le(db::Transaction& t, const QString& origem, int chOrigem, bool reaprov
     d.vendedor = q.FieldByName("VENDEDOR").Value();
     d.numeroExcluido = q.FieldByName("NFEDEL_NNF_B08").Value();
     d.valor = q.FieldByName("VALOR").IsNull() ? db::Money() : q.FieldByName("VALOR").AsMoney();
+    d.total = q.FieldByName("TOTAL").AsMoney();
     q.Close();
 
     q.setSQL("select * from TBL_NF_CONFIG WHERE CODIGO=1");
@@ -203,9 +206,10 @@ Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reapr
         trava.Open();
         if (!trava.IsEmpty() && trava.FieldByName("CHNF_2").AsInteger() != 0 &&
             trava.FieldByName("EXISTE").AsInteger() > 0)
-            return {trava.FieldByName("CHNF_2").AsInteger(), true, {}};
+            return {trava.FieldByName("CHNF_2").AsInteger(), true, {}, {}};
     }
-    const Cabecalho c = preenche(le(t, origem, chOrigem, reaproveita, usuario));
+    const Entrada e = le(t, origem, chOrigem, reaproveita, usuario);
+    const Cabecalho c = preenche(e);
     const NfeBanco::ChaveNova nova = NfeBanco::chaveNova(t, origem, chOrigem, reaproveita);
 
     db::Query q(&Modulo->Conect, &t);
@@ -235,7 +239,31 @@ Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reapr
     NfeBanco::gravaVinculo(t, origem, chOrigem, nova.codigo);
     const NfeItens::Importacao i =
         NfeItens::importa(t, origem, chOrigem, NfeItens::Nota{nova.codigo, c.TPNF_B11, c.NFE_DESTINO});
-    return {nova.codigo, false, i.aviso()};
+    // The items' taxes come from the products' tax groups: the note may be worth another amount.
+    q.setSQL("select coalesce(VNF_W16, 0) from TBL_NFE where CODIGO = :cod");
+    q.ParamByName("cod").setAsInteger(nova.codigo);
+    q.Open();
+    const db::Money total = q.Fields(0).AsMoney();
+    q.Close();
+    return {nova.codigo, false, i.aviso(), mensagemDiferenca(origem, chOrigem, total, e.documento.total)};
+}
+
+QString mensagemDiferenca(const QString& origem, int codigo, db::Money nota, db::Money documento) {
+    if (nota == documento) return {};
+    auto reais = [](db::Money v) {
+        return db::formatValue(QVariant::fromValue(v), "R$ #,##0.00", db::FieldType::Numeric, -2);
+    };
+    const QString numero = QString::number(codigo);
+    const QString valor = origem == "O" ? "dos produtos da O.S Nº. " + numero
+                          : origem == "C"
+                              ? QString::fromUtf8("da Entrada / Devolução (mercadoria) Nº. ") + numero
+                              : "da Venda Nº. " + numero;
+    return QString::fromUtf8(
+               "O total da NF-e, %1, é diferente do valor %2, %3: os impostos dos itens da NF-e "
+               "foram calculados pelos grupos de tributação dos produtos.\n"
+               "Confira os itens da NF-e e os grupos de tributação dos produtos antes de enviá-la; "
+               "o documento e o seu movimento financeiro não foram alterados.")
+        .arg(reais(nota), valor, reais(documento));
 }
 
 QString mensagemExistente(const QString& origem, int nota) {

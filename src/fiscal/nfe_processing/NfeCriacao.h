@@ -24,7 +24,10 @@ struct Documento {
     QString modFrete;
     QString tipoSaida; // "V" or "D" (a goods entry's TIPO)
     QVariant vendedor;
-    db::Money valor;         // the amount the additional text shows
+    db::Money valor; // the amount the additional text shows
+    // What the note should be worth: the sale's value, the order's products, the entry's TOTAL_NF (the
+    // value of its movement).
+    db::Money total;
     QVariant numeroExcluido; // NFEDEL_NNF_B08
 };
 
@@ -91,7 +94,13 @@ struct Criacao {
     // `codigo` is that note.
     bool existente = false;
     QString aviso; // the import's notice, empty when none
+    // The note's total differs from its document's: both figures and what to check; empty otherwise.
+    QString diferenca;
 };
+
+// The notice when the note built from document `codigo` of `origem` is worth `nota` and the document
+// `documento`; empty when they agree.
+QString mensagemDiferenca(const QString& origem, int codigo, db::Money nota, db::Money documento);
 
 // With the document's row locked: a document that has a note already keeps it. Otherwise writes the note
 // (key of GEN_COD_NFE, or the deleted note's key and number when reused), links the document to it and

@@ -36,7 +36,7 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
     recordsHistory = false;
     for (QToolButton* b : {spIncluir, spEditar, spSalvar, spCancelar})
         b->hide();
-    for (const char* campo : {"VL_UNIT", "TOTAL"}) {
+    for (const char* campo : {"VL_UNIT", "TOTAL", "VL_DESC"}) {
         field(campo).DisplayFormat = "#0.00";
         field(campo).Alignment = Qt::AlignRight;
     }
@@ -231,6 +231,12 @@ void TFCadLinhasNF::qryTabelaBeforePost() {
     // Printed meanwhile by another window or workstation.
     if (const int numero = folhaImpressa()) {
         Mensagem(linhas_nf::mensagemImpressa(numero, produto_, false), MessageKind::Alerta);
+        db::Abort();
+    }
+    const db::Money valor = linhas_nf::valorLinha(qryTabela.FieldByName("QTD").AsMoney(),
+                                                  qryTabela.FieldByName("VL_UNIT").AsMoney());
+    if (qryTabela.FieldByName("VL_DESC").AsMoney() > valor) {
+        Mensagem(linhas_nf::mensagemDescontoMaior(valor), MessageKind::Alerta);
         db::Abort();
     }
     if (qryTabela.FieldByName("CHFORMULARIO").IsNull()) {

@@ -42,7 +42,7 @@ const QString kSelectNF =
     "  PORC_ISS, PORC_ISS_RETIDO, PORC_IRRF, CHTRANSPORTADORA, FRETE_POR_CONTA, QUANTIDADE, ESPECIE, MARCA,\n"
     "  NUMERO, PESO_BRUTO, PESO_LIQUIDO, CHUSUARIO, ADICIONAL, CHCONDPAG, IMP_MENSAGEM1, IMP_MENSAGEM2,\n"
     "  IMP_MENSAGEM3, IMP_MENSAGEM4, NUM_FATURA1, NUM_FATURA2, NUM_FATURA3, DATA_FATURA1, DATA_FATURA2,\n"
-    "  DATA_FATURA3, VALOR_FATURA1, VALOR_FATURA2, VALOR_FATURA3\n"
+    "  DATA_FATURA3, VALOR_FATURA1, VALOR_FATURA2, VALOR_FATURA3, DESC_ITENS_PROD, DESC_ITENS_SERV\n"
     "from TBL_NF\n"
     "Where CODIGO = :cod";
 const QString kFolhaImpressa = "select Codigo from TBL_FORMULARIO F\n"
@@ -50,10 +50,10 @@ const QString kFolhaImpressa = "select Codigo from TBL_FORMULARIO F\n"
                                "F.CHNF = :cod_nf";
 const QString kNatureza = "Select DESCRICAO, CFOP\nFrom TBL_NATUREZA_OP\nwhere CODIGO = :cod";
 
-const QStringList kMoneyFields = {"VALOR_PROD",    "VALOR_SERV",    "DESC_PROD",       "DESC_SERV",
-                                  "VALOR_ICMS",    "PORC_ISS",      "PORC_ISS_RETIDO", "PORC_IRRF",
-                                  "VALOR_FATURA1", "VALOR_FATURA2", "VALOR_FATURA3",   "PESO_BRUTO",
-                                  "PESO_LIQUIDO"};
+const QStringList kMoneyFields = {"VALOR_PROD",    "VALOR_SERV",      "DESC_PROD",       "DESC_SERV",
+                                  "VALOR_ICMS",    "PORC_ISS",        "PORC_ISS_RETIDO", "PORC_IRRF",
+                                  "VALOR_FATURA1", "VALOR_FATURA2",   "VALOR_FATURA3",   "PESO_BRUTO",
+                                  "PESO_LIQUIDO",  "DESC_ITENS_PROD", "DESC_ITENS_SERV"};
 
 // A lookup of the note: its input, column, label, search, pick list and the referenced table and editor.
 struct NfPesquisa {
@@ -314,10 +314,13 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         auto* fp = new QFormLayout(produtos);
         edValorProd = money(produtos, "VALOR_PROD");
         caixasSoLeitura({edValorProd});
+        edDescItensProd = money(produtos, "DESC_ITENS_PROD");
+        caixasSoLeitura({edDescItensProd});
         edDescProd = money(produtos, "DESC_PROD");
         edSubTProd = nfCalculado(produtos, "edSubTProd");
         edValorIcms = money(produtos, "VALOR_ICMS");
         fp->addRow("Valor", edValorProd);
+        fp->addRow("Desc. Itens", edDescItensProd);
         fp->addRow("Desconto", edDescProd);
         fp->addRow("Sub-Total", edSubTProd);
         fp->addRow("Valor ICMS", edValorIcms);
@@ -327,6 +330,8 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         auto* fs = new QGridLayout(servicos);
         edValorServ = money(servicos, "VALOR_SERV");
         caixasSoLeitura({edValorServ});
+        edDescItensServ = money(servicos, "DESC_ITENS_SERV");
+        caixasSoLeitura({edDescItensServ});
         edDescServ = money(servicos, "DESC_SERV");
         edSubTServ = nfCalculado(servicos, "edSubTServ");
         edPorcIss = money(servicos, "PORC_ISS");
@@ -334,6 +339,7 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
         edPorcIssRetido = money(servicos, "PORC_ISS_RETIDO");
         edValorIssRetido = nfCalculado(servicos, "edValorIssRetido");
         const QList<std::pair<QString, QWidget*>> linhas = {{"Valor", edValorServ},
+                                                            {"Desc. Itens", edDescItensServ},
                                                             {"Desconto", edDescServ},
                                                             {"Sub-Total", edSubTServ},
                                                             {"% ISS", edPorcIss},
@@ -432,8 +438,8 @@ void TFCadNF::qryTabelaAfterInsert() {
     qryTabela.FieldByName("CHUSUARIO").setValue(Cod_Usuario);
     qryTabela.FieldByName("SITUACAO").setValue(QString("A"));
     qryTabela.FieldByName("DATA_EMISSAO").setValue(os::Clock::today());
-    for (const char* campo :
-         {"VALOR_PROD", "VALOR_SERV", "DESC_PROD", "DESC_SERV", "PORC_ISS", "PORC_ISS_RETIDO", "PORC_IRRF"})
+    for (const char* campo : {"VALOR_PROD", "VALOR_SERV", "DESC_ITENS_PROD", "DESC_ITENS_SERV", "DESC_PROD",
+                              "DESC_SERV", "PORC_ISS", "PORC_ISS_RETIDO", "PORC_IRRF"})
         qryTabela.FieldByName(campo).setAsMoney(db::Money());
     for (int i = 1; i <= 4; ++i)
         qryTabela.FieldByName(QString("IMP_MENSAGEM%1").arg(i))
@@ -511,10 +517,13 @@ void TFCadNF::calcula() {
             e->clear();
         return;
     }
+    // The lines' own discounts and the note's.
     const db::Money subProd =
-        calculo_nf::subtotal(nfValor(qryTabela, "VALOR_PROD"), nfValor(qryTabela, "DESC_PROD"));
+        calculo_nf::subtotal(nfValor(qryTabela, "VALOR_PROD"),
+                             nfValor(qryTabela, "DESC_ITENS_PROD") + nfValor(qryTabela, "DESC_PROD"));
     const db::Money base =
-        calculo_nf::subtotal(nfValor(qryTabela, "VALOR_SERV"), nfValor(qryTabela, "DESC_SERV"));
+        calculo_nf::subtotal(nfValor(qryTabela, "VALOR_SERV"),
+                             nfValor(qryTabela, "DESC_ITENS_SERV") + nfValor(qryTabela, "DESC_SERV"));
     edSubTProd->setText(subProd.toString(2));
     edSubTServ->setText(base.toString(2));
     edValorIss->setText(calculo_nf::imposto(base, nfValor(qryTabela, "PORC_ISS")).toString(2));

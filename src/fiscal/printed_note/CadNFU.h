@@ -58,10 +58,12 @@ public:
     QLabel* lbUsuario;
 
     ui::DbEdit* edValorProd;
+    ui::DbEdit* edDescItensProd; // the lines' discounts, kept by the database
     ui::DbEdit* edDescProd;
     QLineEdit* edSubTProd;
     ui::DbEdit* edValorIcms;
     ui::DbEdit* edValorServ;
+    ui::DbEdit* edDescItensServ;
     ui::DbEdit* edDescServ;
     QLineEdit* edSubTServ;
     ui::DbEdit* edPorcIss;

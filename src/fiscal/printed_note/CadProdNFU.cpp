@@ -4,7 +4,8 @@ namespace {
 
 // CODIGO second: the record key is the second field.
 const QString kSelectProdNF =
-    "select PN.CHNF, PN.CODIGO, PN.CHOS, PN.CHVENDA, PN.CHPRODUTO, PN.QTD, PN.VL_UNIT, PN.PORC_ICMS,\n"
+    "select PN.CHNF, PN.CODIGO, PN.CHOS, PN.CHVENDA, PN.CHPRODUTO, PN.QTD, PN.VL_UNIT, PN.VL_DESC, "
+    "PN.PORC_ICMS,\n"
     "  PN.CHFORMULARIO, PN.CANCELADA, P.NOME as Produto, U.SIGLA as UN, F.IMPRESSA, F.NUM_NF,\n"
     "  case when PN.CHOS > 0 then 'O.S. ' || PN.CHOS else 'Venda ' || PN.CHVENDA end as ORIGEM,\n"
     "  CAST(PN.QTD * PN.VL_UNIT AS NUMERIC(18,2)) as TOTAL\n"
@@ -34,7 +35,8 @@ TFCadProdNF::TFCadProdNF()
                       {"UN", "Un."},
                       {"VL_UNIT", "Unit."},
                       {"TOTAL", "Total"},
+                      {"VL_DESC", "Desc."},
                       {"PORC_ICMS", "% ICMS"}},
-                     {"QTD", "VL_UNIT", "PORC_ICMS"}}) {
+                     {"QTD", "VL_UNIT", "VL_DESC", "PORC_ICMS"}}) {
     setObjectName("FCadProdNF");
 }

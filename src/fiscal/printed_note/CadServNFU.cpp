@@ -4,7 +4,8 @@ namespace {
 
 // CODIGO second: the record key is the second field.
 const QString kSelectServNF =
-    "select SN.CHNF, SN.CODIGO, SN.CHOS, SN.CHSERVICO, SN.QTD, SN.VL_UNIT, SN.CHFORMULARIO, SN.CANCELADA,\n"
+    "select SN.CHNF, SN.CODIGO, SN.CHOS, SN.CHSERVICO, SN.QTD, SN.VL_UNIT, SN.VL_DESC, SN.CHFORMULARIO,\n"
+    "  SN.CANCELADA,\n"
     "  S.NOME as Servico, F.IMPRESSA, F.NUM_NF,\n"
     "  'O.S. ' || SN.CHOS as ORIGEM,\n"
     "  CAST(SN.QTD * SN.VL_UNIT AS NUMERIC(18,2)) as TOTAL\n"
@@ -31,7 +32,8 @@ TFCadServNF::TFCadServNF()
                       {"SERVICO", "Serviço"},
                       {"QTD", "Qtd."},
                       {"VL_UNIT", "Unit."},
-                      {"TOTAL", "Total"}},
-                     {"QTD", "VL_UNIT"}}) {
+                      {"TOTAL", "Total"},
+                      {"VL_DESC", "Desc."}},
+                     {"QTD", "VL_UNIT", "VL_DESC"}}) {
     setObjectName("FCadServNF");
 }

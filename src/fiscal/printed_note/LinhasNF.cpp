@@ -1,30 +1,43 @@
 #include "LinhasNF.h"
 
 #include "Database.h"
+#include "Field.h"
 #include "Query.h"
+#include "RotinasU.h"
 #include "Transaction.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
-const QString kPecasOS = "select PO.CHOS, PO.CHPRODUTO, PO.PRECO, PO.QTD, P.ICMS\n"
+const QString kPecasOS = "select PO.CODIGO, PO.CHOS, PO.CHPRODUTO, PO.PRECO, PO.QTD, P.ICMS,\n"
+                         "coalesce(PO.VL_DESC, 0) as DESCONTO\n"
                          "from TBL_PECA PO\n"
                          "inner join TBL_PRODUTO P on (P.CODIGO = PO.CHPRODUTO)\n"
                          "Where PO.CHOS = :DOC\n"
                          "Order by P.Nome, PO.CODIGO";
-const QString kItensVenda = "select I.CHVENDA, I.CHPRODUTO, I.VL_UNIT as PRECO, I.QTD, P.ICMS\n"
+const QString kItensVenda = "select I.CODIGO, I.CHVENDA, I.CHPRODUTO, I.VL_UNIT as PRECO, I.QTD, P.ICMS,\n"
+                            "coalesce(I.VL_DESC, 0) as DESCONTO\n"
                             "from TBL_ITENS_VENDA I\n"
                             "inner join TBL_PRODUTO P on (P.CODIGO = I.CHPRODUTO)\n"
                             "Where I.CHVENDA = :DOC\n"
                             "Order by P.Nome, I.CODIGO";
-const QString kServicosOS = "select SO.CHOS, S.CODIGO AS COD_SERV, SO.QTD, SO.PRECO\n"
+const QString kServicosOS = "select SO.CODIGO, SO.CHOS, S.CODIGO AS COD_SERV, SO.QTD, SO.PRECO,\n"
+                            "coalesce(SO.VL_DESC, 0) as DESCONTO\n"
                             "from TBL_SERVICO SO\n"
                             "INNER JOIN TBL_SERVICOP S ON (S.CODIGO = SO.CHSERVICOP)\n"
                             "Where SO.CHOS = :DOC\n"
                             "Order by S.Nome, SO.CODIGO";
+// The sale's final discount and what each of its lines is worth after its own discount, line by line.
+const QString kDescontoFinalVenda =
+    "select coalesce(V.VL_DESC_FINAL, 0) from TBL_VENDA V where V.CODIGO = :DOC";
+const QString kValoresVenda = "select I.CODIGO, coalesce(I.VLCOM_DESC, 0) from TBL_ITENS_VENDA I\n"
+                              "where I.CHVENDA = :DOC order by I.CODIGO";
 // A line that bills on the note: not cancelled itself, not on a cancelled sheet (a spoiled form keeps
 // its lines as its record).
 const QString kLinhaViva = "coalesce(L.CANCELADA, 'N') = 'N' and\n"
@@ -35,12 +48,14 @@ const QString kProdutosNaNota =
     "select L.CHPRODUTO from TBL_PECA_NF L where L.CHNF = :NF and L.%1 = :DOC and " + kLinhaViva;
 const QString kServicosNaNota =
     "select L.CHSERVICO from TBL_SERVICO_NF L where L.CHNF = :NF and L.CHOS = :DOC and " + kLinhaViva;
-const QString kNovaPeca = "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
-                          "CHFORMULARIO)\n"
-                          "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA)";
-const QString kNovoServico = "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
-                             "CHFORMULARIO)\n"
-                             "values (GEN_ID(COD_SERVICO_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :FOLHA)";
+const QString kNovaPeca =
+    "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
+    "CHFORMULARIO, VL_DESC)\n"
+    "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA, :DESC)";
+const QString kNovoServico =
+    "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
+    "CHFORMULARIO, VL_DESC)\n"
+    "values (GEN_ID(COD_SERVICO_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :FOLHA, :DESC)";
 // Lines on printed sheets stay, and so do those of cancelled sheets.
 const QString kRemove = "delete from %1 L\n"
                         "where L.CHNF = :NF and L.%2 = :DOC and " +
@@ -78,10 +93,38 @@ QSet<int> itensNaNota(db::Database& database, db::Transaction& t, const QString&
     return itens;
 }
 
-// Copies the source lines whose item the note does not hold yet, each on the sheet it is given.
+// The share of the sale's final discount each of its lines carries, by line key.
+QHash<int, db::Money> descontoFinalPorLinha(db::Database& database, db::Transaction& t, int venda) {
+    db::Query q(&database, &t);
+    q.setSQL(kDescontoFinalVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    const db::Money desconto = q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
+    q.Close();
+    QHash<int, db::Money> partes;
+    if (desconto == db::Money()) return partes;
+    q.setSQL(kValoresVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    QList<int> linhas;
+    QList<db::Money> valores;
+    for (; !q.Eof(); q.Next()) {
+        linhas << q.Fields(0).AsInteger();
+        valores << q.Fields(1).AsMoney();
+    }
+    q.Close();
+    const QList<db::Money> rateio = linhas_nf::rateiaDesconto(desconto, valores);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        partes.insert(linhas[i], rateio[i]);
+    return partes;
+}
+
+// Copies the source lines whose item the note does not hold yet, each on the sheet it is given, with
+// its discount and its share of the document's final discount (`descontoFinal`, by source line key).
 linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota, int chave,
                            const QString& origem, const QString& campoItem, const QSet<int>& naNota,
-                           const QString& insert, bool comIcms, const linhas_nf::Folha& folha) {
+                           const QString& insert, bool comIcms, const linhas_nf::Folha& folha,
+                           const QHash<int, db::Money>& descontoFinal = {}) {
     t.ensureStarted();
     db::Query fonte(&database, &t);
     fonte.setSQL(origem);
@@ -103,6 +146,8 @@ linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota,
                 nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
             }
             nova.ParamByName("FOLHA").setAsInteger(f);
+            nova.ParamByName("DESC").setAsMoney(fonte.FieldByName("DESCONTO").AsMoney() +
+                                                descontoFinal.value(fonte.FieldByName("CODIGO").AsInteger()));
             nova.ExecSQL();
         });
         if (!gravada) {
@@ -136,8 +181,11 @@ Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota,
                            int chave, const Folha& folha) {
     const QString coluna = colunaDocumento(documento);
     const QSet<int> naNota = itensNaNota(database, t, kProdutosNaNota.arg(coluna), nota, chave);
-    return copia(database, t, nota, chave, documento == Documento::OS ? kPecasOS : kItensVenda, "CHPRODUTO",
-                 naNota, kNovaPeca.arg(coluna), true, folha);
+    if (documento == Documento::OS)
+        return copia(database, t, nota, chave, kPecasOS, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
+                     folha);
+    return copia(database, t, nota, chave, kItensVenda, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
+                 folha, descontoFinalPorLinha(database, t, chave));
 }
 
 Resultado adicionaServicos(db::Database& database, db::Transaction& t, int nota, int os, const Folha& folha) {
@@ -216,6 +264,53 @@ QString faturadoEmOutraNota(db::Database& database, db::Transaction& t, int nota
     const QString folhas = numeros.isEmpty() ? QString() : " (N.F. nº " + numeros.join(", ") + ")";
     return documento + " já está faturada na nota fiscal de código " + QString::number(outra) + folhas +
            ".\nDeseja faturá-la também nesta nota?";
+}
+
+QList<db::Money> rateiaDesconto(db::Money desconto, const QList<db::Money>& valores) {
+    QList<db::Money> partes(valores.size());
+    // In cents; a line worth nothing or less takes no share.
+    const qint64 total = RoundN(desconto, 2).scaledTo(2);
+    __int128 soma = 0;
+    for (const db::Money& v : valores)
+        soma += qMax<qint64>(0, v.scaledTo(2));
+    if (total == 0 || soma == 0) return partes;
+    QList<qint64> centavos(valores.size());
+    QList<__int128> sobras(valores.size());
+    qint64 dados = 0;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const __int128 parte = __int128(total) * qMax<qint64>(0, valores[i].scaledTo(2));
+        centavos[i] = qint64(parte / soma);
+        sobras[i] = parte % soma;
+        dados += centavos[i];
+    }
+    // The cents rounding left go one each to the lines with the largest remainders, the first on a tie.
+    QList<qsizetype> ordem(valores.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+        return total >= 0 ? sobras[a] > sobras[b] : sobras[a] < sobras[b];
+    });
+    const qint64 passo = total >= 0 ? 1 : -1;
+    for (qsizetype k = 0; dados != total && k < ordem.size(); ++k) {
+        centavos[ordem[k]] += passo;
+        dados += passo;
+    }
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        partes[i] = db::Money::fromScaled(centavos[i], -2);
+    return partes;
+}
+
+db::Money valorLinha(db::Money quantidade, db::Money unitario) {
+    // ten-thousandths × ten-thousandths: hundred-millionths, a million of them to the cent
+    const __int128 produto = __int128(quantidade.units()) * unitario.units();
+    constexpr __int128 kPorCentavo = 1000000;
+    const __int128 modulo = produto < 0 ? -produto : produto;
+    const qint64 centavos = qint64((modulo + kPorCentavo / 2) / kPorCentavo);
+    return db::Money::fromScaled(produto < 0 ? -centavos : centavos, -2);
+}
+
+QString mensagemDescontoMaior(db::Money valor) {
+    return "O desconto não pode ser maior que o valor da linha (" +
+           db::formatValue(QVariant::fromValue(valor), "R$ #,##0.00", db::FieldType::Numeric, -2) + ")!";
 }
 
 QString mensagemImpressa(int numNf, bool produto, bool exclusao) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Money.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,6 +34,8 @@ struct Resultado {
 // that document is left out; a product it does not bill is copied with every line the document has of
 // it, so adding a document twice adds nothing the second time and two lines of one product are billed.
 // A line on a cancelled sheet bills nothing: its document is copied again onto a sheet that is open.
+// Each line keeps its price and carries its discount (VL_DESC): the document line's own, and for a sale
+// its share of the sale's final discount, so the note bills what the document does.
 Resultado adicionaProdutos(db::Database& database, db::Transaction& transaction, int nota,
                            Documento documento, int chave, const Folha& folha);
 // The service lines of an order, on the same terms.
@@ -57,6 +62,20 @@ QString recusaAlteracaoFatura(db::Database& database, db::Transaction& transacti
 // that note and its live sheets' numbers; empty when it is not.
 QString faturadoEmOutraNota(db::Database& database, db::Transaction& transaction, int nota, int os,
                             int venda);
+
+// A document's final discount spread over its lines in proportion to what each is worth after its own
+// discount, to the cent: the shares add up to the discount exactly, the cents rounding leaves going to
+// the lines with the largest remainders. A line worth nothing takes no share; nothing to spread over
+// gives no shares.
+QList<db::Money> rateiaDesconto(db::Money desconto, const QList<db::Money>& valores);
+
+// A line's value: quantity × unit price rounded once to the cent (half away from zero), as the database
+// reads the two floating-point columns to four places.
+db::Money valorLinha(db::Money quantidade, db::Money unitario);
+
+// A line whose discount is above its value (quantity × unit price): "O desconto não pode ser maior que o
+// valor da linha (R$ 60,00)!".
+QString mensagemDescontoMaior(db::Money valor);
 
 // "Nota fiscal número 12 já impressa!" with its second line, for a change or a deletion of a line.
 QString mensagemImpressa(int numNf, bool produto, bool exclusao);

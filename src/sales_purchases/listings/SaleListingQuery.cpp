@@ -36,7 +36,9 @@ OrderReportQuery SaleListingQuery::build(const Choices& c) {
         q.params.append({"dt_inicial", c.periodo->inicio});
         q.params.append({"dt_final", c.periodo->fim});
     }
-    q.sql += c.consolidada ? "\nAND V.TIPO = '2'" : "\nAND V.TIPO = '1'";
+    // Goods returned to a supplier are not sales.
+    q.sql +=
+        c.consolidada ? "\nAND V.TIPO = '2' AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'" : "\nAND V.TIPO = '1'";
     if (c.cliente) {
         q.sql += "\nAND C.NOME = :cliente";
         q.params.append({"cliente", *c.cliente});

@@ -13,20 +13,27 @@
 
 namespace {
 
+// The consolidated sale lines of a product in the period, priced and with a quantity; goods returned to a
+// supplier (TIPO_SAIDA "D") are not sold.
+const QString kLinhasVendidas =
+    "from TBL_ITENS_VENDA I join TBL_VENDA V on V.CODIGO = I.CHVENDA where I.CHPRODUTO = P.CODIGO and V.TIPO "
+    "= "
+    "2 and coalesce(V.CANCELADA, 'N') <> 'S' and coalesce(V.TIPO_SAIDA, 'V') <> 'D' and I.QTD > 0 and "
+    "I.VL_UNIT > 0 and V.DATA between :dt_inicial and :dt_final";
+
 // Per product: consolidated sale lines and order part lines of the period, priced and with a quantity;
 // each amount cut to cents before it is added. Cancelled documents never count.
 const QString kSelectRelLucroProd =
     "Select P.NOME AS PRODUTO, P.REFERENCIA, P.CODIGO,\n"
-    "(select coalesce(sum(cast(I.QTD as numeric(15,2))), 0) from TBL_ITENS_VENDA I join TBL_VENDA V on "
-    "V.CODIGO = I.CHVENDA where I.CHPRODUTO = P.CODIGO and V.TIPO = 2 and coalesce(V.CANCELADA, 'N') <> 'S' "
-    "and I.QTD > 0 and I.VL_UNIT > 0 and V.DATA between :dt_inicial and :dt_final) AS QTD_VENDA,\n"
-    "(select coalesce(sum(cast(I.VLCOM_DESC as numeric(15,2))), 0) from TBL_ITENS_VENDA I join TBL_VENDA V "
-    "on "
-    "V.CODIGO = I.CHVENDA where I.CHPRODUTO = P.CODIGO and V.TIPO = 2 and coalesce(V.CANCELADA, 'N') <> 'S' "
-    "and I.QTD > 0 and I.VL_UNIT > 0 and V.DATA between :dt_inicial and :dt_final) AS VL_UNIT_VENDA,\n"
-    "(select coalesce(sum(cast(I.VLTOTALCUSTO as numeric(15,2))), 0) from TBL_ITENS_VENDA I join TBL_VENDA V "
-    "on V.CODIGO = I.CHVENDA where I.CHPRODUTO = P.CODIGO and V.TIPO = 2 and coalesce(V.CANCELADA, 'N') <> "
-    "'S' and I.QTD > 0 and I.VL_UNIT > 0 and V.DATA between :dt_inicial and :dt_final) AS PR_CUSTO_VENDA,\n"
+    "(select coalesce(sum(cast(I.QTD as numeric(15,2))), 0) " +
+    kLinhasVendidas +
+    ") AS QTD_VENDA,\n"
+    "(select coalesce(sum(cast(I.VLCOM_DESC as numeric(15,2))), 0) " +
+    kLinhasVendidas +
+    ") AS VL_UNIT_VENDA,\n"
+    "(select coalesce(sum(cast(I.VLTOTALCUSTO as numeric(15,2))), 0) " +
+    kLinhasVendidas +
+    ") AS PR_CUSTO_VENDA,\n"
     "(select coalesce(sum(cast(L.QTD as numeric(15,2))), 0) from TBL_PECA L join TBL_OS O on O.CODIGO = "
     "L.CHOS where L.CHPRODUTO = P.CODIGO and coalesce(O.CANCELADA, 'N') <> 'S' and L.QTD > 0 and L.PRECO > 0 "
     "and O.DATAIN between :dt_inicial and :dt_final) AS QTD_OS,\n"

@@ -212,8 +212,9 @@ void TFCadVenda::setUpMovementAndReminders() {
     mov.recusaNFe = SaleDeletion::kComNFe;
     mov.historico = [](int codigo) { return "Entrada Venda Nº. " + QString::number(codigo); };
     mov.escondeNavegacao = false;
+    // The kind of sale chooses the account of its movement's item: it stays as handed on.
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
-                                    {edCondPag, edDtFaturamento});
+                                    {edCondPag, edDtFaturamento, rgTipoSaida});
     NFeRequestConfig nfe;
     nfe.tela = kTela;
     nfe.semMovimento = "Antes de gerar a NFe é necessário Gerar a Movimentação Financeira da Venda!!!";

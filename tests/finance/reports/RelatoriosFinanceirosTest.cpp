@@ -135,6 +135,26 @@ TEST(DemonstrativoResultadoTest, ResultLinesExactToTheCent) {
     EXPECT_EQ(DemonstrativoResultado::percentual(dinheiro("1"), dinheiro("0")).toString(2), "0,00");
 }
 
+// Money booked against its group's kind lowers the group: a supplier paying 5,00 back on the purchases'
+// account lowers the variable costs, 8,00 given back on the parts sold lowers the revenue, and the result
+// lines follow.
+TEST_F(RelatoriosFinanceirosTest, IncomeStatementNetsMoneyAgainstItsGroupsKind) {
+    parcela({.cod = 8, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-20"}, 43, "5,00");
+    parcela({.cod = 9, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-20"}, 42, "8,00");
+    auto* f = open<TFRelDemoResultado>();
+    type(f->edDataInicial, "01012024");
+    type(f->edDataFinal, "31122024");
+    const Shown s = ok(f);
+    ASSERT_TRUE(s.pages);
+    EXPECT_EQ(after(s.texts, "1 - RECEITAS", 2), (QStringList{"142,00", "100,00"}));
+    EXPECT_EQ(after(s.texts, "VENDAS PECAS", 2), (QStringList{"42,00", "29,58"}));
+    EXPECT_EQ(after(s.texts, "2 - CUSTOS VARIÁVEIS", 4),
+              (QStringList{"25,00", "100,00", "CUSTO PECAS", "25,00"}));
+    // M = 142 - 25, R = M - 20 - 10.
+    EXPECT_EQ(after(s.texts, "5 - Margem de Contribuição", 1), QStringList{"117,00"});
+    EXPECT_EQ(after(s.texts, "8 - Resultado Líquido após Investimento", 1), QStringList{"87,00"});
+}
+
 TEST_F(RelatoriosFinanceirosTest, IncomeStatementBlocksSharesAndResults) {
     auto* f = open<TFRelDemoResultado>();
     EXPECT_EQ(f->windowTitle(), "Demonstrativo de Resultados");

@@ -3,6 +3,7 @@
 #include "GeraNFeOrigem.h"
 #include "GeralU.h"
 #include "ModuloU.h"
+#include "NfeCriacao.h"
 #include "NfeNovaNota.h"
 #include "Transaction.h"
 
@@ -303,6 +304,46 @@ TEST_F(EntLtNFeTest, GerarNFMakesTheIncomingNoteFromTheEntrysLines) {
         (QStringList{"0|57|1|3|3,33|9,99", "0|57|2|1|20|20"}));
     EXPECT_EQ(f->sbNF->text(), QString("NFe Cód.:%1").arg(nota));
     EXPECT_EQ(f->pnNFe->text(), QString::fromUtf8("NF-e Aguardando Validação"));
+}
+
+// The entry's lines carry the supplier's ICMS ST, 9,22: the entry and its payable are worth 303,22. The
+// note computes its taxes from the products' tax groups, which have no ST, and is worth 294,00: it is kept
+// as computed, and the user is told both figures and what to check.
+TEST_F(EntLtNFeTest, ANoteWorthOtherThanItsEntrySaysSoWithBothFigures) {
+    FormRegistry::add<TFCadNfe_saida>();
+    setRights(TFCadNfe_saida::kScreen, "X", "X", "X", "X");
+    exec("UPDATE TBL_ITENS_COMPRA SET QTD = 10, VL_UNIT = 12.5, N23_VICMSST = 9.22 WHERE CODIGO = 101");
+    exec("UPDATE TBL_ITENS_COMPRA SET QTD = 5, VL_UNIT = 33.8 WHERE CODIGO = 102");
+    ASSERT_EQ(rows("select TOTAL_NF from TBL_COMPRA where CODIGO = 57"), QStringList{"303,22"});
+    TFCadCompra_nfe* f = open(false, 57);
+    prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+    prompter.expect(QString::fromUtf8(
+        "O total da NF-e, R$ 294,00, é diferente do valor da Entrada / Devolução (mercadoria) Nº. 57, "
+        "R$ 303,22: os impostos dos itens da NF-e foram calculados pelos grupos de tributação dos produtos.\n"
+        "Confira os itens da NF-e e os grupos de tributação dos produtos antes de enviá-la; o documento e o "
+        "seu movimento financeiro não foram alterados."));
+    const int nota = notaPeloBotao(f->sbNF);
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(rows(QString("select VNF_W16 from TBL_NFE where CODIGO = %1").arg(nota)), QStringList{"294"});
+    EXPECT_EQ(rows("select TOTAL_NF from TBL_COMPRA where CODIGO = 57"), QStringList{"303,22"});
+}
+
+// The notice is ours to word: both figures in money format, and nothing when they agree.
+TEST(NfeCriacaoDiferenca, BothFiguresInMoneyFormat) {
+    const auto m = [](const char* t) { return *db::Money::parse(QString::fromUtf8(t)); };
+    EXPECT_TRUE(NfeCriacao::mensagemDiferenca("C", 57, m("303,22"), m("303,22")).isEmpty());
+    const struct {
+        const char* origem;
+        const char* documento;
+    } casos[] = {{"V", "do valor da Venda Nº. 8"},
+                 {"O", "do valor dos produtos da O.S Nº. 8"},
+                 {"C", "do valor da Entrada / Devolução (mercadoria) Nº. 8"}};
+    for (const auto& c : casos)
+        EXPECT_TRUE(NfeCriacao::mensagemDiferenca(c.origem, 8, m("1234,5"), m("1200"))
+                        .startsWith(QString::fromUtf8("O total da NF-e, R$ 1.234,50, é diferente ") +
+                                    QString::fromUtf8(c.documento) + ", R$ 1.200,00: "))
+            << c.origem;
 }
 
 #include "EntradaNFeTest.moc"

@@ -27,19 +27,6 @@
 
 namespace {
 
-// The rows a grid shows, its columns joined by "|".
-QStringList compNFGrade(ui::DbGrid* g) {
-    QStringList out;
-    auto* m = g->queryModel();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cols;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cols << m->displayText(r, c);
-        out << cols.join("|");
-    }
-    return out;
-}
-
 QStringList compNFItens(QComboBox* c) {
     QStringList out;
     for (int i = 0; i < c->count(); ++i)
@@ -227,7 +214,7 @@ TEST_F(CompNFTest, LinesOfPrintedSheetsStayAndCannotChange) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(pecas().value(3), "600|9101|4,5|122");
     EXPECT_EQ(f->keyField().AsInteger(), chave);
-    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1), "Venda 600|PASTILHA|4,500|UN|31,00|139,50|0,00");
+    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1), "Venda 600|PASTILHA|4,500|UN|31,00|139,50|0,21|0,00");
     // Insert from the grid starts nothing.
     QTest::keyClick(f->grdLinhas, Qt::Key_Insert);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
