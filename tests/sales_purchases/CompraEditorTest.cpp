@@ -3,9 +3,11 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
+#include "OtherWorkstation.h"
 #include "PurchaseDeletion.h"
 #include "PurchaseLineRules.h"
 #include "TestTexts.h"
+#include "WhileShown.h"
 
 #include <QPushButton>
 
@@ -293,6 +295,34 @@ TEST_F(CompraDeletionTest, EveryQuestionComesFirstAndAnyRefusalKeepsMovementAndL
     // every installment of the group is marked, one without items too
     EXPECT_EQ(snapshot(), QStringList({"", "", "100|S;101|S", "1|S", "1|0;2|0;3|;4|"}));
     EXPECT_TRUE(f->qryTabela.IsEmpty());
+}
+
+// A paid installment keeps the purchase: refused before any question, or after the last one when another
+// workstation paid it meanwhile; the purchase, its lines, its stock and the marks stay.
+TEST_F(CompraDeletionTest, APaidInstallmentRefusesTheDeletionBeforeAnyQuestionOrAfterTheLast) {
+    const QString settle =
+        "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-20', CH_COD_CONTA_FIN = 1 "
+        "WHERE COD_MOVIMENTO = 101";
+    TFCadCompra* f = open(false, 1);
+    for (bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "paid while the last question waits" : "paid before");
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (!meanwhile) exec(settle);
+        const QStringList before = snapshot();
+        std::optional<WhileShown> outra;
+        if (meanwhile) {
+            outra.emplace("Confirma a exclusão?", [&] { otherWorkstationExec(copy.mainPath(), settle); });
+            prompter.expect(PurchaseDeletion::kMovimento, "Sim")
+                .expect(PurchaseDeletion::kItens, "Sim")
+                .expect("Confirma a exclusão?", "Sim");
+        }
+        prompter.expect(
+            "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 101) já foi baixada!");
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->keyField().AsInteger(), 1);
+    }
 }
 
 TEST_F(CompraDeletionTest, APurchaseWithoutMovementOrLinesGoesAfterTheFinalQuestionOnly) {

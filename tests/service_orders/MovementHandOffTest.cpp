@@ -7,7 +7,9 @@
 #include "ModuloU.h"
 #include "MovementHistory.h"
 #include "OSFixture.h"
+#include "OtherWorkstation.h"
 #include "Transaction.h"
+#include "WhileShown.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,13 +40,13 @@ protected:
                  .arg(code)
                  .arg(price));
     }
-    // Group 100 of order 1: three installments, the last without items.
+    // Group 100 of order 1: three open installments, the last without items.
     void linkedOrder(const QString& more = {}) {
-        orderWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
+        orderWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, DT_FATURAMENTO = '2024-05-01'" + more);
         for (int p = 0; p < 3; ++p)
             exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
                          "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
-                         "'C', 'OS-1', 1, 2, 1, 1, 'S')")
+                         "'C', 'OS-1', 1, 2, 1, 1, 'N')")
                      .arg(100 + p)
                      .arg(p + 1));
         for (int i = 0; i < 2; ++i)
@@ -61,6 +63,12 @@ protected:
     }
     QStringList orderRow() {
         return rows("select CHCOD_MOVIMENTO, PAG, CAST(DATAPAG AS VARCHAR(10)) from TBL_OS where CODIGO = 1");
+    }
+    void settle(int installment) {
+        exec(QString(
+                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-10', CH_COD_CONTA_FIN = 1 WHERE "
+                 "COD_MOVIMENTO = %1")
+                 .arg(installment));
     }
     static void click(QPushButton* b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -221,12 +229,54 @@ TEST_F(MovementHandOffTest, ExcluirParcelasIsRefusedUnderAnNFeAndChangesNothingO
     prompter.expect(MovementHandOff::kQuestao, "Não");
     click(f->sbApagaParc);
     EXPECT_EQ(marks(), before);
-    EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+    EXPECT_EQ(orderRow(), QStringList{"100|N|"});
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
 }
 
+// Money received stays: a settled installment refuses "Excluir Parcelas" before its question, and one settled
+// on another workstation while the question waits refuses it after "Sim"; nothing is marked either way.
+TEST_F(MovementHandOffTest, ExcluirParcelasIsRefusedWhileAnInstallmentOfTheGroupIsSettled) {
+    linkedOrder(", PAG = 'S', DATAPAG = '2024-05-10'");
+    const struct {
+        const char* when;
+        bool beforeQuestion;
+        QString refusal;
+    } cases[] = {
+        {"settled before", true,
+         "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 101) já foi baixada!"},
+        {"settled while the question waits", false,
+         "Não é possível excluir as parcelas: as parcelas 1 (Cód. Movimento 100) e 2 (Cód. Movimento "
+         "101) já foram baixadas!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (c.beforeQuestion) settle(101);
+        const QStringList before = marks();
+        TFCadOS* f = open(false, 1);
+        std::optional<WhileShown> outra;
+        if (!c.beforeQuestion) {
+            outra.emplace(MovementHandOff::kQuestao, [&] {
+                otherWorkstationExec(copy.mainPath(), "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = "
+                                                      "'2024-05-20', CH_COD_CONTA_FIN = 1 WHERE "
+                                                      "COD_MOVIMENTO IN (100, 101)");
+            });
+            prompter.expect(MovementHandOff::kQuestao, "Sim");
+        }
+        prompter.expect(c.refusal);
+        click(f->sbApagaParc);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(marks(), before);
+        EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-10"});
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), 100);
+        EXPECT_EQ(f->sbMovimento->text(), QString("Mov. 100"));
+        EXPECT_TRUE(f->sbApagaParc->isEnabled());
+        delete f;
+    }
+}
+
 TEST_F(MovementHandOffTest, ExcluirParcelasMarksTheWholeGroupUnlinksAndResetsTheOrder) {
-    linkedOrder();
+    linkedOrder(", PAG = 'S', DATAPAG = '2024-05-01'");
     TFCadOS* f = open(false, 1);
     EXPECT_EQ(f->Movimento->qryparcelas.RecordCount(), 3);
     // an installment the movement editor committed meanwhile shows when the tab comes into view
@@ -278,7 +328,7 @@ TEST_F(MovementHandOffTest, ARefusalOfTheOrderOrOfTheMarksLeavesBothAsTheyWere) 
         click(f->sbApagaParc);
         EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(marks(), before);
-        EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+        EXPECT_EQ(orderRow(), QStringList{"100|N|"});
         EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
         EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), 100);
         EXPECT_EQ(f->pnMovimento->text(), kGerada);

@@ -7,6 +7,7 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementGroup.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -134,6 +135,8 @@ void MovimentoGerarParcelas::spVisualizar1Click() {
 
 void MovimentoGerarParcelas::spApagarParcClick() {
     if (!podeGerar() || editor_.codigo() == 0) return;
+    // a settled installment refuses it before the question (and again under a lock when deleting)
+    if (movement_group::settledRefused(editor_.ibtTabela, editor_.codigo())) return;
     if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;
     Registro_Alterado = 1;
     editor_.commitRetaining();

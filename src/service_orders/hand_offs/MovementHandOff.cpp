@@ -189,19 +189,19 @@ void MovementHandOff::Gera_Movimento_Origem() {
 }
 
 void MovementHandOff::Exclui_Parcelas_Origem() {
-    if (config_.excluiDireto) {
-        apagaGrupo();
-        return;
+    if (!config_.excluiDireto) {
+        if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
+            Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+            return;
+        }
+        if (!config_.recusaNFe.isEmpty() && temNFe()) {
+            Mensagem(config_.recusaNFe, MessageKind::Alerta);
+            return;
+        }
     }
-    if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
-        Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
-        return;
-    }
-    if (!config_.recusaNFe.isEmpty() && temNFe()) {
-        Mensagem(config_.recusaNFe, MessageKind::Alerta);
-        return;
-    }
-    if (Confirma(kQuestao) != Answer::Sim) return;
+    // money already received or paid stays: refused before the question
+    if (movement_group::settledRefused(editor_->Transacao(), link())) return;
+    if (!config_.excluiDireto && Confirma(kQuestao) != Answer::Sim) return;
     apagaGrupo();
 }
 
@@ -235,20 +235,30 @@ void MovementHandOff::apagaGrupo() {
         ~Restore() { q.AfterPost = event; }
     } restore{doc, doc.AfterPost};
     doc.AfterPost = [&t, grupo, anterior = restore.event](db::Query& q) {
+        // settled on another workstation since the question: nothing is marked
+        movement_group::refuseSettled(t, grupo);
         movement_group::softDelete(t, grupo, os::Clock::now());
         if (anterior) anterior(q);
+    };
+    auto desfaz = [&] {
+        if (t.InTransaction()) t.RollbackRetaining();
+        if (editando(doc))
+            doc.Cancel();
+        else
+            TForm::runGuarded([this] { editor_->Rele_Documento(); });
     };
     try {
         doc.FieldByName(config_.colLink).Clear();
         doc.FieldByName(config_.colPag).setValue("N");
         doc.FieldByName(config_.colDataPag).Clear();
         doc.Post();
+    } catch (const movement_group::Settled& recebida) {
+        desfaz();
+        Mensagem(recebida.refusal(), MessageKind::Alerta);
+        Documento_Mostrado();
+        return;
     } catch (...) {
-        if (t.InTransaction()) t.RollbackRetaining();
-        if (editando(doc))
-            doc.Cancel();
-        else
-            TForm::runGuarded([this] { editor_->Rele_Documento(); });
+        desfaz();
         throw;
     }
     Documento_Mostrado();
