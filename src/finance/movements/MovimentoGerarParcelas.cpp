@@ -89,23 +89,12 @@ void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r)
 
 void MovimentoGerarParcelas::spVisualizar2Click() {
     if (!podeGerar()) return;
-    const bool entrega = editor_.entregaPendente_;
-    editor_.salvaCabecalho();
     // a document's movement saved just now got the condition's installments with it
-    if (entrega && !editor_.entregaPendente_) return;
+    if (editor_.salvaCabecalho()) return;
     Registro_Alterado = 1;
     editor_.commitRetaining();
     const int condicao = editor_.field("CH_COD_CONDPAG").AsInteger();
     mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).gerarPorCondicao(editor_.codigo(), condicao));
-}
-
-bool MovimentoGerarParcelas::geraNaEntrega() {
-    const ResultadoParcelas r =
-        ParcelasMovimento(Modulo->Conect, editor_.ibtTabela)
-            .gerarPorCondicao(editor_.codigo(), editor_.field("CH_COD_CONDPAG").AsInteger());
-    Registro_Alterado = 1;
-    if (!r.feito) mostraResultadoParcelas(r);
-    return r.feito;
 }
 
 void MovimentoGerarParcelas::spVisualizar1Click() {
