@@ -210,6 +210,7 @@ void TFCadVenda::setUpMovementAndReminders() {
     mov.prefixoDoc = "VD-";
     mov.tabela = "TBL_VENDA";
     mov.recusaNFe = SaleDeletion::kComNFe;
+    mov.documento = "da venda";
     mov.historico = [](int codigo) { return "Entrada Venda Nº. " + QString::number(codigo); };
     mov.escondeNavegacao = false;
     Movimento = new MovementHandOff(this, mov, sbMovimento, sbApagaParc, pnMovimento, TabSheet2,
