@@ -293,5 +293,7 @@ CREATE EXCEPTION EX_OS_INEXISTENTE
   'O.S. não encontrada!';
 CREATE EXCEPTION EX_BANCO_PADRAO
   'Não existe conta bancária padrão configurada para a baixa!';
+CREATE EXCEPTION EX_OS_SEM_MOVIMENTO
+  'A O.S. não tem movimentação financeira!';
 
 COMMIT;

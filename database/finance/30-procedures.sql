@@ -4,27 +4,34 @@
 
 SET TERM ^ ;
 
--- Settles a service order: the live open installments of its movement group are settled today, on
--- their own account or else on the default account (BANCO_PD); the order is paid today and the
--- work-list row shows it. Nothing is written when the order is unknown or an account is missing.
-CREATE PROCEDURE BAIXA_OS (PCOD_BAIXA INTEGER, PCOD_OS INTEGER)
+-- Settles a service order on the program's date PDATA: the live open installments of its movement group
+-- are settled on their own account or else on the default account (BANCO_PD), and the order is paid
+-- (an order paid before keeps its DATAPAG); the work-list row shows it. An order without a live movement
+-- is refused naming it: its money would be in no account. Nothing is written when the order is unknown,
+-- has no movement or an account is missing.
+CREATE PROCEDURE BAIXA_OS (PCOD_BAIXA INTEGER, PCOD_OS INTEGER, PDATA DATE)
 AS
   DECLARE VARIABLE GRUPO INTEGER;
   DECLARE VARIABLE BANCO INTEGER;
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM TBL_OS WHERE CODIGO = :PCOD_OS)) THEN
     EXCEPTION EX_OS_INEXISTENTE 'O.S. ' || COALESCE(:PCOD_OS, '') || ' não encontrada!';
-  SELECT CHCOD_MOVIMENTO FROM TBL_OS WHERE CODIGO = :PCOD_OS INTO :GRUPO;
+  -- the order held until the end: a hand-off or an "Excluir Parcelas" of another workstation waits
+  SELECT CHCOD_MOVIMENTO FROM TBL_OS WHERE CODIGO = :PCOD_OS WITH LOCK INTO :GRUPO;
+  IF (NOT EXISTS (SELECT 1 FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = :GRUPO AND EXCLUSAO = 'N')) THEN
+    EXCEPTION EX_OS_SEM_MOVIMENTO 'A O.S. ' || :PCOD_OS || ' não tem movimentação financeira: gere o '
+      || 'movimento pelo botão "Gera Mov." da O.S. antes de baixá-la.';
   IF (EXISTS (SELECT 1 FROM TBL_MOVIMENTO WHERE CH_MOV_PARC1 = :GRUPO AND EXCLUSAO = 'N'
               AND BAIXA <> 'S' AND CH_COD_CONTA_FIN IS NULL)) THEN
   BEGIN
     SELECT CAST(VALOR_CONFIG AS INTEGER) FROM TBL_CONFIG WHERE ITEM_CONFIG = 'BANCO_PD' INTO :BANCO;
     IF (COALESCE(BANCO, 0) = 0) THEN EXCEPTION EX_BANCO_PADRAO;
   END
-  UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = CURRENT_DATE,
+  UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = :PDATA,
       CH_COD_CONTA_FIN = COALESCE(CH_COD_CONTA_FIN, :BANCO)
     WHERE CH_MOV_PARC1 = :GRUPO AND EXCLUSAO = 'N' AND BAIXA <> 'S';
-  UPDATE TBL_OS SET PAG = 'S', DATAPAG = CURRENT_DATE WHERE CODIGO = :PCOD_OS;
+  UPDATE TBL_OS SET DATAPAG = IIF(PAG = 'S' AND DATAPAG IS NOT NULL, DATAPAG, :PDATA), PAG = 'S'
+    WHERE CODIGO = :PCOD_OS;
   -- the row's PAG is filled from its order
   UPDATE TBL_BAIXA SET PAG = PAG WHERE CODIGO = :PCOD_BAIXA;
 END^

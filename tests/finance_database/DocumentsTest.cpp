@@ -185,8 +185,9 @@ protected:
         exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 21 WHERE CODIGO = 1");
         exec("INSERT INTO TBL_BAIXA (CHOS) VALUES (1)");
     }
-    void baixa(int row, int order) {
-        run("EXECUTE PROCEDURE BAIXA_OS(:BAIXA, :OS)", {{"BAIXA", row}, {"OS", order}});
+    // The settlement of a work-list row on the program's date `dia`.
+    void baixa(int row, int order, const QDate& dia = QDate(2024, 6, 3)) {
+        run("EXECUTE PROCEDURE BAIXA_OS(:BAIXA, :OS, :DIA)", {{"BAIXA", row}, {"OS", order}, {"DIA", dia}});
     }
 };
 
@@ -209,18 +210,37 @@ TEST_F(BatchSettlementTest, WorkRowShowsItsOrder) {
 
 TEST_F(BatchSettlementTest, SettlesTheOpenInstallmentsOnTheDefaultAccount) {
     baixa(1, 1);
-    EXPECT_EQ(
-        rows("SELECT COD_MOVIMENTO, BAIXA, CH_COD_CONTA_FIN, IIF(DT_BAIXA = CURRENT_DATE, 'hoje', DT_BAIXA) "
-             "FROM TBL_MOVIMENTO ORDER BY 1"),
-        (QStringList{"21|S|3|2024-05-10", "22|S|1|hoje", "23|S|1|hoje"}));
-    EXPECT_EQ(rows("SELECT PAG, IIF(DATAPAG = CURRENT_DATE, 'hoje', DATAPAG) FROM TBL_OS"),
-              QStringList{"S|hoje"});
+    EXPECT_EQ(rows("SELECT COD_MOVIMENTO, BAIXA, CH_COD_CONTA_FIN, CAST(DT_BAIXA AS VARCHAR(10)) FROM "
+                   "TBL_MOVIMENTO ORDER BY 1"),
+              (QStringList{"21|S|3|2024-05-10", "22|S|1|2024-06-03", "23|S|1|2024-06-03"}));
+    EXPECT_EQ(rows("SELECT PAG, CAST(DATAPAG AS VARCHAR(10)) FROM TBL_OS"), QStringList{"S|2024-06-03"});
     EXPECT_EQ(rows("SELECT PAG FROM TBL_BAIXA"), QStringList{"S"});
     EXPECT_EQ(saldo(1), money("200,00"));
     EXPECT_EQ(saldo(3), money("100,00"));
-    // Settling again changes nothing.
-    baixa(1, 1);
+    // Settling again another day changes nothing, the order's payment date included.
+    baixa(1, 1, QDate(2024, 6, 4));
     EXPECT_EQ(saldo(1), money("200,00"));
+    EXPECT_EQ(rows("SELECT PAG, CAST(DATAPAG AS VARCHAR(10)) FROM TBL_OS"), QStringList{"S|2024-06-03"});
+}
+
+// An order whose money would be in no account: without a movement, or with its group deleted.
+TEST_F(BatchSettlementTest, AnOrderWithoutALiveMovementIsRefusedByName) {
+    for (const char* sem :
+         {"UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S'", "UPDATE TBL_OS SET CHCOD_MOVIMENTO = NULL"}) {
+        SCOPED_TRACE(sem);
+        run(sem);
+        try {
+            baixa(1, 1);
+            ADD_FAILURE() << "settled an order without a movement";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains("A O.S. 1 não tem movimentação financeira"))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(rows("SELECT PAG, DATAPAG FROM TBL_OS"), QStringList{"N|"});
+        EXPECT_EQ(rows("SELECT COD_MOVIMENTO, BAIXA FROM TBL_MOVIMENTO ORDER BY 1"),
+                  (QStringList{"21|S", "22|N", "23|N"}));
+        EXPECT_EQ(rows("SELECT PAG FROM TBL_BAIXA"), QStringList{"N"});
+    }
 }
 
 TEST_F(BatchSettlementTest, WithoutADefaultAccountNothingIsWritten) {

@@ -76,13 +76,13 @@ protected:
                  .arg(produto)
                  .arg(qtd, unit));
     }
-    // Document 57 linked to group 100: three installments, the last without items (items 901 and 902).
+    // Document 57 linked to group 100: three open installments, the last without items (items 901 and 902).
     void linkedDocument(const QString& more = {}) {
         document(57, "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
         for (int p = 0; p < 3; ++p)
             exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
                          "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
-                         "'D', 'DEV-57', 10, 2, 7, 57, 'S')")
+                         "'D', 'DEV-57', 10, 2, 7, 57, 'N')")
                      .arg(100 + p)
                      .arg(p + 1));
         for (int i = 0; i < 2; ++i)

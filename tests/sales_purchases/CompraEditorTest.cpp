@@ -3,9 +3,11 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
+#include "OtherWorkstation.h"
 #include "PurchaseDeletion.h"
 #include "PurchaseLineRules.h"
 #include "TestTexts.h"
+#include "WhileShown.h"
 
 #include <QPushButton>
 
@@ -194,6 +196,35 @@ TEST_F(CompraTest, DeletingALineAsksNothingAndTheHeaderAndStockFollow) {
               QStringList{"0||"});
 }
 
+// A line deleted after the purchase's payable was made takes the purchase to 20,00 while its installments
+// still add up to 40,00: the purchase says so with both figures.
+TEST_F(CompraTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstallments) {
+    purchase(1, "CHCOD_MOVIMENTO = 100");
+    line(1, 1, 1, "2", "10");
+    line(2, 1, 2, "1", "20");
+    for (int p = 0; p < 2; ++p) {
+        exec(QString(
+                 "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, CH_COD_CONTATO, "
+                 "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (%1, 100, %2, 'D', 10, 2, 3, 1)")
+                 .arg(100 + p)
+                 .arg(p + 1));
+        exec(
+            QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                    "(%1, 20, 15, %1)")
+                .arg(100 + p));
+    }
+    TFCadCompra* f = open(false, 1);
+    f->DBGrid1->setFocus();
+    f->qryItensCompra.First();
+    prompter.expect(
+        "O total da compra passou a ser 20,00, mas as parcelas do movimento 100 somam 40,00.\nPara "
+        "acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.");
+    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("20,00"));
+    EXPECT_EQ(rows("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = 100"), QStringList{"40"});
+}
+
 TEST_F(CompraTest, HeaderSaveWritesOnlyItsChangesNeverTheKeptTotals) {
     purchase(1, "VALOR_IPI = 3, VL_PIS = 1.5, VL_COFINS = 2.5");
     line(1, 1, 1, "2", "10");
@@ -293,6 +324,34 @@ TEST_F(CompraDeletionTest, EveryQuestionComesFirstAndAnyRefusalKeepsMovementAndL
     // every installment of the group is marked, one without items too
     EXPECT_EQ(snapshot(), QStringList({"", "", "100|S;101|S", "1|S", "1|0;2|0;3|;4|"}));
     EXPECT_TRUE(f->qryTabela.IsEmpty());
+}
+
+// A paid installment keeps the purchase: refused before any question, or after the last one when another
+// workstation paid it meanwhile; the purchase, its lines, its stock and the marks stay.
+TEST_F(CompraDeletionTest, APaidInstallmentRefusesTheDeletionBeforeAnyQuestionOrAfterTheLast) {
+    const QString settle =
+        "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-20', CH_COD_CONTA_FIN = 1 "
+        "WHERE COD_MOVIMENTO = 101";
+    TFCadCompra* f = open(false, 1);
+    for (bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "paid while the last question waits" : "paid before");
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (!meanwhile) exec(settle);
+        const QStringList before = snapshot();
+        std::optional<WhileShown> outra;
+        if (meanwhile) {
+            outra.emplace("Confirma a exclusão?", [&] { otherWorkstationExec(copy.mainPath(), settle); });
+            prompter.expect(PurchaseDeletion::kMovimento, "Sim")
+                .expect(PurchaseDeletion::kItens, "Sim")
+                .expect("Confirma a exclusão?", "Sim");
+        }
+        prompter.expect(
+            "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 101) já foi baixada!");
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->keyField().AsInteger(), 1);
+    }
 }
 
 TEST_F(CompraDeletionTest, APurchaseWithoutMovementOrLinesGoesAfterTheFinalQuestionOnly) {

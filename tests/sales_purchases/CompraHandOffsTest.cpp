@@ -49,13 +49,13 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    // Purchase 57 linked to group 100: three installments, the last without items.
+    // Purchase 57 linked to group 100: three open installments, the last without items.
     void linkedPurchase(const QString& more = {}) {
         purchase(57, "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
         for (int p = 0; p < 3; ++p)
             exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
                          "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
-                         "'D', 'CP-57', 10, 2, 3, 57, 'S')")
+                         "'D', 'CP-57', 10, 2, 3, 57, 'N')")
                      .arg(100 + p)
                      .arg(p + 1));
         for (int i = 0; i < 2; ++i)

@@ -1,4 +1,6 @@
+#include "OtherWorkstation.h"
 #include "SaleFixture.h"
+#include "WhileShown.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ TEST_F(SaleDeletionTest, DeletionRemovesLinesAndSaleAndSoftDeletesTheMovement) {
               1);
     EXPECT_TRUE(f->qryTabela.IsEmpty());
     EXPECT_EQ(f->edCliente->edLookup->text(), QString());
+}
+
+// A sale paid at once keeps its payment: refused before any question, or after the last one when another
+// workstation received an installment meanwhile; the sale, its lines and the marks stay.
+TEST_F(SaleDeletionTest, AReceivedInstallmentRefusesTheDeletionBeforeAnyQuestionOrAfterTheLast) {
+    const QString settle =
+        "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-20', CH_COD_CONTA_FIN = 1 "
+        "WHERE COD_MOVIMENTO = 100";
+    TFCadVenda* f = open(false, 1);
+    for (bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "received while the last question waits" : "received before");
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (!meanwhile) exec(settle);
+        const QStringList before = snapshot();
+        std::optional<WhileShown> outra;
+        if (meanwhile) {
+            outra.emplace(kConfirma, [&] { otherWorkstationExec(copy.mainPath(), settle); });
+            prompter.expect(kMovimentoSaleDeletion, "Sim")
+                .expect(kItensSaleDeletion, "Sim")
+                .expect(kConfirma, "Sim");
+        }
+        prompter.expect(
+            "Não é possível excluir as parcelas: a parcela 1 (Cód. Movimento 100) já foi baixada!");
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(f->edCliente->edLookup->text(), QString("MARIA SOUZA"));
+    }
 }
 
 TEST_F(SaleDeletionTest, GroupFIsRefusedBeforeAnyQuestionAndABareSaleAsksOnlyTheLastOne) {

@@ -132,6 +132,32 @@ TEST_F(SaleLinesTest, F1TicksTheLineAndDeleteRemovesItWithoutAQuestion) {
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 1);
 }
 
+// A line deleted after the counter sale of 25,50 was handed off takes it to 20,00 while its installment,
+// received at once, still holds 25,50: the sale says so with both figures and the way left to set it right.
+TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstallments) {
+    sale(1, 2, "CHCOD_MOVIMENTO = 500");
+    productLine(1, 1, 1, "2", "10");
+    productLine(1, 2, 2, "1", "5.50");
+    exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, CH_COD_CONTATO, "
+         "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA, DT_BAIXA, CH_COD_CONTA_FIN) VALUES (500, 500, 1, "
+         "'C', 1, "
+         "2, 4, 1, 'S', '2024-05-20', 1)");
+    exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (500, "
+         "25.50, "
+         "15, 500)");
+    TFCadVenda* f = openSale(1);
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("25.50"));
+    f->qryItensVenda.Last();
+    prompter.expect(
+        "O total da venda passou a ser 20,00, mas as parcelas do movimento 500 somam 25,50.\nComo "
+        "já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
+        "\"Mov. 500\").");
+    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(lines(1), QStringList{"1|2|10||"});
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), db::Money::fromInt(20));
+}
+
 TEST_F(SaleLinesTest, TheDialogPricesANewLineByTheCustomersTypeAndChainsToTheNext) {
     sale(1, 2); // customer 1 buys wholesale
     sale(2, 2, "DATA = '2024-05-10'");

@@ -37,13 +37,13 @@ protected:
         sale(code, 2, more);
         line(code, code, "1", price);
     }
-    // Group 100 of sale 1: two installments, the second without items.
+    // Group 100 of sale 1: two open installments, the second without items.
     void linkedSale(const QString& more = {}) {
         saleWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
         for (int p = 0; p < 2; ++p)
             exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
                          "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
-                         "'C', 'VD-1', 1, 2, 4, 1, 'S')")
+                         "'C', 'VD-1', 1, 2, 4, 1, 'N')")
                      .arg(100 + p)
                      .arg(p + 1));
         exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, "
@@ -168,7 +168,16 @@ TEST_F(SaleMovementTest, ExcluirParcelasRefusedUnderANoteThenFreesTheSaleAgain) 
     delete f;
 
     exec("UPDATE TBL_VENDA SET CHNF_2 = NULL WHERE CODIGO = 1");
+    // the sale paid at once: its money stays, refused before the question
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-01', CH_COD_CONTA_FIN = 1 WHERE "
+         "COD_MOVIMENTO = 100");
     f = open(false, 1, 2);
+    prompter.expect("Não é possível excluir as parcelas: a parcela 1 (Cód. Movimento 100) já foi baixada!");
+    click(f->sbApagaParc);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(saleRow(), before);
+    EXPECT_EQ(rows("select EXCLUSAO from TBL_MOVIMENTO order by 1"), (QStringList{"N", "N"}));
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
     prompter.expect(kQuestao, "Não");
     click(f->sbApagaParc);
     EXPECT_EQ(saleRow(), before);

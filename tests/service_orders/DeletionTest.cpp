@@ -1,7 +1,9 @@
 #include "GeralU.h"
 #include "LtHistVeiculoU.h"
 #include "OSFixture.h"
+#include "OtherWorkstation.h"
 #include "RegistraOSU.h"
+#include "WhileShown.h"
 
 #include <QComboBox>
 
@@ -101,6 +103,36 @@ TEST_F(OSDeletionTest, DeletionRemovesLinesCheckListAndOrderAndSoftDeletesTheMov
     EXPECT_EQ(f->edPlaca->edLookup->text().remove('-'), QString());
     EXPECT_EQ(f->edFabricante->text(), QString());
     EXPECT_EQ(f->edCliente->edLookup->text(), QString());
+}
+
+// A received installment keeps the order: refused before any question, or after the last one when another
+// workstation settled it meanwhile; every row and mark stays.
+TEST_F(OSDeletionTest, AnInstallmentReceivedRefusesTheDeletionBeforeAnyQuestionOrAfterTheLast) {
+    const QString refusal =
+        "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 101) já foi baixada!";
+    const QString settle =
+        "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-20', CH_COD_CONTA_FIN = 1 "
+        "WHERE COD_MOVIMENTO = 101";
+    TFCadOS* f = open(false, 1);
+    for (bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "settled while the last question waits" : "settled before");
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (!meanwhile) exec(settle);
+        const QStringList before = snapshot();
+        std::optional<WhileShown> outra;
+        if (meanwhile) {
+            outra.emplace(kConfirmaDeletion, [&] { otherWorkstationExec(copy.mainPath(), settle); });
+            for (const QString& q :
+                 {kPecasDeletion, kServicosDeletion, kChecagem, kMovimento, kConfirmaDeletion})
+                prompter.expect(q, "Sim");
+        }
+        prompter.expect(refusal);
+        remove(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(f->edPlaca->edLookup->text(), QString("ABC-1234"));
+    }
 }
 
 TEST_F(OSDeletionTest, AMovementGroupWithoutItemsIsMarkedDeletedWithTheOrder) {

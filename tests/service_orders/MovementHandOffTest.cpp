@@ -7,7 +7,11 @@
 #include "ModuloU.h"
 #include "MovementHistory.h"
 #include "OSFixture.h"
+#include "OtherWorkstation.h"
+#include "PartLinesFixture.h"
 #include "Transaction.h"
+#include "WhileShown.h"
+#include "WindowInput.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,13 +42,13 @@ protected:
                  .arg(code)
                  .arg(price));
     }
-    // Group 100 of order 1: three installments, the last without items.
+    // Group 100 of order 1: three open installments, the last without items.
     void linkedOrder(const QString& more = {}) {
-        orderWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, PAG = 'S', DATAPAG = '2024-05-01'" + more);
+        orderWithTotal(1, "100", "CHCOD_MOVIMENTO = 100, DT_FATURAMENTO = '2024-05-01'" + more);
         for (int p = 0; p < 3; ++p)
             exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
                          "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 100, %2, "
-                         "'C', 'OS-1', 1, 2, 1, 1, 'S')")
+                         "'C', 'OS-1', 1, 2, 1, 1, 'N')")
                      .arg(100 + p)
                      .arg(p + 1));
         for (int i = 0; i < 2; ++i)
@@ -61,6 +65,12 @@ protected:
     }
     QStringList orderRow() {
         return rows("select CHCOD_MOVIMENTO, PAG, CAST(DATAPAG AS VARCHAR(10)) from TBL_OS where CODIGO = 1");
+    }
+    void settle(int installment) {
+        exec(QString(
+                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-05-10', CH_COD_CONTA_FIN = 1 WHERE "
+                 "COD_MOVIMENTO = %1")
+                 .arg(installment));
     }
     static void click(QPushButton* b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -221,12 +231,54 @@ TEST_F(MovementHandOffTest, ExcluirParcelasIsRefusedUnderAnNFeAndChangesNothingO
     prompter.expect(MovementHandOff::kQuestao, "Não");
     click(f->sbApagaParc);
     EXPECT_EQ(marks(), before);
-    EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+    EXPECT_EQ(orderRow(), QStringList{"100|N|"});
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
 }
 
+// Money received stays: a settled installment refuses "Excluir Parcelas" before its question, and one settled
+// on another workstation while the question waits refuses it after "Sim"; nothing is marked either way.
+TEST_F(MovementHandOffTest, ExcluirParcelasIsRefusedWhileAnInstallmentOfTheGroupIsSettled) {
+    linkedOrder(", PAG = 'S', DATAPAG = '2024-05-10'");
+    const struct {
+        const char* when;
+        bool beforeQuestion;
+        QString refusal;
+    } cases[] = {
+        {"settled before", true,
+         "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 101) já foi baixada!"},
+        {"settled while the question waits", false,
+         "Não é possível excluir as parcelas: as parcelas 1 (Cód. Movimento 100) e 2 (Cód. Movimento "
+         "101) já foram baixadas!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL, CH_COD_CONTA_FIN = NULL");
+        if (c.beforeQuestion) settle(101);
+        const QStringList before = marks();
+        TFCadOS* f = open(false, 1);
+        std::optional<WhileShown> outra;
+        if (!c.beforeQuestion) {
+            outra.emplace(MovementHandOff::kQuestao, [&] {
+                otherWorkstationExec(copy.mainPath(), "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = "
+                                                      "'2024-05-20', CH_COD_CONTA_FIN = 1 WHERE "
+                                                      "COD_MOVIMENTO IN (100, 101)");
+            });
+            prompter.expect(MovementHandOff::kQuestao, "Sim");
+        }
+        prompter.expect(c.refusal);
+        click(f->sbApagaParc);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(marks(), before);
+        EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-10"});
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), 100);
+        EXPECT_EQ(f->sbMovimento->text(), QString("Mov. 100"));
+        EXPECT_TRUE(f->sbApagaParc->isEnabled());
+        delete f;
+    }
+}
+
 TEST_F(MovementHandOffTest, ExcluirParcelasMarksTheWholeGroupUnlinksAndResetsTheOrder) {
-    linkedOrder();
+    linkedOrder(", PAG = 'S', DATAPAG = '2024-05-01'");
     TFCadOS* f = open(false, 1);
     EXPECT_EQ(f->Movimento->qryparcelas.RecordCount(), 3);
     // an installment the movement editor committed meanwhile shows when the tab comes into view
@@ -278,7 +330,7 @@ TEST_F(MovementHandOffTest, ARefusalOfTheOrderOrOfTheMarksLeavesBothAsTheyWere) 
         click(f->sbApagaParc);
         EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(marks(), before);
-        EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+        EXPECT_EQ(orderRow(), QStringList{"100|N|"});
         EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
         EXPECT_EQ(column(f, "CHCOD_MOVIMENTO").toInt(), 100);
         EXPECT_EQ(f->pnMovimento->text(), kGerada);
@@ -306,7 +358,87 @@ TEST_F(MovementHandOffTest, ButtonRightsRefuseBothButtonsBeforeAnything) {
     prompter.expect(refused);
     click(f->sbApagaParc);
     EXPECT_EQ(marks(), before);
-    EXPECT_EQ(orderRow(), QStringList{"100|S|2024-05-01"});
+    EXPECT_EQ(orderRow(), QStringList{"100|N|"});
+}
+
+// Order 1 of 415,75 handed off as group 300 of three open installments (138,57 + 138,59 + 138,59); a
+// litre of oil (32,90, barcode 789007) is in the catalogue.
+class HandedOffOrderTest : public PartLinesTest {
+protected:
+    void SetUp() override {
+        PartLinesTest::SetUp();
+        FormRegistry::add<TFCadPecaOS>();
+        exec("UPDATE TBL_CLIENTE SET TIPO_PRECO = 'V', PERC_DESC_PRODUTO = 0 WHERE CODIGO = 1");
+        product(7, "OLEO 1L", "O-7", "A", 1, "32.90", "30", "789007");
+        line(1, 1, "1", "415.75");
+        const char* valores[] = {"138.57", "138.59", "138.59"};
+        for (int p = 0; p < 3; ++p) {
+            exec(QString("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+                         "CH_COD_CONTATO, CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (%1, 300, %2, "
+                         "'C', 'OS-1', 1, 2, 1, 1, 'N')")
+                     .arg(300 + p)
+                     .arg(p + 1));
+            exec(QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) "
+                         "VALUES (%1, %2, 15, %1)")
+                     .arg(300 + p)
+                     .arg(valores[p]));
+        }
+        exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 300 WHERE CODIGO = 1");
+    }
+    // "Peças" of the order: the oil by its barcode, then the lines window closed.
+    static void addOil(TFCadOS* f) {
+        ModalScript script;
+        script.then([](QDialog* w) {
+            auto* linhas = qobject_cast<TFCadPecaOS*>(w);
+            ASSERT_NE(linhas, nullptr);
+            QTest::keyClick(linhas->Grade, Qt::Key_Insert);
+            QTest::keyClick(linhas, Qt::Key_Escape);
+        });
+        script.then([](QDialog* w) {
+            auto* e = input::activeAs<TFCadAuxPecaOS>(w);
+            type(lookupEdit(e, "edCodBarra"), "789007");
+            QTest::keyClick(lookupEdit(e, "edCodBarra"), Qt::Key_Return);
+            QTest::mouseClick(e->spOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->sbPecas, Qt::LeftButton);
+    }
+};
+
+// A part added after the hand-off takes the order to 448,65 while its installments still add up to 415,75:
+// the order says so with both figures and the way to set it right, which depends on whether money was
+// received already. Saving the header without a new total says nothing again.
+TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToSetItRight) {
+    const QString diferenca =
+        "O total da O.S. passou a ser 448,65, mas as parcelas do movimento 300 somam 415,75.";
+    const struct {
+        const char* when;
+        bool received;
+        QString remedy;
+    } cases[] = {
+        {"nothing received", false,
+         "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."},
+        {"installment 1 received", true,
+         "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão \"Mov. "
+         "300\")."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        exec("DELETE FROM TBL_PECA WHERE CHPRODUTO = 7");
+        exec(QString("UPDATE TBL_MOVIMENTO SET BAIXA = '%1' WHERE COD_MOVIMENTO = 300")
+                 .arg(c.received ? "S" : "N"));
+        TFCadOS* f = openEditor<TFCadOS>(false, 1);
+        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("415.75"));
+        prompter.expect(diferenca + "\n" + c.remedy);
+        addOil(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("448.65"));
+        // the header saved again with the same total: told once is enough
+        QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+        save(f);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(rows("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = 300"),
+                  QStringList{"415,75"});
+        delete f;
+    }
 }
 
 #include "MovementHandOffTest.moc"

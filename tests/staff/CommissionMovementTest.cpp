@@ -255,7 +255,7 @@ TEST_F(CmMovementTest, ExcluirParcelasIsRefusedWhileAnInstallmentIsSettled) {
                            "COD_MOVIMENTO = %1")
                        .arg(primeira)});
         const QStringList baixada = installments(grupo);
-        prompter.expect(MovementHandOff::kQuestao, "Sim");
+        // refused before the question
         prompter.expect(TFCadPagamentoComissao::parcelasBaixadas({{1, primeira}}));
         click(c.apaga);
         EXPECT_EQ(prompter.pending(), 0);

@@ -1,5 +1,6 @@
 #include "CadBaixaU.h"
 
+#include "Clock.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "FieldGrid.h"
@@ -136,6 +137,8 @@ void TFCadBaixa::baixa(int codigo, const QVariant& os) {
     sp.setStoredProcName("BAIXA_OS");
     sp.ParamByName("pCod_baixa").setAsInteger(codigo);
     sp.ParamByName("pCod_os").setValue(os);
+    // the program's date, as every other settlement
+    sp.ParamByName("pData").setAsDate(os::Clock::today());
     sp.ExecProc();
 }
 

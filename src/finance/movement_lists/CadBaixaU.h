@@ -10,7 +10,8 @@ class DbGrid;
 }
 
 // The work list of service orders to settle: the user types order numbers, the database fills in each
-// row's plate, customer, total and paid state, and BAIXA_OS settles one row or all. The dataset is the
+// row's plate, customer, total and paid state, and BAIXA_OS settles one row or all on the program's date
+// (an order without a movement is refused by name). The dataset is the
 // whole table; the navigation walks its own rows. Each post, deletion and settlement is durable when it
 // returns.
 class TFCadBaixa : public TFCadModelo {

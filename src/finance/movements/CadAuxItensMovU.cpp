@@ -72,6 +72,10 @@ void TFCadAuxItensMov::spOkClick() {
     Registro_Alterado = 1;
     db::Query& item = movimento_.qryItensMov;
     if (!itemEditando(item)) return;
+    if (Confere) {
+        if (Confere()) CloseForm();
+        return;
+    }
     const QVariant codigo = item.FieldByName("COD_ITENS_MOV").Value();
     const bool novo = codigo.isNull() || codigo.toInt() == 0;
     if (!movimento_.Grava_Item()) {

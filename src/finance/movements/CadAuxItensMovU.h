@@ -2,6 +2,8 @@
 
 #include "RelModeloU.h"
 
+#include <functional>
+
 class TFCadMovimento;
 class TLookupField;
 namespace ui {
@@ -18,6 +20,9 @@ public:
 
     TLookupField* edConta;
     ui::DbCurrencyEdit* edValor;
+    // Set for a document's hand-off: "Salvar" only checks the pending item through it (true: accepted) and
+    // closes; the item is written with the rest of the hand-off.
+    std::function<bool()> Confere;
 
     void spOkClick() override;      // "Salvar"
     void spCancelaClick() override; // "Fechar"

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
+#include "EntregaMovimento.h"
 #include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -142,7 +142,7 @@ TFCadMovimento::TFCadMovimento()
     divisor->setStretchFactor(1, 2);
 
     // a cancelled new movement is no document's hand-off any more
-    qryTabela.AfterCancel = [this](db::Query&) { entregaPendente_ = false; };
+    qryTabela.AfterCancel = [this](db::Query&) { entrega_.reset(); };
     auto segue = [this] { runGuarded([this] { mostraParcela(); }); };
     connect(&qryTabela, &db::Query::rowsReset, this, segue);
     connect(&qryTabela, &db::Query::currentChanged, this, segue);
@@ -238,42 +238,24 @@ void TFCadMovimento::prefill() {
         .setValue(Cod_Tipo_Fatura != 0 ? Cod_Tipo_Fatura
                                        : Modulo->Le_Config("TIPO_FAT_PD", "0").trimmed().toInt());
     if (Cod_CondPag != 0) field("CH_COD_CONDPAG").setValue(Cod_CondPag);
-    // The header's save writes the item and the installments with it (qryTabelaAfterPost); a refused
-    // header waits on screen for the user, and its save then does the same.
-    entregaPendente_ = true;
+    // The header's save is the hand-off (qryTabelaBeforePost, qryTabelaAfterPost); a refused header waits
+    // on screen for the user, and its save then does the same.
+    entrega_.emplace();
     runGuarded([this] { qryTabela.Post(); });
 }
 
-bool TFCadMovimento::completaEntrega() {
-    entregando_ = true;
-    const auto fim = qScopeGuard([this] { entregando_ = false; });
-    parcelaMostrada_ = QVariant();
-    mostraParcela();
-    lancaItemPadrao();
-    if (contaItens(codigo()) == 0) {
-        if (Origem_Sec != movimento::kSecBordero) Mensagem(Msg_Entrega_Sem_Item, MessageKind::Alerta);
-        return false;
-    }
-    if (field("CH_COD_CONDPAG").AsInteger() != 0 && !gerar_.geraNaEntrega()) return false;
-    // the due date the generation wrote and the total the database keeps
-    qryTabela.Refresh();
-    return true;
-}
-
-void TFCadMovimento::lancaItemPadrao() {
+std::optional<entrega_movimento::Item> TFCadMovimento::itemDaEntrega() {
     const QString item = movimento::Item_Conta_Documento(ibtTabela, Origem, Ch_Origem);
     const int conta = item.isEmpty() ? 0 : Modulo->Le_Config(item, "0").trimmed().toInt();
-    itens_.abreItens();
-    qryItensMov.Append();
-    qryItensMov.FieldByName("VALOR").setAsMoney(Valor);
-    if (conta == 0) {
+    if (conta == 0)
         Mensagem(Msg_Sem_Conta_Padrao, MessageKind::Alerta);
-        itens_.editaItem();
-        return;
-    }
-    qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
-    // an item the rules refuse goes to the items dialog to be mended
-    if (!Grava_Item()) itens_.editaItem();
+    else if (itens_.itemValido(conta, Valor))
+        return entrega_movimento::Item{conta, Valor};
+    // without a default account, or refused by the rules: mended in the items dialog
+    std::optional<entrega_movimento::Item> escolhido = itens_.itemDaEntrega(conta, Valor);
+    if (!escolhido && Origem_Sec != movimento::kSecBordero)
+        Mensagem(Msg_Entrega_Sem_Item, MessageKind::Alerta);
+    return escolhido;
 }
 
 // ---- the installment on screen ----
@@ -431,6 +413,11 @@ void TFCadMovimento::qryTabelaBeforePost() {
         field("PARCELA").setValue(1);
     }
     baixa_.confereBaixa(naDataBaixa);
+    // a document's hand-off: its item is settled here, before anything is written
+    if (entrega_ && !entrega_->item && qryTabela.State() == db::DataSetState::Insert) {
+        entrega_->item = itemDaEntrega();
+        if (!entrega_->item) db::Abort();
+    }
     // a re-read finds the row just saved
     qryTabela.ParamByName(keyParameter).setValue(chave.Value());
     Edicao edicao;
@@ -444,12 +431,20 @@ void TFCadMovimento::qryTabelaBeforePost() {
 
 void TFCadMovimento::qryTabelaAfterPost() {
     // The partial settlement, the document's link and its paid state are committed with the header, or
-    // none of them.
+    // none of them. A document's hand-off is this post's transaction: the header inserted by the post, then
+    // its item, installments and link (entrega_movimento::Grava), committed once below by the base; a
+    // refusal is rolled back before it is shown, so no question waits while the document's row is held.
+    const bool entrega = entrega_ && entrega_->item && edicao_ && edicao_->inserindo;
     const std::optional<baixa_parcial::Pagamento> pagamento = baixa_.tomaPagamento();
     baixa_parcial::Resultado resultado;
+    ResultadoParcelas entregue = ResultadoParcelas::ok();
     try {
         if (pagamento) resultado = baixa_parcial::Executa(ibtTabela, *pagamento);
-        if (!resultado.recusa) Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
+        if (!resultado.recusa && entrega)
+            entregue = entrega_movimento::Grava(ibtTabela, codigo(), *entrega_->item,
+                                                field("CH_COD_CONDPAG").AsInteger(), Ch_Origem);
+        else if (!resultado.recusa)
+            Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
     } catch (...) {
         restauraEdicao();
         throw;
@@ -460,22 +455,17 @@ void TFCadMovimento::qryTabelaAfterPost() {
         edValorPago->setFocus();
         db::Abort();
     }
-    // A document's new movement: the item and the installments are written before the one commit below,
-    // so the document never holds a part of them.
-    if (entregaPendente_ && edicao_ && edicao_->inserindo) {
-        bool inteira = false;
-        try {
-            inteira = completaEntrega();
-        } catch (...) {
-            restauraEdicao();
-            throw;
-        }
-        if (!inteira) {
-            restauraEdicao();
-            db::Abort();
-        }
+    if (!entregue.feito) {
+        restauraEdicao();
+        gerar_.mostraResultadoParcelas(entregue);
+        db::Abort();
     }
-    entregaPendente_ = false;
+    if (entrega) {
+        entrega_.reset();
+        Registro_Alterado = 1;
+        // the due date the generation wrote and the total the database keeps
+        qryTabela.Refresh();
+    }
     edicao_.reset();
     TFCadModelo::qryTabelaAfterPost();
     if (resultado.novaParcela != 0) {
@@ -489,8 +479,10 @@ void TFCadMovimento::qryTabelaAfterPost() {
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
 }
 
-void TFCadMovimento::salvaCabecalho() {
+bool TFCadMovimento::salvaCabecalho() {
+    const bool entrega = entrega_.has_value();
     if (mov_tela::Editando(qryTabela)) qryTabela.Post();
+    return entrega && !entrega_;
 }
 
 bool TFCadMovimento::salvaAlteracoes() {
@@ -540,11 +532,6 @@ void TFCadMovimento::acProximoExecute() {
 }
 void TFCadMovimento::acUltimoExecute() {
     if (salvaAlteracoes()) TFCadModelo::acUltimoExecute();
-}
-
-bool TFCadMovimento::FormCloseQuery() {
-    // not while a hand-off is being written: the closing commit would keep a part of it
-    return !entregando_ && TFCadModelo::FormCloseQuery();
 }
 
 void TFCadMovimento::FormClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadModeloU.h"
+#include "EntregaMovimento.h"
 #include "Money.h"
 #include "MovimentoBaixa.h"
 #include "MovimentoCabecalho.h"
@@ -154,7 +155,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool FormCloseQuery() override;
     void FormClose() override;
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
@@ -167,11 +167,10 @@ private:
     static inline const QString Msg_Tem_Certeza = "Tem certeza que deseja excluir?";
 
     void prefill();
-    // The rest of a document's hand-off after its header was posted, on the same transaction: the item on
-    // the origin's default account (the items dialog when there is none or a rule refuses it), then the
-    // condition's installments. False when it is not whole (the user shown why); nothing is committed here.
-    bool completaEntrega();
-    void lancaItemPadrao();
+    // The item of a document's hand-off, settled before anything is written: the origin's default account
+    // with the document's value, or what the user gives in the items dialog when there is no default account
+    // or the rules refuse it. Empty when the dialog was closed without it (the user told so).
+    std::optional<entrega_movimento::Item> itemDaEntrega();
     // The borderô's self-closing: a new movement still being edited is cancelled, then the window closes.
     void fechaSozinho();
     void mostraParcela();
@@ -180,7 +179,8 @@ private:
     void abreParcelas();
     // Unsaved header changes: the closing question; false when the user keeps editing.
     bool salvaAlteracoes();
-    void salvaCabecalho();
+    // Posts a header being edited; true when that post wrote a document's hand-off (its installments too).
+    bool salvaCabecalho();
     int codigo();
     int origemGravada();
     // The installment's items not deleted.
@@ -192,11 +192,12 @@ private:
 
     QVariant parcelaMostrada_;
     bool abrindo_ = false;
-    // A document's new movement not yet saved whole: its header's save writes the item and the
-    // installments too, and the whole is committed once.
-    bool entregaPendente_ = false;
-    // The hand-off is being written: the item's post holds its commit.
-    bool entregando_ = false;
+    // A document's new movement not yet saved: its header's save is the hand-off. The item, once settled,
+    // is kept for a save tried again after a refusal.
+    struct Entrega {
+        std::optional<entrega_movimento::Item> item;
+    };
+    std::optional<Entrega> entrega_;
     // The record as the user left it before the post: restored when what follows the post fails.
     struct Edicao {
         bool inserindo = false;

@@ -7,6 +7,7 @@
 #include "GlobaisU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "MovementGroup.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,23 +89,12 @@ void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r)
 
 void MovimentoGerarParcelas::spVisualizar2Click() {
     if (!podeGerar()) return;
-    const bool entrega = editor_.entregaPendente_;
-    editor_.salvaCabecalho();
     // a document's movement saved just now got the condition's installments with it
-    if (entrega && !editor_.entregaPendente_) return;
+    if (editor_.salvaCabecalho()) return;
     Registro_Alterado = 1;
     editor_.commitRetaining();
     const int condicao = editor_.field("CH_COD_CONDPAG").AsInteger();
     mostraResultadoParcelas(ParcelasMovimento(Modulo->Conect).gerarPorCondicao(editor_.codigo(), condicao));
-}
-
-bool MovimentoGerarParcelas::geraNaEntrega() {
-    const ResultadoParcelas r =
-        ParcelasMovimento(Modulo->Conect, editor_.ibtTabela)
-            .gerarPorCondicao(editor_.codigo(), editor_.field("CH_COD_CONDPAG").AsInteger());
-    Registro_Alterado = 1;
-    if (!r.feito) mostraResultadoParcelas(r);
-    return r.feito;
 }
 
 void MovimentoGerarParcelas::spVisualizar1Click() {
@@ -134,6 +124,8 @@ void MovimentoGerarParcelas::spVisualizar1Click() {
 
 void MovimentoGerarParcelas::spApagarParcClick() {
     if (!podeGerar() || editor_.codigo() == 0) return;
+    // a settled installment refuses it before the question (and again under a lock when deleting)
+    if (movement_group::settledRefused(editor_.ibtTabela, editor_.codigo())) return;
     if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;
     Registro_Alterado = 1;
     editor_.commitRetaining();

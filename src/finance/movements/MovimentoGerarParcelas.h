@@ -37,13 +37,9 @@ public:
     void spVisualizar2Click();
     void spVisualizar1Click();
     void spApagarParcClick();
-    // The condition's installments of a document's new movement, on the editor's transaction with the rest
-    // of the hand-off, committing nothing; false when refused (the refusal shown).
-    bool geraNaEntrega();
-
-private:
     // The result shown: the group again, or the refusal with the focus on the condition.
     void mostraResultadoParcelas(const ResultadoParcelas& r);
 
+private:
     TFCadMovimento& editor_;
 };

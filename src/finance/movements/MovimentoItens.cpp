@@ -160,8 +160,8 @@ bool MovimentoItens::Grava_Item() {
     itemExcluido_ = false;
     travado_ = false;
     if (!TForm::runGuarded([this] { qryItensMov.Post(); })) {
-        // what the save held or wrote before it failed is let go (a hand-off keeps its own writes)
-        if (travado_ && !editor_.entregando_) editor_.ibtTabela.RollbackRetaining();
+        // what the save held or wrote before it failed is let go
+        if (travado_) editor_.ibtTabela.RollbackRetaining();
         travado_ = false;
         // deleted meanwhile, or undone after its write: the items as stored, nothing pending to save again
         if (itemExcluido_ || !mov_tela::Editando(qryItensMov)) abreItens();
@@ -171,14 +171,42 @@ bool MovimentoItens::Grava_Item() {
     return true;
 }
 
+bool MovimentoItens::itemValido(const QVariant& conta, std::optional<db::Money> valor) {
+    if (!valor || *valor <= db::Money()) {
+        Mensagem("O Valor deve ser maior que zero !!!", MessageKind::Informacao);
+        return false;
+    }
+    if (mov_tela::Vazio(conta)) {
+        Mensagem("É necessário uma conta!", MessageKind::Informacao);
+        return false;
+    }
+    return true;
+}
+
+std::optional<entrega_movimento::Item> MovimentoItens::itemDaEntrega(int conta, db::Money valor) {
+    abreItens();
+    qryItensMov.Append();
+    qryItensMov.FieldByName("VALOR").setAsMoney(valor);
+    if (conta != 0) qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
+    std::optional<entrega_movimento::Item> escolhido;
+    auto* dialogo = createForm<TFCadAuxItensMov>(editor_);
+    dialogo->Confere = [this, &escolhido] {
+        const db::Field& c = qryItensMov.FieldByName("CH_COD_CONTA");
+        const db::Field& v = qryItensMov.FieldByName("VALOR");
+        if (!itemValido(c.Value(), v.IsNull() ? std::nullopt : std::optional(v.AsMoney()))) return false;
+        escolhido = entrega_movimento::Item{c.AsInteger(), v.AsMoney()};
+        return true;
+    };
+    Abre_Form(dialogo, 2);
+    if (mov_tela::Editando(qryItensMov)) qryItensMov.Cancel();
+    return escolhido;
+}
+
 void MovimentoItens::itemAntesGravar() {
     db::Query& q = qryItensMov;
     const db::Field& valor = q.FieldByName("VALOR");
-    if (valor.IsNull() || valor.AsMoney() <= db::Money()) {
-        Mensagem("O Valor deve ser maior que zero !!!", MessageKind::Informacao);
-        db::Abort();
-    }
     const QVariant conta = q.FieldByName("CH_COD_CONTA").Value();
+    if (!itemValido(conta, valor.IsNull() ? std::nullopt : std::optional(valor.AsMoney()))) db::Abort();
     const bool novo = q.State() == db::DataSetState::Insert;
     if (!mov_tela::Vazio(conta) && (novo || conta.toInt() != itemConta_.toInt())) {
         db::Query repetida(&Modulo->Conect, &editor_.ibtTabela);
@@ -190,10 +218,6 @@ void MovimentoItens::itemAntesGravar() {
             Mensagem("Item de Movimentação já inserido neste Movimento", MessageKind::Alerta);
             db::Abort();
         }
-    }
-    if (mov_tela::Vazio(conta)) {
-        Mensagem("É necessário uma conta!", MessageKind::Informacao);
-        db::Abort();
     }
     // the installment, the item and a transfer's other half as stored now, held until the commit
     const QVariant codItem = q.FieldByName("COD_ITENS_MOV").Value();
@@ -220,11 +244,8 @@ void MovimentoItens::itemDepoisGravar() {
     // a transfer's other half follows in the same transaction
     movimento::Espelha_Transferencia(editor_.ibtTabela, editor_.codigo(), std::exchange(trava_, {}),
                                      Cod_Usuario);
-    // a document's hand-off commits its item with the rest of it
-    if (!editor_.entregando_) {
-        editor_.commitRetaining();
-        travado_ = false;
-    }
+    editor_.commitRetaining();
+    travado_ = false;
     editor_.baixa_.abreSaldo();
     editor_.abreParcelas();
     editor_.RefreshMov();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntregaMovimento.h"
 #include "ItemMovimentoTrava.h"
 #include "Money.h"
 #include "Query.h"
@@ -7,6 +8,8 @@
 
 #include <QObject>
 #include <QVariant>
+
+#include <optional>
 
 class QPushButton;
 class QTabWidget;
@@ -43,6 +46,12 @@ public:
     bool Grava_Item();
     // Opens the items dialog on the pending item, then the items again.
     void editaItem();
+    // The rules of an item that need no other row (a value above zero, an account); false after the
+    // message.
+    bool itemValido(const QVariant& conta, std::optional<db::Money> valor);
+    // The items dialog on a hand-off's item not yet written, with `valor` and account `conta` (0: none):
+    // "Salvar" checks it and closes, writing nothing. Empty when closed without an item.
+    std::optional<entrega_movimento::Item> itemDaEntrega(int conta, db::Money valor);
     // The installment's items, on `posicionar` when given; a pending item is dropped.
     void abreItens(const QVariant& posicionar = {});
 

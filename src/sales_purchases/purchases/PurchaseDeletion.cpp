@@ -55,26 +55,36 @@ bool PurchaseDeletion::confirm() {
     if (codigo_ == 0) return true;
     db::Transaction t(&Modulo->Conect);
     const int group = readGroup(t, codigo_).value_or(0);
+    if (movement_group::settledRefused(t, group)) return false;
     if (group != 0 && movement_group::hasItems(t, group) && Confirma(kMovimento) != Answer::Sim) return false;
     if (run(t, kContaItens, codigo_, true) > 0 && Confirma(kItens) != Answer::Sim) return false;
     return true;
 }
 
 void PurchaseDeletion::execute() {
-    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
-        // What another workstation did since the questions counts.
-        const std::optional<int> group = readGroup(t, codigo_);
-        if (!group) {
-            Mensagem(kNaoExiste, MessageKind::Alerta);
-            db::Abort();
-        }
-        if (*group != 0) movement_group::softDelete(t, *group, os::Clock::now());
-        run(t, kApagaItens, codigo_);
-        if (run(t, kApagaCompra, codigo_) == 0) {
-            Mensagem(kNaoExiste, MessageKind::Alerta);
-            db::Abort();
-        }
-    });
+    try {
+        allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
+            // What another workstation did since the questions counts.
+            const std::optional<int> group = readGroup(t, codigo_);
+            if (!group) {
+                Mensagem(kNaoExiste, MessageKind::Alerta);
+                db::Abort();
+            }
+            if (*group != 0) {
+                movement_group::refuseSettled(t, *group);
+                movement_group::softDelete(t, *group, os::Clock::now());
+            }
+            run(t, kApagaItens, codigo_);
+            if (run(t, kApagaCompra, codigo_) == 0) {
+                Mensagem(kNaoExiste, MessageKind::Alerta);
+                db::Abort();
+            }
+        });
+    } catch (const movement_group::Settled& recebida) {
+        // told once everything is rolled back
+        Mensagem(recebida.refusal(), MessageKind::Alerta);
+        db::Abort();
+    }
 }
 
 void PurchaseDeletion::fromList(db::Query& list, bool mayDelete, const std::function<void()>& reopen) {

@@ -8,10 +8,12 @@ namespace db {
 class Query;
 }
 
-// The deletion of a purchase with what hangs on it. Every question comes first (confirm): the movement
-// group, when it has items, then the lines; the caller then makes its own checks and final question. Then
-// one transaction soft-deletes the movement group, removes the lines and deletes the purchase (execute).
-// A "Não" or a refusal at any point, the final one included, leaves every row and mark as it was.
+// The deletion of a purchase with what hangs on it. Every check and question comes first (confirm): a
+// movement group holding a settled installment is refused, then the group's question when it has items,
+// then the lines'; the caller then makes its own checks and final question. Then one transaction
+// soft-deletes the movement group (refused again when an installment got settled meanwhile), removes the
+// lines and deletes the purchase (execute). A "Não" or a refusal at any point, the final one included,
+// leaves every row and mark as it was.
 class PurchaseDeletion {
 public:
     explicit PurchaseDeletion(int codigo) : codigo_(codigo) {}
@@ -19,10 +21,10 @@ public:
     static const QString kMovimento;
     static const QString kItens;
 
-    // False when a question was answered "Não".
+    // False when the settled refusal was shown or a question was answered "Não".
     bool confirm();
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
-    // when the purchase was deleted meanwhile.
+    // when the purchase was deleted or an installment of its group settled meanwhile.
     void execute();
 
     // A list's deletion of its current purchase: the group's and the rights' checks, every question, then

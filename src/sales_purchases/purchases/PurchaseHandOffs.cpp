@@ -74,6 +74,7 @@ PurchaseHandOffs::PurchaseHandOffs(TFCadCompra* editor, const Places& places)
     mov.prefixoDoc = "CP-";
     mov.tabela = "TBL_COMPRA";
     mov.colValor = "TOTAL_NF";
+    mov.documento = "da compra";
     mov.colContato = "CHFORNECEDOR";
     mov.baixaPaga = false;
     mov.escondeNavegacao = false;

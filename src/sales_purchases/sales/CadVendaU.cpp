@@ -210,6 +210,7 @@ void TFCadVenda::setUpMovementAndReminders() {
     mov.prefixoDoc = "VD-";
     mov.tabela = "TBL_VENDA";
     mov.recusaNFe = SaleDeletion::kComNFe;
+    mov.documento = "da venda";
     mov.historico = [](int codigo) { return "Entrada Venda Nº. " + QString::number(codigo); };
     mov.escondeNavegacao = false;
     // The kind of sale chooses the account of its movement's item: it stays as handed on.

@@ -98,6 +98,7 @@ bool SaleDeletion::confirm() {
         Mensagem(kSemAcesso, MessageKind::Alerta);
         return false;
     }
+    if (movement_group::settledRefused(t, sale.group)) return false;
     if (sale.group != 0 && movement_group::hasItems(t, sale.group) && Confirma(kMovimento) != Answer::Sim)
         return false;
     if (runSaleDeletion(t, kContaItensSaleDeletion, codigo_, true) > 0 &&
@@ -107,17 +108,23 @@ bool SaleDeletion::confirm() {
 }
 
 void SaleDeletion::execute() {
-    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
-        // What another workstation did since the questions counts.
-        const SaleState sale = readSale(t, codigo_);
-        if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
-        if (sale.hasNFe) refuseSaleDeletion(kComNFe);
-        if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission));
-        runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
-        if (sale.group != 0) {
-            movement_group::softDelete(t, sale.group, os::Clock::now());
-            runSaleDeletion(t, kDesvinculaMovimento, codigo_);
-        }
-        if (runSaleDeletion(t, kApagaVenda, codigo_) == 0) refuseSaleDeletion(kNaoExisteSaleDeletion);
-    });
+    try {
+        allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
+            // What another workstation did since the questions counts.
+            const SaleState sale = readSale(t, codigo_);
+            if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
+            if (sale.hasNFe) refuseSaleDeletion(kComNFe);
+            if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission));
+            if (sale.group != 0) movement_group::refuseSettled(t, sale.group);
+            runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
+            if (sale.group != 0) {
+                movement_group::softDelete(t, sale.group, os::Clock::now());
+                runSaleDeletion(t, kDesvinculaMovimento, codigo_);
+            }
+            if (runSaleDeletion(t, kApagaVenda, codigo_) == 0) refuseSaleDeletion(kNaoExisteSaleDeletion);
+        });
+    } catch (const movement_group::Settled& recebida) {
+        // told once everything is rolled back
+        refuseSaleDeletion(recebida.refusal());
+    }
 }

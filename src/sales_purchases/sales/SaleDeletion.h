@@ -13,12 +13,13 @@ public:
     // The refusal of a sale whose salesperson row is held by commission payment `pagamento`.
     static QString comissaoPaga(int pagamento);
 
-    // In this order: a sale with an NF-e, a sale with a paid salesperson row, group type "F", the movement
-    // question (a group with items), the lines question (a sale with lines). False when one refused (its
-    // message shown) or was answered "Não". The caller asks its own final question after.
+    // In this order: a sale with an NF-e, a sale with a paid salesperson row, group type "F", a movement
+    // group holding a settled installment, the movement question (a group with items), the lines question
+    // (a sale with lines). False when one refused (its message shown) or was answered "Não". The caller
+    // asks its own final question after.
     bool confirm();
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
-    // when the sale got an NF-e or a paid salesperson row, or was deleted meanwhile.
+    // when the sale got an NF-e, a paid salesperson row or a settled installment, or was deleted meanwhile.
     void execute();
 
 private:

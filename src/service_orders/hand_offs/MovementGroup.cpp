@@ -1,5 +1,6 @@
 #include "MovementGroup.h"
 
+#include "GeralU.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -18,8 +19,21 @@ const QString kApagaItens = "update TBL_ITENS_MOV set EXCLUSAO = 'S', DT_EXCLUSA
 const QString kApagaParcelas =
     "update TBL_MOVIMENTO set EXCLUSAO = 'S', DT_EXCLUSAO = :AGORA where CH_MOV_PARC1 = :GRUPO";
 const QString kParcelasVivas = "select PARCELA, COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO\n"
-                               "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'\n"
-                               "with lock";
+                               "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
+
+QList<std::pair<int, int>> settledOf(db::Transaction& t, int group, bool lock) {
+    db::Query q(t.database(), &t);
+    q.setSQL(lock ? kParcelasVivas + "\nwith lock" : kParcelasVivas);
+    q.ParamByName("GRUPO").setAsInteger(group);
+    q.Open();
+    QList<std::pair<int, int>> settled;
+    for (; !q.Eof(); q.Next())
+        if (q.FieldByName("BAIXA").AsString() == "S")
+            settled << std::pair{q.FieldByName("PARCELA").AsInteger(),
+                                 q.FieldByName("COD_MOVIMENTO").AsInteger()};
+    std::sort(settled.begin(), settled.end());
+    return settled;
+}
 
 } // namespace
 
@@ -44,17 +58,7 @@ void softDelete(db::Transaction& t, int group, const QDateTime& when) {
 }
 
 QList<std::pair<int, int>> lockSettled(db::Transaction& t, int group) {
-    db::Query q(t.database(), &t);
-    q.setSQL(kParcelasVivas);
-    q.ParamByName("GRUPO").setAsInteger(group);
-    q.Open();
-    QList<std::pair<int, int>> settled;
-    for (; !q.Eof(); q.Next())
-        if (q.FieldByName("BAIXA").AsString() == "S")
-            settled << std::pair{q.FieldByName("PARCELA").AsInteger(),
-                                 q.FieldByName("COD_MOVIMENTO").AsInteger()};
-    std::sort(settled.begin(), settled.end());
-    return settled;
+    return settledOf(t, group, true);
 }
 
 QString settledRefusal(const QList<std::pair<int, int>>& settled) {
@@ -66,6 +70,19 @@ QString settledRefusal(const QList<std::pair<int, int>>& settled) {
     const QString ultima = nomes.takeLast();
     return "Não é possível excluir as parcelas: as parcelas " + nomes.join(", ") + " e " + ultima +
            " já foram baixadas!";
+}
+
+bool settledRefused(db::Transaction& t, int group) {
+    if (group == 0) return false;
+    const QList<std::pair<int, int>> settled = settledOf(t, group, false);
+    if (settled.isEmpty()) return false;
+    Mensagem(settledRefusal(settled), MessageKind::Alerta);
+    return true;
+}
+
+void refuseSettled(db::Transaction& t, int group) {
+    const QList<std::pair<int, int>> settled = lockSettled(t, group);
+    if (!settled.isEmpty()) throw Settled(settledRefusal(settled));
 }
 
 } // namespace movement_group

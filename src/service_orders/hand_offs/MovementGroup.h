@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <stdexcept>
 #include <utility>
 
 namespace db {
@@ -28,5 +29,19 @@ void softDelete(db::Transaction& t, int group, const QDateTime& when);
 QList<std::pair<int, int>> lockSettled(db::Transaction& t, int group);
 // The refusal of deleting a group's installments naming the settled ones.
 QString settledRefusal(const QList<std::pair<int, int>>& settled);
+// Before the questions of a deletion: true, with the refusal told to the user, while a live installment of
+// the group is settled as stored now (read without a lock: the deletion's transaction checks again with
+// refuseSettled). Group 0: false.
+bool settledRefused(db::Transaction& t, int group);
+
+// A deletion's transaction met a settled installment of the group; what() is the refusal.
+class Settled : public std::runtime_error {
+public:
+    explicit Settled(const QString& refusal) : std::runtime_error(refusal.toStdString()) {}
+    QString refusal() const { return QString::fromStdString(what()); }
+};
+// Inside a deletion's transaction: throws Settled while a live installment of the group is settled, else
+// leaves every live installment locked until the transaction ends.
+void refuseSettled(db::Transaction& t, int group);
 
 } // namespace movement_group

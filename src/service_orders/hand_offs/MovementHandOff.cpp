@@ -17,6 +17,8 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const QString kParcelas =
@@ -26,6 +28,11 @@ const QString kParcelas =
     "where CH_MOV_PARC1 = :cod_parcelas\n"
     "order by PARCELA, COD_MOVIMENTO";
 const QString kEditor = "TFCadMovimento";
+// The group's live installments: what they add up to and how many are settled.
+const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL), 0) as SOMA,\n"
+                           "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS\n"
+                           "from TBL_MOVIMENTO\n"
+                           "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
 
 bool editando(const db::Query& q) {
     return q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert;
@@ -86,6 +93,45 @@ int MovementHandOff::link() const {
 void MovementHandOff::Documento_Mostrado() {
     dbeChMovChange(link());
     TabSheet2Show();
+    confereTotal();
+}
+
+void MovementHandOff::confereTotal() {
+    db::Query& doc = editor_->Documento();
+    // no row shown (the re-read's close, a new document) forgets nothing: the same document shown again
+    // is compared with what was last seen of it
+    if (!doc.Active() || doc.IsEmpty() || editor_->keyText().isEmpty()) return;
+    const Visto agora{editor_->keyField().Value(), link(),
+                      RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2)};
+    const Visto antes = std::exchange(visto_, agora);
+    if (agora.link == 0 || agora.chave != antes.chave || agora.link != antes.link ||
+        agora.total == antes.total)
+        return;
+    db::Query soma(&Modulo->Conect, &editor_->Transacao());
+    soma.setSQL(kSomaGrupo);
+    soma.ParamByName("GRUPO").setAsInteger(agora.link);
+    soma.Open();
+    const db::Money parcelas = soma.FieldByName("SOMA").AsMoney();
+    const bool baixada = soma.FieldByName("BAIXADAS").AsInteger() > 0;
+    soma.Close();
+    if (parcelas != agora.total)
+        Mensagem(diferenca(config_.documento, agora.total, agora.link, parcelas, baixada),
+                 MessageKind::Alerta);
+}
+
+QString MovementHandOff::diferenca(const QString& documento, db::Money total, int grupo, db::Money parcelas,
+                                   bool baixada) {
+    auto valor = [](db::Money m) {
+        return db::formatValue(QVariant::fromValue(m), "#,##0.00", db::FieldType::Numeric, 2);
+    };
+    const QString mov = QString::number(grupo);
+    return "O total " + documento + " passou a ser " + valor(total) + ", mas as parcelas do movimento " +
+           mov + " somam " + valor(parcelas) + ".\n" +
+           (baixada
+                ? "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
+                  "\"Mov. " +
+                      mov + "\")."
+                : QString("Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."));
 }
 
 void MovementHandOff::dbeChMovChange(int grupo) {
@@ -189,19 +235,19 @@ void MovementHandOff::Gera_Movimento_Origem() {
 }
 
 void MovementHandOff::Exclui_Parcelas_Origem() {
-    if (config_.excluiDireto) {
-        apagaGrupo();
-        return;
+    if (!config_.excluiDireto) {
+        if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
+            Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
+            return;
+        }
+        if (!config_.recusaNFe.isEmpty() && temNFe()) {
+            Mensagem(config_.recusaNFe, MessageKind::Alerta);
+            return;
+        }
     }
-    if (Verifica_Permissao_Item(config_.tela, Cod_Grupo, "sbApagaParc")) {
-        Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
-        return;
-    }
-    if (!config_.recusaNFe.isEmpty() && temNFe()) {
-        Mensagem(config_.recusaNFe, MessageKind::Alerta);
-        return;
-    }
-    if (Confirma(kQuestao) != Answer::Sim) return;
+    // money already received or paid stays: refused before the question
+    if (movement_group::settledRefused(editor_->Transacao(), link())) return;
+    if (!config_.excluiDireto && Confirma(kQuestao) != Answer::Sim) return;
     apagaGrupo();
 }
 
@@ -235,20 +281,30 @@ void MovementHandOff::apagaGrupo() {
         ~Restore() { q.AfterPost = event; }
     } restore{doc, doc.AfterPost};
     doc.AfterPost = [&t, grupo, anterior = restore.event](db::Query& q) {
+        // settled on another workstation since the question: nothing is marked
+        movement_group::refuseSettled(t, grupo);
         movement_group::softDelete(t, grupo, os::Clock::now());
         if (anterior) anterior(q);
+    };
+    auto desfaz = [&] {
+        if (t.InTransaction()) t.RollbackRetaining();
+        if (editando(doc))
+            doc.Cancel();
+        else
+            TForm::runGuarded([this] { editor_->Rele_Documento(); });
     };
     try {
         doc.FieldByName(config_.colLink).Clear();
         doc.FieldByName(config_.colPag).setValue("N");
         doc.FieldByName(config_.colDataPag).Clear();
         doc.Post();
+    } catch (const movement_group::Settled& recebida) {
+        desfaz();
+        Mensagem(recebida.refusal(), MessageKind::Alerta);
+        Documento_Mostrado();
+        return;
     } catch (...) {
-        if (t.InTransaction()) t.RollbackRetaining();
-        if (editando(doc))
-            doc.Cancel();
-        else
-            TForm::runGuarded([this] { editor_->Rele_Documento(); });
+        desfaz();
         throw;
     }
     Documento_Mostrado();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Money.h"
 #include "Query.h"
 
 #include <QList>
@@ -20,14 +21,15 @@ class DbGrid;
 // What a document editor hands its money side to the movement editor with: its rights, its origin code,
 // its kind of movement and the names of its own columns.
 struct MovementHandOffConfig {
-    int tela = 0;          // screen of the button rights
-    int origem = 0;        // ORIGEM of the movement
-    QString tipoDC;        // "C" receivable, "D" payable
-    QString prefixoDoc;    // NUM_DOC is the prefix and the document's key
-    QString tabela;        // the document's table
-    QString recusaNFe;     // "Excluir Parcelas" on a document with an NF-e; empty: the document has none
-    bool baixaPaga = true; // a paid document's new movement is born settled on DATAPAG
-    bool escondeNavegacao = true; // the movement editor opens without its navigation panel
+    int tela = 0;       // screen of the button rights
+    int origem = 0;     // ORIGEM of the movement
+    QString tipoDC;     // "C" receivable, "D" payable
+    QString prefixoDoc; // NUM_DOC is the prefix and the document's key
+    QString tabela;     // the document's table
+    QString recusaNFe;  // "Excluir Parcelas" on a document with an NF-e; empty: the document has none
+    QString documento = "do documento"; // the document in the notice of a total apart from its installments
+    bool baixaPaga = true;              // a paid document's new movement is born settled on DATAPAG
+    bool escondeNavegacao = true;       // the movement editor opens without its navigation panel
     QString colLink = "CHCOD_MOVIMENTO";
     QString colPag = "PAG";
     QString colDataPag = "DATAPAG";
@@ -75,7 +77,9 @@ public:
     void Exclui_Parcelas_Origem();
     // Re-reads the installments with what the movement editor committed meanwhile.
     void TabSheet2Show();
-    // A document was shown or its link changed: status, locks and installments.
+    // A document was shown or its link changed: status, locks and installments. The same document shown
+    // again with another total (its lines or header saved, here or on another workstation) while its live
+    // installments add up to something else: the user is told both figures and how to set it right.
     void Documento_Mostrado();
     // The editor closes: the shared installments transaction is committed and left inactive.
     void Fecha();
@@ -83,12 +87,18 @@ public:
     db::Query qryparcelas;
     ui::DbGrid* grdParcelas;
 
+    // The notice of a document total (`documento` as in the config) apart from the sum of its group's live
+    // installments; `baixada`: one of them is settled.
+    static QString diferenca(const QString& documento, db::Money total, int grupo, db::Money parcelas,
+                             bool baixada);
+
 private:
     // Marks the group and unlinks the document in the editor's transaction: the document's post (with
     // its checks) and the marks are committed together or not at all.
     void apagaGrupo();
     bool temNFe();
     void dbeChMovChange(int grupo);
+    void confereTotal();
     int link() const;
 
     TFCadDocumento* editor_;
@@ -98,4 +108,11 @@ private:
     QLabel* pnMovimento_;
     QList<QWidget*> travados_;
     int lastLink_ = 0; // the panel's initial caption stands for no link
+    // The document as last shown: key, link and total.
+    struct Visto {
+        QVariant chave;
+        int link = 0;
+        db::Money total;
+    };
+    Visto visto_;
 };

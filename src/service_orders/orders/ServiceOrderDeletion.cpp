@@ -90,6 +90,7 @@ bool ServiceOrderDeletion::confirm() {
         Mensagem(kSoAdministrador, MessageKind::Alerta);
         return false;
     }
+    if (movement_group::settledRefused(t, order.group)) return false;
     const struct {
         const QString& sql;
         const QString& question;
@@ -104,20 +105,26 @@ bool ServiceOrderDeletion::confirm() {
 }
 
 void ServiceOrderDeletion::execute() {
-    allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
-        // What another workstation did since the questions counts.
-        const OrderState order = readOrder(t, codigo_);
-        if (!order.exists) refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
-        if (order.hasNFe) refuseServiceOrderDeletion(kComNFe);
-        runServiceOrderDeletion(t, kApagaPecas, codigo_);
-        runServiceOrderDeletion(t, kApagaServicos, codigo_);
-        runServiceOrderDeletion(t, kApagaChecagem, codigo_);
-        if (order.group != 0) {
-            // every installment of the group, with items or without
-            movement_group::softDelete(t, order.group, os::Clock::now());
-            runServiceOrderDeletion(t, kDesvinculaMovimento, codigo_);
-        }
-        if (runServiceOrderDeletion(t, kApagaOrdem, codigo_) == 0)
-            refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
-    });
+    try {
+        allOrNothing(&Modulo->Conect, [this](db::Transaction& t) {
+            // What another workstation did since the questions counts.
+            const OrderState order = readOrder(t, codigo_);
+            if (!order.exists) refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
+            if (order.hasNFe) refuseServiceOrderDeletion(kComNFe);
+            if (order.group != 0) movement_group::refuseSettled(t, order.group);
+            runServiceOrderDeletion(t, kApagaPecas, codigo_);
+            runServiceOrderDeletion(t, kApagaServicos, codigo_);
+            runServiceOrderDeletion(t, kApagaChecagem, codigo_);
+            if (order.group != 0) {
+                // every installment of the group, with items or without
+                movement_group::softDelete(t, order.group, os::Clock::now());
+                runServiceOrderDeletion(t, kDesvinculaMovimento, codigo_);
+            }
+            if (runServiceOrderDeletion(t, kApagaOrdem, codigo_) == 0)
+                refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
+        });
+    } catch (const movement_group::Settled& recebida) {
+        // told once everything is rolled back
+        refuseServiceOrderDeletion(recebida.refusal());
+    }
 }

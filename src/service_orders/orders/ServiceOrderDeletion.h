@@ -12,12 +12,13 @@ public:
 
     static const QString kComNFe;
 
-    // In this order: an order with an NF-e, a group type other than "A", then one question for each kind
-    // of dependent rows the order has (part lines, service lines, check list, movement). False when one
-    // refused (its message shown) or was answered "Não". The caller asks its own final question after.
+    // In this order: an order with an NF-e, a group type other than "A", a movement group holding a settled
+    // installment, then one question for each kind of dependent rows the order has (part lines, service
+    // lines, check list, movement). False when one refused (its message shown) or was answered "Não". The
+    // caller asks its own final question after.
     bool confirm();
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
-    // when the order got an NF-e or was deleted meanwhile.
+    // when the order got an NF-e or a settled installment, or was deleted meanwhile.
     void execute();
 
 private:

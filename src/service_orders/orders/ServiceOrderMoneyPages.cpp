@@ -161,6 +161,7 @@ void ServiceOrderMoneyPages::setUpMovement() {
     mov.prefixoDoc = "OS-";
     mov.tabela = "TBL_OS";
     mov.recusaNFe = ServiceOrderDeletion::kComNFe;
+    mov.documento = "da O.S.";
     mov.historico = [this](int codigo) { return movement_history::Historico_OS(os_.Transacao(), codigo); };
     os_.Movimento = new MovementHandOff(&os_, mov, os_.sbMovimento, os_.sbApagaParc, os_.pnMovimento,
                                         os_.TabSheet2, {os_.edCondPag, os_.edDtFaturamento});

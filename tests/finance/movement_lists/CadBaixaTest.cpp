@@ -120,19 +120,28 @@ TEST_F(CadBaixaTest, AnUnknownOrderIsRefusedWithTheDatabasesMessage) {
 }
 
 TEST_F(CadBaixaTest, SettlingOneOrAllIsDurableAtOnceAndTheListKeepsItsRows) {
+    // each order with its receivable of one open installment
+    for (int os : {70, 71}) {
+        parcela({.codigo = os * 10, .grupo = os * 10, .parcela = 1, .origem = 1, .chOrigem = os});
+        exec(QString("UPDATE TBL_OS SET CHCOD_MOVIMENTO = %1 WHERE CODIGO = %2").arg(os * 10).arg(os));
+    }
     linha(1, 70);
     linha(2, 71);
-    // The procedure settles on the database's date.
-    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    // The program's date, never the database server's.
+    const QString hoje = kHoje.toString("dd/MM/yyyy");
     auto* f = openEditor<TFCadBaixa>(false);
     f->qryTabela.Last();
     click(f->btnBaixarSomente);
     EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|S|" + hoje, "72|N|"}));
+    EXPECT_EQ(rows("select COD_MOVIMENTO, BAIXA, DT_BAIXA from TBL_MOVIMENTO order by 1"),
+              (QStringList{"700|N|", "710|S|" + hoje}));
     EXPECT_EQ(lista(), (QStringList{"70|ABC1234|ANTONIO|N", "71|ABC1234|ANTONIO|S"}));
     EXPECT_EQ(f->keyField().AsInteger(), 2) << "still on the settled row";
 
     click(f->btnBaixarTodas);
     EXPECT_EQ(pagas(), (QStringList{"70|S|" + hoje, "71|S|" + hoje, "72|N|"}));
+    EXPECT_EQ(rows("select COD_MOVIMENTO, BAIXA, DT_BAIXA from TBL_MOVIMENTO order by 1"),
+              (QStringList{"700|S|" + hoje, "710|S|" + hoje}));
     EXPECT_EQ(f->qryTabela.RecordCount(), 2);
     EXPECT_EQ(f->grdBaixa->model()->index(0, 4).data().toString(), "S");
     EXPECT_EQ(f->grdBaixa->model()->index(1, 4).data().toString(), "S");
@@ -140,8 +149,48 @@ TEST_F(CadBaixaTest, SettlingOneOrAllIsDurableAtOnceAndTheListKeepsItsRows) {
     EXPECT_EQ(lista().size(), 2) << "settling keeps the rows";
 }
 
+// An order never handed to the financial side has no account for its money: its row is refused by name,
+// and "Baixar Todas" then settles none of the others either.
+TEST_F(CadBaixaTest, AnOrderWithoutAMovementIsRefusedByNameAndNothingIsSettled) {
+    parcela({.codigo = 700, .grupo = 700, .parcela = 1, .origem = 1, .chOrigem = 70});
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 700 WHERE CODIGO = 70");
+    // order 71 lost its movement: the group was deleted
+    parcela({.codigo = 710, .grupo = 710, .parcela = 1, .origem = 1, .chOrigem = 71, .exclusao = "S"});
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 710 WHERE CODIGO = 71");
+    linha(1, 70);
+    linha(2, 71);
+    linha(3, 72);
+    auto* f = openEditor<TFCadBaixa>(false);
+    const struct {
+        int row;     // 0: "Baixar Todas"
+        int refused; // the order named
+    } cases[] = {{3, 72}, {2, 71}, {0, 71}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        prompter.expect(
+            QString("A O.S. %1 não tem movimentação financeira: gere o movimento pelo botão \"Gera "
+                    "Mov.\" da O.S. antes de baixá-la.")
+                .arg(c.refused));
+        if (c.row == 0) {
+            click(f->btnBaixarTodas);
+        } else {
+            f->qryTabela.Locate("CODIGO", c.row);
+            click(f->btnBaixarSomente);
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|N|", "72|N|"}));
+        EXPECT_EQ(rows("select COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO order by 1"),
+                  (QStringList{"700|N", "710|N"}));
+    }
+    delete f;
+}
+
 TEST_F(CadBaixaTest, ARefusalOnOneRowSettlesNoneOfTheOthers) {
-    // Order 72 has an open installment without an account and there is no default account.
+    // Order 70's installment names its account; order 72 has an open installment without an account and
+    // there is no default account.
+    parcela({200, 200, 1, 1, 70});
+    exec("UPDATE TBL_MOVIMENTO SET CH_COD_CONTA_FIN = 1 WHERE COD_MOVIMENTO = 200");
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 200 WHERE CODIGO = 70");
     parcela({300, 300, 1, 1, 72});
     exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 300 WHERE CODIGO = 72");
     exec("UPDATE TBL_CONFIG SET VALOR_CONFIG = '0' WHERE ITEM_CONFIG = 'BANCO_PD'");
@@ -152,6 +201,8 @@ TEST_F(CadBaixaTest, ARefusalOnOneRowSettlesNoneOfTheOthers) {
     click(f->btnBaixarTodas);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|N|", "72|N|"}));
+    EXPECT_EQ(rows("select COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO order by 1"),
+              (QStringList{"200|N", "300|N"}));
     EXPECT_EQ(f->qryTabela.RecordCount(), 2);
     delete f;
 }

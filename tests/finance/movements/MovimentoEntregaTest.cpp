@@ -2,6 +2,8 @@
 #include "DbError.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
+#include "OtherWorkstation.h"
+#include "WhileShown.h"
 
 #include <QProcess>
 
@@ -151,10 +153,10 @@ TEST_F(MovimentoEntregaTest, AKillAnywhereInGeraMovLeavesTheWholeHandOffOrNone) 
     RecordProperty("killed_midway", mortos);
 }
 
-// Without a default account the items dialog waits for the user: meanwhile no other workstation sees a
-// part of the hand-off; closing the dialog without an item saves nothing, and the save after it runs the
-// dialog again and writes the whole.
-TEST_F(MovimentoEntregaTest, TheItemsDialogHoldsTheHandOffUncommittedUntilItsItemIsSaved) {
+// Without a default account the items dialog waits for the user before anything is written: meanwhile no
+// other workstation sees a part of the hand-off; closing the dialog without an item saves nothing, and the
+// save after it runs the dialog again, whose "Salvar" takes the item, and writes the whole.
+TEST_F(MovimentoEntregaTest, TheItemsDialogComesBeforeTheHandOffIsWrittenAndItsItemIsWrittenWithIt) {
     ordem(70);
     semContaPadrao();
     auto* e = createForm<TFCadMovimento>();
@@ -182,8 +184,8 @@ TEST_F(MovimentoEntregaTest, TheItemsDialogHoldsTheHandOffUncommittedUntilItsIte
         auto* d = active<TFCadAuxItensMov>(w);
         ASSERT_NE(d, nullptr);
         digitaItem(d, "SERVICOS", "300");
-        EXPECT_EQ(entrega(70), nenhuma()) << "the saved item waits for the rest";
-        QTest::mouseClick(d->spCancela, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible()) << "the hand-off's one item closes the dialog";
+        EXPECT_EQ(entrega(70), nenhuma()) << "the item waits for the rest";
     });
     QApplication::setActiveWindow(e);
     ctrl(e, Qt::Key_S);
@@ -197,6 +199,53 @@ TEST_F(MovimentoEntregaTest, TheItemsDialogHoldsTheHandOffUncommittedUntilItsIte
               QStringList{"31"});
     EXPECT_EQ(prompter.pending(), 0);
     e->close();
+}
+
+// While the hand-off waits for the user (the items dialog without a default account, a refused generation's
+// message) another workstation saves the order at once: nothing of the hand-off holds the order's row then.
+TEST_F(MovimentoEntregaTest, AnotherWorkstationSavesTheOrderWhileTheHandOffWaitsForTheUser) {
+    ordem(74);
+    ordem(75);
+    auto outraEstacaoSalva = [this](int ordem) {
+        try {
+            otherWorkstationExec(
+                copy.mainPath(),
+                QString("UPDATE TBL_OS SET OBS = 'SALVA NA OUTRA ESTACAO' WHERE CODIGO = %1").arg(ordem));
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << "the order's row is held: " << e.message().toStdString();
+        }
+    };
+    // order 74 without a default account: the items dialog
+    semContaPadrao();
+    auto* e = createForm<TFCadMovimento>();
+    for (const auto& [nome, valor] : campos(74))
+        e->setProperty(nome, valor);
+    e->Inclusao = true;
+    ModalScript script;
+    prompter.expect(TFCadMovimento::Msg_Sem_Conta_Padrao);
+    script.then([&](QDialog* w) {
+        auto* d = active<TFCadAuxItensMov>(w);
+        ASSERT_NE(d, nullptr);
+        outraEstacaoSalva(74);
+        digitaItem(d, "SERVICOS", "300");
+    });
+    e->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entrega(74), inteira(74, e->keyField().AsInteger()));
+    e->close();
+    // order 75 of 0,02 on three terms: the generation's refusal
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_OS_INDIV', '31')");
+    WhileShown outra(GeraParcelas::msgNaoComporta(3), [&] { outraEstacaoSalva(75); });
+    prompter.expect(GeraParcelas::msgNaoComporta(3));
+    abre(pedido(true, 0, campos(75, "0,02")), [&](TFCadMovimento* m) {
+        EXPECT_EQ(int(m->qryTabela.State()), int(db::DataSetState::Insert));
+        prompter.expect("Deseja Salvar as alterações?", "Não");
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(entrega(75), nenhuma());
+    EXPECT_EQ(rows("select CODIGO, OBS from TBL_OS where CODIGO in (74, 75) order by 1"),
+              (QStringList{"74|SALVA NA OUTRA ESTACAO", "75|SALVA NA OUTRA ESTACAO"}));
 }
 
 // Installments refused after the header was posted leave nothing written and the movement waiting on

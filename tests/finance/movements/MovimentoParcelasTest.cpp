@@ -2,6 +2,8 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
+#include "OtherWorkstation.h"
+#include "WhileShown.h"
 
 #include "DbGrid.h"
 #include <QApplication>
@@ -167,14 +169,27 @@ TEST_F(MovPainelParcelasTest, ProvisionsAfterADeletedInstallmentNumberAboveEvery
 
 TEST_F(MovPainelParcelasTest, ExcluirParcelasRefusesWhileAnInstallmentIsSettledThenRemovesAllButTheFirst) {
     grupoComSegundaPaga();
+    const QString recusa =
+        "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 11) já foi baixada!";
     abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        // refused before its question
+        prompter.expect(recusa);
+        clica(e->spExcluiParcelas);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
+        EXPECT_EQ(grupo(10), (QStringList{"1|05/03/2024|100|N", "2|10/03/2024|50|S", "3|10/03/2024|50|N"}));
+        // reopened on another workstation, then settled again there while the question waits
+        exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'N', DT_BAIXA = NULL WHERE COD_MOVIMENTO = 11");
         prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Não");
         clica(e->spExcluiParcelas);
-        EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
-        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim")
-            .expect(QString::fromUtf8(
-                "Não é possível excluir as parcelas: a parcela 2 (Cód. Movimento 11) já foi baixada!"));
+        WhileShown outra(TFCadMovimento::Msg_Apagar_Parcelas, [&] {
+            otherWorkstationExec(copy.mainPath(),
+                                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-03-10' WHERE "
+                                 "COD_MOVIMENTO = 11");
+        });
+        prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim").expect(recusa);
         clica(e->spExcluiParcelas);
+        EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(e->qryMovParc.RecordCount(), 3);
         EXPECT_EQ(grupo(10), (QStringList{"1|05/03/2024|100|N", "2|10/03/2024|50|S", "3|10/03/2024|50|N"}));
         // reopened on another workstation: what installment 1 keeps is asked for first
