@@ -1,14 +1,21 @@
 #include "CompraFixture.h"
+#include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "ModalScript.h"
 #include "OtherWorkstation.h"
 #include "PurchaseDeletion.h"
 #include "PurchaseLineRules.h"
 #include "TestTexts.h"
 #include "WhileShown.h"
+#include "WindowFit.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -404,4 +411,69 @@ TEST_F(CompraTest, NavigationShowsEachPurchaseWithItsLinesAndTheTypedTaxTotalsCo
     EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 3);
     QTest::mouseClick(f->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(f->qryItensCompra.FieldByName("CODIGO").AsInteger(), 2);
+}
+
+// "Total C/ Tributos" shows the lines' import tax that the total holds, so that the products and the
+// taxes the total adds make it up: 25,00 + IPI 1,50 + ICMS ST 0,25 + import tax 3,41 = 30,16.
+TEST_F(CompraTest, TheTaxedTotalShowsTheImportTaxItHolds) {
+    purchase(1, "VALOR_IPI = 1.50, VALOR_ICMS_ST = 0.25");
+    line(1, 1, 1, "2", "10", "P04_VII = 3.40");
+    line(2, 1, 2, "1", "5", "P04_VII = 0.01");
+    TFCadCompra* f = open(false, 1);
+    QGroupBox* group = nullptr;
+    for (QGroupBox* g : f->findChildren<QGroupBox*>())
+        if (g->title() == "Total C/ Tributos") group = g;
+    ASSERT_NE(group, nullptr);
+    auto box = [](QWidget* in, const char* name) {
+        auto* e = in->findChild<ui::DbCurrencyEdit*>(name);
+        return e ? e->text() : QString("(none)");
+    };
+    EXPECT_EQ(box(f, "VLTOTAL_PROD"), "25,00");
+    EXPECT_EQ(box(group, "VALOR_IPI"), "1,50");
+    EXPECT_EQ(box(group, "VALOR_ICMS_ST"), "0,25");
+    EXPECT_EQ(box(group, "VL_II"), "3,41");
+    EXPECT_EQ(box(group, "TOTAL_NF"), "30,16");
+    bool captioned = false;
+    for (QLabel* l : group->findChildren<QLabel*>())
+        captioned = captioned || l->text() == "Vl. Imp. Importação";
+    EXPECT_TRUE(captioned);
+    // a change of the lines' tax shows after the lines are read again
+    exec("UPDATE TBL_ITENS_COMPRA SET P04_VII = 0 WHERE CODIGO = 2");
+    f->Rele_Documento();
+    EXPECT_EQ(box(group, "VL_II"), "3,40");
+    EXPECT_EQ(box(group, "TOTAL_NF"), "30,15");
+}
+
+// Opened as the purchases' list opens it, on a 1366x768 screen: the editor fits, its products grid shows
+// several lines whole, and every total with its buttons shows whole without scrolling.
+TEST_F(CompraTest, TheProductsAndTheTotalsShowAtTheOpeningSize) {
+    purchase(1);
+    for (int i = 1; i <= 6; ++i)
+        line(i, 1, 1, "1", "10");
+    bool seen = false;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* f = qobject_cast<TFCadCompra*>(w);
+        ASSERT_NE(f, nullptr);
+        QCoreApplication::processEvents();
+        seen = true;
+        EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+        EXPECT_TRUE(window_fit::shownWhole(f->DBGrid1));
+        int linhas = 0;
+        for (int r = 0; r < f->DBGrid1->model()->rowCount(); ++r)
+            if (f->DBGrid1->viewport()->rect().contains(
+                    f->DBGrid1->visualRect(f->DBGrid1->model()->index(r, 1))))
+                ++linhas;
+        EXPECT_GE(linhas, 4) << "lines shown whole";
+        QList<QWidget*> whole;
+        for (ui::DbCurrencyEdit* e : f->pnMovimento->window()->findChildren<ui::DbCurrencyEdit*>())
+            if (e->isVisible()) whole << e;
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            if (b->isVisible()) whole << b;
+        for (QWidget* x : whole)
+            EXPECT_TRUE(window_fit::shownWhole(x)) << x->objectName().toStdString();
+        w->close();
+    });
+    Abre_Form(FormRegistry::create("TFCadCompra", [](TForm* w) { w->setProperty("Cod_Registro", 1); }), 2);
+    EXPECT_TRUE(seen);
 }

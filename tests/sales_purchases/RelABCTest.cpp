@@ -3,9 +3,11 @@
 #include "RelABCU.h"
 #include "SalesReportsFixture.h"
 #include "TempDir.h"
+#include "WindowFit.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -306,5 +308,33 @@ TEST_F(RelABCTest, EveryRankingHasItsCaptionsCriteriaAndPage) {
         QTest::mouseClick(f->spOk, Qt::LeftButton);
         EXPECT_EQ(prompter.pending(), 0);
         delete f;
+    }
+}
+
+// Each ranking dialog, opened as the menu opens it, fits a workshop's screen and shows its period's end
+// date, its group or category list, every criterion and the whole quantity note without scrolling.
+TEST_F(RelABCTest, EveryRankingDialogFitsTheScreenWithItsChoicesWhole) {
+    exec("INSERT INTO TBL_CATEGORIA (COD_CATEGORIA, DESCRICAO) VALUES (90, 'REVENDEDORES PECAS ACESSORIOS')");
+    for (const char* dialog : {"TFRelABCProd_QTD", "TFRelABC_cliente", "TFRelABC_cliente_est_serv",
+                               "TFRelABC_cliente_servico", "TFRelABC_servico"}) {
+        SCOPED_TRACE(dialog);
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            auto* f = qobject_cast<RankingDialog*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+            QList<QWidget*> whole;
+            whole << f->gbPeriodo->dtInicio << f->gbPeriodo->dtFinal << f->cbgrupo << f->ed_qtd_linhas;
+            for (QRadioButton* b : f->RadioGroup_tipo_ordena->findChildren<QRadioButton*>())
+                whole << b;
+            for (QLabel* l : f->findChildren<QLabel*>())
+                if (l->text().startsWith("OBS:") || l->text() == "no relatório") whole << l;
+            EXPECT_EQ(whole.size(), qsizetype(4 + f->spec.criterios.size() + 2));
+            for (QWidget* x : whole)
+                EXPECT_TRUE(window_fit::shownWhole(x))
+                    << x->metaObject()->className() << " " << x->objectName().toStdString();
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        Abre_Form(FormRegistry::create(dialog), 2);
     }
 }

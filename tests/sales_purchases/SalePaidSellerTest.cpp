@@ -138,3 +138,65 @@ TEST_F(SalePaidSellerTest, TheSalespeopleWindowRefusesToDeleteOrChangeAPaidRow) 
     EXPECT_EQ(paymentTotal(), "42,5");
     EXPECT_EQ(prompter.pending(), 0);
 }
+
+// A row typed in the grid and left for another row, by a click on it or by the arrows, is stored as
+// "Salvar" stores it: an open row is saved, a row paid on another workstation meanwhile is refused with
+// the same plain message, put back as stored, and not left in edit.
+TEST_F(SalePaidSellerTest, ARowLeftForAnotherIsSavedOrRefusedAsTheSaveDoes) {
+    TFCadVenda* f = openSale(1);
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* d = active<TFCadVendedoresVenda>(w);
+        ASSERT_NE(d, nullptr);
+        db::Query& v = f->qryvendedoresitens;
+        ui::DbGrid* grid = d->GRIDFUNCIONARIOS;
+        const auto clickRow = [grid](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QApplication::processEvents();
+        };
+        const struct {
+            const char* how;
+            std::function<void()> leave;
+        } ways[] = {{"a click on the first row", [&] { clickRow(0); }},
+                    {"\"|<\"", [&] { QTest::mouseClick(d->spPrimeiro, Qt::LeftButton); }}};
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.how);
+            // row 2, open: its new percentage is stored on leaving it
+            QTest::mouseClick(d->spProximo, Qt::LeftButton);
+            ASSERT_EQ(v.FieldByName("CODIGO").AsInteger(), 2);
+            inline_rows::typeCell(d->GRIDFUNCIONARIOS, "PERC_COMISSAO", "8");
+            ASSERT_EQ(v.State(), db::DataSetState::Edit);
+            way.leave();
+            EXPECT_EQ(v.State(), db::DataSetState::Browse);
+            EXPECT_EQ(v.FieldByName("CODIGO").AsInteger(), 1);
+            EXPECT_EQ(rows("select PERC_COMISSAO from TBL_VENDEDORES_VENDA where CODIGO = 2"),
+                      QStringList{"8"});
+            exec("UPDATE TBL_VENDEDORES_VENDA SET PERC_COMISSAO = 7.5 WHERE CODIGO = 2");
+            f->reopenVendedores(1);
+        }
+        // row 3 typed here and paid elsewhere before it is left
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.how);
+            QTest::mouseClick(d->spUltimo, Qt::LeftButton);
+            ASSERT_EQ(v.FieldByName("CODIGO").AsInteger(), 3);
+            inline_rows::typeCell(d->GRIDFUNCIONARIOS, "PERC_COMISSAO", "9");
+            ASSERT_EQ(v.State(), db::DataSetState::Edit);
+            tieElsewhere(3);
+            const int shown = prompter.shown.size();
+            prompter.expect(TFCadVendedoresVenda::kComissaoPaga);
+            way.leave();
+            ASSERT_EQ(prompter.shown.size(), shown + 1) << "one message";
+            EXPECT_EQ(prompter.shown.last(), TFCadVendedoresVenda::kComissaoPaga);
+            EXPECT_EQ(v.State(), db::DataSetState::Browse);
+            EXPECT_EQ(v.FieldByName("CODIGO").AsInteger(), 3) << "on the refused row";
+            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("5")) << "as stored";
+            exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = NULL WHERE CODIGO = 3");
+            f->reopenVendedores(3);
+        }
+        QTest::mouseClick(d->spFecharVend, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
+    EXPECT_EQ(sellers(), (QStringList{"1|1|5|30|30|1", "2|1|6|7,5|7,5|", "3|1|5|5|5|"}));
+    EXPECT_EQ(prompter.pending(), 0);
+}

@@ -2,6 +2,7 @@
 #include "ImpOrcamentoU.h"
 #include "RegionalDateFormat.h"
 #include "RegistraOSU.h"
+#include "ReportLayoutCheck.h"
 
 namespace {
 
@@ -182,4 +183,57 @@ TEST_F(BudgetPrintTest, BudgetWithoutLinesPrintsBothBlocksWithHeadersAndFooters)
     EXPECT_FALSE(has(*pages, "TROCA"));
     EXPECT_EQ(Assunto_Relatorio, "Orçamento");
     EXPECT_EQ(Numero_Relatorio, "2");
+}
+
+// A real-length customer's or seller's name stays on the "Nome:" or "Vendedor:" half of its signature
+// line: whole, never past the line's end nor onto the customer's signature, smaller or over two lines
+// above the line when it must (the layout check sees it cut or overlapping).
+TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
+    const struct {
+        const char* caso;
+        QString cliente;
+        QString vendedor;
+    } casos[] = {
+        {"short", "MARIA SOUZA", "ANA"},
+        {"a company's usual name", "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME", "CARLOS EDUARDO"}};
+    const QString linhaNome = "Ass:_________________________________________   Nome: "
+                              "________________________________________";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QString("UPDATE TBL_CLIENTE SET NOME = '%1' WHERE CODIGO = 1").arg(c.cliente));
+        exec(QString("UPDATE TBL_CLIENTE SET NOME_FANTASIA = '%1' WHERE CODIGO = 6").arg(c.vendedor));
+        const auto pages = preview(form(1));
+        ASSERT_TRUE(pages);
+        const auto one = [&](const QString& text) -> const report::DisplayItem* {
+            const report::DisplayItem* found = nullptr;
+            for (int p = 0; p < pages->pageCount(); ++p)
+                for (const auto& item : pages->page(p).items)
+                    if (item.kind == report::DisplayItem::Kind::Text && item.text == text &&
+                        item.rect.top() > 0 && (!found || item.rect.top() > found->rect.top()))
+                        found = &item;
+            return found;
+        };
+        const struct {
+            const char* qual;
+            QString linha;
+            QString nome;
+        } linhas[] = {{"customer", linhaNome, c.cliente},
+                      {"seller", "Vendedor: _______________________________________", c.vendedor}};
+        for (const auto& l : linhas) {
+            SCOPED_TRACE(l.qual);
+            const report::DisplayItem* linha = one(l.linha);
+            const report::DisplayItem* nome = one(l.nome);
+            ASSERT_NE(linha, nullptr);
+            ASSERT_NE(nome, nullptr) << "the whole name";
+            const QRectF tintaLinha = inkOf(*linha);
+            const QRectF tintaNome = inkOf(*nome);
+            EXPECT_LE(tintaNome.right(), tintaLinha.right()) << "not past the line's end";
+            EXPECT_LE(tintaNome.bottom(), tintaLinha.bottom()) << "on the line, not below it";
+            EXPECT_GT(tintaNome.bottom(), tintaLinha.top() - 10) << "close above the line";
+            if (l.linha == linhaNome)
+                EXPECT_GT(tintaNome.left(), tintaLinha.center().x()) << "clear of the signature";
+            else
+                EXPECT_GT(tintaNome.left(), tintaLinha.left() + 10) << "clear of \"Vendedor:\"";
+        }
+    }
 }

@@ -1,12 +1,18 @@
 #include "DbCheckBox.h"
+#include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
 #include "DbMemo.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
+#include "ModalScript.h"
 #include "OSFixture.h"
 #include "TestTexts.h"
+#include "WindowFit.h"
 #include "WindowInput.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -337,4 +343,29 @@ TEST_F(OSTest, TheSecondOfTwoEditorsSavingTheSameLongTextOrTimeIsRefused) {
         b->close();
         QCoreApplication::processEvents();
     }
+}
+
+// Opened as the orders' list opens it, on a 1366x768 screen: the editor fits, and the totals' sums with
+// "Total O.S", the spread buttons and the movement's button and panel show whole without scrolling.
+TEST_F(OSTest, TheTotalsAndTheOrdersTotalShowWholeAtTheOpeningSize) {
+    order(55);
+    bool seen = false;
+    ModalScript modal;
+    modal.then([&](QDialog* w) {
+        auto* f = qobject_cast<TFCadOS*>(w);
+        ASSERT_NE(f, nullptr);
+        QCoreApplication::processEvents();
+        seen = true;
+        EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+        QList<QWidget*> whole;
+        whole << f->edVlTotal << f->sb_vldesc_serv << f->sb_vldesc_prod << f->sb_vlfrete << f->sb_vlseguro
+              << f->sb_vloutras << f->sbMovimento << f->pnMovimento << f->edCondPag << f->sbNF;
+        for (ui::DbCurrencyEdit* e : f->pnTotais->findChildren<ui::DbCurrencyEdit*>())
+            whole << e;
+        for (QWidget* x : whole)
+            EXPECT_TRUE(window_fit::shownWhole(x)) << x->objectName().toStdString();
+        w->close();
+    });
+    Abre_Form(FormRegistry::create("TFCadOS", [](TForm* w) { w->setProperty("Cod_Registro", 55); }), 2);
+    EXPECT_TRUE(seen);
 }

@@ -13,6 +13,7 @@
 #include "WhileShown.h"
 #include "WindowInput.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -116,6 +117,29 @@ TEST_F(MovementHandOffTest, HistoryReadsTheSheetsOrTheOlderNotesAsConfigured) {
     config("TOTALIZADO_NF", "NF_2");
     EXPECT_EQ(movement_history::Historico_OS(t, 55), QString("N.F.: 000007 / 1234567 (OS-55)"));
     EXPECT_EQ(movement_history::Historico_OS(t, 56), QString("Entrada O.S. Nº. 56"));
+}
+
+// Before any link is shown the panel keeps its first caption, already in the colours of an order without
+// a movement: the light face colour behind grey text, on a new order and on a stored one alike.
+TEST_F(MovementHandOffTest, ThePanelOpensInTheColoursOfAnOrderWithoutMovement) {
+    order(55);
+    for (const bool nova : {true, false}) {
+        SCOPED_TRACE(nova ? "new order" : "stored order");
+        TFCadOS* f = open(nova, 55);
+        QLabel* panel = f->pnMovimento;
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->text(), QString("Movimentação Financeira não gerada"));
+        const QImage seen = panel->grab().toImage();
+        EXPECT_EQ(seen.pixelColor(1, 1), panel->palette().color(QPalette::Light));
+        // the darkest ink of the caption is the grey, not the default black
+        int darkest = 255;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                darkest = std::min(darkest, qGray(seen.pixel(x, y)));
+        EXPECT_NEAR(darkest, 128, 12);
+        if (nova) prompter.expect("Deseja Salvar as alterações?", "Não");
+        f->close();
+    }
 }
 
 TEST_F(MovementHandOffTest, GeraMovSavesTheOrderAndPrefillsANewMovementThenShowsItsLink) {

@@ -117,6 +117,51 @@ TEST_F(StaffBancoTest, SettingsWindowCreatesRowOneAndAsksOnClosing) {
     EXPECT_EQ(p->qryTabela.FieldByName("VL_SALARIO").AsMoney(), *db::Money::fromStoredText("2825"));
 }
 
+// "Fechar" asks while the row is in edit: from the opening on, and again once typed into after "OK" or
+// "Cancelar", which end the edit.
+TEST_F(StaffBancoTest, SettingsWindowAsksOnClosingWhileItsRowIsInEdit) {
+    exec("INSERT INTO TBL_CONF_FUNCPGT (COD_CONF_FUNCPGT, VL_SAL_MIN, VL_UNIT_REFEICAO, VL_UNIT_TRANSPORTE) "
+         "VALUES (1, 1000, 20, 5)");
+    const struct {
+        const char* antes;
+        std::function<void(TFRelConfFuncPGT*)> faz;
+        bool pergunta;
+    } casos[] = {
+        {"nothing", [](TFRelConfFuncPGT*) {}, true},
+        {"OK", [](TFRelConfFuncPGT* f) { click(f->spOk); }, false},
+        {"Cancelar", [](TFRelConfFuncPGT* f) { click(f->spCancelar); }, false},
+        {"OK, then a value typed",
+         [](TFRelConfFuncPGT* f) {
+             click(f->spOk);
+             retype(f->edUnitRefeicao, "21");
+         },
+         true},
+        {"Cancelar, then a value typed",
+         [](TFRelConfFuncPGT* f) {
+             click(f->spCancelar);
+             retype(f->edSalMin, "1000");
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes);
+        auto* f = createForm<TFRelConfFuncPGT>();
+        ASSERT_FALSE(f->Refused());
+        QPointer<TFRelConfFuncPGT> guard(f);
+        f->show();
+        (void)QTest::qWaitForWindowActive(f);
+        c.faz(f);
+        if (c.pergunta) prompter.expect("Deseja Salvar a Configuração?", "Não");
+        click(f->spCancela);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(!guard || !guard->isVisible()) << "closed";
+        delete guard.data();
+    }
+    EXPECT_EQ(configuracao(), QStringList{"1|1000.00|20.00|5.00"});
+}
+
 TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
     auto* f = createForm<TFLtFuncPgt>();
     ASSERT_FALSE(f->Refused());

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Typing into an InlineRowsGrid as a user does: the keyboard to the cell, F2, then the drop-down or the
-// amount with Enter.
+// Typing into the cells of a grid (an InlineRowsGrid or another typed grid) as a user does: the keyboard
+// to the cell, F2, then the drop-down or the amount with Enter.
 namespace inline_rows {
 
 inline int columnOf(ui::DbGrid* g, const QString& field) {
@@ -18,7 +18,7 @@ inline int columnOf(ui::DbGrid* g, const QString& field) {
     return -1;
 }
 // Moves to a column of the grid's current row with the keyboard and opens its cell editor (F2).
-inline QWidget* openCell(InlineRowsGrid* g, const QString& field) {
+inline QWidget* openCell(ui::DbGrid* g, const QString& field) {
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Home);
     for (int c = 0; c < columnOf(g, field); ++c)
@@ -36,7 +36,7 @@ inline void pickName(InlineRowsGrid* g, const QString& name) {
     emit cb->activated(i);
 }
 // Types an amount into a cell of the current row and confirms it with Enter.
-inline void typeCell(InlineRowsGrid* g, const QString& field, const QString& text) {
+inline void typeCell(ui::DbGrid* g, const QString& field, const QString& text) {
     auto* e = qobject_cast<QLineEdit*>(openCell(g, field));
     ASSERT_TRUE(e) << "no cell editor";
     e->selectAll();

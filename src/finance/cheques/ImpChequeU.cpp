@@ -73,7 +73,9 @@ TFImpCheque::TFImpCheque(db::Query* titulos, QWidget* parent)
         auto& l = cabecalho.add<Label>(QRectF(c.left, 0.5, c.width, 5), QString::fromUtf8(c.titulo));
         l.setFont(negrito);
         const QString campo = QString::fromLatin1(c.campo);
-        const QString formato = campo == "VALOR" ? "#.00" : campo.startsWith("DT") ? "dd/MM/yyyy" : QString();
+        const QString formato = campo == "VALOR"         ? "#0.00"
+                                : campo.startsWith("DT") ? "dd/MM/yyyy"
+                                                         : QString();
         auto& f = detalhe.add<DataField>(QRectF(c.left, 0, c.width, 4.5), campo, formato);
         f.setFont(linha);
         if (c.direita) {

@@ -6,16 +6,17 @@
 #include "FieldGrid.h"
 #include "GeralU.h"
 #include "GradeDigitavel.h"
+#include "GridWidth.h"
 #include "ModuloU.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,8 +44,54 @@ QString ncmDescricaoGrupo(const char* campo, const char* alias) {
         .arg(campo, alias);
 }
 
-const char* const kNcmGrupoCampos[] = {"CH_GRUPOTRIBICMS_ST", "CH_GRUPOTRIBICMS_CONSFINAL",
-                                       "CH_GRUPOTRIBICMS_DEVOLUCAO"};
+// The grid's columns that show a group's description, each with the column that stores the group.
+const std::pair<const char*, const char*> kNcmGrupoColunas[] = {
+    {"DESC_DISTRIBUIDOR", "CH_GRUPOTRIBICMS_ST"},
+    {"DESC_CONSFINAL", "CH_GRUPOTRIBICMS_CONSFINAL"},
+    {"DESC_DEVOLUCAO", "CH_GRUPOTRIBICMS_DEVOLUCAO"}};
+
+// A state row's cell chosen from a list: the text shown, the value stored (a null value empties the cell).
+class EscolhaCelula : public QStyledItemDelegate {
+public:
+    using Escolhas = QList<std::pair<QString, QVariant>>;
+
+    EscolhaCelula(QObject* parent, std::function<Escolhas()> escolhas, std::function<QVariant()> atual,
+                  std::function<void(const QVariant&)> escolhe)
+        : QStyledItemDelegate(parent), escolhas_(std::move(escolhas)), atual_(std::move(atual)),
+          escolhe_(std::move(escolhe)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* cb = new QComboBox(parent);
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        for (const auto& [texto, valor] : escolhas_())
+            cb->addItem(texto, valor);
+        // A value picked is written at once.
+        auto* self = const_cast<EscolhaCelula*>(this);
+        connect(cb, &QComboBox::activated, self, [self, cb] {
+            emit self->commitData(cb);
+            emit self->closeEditor(cb);
+        });
+        return cb;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex&) const override {
+        auto* cb = static_cast<QComboBox*>(editor);
+        const QVariant atual = atual_();
+        int at = 0;
+        for (int i = 0; i < cb->count(); ++i)
+            if (cb->itemData(i) == atual) at = i;
+        cb->setCurrentIndex(at);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        const QVariant escolhido = static_cast<QComboBox*>(editor)->currentData();
+        if (escolhido == atual_()) return;
+        TForm::runGuarded([this, escolhido] { escolhe_(escolhido); });
+    }
+
+private:
+    std::function<Escolhas()> escolhas_;
+    std::function<QVariant()> atual_;
+    std::function<void(const QVariant&)> escolhe_;
+};
 
 } // namespace
 
@@ -97,20 +144,6 @@ TFCadClassif_Fiscal::TFCadClassif_Fiscal()
     GridEstados->setObjectName("GridEstados");
     GridEstados->setMinimumHeight(200);
     lay->addWidget(GridEstados);
-    auto* grupos = new QGridLayout;
-    auto novoBox = [&](const QString& rotulo, const char* nome, int linha) {
-        auto* box = new QComboBox(pnEstados);
-        box->setObjectName(nome);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(40);
-        grupos->addWidget(new QLabel(rotulo, pnEstados), linha, 0);
-        grupos->addWidget(box, linha, 1);
-        return box;
-    };
-    cbDistribuidor = novoBox("Grupo Trib. ICMS (Distribuidor)", "cbDistribuidor", 0);
-    cbConsumidorFinal = novoBox("Grupo Trib. ICMS (Consumidor Final)", "cbConsumidorFinal", 1);
-    cbDevolucao = novoBox("Grupo Trib. ICMS (Devolução Mercadorias)", "cbDevolucao", 2);
-    lay->addLayout(grupos);
     grid.add(QString(), pnEstados);
 
     qryEstados.setSQL(QString("select I.*, %1, %2, %3 from TBL_NF_NCM_ITENS_TRIBICMS I\n"
@@ -129,45 +162,60 @@ TFCadClassif_Fiscal::TFCadClassif_Fiscal()
                              {"IVA_N19", "IVA (%)", 8, {}, {}},
                              {"DESC_CONSFINAL", "Grupo Trib. ICMS (Consumidor Final)", 30, {}, {}},
                              {"DESC_DEVOLUCAO", "Grupo Trib. ICMS (Devolução Mercadorias)", 30, {}, {}}});
-    // "S.T.?" takes "S" or "N" only.
-    GridEstados->setEditableColumns({"ST", "ALIQUOTA_ICMS_INTERNO_DESTINO", "IVA_N19"});
+    GridEstados->setMinimumWidth(ui::wholeColumnsWidth(GridEstados));
+    GridEstados->setEditableColumns({"ST", "ALIQUOTA_ICMS_INTERNO_DESTINO", "DESC_DISTRIBUIDOR", "IVA_N19",
+                                     "DESC_CONSFINAL", "DESC_DEVOLUCAO"});
+    auto coluna = [this](const QString& campo) {
+        for (int c = 0; c < GridEstados->model()->columnCount(); ++c)
+            if (GridEstados->queryModel()->fieldName(c) == campo) return c;
+        return -1;
+    };
+    // "S.T.?" picked from "N" and "S"; the groups by their descriptions, each storing its key.
+    GridEstados->setItemDelegateForColumn(coluna("ST"),
+                                          new EscolhaCelula(
+                                              GridEstados,
+                                              [] {
+                                                  return EscolhaCelula::Escolhas{{"N", "N"}, {"S", "S"}};
+                                              },
+                                              [this] { return qryEstados.FieldByName("ST").Value(); },
+                                              [this](const QVariant& v) { escolheNaLinha("ST", v); }));
+    for (const auto& [descricao, chave] : kNcmGrupoColunas) {
+        const QString campo = chave;
+        db::Query* lista = campo == "CH_GRUPOTRIBICMS_DEVOLUCAO" ? &qryGruposD : &qryGruposE;
+        GridEstados->setItemDelegateForColumn(
+            coluna(descricao), new EscolhaCelula(
+                                   GridEstados, [lista] { return grupos(*lista); },
+                                   [this, campo] {
+                                       const db::Field& f = qryEstados.FieldByName(campo);
+                                       return f.IsNull() || f.AsInteger() <= 0 ? QVariant()
+                                                                               : QVariant(f.AsInteger());
+                                   },
+                                   [this, campo](const QVariant& v) { escolheNaLinha(campo, v); }));
+    }
     qryEstados.BeforePost = [this](db::Query&) { qryEstadosBeforePost(); };
     qryEstados.AfterPost = [this](db::Query&) {
         if (!copiandoPadrao_) ibtTabela.CommitRetaining();
     };
 
     connect(btPadrao, &QPushButton::clicked, this, [this] { runGuarded([this] { btPadraoClick(); }); });
-    connect(&qryEstados, &db::Query::currentChanged, this,
-            [this] { runGuarded([this] { mostraGrupos(); }); });
-    connect(&qryEstados, &db::Query::rowsReset, this, [this] { runGuarded([this] { mostraGrupos(); }); });
-    const std::pair<QComboBox*, const char*> boxes[] = {{cbDistribuidor, kNcmGrupoCampos[0]},
-                                                        {cbConsumidorFinal, kNcmGrupoCampos[1]},
-                                                        {cbDevolucao, kNcmGrupoCampos[2]}};
-    for (auto [box, campo] : boxes) {
-        const QString nome = campo;
-        connect(box, &QComboBox::activated, this,
-                [this, box, nome] { runGuarded([this, box, nome] { escolheGrupo(box, nome); }); });
-    }
     connect(&qryTabela, &db::Query::rowsReset, this, [this] { runGuarded([this] { codigoMostrado(); }); });
     connect(&qryTabela, &db::Query::currentChanged, this,
             [this] { runGuarded([this] { codigoMostrado(); }); });
     connect(&qryTabela, &db::Query::fieldChanged, this, [this] { runGuarded([this] { codigoMostrado(); }); });
 }
 
-void TFCadClassif_Fiscal::fillGroups(QComboBox* box, db::Query& list) {
-    box->clear();
-    box->addItem(QString(), 0);
-    for (list.First(); !list.Eof(); list.Next())
-        box->addItem(list.FieldByName("DESCRICAO_CST").AsString(), list.FieldByName("CODIGO").AsInteger());
+QList<std::pair<QString, QVariant>> TFCadClassif_Fiscal::grupos(db::Query& lista) {
+    QList<std::pair<QString, QVariant>> out{{QString(), QVariant()}};
+    if (!lista.Active()) return out;
+    for (lista.First(); !lista.Eof(); lista.Next())
+        out.append({lista.FieldByName("DESCRICAO_CST").AsString(), lista.FieldByName("CODIGO").AsInteger()});
+    return out;
 }
 
 void TFCadClassif_Fiscal::FormShow() {
     runGuarded([this] {
         for (db::Query* q : {&qryCapitulo, &qryGruposE, &qryGruposD})
             if (!q->Active()) q->Open();
-        fillGroups(cbDistribuidor, qryGruposE);
-        fillGroups(cbConsumidorFinal, qryGruposE);
-        fillGroups(cbDevolucao, qryGruposD);
     });
     TFCadModelo::FormShow();
     runGuarded([this] {
@@ -205,7 +253,6 @@ void TFCadClassif_Fiscal::leEstados() {
     const QVariant codigo = codigoMostrado_;
     qryEstados.ParamByName("cod").setValue(codigo.isValid() && !codigo.isNull() ? codigo : QVariant(0));
     qryEstados.Open();
-    mostraGrupos();
 }
 
 // The code is checked when the user leaves it with a changed text (told once per text), as again
@@ -261,27 +308,19 @@ void TFCadClassif_Fiscal::qryEstadosBeforePost() {
     }
 }
 
-void TFCadClassif_Fiscal::mostraGrupos() {
-    const bool linha = qryEstados.Active() && !qryEstados.IsEmpty();
-    const std::pair<QComboBox*, const char*> boxes[] = {{cbDistribuidor, kNcmGrupoCampos[0]},
-                                                        {cbConsumidorFinal, kNcmGrupoCampos[1]},
-                                                        {cbDevolucao, kNcmGrupoCampos[2]}};
-    for (auto [box, campo] : boxes) {
-        box->setEnabled(linha);
-        const int chave = linha ? qryEstados.FieldByName(campo).AsInteger() : 0;
-        const int at = box->findData(chave);
-        box->setCurrentIndex(at < 0 ? 0 : at);
-    }
-}
-
-// A group chosen for the current state row is saved with it at once.
-void TFCadClassif_Fiscal::escolheGrupo(QComboBox* box, const QString& campo) {
+// A value picked in a cell of the current state row is saved with it at once; the row shows the
+// descriptions read again.
+void TFCadClassif_Fiscal::escolheNaLinha(const QString& campo, const QVariant& valor) {
     if (!qryEstados.Active() || qryEstados.IsEmpty()) return;
-    const int chave = box->currentData().toInt();
     const QString estado = qryEstados.FieldByName("ESTADO").AsString();
-    qryEstados.Edit();
-    qryEstados.FieldByName(campo).setValue(chave > 0 ? QVariant(chave) : QVariant());
-    qryEstados.Post();
+    if (qryEstados.State() == db::DataSetState::Browse) qryEstados.Edit();
+    qryEstados.FieldByName(campo).setValue(valor);
+    try {
+        qryEstados.Post();
+    } catch (...) {
+        if (qryEstados.State() != db::DataSetState::Browse) qryEstados.Cancel();
+        throw;
+    }
     leEstados();
     qryEstados.Locate("ESTADO", estado);
 }
@@ -292,9 +331,9 @@ ncm::LinhaEstado TFCadClassif_Fiscal::linhaAtual() {
     l.st = qryEstados.FieldByName("ST").AsString();
     l.aliquota = qryEstados.FieldByName("ALIQUOTA_ICMS_INTERNO_DESTINO").AsMoney();
     l.iva = qryEstados.FieldByName("IVA_N19").AsMoney();
-    l.grupoDistribuidor = qryEstados.FieldByName(kNcmGrupoCampos[0]).AsInteger();
-    l.grupoConsumidorFinal = qryEstados.FieldByName(kNcmGrupoCampos[1]).AsInteger();
-    l.grupoDevolucao = qryEstados.FieldByName(kNcmGrupoCampos[2]).AsInteger();
+    l.grupoDistribuidor = qryEstados.FieldByName(kNcmGrupoColunas[0].second).AsInteger();
+    l.grupoConsumidorFinal = qryEstados.FieldByName(kNcmGrupoColunas[1].second).AsInteger();
+    l.grupoDevolucao = qryEstados.FieldByName(kNcmGrupoColunas[2].second).AsInteger();
     return l;
 }
 
@@ -317,9 +356,9 @@ void TFCadClassif_Fiscal::btPadraoClick() {
             qryEstados.FieldByName("ST").setValue(l.st);
             qryEstados.FieldByName("ALIQUOTA_ICMS_INTERNO_DESTINO").setAsMoney(l.aliquota);
             qryEstados.FieldByName("IVA_N19").setAsMoney(l.iva);
-            qryEstados.FieldByName(kNcmGrupoCampos[0]).setValue(grupo(l.grupoDistribuidor));
-            qryEstados.FieldByName(kNcmGrupoCampos[1]).setValue(grupo(l.grupoConsumidorFinal));
-            qryEstados.FieldByName(kNcmGrupoCampos[2]).setValue(grupo(l.grupoDevolucao));
+            qryEstados.FieldByName(kNcmGrupoColunas[0].second).setValue(grupo(l.grupoDistribuidor));
+            qryEstados.FieldByName(kNcmGrupoColunas[1].second).setValue(grupo(l.grupoConsumidorFinal));
+            qryEstados.FieldByName(kNcmGrupoColunas[2].second).setValue(grupo(l.grupoDevolucao));
             qryEstados.Post();
         }
         copiandoPadrao_ = false;

@@ -6,7 +6,6 @@
 #include "UpdateSql.h"
 
 class GradeDigitavel;
-class QComboBox;
 class QPushButton;
 class QLabel;
 
@@ -25,11 +24,8 @@ public:
     QWidget* pnEstados;
     QLabel* lbObs;
     QPushButton* btPadrao; // "Inserir Padrão do primeiro item"
+    // The state rows, typed and picked in their cells ("S.T.?" and the groups from lists).
     GradeDigitavel* GridEstados;
-    // The current state row's groups, chosen by description.
-    QComboBox* cbDistribuidor;
-    QComboBox* cbConsumidorFinal;
-    QComboBox* cbDevolucao;
 
     db::Query qryCapitulo;
     db::Query qryGruposE; // groups of kind "E"
@@ -51,9 +47,9 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void leEstados();
     void codigoMostrado();
-    void mostraGrupos();
-    void escolheGrupo(QComboBox* box, const QString& campo);
-    void fillGroups(QComboBox* box, db::Query& list);
+    void escolheNaLinha(const QString& campo, const QVariant& valor);
+    // A list of groups as the cells offer it: no group first, then each description with its key.
+    static QList<std::pair<QString, QVariant>> grupos(db::Query& lista);
     void qryEstadosBeforePost();
     ncm::LinhaEstado linhaAtual();
     QVariant codigoMostrado_;

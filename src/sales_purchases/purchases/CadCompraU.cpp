@@ -45,7 +45,9 @@ const QString kSelect =
     "C.VRETCSLL, C.VBCIRRF, C.VIRRF, C.VBCRETPREV, C.VRETPREV, C.VALOR_IPI, C.BASE_ICMS_ST, "
     "C.VALOR_ICMS_ST, C.VL_PIS, C.VL_COFINS, C.INC_PIS_COFINS_TOTAL, C.VLSEM_DESC, C.VL_DESC_FINAL, "
     "C.PERC_DESC_FINAL, C.VLCOM_DESC_PROD, C.VALOR_FRETE, C.VALOR_SEGURO, C.VALOR_OUTRAS_DESP, "
-    "C.VLTOTAL_PROD, C.BASE_ICMS, C.VALOR_ICMS, C.TOTAL_NF, U.NOME AS LOGIN\n"
+    "C.VLTOTAL_PROD, C.BASE_ICMS, C.VALOR_ICMS, C.TOTAL_NF, U.NOME AS LOGIN,\n"
+    // the lines' import tax, which the total holds
+    "(select coalesce(sum(I.P04_VII), 0) from TBL_ITENS_COMPRA I where I.CHCOMPRA = C.CODIGO) as VL_II\n"
     "from TBL_COMPRA C\n"
     "left outer join TBL_USUARIO U on U.CODIGO = C.CHUSUARIO\n"
     "Where C.Codigo = :cod";
@@ -57,7 +59,7 @@ const QString kPesquisaFornecedor = "Select F.CODIGO AS Codigo, F.Nome AS Nome\r
 // Kept by the database from the lines: read, never written.
 const char* const kTotais[] = {"VLSEM_DESC",  "VL_DESC_FINAL", "PERC_DESC_FINAL",   "VLCOM_DESC_PROD",
                                "VALOR_FRETE", "VALOR_SEGURO",  "VALOR_OUTRAS_DESP", "VLTOTAL_PROD",
-                               "BASE_ICMS",   "VALOR_ICMS",    "TOTAL_NF"};
+                               "BASE_ICMS",   "VALOR_ICMS",    "TOTAL_NF",          "VL_II"};
 
 QToolButton* lineButton(const QString& text, const QString& name, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -108,8 +110,13 @@ TFCadCompra::~TFCadCompra() = default;
 
 void TFCadCompra::buildHeader(QWidget* p) {
     FieldGrid g(p, &qryTabela);
-    rgTipo = g.add("", new ui::DbRadioGroup(" Tipo de Entrada ", {"Inventário", "Consumo", "Estoque Inicial"},
-                                            {"I", "C", "E"}, 3));
+    // Its title as the row's label and its choices on one frameless line: a titled box would make this row
+    // twice as tall and leave the products grid too little room.
+    rgTipo =
+        g.add("Tipo de Entrada", new ui::DbRadioGroup(QString(), {"Inventário", "Consumo", "Estoque Inicial"},
+                                                      {"I", "C", "E"}, 3));
+    rgTipo->setFlat(true);
+    rgTipo->layout()->setContentsMargins(0, 0, 0, 0);
     rgTipo->setObjectName("TIPO");
     rgTipo->bind(&qryTabela, "TIPO");
     edCodigo = g.beside("Código", "CODIGO");
@@ -196,11 +203,13 @@ void TFCadCompra::buildLowerTabs(QWidget* p) {
 QWidget* TFCadCompra::buildTotals(QWidget* p) {
     auto* w = new QWidget(p);
     auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
     auto group = [&](const QString& title, const QList<std::pair<QString, QString>>& terms,
                      const QStringList& signs, const QStringList& typed) {
         auto* box = new QGroupBox(title, w);
         col->addWidget(box);
         auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(6, 2, 6, 4);
         int c = 0;
         for (int i = 0; i < terms.size(); ++i) {
             if (i > 0 && i - 1 < signs.size()) grid->addWidget(new QLabel(signs[i - 1], box), 1, c++);
@@ -223,22 +232,22 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
            {"Vl. Total S/Tributos", "VLTOTAL_PROD"}},
           {"-", "=", "+", "+", "+", "="}, {});
     const QStringList typed{"VL_PIS", "VL_COFINS", "VALOR_IPI", "BASE_ICMS_ST", "VALOR_ICMS_ST"};
-    QGroupBox* comTributos = group("Total C/ Tributos",
-                                   {{"Base ICMS", "BASE_ICMS"},
-                                    {"Valor ICMS", "VALOR_ICMS"},
-                                    {"Vl. PIS", "VL_PIS"},
-                                    {"Vl. COFINS", "VL_COFINS"},
-                                    {"Valor IPI", "VALOR_IPI"},
-                                    {"Base ICMS ST", "BASE_ICMS_ST"},
-                                    {"Valor ICMS ST", "VALOR_ICMS_ST"},
-                                    {"Vl. Total C/Tributos", "TOTAL_NF"}},
-                                   {}, typed);
-    auto* inc = new ui::DbCheckBox(comTributos);
+    group("Total C/ Tributos",
+          {{"Base ICMS", "BASE_ICMS"},
+           {"Valor ICMS", "VALOR_ICMS"},
+           {"Vl. PIS", "VL_PIS"},
+           {"Vl. COFINS", "VL_COFINS"},
+           {"Valor IPI", "VALOR_IPI"},
+           {"Base ICMS ST", "BASE_ICMS_ST"},
+           {"Valor ICMS ST", "VALOR_ICMS_ST"},
+           {"Vl. Imp. Importação", "VL_II"},
+           {"Vl. Total C/Tributos", "TOTAL_NF"}},
+          {}, typed);
+    auto* inc = new ui::DbCheckBox(w);
     inc->setObjectName("INC_PIS_COFINS_TOTAL");
     inc->setText("Inc PIS/COFINS Total");
     inc->setToolTip("Inclui PIS, COFINS no total da NF");
     inc->bind(&qryTabela, "INC_PIS_COFINS_TOTAL");
-    static_cast<QGridLayout*>(comTributos->layout())->addWidget(inc, 2, 0, 1, 4);
 
     // The header amounts are the lines' shares: typed here, spread over the lines.
     auto* rateio = new QHBoxLayout;
@@ -275,6 +284,9 @@ QWidget* TFCadCompra::buildTotals(QWidget* p) {
         Liga_Rateio(bt, w->findChild<QWidget*>(b.r.coluna), "TFCadDescCompra", b.r);
     }
     rateio->addStretch();
+    // On the buttons' line, below the taxed total it changes: a line of its own would push the products
+    // grid under the editor's fold.
+    rateio->addWidget(inc);
     col->addLayout(rateio);
     return w;
 }

@@ -6,6 +6,7 @@
 #include "PeriodBox.h"
 #include "RadioChoice.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -34,7 +35,9 @@ RankingDialog::RankingDialog(const RankingSpec& s)
     QStringList itens;
     for (const auto& c : spec.criterios)
         itens << QString::fromUtf8(c.item);
+    // One criterion under another: the longest ones side by side would not fit the screen.
     RadioGroup_tipo_ordena = new RadioChoice(QString::fromUtf8(spec.tituloCriterios), itens, Panel1);
+    static_cast<QBoxLayout*>(RadioGroup_tipo_ordena->layout())->setDirection(QBoxLayout::TopToBottom);
     RadioGroup_tipo_ordena->setObjectName("RadioGroup_tipo_ordena");
     grid->addWidget(RadioGroup_tipo_ordena, 2, 0);
 

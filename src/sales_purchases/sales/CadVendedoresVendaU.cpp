@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
+#include "GridRowPost.h"
 #include "InlineRowsGrid.h"
 #include "ModuloU.h"
 
@@ -69,6 +70,8 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
                                   {"VL_TOTAL", "Vl. Total Venda", 12},
                                   {"VL_COMISSAO", "Vl. Comissão", 12}});
     GRIDFUNCIONARIOS->setAmountColumns({"PERC_COMISSAO"});
+    // A row left for another is stored as "Salvar" stores it.
+    ui::setRowPost(GRIDFUNCIONARIOS, [this] { return gravaLinha(); });
     body->addWidget(GRIDFUNCIONARIOS, 1);
 
     auto* row = new QWidget(Panel2);
@@ -100,14 +103,20 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
         CloseForm();
     });
 
+    // Moving to another row stores the row being typed as "Salvar" does.
+    const auto moveTo = [this](void (db::Query::*move)()) -> std::function<void()> {
+        return [this, move] {
+            if (gravaLinha()) (rows().*move)();
+        };
+    };
     const struct {
         QPushButton* b;
         std::function<void()> action;
     } actions[] = {
-        {spPrimeiro, [this] { rows().First(); }},
-        {spAnterior, [this] { rows().Prior(); }},
-        {spProximo, [this] { rows().Next(); }},
-        {spUltimo, [this] { rows().Last(); }},
+        {spPrimeiro, moveTo(&db::Query::First)},
+        {spAnterior, moveTo(&db::Query::Prior)},
+        {spProximo, moveTo(&db::Query::Next)},
+        {spUltimo, moveTo(&db::Query::Last)},
         {spIncluirVend,
          [this] {
              if (editing()) return;
@@ -120,10 +129,7 @@ TFCadVendedoresVenda::TFCadVendedoresVenda(TFCadVenda* venda) : TFCadSubModelo(n
              rows().Edit();
              GRIDFUNCIONARIOS->setFocus();
          }},
-        {spSalvarVend,
-         [this] {
-             if (editing()) guardaPaga([this] { rows().Post(); });
-         }},
+        {spSalvarVend, [this] { gravaLinha(); }},
         {spCancelarVend,
          [this] {
              if (editing()) rows().Cancel();
@@ -175,16 +181,22 @@ bool TFCadVendedoresVenda::recusaPaga() {
     return paga;
 }
 
-void TFCadVendedoresVenda::guardaPaga(const std::function<void()>& grava) {
+bool TFCadVendedoresVenda::guardaPaga(const std::function<void()>& grava) {
     try {
         grava();
+        return true;
     } catch (const db::DbError& e) {
         if (!comissaoPagaRecusada(e)) throw;
         // the row was paid meanwhile: nothing of it changes
         if (editing()) rows().Cancel();
         venda_->reopenVendedores(rows().FieldByName("CODIGO").Value());
         Mensagem(kComissaoPaga, MessageKind::Alerta);
+        return false;
     }
+}
+
+bool TFCadVendedoresVenda::gravaLinha() {
+    return !editing() || guardaPaga([this] { rows().Post(); });
 }
 
 void TFCadVendedoresVenda::showTotal() {

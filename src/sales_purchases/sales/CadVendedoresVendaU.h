@@ -51,8 +51,11 @@ private:
     void showTotal();
     // The current row is paid, as read or as stored now: told, and true.
     bool recusaPaga();
-    // Runs a post or a deletion of the rows; the database's refusal of a paid row is told plainly.
-    void guardaPaga(const std::function<void()>& grava);
+    // Runs a post or a deletion of the rows; the database's refusal of a paid row is told plainly, the row
+    // put back as stored, and false returned.
+    bool guardaPaga(const std::function<void()>& grava);
+    // Posts the row being typed, under the paid-row guard; false when it was refused.
+    bool gravaLinha();
     // Runs a button's action only for a sale with a key.
     void act(const std::function<void()>& action);
 

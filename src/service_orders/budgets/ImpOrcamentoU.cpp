@@ -2,10 +2,13 @@
 
 #include "DataField.h"
 #include "Label.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "RegionalDateFormat.h"
 #include "ReportGroup.h"
 #include "SubDetail.h"
+
+#include <QFontMetricsF>
 
 using namespace report;
 
@@ -52,6 +55,37 @@ constexpr qreal kRowImpOrcamento = 4.5;
 
 QVariant umGrupoImpOrcamento(const ReportRecord&) {
     return 1;
+}
+
+const QString kLinhaVendedor = QStringLiteral("Vendedor: _______________________________________");
+const QString kLinhaNome = QStringLiteral("Ass:_________________________________________   Nome: "
+                                          "________________________________________");
+// Smallest size a name takes to stay on its line; a longer one goes over two lines above it.
+constexpr qreal kMenorPontoAssinatura = 6;
+
+qreal larguraMm(const QString& texto, const QFont& fonte) {
+    const QFontMetricsF metrics(units::drawingFont(fonte), units::drawingDevice());
+    return metrics.horizontalAdvance(texto) / units::kPerMm;
+}
+
+// A name centred on the underline of a signature line, its last line 1 mm above the line's text: the
+// name's box spans the underline after `antes`; a name wider than the line prints smaller, and one too
+// long even so over two lines.
+void naLinha(QueryDataField& nome, const Label& linha, const QString& antes, const QString& texto) {
+    const QRectF base = linha.geometry();
+    const qreal inicio = base.left() + larguraMm(antes, linha.font());
+    const qreal largura = larguraMm(linha.caption(), linha.font()) - larguraMm(antes, linha.font());
+    QFont fonte = linha.font();
+    while (fonte.pointSizeF() > kMenorPontoAssinatura && larguraMm(texto, fonte) > largura)
+        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+    const bool quebra = larguraMm(texto, fonte) > largura;
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | (quebra ? Qt::TextWordWrap : 0);
+    const qreal umaLinha = units::heightOf(units::layOutLines(QStringLiteral("X"), fonte, largura, flags));
+    const qreal altura = units::heightOf(units::layOutLines(texto, fonte, largura, flags));
+    nome.setFont(fonte);
+    nome.setWordWrap(quebra);
+    nome.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nome.setGeometry(QRectF(inicio, base.top() - 1 - (altura - umaLinha), largura, altura));
 }
 
 struct Value {
@@ -157,24 +191,23 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
 
     qrAssinatura = &Qr.addBand(BandKind::Summary, 9 * kRowImpOrcamento + 2);
     const QFont linha = font(9);
-    const auto texto = [&](int row, const QString& text) {
-        qrAssinatura->add<Label>(QRectF(0, 2 + row * kRowImpOrcamento, 190, 5), text).setFont(linha);
+    const auto texto = [&](int row, const QString& text) -> Label& {
+        Label& l = qrAssinatura->add<Label>(QRectF(0, 2 + row * kRowImpOrcamento, 190, 5), text);
+        l.setFont(linha);
+        return l;
     };
-    texto(0, QStringLiteral("Vendedor: _______________________________________"));
+    Label& linhaVendedor = texto(0, kLinhaVendedor);
     texto(2, QStringLiteral("Autorizo a execução deste orçamento."));
-    texto(5, QStringLiteral("Ass:_________________________________________   Nome: "
-                            "________________________________________"));
+    Label& linhaNome = texto(5, kLinhaNome);
     texto(8, QStringLiteral("CPF: ________________________________________"));
-    auto& vendedor =
-        qrAssinatura->add<QueryDataField>(QRectF(18, 1, 72, 5), &qryOS, QStringLiteral("VENDEDOR"));
+    auto& vendedor = qrAssinatura->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("VENDEDOR"));
     vendedor.setName("qrVendedor");
-    vendedor.setFont(linha);
-    vendedor.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto& cliente = qrAssinatura->add<QueryDataField>(QRectF(104, 1 + 5 * kRowImpOrcamento, 86, 5), &qryOS,
-                                                      QStringLiteral("NOME"));
+    auto& cliente = qrAssinatura->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("NOME"));
     cliente.setName("qrNomeAssinatura");
-    cliente.setFont(linha);
-    cliente.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    qrAssinatura->setBeforePrint([this, &vendedor, &cliente, &linhaVendedor, &linhaNome](Band&, bool&) {
+        naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
+        naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+    });
 }
 
 void TFImpOrcamento::QrBeforePrint() {

@@ -33,6 +33,8 @@ const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL), 0) as SOMA,\n"
                            "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS\n"
                            "from TBL_MOVIMENTO\n"
                            "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
+// The panel of a document without a movement: grey text on the light face colour.
+const QString kSemMovimentoCores = "QLabel { background: palette(light); color: gray; }";
 
 bool editando(const db::Query& q) {
     return q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert;
@@ -78,6 +80,11 @@ MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig c
     if (tab && tab->layout()) tab->layout()->addWidget(grdParcelas);
     if (tab) tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
     sbApagaParc_->setEnabled(false);
+    // Until a document is shown the panel keeps its caption, in the colours of a document without one.
+    if (pnMovimento_) {
+        pnMovimento_->setAutoFillBackground(true);
+        pnMovimento_->setStyleSheet(kSemMovimentoCores);
+    }
     connect(sbMovimento_, &QPushButton::clicked, this,
             [this] { TForm::runGuarded([this] { Gera_Movimento_Origem(); }); });
     connect(sbApagaParc_, &QPushButton::clicked, this,
@@ -149,7 +156,7 @@ void MovementHandOff::dbeChMovChange(int grupo) {
         pnMovimento_->setStyleSheet("QLabel { background: teal; color: palette(window); }");
     } else {
         pnMovimento_->setText("Movimentação Financeira não Gerada");
-        pnMovimento_->setStyleSheet("QLabel { background: palette(light); color: gray; }");
+        pnMovimento_->setStyleSheet(kSemMovimentoCores);
     }
 }
 

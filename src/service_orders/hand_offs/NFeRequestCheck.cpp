@@ -21,10 +21,13 @@ const char* const kProdutoNFeRequestCheck =
 const char* const kIcms =
     "select CH_GRUPOTRIBICMS_CONSFINAL, CH_GRUPOTRIBICMS_ST from TBL_NF_NCM_ITENS_TRIBICMS "
     "where CH_CLASFISCAL_NCM = :NCM and ESTADO = :UF";
+// The group with its four situations, of which the output ones are read.
 const char* const kPisCofins = "select SP.CST as CST_PIS_SAIDA, SC.CST as CST_CONFINS_SAIDA\n"
                                "from TBL_NF_GRUPOTRIB_PISCOFINS G\n"
-                               "left join TBL_SITUACAO_TRIB SP on SP.CODIGO = G.CH_CST_PIS_SAIDA\n"
-                               "left join TBL_SITUACAO_TRIB SC on SC.CODIGO = G.CH_CST_COFINS_SAIDA\n"
+                               "inner join TBL_SITUACAO_TRIB SP on SP.CODIGO = G.CH_CST_PIS_SAIDA\n"
+                               "inner join TBL_SITUACAO_TRIB SPE on SPE.CODIGO = G.CH_CST_PIS_ENTRADA\n"
+                               "inner join TBL_SITUACAO_TRIB SC on SC.CODIGO = G.CH_CST_COFINS_SAIDA\n"
+                               "inner join TBL_SITUACAO_TRIB SCE on SCE.CODIGO = G.CH_CST_COFINS_ENTRADA\n"
                                "where G.CODIGO = :GRUPO";
 
 const QString kIncompleto = " - Incompletos para emissão da NFe (campo <";

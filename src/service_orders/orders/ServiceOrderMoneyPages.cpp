@@ -62,6 +62,20 @@ ServiceOrderMoneyPages::ServiceOrderMoneyPages(TFCadOS& editor, QWidget* p) : QO
     os_.pnNFe->setObjectName("pnNFe");
     os_.pnMovimento = g.add("", new QLabel("Movimentação Financeira não gerada", side), true);
     os_.pnMovimento->setObjectName("pnMovimento");
+    // The order's total beside its payment: below the parts' sums it would fall under the editor's fold.
+    auto* total = new QWidget(side);
+    total->setObjectName("pnTotalOS");
+    auto* totalGrid = new QGridLayout(total);
+    totalGrid->setContentsMargins(0, 0, 0, 0);
+    int linha = 0;
+    os_.Monta_Soma(
+        totalGrid, linha,
+        {{"Vl. Total Serv.", "VLTOTAL_SERV"}, {"Vl. Total Prod.", "VLTOTAL_PROD"}, {"Total O.S", "VLTOTAL"}},
+        "+");
+    g.add("", total);
+    os_.edVlTotal = total->findChild<ui::DbCurrencyEdit*>("VLTOTAL");
+    os_.edVlTotal->setStyleSheet(
+        "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
 
     os_.TabSheet2 = new QWidget;
     os_.PageControl2->addTab(os_.TabSheet2, "Parcelas da Movimentação");
@@ -116,8 +130,6 @@ QWidget* ServiceOrderMoneyPages::buildTotals(QWidget* p) {
     os_.sb_vloutras = spreadButton("Outras", "sb_vloutras", "Insere Vl. Outras Despesas");
     rateio->addStretch();
     grid->addLayout(rateio, row++, 0, 1, -1);
-    sum({{"Vl. Total Serv.", "VLTOTAL_SERV"}, {"Vl. Total Prod.", "VLTOTAL_PROD"}, {"Total O.S", "VLTOTAL"}},
-        "+");
     auto find = [w](const QString& name) { return w->findChild<ui::DbCurrencyEdit*>(name); };
     os_.edVlDescServ = find("VL_DESC_SERV");
     os_.edVlDescPeca = find("VL_DESC_PECA");
@@ -147,9 +159,6 @@ QWidget* ServiceOrderMoneyPages::buildTotals(QWidget* p) {
     };
     for (const auto& x : rateios)
         os_.Liga_Rateio(x.botao, x.campo, "TFCadDescos", x.r);
-    os_.edVlTotal = find("VLTOTAL");
-    os_.edVlTotal->setStyleSheet(
-        "QLineEdit { background: blue; color: white; font-size: 14pt; font-weight: bold; }");
     return w;
 }
 

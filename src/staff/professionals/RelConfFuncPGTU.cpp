@@ -40,6 +40,8 @@ TFRelConfFuncPGT::TFRelConfFuncPGT() {
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(e->fontMetrics().averageCharWidth() * 16);
         ui::guardAmountInput(e, db::AmountFormat{}, label);
+        // typing puts the row back into edit
+        connect(e, &QLineEdit::textEdited, this, [this] { emEdicao_ = true; });
         form->addRow(label, e);
         return e;
     };
@@ -74,19 +76,13 @@ void TFRelConfFuncPGT::FormShow() {
     q.Close();
     ibtPrincipal.Commit();
     mostra();
+    // The row opens in edit, stored or not.
+    emEdicao_ = true;
 }
 
 void TFRelConfFuncPGT::mostra() {
     for (int i = 0; i < 3; ++i)
         caixas()[i]->setText(texto(gravados_[i]));
-}
-
-bool TFRelConfFuncPGT::pendente() const {
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<db::Money> v = valor(caixas()[i]);
-        if (!v || *v != gravados_[i]) return true;
-    }
-    return false;
 }
 
 bool TFRelConfFuncPGT::grava() {
@@ -111,6 +107,7 @@ bool TFRelConfFuncPGT::grava() {
     });
     gravados_ = novos;
     mostra();
+    emEdicao_ = false;
     return true;
 }
 
@@ -119,10 +116,11 @@ void TFRelConfFuncPGT::spOkClick() {
 }
 
 void TFRelConfFuncPGT::spCancelaClick() {
-    if (pendente() && Confirma("Deseja Salvar a Configuração?") == Answer::Sim && !grava()) return;
+    if (emEdicao_ && Confirma("Deseja Salvar a Configuração?") == Answer::Sim && !grava()) return;
     CloseForm();
 }
 
 void TFRelConfFuncPGT::spCancelarClick() {
     mostra();
+    emEdicao_ = false;
 }

@@ -9,8 +9,9 @@ class QLineEdit;
 class QPushButton;
 
 // The pay settings: the base salary and the meal and transport voucher units that the pay record's
-// automatic calculation copies, one row with key 1. "OK" saves and stays, "Fechar" asks to save pending
-// changes and closes, "Cancelar" puts the stored values back.
+// automatic calculation copies, one row with key 1. The row opens in edit; "OK" saves and stays,
+// "Cancelar" puts the stored values back, and both end the edit that typing starts again; "Fechar" asks
+// to save while the row is in edit, then closes.
 class TFRelConfFuncPGT : public TFRelModelo {
     Q_OBJECT
 public:
@@ -25,8 +26,6 @@ public:
     void spOkClick() override;
     void spCancelaClick() override;
     void spCancelarClick();
-    // Values typed and not yet saved.
-    bool pendente() const;
 
 protected:
     void FormShow() override;
@@ -38,4 +37,5 @@ private:
     std::array<QLineEdit*, 3> caixas() const { return {edSalMin, edUnitRefeicao, edUnitTransporte}; }
 
     std::array<db::Money, 3> gravados_{};
+    bool emEdicao_ = false; // since the opening, or typed into since the last "OK" or "Cancelar"
 };

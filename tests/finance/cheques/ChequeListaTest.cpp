@@ -275,6 +275,8 @@ TEST_F(ChequeListaTest, TheListingPrintsEachTitleWithItsOriginAndTheTotalsPerSta
     EXPECT_EQ(s.mid(deposito + 4, 3), (QStringList{"C", "AB", "90,00"}))
         << "no state: its situation, no total";
     EXPECT_EQ(s.mid(int(s.indexOf("NOVO-D")) + 4, 2), (QStringList{"D", "PD"}));
+    EXPECT_EQ(s.mid(int(s.indexOf("BAIX-2")) + 4, 3), (QStringList{"D", "OK", "0,25"}))
+        << "a value under one real keeps its zero";
     EXPECT_LT(s.indexOf("ANT-PD"), s.indexOf("BAIX-2")) << "ordered by number";
 
     escolhe(f->rgNumero, 1);

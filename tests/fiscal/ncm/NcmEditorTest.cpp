@@ -5,6 +5,7 @@
 #include "DbLookupCombo.h"
 #include "GeralU.h"
 #include "GradeDigitavel.h"
+#include "InlineRowsInput.h"
 #include "LookupFieldU.h"
 #include "LtClassif_FiscalU.h"
 #include "ModalScript.h"
@@ -64,11 +65,19 @@ protected:
                 .arg(descricao, tipo, cst, cfop));
         return chave;
     }
-    static void ncmEscolhe(QComboBox* box, int chave) {
+    // The drop-down of a cell of the current state row, opened as a user opens it (F2 on the cell).
+    static QComboBox* ncmCelula(TFCadClassif_Fiscal* f, const QString& campo) {
+        return qobject_cast<QComboBox*>(inline_rows::openCell(f->GridEstados, campo));
+    }
+    // Picks the entry of `chave` in that drop-down.
+    static void ncmEscolhe(TFCadClassif_Fiscal* f, const QString& campo, const QVariant& chave) {
+        QComboBox* box = ncmCelula(f, campo);
+        ASSERT_NE(box, nullptr) << campo.toStdString();
         const int at = box->findData(chave);
         ASSERT_GE(at, 0);
         box->setCurrentIndex(at);
         emit box->activated(at);
+        QApplication::processEvents();
     }
 };
 
@@ -142,23 +151,36 @@ TEST_F(NcmEditorTest, TypedRatesAreStoredRoundedAndTheFirstRowIsCopiedWithItsGro
     auto* f = ncmNovo("87089990");
     input::ctrl(f, Qt::Key_S);
     const QString chave = f->Chave_Salva.toString();
-    // The return box offers only the return groups, each as "CST:" origin and CST, " Desc:" description.
-    EXPECT_EQ(f->cbDevolucao->count(), 2);
-    EXPECT_EQ(f->cbDevolucao->itemText(1), "CST:000 Desc:DEVOLUCAO");
-    EXPECT_EQ(f->cbConsumidorFinal->count(), 3);
+    // The return cell offers only the return groups, each as "CST:" origin and CST, " Desc:" description.
+    const struct {
+        const char* celula;
+        QStringList itens;
+    } listas[] = {{"DESC_DEVOLUCAO", {"", "CST:000 Desc:DEVOLUCAO"}},
+                  {"DESC_CONSFINAL", {"", "CST:000 Desc:CONSUMIDOR", "CST:000 Desc:REVENDA"}},
+                  {"DESC_DISTRIBUIDOR", {"", "CST:000 Desc:CONSUMIDOR", "CST:000 Desc:REVENDA"}},
+                  {"ST", {"N", "S"}}};
+    for (const auto& l : listas) {
+        QComboBox* box = ncmCelula(f, l.celula);
+        ASSERT_NE(box, nullptr) << l.celula;
+        QStringList itens;
+        for (int i = 0; i < box->count(); ++i)
+            itens << box->itemText(i);
+        EXPECT_EQ(itens, l.itens) << l.celula;
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
 
     // SP keeps its own reseller and return groups; AC, the first row, has only a final-consumer group.
     ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "SP"));
-    ncmEscolhe(f->cbDistribuidor, revenda);
-    ncmEscolhe(f->cbDevolucao, devolucao);
+    ncmEscolhe(f, "DESC_DISTRIBUIDOR", revenda);
+    ncmEscolhe(f, "DESC_DEVOLUCAO", devolucao);
+    EXPECT_EQ(f->qryEstados.FieldByName("ESTADO").AsString(), "SP");
+    EXPECT_EQ(f->qryEstados.FieldByName("DESC_DISTRIBUIDOR").AsString(), "CST:000 Desc:REVENDA");
     ASSERT_TRUE(f->qryEstados.Locate("ESTADO", "AC"));
-    ncmEscolhe(f->cbConsumidorFinal, consumidor);
+    ncmEscolhe(f, "DESC_CONSFINAL", consumidor);
     EXPECT_EQ(f->qryEstados.FieldByName("DESC_CONSFINAL").AsString(), "CST:000 Desc:CONSUMIDOR");
-    f->GridEstados->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(f->GridEstados->writeText("IVA_N19", "40,125"));
-    ASSERT_TRUE(f->GridEstados->writeText("ALIQUOTA_ICMS_INTERNO_DESTINO", "18,004"));
-    ASSERT_TRUE(f->GridEstados->writeText("ST", "s"));
-    f->qryEstados.Post();
+    inline_rows::typeCell(f->GridEstados, "IVA_N19", "40,125");
+    inline_rows::typeCell(f->GridEstados, "ALIQUOTA_ICMS_INTERNO_DESTINO", "18,004");
+    ncmEscolhe(f, "ST", "S");
     EXPECT_EQ(rows("select ST, cast(IVA_N19 as varchar(20)), cast(ALIQUOTA_ICMS_INTERNO_DESTINO as "
                    "varchar(20)) from TBL_NF_NCM_ITENS_TRIBICMS where "
                    "ESTADO = 'AC' and CH_CLASFISCAL_NCM = " +

@@ -259,13 +259,25 @@ TEST_F(NotaImpEditorTest, PrintedSheetLocksTheMainPage) {
     EXPECT_TRUE(f->pnTotais->isEnabled());
 }
 
-// "Remover Hora de Saída" empties the time of a saved note.
-TEST_F(NotaImpEditorTest, RemovingTheDepartureTime) {
-    nota(1, "P", ", HORA_SAIDA", ", '14:30:00'");
+// "Hr. Saída": an hour typed into its mask is stored as that time and shown back as typed; "Remover Hora
+// de Saída" empties it.
+TEST_F(NotaImpEditorTest, TheDepartureTimeIsTypedStoredShownBackAndRemoved) {
+    nota(1, "P");
     auto* f = abre(1);
-    EXPECT_FALSE(f->edHoraSaida->text().trimmed().isEmpty());
+    EXPECT_EQ(f->edHoraSaida->displayText(), "__:__");
+    QTest::mouseClick(f->edHoraSaida, Qt::LeftButton);
+    QTest::keyClick(f->edHoraSaida, Qt::Key_Home);
+    QTest::keyClicks(f->edHoraSaida, "1430");
+    EXPECT_EQ(f->edHoraSaida->displayText(), "14:30");
+    input::ctrl(f, Qt::Key_S);
+    EXPECT_EQ(rows("SELECT HORA_SAIDA FROM TBL_NF WHERE CODIGO = 1"), QStringList{"14:30:00"});
+    f->close();
+
+    f = abre(1);
+    EXPECT_EQ(f->edHoraSaida->displayText(), "14:30");
     QTest::mouseClick(f->spRemoveHora, Qt::LeftButton);
-    f->spSalvar->click();
+    EXPECT_EQ(f->edHoraSaida->displayText(), "__:__");
+    input::ctrl(f, Qt::Key_S);
     EXPECT_EQ(rows("SELECT HORA_SAIDA FROM TBL_NF WHERE CODIGO = 1"), QStringList{""});
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "FieldLink.h"
+#include "GridRowPost.h"
 #include "Query.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@
 namespace ui {
 
 namespace {
+
+QHash<const DbGrid*, std::function<bool()>>& rowPosts() {
+    static QHash<const DbGrid*, std::function<bool()>> posts;
+    return posts;
+}
+
 // The grid's drawn and pick-list columns; every other cell as usual.
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -184,6 +191,13 @@ void DbGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex& pre
     if (following_ || model_->isChangingRows() || !current.isValid() || current.row() == previous.row())
         return;
     try {
+        db::Query* q = query();
+        const bool editing = q && q->Active() && q->State() != db::DataSetState::Browse;
+        const auto post = rowPosts().constFind(this);
+        if (editing && post != rowPosts().constEnd() && !(*post)()) {
+            followQuery(model_->currentRow());
+            return;
+        }
         model_->moveToRow(current.row());
     } catch (const db::EAbort&) {
         // the query's handler has said why
@@ -208,6 +222,12 @@ void DbGrid::keyboardSearch(const QString&) {}
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) emit rowDoubleClicked();
+}
+
+void setRowPost(DbGrid* grid, std::function<bool()> post) {
+    if (!rowPosts().contains(grid))
+        QObject::connect(grid, &QObject::destroyed, [grid] { rowPosts().remove(grid); });
+    rowPosts().insert(grid, std::move(post));
 }
 
 } // namespace ui

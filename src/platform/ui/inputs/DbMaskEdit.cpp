@@ -7,55 +7,61 @@ namespace ui {
 
 namespace {
 
-bool isMaskPosition(QChar c) {
-    return QStringLiteral("09#LlAaCc").contains(c);
-}
-
-// The mask part in Qt's notation; literals Qt would read as mask characters are escaped.
-QString toQtMask(const QString& pattern, QChar blank) {
-    QString out;
-    for (QChar c : pattern) {
-        switch (c.unicode()) {
-        case '0':
-            out += '9';
-            break;
-        case '9':
-            out += '0';
-            break;
-        case '#':
-            out += '#';
-            break;
-        case 'L':
-            out += 'A';
-            break;
-        case 'l':
-            out += 'a';
-            break;
-        case 'A':
-            out += 'N';
-            break;
-        case 'a':
-            out += 'n';
-            break;
-        case 'C':
-            out += 'X';
-            break;
-        case 'c':
-            out += 'x';
-            break;
-        case '>':
-        case '<':
-            out += c;
-            break;
-        default:
-            if (QStringLiteral("90NnAaXxDdHhBb#!{}[];\\").contains(c)) out += '\\';
-            out += c;
-        }
+// A mask position of the program's notation in Qt's, or a null character for a literal.
+QChar qtPosition(QChar c) {
+    switch (c.unicode()) {
+    case '0':
+        return '9';
+    case '9':
+        return '0';
+    case '#':
+        return '#';
+    case 'L':
+        return 'A';
+    case 'l':
+        return 'a';
+    case 'A':
+        return 'N';
+    case 'a':
+        return 'n';
+    case 'C':
+        return 'X';
+    case 'c':
+        return 'x';
+    default:
+        return {};
     }
-    return out + ';' + blank;
 }
 
 } // namespace
+
+DbMaskEdit::Parsed DbMaskEdit::parse(const QString& pattern) {
+    Parsed p;
+    auto literal = [&p](QChar c) {
+        // literals Qt would read as mask characters are escaped
+        if (QStringLiteral("90NnAaXxDdHhBb#!{}[];\\<>").contains(c)) p.qtMask += '\\';
+        p.qtMask += c;
+        p.positions.append(c);
+    };
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == '!') continue; // how the blanks are kept: neither shown nor stored
+        if (c == '<' && i + 1 < pattern.size() && pattern.at(i + 1) == '>') {
+            p.qtMask += '!'; // case left as typed
+            ++i;
+        } else if (c == '>' || c == '<') {
+            p.qtMask += c;
+        } else if (c == '\\') {
+            if (i + 1 < pattern.size()) literal(pattern.at(++i));
+        } else if (const QChar q = qtPosition(c); !q.isNull()) {
+            p.qtMask += q;
+            p.positions.append(QChar());
+        } else {
+            literal(c);
+        }
+    }
+    return p;
+}
 
 DbMaskEdit::DbMaskEdit(QWidget* parent) : DbEdit(parent) {}
 
@@ -63,37 +69,34 @@ void DbMaskEdit::setEditMask(const QString& mask) {
     if (mask == mask_) return;
     mask_ = mask;
     const QStringList parts = mask.split(';');
-    pattern_ = parts.value(0);
+    const Parsed parsed = parse(parts.value(0));
+    positions_ = parsed.positions;
     storesLiterals_ = parts.size() < 2 || parts.at(1) != "0";
     const QString blankPart = parts.value(2);
     blank_ = blankPart.isEmpty() ? QChar(' ') : blankPart.at(0);
-    setInputMask(pattern_.isEmpty() ? QString() : toQtMask(pattern_, blank_));
+    setInputMask(positions_.isEmpty() ? QString() : parsed.qtMask + ';' + blank_);
     showField();
 }
 
 QString DbMaskEdit::typedCharacters(const QString& text) const {
     QString out;
-    int t = 0;
-    for (QChar m : pattern_) {
-        if (m == '>' || m == '<') continue;
-        if (t >= text.size()) break;
-        const QChar c = text.at(t++);
-        if (isMaskPosition(m) && c != ' ' && c != blank_) out += c;
+    for (qsizetype i = 0; i < positions_.size() && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (positions_.at(i).isNull() && c != ' ' && c != blank_) out += c;
     }
     return out;
 }
 
 QString DbMaskEdit::masked(const QString& value) const {
-    if (pattern_.isEmpty() || storesLiterals_) return value;
+    if (positions_.isEmpty() || storesLiterals_) return value;
     // Only the typed characters are stored: put the literals back between them.
     QString out;
     int v = 0;
-    for (QChar m : pattern_) {
-        if (m == '>' || m == '<') continue;
-        if (isMaskPosition(m))
+    for (QChar literal : positions_) {
+        if (literal.isNull())
             out += v < value.size() ? value.at(v++) : QChar(' ');
         else
-            out += m;
+            out += literal;
     }
     return out;
 }
@@ -107,7 +110,7 @@ QString DbMaskEdit::textForEditing() const {
 }
 
 std::optional<QVariant> DbMaskEdit::valueFromText(const QString& text) const {
-    if (pattern_.isEmpty()) return DbEdit::valueFromText(text);
+    if (positions_.isEmpty()) return DbEdit::valueFromText(text);
     const QString typed = typedCharacters(displayText());
     if (typed.trimmed().isEmpty()) return QVariant();
     if (!storesLiterals_) return QVariant(typed);
@@ -117,23 +120,20 @@ std::optional<QVariant> DbMaskEdit::valueFromText(const QString& text) const {
 void DbMaskEdit::setShownText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
-    if (pattern_.isEmpty() || !hasFocus()) return;
+    if (positions_.isEmpty() || !hasFocus()) return;
     // Typing goes on after what is already typed, never past the end of the mask.
     const QString shown = displayText();
     int after = 0;
-    int t = 0;
-    for (QChar m : pattern_) {
-        if (m == '>' || m == '<') continue;
-        if (t >= shown.size()) break;
-        const QChar c = shown.at(t++);
-        if (isMaskPosition(m) && c != ' ' && c != blank_) after = t;
+    for (qsizetype i = 0; i < positions_.size() && i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (positions_.at(i).isNull() && c != ' ' && c != blank_) after = int(i) + 1;
     }
     setCursorPosition(after);
 }
 
 void DbMaskEdit::applyFieldSettings() {
     // The mask sets the length.
-    if (pattern_.isEmpty()) DbEdit::applyFieldSettings();
+    if (positions_.isEmpty()) DbEdit::applyFieldSettings();
 }
 
 } // namespace ui
