@@ -1,5 +1,6 @@
 #include "CadMovimentoU.h"
 
+#include "BoletosCancelados.h"
 #include "Clock.h"
 #include "DbEdit.h"
 #include "DbError.h"
@@ -447,9 +448,13 @@ void TFCadMovimento::qryTabelaAfterPost() {
     // none of them.
     const std::optional<baixa_parcial::Pagamento> pagamento = baixa_.tomaPagamento();
     baixa_parcial::Resultado resultado;
+    QString boletos; // the slips the save cancelled: told after the commit
     try {
         if (pagamento) resultado = baixa_parcial::Executa(ibtTabela, *pagamento);
-        if (!resultado.recusa) Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
+        if (!resultado.recusa) {
+            Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
+            boletos = Aviso_Boletos_Cancelados(ibtTabela);
+        }
     } catch (...) {
         restauraEdicao();
         throw;
@@ -487,6 +492,7 @@ void TFCadMovimento::qryTabelaAfterPost() {
     parcelaMostrada_ = QVariant();
     mostraParcela();
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
+    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
 }
 
 void TFCadMovimento::salvaCabecalho() {
@@ -582,8 +588,10 @@ void TFCadMovimento::acExcluirExecute() {
     // both questions come before any write; items and installment go together or not at all
     if (Confirma(Msg_Tem_Certeza) != Answer::Sim) return;
     salvaCabecalho();
+    QString boletos;
     try {
         movimento::Exclui_Parcela(ibtTabela, cod, Cod_Usuario, os::Clock::now());
+        boletos = Aviso_Boletos_Cancelados(ibtTabela);
         commitRetaining();
     } catch (...) {
         ibtTabela.RollbackRetaining();
@@ -595,6 +603,7 @@ void TFCadMovimento::acExcluirExecute() {
     qryTabela.Close();
     LimpaEdit();
     Registro_Alterado = 1;
+    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
     CloseForm();
 }
 

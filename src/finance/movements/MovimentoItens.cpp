@@ -1,5 +1,6 @@
 #include "MovimentoItens.h"
 
+#include "BoletosCancelados.h"
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
 #include "Clock.h"
@@ -195,12 +196,15 @@ void MovimentoItens::itemDepoisGravar() {
         movimento::Anota_Alteracao(editor_.ibtTabela, q.FieldByName("COD_ITENS_MOV").AsInteger(),
                                    editor_.field("BAIXA").AsString() == "S", Cod_Usuario);
     itemAlterando_ = false;
+    // a slip of the installment's old value was cancelled with the change
+    const QString boletos = Aviso_Boletos_Cancelados(editor_.ibtTabela);
     // a document's hand-off commits its item with the rest of it
     if (!editor_.entregando_) editor_.commitRetaining();
     editor_.baixa_.abreSaldo();
     editor_.abreParcelas();
     editor_.RefreshMov();
     Registro_Alterado = 1;
+    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
 }
 
 void MovimentoItens::abreItens(const QVariant& posicionar) {
