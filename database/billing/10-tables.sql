@@ -41,7 +41,9 @@ CREATE TABLE TBL_CONFBOLETO (
 );
 
 -- Bank slips; CODIGO is also the slip's "nosso número". VALOR is kept from the slip's items
--- while it has any. CHMOVIMENTO, CHOS, CHVENDA and CH_ORIGEM carry no foreign key.
+-- while it has any. CHMOVIMENTO, CHOS, CHVENDA and CH_ORIGEM carry no foreign key. A slip that no
+-- longer stands for what it collects is CANCELADO "S" with the reason; TX_CANCELAMENTO is the
+-- transaction that cancelled it.
 CREATE TABLE TBL_BOLETO (
   CODIGO          INTEGER NOT NULL,
   DESCRICAO       VARCHAR(100),
@@ -64,6 +66,9 @@ CREATE TABLE TBL_BOLETO (
   ORIGEM_GERAL    CHAR(1),
   CHCONFBOLETO    INTEGER NOT NULL,
   VL_ACRESCIMO    NUMERIC(15,2),
+  CANCELADO       CHAR(1),
+  MOTIVO_CANCELAMENTO VARCHAR(300),
+  TX_CANCELAMENTO BIGINT,
   CONSTRAINT PK_TBL_BOLETO PRIMARY KEY (CODIGO)
 );
 

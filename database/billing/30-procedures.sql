@@ -1,5 +1,6 @@
--- billing: the borderô's kept sums moved by one title or one consumed contract item. Each call marks
--- its update so the borderô's own trigger takes the sums as given instead of summing its rows again.
+-- billing: the borderô's kept sums moved by one title or one consumed contract item (each call marks
+-- its update so the borderô's own trigger takes the sums as given instead of summing its rows again),
+-- and the cancellation of a slip.
 
 SET TERM ^ ;
 
@@ -53,6 +54,42 @@ BEGIN
         + IIF(:PTRIBUTADO = 'R', IIF(:PTIPO_RD = 'D', :V, IIF(:PTIPO_RD = 'C', -:V, 0)), 0)
     WHERE CODIGO = :PBORDERO;
   RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_BORDERO_SOMA', NULL);
+END^
+
+-- Cancels a slip that no longer stands for what it collects, in the caller's transaction: an open
+-- slip (neither settled nor cancelled), or one this same transaction cancelled, whose reason the later
+-- one replaces (an installment's items are deleted before the installment). The reason is PASSUNTO,
+-- followed by "passou de ... para ..." with the dates, or else the values, when given.
+-- TX_CANCELAMENTO names the transaction, so the program can tell the user what it cancelled.
+CREATE PROCEDURE CANCELA_BOLETO (
+  PBOLETO INTEGER, PASSUNTO VARCHAR(100),
+  PDATA_ANTES DATE, PDATA_DEPOIS DATE, PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
+AS
+  DECLARE VARIABLE ANTES VARCHAR(20);
+  DECLARE VARIABLE DEPOIS VARCHAR(20);
+  DECLARE VARIABLE MOTIVO VARCHAR(300);
+BEGIN
+  MOTIVO = PASSUNTO;
+  IF (PDATA_ANTES IS NOT NULL OR PDATA_DEPOIS IS NOT NULL) THEN
+  BEGIN
+    -- dd/mm/yyyy from the ISO text of a date
+    ANTES = COALESCE(SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 9 FOR 2) || '/' ||
+                     SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 6 FOR 2) || '/' ||
+                     SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 1 FOR 4), 'sem data');
+    DEPOIS = COALESCE(SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 9 FOR 2) || '/' ||
+                      SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 6 FOR 2) || '/' ||
+                      SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 1 FOR 4), 'sem data');
+  END
+  ELSE IF (PVALOR_ANTES IS NOT NULL OR PVALOR_DEPOIS IS NOT NULL) THEN
+  BEGIN
+    ANTES = REPLACE(CAST(COALESCE(PVALOR_ANTES, 0) AS VARCHAR(20)), '.', ',');
+    DEPOIS = REPLACE(CAST(COALESCE(PVALOR_DEPOIS, 0) AS VARCHAR(20)), '.', ',');
+  END
+  IF (ANTES IS NOT NULL) THEN MOTIVO = MOTIVO || ' passou de ' || ANTES || ' para ' || DEPOIS;
+  UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = :MOTIVO,
+      TX_CANCELAMENTO = CURRENT_TRANSACTION
+    WHERE CODIGO = :PBOLETO AND COALESCE(BAIXADO, 'N') <> 'S'
+      AND (COALESCE(CANCELADO, 'N') <> 'S' OR TX_CANCELAMENTO = CURRENT_TRANSACTION);
 END^
 
 SET TERM ; ^

@@ -521,3 +521,44 @@ TEST_F(BolCadTest, RemovingAnItemThatLeavesTheSlipWorthNothingIsRefused) {
     EXPECT_EQ(f->edTotal->text(), "50,50");
     EXPECT_TRUE(prompter.shown.size() == 2) << prompter.shown.join("\n").toStdString();
 }
+
+// A slip whose installment moved after it was made is cancelled: its editor says why and neither prints it
+// nor takes items for it, the list shows it cancelled, and the installment may go on a new slip.
+TEST_F(BolCadTest, ACancelledSlipSaysWhyIsNeitherPrintedNorChangedAndFreesItsInstallment) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"12;150.00"}, "M", 12);
+    QCoreApplication::processEvents();
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    EXPECT_FALSE(f->lbCancelado->isVisible());
+    delete f;
+    exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2026-06-20' WHERE COD_MOVIMENTO = 12");
+    const QString motivo = "o vencimento da parcela nº 12 passou de 10/06/2026 para 20/06/2026";
+
+    f = aberto(chave);
+    EXPECT_TRUE(f->lbCancelado->isVisible());
+    EXPECT_EQ(f->lbCancelado->text(), " Boleto cancelado: " + motivo + ".");
+    prompter.expect(
+        QString("O boleto nº %1 está cancelado e não pode ser impresso: %2.").arg(chave).arg(motivo));
+    QTest::mouseClick(f->spImprimir, Qt::LeftButton);
+    prompter.expect(
+        QString("O boleto nº %1 está cancelado e não pode ser alterado: %2.").arg(chave).arg(motivo));
+    input::retype(f->edMovimento, "11");
+    QTest::mouseClick(f->spIncluirItem, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(itens(), 1);
+    delete f;
+
+    auto* lista = createForm<TFLtBoleto>();
+    Abre_Form(lista, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lista->qryPrincipal.Locate("CODIGO", chave));
+    EXPECT_EQ(lista->qryPrincipal.FieldByName("CANCELADO").AsString(), "S");
+    delete lista;
+
+    // the installment is free for a slip of its new date
+    f = novo({"12;150.00"}, "M", 12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boletos(), 2);
+    EXPECT_EQ(itens(), 2);
+    EXPECT_FALSE(f->lbCancelado->isVisible());
+}

@@ -1,17 +1,20 @@
 #include "BorderoSessao.h"
 #include "BorderoTituloTeste.h"
+#include "CadBorderoItensSubretU.h"
 #include "CadBorderoItensU.h"
 #include "DbEdit.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "GlobaisRelatorioU.h"
+#include "ModalScript.h"
 #include "Money.h"
 #include "OsServices.h"
 #include "Query.h"
 #include "TFormU.h"
 #include "TempDir.h"
 #include "Transaction.h"
+#include "WindowInput.h"
 
 #include <QDate>
 #include <QDir>
@@ -473,6 +476,65 @@ TEST_F(ExCadBorderoItensEnvioTest, GeraBoletoOpensTheSlipEditorWithTheTitlesPdfP
     EXPECT_TRUE(ExBoletoFalso::vistos.value(0).endsWith(pdf));
     EXPECT_EQ(f->sp_boleto->text(), "Boleto Gerado");
     EXPECT_TRUE(Arquivo_PDF.isEmpty());
+}
+
+// An extension moves the title's due date: its slip, made with the old date, is cancelled and named, is
+// neither offered nor mailed again, and "Gera Boleto" makes a new slip on the new date in place of the
+// old slip's file.
+TEST_F(ExCadBorderoItensEnvioTest, AnExtensionCancelsTheTitlesSlipWhichIsNeitherOfferedNorMailedAgain) {
+    prontoParaEnvio();
+    setRights(279, "X", "X", "X", "X");
+    exec("UPDATE TBL_BORDERO_ITENS SET DT_PREVBAIXA = '2026-03-24' WHERE CODIGO = 5");
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    exec(
+        "INSERT INTO TBL_BOLETO (CODIGO, DATA_DOC, CHCLIENTE, CHUSUARIO, DATA_VENC, VALOR, PORC_MULTA, "
+        "PORC_JURO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO) VALUES (8, '2026-03-01', 2, 1, '2026-03-20', 100, "
+        "2, 1, 5, 'C', 1)");
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->sp_boleto->text(), "Boleto Gerado");
+    const QString motivo =
+        QString::fromUtf8("o vencimento do título nº 10 passou de 20/03/2026 para 17/04/2026");
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            auto* d = input::activeAs<TFCadBorderoItens_subret>(w);
+            ASSERT_NE(d, nullptr);
+            input::retype(d->ed_dtvenc, "17/04/2026");
+            clica(d->sp_calcula);
+            input::retype(d->ed_valor, "0");
+            clica(d->sp_descok);
+        });
+        prompter.expect(QString::fromUtf8("Deseja realmente Prorrogar o título?"), "Sim");
+        prompter.expect(QString::fromUtf8("Título prorrogado, foi gerado o valor dos encargos"));
+        prompter.expect(
+            QString::fromUtf8("O boleto nº 8 (vencimento 20/03/2026, valor 100,00) foi cancelado: ") +
+            motivo + ".\n" +
+            QString::fromUtf8("Um boleto cancelado não pode ser impresso nem enviado; se preciso, "
+                              "gere um novo boleto com o valor e o vencimento de agora."));
+        clica(f->sp_prorrogar);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(rows("select CANCELADO, MOTIVO_CANCELAMENTO from TBL_BOLETO where CODIGO = 8"),
+              QStringList{"S|" + motivo});
+    EXPECT_EQ(f->sp_boleto->text(), "Gera Boleto");
+
+    // the slip the debtor holds is of the old date: it is sent by neither mail
+    const QStringList antes = solicitacao();
+    for (QPushButton* b : {f->sp_envia_boleto, f->sp_aviso_venc}) {
+        prompter.expect(QString::fromUtf8("O boleto nº 8 deste título foi cancelado (") + motivo +
+                        QString::fromUtf8("); gere e imprima um novo boleto antes de enviá-lo!"));
+        clica(b);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(solicitacao(), antes);
+    EXPECT_TRUE(os.startedPrograms().isEmpty());
+
+    // a new slip on the new date, without the old slip's file
+    clica(f->sp_boleto);
+    EXPECT_EQ(ExBoletoFalso::vistos.value(0), "I||2|5|17/04/2026|100,00|C||" + pdf);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(ExCadBorderoItensEnvioTest, TheWindowWithItsNewPageStillFitsTheScreen) {

@@ -10,10 +10,13 @@
 #include "DbGrid.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
+#include "DbRadioGroup.h"
+#include "EditorRequest.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
+#include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "Query.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -282,6 +286,58 @@ TEST_F(FpBorderoTest, ExcluirTodosUnlinksEveryLinkedRowAndARerunFillsOnlyTheGaps
              "order by CODIGO"),
         (QStringList{"0|AB|PD|", "0|OK|DP|01/12/2026"}));
     EXPECT_EQ(p->qryMovimentos.RecordCount(), 0);
+}
+
+// An extended title handed off keeps its extended state through its receivable: "Gera Mov.", the
+// receivable settled and then settled no more in the movement editor, and its deletion by "Excluir" leave
+// it "PO" while it is open.
+TEST_F(FpBorderoTest, AnExtendedTitleStaysExtendedThroughItsReceivable) {
+    exec("UPDATE TBL_CHEQUE SET STATUS = 'PO' WHERE CODIGO = 101");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    auto titulo = [this] {
+        return rows("select coalesce(CHMOVIMENTO, 0), SITUACAO, STATUS from TBL_CHEQUE where CODIGO = 101")
+            .value(0);
+    };
+    prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+    clica(p->sbMovimento);
+    const int grupo = scalar("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = 101").toInt();
+    ASSERT_NE(grupo, 0);
+    EXPECT_EQ(titulo(), QString("%1|AB|PO").arg(grupo));
+
+    // the receivable opened from the borderô's movements, settled on CAIXA, then reopened
+    const struct {
+        int opcao; // " Baixado ": 0 "Sim", 1 "Não"
+        const char* esperado;
+    } passos[] = {{0, "%1|OK|DP"}, {1, "%1|AB|PO"}};
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.esperado);
+        ModalScript m;
+        m.then([&passo](QDialog* w) {
+            auto* e = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(e, nullptr);
+            QApplication::setActiveWindow(e);
+            QRadioButton* b = e->rgBaixa->item(passo.opcao);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+            if (passo.opcao == 0) {
+                input::retype(e->edBanco->edLookup, "CAIXA");
+                e->edNumDoc->setFocus();
+            }
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Browse));
+            e->close();
+        });
+        EditorRequest pedido;
+        pedido.key = grupo;
+        pedido.open(QStringLiteral("TFCadMovimento"));
+        EXPECT_EQ(titulo(), QString(passo.esperado).arg(grupo));
+    }
+
+    f->Rele_Documento();
+    prompter.expect(BorderoFormasPag::kMsgExcluiParcela, "Sim");
+    clica(p->sbexcluiparcela);
+    EXPECT_TRUE(vivas("10").isEmpty());
+    EXPECT_EQ(titulo(), "0|AB|PO");
 }
 
 TEST_F(FpBorderoTest, RefusedButtonRightsShowTheirText) {

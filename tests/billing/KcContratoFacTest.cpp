@@ -90,16 +90,18 @@ protected:
         QTest::keyClick(lk->edLookup, Qt::Key_Tab);
     }
     static void salva(TFCadContratoFac* f) { QTest::mouseClick(f->spSalvar, Qt::LeftButton); }
-    // A title of contract 1's first borderô.
-    void titulo(int codigo, const char* situacao, const QDate& prevista, const char* valor) {
+    // A title of contract 1's first borderô; with `prevBaixa`, its purchase computed to settle then.
+    void titulo(int codigo, const char* situacao, const QDate& prevista, const char* valor,
+                const QDate& prevBaixa = {}) {
         cheque(codigo);
         exec(QString("UPDATE TBL_CHEQUE SET SITUACAO = '%1', DTPREVISTA = '%2' WHERE CODIGO = %3")
                  .arg(situacao, prevista.toString("yyyy-MM-dd"))
                  .arg(codigo));
-        exec(QString("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) "
-                     "VALUES (%1, 1, %1, %2)")
+        exec(QString("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL, DT_PREVBAIXA) "
+                     "VALUES (%1, 1, %1, %2, %3)")
                  .arg(codigo)
-                 .arg(valor));
+                 .arg(valor)
+                 .arg(prevBaixa.isValid() ? prevBaixa.toString("''yyyy-MM-dd''") : QString("NULL")));
     }
     // A running-account item of contract 1 (bordero 0: none).
     void lancamento(int codigo, const char* tipoRd, const char* valor, const QDate& vencimento,
@@ -215,6 +217,26 @@ TEST_F(KcContratoFacTest, HeaderTotalsCountOpenTitlesAndThoseDueUpToNow) {
     EXPECT_EQ(f->edQtdAberto->text(), "4");
     EXPECT_EQ(f->edVlAtraso->text(), "350,50");
     EXPECT_EQ(f->edQtdAtraso->text(), "2");
+}
+
+// A computed title falls due on its forecast settlement date, the date its receivable is due, not on the
+// cheque's expected date, which the purchase leaves as typed: the header and the overdue report agree.
+TEST_F(KcContratoFacTest, AComputedTitleIsOverdueFromTheDayItsReceivableFallsDue) {
+    const QDate hoje(2026, 12, 10);
+    titulo(11, "AB", hoje, "100", hoje.addDays(1));           // expected today, settles tomorrow
+    titulo(12, "AB", hoje.addDays(1), "40", hoje);            // settles today
+    titulo(13, "AB", hoje.addDays(-1), "7", hoje.addDays(3)); // expected yesterday, settles later
+    TFCadContratoFac* f = abre(1);
+    EXPECT_EQ(f->edVlAberto->text(), "147,00");
+    EXPECT_EQ(f->edQtdAberto->text(), "3");
+    EXPECT_EQ(f->edVlAtraso->text(), "40,00");
+    EXPECT_EQ(f->edQtdAtraso->text(), "1");
+    db::Transaction t(&Modulo->Conect);
+    const ContratoFacAberto atraso = ContratoFacAberto::le(
+        Modulo->Conect, t, 1, ContratoFacAberto::Tipo::Atraso, QDateTime(hoje, QTime(9, 30)));
+    ASSERT_EQ(atraso.titulos.size(), 1);
+    EXPECT_EQ(atraso.titulos[0].numero, "12");
+    EXPECT_EQ(atraso.totalTitulos.toString(2), "40,00");
 }
 
 TEST_F(KcContratoFacTest, GerarContratoMakesTheDocumentOfTheContractOnScreen) {

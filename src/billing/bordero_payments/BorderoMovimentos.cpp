@@ -3,6 +3,7 @@
 #include "Field.h"
 #include "MovementGroup.h"
 #include "Query.h"
+#include "SituacaoCheque.h"
 #include "Transaction.h"
 
 #include <QVariant>
@@ -36,9 +37,11 @@ db::Money bmValor(db::Transaction& t, const QString& sql, int bordero) {
 }
 
 void bmDesligaTitulo(db::Transaction& t, int titulo) {
-    auto c = bmComando(t, "update TBL_CHEQUE set CHMOVIMENTO = null, SITUACAO = 'AB', STATUS = 'PD', "
-                          "DTBAIXA = null\n"
-                          "where CODIGO = (select CHCHEQUE from TBL_BORDERO_ITENS where CODIGO = :cod)");
+    // an extended title stays extended
+    auto c = bmComando(t, "update TBL_CHEQUE set CHMOVIMENTO = null, SITUACAO = 'AB', STATUS = " +
+                              SituacaoCheque::statusReaberto() +
+                              ", DTBAIXA = null\n"
+                              "where CODIGO = (select CHCHEQUE from TBL_BORDERO_ITENS where CODIGO = :cod)");
     c->ParamByName("cod").setAsInteger(titulo);
     c->ExecSQL();
     auto q = bmComando(t, "update TBL_BORDERO_ITENS set CHCOD_MOVIMENTO = null where CODIGO = :cod");

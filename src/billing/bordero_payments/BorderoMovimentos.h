@@ -49,7 +49,8 @@ bool Forma_Tem_Movimento(db::Transaction& t, int forma);
 
 // Soft-deletes the whole group of the installment `codMovimento` (its own group key is read, so any
 // installment of the group will do) and unlinks the title (cheque back to "AB"/"PD" without settlement
-// date) or the form ("N", no payment date). False when the installment is not there.
+// date; an extended one stays "PO") or the form ("N", no payment date). False when the installment is not
+// there.
 bool Exclui_Parcela(db::Transaction& t, int codMovimento, const QDateTime& quando);
 // The same for every linked title and form of the borderô; unlinked rows stay as they are.
 void Exclui_Todas(db::Transaction& t, int bordero, const QDateTime& quando);

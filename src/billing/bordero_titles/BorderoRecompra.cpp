@@ -1,6 +1,7 @@
 #include "BorderoRecompra.h"
 
 #include "AllOrNothing.h"
+#include "BoletosCancelados.h"
 #include "Clock.h"
 #include "Field.h"
 #include "Query.h"
@@ -131,6 +132,7 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
     if (q.RowsAffected() != 1) throw RecusaRecompra(BorderoRecompra::kMsgTituloSumiu);
     rcHistorico(banco, t, tituloBordero, recompra ? "Recompra" : "Prorrogado", encargos.observacao,
                 r.vencimento, r.prevBaixa, encargos.valor);
+    r.boletos = Aviso_Boletos_Cancelados(t);
 }
 
 } // namespace

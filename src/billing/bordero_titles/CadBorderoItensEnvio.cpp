@@ -17,6 +17,7 @@
 #include "Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -41,10 +42,10 @@ const char* const kExTitulo = "select CH.NUMERO, CH.NUMERO_NF, CH.DTVENCIMENTO, 
                               "left join TBL_CLIENTE C on (C.CODIGO = CH.CHCLIENTE)\n"
                               "where CH.CODIGO = :cod";
 
-const char* const kExSlips = "select B.CODIGO\n"
+const char* const kExSlips = "select B.CODIGO, B.CANCELADO, B.MOTIVO_CANCELAMENTO\n"
                              "from TBL_BOLETO B\n"
                              "where B.CH_ORIGEM = :Codori AND B.ORIGEM_GERAL='C'\n"
-                             "Order by B.DATA_DOC desc";
+                             "Order by B.DATA_DOC desc, B.CODIGO desc";
 
 const char* const kExMenuBoleto = "email_relatorios_factoring";
 const char* const kExMenuAviso = "email_avisovenc_factoring";
@@ -88,6 +89,21 @@ bool exCriaPasta(const QString& pasta) {
 }
 
 } // namespace
+
+// The title's newest slip; `cancelado` when it no longer stands for the title.
+struct TFCadBorderoItens::BoletoTitulo {
+    int codigo = 0;
+    bool cancelado = false;
+    QString motivo;
+
+    // The refusal of sending a cancelled slip.
+    QString recusa() const {
+        return QString::fromUtf8("O boleto nº %1 deste título foi cancelado (%2); gere e imprima um novo "
+                                 "boleto antes de enviá-lo!")
+            .arg(codigo)
+            .arg(motivo);
+    }
+};
 
 // The title as the texts and files need it, read again from the database.
 struct TFCadBorderoItens::EnvioTitulo {
@@ -246,6 +262,22 @@ TFCadBorderoItens::EnvioTitulo TFCadBorderoItens::leEnvioTitulo() {
 
 // ---- slip ----
 
+TFCadBorderoItens::BoletoTitulo TFCadBorderoItens::boletoTitulo(int linha) {
+    BoletoTitulo b;
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kExSlips);
+    q.ParamByName("Codori").setValue(linha);
+    q.Open();
+    if (!q.IsEmpty()) {
+        b.codigo = q.FieldByName("CODIGO").AsInteger();
+        b.cancelado = q.FieldByName("CANCELADO").AsString() == "S";
+        b.motivo = q.FieldByName("MOTIVO_CANCELAMENTO").AsString();
+    }
+    q.Close();
+    commitRetaining();
+    return b;
+}
+
 void TFCadBorderoItens::sp_geraboletoClick() {
     if (!linhaGravada()) return;
     ExLimpaArquivoPdf limpa;
@@ -268,15 +300,14 @@ void TFCadBorderoItens::sp_geraboletoClick() {
     Arquivo_PDF = bordero_textos::Arquivo_Boleto(linha);
     if (!exCriaPasta(QFileInfo(Arquivo_PDF).absolutePath())) return;
 
-    int existente = 0;
-    {
-        db::Query q(&Modulo->Conect, &ibtTabela);
-        q.setSQL(kExSlips);
-        q.ParamByName("Codori").setValue(linha);
-        q.Open();
-        if (!q.IsEmpty()) existente = q.FieldByName("CODIGO").AsInteger();
-        q.Close();
-        commitRetaining();
+    const BoletoTitulo ultimo = boletoTitulo(linha);
+    // a cancelled slip is not offered again, and its file goes with it: a new slip is made
+    const int existente = ultimo.cancelado ? 0 : ultimo.codigo;
+    if (ultimo.cancelado && QFileInfo::exists(Arquivo_PDF) && !QFile::remove(Arquivo_PDF)) {
+        Mensagem(QString::fromUtf8("Não foi possível apagar o arquivo do boleto cancelado \"") +
+                     QDir::toNativeSeparators(Arquivo_PDF) + "\".",
+                 MessageKind::Erro);
+        return;
     }
     EditorRequest pedido;
     pedido.showNavigation = false;
@@ -394,6 +425,11 @@ void TFCadBorderoItens::enviaEmail(bool aviso) {
             QString::fromUtf8("Não pode ser gerado pois a carteira é do tipo Cheque, para envio dever ser "
                               "do tipo Duplicata!!!"),
             MessageKind::Alerta);
+        return;
+    }
+    const BoletoTitulo ultimo = boletoTitulo(e.dados.id);
+    if (ultimo.cancelado) {
+        Mensagem(ultimo.recusa(), MessageKind::Alerta);
         return;
     }
     if (!QFileInfo(bordero_textos::Arquivo_Boleto(e.dados.id)).isFile()) {

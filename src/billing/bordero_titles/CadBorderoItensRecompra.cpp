@@ -266,6 +266,8 @@ EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
 }
 
 void TFCadBorderoItens::aposRecompra(const QDate& vencimento, const QDate& prevBaixa) {
+    // a slip with the old date was cancelled
+    mostraBoleto();
     // The borderô title row takes the title's dates and stays in edit for the next save.
     poeEmEdicao();
     if (editando()) {
@@ -304,6 +306,7 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     const BorderoRecompra::Resultado r = escrita.Recompra(codigo, encargos);
     aposRecompra(r.vencimento, r.prevBaixa);
     Mensagem(r.mensagem, MessageKind::Alerta);
+    if (!r.boletos.isEmpty()) Mensagem(r.boletos, MessageKind::Alerta);
     atualizaRecompra();
 }
 
@@ -321,5 +324,6 @@ void TFCadBorderoItens::sp_prorrogadoClick() {
     }
     aposRecompra(r->vencimento, r->prevBaixa);
     Mensagem(r->mensagem, MessageKind::Alerta);
+    if (!r->boletos.isEmpty()) Mensagem(r->boletos, MessageKind::Alerta);
     atualizaRecompra();
 }

@@ -475,15 +475,19 @@ void TFCadBorderoItens::mostraBotoes() {
     sp_recompra->setText(status == "RE" ? QString::fromUtf8("Desfazer recompra título?")
                                         : QString::fromUtf8("Recomprar título?"));
     sp_prorrogar->setText(status == "PO" ? "Prorrogado" : "Prorrogar?");
-    bool boleto = false;
-    if (existente) boleto = sessao_->Tem_Boleto(titulo().FieldByName("CODIGO").Value());
-    sp_boleto->setText(boleto ? "Boleto Gerado" : "Gera Boleto");
+    mostraBoleto();
     for (QPushButton* b : {sp_recompra, sp_prorrogar, sp_boleto, sp_carta, sp_carta_2})
         b->setVisible(existente);
     habilitaCartas();
     mostraEnvio();
     aplicaTravas();
     atualizaRecompra();
+}
+
+void TFCadBorderoItens::mostraBoleto() {
+    const bool existente = sessao_ && titulo().Active() && !titulo().IsEmpty() && !tituloNovo();
+    const bool boleto = existente && sessao_->Tem_Boleto(titulo().FieldByName("CODIGO").Value(), true);
+    sp_boleto->setText(boleto ? "Boleto Gerado" : "Gera Boleto");
 }
 
 void TFCadBorderoItens::aplicaTravas() {

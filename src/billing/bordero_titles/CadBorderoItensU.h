@@ -143,6 +143,9 @@ public:
 
 private:
     struct EnvioTitulo;
+    struct BoletoTitulo;
+    // The newest slip made from the title row `linha` (codigo 0: none).
+    BoletoTitulo boletoTitulo(int linha);
     void montaEnvio();
     void mostraEnvio();
     bool linhaGravada();
@@ -177,6 +180,8 @@ private:
     void mostraCheque(bool copiaVencimentoOriginal, bool copia);
     void aposIncluiEdita();
     void mostraBotoes();
+    // "Gera Boleto", or "Boleto Gerado" while the title has a slip not cancelled.
+    void mostraBoleto();
     void aplicaTravas();
 
     QList<std::pair<ui::BoundWidget*, QString>> ligacoes_;

@@ -235,12 +235,13 @@ bool BorderoSessao::Cheque_Inserido(int cheque) {
     return q.FieldByName("QTD").AsInteger() > 0;
 }
 
-bool BorderoSessao::Tem_Boleto(const QVariant& titulo) {
+bool BorderoSessao::Tem_Boleto(const QVariant& titulo, bool vigente) {
     const QVariant chave = bsChave(titulo);
     if (!chave.isValid()) return false;
     db::Query q(&banco_, &transacao_);
-    q.setSQL("select first 1 CODIGO from TBL_BOLETO where CH_ORIGEM = :titulo and ORIGEM_GERAL = 'C' "
-             "order by DATA_DOC desc");
+    q.setSQL(
+        QString("select first 1 CODIGO from TBL_BOLETO where CH_ORIGEM = :titulo and ORIGEM_GERAL = 'C'") +
+        (vigente ? " and coalesce(CANCELADO, 'N') <> 'S'" : "") + " order by DATA_DOC desc");
     q.ParamByName("titulo").setValue(chave);
     q.Open();
     return !q.IsEmpty();

@@ -113,8 +113,8 @@ public:
 
     // The borderô already holds a title of the cheque.
     bool Cheque_Inserido(int cheque);
-    // A slip was made from the title.
-    bool Tem_Boleto(const QVariant& titulo);
+    // A slip was made from the title; with `vigente`, one not cancelled.
+    bool Tem_Boleto(const QVariant& titulo, bool vigente = false);
     // Open titles of every borderô of the contract whose expected date is up to `limite`.
     BorderoTotais Totais_Contrato(int contrato, const QDateTime& limite);
     // Codes of the contract items tied to the borderô.

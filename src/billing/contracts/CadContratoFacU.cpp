@@ -3,6 +3,7 @@
 #include "CadContratoItensLancU.h"
 #include "Clock.h"
 #include "ContratoDocumento.h"
+#include "ContratoFacAberto.h"
 #include "ContratoValores.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
@@ -118,18 +119,16 @@ bool fiPagPainter(QPainter* p, const QRect& r, const QString& text) {
 
 KcTotaisTitulos KcTotaisTitulos::le(db::Database& banco, db::Transaction& transacao, int contrato,
                                     const QDateTime& limite) {
+    // the open titles as the report counts them, on the same date as their receivables
     db::Query q(&banco, &transacao);
-    q.setSQL("select coalesce(sum(BI.VL_ORIGINAL), 0) as VALOR, count(BI.CODIGO) as QTD\n"
-             "from TBL_BORDERO_ITENS BI\n"
-             "inner join TBL_BORDERO B on (B.CODIGO = BI.CHBORDERO)\n"
-             "inner join TBL_CHEQUE C on (C.CODIGO = BI.CHCHEQUE)\n"
-             "where B.CHCONTRATO_FAC = :cod and C.SITUACAO = 'AB' and C.DTPREVISTA <= :limite");
-    q.ParamByName("cod").setValue(contrato);
-    q.ParamByName("limite").setValue(limite);
+    q.setSQL(ContratoFacAberto::kSqlTotalTitulos);
+    q.ParamByName("VCONTRATO").setValue(contrato);
+    q.ParamByName("VPAG").setValue(QString("AB"));
+    q.ParamByName("VDATAPREVBAIXA").setValue(limite);
     q.Open();
     KcTotaisTitulos t;
-    t.valor = q.FieldByName("VALOR").AsMoney();
-    t.quantidade = q.FieldByName("QTD").AsInteger();
+    t.valor = q.Fields(0).AsMoney();
+    t.quantidade = q.Fields(1).AsInteger();
     return t;
 }
 

@@ -33,7 +33,7 @@ class DbIntegerEdit;
 class DbMemo;
 } // namespace ui
 
-// Sum and count of a contract's purchased titles still open and expected up to a bound.
+// Sum and count of a contract's purchased titles still open and forecast to settle up to a bound.
 struct KcTotaisTitulos {
     db::Money valor;
     int quantidade = 0;

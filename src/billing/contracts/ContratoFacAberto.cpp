@@ -4,6 +4,8 @@
 #include "Query.h"
 #include "Transaction.h"
 
+const QString ContratoFacAberto::kPrevisao = "coalesce(BI.DT_PREVBAIXA, CH.DTPREVISTA)";
+
 const QString ContratoFacAberto::kSqlTitulos =
     "select BI.*, CH.BANCO, CH.NUMERO,C.NOME AS NOME_EMITENTE, CH.SITUACAO, C.CGC, C.CPF, C.TIPOPESSOA, "
     "CH.SEMFUNDO, CH.STATUS, CH.DTBAIXA\n"
@@ -11,15 +13,18 @@ const QString ContratoFacAberto::kSqlTitulos =
     "INNER JOIN TBL_BORDERO B ON (BI.CHBORDERO=B.CODIGO)\n"
     "INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO=BI.CHCHEQUE)\n"
     "INNER JOIN TBL_CLIENTE C ON (C.CODIGO=CH.CHEMITENTE)\n"
-    "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND CH.DTPREVISTA<=:VDATAPREVBAIXA\n"
+    "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND " +
+    ContratoFacAberto::kPrevisao +
+    "<=:VDATAPREVBAIXA\n"
     "ORDER BY BI.CODIGO";
 
 const QString ContratoFacAberto::kSqlTotalTitulos =
-    "select sum(I.VL_ORIGINAL), count(I.CODIGO)\n"
-    "from TBL_BORDERO_ITENS I\n"
-    "INNER JOIN TBL_BORDERO B ON (I.CHBORDERO=B.CODIGO)\n"
-    "INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO=I.CHCHEQUE)\n"
-    "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND CH.DTPREVISTA<=:VDATAPREVBAIXA";
+    "select coalesce(sum(BI.VL_ORIGINAL), 0), count(BI.CODIGO)\n"
+    "from TBL_BORDERO_ITENS BI\n"
+    "INNER JOIN TBL_BORDERO B ON (BI.CHBORDERO=B.CODIGO)\n"
+    "INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO=BI.CHCHEQUE)\n"
+    "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND " +
+    ContratoFacAberto::kPrevisao + "<=:VDATAPREVBAIXA";
 
 const ContratoFacAberto::Sabor& ContratoFacAberto::sabor(Tipo tipo) {
     static const Sabor sabores[] = {

@@ -26,11 +26,18 @@ public:
         const char* situacao; // the titles' SITUACAO
     };
     static const Sabor& sabor(Tipo tipo);
-    // Titles are compared on DTPREVISTA and items on DT_VENCIMENTO up to this bound.
+    // Titles are compared on their forecast settlement date (kPrevisao) and items on DT_VENCIMENTO up to
+    // this bound.
     static QDateTime limite(Tipo tipo, const QDateTime& agora);
+
+    // A title's forecast settlement date, the due date of its receivable: the borderô title's
+    // DT_PREVBAIXA (BI), or the cheque's DTPREVISTA (CH) while the purchase was not computed.
+    static const QString kPrevisao;
 
     static QString sqlItens(Tipo tipo);
     static const QString kSqlTitulos;
+    // Sum of VL_ORIGINAL and count of the contract's titles of a situation up to the bound (:VCONTRATO,
+    // :VPAG, :VDATAPREVBAIXA).
     static const QString kSqlTotalTitulos;
 
     struct Item {

@@ -146,7 +146,11 @@ db::Money BoletoComposicao::Movimento_Livre(db::Transaction& t, int movimento, b
         Mensagem(kBolDespesa, MessageKind::Alerta);
         db::Abort();
     }
-    q.setSQL("select first 1 CHBOLETO from TBL_ITENS_BOLETO where CHMOVIMENTO = :cod order by CHBOLETO");
+    // a cancelled slip stands for nothing any more
+    q.setSQL("select first 1 I.CHBOLETO from TBL_ITENS_BOLETO I\n"
+             "join TBL_BOLETO B on (B.CODIGO = I.CHBOLETO)\n"
+             "where I.CHMOVIMENTO = :cod and coalesce(B.CANCELADO, 'N') <> 'S'\n"
+             "order by I.CHBOLETO");
     q.ParamByName("cod").setAsInteger(movimento);
     q.Open();
     if (!q.IsEmpty()) {
@@ -159,6 +163,7 @@ db::Money BoletoComposicao::Movimento_Livre(db::Transaction& t, int movimento, b
 }
 
 void BoletoComposicao::spIncluirItemClick() {
+    if (editor_.Recusa_Cancelado("alterado")) return;
     bool ok = false;
     const int movimento = editor_.edMovimento->text().trimmed().toInt(&ok);
     if (!ok || movimento <= 0) {
@@ -191,6 +196,7 @@ void BoletoComposicao::spIncluirItemClick() {
 void BoletoComposicao::spExcluirItemClick() {
     db::Query& itens = editor_.qryItens;
     if (!itens.Active() || itens.IsEmpty()) return;
+    if (editor_.Recusa_Cancelado("alterado")) return;
     const int item = itens.FieldByName("CODIGO").AsInteger();
     // The slip as on screen first, so the total checked is the one the user sees.
     if (editor_.isEditing()) editor_.qryTabela.Post();

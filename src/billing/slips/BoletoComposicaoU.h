@@ -22,7 +22,8 @@ public:
     // Builds the block into the editor's body, below what `corpo` already holds.
     BoletoComposicao(TFCadBoleto& editor, QVBoxLayout* corpo);
 
-    // A live movement installment that may go on a slip: a receivable on no slip yet. Otherwise tells why
+    // A live movement installment that may go on a slip: a receivable on no slip yet (a cancelled slip does
+    // not count). Otherwise tells why
     // and aborts. With `trava` its row stays locked until `t` ends, so no other slip takes it meanwhile.
     static db::Money Movimento_Livre(db::Transaction& t, int movimento, bool trava);
 

@@ -77,7 +77,8 @@ const EditorSpec& TFCadBoleto::Spec() {
         208,
         "select DESCRICAO, CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
         "DATA_IMPRESSAO, CHMOVIMENTO, CHOS, CHVENDA, OBSERVACAO, PORC_MULTA, PORC_JURO, "
-        "NUM_DOC, DESCONTO, BAIXADO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO, VL_ACRESCIMO\n"
+        "NUM_DOC, DESCONTO, BAIXADO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO, VL_ACRESCIMO, CANCELADO, "
+        "MOTIVO_CANCELAMENTO\n"
         "from TBL_BOLETO\nwhere CODIGO = :cod",
         "TBL_BOLETO",
         "CODIGO",
@@ -95,6 +96,9 @@ TFCadBoleto::TFCadBoleto() : qryItens(&Modulo->Conect, &ibtTabela), qryConf(&Mod
 void TFCadBoleto::build() {
     for (const char* campo : {"VALOR", "DESCONTO", "VL_ACRESCIMO", "PORC_MULTA", "PORC_JURO"})
         field(campo).DisplayFormat = "#0.00";
+    // only the database cancels a slip
+    for (const char* campo : {"CANCELADO", "MOTIVO_CANCELAMENTO"})
+        field(campo).ReadOnly = true;
 
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(4, 4, 4, 4);
@@ -105,6 +109,12 @@ void TFCadBoleto::build() {
     lbOrigem->setObjectName("lbOrigem");
     lbOrigem->setStyleSheet("QLabel { color: red; font-weight: bold; }");
     corpo->addWidget(lbOrigem);
+    lbCancelado = new QLabel(Panel2);
+    lbCancelado->setObjectName("lbCancelado");
+    lbCancelado->setWordWrap(true);
+    lbCancelado->setStyleSheet("QLabel { color: red; font-weight: bold; }");
+    lbCancelado->hide();
+    corpo->addWidget(lbCancelado);
 
     Composicao = new BoletoComposicao(*this, corpo);
 
@@ -271,6 +281,23 @@ void TFCadBoleto::mostraOrigem() {
     if (origem == "C") texto = " Origem: Item Bordero nº " + chave;
     lbOrigem->setText(texto);
     spAbreBordero->setVisible(origem == "C");
+    const bool cancelado = Cancelado();
+    lbCancelado->setVisible(cancelado);
+    lbCancelado->setText(cancelado ? " Boleto cancelado: " + field("MOTIVO_CANCELAMENTO").AsString() + "."
+                                   : QString());
+}
+
+bool TFCadBoleto::Cancelado() {
+    return qryTabela.Active() && !qryTabela.IsEmpty() && field("CANCELADO").AsString() == "S";
+}
+
+bool TFCadBoleto::Recusa_Cancelado(const QString& acao) {
+    if (!Cancelado()) return false;
+    Mensagem(QString("O boleto nº %1 está cancelado e não pode ser %2: %3.")
+                 .arg(codigo())
+                 .arg(acao, field("MOTIVO_CANCELAMENTO").AsString()),
+             MessageKind::Alerta);
+    return true;
 }
 
 void TFCadBoleto::abreItens() {
@@ -428,6 +455,7 @@ void TFCadBoleto::spAbreBorderoClick() {
 
 void TFCadBoleto::spImprimirClick() {
     if (!FormRegistry::has("TfrmBoletoImg")) return;
+    if (Recusa_Cancelado("impresso")) return;
     if (isEditing()) acSalvarExecute();
     if (isEditing() || codigo() == 0) return;
     if (!Regenera()) return;
@@ -439,6 +467,7 @@ void TFCadBoleto::spImprimirClick() {
 
 void TFCadBoleto::ImpressaoMatricialClick() {
     if (codigo() == 0 && !isEditing()) return;
+    if (Recusa_Cancelado("impresso")) return;
     startEditing();
     field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
     acSalvarExecute();

@@ -60,6 +60,7 @@ public:
     BoletoComposicao* Composicao = nullptr;
 
     QLabel* lbOrigem;
+    QLabel* lbCancelado; // the reason of a cancelled slip
     // The widgets of the fields and of the items, built by them.
     QLineEdit* edUsuario;
     QLineEdit* edTotal;
@@ -78,6 +79,11 @@ public:
 
     // Fills "Inf. Boleto" from a fresh generator; false (the refusal told) when the bank refuses the slip.
     bool Regenera();
+    // The slip on screen was cancelled: it no longer stands for what it collects (CANCELADO "S").
+    bool Cancelado();
+    // A cancelled slip is neither printed nor given other items: says so, with what was asked ("impresso",
+    // "alterado") and its reason (true).
+    bool Recusa_Cancelado(const QString& acao);
     void spAbreBorderoClick();
     void spImprimirClick();
     // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account

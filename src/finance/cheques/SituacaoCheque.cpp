@@ -36,6 +36,12 @@ QString condicao(const QString& codigo, const QString& alias) {
     throw std::invalid_argument("unknown title state: " + codigo.toStdString());
 }
 
+QString statusReaberto() {
+    return "iif(STATUS = 'PO' or (STATUS = 'DP' and (select first 1 H.STATUS from TBL_CHEQUE_HIST H\n"
+           "  where H.CHCHEQUE = TBL_CHEQUE.CODIGO and H.STATUS <> 'DP' order by H.CODIGO desc) = 'PO'),\n"
+           "  'PO', 'PD')";
+}
+
 QString origemLista(int origem, const QVariant& chOrigem, const QString& termoProfissional) {
     const QString ch = chOrigem.isNull() ? QString() : chOrigem.toString();
     if (origem <= 0) return "Sem Origem";

@@ -32,6 +32,11 @@ QString classifica(const QString& situacao, const QString& status, const QString
 // of no state. Any other code is refused with std::invalid_argument.
 QString condicao(const QString& codigo, const QString& alias = QStringLiteral("A"));
 
+// The STATUS of a title whose receivable is open again or taken away, as an SQL expression over the row
+// an UPDATE of TBL_CHEQUE writes: an extended title ("PO") stays extended, also when the settlement ("DP")
+// undone came after its extension (its latest state before "DP" in TBL_CHEQUE_HIST); any other is "PD".
+QString statusReaberto();
+
 // The "Origem" text of a title in the titles list; `termoProfissional` names the workers of origin 8.
 QString origemLista(int origem, const QVariant& chOrigem, const QString& termoProfissional);
 // The origin text of a title in the cheques report: its movement first, else its document.

@@ -2,10 +2,10 @@
 
 #include "Clock.h"
 #include "DbError.h"
-#include "ModuloU.h"
 #include "MovimentoOrigem.h"
 #include "Query.h"
 #include "RotinasU.h"
+#include "Transaction.h"
 
 namespace {
 
@@ -21,6 +21,9 @@ const QString kBaixado = "select BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = 
 const QString kReduzItem = "update TBL_ITENS_MOV set VALOR = :VALOR where COD_ITENS_MOV = :ITEM";
 const QString kParcela = "select coalesce(CH_MOV_PARC1, COD_MOVIMENTO) as GRUPO from TBL_MOVIMENTO\n"
                          "where COD_MOVIMENTO = :COD";
+// The group's first installment, locked until the commit: one partial settlement of the group at a time
+// takes the next installment number.
+const QString kTravaGrupo = "select COD_MOVIMENTO from TBL_MOVIMENTO where COD_MOVIMENTO = :GRUPO with lock";
 const QString kMaiorParcela =
     "select max (parcela) as maxparcela from tbl_movimento where CH_MOV_PARC1=:cod_conta_parcelas";
 const QString kNovaChave = "select gen_id(GEN_COD_MOVIMENTO, 1) from RDB$DATABASE";
@@ -41,7 +44,7 @@ db::Money dois(db::Money v) {
 }
 
 std::unique_ptr<db::Query> comando(db::Transaction& t, const QString& sql) {
-    auto q = std::make_unique<db::Query>(&Modulo->Conect, &t);
+    auto q = std::make_unique<db::Query>(t.database(), &t);
     q->setSQL(sql);
     return q;
 }
@@ -112,6 +115,9 @@ Resultado Executa(db::Transaction& t, const Pagamento& p) {
     parcela->ParamByName("COD").setAsInteger(p.codMovimento);
     parcela->Open();
     const int grupo = parcela->FieldByName("GRUPO").AsInteger();
+    auto trava = comando(t, kTravaGrupo);
+    trava->ParamByName("GRUPO").setAsInteger(grupo);
+    trava->Open();
     auto maior = comando(t, kMaiorParcela);
     maior->ParamByName("cod_conta_parcelas").setAsInteger(grupo);
     maior->Open();

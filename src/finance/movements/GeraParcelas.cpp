@@ -1,5 +1,6 @@
 #include "GeraParcelas.h"
 
+#include "BoletosCancelados.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
@@ -498,8 +499,10 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
             op.gravaItemDaConta(parcela, itens[i].conta, valores[i][k]);
     }
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
+    ResultadoParcelas r = ResultadoParcelas::ok();
+    r.boletos = Aviso_Boletos_Cancelados(op.transacao());
     op.commit();
-    return ResultadoParcelas::ok();
+    return r;
 }
 
 ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisao& provisao) {
@@ -570,8 +573,9 @@ ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
     for (const auto& [item, valor] : antes)
         op.alteraItem(item, valor);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
-    op.commit();
     ExclusaoParcelas r;
+    r.boletos = Aviso_Boletos_Cancelados(op.transacao());
+    op.commit();
     r.apagadas = apagadas;
     return r;
 }

@@ -26,9 +26,10 @@ const QString kMovDocTitulos = "select CODIGO from TBL_DUPLICATAS\n"
                                "WHERE CH_ORIGEM=:cod_chorigem and ORIGEM_GERAL=:cod_origem and "
                                "DUPLICATA_NOTAPROM = :tipo\n"
                                "order by CODIGO";
+// A cancelled slip is not offered: the installment gets a new one.
 const QString kMovDocBoletos = "select B.CODIGO from TBL_ITENS_BOLETO I\n"
                                "join TBL_BOLETO B on B.CODIGO = I.CHBOLETO\n"
-                               "where I.CHMOVIMENTO = :CodMov\n"
+                               "where I.CHMOVIMENTO = :CodMov and coalesce(B.CANCELADO, 'N') <> 'S'\n"
                                "Order by B.DATA_DOC desc, B.CODIGO desc";
 const QString kMovDocContaLembretes = "select count(cod_movimento) from TBL_AGENDA\n"
                                       "where cod_movimento=:contaagenda";

@@ -44,7 +44,7 @@ inline const QString Msg_Movimentos_Com_Boleto =
 int Recibo_Existente(int codMovimento);
 // The first trade bill ("D") or promissory note ("N") of the installment; 0 when none.
 int Titulo_Existente(int codMovimento, const QString& duplicataNotaProm);
-// The newest bank slip naming the installment among its items; 0 when none.
+// The newest bank slip, not cancelled, naming the installment among its items; 0 when none.
 int Boleto_Existente(int codMovimento);
 // Whether any bank-slip configuration exists.
 bool Tem_Configuracao_Boleto();

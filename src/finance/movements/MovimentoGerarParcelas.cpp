@@ -81,6 +81,7 @@ bool MovimentoGerarParcelas::podeGerar() {
 void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r) {
     if (r.feito) {
         editor_.reabreGrupo();
+        if (!r.boletos.isEmpty()) Mensagem(r.boletos, MessageKind::Alerta);
         return;
     }
     Mensagem(r.mensagem, r.tipo);
@@ -134,6 +135,8 @@ void MovimentoGerarParcelas::spApagarParcClick() {
         const ExclusaoParcelas r =
             ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo(), mantido);
         if (r.estado == ExclusaoParcelas::Estado::Recusada) Mensagem(r.mensagem, MessageKind::Alerta);
+        if (r.estado == ExclusaoParcelas::Estado::Feita && !r.boletos.isEmpty())
+            Mensagem(r.boletos, MessageKind::Alerta);
         // asked again when another workstation changed installment 1 meanwhile
         if (r.estado == ExclusaoParcelas::Estado::Confirmar && Confirma(r.pergunta()) == Answer::Sim) {
             mantido = r.mantido;

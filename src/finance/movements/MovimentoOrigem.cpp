@@ -4,6 +4,7 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "Transaction.h"
 
 namespace movimento {
 
@@ -258,7 +259,7 @@ void Exclui_Parcela(db::Transaction& t, int codMovimento, int usuario, const QDa
 }
 
 bool Anota_Alteracao(db::Transaction& t, int codItem, bool baixado, int usuario) {
-    db::Query q(&Modulo->Conect, &t);
+    db::Query q(t.database(), &t);
     q.setSQL("select first 1 COD_ITENS_MOV from TBL_ITENS_MOV_BACKUP\nwhere COD_ITENS_MOV_EXCLUIDO = :ITEM\n"
              "order by COD_ITENS_MOV desc");
     q.ParamByName("ITEM").setAsInteger(codItem);

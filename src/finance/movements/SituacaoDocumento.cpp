@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "SituacaoCheque.h"
 
 #include <QVariant>
 
@@ -59,9 +60,11 @@ const QString kContagem = "select count(*) as VIVAS,\n"
 const QString kTituloBaixado = "update TBL_CHEQUE set DTBAIXA = :DATA, SITUACAO = 'OK', STATUS = 'DP'\n"
                                "where CODIGO = (select first 1 CODIGO from TBL_CHEQUE\n"
                                "  where CHMOVIMENTO = :COD order by CODIGO)";
-const QString kTituloAberto = "update TBL_CHEQUE set DTBAIXA = null, SITUACAO = 'AB', STATUS = 'PD'\n"
-                              "where CODIGO = (select first 1 CODIGO from TBL_CHEQUE\n"
-                              "  where CHMOVIMENTO = :COD order by CODIGO)";
+// An extended title stays extended while its receivable is open.
+const QString kTituloAberto =
+    "update TBL_CHEQUE set DTBAIXA = null, SITUACAO = 'AB', STATUS = " + SituacaoCheque::statusReaberto() +
+    "\nwhere CODIGO = (select first 1 CODIGO from TBL_CHEQUE\n"
+    "  where CHMOVIMENTO = :COD order by CODIGO)";
 
 std::unique_ptr<db::Query> comando(db::Transaction& t, const QString& sql) {
     auto q = std::make_unique<db::Query>(&Modulo->Conect, &t);

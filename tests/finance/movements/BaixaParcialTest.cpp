@@ -1,7 +1,11 @@
 #include "BaixaParcial.h"
 #include "BaixaFixture.h"
+#include "Database.h"
 #include "DbError.h"
+#include "ModuloU.h"
 #include "Transaction.h"
+
+#include <optional>
 
 namespace {
 
@@ -191,3 +195,30 @@ TEST_F(BaixaParcialTest, AFailureWhileWritingTheDifferenceLeavesEveryRowAsItWas)
 }
 
 } // namespace
+
+// Two workstations settle part of two installments of one group at the same moment: the second waits for
+// the first's group and numbers its difference after the first's, never with the same number.
+TEST_F(BaixaParcialTest, TwoWorkstationsSettlingPartOfOneGroupNeverNumberTwoDifferencesAlike) {
+    db::Database outra;
+    outra.Open(TModulo::connectParams(copy.mainPath()));
+    std::optional<baixa_parcial::Resultado> deles;
+    {
+        db::Transaction t(&outra);
+        deles = baixa_parcial::Executa(t, {102, dinheiro("70,00"), dinheiro("100,00"), 1, QDate(2026, 6, 1)});
+        ASSERT_GT(deles->novaParcela, 0);
+        // while the other workstation has not committed, this one's payment does not go through
+        db::Transaction nossa(&Modulo->Conect);
+        nossa.setLockTimeout(0);
+        EXPECT_THROW(
+            baixa_parcial::Executa(nossa, {101, dinheiro("60,00"), dinheiro("100,00"), 1, QDate(2026, 6, 2)}),
+            db::DbError);
+        nossa.Rollback();
+        t.Commit();
+    }
+    const auto nossa = executa("60,00");
+    ASSERT_GT(nossa.novaParcela, 0);
+    EXPECT_EQ(grupo(), (QStringList{"101|1|60|N|N", "102|2|70|N|N", "103|3|100|N|S",
+                                    QString::number(deles->novaParcela) + "|4|30|N|N",
+                                    QString::number(nossa.novaParcela) + "|5|40|N|N"}));
+    outra.Close();
+}
