@@ -11,7 +11,9 @@
 #include "SaleDeletion.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -126,9 +128,9 @@ TEST_F(MrAReceberTest, OrdersToReceiveLeaveOutCourtesyAndPaidOrders) {
     l->close();
 }
 
-// Unpaid consolidated sales with a salesperson, by date newest first: a quote, a courtesy sale, a paid
-// one and one without salesperson are not listed.
-TEST_F(MrAReceberTest, SalesToReceiveNeedTheSalespersonAndLeaveOutQuotes) {
+// Unpaid consolidated sales, by date newest first, with or without a salesperson (then "Vendedor" is
+// empty): a quote, a courtesy sale and a paid one are not listed.
+TEST_F(MrAReceberTest, SalesToReceiveLeaveOutQuotesAndKeepThoseWithoutSalesperson) {
     venda(11, 2, "N", "NULL", "2", "2024-05-02");
     venda(12, 2, "N", "''", "2", "2024-05-09");
     venda(13, 1, "N", "NULL", "2", "2024-05-03");
