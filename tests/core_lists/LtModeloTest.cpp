@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -21,6 +22,15 @@ void wheel(QWidget* w, int delta) {
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
+
+// The example editor keeping its user to record 150.
+class TFCadLtExemploRestrito : public TFCadLtExemplo {
+public:
+    static inline const QString Recusa = "Só o registro 150 é seu!";
+
+protected:
+    QString Recusa_Registro(const QVariant& key) override { return key.toInt() == 150 ? QString() : Recusa; }
+};
 
 // The example list with the base's button-right helper reachable.
 class TFLtExemploBotao : public TFLtExemplo {
@@ -379,6 +389,52 @@ TEST_F(LtModeloTest, OpensTheEditorForNewAndEditAndRepositions) {
     EXPECT_EQ(currentKey(f), 160);
 }
 
+// An editor that keeps its user to some rows: no navigation button reaches another row (the list's row
+// stays on the editor's), and a record brought on screen by another opener is not saved.
+TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherWalksToNorSavesAnother) {
+    FormRegistry::add("TFCadLtExemplo", 951, [] { return static_cast<TForm*>(new TFCadLtExemploRestrito); });
+    TFLtExemplo* f = openList();
+    click(f->sp_proximo);
+    ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 150));
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadLtExemplo*>(w);
+            ASSERT_NE(e, nullptr);
+            for (QToolButton* b : {e->spPrim, e->spAnt, e->spProx, e->spUlt}) {
+                SCOPED_TRACE(b->objectName().toStdString());
+                prompter.expect(TFCadLtExemploRestrito::Recusa);
+                click(b);
+                EXPECT_EQ(prompter.pending(), 0);
+                EXPECT_EQ(e->edNome->text(), "SILVA 150");
+                EXPECT_EQ(currentKey(f), 150);
+            }
+            ctrl(e->edNome, Qt::Key_F);
+        });
+        QTest::keyClick(f->Grid1, Qt::Key_Return);
+    }
+
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadLtExemplo*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->edNome->text(), "CLIENTE 005");
+            e->edCidade->selectAll();
+            QTest::keyClicks(e->edCidade, "olinda");
+            prompter.expect(TFCadLtExemploRestrito::Recusa);
+            ctrl(e->edCidade, Qt::Key_S);
+            EXPECT_EQ(prompter.pending(), 0);
+            ctrl(e->edCidade, Qt::Key_Z);
+            ctrl(e->edCidade, Qt::Key_F);
+        });
+        EditorRequest request;
+        request.key = 5;
+        request.open(createForm<TFCadLtExemploRestrito>());
+    }
+    EXPECT_EQ(rows("select CIDADE from TBL_LT_EXEMPLO where CODIGO = 5"), QStringList{"RECIFE"});
+}
+
 TEST_F(LtModeloTest, DeletesWithTheRefusals) {
     TFLtExemplo* f = openList();
     ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 3));
@@ -401,23 +457,87 @@ TEST_F(LtModeloTest, DeletesWithTheRefusals) {
     click(f->spExcluir);
     EXPECT_EQ(rows("select CODIGO from TBL_LT_EXEMPLO where CODIGO = 4"), QStringList{"4"});
     EXPECT_TRUE(codes(f).contains(4));
+
+    // A group of type "F" deletes nothing.
+    loginAs(1, 1, "F", "OPERADOR");
+    ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 5));
+    prompter.expect("Usuário sem acesso a essa opção!");
+    QTest::keyClick(f->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(rows("select CODIGO from TBL_LT_EXEMPLO where CODIGO = 5"), QStringList{"5"});
     ctrl(f->Grid1, Qt::Key_F);
 
-    // Without the delete right the button is off; the key still asks, and the deletion is refused.
+    // Without the delete right the button is off, and the key is refused as the button is: nothing asked.
+    loginAs(1, 1, "A", "ADMINISTRADOR");
     setRights(950, "X", "X", "X", "");
     TFLtExemplo* g = openList();
     EXPECT_FALSE(g->spExcluir->isEnabled());
     EXPECT_TRUE(g->spIncluir->isEnabled());
     ASSERT_TRUE(g->qryPrincipal.Locate("CODIGO", 5));
-    prompter.expect(kExcluir, "Sim").expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+    prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
     QTest::keyClick(g->Grid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("select CODIGO from TBL_LT_EXEMPLO where CODIGO = 5"), QStringList{"5"});
+}
 
-    // A group of type "F" deletes nothing.
-    loginAs(1, 1, "F", "OPERADOR");
-    prompter.expect("Usuário sem acesso a essa opção!");
-    QTest::keyClick(g->Grid1, Qt::Key_Delete);
-    EXPECT_EQ(rows("select CODIGO from TBL_LT_EXEMPLO where CODIGO = 5"), QStringList{"5"});
+// Every path to a record action answers as its button: without the right it is refused with the right's
+// message and nothing opens or goes; with the right, a button the list switched off leaves every path
+// silent.
+TEST_F(LtModeloTest, EveryPathToARecordActionAnswersAsItsButton) {
+    const QString semInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
+    const QString semAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+    const QString semExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
+    const auto duploClique = [](TFLtModelo* l) {
+        const QRect cell = l->Grid1->visualRect(l->Grid1->model()->index(l->Grid1->currentIndex().row(), 1));
+        QTest::mouseDClick(l->Grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const struct {
+        const char* caminho;
+        std::function<void(TFLtModelo*)> faz;
+        QString recusa;
+    } kCaminhos[] = {
+        {"Insert", [](TFLtModelo* l) { QTest::keyClick(l->Grid1, Qt::Key_Insert); }, semInclusao},
+        {"Enter", [](TFLtModelo* l) { QTest::keyClick(l->Grid1, Qt::Key_Return); }, semAlteracao},
+        {"duplo clique", duploClique, semAlteracao},
+        {"Delete", [](TFLtModelo* l) { QTest::keyClick(l->Grid1, Qt::Key_Delete); }, semExclusao},
+    };
+
+    setRights(950, "X", "", "", "");
+    TFLtExemplo* f = openList();
+    ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 5));
+    {
+        ModalScript nenhuma;
+        for (const auto& c : kCaminhos) {
+            SCOPED_TRACE(c.caminho);
+            prompter.expect(c.recusa);
+            c.faz(f);
+            EXPECT_EQ(prompter.pending(), 0);
+        }
+        // the notice over an empty grid stands for "Novo"
+        chooseField(f, "Nome");
+        typeAndEnter(f->edValorString, "NINGUEM");
+        ASSERT_TRUE(f->informativo_incluir->isVisible());
+        prompter.expect(semInclusao);
+        QTest::mouseClick(f->informativo_incluir, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_EQ(scalar("select count(*) from TBL_LT_EXEMPLO").toInt(), 250);
+    ctrl(f->Grid1, Qt::Key_F);
+
+    setRights(950, "X", "X", "X", "X");
+    TFLtExemplo* g = openList();
+    ASSERT_TRUE(g->qryPrincipal.Locate("CODIGO", 5));
+    for (QToolButton* b : {g->spIncluir, g->spEditar, g->spExcluir})
+        b->setEnabled(false);
+    const qsizetype mostradas = prompter.shown.size();
+    {
+        ModalScript nenhuma;
+        for (const auto& c : kCaminhos) {
+            SCOPED_TRACE(c.caminho);
+            c.faz(g);
+        }
+    }
+    EXPECT_EQ(prompter.shown.size(), mostradas);
+    EXPECT_EQ(scalar("select count(*) from TBL_LT_EXEMPLO").toInt(), 250);
 }
 
 TEST_F(LtModeloTest, RightsAtCreationAndOnTheButtons) {
@@ -429,20 +549,15 @@ TEST_F(LtModeloTest, RightsAtCreationAndOnTheButtons) {
     EXPECT_EQ(openList(), nullptr);
     EXPECT_EQ(Pilha_Titulos, QStringList{"Principal"});
 
-    // Buttons follow the rights; Insert reaches its handler all the same and the editor applies its own.
+    // Buttons follow the rights, and so does Insert: no editor opens.
     setRights(950, "X", "", "X", "");
     TFLtExemploBotao* f = openList<TFLtExemploBotao>();
     EXPECT_FALSE(f->spIncluir->isEnabled());
     EXPECT_TRUE(f->spEditar->isEnabled());
     EXPECT_FALSE(f->spExcluir->isEnabled());
     {
-        ModalScript modal;
-        modal.then([](QDialog* w) {
-            auto* e = qobject_cast<TFCadLtExemplo*>(w);
-            ASSERT_NE(e, nullptr);
-            EXPECT_TRUE(e->Inclusao);
-            ctrl(e->edNome, Qt::Key_F);
-        });
+        ModalScript nenhuma;
+        prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
         QTest::keyClick(f->Grid1, Qt::Key_Insert);
     }
 

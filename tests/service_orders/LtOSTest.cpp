@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -551,6 +552,32 @@ TEST_F(LtOSTest, PendingListShowsOpenOrdersEditsThemAndDeletesOnlyForGroupA) {
     EXPECT_EQ(codes(f), (QList<int>{6, 4, 2}));
     EXPECT_EQ(scalar("select count(*) from TBL_PECA").toInt(), 0);
     EXPECT_EQ(rows("select EXCLUSAO from TBL_MOVIMENTO"), QStringList{"S"});
+}
+
+// Without the delete right on their screens, neither the order list nor the pending list deletes an
+// order: the Delete key is refused as the button is, before the order's questions.
+TEST_F(LtOSTest, NeitherOrderListDeletesWithoutTheDeleteRight) {
+    dependents();
+    exec("UPDATE TBL_OS SET DATAOUT = NULL WHERE CODIGO = 1");
+    setRights(5, "X", "X", "X", "");
+    setRights(48, "X", "X", "X", "");
+    const QStringList before = snapshot();
+    const struct {
+        const char* lista;
+        std::function<TFLtModelo*()> abre;
+    } kListas[] = {{"ordens", [this] { return openList<TFLtOS>(); }},
+                   {"pendentes", [this] { return openList<TFLtOSPendente>(); }}};
+    for (const auto& c : kListas) {
+        SCOPED_TRACE(c.lista);
+        TFLtModelo* f = c.abre();
+        pick(f, 1);
+        EXPECT_FALSE(f->spExcluir->isEnabled());
+        prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+        QTest::keyClick(f->Grid1, Qt::Key_Delete);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(snapshot(), before);
+        f->close();
+    }
 }
 
 #include "LtOSTest.moc"

@@ -1,3 +1,4 @@
+#include "FieldGrid.h"
 #include "LoginU.h"
 #include "UsersFixture.h"
 
@@ -15,6 +16,23 @@ public:
         qryTabela.setSQL("select C.NOME, C.CODIGO from TBL_CLIENTE C\nwhere C.CODIGO = :cod");
         upTabela.setTable("TBL_CLIENTE", {"CODIGO"});
     }
+};
+
+// A notice editor with a user lookup, as the requests have: F2 in the lookup edits the chosen user.
+class TFAvisoTeste : public TFCadModelo {
+public:
+    TFAvisoTeste() {
+        setWindowTitle("Aviso");
+        qryTabela.setSQL(
+            "select A.TEXTO, A.CODIGO, A.CH_USUARIO from TBL_AVISO_TESTE A\nwhere A.CODIGO = :cod");
+        upTabela.setTable("TBL_AVISO_TESTE", {"CODIGO"});
+        FieldGrid grid(Panel2, &qryTabela);
+        lkUsuario = grid.field<TLookupField>("Usuário", "CH_USUARIO");
+        lkUsuario->TabelaDescricao = "TBL_USUARIO";
+        lkUsuario->CampoDescricao = "NOME";
+        lkUsuario->ClasseEditor = "TFCadUsuario";
+    }
+    TLookupField* lkUsuario;
 };
 
 } // namespace
@@ -357,4 +375,36 @@ TEST_F(CadUsuarioTest, TheLoginAndNameAsSavedAreNotCheckedAgain) {
     prompter.expect("Login já cadastrado!");
     ctrl(f->edNome, Qt::Key_S);
     EXPECT_EQ(scalar("select NOME from TBL_USUARIO where CODIGO = 4").toString(), "PAULO");
+}
+
+// Whom may edit only his own row never reaches another user's from a lookup's edit key: the editor says
+// so and shows no record, and nobody's row changes.
+TEST_F(CadUsuarioTest, ALookupOpensNoOtherUsersRowToWhomMayEditOnlyHisOwn) {
+    Modulo->Conect.ExecuteImmediate(
+        "CREATE TABLE TBL_AVISO_TESTE (TEXTO VARCHAR(20), CODIGO INTEGER NOT NULL "
+        "PRIMARY KEY, CH_USUARIO INTEGER)");
+    exec("INSERT INTO TBL_AVISO_TESTE VALUES ('TROCAR OLEO', 1, 1)");
+    loginAs(2, 2, "U", "JOAO SILVA");
+    const QStringList antes = usuarios();
+    auto* aviso = open<TFAvisoTeste>([](TFAvisoTeste& f) { f.Cod_Registro = 1; });
+    ASSERT_EQ(aviso->lkUsuario->edLookup->text(), "ADMINISTRADOR");
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadUsuario*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_TRUE(e->qryTabela.IsEmpty());
+            EXPECT_TRUE(e->edLogin->text().isEmpty());
+            if (!e->qryTabela.IsEmpty()) {
+                retype(e->ED_SENHA, "invasor");
+                ctrl(e->edNome, Qt::Key_S);
+            }
+            ctrl(e->edNome, Qt::Key_F);
+        });
+        prompter.expect("Somente um administrador pode alterar o cadastro de outro usuário!");
+        aviso->lkUsuario->edLookup->setFocus();
+        QTest::keyClick(aviso->lkUsuario->edLookup, Qt::Key_F2);
+    }
+    EXPECT_EQ(usuarios(), antes);
 }

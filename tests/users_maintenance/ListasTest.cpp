@@ -160,3 +160,54 @@ TEST_F(ListasTest, GroupRightsButtonOpensTheScreenRightsOnceRegistered) {
     click(f->spPermissoes);
     EXPECT_EQ(TFCadPermissaoFalsa::aberturas, 1);
 }
+
+// The salesperson's editor, opened on his own row, walks to no other user: no navigation is offered, and
+// the password he types is saved on his own row only, never on the administrator's.
+TEST_F(ListasTest, TheOwnRowEditorWalksToNoOtherUser) {
+    loginAs(2, 2, "U", "JOAO SILVA");
+    QStringList esperado = usuarios();
+    auto* f = openList<TFLtUsuario>();
+    ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 2));
+    {
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadUsuario*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_FALSE(e->PanelBtn1->isVisible());
+            // the first row is the administrator's
+            if (e->spPrim->isVisible()) click(e->spPrim);
+            retype(e->ED_SENHA, "nova");
+            ctrl(e->edNome, Qt::Key_S);
+            ctrl(e->edNome, Qt::Key_F);
+        });
+        QTest::keyClick(f->Grid1, Qt::Key_Return);
+    }
+    esperado[1] = "2|JOAO|JOAO SILVA|" + Senha_Digest("NOVA") + "|2|S|1";
+    EXPECT_EQ(usuarios(), esperado);
+    EXPECT_EQ(f->qryPrincipal.FieldByName("CODIGO").AsInteger(), 2);
+}
+
+// Only an administrator deletes users and groups: their editors' Excluir (Ctrl+D) refuses anyone else as
+// their lists do, before the question.
+TEST_F(ListasTest, OnlyAnAdministratorDeletesFromTheUserAndGroupEditors) {
+    exec("INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
+         "VALUES (2, 81, 'X', 'X', 'X', 'X')");
+    loginAs(2, 2, "U", "JOAO SILVA");
+    const QStringList antes = rows("select CODIGO from TBL_USUARIO union all select CODIGO from TBL_GRUPO");
+    const struct {
+        const char* editor;
+        std::function<TFCadModelo*()> abre;
+    } kEditores[] = {
+        {"usuário", [this] { return usuario(2); }},
+        {"grupo", [this] { return open<TFCadGrupo>([](TFCadGrupo& g) { g.Cod_Registro = 4; }); }}};
+    for (const auto& c : kEditores) {
+        SCOPED_TRACE(c.editor);
+        TFCadModelo* e = c.abre();
+        ASSERT_TRUE(e->spExcluir->isEnabled());
+        prompter.expect(kSemAcesso);
+        ctrl(e->spExcluir, Qt::Key_D);
+        EXPECT_EQ(prompter.pending(), 0);
+        ctrl(e->spExcluir, Qt::Key_F);
+    }
+    EXPECT_EQ(rows("select CODIGO from TBL_USUARIO union all select CODIGO from TBL_GRUPO"), antes);
+}

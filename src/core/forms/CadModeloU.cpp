@@ -93,6 +93,7 @@ void TFCadModelo::build(bool navigation) {
     qryTabela.BeforeInsert = [this](db::Query&) { qryTabelaBeforeInsert(); };
     qryTabela.BeforeEdit = [this](db::Query&) { qryTabelaBeforeEdit(); };
     qryTabela.BeforePost = [this](db::Query& q) {
+        refuseForbiddenRecord();
         refuseUnwrittenTexts();
         postingInsert_ = q.State() == db::DataSetState::Insert;
         qryTabelaBeforePost();
@@ -445,19 +446,46 @@ void TFCadModelo::moveNavigation(void (db::Query::*move)()) {
     if (!dsNavegacao || !dsNavegacao->Active()) erro25();
     // An edit in progress is finished first, never dropped by the move.
     rereadRecord();
+    db::Field* chave = dsNavegacao->FindField(navigationColumn());
+    const QVariant antes = chave && !dsNavegacao->IsEmpty() ? chave->Value() : QVariant();
     try {
         (dsNavegacao->*move)();
     } catch (const db::DbError&) {
         erro25();
     }
+    // A row this user may not work on is never reached: the rows stay where they were.
+    if (chave && !dsNavegacao->IsEmpty()) {
+        const QString recusa = Recusa_Registro(chave->Value());
+        if (!recusa.isEmpty()) {
+            if (antes.isValid()) dsNavegacao->Locate(navigationColumn(), antes);
+            Mensagem(recusa, MessageKind::Alerta);
+            db::Abort();
+        }
+    }
     openNavigationRow();
+}
+
+QString TFCadModelo::navigationColumn() {
+    // The opener names the column of its rows that holds this editor's key; there is no guessing.
+    return navigationKeyField.isEmpty() ? keyField().FieldName() : navigationKeyField;
+}
+
+QString TFCadModelo::Recusa_Registro(const QVariant&) {
+    return {};
+}
+
+void TFCadModelo::refuseForbiddenRecord() {
+    // A new record has no key of its own yet; the insert right answers for it.
+    if (qryTabela.State() != db::DataSetState::Edit) return;
+    const QString recusa = Recusa_Registro(keyField().Value());
+    if (recusa.isEmpty()) return;
+    Mensagem(recusa, MessageKind::Alerta);
+    db::Abort();
 }
 
 void TFCadModelo::openNavigationRow() {
     if (!dsNavegacao || !dsNavegacao->Active() || dsNavegacao->IsEmpty()) return;
-    // The opener names the column of its rows that holds this editor's key; there is no guessing.
-    const QString column = navigationKeyField.isEmpty() ? keyField().FieldName() : navigationKeyField;
-    db::Field* f = dsNavegacao->FindField(column);
+    db::Field* f = dsNavegacao->FindField(navigationColumn());
     if (!f) {
         Mensagem("Comunique o \"Erro 25\" ao Suporte da " + Empresa_Desenv + ".", MessageKind::Erro);
         db::Abort();

@@ -134,6 +134,10 @@ protected:
     virtual void openRecord();
     // Re-reads the record from the navigation row's key.
     virtual void openNavigationRow();
+    // Empty when this user may work on the record keyed `key` in this editor, else why not. An editor that
+    // keeps a group to some rows says so here: the navigation never reaches such a row and a save refuses
+    // it, whatever path brought it on screen.
+    virtual QString Recusa_Registro(const QVariant& key);
 
     // Settings of the derived editor.
     QString keyGenerator;         // generator of new keys (taken just before posting a new record)
@@ -183,6 +187,10 @@ protected:
 private:
     void build(bool navigation);
     void moveNavigation(void (db::Query::*move)());
+    // The column of the navigation rows that holds this editor's key.
+    QString navigationColumn();
+    // A save of a record this user may not work on is refused (Recusa_Registro).
+    void refuseForbiddenRecord();
     // The key of qryTabela must be the first key of upTabela; checked once, when first opened.
     void checkDeclaredKey();
     // Posts the record, noting a save refused because the row was deleted meanwhile.

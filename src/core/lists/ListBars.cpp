@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using list_widgets::counterText;
 using list_widgets::ListGridModel;
 
@@ -101,12 +103,14 @@ void TFLtModelo::build() {
     Btn_Ultimo->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     for (QToolButton* b : {Btn_Primeiro, Btn_Anterior, Btn_Proximo, Btn_Ultimo})
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    spIncluir = toolButton(Panel1, "spIncluir", "Novo", "Incluir novo registro <INSERT>",
-                           &TFLtModelo::spIncluirClick);
-    spEditar = toolButton(Panel1, "spEditar", "Editar", "Editar o registro selecionado <ENTER>",
-                          &TFLtModelo::spEditarClick);
-    spExcluir = toolButton(Panel1, "spExcluir", "Excluir", "Excluir o registro selecionado <DELETE>",
-                           &TFLtModelo::spExcluirClick);
+    spIncluir = toolButton(Panel1, "spIncluir", "Novo", "Incluir novo registro <INSERT>", nullptr);
+    spEditar = toolButton(Panel1, "spEditar", "Editar", "Editar o registro selecionado <ENTER>", nullptr);
+    spExcluir =
+        toolButton(Panel1, "spExcluir", "Excluir", "Excluir o registro selecionado <DELETE>", nullptr);
+    for (const auto& [botao, acao] : {std::pair{spIncluir, Acao::Incluir}, std::pair{spEditar, Acao::Editar},
+                                      std::pair{spExcluir, Acao::Excluir}})
+        connect(botao, &QToolButton::clicked, this,
+                [this, acao] { runGuarded([this, acao] { Executa_Acao(acao); }); });
     spLocalizar =
         toolButton(Panel1, "spLocalizar", "Localizar", "Localizar <F11>", &TFLtModelo::spLocalizarClick);
     spLocalizar->hide();
@@ -242,7 +246,8 @@ void TFLtModelo::build() {
         QSize(Grid1->verticalHeader()->minimumWidth(), Grid1->verticalHeader()->defaultSectionSize());
     layOutOnColumnTitlesOnly(Grid1);
     layout->addWidget(Grid1, 1);
-    connect(Grid1, &ui::DbGrid::rowDoubleClicked, this, [this] { runGuarded([this] { spEditarClick(); }); });
+    connect(Grid1, &ui::DbGrid::rowDoubleClicked, this,
+            [this] { runGuarded([this] { Executa_Acao(Acao::Editar); }); });
     connect(Grid1, &ui::DbGrid::titleClicked, this,
             [this](int column, const QString&) { runGuarded([this, column] { Grid1TitleClick(column); }); });
 

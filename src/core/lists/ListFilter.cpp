@@ -110,7 +110,7 @@ void TFLtModelo::showCounters(int first, int last) {
 }
 
 void TFLtModelo::informativo_incluirClick() {
-    spIncluirClick();
+    Executa_Acao(Acao::Incluir);
 }
 
 // ---- simple filter ----

@@ -223,6 +223,50 @@ bool TFLtModelo::Permissao_Botao(const QString& buttonName, int screen) {
     return false;
 }
 
+QToolButton* TFLtModelo::Botao_Acao(Acao acao) const {
+    switch (acao) {
+    case Acao::Incluir:
+        return spIncluir;
+    case Acao::Editar:
+        return spEditar;
+    case Acao::Excluir:
+        break;
+    }
+    return spExcluir;
+}
+
+bool TFLtModelo::Acao_Liberada(Acao acao) {
+    const QToolButton* botao = Botao_Acao(acao);
+    if (!botao->isVisibleTo(this)) return false;
+    const bool direito = acao == Acao::Incluir  ? Perm_Inclui
+                         : acao == Acao::Editar ? Perm_Modifica
+                                                : Perm_Exclui;
+    if (!direito) {
+        Mensagem(acao == Acao::Incluir  ? kSemInclusaoLtModelo
+                 : acao == Acao::Editar ? kSemAlteracaoLtModelo
+                                        : kSemExclusao,
+                 MessageKind::Alerta);
+        return false;
+    }
+    return botao->isEnabled();
+}
+
+bool TFLtModelo::Executa_Acao(Acao acao) {
+    if (!Acao_Liberada(acao)) return false;
+    switch (acao) {
+    case Acao::Incluir:
+        spIncluirClick();
+        break;
+    case Acao::Editar:
+        spEditarClick();
+        break;
+    case Acao::Excluir:
+        spExcluirClick();
+        break;
+    }
+    return true;
+}
+
 // ---- creation, showing, closing ----
 
 void TFLtModelo::FormCreate() {
@@ -493,25 +537,24 @@ bool TFLtModelo::FormKeyDown(QKeyEvent* e) {
         return true;
     }
     if (mods != Qt::NoModifier) return false;
-    // The keys test only whether a button is shown, not whether it is enabled.
+    // A key of a shown button does what the button would, under the same right and state.
+    const auto acao = [this](Acao a) {
+        if (!Botao_Acao(a)->isVisibleTo(this)) return false;
+        runGuarded([this, a] { Executa_Acao(a); });
+        return true;
+    };
     switch (e->key()) {
     case Qt::Key_Insert:
-        if (!spIncluir->isVisibleTo(this)) return false;
-        runGuarded([this] { spIncluirClick(); });
-        return true;
+        return acao(Acao::Incluir);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (isValueInput(keyTarget())) {
             runGuarded([this] { sbExecutarClick(); });
             return true;
         }
-        if (!spEditar->isVisibleTo(this)) return false;
-        runGuarded([this] { spEditarClick(); });
-        return true;
+        return acao(Acao::Editar);
     case Qt::Key_Delete:
-        if (!spExcluir->isVisibleTo(this)) return false;
-        runGuarded([this] { spExcluirClick(); });
-        return true;
+        return acao(Acao::Excluir);
     case Qt::Key_F11:
         if (!spLocalizar->isVisibleTo(this)) return false;
         runGuarded([this] { spLocalizarClick(); });

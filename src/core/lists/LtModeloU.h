@@ -199,7 +199,18 @@ public:
     // The entries of this window's last quick filter; emptied when the user or the main window resizes it.
     MemoriaFiltroRapido Memoria_Filtro_Rapido;
 
-    // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on).
+    // The record actions of a list, each with its button and its right on the screen.
+    enum class Acao { Incluir, Editar, Excluir };
+    // Whether a record action may run now: its button shown and enabled, and the group's right on this
+    // screen. A missing right is told; a button off for any other reason refuses silently, as its click.
+    bool Acao_Liberada(Acao acao);
+    // Every path to a record action (its button, its key, a double click, the notice over an empty grid, a
+    // derived list's own grids and turns) runs it here, behind Acao_Liberada; false when refused.
+    bool Executa_Acao(Acao acao);
+    QToolButton* Botao_Acao(Acao acao) const;
+
+    // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on). The
+    // three record handlers are reached only through Executa_Acao.
     virtual void spIncluirClick();
     virtual void spEditarClick();
     virtual void spExcluirClick();

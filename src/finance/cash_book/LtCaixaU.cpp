@@ -69,7 +69,7 @@ void TFLtCaixa::spIncluirClick() {
     }
     if (hoje == ultima) {
         Mensagem("Data já inserida inserida!", MessageKind::Informacao);
-        spEditarClick();
+        Executa_Acao(Acao::Editar);
         return;
     }
     if (Confirma("Deseja inserir a data atual?") != Answer::Sim) db::Abort();

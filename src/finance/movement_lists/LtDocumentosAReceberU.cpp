@@ -166,8 +166,7 @@ bool TFLtOSAReceber::excluiDocumento(int codigo) {
 // ---- sales ----
 
 const QString TFLtVENDAAReceber::kFiltroFixo =
-    QStringLiteral("V.TIPO=2 AND ((V.PAG = 'N' and V.CORTESIA IS NULL)OR (V.PAG = 'N' and V.CORTESIA<>'S')) "
-                   "AND C.Codigo = V.ChCliente AND CP.Codigo = V.ChCondPag AND CL.CODIGO=V.CH_COD_VENDEDOR");
+    QStringLiteral("V.TIPO=2 AND ((V.PAG = 'N' and V.CORTESIA IS NULL)OR (V.PAG = 'N' and V.CORTESIA<>'S'))");
 
 const ListSpec& TFLtVENDAAReceber::Spec() {
     static const ListSpec spec = [] {
@@ -177,7 +176,11 @@ const ListSpec& TFLtVENDAAReceber::Spec() {
         s.query.select =
             "V.CODIGO, V.NUM_NF, C.NOME_FANTASIA AS CLIENTE, V.DATA, V.DT_FATURAMENTO, V.VLTOTAL, "
             "CL.NOME_FANTASIA AS VENDEDOR, V.OBS";
-        s.query.from = "TBL_VENDA V, tbl_cliente C, tbl_CondPag CP, TBL_CLIENTE CL";
+        s.query.from = "TBL_VENDA V";
+        // a sale made by a user without a salesperson is still owed: its "Vendedor" stays empty
+        s.query.joins = {"INNER JOIN TBL_CLIENTE C ON (C.CODIGO = V.CHCLIENTE)",
+                         "INNER JOIN TBL_CONDPAG CP ON (CP.CODIGO = V.CHCONDPAG)",
+                         "LEFT JOIN TBL_CLIENTE CL ON (CL.CODIGO = V.CH_COD_VENDEDOR)"};
         s.query.orderBy = "V.DATA Desc";
         s.table = "TBL_VENDA";
         s.generator = "COD_VENDA";

@@ -84,9 +84,8 @@ TFLtNF::TFLtNF() : TFLtModelo(Spec()), qryNotas(&Modulo->Conect, &ibtPrincipal) 
     box->insertWidget(below, lbNotas);
     box->insertWidget(below + 1, GridNotas, 1);
 
-    connect(GridNotas, &ui::DbGrid::rowDoubleClicked, this,
-            [this] { runGuarded([this] { spEditarClick(); }); });
-    connect(GridNotas, &ui::DbGrid::enterPressed, this, [this] { runGuarded([this] { spEditarClick(); }); });
+    for (auto sinal : {&ui::DbGrid::rowDoubleClicked, &ui::DbGrid::enterPressed})
+        connect(GridNotas, sinal, this, [this] { runGuarded([this] { Executa_Acao(Acao::Editar); }); });
     connect(&qryPrincipal, &db::Query::currentChanged, this,
             [this] { runGuarded([this] { posicionaNota(); }); });
     connect(&qryPrincipal, &db::Query::rowsReset, this, [this] { runGuarded([this] { posicionaNota(); }); });

@@ -65,7 +65,7 @@ TFLtGrupoProd::TFLtGrupoProd() : TFLtModelo(Spec()), qrySubGrupo(&Modulo->Conect
     connect(GridSubGrupo, &ui::DbGrid::rowDoubleClicked, this, [this] {
         runGuarded([this] {
             alvo_ = Alvo::SubGrupos;
-            spEditarClick();
+            Executa_Acao(Acao::Editar);
         });
     });
     connect(&qryPrincipal, &db::Query::currentChanged, this,

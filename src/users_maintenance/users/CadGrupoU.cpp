@@ -152,6 +152,14 @@ void TFCadGrupo::qryTabelaAfterPost() {
     caixasGravadas_ = true;
 }
 
+void TFCadGrupo::acExcluirExecute() {
+    if (Tipo_Grupo != "A") {
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+        db::Abort();
+    }
+    TFCadModelo::acExcluirExecute();
+}
+
 void TFCadGrupo::acSalvarExecute() {
     // A refused post ends here: no right is written. Without a post the boxes are kept here.
     caixasGravadas_ = false;

@@ -36,6 +36,8 @@ public:
     void btn_carregapermissoesClick();
 
     void acSalvarExecute() override;
+    // Only an administrator deletes groups, here as in the list.
+    void acExcluirExecute() override;
     void acPrimeiroExecute() override;
     void acAnteriorExecute() override;
     void acProximoExecute() override;

@@ -142,13 +142,28 @@ void TFCadUsuario::FormShow() {
     edGrupo->setPalette(cor);
     for (QToolButton* b : {lkGrupo->sbPesquisa, lkGrupo->sbNovo, lkGrupo->sbLimpa})
         b->setEnabled(administrador);
+    // Nor does anyone else walk to other users' rows.
+    if (!administrador) PanelBtn1->hide();
     // The contact editor belongs to another subsystem: off until it is registered.
     lkVendedor->sbNovo->setEnabled(FormRegistry::has(kCliente));
 }
 
 void TFCadUsuario::openRecord() {
+    // Opened on another user's row (a lookup's edit button) by whom may not: no record, as from the list.
+    if (!Inclusao && Cod_Registro.isValid()) {
+        const QString recusa = Recusa_Registro(Cod_Registro);
+        if (!recusa.isEmpty()) {
+            Mensagem(recusa, MessageKind::Alerta);
+            Cod_Registro = QVariant();
+        }
+    }
     TFCadModelo::openRecord();
     registroLido();
+}
+
+QString TFCadUsuario::Recusa_Registro(const QVariant& key) {
+    if (Tipo_Grupo == "A" || key.isNull() || key.toLongLong() == Cod_Usuario) return {};
+    return Msg_Outro_Usuario;
 }
 
 void TFCadUsuario::openNavigationRow() {
@@ -242,6 +257,14 @@ void TFCadUsuario::acSalvarExecute() {
         ED_SENHA->clear();
     }
     TFCadModelo::acSalvarExecute();
+}
+
+void TFCadUsuario::acExcluirExecute() {
+    if (Tipo_Grupo != "A") {
+        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
+        db::Abort();
+    }
+    TFCadModelo::acExcluirExecute();
 }
 
 void TFCadUsuario::qryTabelaBeforePost() {

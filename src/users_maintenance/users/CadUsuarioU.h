@@ -32,6 +32,11 @@ public:
     TLookupField* lkVendedor = nullptr;
 
     void acSalvarExecute() override;
+    // Only an administrator deletes users, here as in the list.
+    void acExcluirExecute() override;
+
+    static inline const QString Msg_Outro_Usuario =
+        QStringLiteral("Somente um administrador pode alterar o cadastro de outro usuário!");
 
 protected:
     void FormShow() override;
@@ -40,6 +45,8 @@ protected:
     void qryTabelaAfterPost() override;
     void openRecord() override;
     void openNavigationRow() override;
+    // Anyone but an administrator works on his own row only.
+    QString Recusa_Registro(const QVariant& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

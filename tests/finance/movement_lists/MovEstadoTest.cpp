@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -266,4 +267,40 @@ TEST_F(MxMovEstadoTest, TheMovementListOpensBothListsOnce) {
     for (TForm* f : FormRegistry::liveForms())
         if (f != m && qobject_cast<TFLtMovimentoEstado*>(f)) f->close();
     m->close();
+}
+
+// A group that may only view the movement screens deletes nothing from any of the three lists and opens
+// no editor from them: the keys are refused as the buttons are, before any question.
+TEST_F(MxMovEstadoTest, AViewOnlyGroupNeitherDeletesNorEditsFromTheLists) {
+    parcela(81, 81, 1, 0);
+    parcela(82, 82, 1, 0);
+    baixa(82);
+    setRights(41, "X", "", "", "");
+    const struct {
+        const char* lista;
+        std::function<TFLtModelo*()> abre;
+        int tela;
+        int parcela;
+    } kListas[] = {
+        {"movimentos", [this] { return openList<TFLtMovimento>(); }, TFLtMovimento::kScreen, 81},
+        {"em aberto", [this] { return openList<TFLtMovimentoAberto>(); }, TFLtMovimentoAberto::kScreen, 81},
+        {"baixados", [this] { return openList<TFLtMovimentoBaixa>(); }, TFLtMovimentoBaixa::kScreen, 82},
+    };
+    for (const auto& c : kListas) {
+        SCOPED_TRACE(c.lista);
+        setRights(c.tela, "X", "", "", "");
+        TFLtModelo* l = c.abre();
+        ASSERT_TRUE(l->qryPrincipal.Locate("COD_MOVIMENTO", c.parcela));
+        EXPECT_FALSE(l->spExcluir->isEnabled());
+        {
+            ModalScript nenhuma;
+            prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+            QTest::keyClick(l->Grid1, Qt::Key_Delete);
+            prompter.expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+            QTest::keyClick(l->Grid1, Qt::Key_Return);
+            EXPECT_EQ(prompter.pending(), 0);
+        }
+        l->close();
+    }
+    EXPECT_EQ(count("TBL_MOVIMENTO", "EXCLUSAO = 'S'"), 0);
 }

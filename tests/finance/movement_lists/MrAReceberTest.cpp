@@ -11,7 +11,9 @@
 #include "SaleDeletion.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -126,9 +128,9 @@ TEST_F(MrAReceberTest, OrdersToReceiveLeaveOutCourtesyAndPaidOrders) {
     l->close();
 }
 
-// Unpaid consolidated sales with a salesperson, by date newest first: a quote, a courtesy sale, a paid
-// one and one without salesperson are not listed.
-TEST_F(MrAReceberTest, SalesToReceiveNeedTheSalespersonAndLeaveOutQuotes) {
+// Unpaid consolidated sales, by date newest first, with or without a salesperson (then "Vendedor" is
+// empty): a quote, a courtesy sale and a paid one are not listed.
+TEST_F(MrAReceberTest, SalesToReceiveLeaveOutQuotesAndKeepThoseWithoutSalesperson) {
     venda(11, 2, "N", "NULL", "2", "2024-05-02");
     venda(12, 2, "N", "''", "2", "2024-05-09");
     venda(13, 1, "N", "NULL", "2", "2024-05-03");
@@ -137,17 +139,20 @@ TEST_F(MrAReceberTest, SalesToReceiveNeedTheSalespersonAndLeaveOutQuotes) {
     venda(16, 2, "S", "NULL", "2", "2024-05-06");
     auto* l = openList<TFLtVENDAAReceber>();
     EXPECT_EQ(l->windowTitle(), "Venda À Receber");
-    EXPECT_EQ(codigos(l), (QList<int>{12, 11}));
+    EXPECT_EQ(codigos(l), (QList<int>{12, 14, 11}));
+    EXPECT_EQ(l->lbRegistros->text(), "Registros 3");
     EXPECT_EQ(titulos(l), (QStringList{"Código", "Num. Doc.", "Cliente", "Dt. Cadastro", "Dt. Faturamento",
                                        "Total Venda", "Vendedor", "Observações"}));
     EXPECT_EQ(celula(l, 0, "Cliente"), "MARIA");
     EXPECT_EQ(celula(l, 0, "Vendedor"), "CARLOS");
     EXPECT_EQ(celula(l, 0, "Observações"), "ENTREGAR 'SEXTA'");
+    EXPECT_EQ(celula(l, 1, "Cliente"), "MARIA");
+    EXPECT_EQ(celula(l, 1, "Vendedor"), "");
 
     // settled meanwhile: gone at the next reading
     exec("UPDATE TBL_VENDA SET PAG = 'S' WHERE CODIGO = 12");
     QTest::mouseClick(l->sbExecutar, Qt::LeftButton);
-    EXPECT_EQ(codigos(l), QList<int>{11});
+    EXPECT_EQ(codigos(l), (QList<int>{14, 11}));
     l->close();
 }
 
@@ -253,6 +258,39 @@ TEST_F(MrAReceberTest, DeletionOnlyForGroupAAndNeverOfADocumentWithMovementOrNot
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(codigos(c), QList<int>{62});
     c->close();
+}
+
+// Without the delete right on its screen, even a group "A" deletes nothing from the three lists: the
+// Delete key is refused as the button is, before any question.
+TEST_F(MrAReceberTest, NoListDeletesWithoutTheDeleteRight) {
+    ordem(81, "N", "NULL");
+    venda(82, 2, "N", "NULL", "NULL", "2024-05-02");
+    compra(83, "N", "C");
+    const struct {
+        const char* lista;
+        std::function<TFLtModelo*()> abre;
+        int tela;
+        int codigo;
+    } kListas[] = {
+        {"O.S.", [this] { return openList<TFLtOSAReceber>(); }, TFLtOSAReceber::Spec().screen, 81},
+        {"vendas", [this] { return openList<TFLtVENDAAReceber>(); }, TFLtVENDAAReceber::Spec().screen, 82},
+        {"compras", [this] { return openList<TFLtCompraAReceber>(); }, TFLtCompraAReceber::Spec().screen,
+         83}};
+    for (const auto& c : kListas) {
+        SCOPED_TRACE(c.lista);
+        setRights(c.tela, "X", "", "X", "");
+        TFLtModelo* l = c.abre();
+        poe(l, c.codigo);
+        EXPECT_FALSE(l->spExcluir->isEnabled());
+        prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+        QTest::keyClick(l->Grid1, Qt::Key_Delete);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(codigos(l), QList<int>{c.codigo});
+        l->close();
+    }
+    EXPECT_EQ(count("TBL_OS", "CODIGO = 81") + count("TBL_VENDA", "CODIGO = 82") +
+                  count("TBL_COMPRA", "CODIGO = 83"),
+              3);
 }
 
 // A document deleted on another workstation meanwhile: the list is read again, nothing else asked.
