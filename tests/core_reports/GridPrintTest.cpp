@@ -103,8 +103,9 @@ TEST_F(GridPrintTest, LastColumnPast620PrintsLandscape) {
         // At its place, or moved left just enough for the date to end a millimetre before the page's
         // edge; its box runs to the edge.
         const qreal edge = first.sizeMm.width() - kMargin;
-        const auto date = std::find_if(first.items.begin(), first.items.end(),
-                                       [](const DisplayItem& item) { return item.text.startsWith("Data: "); });
+        const auto date = std::find_if(first.items.begin(), first.items.end(), [](const DisplayItem& item) {
+            return item.text.startsWith("Data: ");
+        });
         ASSERT_NE(date, first.items.end());
         const QRectF ink = inkOf(*date);
         EXPECT_NEAR(date->rect.right(), edge, 0.01);

@@ -146,7 +146,7 @@ TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstal
          "25.50, "
          "15, 500)");
     TFCadVenda* f = openSale(1);
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("25.50"));
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("25.50"));
     f->qryItensVenda.Last();
     prompter.expect(
         "O total da venda passou a ser 20,00, mas as parcelas do movimento 500 somam 25,50.\nComo "

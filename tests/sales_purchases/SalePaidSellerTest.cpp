@@ -190,7 +190,8 @@ TEST_F(SalePaidSellerTest, ARowLeftForAnotherIsSavedOrRefusedAsTheSaveDoes) {
             EXPECT_EQ(prompter.shown.last(), TFCadVendedoresVenda::kComissaoPaga);
             EXPECT_EQ(v.State(), db::DataSetState::Browse);
             EXPECT_EQ(v.FieldByName("CODIGO").AsInteger(), 3) << "on the refused row";
-            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::parse("5")) << "as stored";
+            EXPECT_EQ(v.FieldByName("PERC_COMISSAO").AsMoney(), *db::Money::fromStoredText("5"))
+                << "as stored";
             exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = NULL WHERE CODIGO = 3");
             f->reopenVendedores(3);
         }

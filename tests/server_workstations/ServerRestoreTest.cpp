@@ -192,7 +192,10 @@ TEST_F(ServerRestoreTest, AnUnseenWorkstationRefusesTheRestoreAndWhatArrivesIsRe
     // The copy made before the replacement, restored through the server, holds every row saved.
     const QString conferencia = pasta + "/conferencia.fdb";
     db::ServiceParams p;
+    const db::ConnectParams login = TModulo::connectParams(database->connection());
     p.server = "localhost";
+    p.user = login.user;
+    p.password = login.password;
     db::Services(p).Restore(backupFile("back_Restore"), conferencia);
     db::Database d;
     d.Open(TModulo::connectParams("localhost:" + conferencia));

@@ -450,11 +450,11 @@ TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToS
         exec(QString("UPDATE TBL_MOVIMENTO SET BAIXA = '%1' WHERE COD_MOVIMENTO = 300")
                  .arg(c.received ? "S" : "N"));
         TFCadOS* f = openEditor<TFCadOS>(false, 1);
-        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("415.75"));
+        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("415.75"));
         prompter.expect(diferenca + "\n" + c.remedy);
         addOil(f);
         EXPECT_EQ(prompter.pending(), 0);
-        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::parse("448.65"));
+        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("448.65"));
         // the header saved again with the same total: told once is enough
         QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
         save(f);

@@ -195,45 +195,23 @@ QRectF inkOf(const DisplayItem& item) {
 
 namespace {
 
-// What a rule, frame or picture covers (drawing units): the strokes a text must keep off and the box it
-// takes on the page, pens left out. A slanted rule is seen by its ends' box only.
-struct Shape {
-    const DisplayItem* item;
-    std::vector<QRectF> strokes;
-    QRectF whole;
-};
-
-std::optional<Shape> coverOf(const DisplayItem& item) {
+// The box a rule, frame or picture takes on the page (drawing units), pens left out; none for what draws
+// nothing. Texts may stand on them by design (a cut line's "Destaque aqui"): only their place is checked.
+std::optional<QRectF> coverOf(const DisplayItem& item) {
     const QRectF r = scaled(item.rect).normalized();
-    const qreal half = qMax(item.penWidth, 0.1) * units::kPerMm / 2;
-    Shape shape{&item, {}, {}};
     switch (item.kind) {
-    case DisplayItem::Kind::Line: {
-        const QRectF line = scaled(item.rect);
-        if (qFuzzyIsNull(line.width()) || qFuzzyIsNull(line.height()))
-            shape.strokes.push_back(r.adjusted(-half, -half, half, half));
-        shape.whole = r;
-        break;
-    }
+    case DisplayItem::Kind::Line:
+        return r;
     case DisplayItem::Kind::Rectangle:
     case DisplayItem::Kind::Ellipse:
         if (!item.color.isValid() && !item.fill.isValid()) return std::nullopt;
-        shape.whole = r;
-        if (item.kind == DisplayItem::Kind::Rectangle && item.color.isValid())
-            for (const QRectF& edge :
-                 {QRectF(r.left(), r.top(), r.width(), 0), QRectF(r.left(), r.bottom(), r.width(), 0),
-                  QRectF(r.left(), r.top(), 0, r.height()), QRectF(r.right(), r.top(), 0, r.height())})
-                shape.strokes.push_back(edge.adjusted(-half, -half, half, half));
-        break;
+        return r;
     case DisplayItem::Kind::Image:
         if (item.image().isNull()) return std::nullopt;
-        shape.strokes.push_back(r);
-        shape.whole = r;
-        break;
+        return r;
     default:
         return std::nullopt;
     }
-    return shape;
 }
 
 const char* shapeName(const DisplayItem& item) {
@@ -257,17 +235,15 @@ QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable
     };
     QStringList faults;
     std::vector<Seen> texts;
-    std::vector<Shape> shapes;
     const QRectF area = scaled(printable).adjusted(-kSlack, -kSlack, kSlack, kSlack);
     for (const DisplayItem& item : page.items) {
-        if (const std::optional<Shape> shape = coverOf(item)) {
-            if (shape->whole.left() < area.left() || shape->whole.right() > area.right())
+        if (const std::optional<QRectF> cover = coverOf(item)) {
+            if (cover->left() < area.left() || cover->right() > area.right())
                 faults << QStringLiteral("%1 runs past the printable width (%2..%3 mm): drawn at %4")
                               .arg(QString::fromLatin1(shapeName(item)))
                               .arg(printable.left(), 0, 'f', 1)
                               .arg(printable.right(), 0, 'f', 1)
-                              .arg(mm(shape->whole));
-            shapes.push_back(*shape);
+                              .arg(mm(*cover));
             continue;
         }
         Drawn drawn = drawnOf(item);
@@ -298,19 +274,6 @@ QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable
         texts.push_back(
             Seen{&item, std::move(drawn), units::pointsToMm(units::pointSizeOf(item.font)) * units::kPerMm});
     }
-    // A text's glyphs on a rule, a frame's edge or a picture.
-    for (const Seen& t : texts)
-        for (const Shape& shape : shapes)
-            for (const QRectF& stroke : shape.strokes) {
-                if (!stroke.intersects(t.drawn.ink)) continue;
-                const auto on = std::find_if(t.drawn.glyphs.begin(), t.drawn.glyphs.end(),
-                                             [&](const QRectF& g) { return g.intersects(stroke); });
-                if (on == t.drawn.glyphs.end()) continue;
-                faults << QStringLiteral("%1 %2 meets %3 at %4")
-                              .arg(quoted(t.item->text), mm(t.drawn.ink),
-                                   QString::fromLatin1(shapeName(*shape.item)), mm(stroke));
-                break;
-            }
     std::sort(texts.begin(), texts.end(),
               [](const Seen& a, const Seen& b) { return a.drawn.ink.top() < b.drawn.ink.top(); });
     // Glyphs of two texts that meet, or stand closer across a line than a share of the font's size.

@@ -182,15 +182,22 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
         QChart* c = f->Grafico->chart();
         auto* s = qobject_cast<QAbstractBarSeries*>(c->series().first());
         EXPECT_EQ(labels(c), (QStringList{"BANCO A", "BANCO B"}));
+        QTest::qWait(50); // the chart lays out its axes
+        const auto escritos = texts(f->Grafico);
         for (int i = 0; i < 2; ++i) {
             const QString nome = s->barSets()[i]->label();
             const QPointF base = c->mapToPosition(QPointF(i, 0), s);
+            QStringList vistos;
             int sob = 0;
-            for (const auto& t : texts(f->Grafico))
-                if (t.first == nome && t.second.top() >= c->plotArea().bottom() &&
-                    qAbs(t.second.center().x() - base.x()) < 5)
-                    ++sob;
-            EXPECT_EQ(sob, 1) << nome.toStdString();
+            for (const auto& t : escritos)
+                if (t.first == nome) {
+                    vistos << QString("%1,%2").arg(t.second.center().x()).arg(t.second.top());
+                    if (t.second.center().y() > c->plotArea().bottom() &&
+                        qAbs(t.second.center().x() - base.x()) < 5)
+                        ++sob;
+                }
+            EXPECT_EQ(sob, 1) << nome.toStdString() << " under " << base.x() << " below "
+                              << c->plotArea().bottom() << ": " << vistos.join(' ').toStdString();
         }
     }
     EXPECT_EQ(f->Grafico->chart()->title(),

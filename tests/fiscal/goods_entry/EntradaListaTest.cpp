@@ -247,6 +247,8 @@ TEST_F(EntLtListaTest, DeletionAsksEverythingFirstThenWritesAllOrNothing) {
     prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
     QTest::keyClick(f->Grid1, Qt::Key_Delete);
     delete f;
+    // group "F" refused even with the delete right on the screen
+    setRights(257, "X", "X", "X", "X");
     loginAs(1, 1, "F", "FUNCIONARIO");
     f = list();
     prompter.expect("Usuário sem acesso a essa opção!");

@@ -331,7 +331,7 @@ TEST_F(EntLtNFeTest, ANoteWorthOtherThanItsEntrySaysSoWithBothFigures) {
 
 // The notice is ours to word: both figures in money format, and nothing when they agree.
 TEST(NfeCriacaoDiferenca, BothFiguresInMoneyFormat) {
-    const auto m = [](const char* t) { return *db::Money::parse(QString::fromUtf8(t)); };
+    const auto m = [](const char* t) { return *db::Money::fromStoredText(QString::fromUtf8(t)); };
     EXPECT_TRUE(NfeCriacao::mensagemDiferenca("C", 57, m("303,22"), m("303,22")).isEmpty());
     const struct {
         const char* origem;

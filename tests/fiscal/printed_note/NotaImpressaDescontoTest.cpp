@@ -21,7 +21,7 @@
 namespace {
 
 db::Money reais(const char* texto) {
-    return *db::Money::parse(QString::fromUtf8(texto));
+    return *db::Money::fromStoredText(QString::fromUtf8(texto));
 }
 
 } // namespace
