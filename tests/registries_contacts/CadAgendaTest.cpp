@@ -4,6 +4,7 @@
 #include "DbRadioGroup.h"
 #include "LtAgendaU.h"
 #include "ModalScript.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -299,4 +300,13 @@ TEST_F(CadAgendaTest, TheContactLookupFillsTheContactFieldsAndTheMemosExpand) {
     for (QWidget* w : {f->pnAssunto, f->pnContato, f->pnDescricao, f->pnDetRealizado})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(f->mmDescricao->maximumHeight(), 121);
+}
+
+// At the size it opens with, every input and memo of an appointment shows whole, without a scroll bar.
+TEST_F(CadAgendaTest, EveryInputShowsWholeAtTheOpeningSize) {
+    TFCadAgenda* f = open(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+    EXPECT_EQ(window_fit::cutInputs(f), QStringList());
+    EXPECT_EQ(window_fit::scrolledAreas(f), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
+#include "WindowFit.h"
 
 #include "Clock.h"
 
@@ -631,6 +632,22 @@ TEST_F(CadClienteTest, ClosingLeavesNoTransactionOpen) {
     Abre_Form(f, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(), before);
+}
+
+// At the size it opens with, every page shows its inputs whole, without a scroll bar.
+TEST_F(CadClienteTest, EveryPageShowsItsInputsWholeAtTheOpeningSize) {
+    addContato(5, "AUTO PECAS E SERVICOS AUTOMOTIVOS SAO JUDAS TADEU DO PARANA LT");
+    TFCadCliente* f = open(false, 5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+    for (int i = 0; i < f->PageControl1->count(); ++i) {
+        f->PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window_fit::cutInputs(f->PageControl1->currentWidget()), QStringList())
+            << f->PageControl1->tabText(i).toStdString();
+        EXPECT_EQ(window_fit::scrolledAreas(f), QStringList()) << f->PageControl1->tabText(i).toStdString();
+    }
+    EXPECT_EQ(window_fit::cutInputs(f), QStringList());
 }
 
 #include "CadClienteTest.moc"

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QStringList>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QWidget>
 
 // What a user sees of a window at the size it opened with: a window fits a 1366x768 screen (a dialog's
@@ -56,6 +65,37 @@ inline QStringList cutColumns(const QTableView* grid) {
                   width;
         if (cut) out << title;
     }
+    return out;
+}
+
+// The names (or classes) of the inputs, buttons and grids shown under `root` that are not whole
+// (`shownWhole`) at the window's present size; the inner parts of a grid or a combo are not counted.
+inline QStringList cutInputs(const QWidget* root) {
+    QStringList out;
+    for (const QWidget* w : root->findChildren<const QWidget*>()) {
+        const bool input = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                           qobject_cast<const QComboBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+                           qobject_cast<const QPlainTextEdit*>(w) ||
+                           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTableView*>(w);
+        if (!input || !w->isVisible()) continue;
+        bool inner = false;
+        for (const QWidget* p = w->parentWidget(); p && p != root && !inner; p = p->parentWidget())
+            inner = qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
+                    qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p);
+        if (inner || qobject_cast<const QTabBar*>(w->parentWidget())) continue;
+        if (!shownWhole(w))
+            out << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+    }
+    return out;
+}
+
+// The window's own scroll areas (not grids, memos or lists) that show a scroll bar at its present size.
+inline QStringList scrolledAreas(const QWidget* window) {
+    QStringList out;
+    for (const QScrollArea* area : window->findChildren<const QScrollArea*>())
+        if (area->isVisible() &&
+            (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible()))
+            out << area->objectName();
     return out;
 }
 

@@ -48,15 +48,17 @@ void MovimentoGerarParcelas::monta(QTabWidget* pcPrincipal) {
     edValorProvisao->setAlignment(Qt::AlignRight);
     edValorProvisao->setMaximumWidth(100);
     spVisualizar1 = mov_tela::Botao(provisao, "Gerar", "spVisualizar1");
-    provisaoLayout->addWidget(rbAutomatico, 0, 0, 1, 3);
-    provisaoLayout->addWidget(rbIntervalo, 1, 0);
-    provisaoLayout->addWidget(edIntervalo, 1, 1);
-    provisaoLayout->addWidget(new QLabel("dias", provisao), 1, 2);
-    provisaoLayout->addWidget(new QLabel("Qtd. Parc.", provisao), 2, 0);
-    provisaoLayout->addWidget(edQtdParc, 2, 1);
-    provisaoLayout->addWidget(new QLabel("Valor", provisao), 3, 0);
-    provisaoLayout->addWidget(edValorProvisao, 3, 1, 1, 2);
-    provisaoLayout->addWidget(spVisualizar1, 4, 0);
+    // Two rows, so that the page and the " Parcelamento " box below fit the editor's height.
+    provisaoLayout->addWidget(rbAutomatico, 0, 0, 1, 2);
+    provisaoLayout->addWidget(rbIntervalo, 0, 2);
+    provisaoLayout->addWidget(edIntervalo, 0, 3);
+    provisaoLayout->addWidget(new QLabel("dias", provisao), 0, 4);
+    provisaoLayout->addWidget(new QLabel("Qtd. Parc.", provisao), 1, 0);
+    provisaoLayout->addWidget(edQtdParc, 1, 1);
+    provisaoLayout->addWidget(new QLabel("Valor", provisao), 1, 2);
+    provisaoLayout->addWidget(edValorProvisao, 1, 3, 1, 2);
+    provisaoLayout->addWidget(spVisualizar1, 1, 5);
+    provisaoLayout->setColumnStretch(6, 1);
     gerar->addWidget(provisao);
     auto* parcelamento = new QGroupBox(" Parcelamento ", tsGerar);
     auto* parcelamentoLayout = new QHBoxLayout(parcelamento);

@@ -2,6 +2,7 @@
 
 #include "CadMovimentoU.h"
 #include "DbGrid.h"
+#include "GridWidth.h"
 #include "ListWidgets.h"
 #include "ModuloU.h"
 
@@ -49,6 +50,8 @@ void MovimentoVisualizacaoParcelas::monta(QSplitter* divisor) {
                              {"DT_VENCIMENTO", "Venc.", 10},
                              {"VALOR_TOTAL", "Valor", 10, {}, "#0.00"},
                              {"BAIXA", "Baixado", 7}});
+    // every column whole beside the pages: the divider gives the installments no less
+    grdParcelas->setMinimumWidth(ui::wholeColumnsWidth(grdParcelas));
     parcelasLayout->addWidget(grdParcelas, 1, 0);
     pnCarregando = new QLabel(parcelas);
     pnCarregando->setObjectName("pnCarregando");

@@ -28,11 +28,12 @@ public:
         vencimento = &texto(b, QRectF(22, 2, 76, 5), QString(), 10, true);
         Label& rotuloNumero =
             texto(b, QRectF(97, 2.5, 40, 4), QString::fromUtf8("NOTA PROMISSÓRIA Nº:"), 8, true);
-        numero = &texto(b, QRectF(137, 2.5, 20, 4), QString(), 8);
-        valor = &texto(b, QRectF(158, 1.5, 30, 6), QString(), 11, true);
+        numero = &texto(b, QRectF(137, 2.5, 16, 4), QString(), 8);
+        // the value inside its box, clear of the frame: "R$ 999.999,99" fits
+        ShapeItem& caixaValor = caixa(b, QRectF(154, 1, 34, 7));
+        valor = &texto(b, QRectF(155.5, 1.5, 31, 6), QString(), 10, true);
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        valor->setFrame(Frame::all());
-        for (ReportItem* i : std::initializer_list<ReportItem*>{&rotuloNumero, numero, valor})
+        for (ReportItem* i : std::initializer_list<ReportItem*>{&rotuloNumero, numero, &caixaValor, valor})
             ajuste.move(*i);
 
         texto(b, QRectF(22, 10, 10, 4.5), "Ao(s)", 9);
@@ -47,19 +48,20 @@ public:
         beneficiarioDoc = &texto(b, QRectF(128, 21, 60, 4.5), QString(), 9);
         ajuste.move(*beneficiarioDoc);
         texto(b, QRectF(22, 27, 50, 4.5), QString::fromUtf8("ou à sua ordem, a quantia de "), 9);
-        quantia = &texto(b, QRectF(72, 27, 116, 9), QString(), 9, true);
+        // three lines: the largest amount in words with its closing words takes them
+        quantia = &texto(b, QRectF(72, 27, 116, 13.5), QString(), 9, true);
         quantia->setWordWrap(true);
         ajuste.alarga(*quantia);
 
-        texto(b, QRectF(22, 38, 60, 6), QString::fromUtf8("NOTA PROMISSÓRIA"), 12, true);
-        texto(b, QRectF(90, 39, 21.5, 4), QString::fromUtf8("Pagável em: "), 8, true);
-        praca = &texto(b, QRectF(111.5, 39, 76.5, 4), QString(), 8);
-        texto(b, QRectF(22, 46, 17.5, 4), "Emitente: ", 8, true);
-        emitente = &texto(b, QRectF(39.5, 46, 88.5, 4), QString(), 8);
-        emitenteDocRotulo = &texto(b, QRectF(130, 46, 11, 4), QString(), 8, true);
-        emitenteDoc = &texto(b, QRectF(141, 46, 47, 4), QString(), 8);
-        texto(b, QRectF(22, 51.5, 17.5, 4), QString::fromUtf8("Endereço:"), 8, true);
-        endereco = &texto(b, QRectF(39.5, 51.5, 148.5, 4), QString(), 8);
+        texto(b, QRectF(22, 41.5, 60, 6), QString::fromUtf8("NOTA PROMISSÓRIA"), 12, true);
+        texto(b, QRectF(90, 42.5, 21.5, 4), QString::fromUtf8("Pagável em: "), 8, true);
+        praca = &texto(b, QRectF(111.5, 42.5, 76.5, 4), QString(), 8);
+        texto(b, QRectF(22, 49, 17.5, 4), "Emitente: ", 8, true);
+        emitente = &texto(b, QRectF(39.5, 49, 88.5, 4), QString(), 8);
+        emitenteDocRotulo = &texto(b, QRectF(130, 49, 11, 4), QString(), 8, true);
+        emitenteDoc = &texto(b, QRectF(141, 49, 47, 4), QString(), 8);
+        texto(b, QRectF(22, 54.5, 17.5, 4), QString::fromUtf8("Endereço:"), 8, true);
+        endereco = &texto(b, QRectF(39.5, 54.5, 148.5, 4), QString(), 8);
         ajuste.alarga(*endereco);
 
         dataEmissao = &texto(b, QRectF(22, 62, 70, 4.5), QString(), 9);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -171,6 +172,9 @@ TFCadAgenda::TFCadAgenda() {
     grid.add("", row(topo, {rgRealizado, rgAlarme, pnRealizado}));
     edUsuario = grid.field("Usuário (Cadastro)", "NOME");
     caixasSoLeitura({edUsuario});
+    // The sections follow one another without margins of their own above and below, so that both
+    // memos show whole at the window's opening size.
+    topo->layout()->setContentsMargins(8, 4, 8, 0);
     body->addWidget(topo);
 
     // Subject and place.
@@ -181,6 +185,7 @@ TFCadAgenda::TFCadAgenda() {
     edLocal = ga.field("Local", "LOCAL");
     for (ui::DbEdit* e : {edAssunto, edLocal})
         e->setCharCase(ui::DbEdit::CharCase::Upper);
+    pnAssunto->layout()->setContentsMargins(8, 0, 8, 0);
     body->addWidget(pnAssunto);
 
     // Contact.
@@ -199,6 +204,7 @@ TFCadAgenda::TFCadAgenda() {
     edUF = gc.add("UF", readOnlyEdit("edUF"), true);
     edUF->setMaximumWidth(40);
     connect(lkCliente, &TLookupField::chaveAlterada, this, [this] { runGuarded([this] { Le_Contato(); }); });
+    pnContato->layout()->setContentsMargins(8, 0, 8, 0);
     body->addWidget(pnContato);
 
     // The two memo sections with their plus and minus buttons.
@@ -215,6 +221,9 @@ TFCadAgenda::TFCadAgenda() {
         memo = new ui::DbMemo(secao);
         memo->setObjectName(fieldName);
         memo->bind(&qryTabela, fieldName);
+        // at least three lines of text
+        memo->setMinimumHeight(3 * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth() +
+                               2 * static_cast<int>(memo->document()->documentMargin()));
         field(fieldName).DisplayLabel = caption;
         l->addWidget(memo, 1);
         body->addWidget(secao);
@@ -370,7 +379,6 @@ void TFCadAgenda::Expande_Detalhe(QWidget* secao) {
     pnContato->setVisible(padrao);
     pnDescricao->setVisible(padrao || secao == pnDescricao);
     pnDetRealizado->setVisible(padrao || secao == pnDetRealizado);
-    mmDescricao->setMinimumHeight(0);
     mmDescricao->setMaximumHeight(padrao ? 121 : QWIDGETSIZE_MAX);
     body->setStretchFactor(pnDescricao, padrao ? 0 : 1);
     body->setStretchFactor(pnDetRealizado, 1);

@@ -98,6 +98,8 @@ CadClienteContatos::CadClienteContatos(TFCadCliente* e) {
     auto* msgRow = new QWidget(termos);
     FieldGrid mg(msgRow, &e->qryTabela);
     e->edMensagem = mg.field("Mensagem para Orçamentos e O.S.", "MENSAGEM");
+    // the group's own margins are enough: the page fits the window's height without a scroll bar
+    msgRow->layout()->setContentsMargins(0, 0, 0, 0);
     tg->addWidget(msgRow);
     auto* radios = new QHBoxLayout;
     e->rgTipoMensagem =

@@ -4,6 +4,7 @@
 #include "MovimentoFixture.h"
 #include "OtherWorkstation.h"
 #include "WhileShown.h"
+#include "WindowFit.h"
 
 #include "DbGrid.h"
 #include <QApplication>
@@ -229,6 +230,32 @@ TEST_F(MovPainelParcelasTest, TheInstallmentsGridColoursSettledOpenAndCurrentRow
         EXPECT_EQ(cores(), (QStringList{"#ffffff/#000000", claro + "/#000000", "#0000ff/#ffffff"}));
         EXPECT_EQ(g->palette().color(QPalette::Highlight), QColor(Qt::blue));
         EXPECT_EQ(g->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    });
+}
+
+// At the size the editor opens with, on a screen of 1366x768: every installment column whole, with a
+// value in the thousands, and the " Parcelamento " box of "Gerar Parcelas" whole.
+TEST_F(MovPainelParcelasTest, TheInstallmentsAndThePlanBoxShowWholeAtTheOpeningSize) {
+    movimento(10, "2024-03-01", "2024-03-05");
+    parcela(11, 10, 2, 0, {"1350.50"});
+    parcela(12, 10, 3, 0, {"99999.99"});
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', CH_COD_CONTA_FIN = 1, DT_BAIXA = '2024-03-10' "
+         "WHERE COD_MOVIMENTO = 11");
+    abre(pedido(false, 10, {}), [&](TFCadMovimento* e) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window_fit::fitsScreen(e)) << e->width() << "x" << e->height();
+        ASSERT_EQ(e->grdParcelas->model()->rowCount(), 3);
+        EXPECT_EQ(e->grdParcelas->model()->index(2, 2).data().toString(), "99999,99");
+        EXPECT_EQ(window_fit::cutColumns(e->grdParcelas), QStringList());
+        EXPECT_TRUE(window_fit::shownWhole(e->grdParcelas));
+        pagina(e);
+        QCoreApplication::processEvents();
+        QGroupBox* plano = nullptr;
+        for (QGroupBox* g : e->tsGerar->findChildren<QGroupBox*>())
+            if (g->title() == " Parcelamento ") plano = g;
+        ASSERT_NE(plano, nullptr);
+        EXPECT_TRUE(window_fit::shownWhole(plano));
+        EXPECT_TRUE(window_fit::shownWhole(e->edCondPag));
     });
 }
 

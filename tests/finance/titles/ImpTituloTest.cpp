@@ -5,6 +5,7 @@
 #include "ImpNotapromissoriaU.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "ReportLayoutCheck.h"
 #include "ReportPages.h"
 #include "ReportSupport.h"
 #include "TituloFixture.h"
@@ -422,6 +423,41 @@ TEST_F(ImpTitTest, ANoteDueOnTheFirstOfMarchInOneTwoOrThreeCopies) {
     EXPECT_EQ(vezes(tres.paginas[0], QString::fromUtf8("NOTA PROMISSÓRIA")), 3);
     EXPECT_EQ(vezes(tres.paginas[0], "Destaque aqui"), 2);
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+// The note's value sits inside its box clear of the frame, the largest value a note takes as whole as a
+// small one.
+TEST_F(ImpTitTest, TheNotesValueStaysWholeInsideItsBoxClearOfTheFrame) {
+    const struct {
+        const char* valor;
+        const char* impresso;
+    } casos[] = {{"999999.99", "R$ 999.999,99"}, {"123456.78", "R$ 123.456,78"}, {"0.50", "R$ 0,50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impresso);
+        exec("DELETE FROM TBL_DUPLICATAS");
+        titulo(40, "N", c.valor, "2025-03-01");
+        auto* f = createForm<TFImpNotapromissoria>();
+        f->Cod_Duplicata = 40;
+        const Impresso s = preview([&] { Abre_Form(f, 3); });
+        ASSERT_EQ(s.paginas.size(), 1u);
+        const report::DisplayItem* valor = nullptr;
+        for (const auto& item : s.pages->page(0).items)
+            if (item.kind == report::DisplayItem::Kind::Text && item.text == c.impresso) valor = &item;
+        ASSERT_NE(valor, nullptr);
+        const QRectF tinta = inkOf(*valor);
+        // the smallest frame around the value
+        QRectF caixa;
+        for (const auto& item : s.pages->page(0).items)
+            if (item.kind == report::DisplayItem::Kind::Rectangle && item.rect.contains(tinta.center()) &&
+                (caixa.isNull() || item.rect.width() < caixa.width()))
+                caixa = item.rect;
+        ASSERT_FALSE(caixa.isNull());
+        EXPECT_LT(caixa.width(), 60) << "the value's own box";
+        EXPECT_GE(tinta.left() - caixa.left(), 1.0);
+        EXPECT_GE(caixa.right() - tinta.right(), 1.0);
+        EXPECT_GE(tinta.top() - caixa.top(), 0.5);
+        EXPECT_GE(caixa.bottom() - tinta.bottom(), 0.5);
+    }
 }
 
 // A contact as beneficiary names its CPF or CNPJ; a guarantor not found leaves its value empty.

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace ui {
 
@@ -11,7 +12,9 @@ namespace ui {
 inline int wholeColumnsWidth(const QTableView* grid) {
     int width =
         2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (!grid->verticalHeader()->isHidden()) width += grid->verticalHeader()->sizeHint().width();
+    // the row marks' column is as wide as its minimum before the first row comes
+    if (!grid->verticalHeader()->isHidden())
+        width += std::max(grid->verticalHeader()->minimumWidth(), grid->verticalHeader()->sizeHint().width());
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
     return width;
