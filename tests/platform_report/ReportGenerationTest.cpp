@@ -4,6 +4,7 @@
 #include "ExpressionItem.h"
 #include "ImageItem.h"
 #include "ReportError.h"
+#include "ReportLayoutCheck.h"
 #include "ReportRecord.h"
 #include "RichTextItem.h"
 
@@ -227,6 +228,41 @@ TEST(ReportPagination, WrappedTextStretchesItsBandAndPushesTheNextOne) {
     ASSERT_EQ(shortText.size(), 1u);
     EXPECT_DOUBLE_EQ(shortText[0].rect.top(), longText.rect.bottom());
     EXPECT_DOUBLE_EQ(shortText[0].rect.height(), 5);
+}
+
+// A one-line text wider than its box prints smaller, half a point at a time, until its glyphs stand inside
+// the box; never below its limit, where a text too long even so stays at the limit (and is cut).
+TEST(ReportItems, ShrinkToFitMakesAWideTextSmallerDownToItsLimit) {
+    ReportLayoutCheckOff cutOnPurpose;
+    const struct {
+        QString texto;
+        qreal pontos; // 0: smaller than 10 and whole in its box
+    } casos[] = {{QStringLiteral("CURTO"), 10},
+                 {QStringLiteral("MARIA APARECIDA DOS SANTOS"), 0},
+                 {QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DA SILVA COSTA"), 6}};
+    MemoryDataSource rows({"TEXTO"});
+    for (const auto& c : casos)
+        rows.addRow({c.texto});
+    Report report;
+    report.setDataSource(&rows);
+    Band& detail = report.addBand(BandKind::Detail, 6);
+    auto& text = detail.add<DataField>(QRectF(0, 0, 50, 6), QStringLiteral("TEXTO"));
+    text.setShrinkToFit(6);
+    const auto pages = report.generate();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const DisplayItem* item = nullptr;
+        for (const auto& i : pages->page(0).items)
+            if (i.kind == DisplayItem::Kind::Text && i.text == c.texto) item = &i;
+        ASSERT_NE(item, nullptr);
+        if (c.pontos > 0) {
+            EXPECT_DOUBLE_EQ(item->font.pointSizeF(), c.pontos);
+        } else {
+            EXPECT_LT(item->font.pointSizeF(), 10);
+            EXPECT_GE(item->font.pointSizeF(), 6);
+            EXPECT_LE(inkOf(*item).right(), item->rect.right());
+        }
+    }
 }
 
 TEST(ReportGroups, NestedGroupsOpenAndCloseInOrder) {

@@ -68,7 +68,7 @@ TEST_F(BudgetPrintTest, CustomersCopyWithLinesTotalsValidityObservationsAndSigna
                                  "Descrição:",
                                  "REVISAO 10 MIL",
                                  "A/C...............:",
-                                 "MARIA SOUZA",
+                                 "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA",
                                  "CPF:",
                                  "123.456.789-09",
                                  "Produtos",
@@ -80,7 +80,7 @@ TEST_F(BudgetPrintTest, CustomersCopyWithLinesTotalsValidityObservationsAndSigna
                                  "Vl.Frete:",
                                  "3,00",
                                  "Serviços a serem Realizados:",
-                                 "TROCA",
+                                 "REVISAO DO SISTEMA DE FREIOS DIANTEIRO E TRASEIRO",
                                  "ALINHAMENTO",
                                  "110,00",
                                  "Vl. Serv.:",
@@ -105,7 +105,7 @@ TEST_F(BudgetPrintTest, CustomersCopyWithLinesTotalsValidityObservationsAndSigna
 
     // The seller in the block and, centred, on the signature line; the customer's name on the name line.
     EXPECT_EQ(textsEqual(*pages, "ANA").size(), 2u);
-    EXPECT_EQ(textsEqual(*pages, "MARIA SOUZA").size(), 2u);
+    EXPECT_EQ(textsEqual(*pages, kNomeCliente).size(), 2u);
     // Three lines of observations make the memo three lines of 16 units tall; the signature follows.
     const auto obs = textsEqual(*pages, kObsTres);
     ASSERT_EQ(obs.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(BudgetPrintTest, CustomersCopyWithLinesTotalsValidityObservationsAndSigna
     EXPECT_EQ(Numero_Relatorio, "1");
     EXPECT_EQ(Assunto_Relatorio, "Orçamento");
     EXPECT_EQ(Email_Relatorio, "maria@exemplo.com.br");
-    EXPECT_EQ(Cliente_Relatorio, "MARIA SOUZA");
+    EXPECT_EQ(Cliente_Relatorio, kNomeCliente);
 }
 
 TEST_F(BudgetPrintTest, DocumentValidityAndObservationBandsByWhatTheBudgetHas) {
@@ -179,8 +179,8 @@ TEST_F(BudgetPrintTest, BudgetWithoutLinesPrintsBothBlocksWithHeadersAndFooters)
          {"Produtos", "Ref.", "Vl.Unit.", "Vl.Prod.:", "Vl. Outras Desp.", "Serviços a serem Realizados:",
           "Pr. Unit.", "Vl. Serv.:", "Vl. Desc:", "Total Orçamento:", "EMP-5555", "AUTO PECAS LTDA"})
         EXPECT_TRUE(has(*pages, QString::fromUtf8(expected))) << expected;
-    EXPECT_FALSE(has(*pages, "FILTRO"));
-    EXPECT_FALSE(has(*pages, "TROCA"));
+    EXPECT_FALSE(has(*pages, kNomeProduto));
+    EXPECT_FALSE(has(*pages, kNomeServico));
     EXPECT_EQ(Assunto_Relatorio, "Orçamento");
     EXPECT_EQ(Numero_Relatorio, "2");
 }
@@ -193,9 +193,9 @@ TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
         const char* caso;
         QString cliente;
         QString vendedor;
-    } casos[] = {
-        {"short", "MARIA SOUZA", "ANA"},
-        {"a company's usual name", "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME", "CARLOS EDUARDO"}};
+    } casos[] = {{"short", "MARIA SOUZA", "ANA"},
+                 {"a company's usual name", "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME",
+                  "CARLOS EDUARDO SANTOS"}};
     const QString linhaNome = "Ass:_________________________________________   Nome: "
                               "________________________________________";
     for (const auto& c : casos) {

@@ -178,8 +178,9 @@ TEST_F(ChecagemTest, PrintSavesFirstAndMarksWhatWasStored) {
     EXPECT_EQ(marks(*pages), 1 + 2 + 2) << "fuel, two tyres, two accessories";
     EXPECT_TRUE(has(*pages, "CARLAO VISTORIA"));
     EXPECT_FALSE(has(*pages, "Responsável Vistoria"));
-    for (const char* text : {"MARIA SOUZA", "123.456.789-09", "12.345.678-9", "54321", "20/05/2024",
-                             "ABC-1234", "UNO", "FIAT", "VELKORA - Vistoria (Check-List)"})
+    for (const char* text :
+         {"MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA", "123.456.789-09", "12.345.678-9", "54321",
+          "20/05/2024", "ABC-1234", "UNO", "FIAT", "VELKORA - Vistoria (Check-List)"})
         EXPECT_TRUE(has(*pages, QString::fromUtf8(text))) << text;
     fechar(f, {});
 }

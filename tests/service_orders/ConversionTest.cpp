@@ -218,7 +218,7 @@ TEST_F(ConversionTest, DialogShowsTheBudgetConvertsWithTheChosenEmployeeAndAsksB
         EXPECT_EQ(f->windowTitle(), "Converte Orçamento em O.S.");
         EXPECT_EQ(f->edCodOrcamento->text(), "1");
         EXPECT_TRUE(f->edCodOrcamento->isReadOnly());
-        EXPECT_EQ(text(f, "NOME"), "MARIA SOUZA");
+        EXPECT_EQ(text(f, "NOME"), kNomeCliente);
         EXPECT_EQ(text(f, "PLACA"), "ABC-1234");
         EXPECT_EQ(text(f, "edCodOS"), "") << "not converted yet";
         ASSERT_TRUE(f->cbMecanico->isVisible());

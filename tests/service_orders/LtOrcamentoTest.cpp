@@ -190,8 +190,7 @@ TEST_F(LtOrcamentoTest, EditorOpensOnTheRowAndTheListIsReadAgainOnlyAfterASave) 
         });
         QTest::keyClick(f->Grid1, Qt::Key_Return);
     }
-    EXPECT_EQ(grid(f)->index(row(f, 2), nome).data().toString(), "MARIA SOUZA")
-        << "nothing saved, no re-read";
+    EXPECT_EQ(grid(f)->index(row(f, 2), nome).data().toString(), kNomeCliente) << "nothing saved, no re-read";
     {
         ModalScript modal;
         modal.then([this](QDialog* w) {
@@ -200,7 +199,7 @@ TEST_F(LtOrcamentoTest, EditorOpensOnTheRowAndTheListIsReadAgainOnlyAfterASave) 
         });
         QTest::keyClick(f->Grid1, Qt::Key_Insert);
     }
-    EXPECT_EQ(grid(f)->index(row(f, 2), nome).data().toString(), "MARIA SOUZA");
+    EXPECT_EQ(grid(f)->index(row(f, 2), nome).data().toString(), kNomeCliente);
 
     {
         ModalScript modal;

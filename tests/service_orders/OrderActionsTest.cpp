@@ -151,7 +151,7 @@ TEST_F(OrderActionsTest, CountedEntriesStopAtTheLimitAndCountOnlyWhatWasPrinted)
     auto pages = print(f->ImpressoraaJato1, false);
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, kComPecas));
-    EXPECT_TRUE(has(*pages, "FILTRO"));
+    EXPECT_TRUE(has(*pages, kNomeProduto));
     EXPECT_EQ(count(1), 0);
     print(f->ImpressoraaJato1, true);
     EXPECT_EQ(count(1), 1);
@@ -161,7 +161,7 @@ TEST_F(OrderActionsTest, CountedEntriesStopAtTheLimitAndCountOnlyWhatWasPrinted)
     pages = print(f->OSSomentecomServios1, true);
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, kSomenteServicos));
-    EXPECT_FALSE(has(*pages, "FILTRO"));
+    EXPECT_FALSE(has(*pages, kNomeProduto));
     EXPECT_EQ(count(1), 4);
     print(f->ImpressoraaJato1, true);
     EXPECT_EQ(count(1), 5);
@@ -207,12 +207,12 @@ TEST_F(OrderActionsTest, TwoCopyFormWhenConfiguredAndServicesOnlyLeavesOutThePar
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "Via do Emitente"));
     EXPECT_EQ(textsEqual(*pages, kSomenteServicos).size(), 2u);
-    EXPECT_EQ(textsEqual(*pages, "TROCA").size(), 2u);
-    EXPECT_FALSE(has(*pages, "FILTRO"));
+    EXPECT_EQ(textsEqual(*pages, kNomeServico).size(), 2u);
+    EXPECT_FALSE(has(*pages, kNomeProduto));
     pages = print(f->ImpressoraaJato1, true);
     ASSERT_TRUE(pages);
     EXPECT_EQ(textsEqual(*pages, kComPecas).size(), 2u);
-    EXPECT_EQ(textsEqual(*pages, "FILTRO").size(), 2u);
+    EXPECT_EQ(textsEqual(*pages, kNomeProduto).size(), 2u);
     EXPECT_EQ(count(1), 2);
 }
 
@@ -240,7 +240,7 @@ TEST_F(OrderActionsTest, HiddenDotMatrixEntriesPrintTheOrderLayoutsWithLimitAndC
         printText(e.entry, false);
         const QString page = lastTextPage();
         EXPECT_EQ(page.contains("FILTRO"), e.parts) << page.toStdString();
-        EXPECT_EQ(page.contains("TROCA"), e.services);
+        EXPECT_EQ(page.contains("REVISAO DO SISTEMA"), e.services);
         EXPECT_EQ(count(1), expected) << "closed without printing";
         printText(e.entry, true);
         EXPECT_EQ(count(1), ++expected);

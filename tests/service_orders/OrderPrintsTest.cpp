@@ -9,6 +9,7 @@
 #include "RadioChoice.h"
 #include "RelImpOSU.h"
 #include "RelPlanilhaOSU.h"
+#include "ReportLayoutCheck.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -74,6 +75,45 @@ protected:
 
 } // namespace
 
+// The customer's real-length name stays on the "Nome:" half of its signature line and the seller's on
+// the "Vendedor:" line: whole, not past the underline's end, close above it.
+TEST_F(OrderPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
+    exec("UPDATE TBL_CLIENTE SET NOME = 'COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME' WHERE CODIGO = 1");
+    const auto pages = preview(form<TFImpOSCPS>(1, "O.S com Produtos e Serviços Realizados"));
+    ASSERT_TRUE(pages);
+    // the lowest on the page: the customer's name is in the block above too
+    const auto one = [&](const QString& text) -> const report::DisplayItem* {
+        const report::DisplayItem* found = nullptr;
+        for (const auto& item : pages->page(0).items)
+            if (item.kind == report::DisplayItem::Kind::Text && item.text == text &&
+                (!found || item.rect.top() > found->rect.top()))
+                found = &item;
+        return found;
+    };
+    const struct {
+        const char* qual;
+        QString linha;
+        QString nome;
+    } linhas[] = {{"customer",
+                   "Ass:_________________________________________   Nome: "
+                   "________________________________________",
+                   "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME"},
+                  {"seller", "Vendedor: _______________________________________", "BETO"}};
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.qual);
+        const report::DisplayItem* linha = one(l.linha);
+        const report::DisplayItem* nome = one(l.nome);
+        ASSERT_NE(linha, nullptr);
+        ASSERT_NE(nome, nullptr);
+        const QRectF tintaLinha = inkOf(*linha);
+        const QRectF tintaNome = inkOf(*nome);
+        EXPECT_LE(tintaNome.right(), tintaLinha.right()) << "not past the line's end";
+        EXPECT_LE(tintaNome.bottom(), tintaLinha.bottom()) << "on the line, not below it";
+        EXPECT_GT(tintaNome.bottom(), tintaLinha.top() - 10) << "close above the line";
+        EXPECT_GT(tintaNome.left(), l.nome == "BETO" ? tintaLinha.left() + 10 : tintaLinha.center().x());
+    }
+}
+
 TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
     setObs(1, kObsCinco);
     std::shared_ptr<const report::PageList> pages;
@@ -83,20 +123,20 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
 
     for (const QString& expected : {QString("O.S com Produtos e Serviços Realizados"),
                                     QString("O.S.:"),
-                                    QString("MARIA SOUZA"),
+                                    kNomeCliente,
                                     QString("123.456.789-09"),
                                     QString("ABC-1234"),
                                     QString("12345"),
                                     QString("20/05/2024"),
-                                    QString("CARLOS MECANICO"),
+                                    kNomeMecanico,
                                     QString("Produtos"),
-                                    QString("FILTRO"),
+                                    QString("FILTRO DE OLEO"),
                                     QString("PASTILHA"),
                                     QString("31,00"),
                                     QString("T.Prod.:"),
                                     QString("111,00"),
                                     QString("Serviços Realizados:"),
-                                    QString("TROCA"),
+                                    kNomeServico,
                                     QString("T. Serv.:"),
                                     QString("Vl. Total Prod:"),
                                     QString("Vl. Total Serv:"),
@@ -134,7 +174,7 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
     EXPECT_EQ(Numero_Relatorio, "1");
     EXPECT_EQ(Assunto_Relatorio, "O.S com Produtos e Serviços Realizados");
     EXPECT_EQ(Email_Relatorio, "maria@exemplo.com.br");
-    EXPECT_EQ(Cliente_Relatorio, "MARIA SOUZA");
+    EXPECT_EQ(Cliente_Relatorio, kNomeCliente);
 }
 
 TEST_F(OrderPrintTest, DocumentByPersonTypeAndObservationsOnlyWithText) {
@@ -177,11 +217,13 @@ TEST_F(OrderPrintTest, ServicesOnlyLeavesOutThePartsButKeepsTheirTotal) {
     f->Somente_Servicos();
     const auto pages = preview(f);
     ASSERT_TRUE(pages);
-    for (const char* gone : {"Produtos", "FILTRO", "PASTILHA", "F-1", "T.Prod.:", "Vl.Frete:"})
-        EXPECT_FALSE(has(*pages, gone)) << gone;
-    for (const char* kept : {"O.S com Relação de Serviços Realizados", "Serviços Realizados:", "TROCA",
-                             "T. Serv.:", "Vl. Total Prod:", "111,00", "151,00"})
-        EXPECT_TRUE(has(*pages, kept)) << kept;
+    for (const QString& gone : {QString("Produtos"), kNomeProduto, QString("PASTILHA"), QString("F-1"),
+                                QString("T.Prod.:"), QString("Vl.Frete:")})
+        EXPECT_FALSE(has(*pages, gone)) << gone.toStdString();
+    for (const QString& kept : {QString::fromUtf8("O.S com Relação de Serviços Realizados"),
+                                QString::fromUtf8("Serviços Realizados:"), kNomeServico, QString("T. Serv.:"),
+                                QString("Vl. Total Prod:"), QString("111,00"), QString("151,00")})
+        EXPECT_TRUE(has(*pages, kept)) << kept.toStdString();
 }
 
 TEST_F(OrderPrintTest, TwoCopiesWithTheFooterTextBetweenThemOnlyWhenSet) {
@@ -201,8 +243,8 @@ TEST_F(OrderPrintTest, TwoCopiesWithTheFooterTextBetweenThemOnlyWhenSet) {
         EXPECT_EQ(textsEqual(*pages, "Via do Emitente").size(), 1u);
         EXPECT_EQ(textsEqual(*pages, "O.S com Produtos e Serviços Realizados").size(), 2u)
             << "also the issuer's";
-        EXPECT_EQ(textsEqual(*pages, "FILTRO").size(), 2u);
-        EXPECT_EQ(textsEqual(*pages, "TROCA").size(), 2u);
+        EXPECT_EQ(textsEqual(*pages, kNomeProduto).size(), 2u);
+        EXPECT_EQ(textsEqual(*pages, kNomeServico).size(), 2u);
         EXPECT_EQ(textsEqual(*pages, "GARANTIA DE 90 DIAS").size(), 2u);
         EXPECT_EQ(textsEqual(*pages, "Data Ent:").size(), 2u);
         EXPECT_EQ(textsEqual(*pages, "151,00").size(), 2u);
@@ -219,9 +261,9 @@ TEST_F(OrderPrintTest, TwoCopiesWithTheFooterTextBetweenThemOnlyWhenSet) {
     f->Somente_Servicos();
     const auto pages = preview(f);
     ASSERT_TRUE(pages);
-    EXPECT_FALSE(has(*pages, "FILTRO"));
+    EXPECT_FALSE(has(*pages, kNomeProduto));
     EXPECT_FALSE(has(*pages, "Produtos"));
-    EXPECT_EQ(textsEqual(*pages, "TROCA").size(), 2u);
+    EXPECT_EQ(textsEqual(*pages, kNomeServico).size(), 2u);
     EXPECT_EQ(textsEqual(*pages, "O.S com Relação de Serviços Realizados").size(), 2u);
 }
 
@@ -232,9 +274,10 @@ TEST_F(OrderPrintTest, WorkSheetShowsWhatToDoAndWhoDoesItWithoutAmounts) {
     const QString text = pdf(form<TFImpFichaExecucao>(1), &pages);
     ASSERT_TRUE(pages);
     keepPage(*pages, "service_orders_ficha_execucao");
-    for (const char* expected : {"Ficha execução - Ordem de Serviço", "Produtos:", "FILTRO", "Serviços:",
-                                 "TROCA", "HORA", "Mecânico", "CARLAO", "Dt. Prev:", "21/05/2024",
-                                 "Hr. Prev:", "16:30", "Observações:", "CLIENTE AGUARDA"})
+    for (const char* expected :
+         {"Ficha execução - Ordem de Serviço", "Produtos:", "FILTRO",
+          "Serviços:", "REVISAO DO SISTEMA DE FREIOS", "HORA", "Mecânico", "CARLAO",
+          "Dt. Prev:", "21/05/2024", "Hr. Prev:", "16:30", "Observações:", "CLIENTE AGUARDA"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     for (const char* amount : {"15,50", "31,00", "80,00", "40,00", "111,00", "151,00"})
         EXPECT_FALSE(text.contains(amount)) << amount;
@@ -248,11 +291,12 @@ TEST_F(OrderPrintTest, HeaderOnlyFormLeavesRuledSpaceForHandwriting) {
     ASSERT_TRUE(pages);
     keepPage(*pages, "service_orders_os_sem_pecas");
     for (const char* expected :
-         {"O.S sem produtos e serviços", "O.S.:", "MARIA SOUZA", "ABC-1234", "Mecânico:", "CARLOS MECANICO",
+         {"O.S sem produtos e serviços", "O.S.:", "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA", "ABC-1234",
+          "Mecânico:", "CARLOS ROBERTO DE ALMEIDA NASCIMENTO",
           "Peças e Serviços Realizados:", "Total........:"})
         EXPECT_TRUE(has(*pages, QString::fromUtf8(expected))) << expected;
-    EXPECT_FALSE(has(*pages, "FILTRO"));
-    EXPECT_FALSE(has(*pages, "TROCA"));
+    EXPECT_FALSE(has(*pages, kNomeProduto));
+    EXPECT_FALSE(has(*pages, kNomeServico));
     int ruled = 0;
     for (const auto& item : pages->page(0).items)
         if (item.kind == report::DisplayItem::Kind::Line && qAbs(item.rect.width() - 190) < 0.01) ++ruled;
@@ -312,7 +356,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S com Produtos e Serviços Realizados"));
     EXPECT_TRUE(has(*pages, "ANA VENDEDORA"));
-    EXPECT_TRUE(has(*pages, "FILTRO"));
+    EXPECT_TRUE(has(*pages, kNomeProduto));
     ASSERT_TRUE(guard) << "the window stays open for another number";
 
     QTest::mouseClick(f->rgRelatorio->button(1), Qt::LeftButton, {},
@@ -321,7 +365,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S sem produtos e serviços"));
     EXPECT_TRUE(has(*pages, "Total........:"));
-    EXPECT_FALSE(has(*pages, "FILTRO"));
+    EXPECT_FALSE(has(*pages, kNomeProduto));
     EXPECT_EQ(scalar("SELECT COALESCE(QTD_IMPRESSAO, 0) FROM TBL_OS WHERE CODIGO = 1").toInt(), 0)
         << "printing by number counts nothing";
     QTest::keyClick(f, Qt::Key_Escape);

@@ -7,9 +7,27 @@
 
 #include <QDir>
 
+// Real-length names of the printed customer (contact 1), mechanic (contact 4), product 1 and service 1:
+// a box too narrow for real data fails the layout check every preview passes.
+inline const QString kNomeCliente = "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA";
+inline const QString kNomeMecanico = "CARLOS ROBERTO DE ALMEIDA NASCIMENTO";
+inline const QString kNomeProduto = "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX";
+inline const QString kNomeServico = "REVISAO DO SISTEMA DE FREIOS DIANTEIRO E TRASEIRO";
+
 // Orders on the editor's fixture and the previews of their prints.
 class PrintTest : public OSTest {
 protected:
+    void SetUp() override {
+        OSTest::SetUp();
+        const auto nome = [this](const char* tabela, int codigo, const QString& valor) {
+            exec(QString("UPDATE %1 SET NOME = '%2' WHERE CODIGO = %3").arg(tabela, valor).arg(codigo));
+        };
+        nome("TBL_CLIENTE", 1, kNomeCliente);
+        nome("TBL_CLIENTE", 4, kNomeMecanico);
+        exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = NOME WHERE CODIGO IN (1, 4)");
+        nome("TBL_PRODUTO", 1, kNomeProduto);
+        nome("TBL_SERVICOP", 1, kNomeServico);
+    }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OSTest::TearDown();

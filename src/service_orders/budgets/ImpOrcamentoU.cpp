@@ -2,13 +2,10 @@
 
 #include "DataField.h"
 #include "Label.h"
-#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "RegionalDateFormat.h"
 #include "ReportGroup.h"
 #include "SubDetail.h"
-
-#include <QFontMetricsF>
 
 using namespace report;
 
@@ -55,37 +52,6 @@ constexpr qreal kRowImpOrcamento = 4.5;
 
 QVariant umGrupoImpOrcamento(const ReportRecord&) {
     return 1;
-}
-
-const QString kLinhaVendedor = QStringLiteral("Vendedor: _______________________________________");
-const QString kLinhaNome = QStringLiteral("Ass:_________________________________________   Nome: "
-                                          "________________________________________");
-// Smallest size a name takes to stay on its line; a longer one goes over two lines above it.
-constexpr qreal kMenorPontoAssinatura = 6;
-
-qreal larguraMm(const QString& texto, const QFont& fonte) {
-    const QFontMetricsF metrics(units::drawingFont(fonte), units::drawingDevice());
-    return metrics.horizontalAdvance(texto) / units::kPerMm;
-}
-
-// A name centred on the underline of a signature line, its last line 1 mm above the line's text: the
-// name's box spans the underline after `antes`; a name wider than the line prints smaller, and one too
-// long even so over two lines.
-void naLinha(QueryDataField& nome, const Label& linha, const QString& antes, const QString& texto) {
-    const QRectF base = linha.geometry();
-    const qreal inicio = base.left() + larguraMm(antes, linha.font());
-    const qreal largura = larguraMm(linha.caption(), linha.font()) - larguraMm(antes, linha.font());
-    QFont fonte = linha.font();
-    while (fonte.pointSizeF() > kMenorPontoAssinatura && larguraMm(texto, fonte) > largura)
-        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
-    const bool quebra = larguraMm(texto, fonte) > largura;
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | (quebra ? Qt::TextWordWrap : 0);
-    const qreal umaLinha = units::heightOf(units::layOutLines(QStringLiteral("X"), fonte, largura, flags));
-    const qreal altura = units::heightOf(units::layOutLines(texto, fonte, largura, flags));
-    nome.setFont(fonte);
-    nome.setWordWrap(quebra);
-    nome.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    nome.setGeometry(QRectF(inicio, base.top() - 1 - (altura - umaLinha), largura, altura));
 }
 
 struct Value {

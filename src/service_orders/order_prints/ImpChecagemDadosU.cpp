@@ -116,6 +116,8 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
         auto& v = b.add<QueryDataField>(QRectF(120, y, 70, kRow), &qryChecagem, QString::fromLatin1(c.campo),
                                         QString::fromLatin1(c.formato));
         v.setFont(arial(8));
+        // a real-length name or address prints smaller rather than past its box
+        v.setShrinkToFit(6);
         y += kRow;
     }
 

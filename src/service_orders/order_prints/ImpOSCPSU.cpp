@@ -63,25 +63,20 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
 
     AssinaturaBand = &Qr.addBand(BandKind::Summary, 32);
     const QFont linha = font(9);
-    AssinaturaBand
-        ->add<Label>(QRectF(0, 4, 120, 5),
-                     QStringLiteral("Vendedor: _______________________________________"))
-        .setFont(linha);
-    auto& vendedor =
-        AssinaturaBand->add<QueryDataField>(QRectF(18, 3, 80, 5), &qryOS, QStringLiteral("VENDEDOR"));
+    auto& linhaVendedor = AssinaturaBand->add<Label>(QRectF(0, 4, 120, 5), kLinhaVendedor);
+    linhaVendedor.setFont(linha);
+    auto& vendedor = AssinaturaBand->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("VENDEDOR"));
     vendedor.setName("qrVendedor");
-    vendedor.setFont(linha);
     AssinaturaBand->add<Label>(QRectF(0, 11, 120, 5), QStringLiteral("Confirmo o Recebimento desta O.S."))
         .setFont(linha);
-    AssinaturaBand
-        ->add<Label>(QRectF(0, 19, 190, 5),
-                     QStringLiteral("Ass:_________________________________________   Nome: "
-                                    "________________________________________"))
-        .setFont(linha);
-    auto& cliente =
-        AssinaturaBand->add<QueryDataField>(QRectF(104, 18, 86, 5), &qryOS, QStringLiteral("NOME"));
+    auto& linhaNome = AssinaturaBand->add<Label>(QRectF(0, 19, 190, 5), kLinhaNome);
+    linhaNome.setFont(linha);
+    auto& cliente = AssinaturaBand->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("NOME"));
     cliente.setName("qrNomeAssinatura");
-    cliente.setFont(linha);
+    AssinaturaBand->setBeforePrint([this, &vendedor, &cliente, &linhaVendedor, &linhaNome](Band&, bool&) {
+        naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
+        naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+    });
     AssinaturaBand
         ->add<Label>(QRectF(0, 26, 120, 5), QStringLiteral("CPF: ________________________________________"))
         .setFont(linha);

@@ -3,9 +3,12 @@
 #include "DataField.h"
 #include "GlobaisRelatorioU.h"
 #include "Label.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "ShapeItem.h"
 #include "SubDetail.h"
+
+#include <QFontMetricsF>
 
 using namespace report;
 
@@ -47,6 +50,8 @@ const QString kSelectServicosServiceOrderPrint =
     "order by S.CODIGO";
 
 constexpr qreal kRowServiceOrderPrint = 4.5;
+// The smallest size a value too long for its box prints in.
+constexpr qreal kMenorPontoServiceOrderPrint = 5.5;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
@@ -92,7 +97,38 @@ const BlockValue kVehicle[] = {
     {5, 140, "Fabric.:", 12, "FABRICANTE", 38, ""},
 };
 
+// Smallest size a name takes to stay on its signature line; a longer one goes over two lines above it.
+constexpr qreal kMenorPontoAssinatura = 6;
+
+qreal larguraMm(const QString& texto, const QFont& fonte) {
+    const QFontMetricsF metrics(units::drawingFont(fonte), units::drawingDevice());
+    return metrics.horizontalAdvance(texto) / units::kPerMm;
+}
+
 } // namespace
+
+const QString ServiceOrderPrint::kLinhaVendedor =
+    QStringLiteral("Vendedor: _______________________________________");
+const QString ServiceOrderPrint::kLinhaNome = QStringLiteral(
+    "Ass:_________________________________________   Nome: ________________________________________");
+
+void ServiceOrderPrint::naLinha(QueryDataField& nome, const Label& linha, const QString& antes,
+                                const QString& texto) {
+    const QRectF base = linha.geometry();
+    const qreal inicio = base.left() + larguraMm(antes, linha.font());
+    const qreal largura = larguraMm(linha.caption(), linha.font()) - larguraMm(antes, linha.font());
+    QFont fonte = linha.font();
+    while (fonte.pointSizeF() > kMenorPontoAssinatura && larguraMm(texto, fonte) > largura)
+        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+    const bool quebra = larguraMm(texto, fonte) > largura;
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | (quebra ? Qt::TextWordWrap : 0);
+    const qreal umaLinha = units::heightOf(units::layOutLines(QStringLiteral("X"), fonte, largura, flags));
+    const qreal altura = units::heightOf(units::layOutLines(texto, fonte, largura, flags));
+    nome.setFont(fonte);
+    nome.setWordWrap(quebra);
+    nome.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nome.setGeometry(QRectF(inicio, base.top() - 1 - (altura - umaLinha), largura, altura));
+}
 
 ServiceOrderPrint::ServiceOrderPrint(const QString& titulo, bool vehicleRequired, QWidget* parent)
     : TFImpModelo(parent), qryOS(&Modulo->Conect, &ibtPrincipal), qryPecas(&Modulo->Conect, &ibtPrincipal),
@@ -129,6 +165,8 @@ void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const Q
         format);
     value.setName(field);
     value.setFont(font());
+    // a real-length name or address prints smaller rather than past its box
+    if (format.isEmpty()) value.setShrinkToFit(kMenorPontoServiceOrderPrint);
 }
 
 qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
@@ -188,6 +226,14 @@ void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
                                             QString::fromLatin1(c.campo),
                                             c.money ? QStringLiteral("#0.00") : QString());
         value.setFont(font());
+        // A product's or service's name goes on over more lines, the line growing with it; another
+        // text prints smaller rather than past its column.
+        if (QLatin1String(c.campo) == QLatin1String("NOME")) {
+            value.setWordWrap(true);
+            value.setAutoStretch(true);
+        } else if (!c.money) {
+            value.setShrinkToFit(kMenorPontoServiceOrderPrint);
+        }
         if (c.money) {
             title.setAlignment(Qt::AlignRight | Qt::AlignTop);
             value.setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include <QFont>
 
 namespace report {
+class Label;
 class SubDetail;
 class TextItem;
 } // namespace report
@@ -73,6 +74,15 @@ protected:
     void QrBeforePrint() override;
 
     static QFont font(int points = 8, bool bold = false);
+
+    // The seller's and the customer's signature lines.
+    static const QString kLinhaVendedor;
+    static const QString kLinhaNome;
+    // Puts `nome` centred on the underline of the signature line `linha` after `antes`, its last line
+    // 1 mm above the line's text; a name wider than the underline prints smaller, and one too long even
+    // so over two lines. Called before the band prints, with the name it will print.
+    static void naLinha(report::QueryDataField& nome, const report::Label& linha, const QString& antes,
+                        const QString& texto);
 
     report::Label* lbOS = nullptr;
     report::QueryDataField* qrOS = nullptr;

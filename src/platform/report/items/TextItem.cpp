@@ -4,6 +4,8 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
+#include <QFontMetricsF>
+
 namespace report {
 
 TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
@@ -38,13 +40,26 @@ qreal TextItem::preparedHeight() const {
     return qMax(designed, laid);
 }
 
+QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
+    QFont font = font_;
+    if (shrinkToFit_ <= 0 || wordWrap_ || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text))
+        return font;
+    const auto largura = [&text](const QFont& f) {
+        const QFontMetricsF metrics(units::drawingFont(f), units::drawingDevice());
+        return metrics.horizontalAdvance(text) / units::kPerMm;
+    };
+    while (units::pointSizeOf(font) - 0.5 >= shrinkToFit_ && largura(font) > widthMm)
+        font.setPointSizeF(units::pointSizeOf(font) - 0.5);
+    return font;
+}
+
 void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     if (prepared_.text.isEmpty() && !prepared_.pageText) return;
     DisplayItem item;
     item.kind = DisplayItem::Kind::Text;
     item.rect = rect;
     item.text = prepared_.text;
-    item.font = font_;
+    item.font = prepared_.pageText ? font_ : fittedFont(prepared_.text, rect.width());
     item.color = color_;
     item.flags = textFlags();
     item.angle = angle_;

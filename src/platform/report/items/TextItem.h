@@ -28,6 +28,13 @@ public:
     // The item, and so its band, grows to the height of its wrapped text.
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool stretch) { autoStretch_ = stretch; }
+    // A one-line text wider than its box prints smaller, half a point at a time, down to `smallest`
+    // points (0: never).
+    qreal shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(qreal smallest) { shrinkToFit_ = smallest; }
+    // The font a text is drawn with in a box `widthMm` wide: the item's font, made smaller as
+    // shrinkToFit() allows.
+    QFont fittedFont(const QString& text, qreal widthMm) const;
     int angle() const { return angle_; }
     // Degrees counter-clockwise, kept within 0..359.
     void setAngle(int degrees);
@@ -60,6 +67,7 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;
     bool autoStretch_ = false;
+    qreal shrinkToFit_ = 0;
     int angle_ = 0;
     Content prepared_;
     // The extra part of the items drawn with the last mask.
