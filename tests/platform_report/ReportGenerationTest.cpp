@@ -265,6 +265,32 @@ TEST(ReportItems, ShrinkToFitMakesAWideTextSmallerDownToItsLimit) {
     }
 }
 
+// Shrinking first and wrapping what is still too long: the band grows only for a text that does not fit
+// on one line at the smallest size.
+TEST(ReportItems, AWrappingTextShrinksBeforeItTakesASecondLine) {
+    MemoryDataSource rows({"TEXTO"});
+    rows.addRow({QStringLiteral("MARIA APARECIDA DOS SANTOS")});
+    rows.addRow({QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DA SILVA COSTA")});
+    Report report;
+    report.setDataSource(&rows);
+    Band& detail = report.addBand(BandKind::Detail, 4);
+    auto& text = detail.add<DataField>(QRectF(0, 0, 50, 4), QStringLiteral("TEXTO"));
+    text.setShrinkToFit(6);
+    text.setWordWrap(true);
+    text.setAutoStretch(true);
+    const auto pages = report.generate();
+    const auto texts = allTexts(*pages);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_DOUBLE_EQ(texts[0].rect.height(), 4) << "smaller, on one line";
+    EXPECT_GT(texts[1].rect.height(), 4) << "at the smallest size, over two lines";
+    EXPECT_DOUBLE_EQ(texts[1].rect.top(), texts[0].rect.bottom());
+    for (const auto& item : pages->page(0).items)
+        if (item.kind == DisplayItem::Kind::Text) {
+            EXPECT_LT(item.font.pointSizeF(), 10);
+            EXPECT_LE(inkOf(item).right(), item.rect.right());
+        }
+}
+
 TEST(ReportGroups, NestedGroupsOpenAndCloseInOrder) {
     MemoryDataSource rows({"UF", "CIDADE", "NOME"});
     rows.addRow({"MG", "Belo Horizonte", "a"});

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
         exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'MOTOR')");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS E SUSPENSAO DIANTEIRA')");
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'MECANICA')");
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (2, 'ELETRICA')");
     }
@@ -101,15 +101,15 @@ TEST_F(RelABCTest, RankingProceduresCountLiveDocumentsPerKey) {
         {"SELECT * FROM CURVA_ABC_ESSTOQUE" + p.arg(11), {"VELA|2|20|8|12"}},
         {"SELECT * FROM CURVA_ABC_ESSTOQUE_SOMA" + p.arg(0), {"3|50|20"}},
         {"SELECT * FROM CURVA_ABC_ESSTOQUE_SOMA" + p.arg(12), {"1|30|12"}},
-        {"SELECT * FROM CURVA_ABC_CLIENTE" + p.arg(0), {"JOAO|3|50|20|30"}},
+        {"SELECT * FROM CURVA_ABC_CLIENTE" + p.arg(0), {"JOAO BATISTA DE OLIVEIRA SANTOS FILHO|3|50|20|30"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE" + p.arg(2), {}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_SOMA" + p.arg(1), {"3|50|20"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_EST_SERVICO" + p.arg(0) + " ORDER BY NOME",
-         {"AUTOPECAS|0|0|80|80|80", "JOAO|50|30|40|70|90"}},
+         {"AUTOPECAS|0|0|80|80|80", "JOAO BATISTA DE OLIVEIRA SANTOS FILHO|50|30|40|70|90"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_EST_SERV_SOMA" + p.arg(0), {"50|30|120"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_EST_SERV_SOMA" + p.arg(2), {"0|0|80"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_SERVICO" + p.arg(0) + " ORDER BY NOME",
-         {"AUTOPECAS|2|80", "JOAO|1|40"}},
+         {"AUTOPECAS|2|80", "JOAO BATISTA DE OLIVEIRA SANTOS FILHO|1|40"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_SERVICO" + p.arg(2), {"AUTOPECAS|2|80"}},
         {"SELECT * FROM CURVA_ABC_CLIENTE_SERVICO_SOMA" + p.arg(0), {"3|120"}},
         {"SELECT * FROM CURVA_ABC_SERVICO" + p.arg(0), {"ALINHAMENTO|3|120"}},
@@ -177,9 +177,9 @@ TEST_F(RelABCTest, StockRankingDefaultsListTheTopTenWithSharesAndCharts) {
 }
 
 TEST_F(RelABCTest, ChosenGroupAddsItsBlockAndSharesOfBothReferences) {
-    // FREIOS (first of the list) sells 50 + 30 + 20; MOTOR 300: 100,00 of 400,00 overall. Costs equal the
-    // sales, so the profit reference is 0.
-    produto(1, "PASTILHA", "P", 12);
+    // FREIOS E SUSPENSAO DIANTEIRA (first of the list) sells 50 + 30 + 20; MOTOR 300: 100,00 of
+    // 400,00 overall. Costs equal the sales, so the profit reference is 0.
+    produto(1, "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "P", 12);
     produto(2, "DISCO", "D", 12);
     produto(3, "LONA", "L", 12);
     produto(4, "MOTOR PARCIAL", "M", 11);
@@ -192,12 +192,12 @@ TEST_F(RelABCTest, ChosenGroupAddsItsBlockAndSharesOfBothReferences) {
     ASSERT_NE(f, nullptr);
     choose(f->rgGrupo, 1);
     EXPECT_TRUE(f->cbgrupo->hasFocus());
-    EXPECT_EQ(f->cbgrupo->currentText(), "FREIOS");
+    EXPECT_EQ(f->cbgrupo->currentText(), "FREIOS E SUSPENSAO DIANTEIRA");
     choose(f->RadioGroup_tipo_ordena, 1); // by sales
     auto pages = ok(f);
     ASSERT_TRUE(pages);
     const QStringList texts = printed(*pages);
-    EXPECT_TRUE(texts.contains("Total do Grupo FREIOS"));
+    EXPECT_TRUE(texts.contains("Total do Grupo FREIOS E SUSPENSAO DIANTEIRA"));
     EXPECT_TRUE(texts.contains("Total Estoque do Grupo e suas porcentagens"));
     const auto onde = textsEqual(*pages, "Onde os");
     ASSERT_EQ(onde.size(), 2u);
@@ -211,7 +211,7 @@ TEST_F(RelABCTest, ChosenGroupAddsItsBlockAndSharesOfBothReferences) {
     choose(f->rgGrupo, 0);
     pages = ok(f);
     ASSERT_TRUE(pages);
-    EXPECT_TRUE(textsEqual(*pages, "Total do Grupo FREIOS").empty());
+    EXPECT_TRUE(textsEqual(*pages, "Total do Grupo FREIOS E SUSPENSAO DIANTEIRA").empty());
     EXPECT_EQ(textsEqual(*pages, "Onde os").size(), 1u);
 }
 

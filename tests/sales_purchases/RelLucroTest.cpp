@@ -16,15 +16,16 @@ class RelLucroTest : public SalesReportsTest {
 protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
-        cliente(2, "MARIA");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'ARREFECIMENTO')");
-        produto(1, "FILTRO", "F-1", 11, "20", "18", "5");
+        cliente(2, "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'ARREFECIMENTO E CLIMATIZACAO DO "
+             "MOTOR')");
+        produto(1, "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX", "F-1", 11, "20", "18", "5");
         produto(2, "CORREIA", "C-2", 0, "40", "35", "25");
         compra(1, "2025-03-02", 1, "10", "5"); // 50,00 in: average cost 5,00
-        venda(1, 2, "2025-03-05", 1);          // JOAO
+        venda(1, 2, "2025-03-05", 1);          // JOAO BATISTA DE OLIVEIRA SANTOS FILHO
         linhaVenda(1, 1, "3", "20", "5");      // 60,00 out
         linhaVenda(1, 2, "1", "0", "25");      // given away: priced 0
-        venda(2, 2, "2025-03-20", 2);          // MARIA
+        venda(2, 2, "2025-03-20", 2);          // MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA
         linhaVenda(2, 2, "2", "40", "25");     // 80,00 out
         venda(3, 1, "2025-03-21", 2);          // quote: never counts
         linhaVenda(3, 1, "9", "20");
@@ -44,17 +45,24 @@ protected:
 } // namespace
 
 TEST_F(RelLucroTest, ProceduresOfTheHistoryAndTheMovement) {
-    EXPECT_EQ(rows("SELECT ORIGEM, NUM_VENDA_OS, DATA_VENDA, CLIENTE, PRODUTO, QTD, PR_UNIT, RVLTOTAL FROM "
-                   "HIST_VENDA(0, '2025-03-01', '2025-03-31') ORDER BY DATA_VENDA, PRODUTO"),
-              (QStringList{"VENDA|1|05/03/2025|JOAO|CORREIA|1|0|0", "VENDA|1|05/03/2025|JOAO|FILTRO|3|20|60",
-                           "O.S.|1|10/03/2025|JOAO|FILTRO|1|22|22", "O.S.|2|12/03/2025|MARIA|FILTRO|2|21|42",
-                           "VENDA|2|20/03/2025|MARIA|CORREIA|2|40|80"}));
+    EXPECT_EQ(
+        rows("SELECT ORIGEM, NUM_VENDA_OS, DATA_VENDA, CLIENTE, PRODUTO, QTD, PR_UNIT, RVLTOTAL FROM "
+             "HIST_VENDA(0, '2025-03-01', '2025-03-31') ORDER BY DATA_VENDA, PRODUTO"),
+        (QStringList{"VENDA|1|05/03/2025|JOAO BATISTA DE OLIVEIRA SANTOS FILHO|CORREIA|1|0|0",
+                     "VENDA|1|05/03/2025|JOAO BATISTA DE OLIVEIRA SANTOS FILHO|FILTRO DE OLEO DO MOTOR FIAT "
+                     "UNO FIRE 1.0 8V FLEX|3|20|60",
+                     "O.S.|1|10/03/2025|JOAO BATISTA DE OLIVEIRA SANTOS FILHO|FILTRO DE OLEO DO MOTOR FIAT "
+                     "UNO FIRE 1.0 8V FLEX|1|22|22",
+                     "O.S.|2|12/03/2025|MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA|FILTRO DE OLEO DO MOTOR "
+                     "FIAT UNO FIRE 1.0 8V FLEX|2|21|42",
+                     "VENDA|2|20/03/2025|MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA|CORREIA|2|40|80"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM HIST_VENDA(2, '2025-03-01', '2025-03-31')"), QStringList{"2"});
     // Entries 10 for 50,00 (cost 5,00); exits 3 + 1 + 2 of the filter for 124,00; the belt has no entry
     // and takes its real cost.
     EXPECT_EQ(rows("SELECT NOME_PROD, QTD_ENTRADA, VALOR_T_ENTRADA, PRECO_COMPRA, QTD_SAIDA, VALOR_T_SAIDA, "
                    "VALOR_LUCRO FROM LUCRO_PRODUTO(0, '2025-03-01', '2025-03-31')"),
-              (QStringList{"CORREIA|0|0|25|3|80|5", "FILTRO|10|50|5|6|124|94"}));
+              (QStringList{"CORREIA|0|0|25|3|80|5",
+                           "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX|10|50|5|6|124|94"}));
     EXPECT_EQ(rows("SELECT NOME_PROD FROM LUCRO_PRODUTO(2, '2025-03-01', '2025-03-31')"),
               QStringList{"CORREIA"});
     EXPECT_TRUE(rows("SELECT NOME_PROD FROM LUCRO_PRODUTO(0, '2024-01-01', '2024-12-31')").isEmpty());
@@ -100,10 +108,11 @@ TEST_F(RelLucroTest, MovementPrintsOneProductOrAllWithTheTotals) {
 
     choose(f->rgProduto, 1);
     EXPECT_EQ(f->focusWidget(), f->cb_produto);
-    f->cb_produto->setCurrentIndex(f->cb_produto->findText("FILTRO"));
+    f->cb_produto->setCurrentIndex(
+        f->cb_produto->findText("FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX"));
     QStringList nomes;
     ok(f, [&](TFPreview*) { nomes = listed(f, "NOME_PROD"); });
-    EXPECT_EQ(nomes, QStringList{"FILTRO"});
+    EXPECT_EQ(nomes, QStringList{"FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX"});
     choose(f->rgProduto, 0);
     EXPECT_EQ(f->cb_produto->currentIndex(), -1);
 }
@@ -156,7 +165,7 @@ TEST_F(RelLucroTest, ProductsPerCustomerOrderAndDirection) {
 TEST_F(RelLucroTest, ProductsPerCustomerForOneCustomerAndPeriod) {
     auto* f = dialog<TFRelProdporCli>();
     choose(f->rgCliente, 1);
-    f->cbCliente->setCurrentIndex(f->cbCliente->findText("MARIA"));
+    f->cbCliente->setCurrentIndex(f->cbCliente->findText("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA"));
     choose(f->gbPeriodo->rgPeriodo, 1);
     EXPECT_TRUE(f->gbPeriodo->dtInicio->hasFocus());
     f->gbPeriodo->dtInicio->setDate(QDate(2025, 3, 1));
@@ -168,7 +177,8 @@ TEST_F(RelLucroTest, ProductsPerCustomerForOneCustomerAndPeriod) {
     QStringList clientes;
     auto pages = ok(f, [&](TFPreview*) { clientes = listed(f, "CLIENTE"); });
     ASSERT_TRUE(pages);
-    EXPECT_EQ(clientes, (QStringList{"MARIA", "MARIA"}));
+    EXPECT_EQ(clientes, (QStringList{"MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA",
+                                     "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA"}));
     EXPECT_TRUE(printed(*pages).contains("Período: 01/03/2025 a 31/03/2025"));
     EXPECT_EQ(rightOf(*pages, "Soma das Vendas :"), "122,00");
 }
@@ -191,7 +201,8 @@ TEST_F(RelLucroTest, ProfitListsEachProductOnceAndSkipsUnpricedLines) {
     });
     ASSERT_TRUE(pages);
     // The belt given away (price 0) adds nothing; the filter moved in two orders and one sale.
-    EXPECT_EQ(linhas, (QStringList{"CORREIA|0|0|0|2|80|50", "FILTRO|3|64|15|3|60|15"}));
+    EXPECT_EQ(linhas, (QStringList{"CORREIA|0|0|0|2|80|50",
+                                   "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX|3|64|15|3|60|15"}));
     // Profits: orders 64 - 15, sales 60 - 15 and 80 - 50.
     EXPECT_EQ(rightOf(*pages, "Lucro Total --------------->"), "49,00");
     const QStringList texts = printed(*pages);
@@ -202,5 +213,5 @@ TEST_F(RelLucroTest, ProfitListsEachProductOnceAndSkipsUnpricedLines) {
     QTest::mouseClick(f->Botao_Des, Qt::LeftButton);
     QStringList nomes;
     ok(f, [&](TFPreview*) { nomes = listed(f, "PRODUTO"); });
-    EXPECT_EQ(nomes, QStringList{"FILTRO"});
+    EXPECT_EQ(nomes, QStringList{"FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX"});
 }

@@ -16,11 +16,11 @@ protected:
     void SetUp() override {
         SalesReportsTest::SetUp();
         exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (11, 'MOTOR')");
-        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS')");
+        exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (12, 'FREIOS E SUSPENSAO DIANTEIRA')");
         exec("INSERT INTO TBL_GRUPO_PROD (CODIGO, DESCRICAO) VALUES (13, 'O''RING')");
         exec("INSERT INTO TBL_CATEGORIA_PROD (CODIGO, DESCRICAO) VALUES (1, 'FILTROS LEVES')");
         produto(1, "VELA", "V-1", 0, "10", "8", "6");
-        produto(2, "PASTILHA", "P-2", 12, "50", "40", "30");
+        produto(2, "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "P-2", 12, "50", "40", "30");
         produto(3, "ANEL O'RING", "A-3", 13, "1", "1", "1", "I");
         exec("UPDATE TBL_PRODUTO SET CHCATEGORIA_PROD = 1 WHERE CODIGO = 2");
         // Stock: 2 of product 1 sold with nothing bought (-2), 5 of product 2 bought.
@@ -101,7 +101,8 @@ TEST_F(RelProdutosTest, FiltersAreBoundValuesInTheirOrder) {
             codes = listed(f, "CODIGO");
         });
         EXPECT_EQ(codes, c.codes) << sql.toStdString();
-        EXPECT_FALSE(sql.contains("'O''RING'") || sql.contains("LEVE") || sql.contains("FREIOS"));
+        EXPECT_FALSE(sql.contains("'O''RING'") || sql.contains("LEVE") ||
+                     sql.contains("FREIOS E SUSPENSAO DIANTEIRA"));
         EXPECT_FALSE(f->qryPrincipal.Active());
         delete f;
     }
@@ -146,7 +147,8 @@ TEST_F(RelProdutosTest, ValuationPrintsEachValueTheSumsAndTheProfits) {
     EXPECT_TRUE(dataNaDireita);
 
     const QString text = runProgram("pdftotext", {"-layout", pdf, "-"});
-    for (const char* t : {"Avaliação de Estoque", "Est * Varejo", "VELA", "PASTILHA", "-20,00", "92,00"})
+    for (const char* t : {"Avaliação de Estoque", "Est * Varejo", "VELA",
+                          "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "-20,00", "92,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(text.contains("O'RING"));
 }

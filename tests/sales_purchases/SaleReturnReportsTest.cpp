@@ -21,7 +21,7 @@ protected:
         setRights(TFRelVenda::kScreen, "X", "X", "X", "X");
         cliente(2, "AUTOPECAS SUL", 2);
         produto(1, "FILTRO DE OLEO", "F-1", 0, "12.5", "0", "8");
-        produto(2, "PASTILHA", "P-2", 0, "27", "0", "15");
+        produto(2, "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "P-2", 0, "27", "0", "15");
         compra(1, "2025-03-02", 1, "10", "8");
         venda(1, 2, "2025-03-05");
         linhaVenda(1, 1, "2", "12.5", "8");
@@ -72,7 +72,9 @@ TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
             listadas = linhas(f, {"PRODUTO", "QTD", "VL_TOTAL_VENDA", "VL_TOTAL_COMPRA"});
         });
         ASSERT_TRUE(pages);
-        EXPECT_EQ(listadas, (QStringList{"PASTILHA|3|176|45", "FILTRO DE OLEO|2|25|16"}));
+        // the ranking keeps the first 35 characters of a name
+        EXPECT_EQ(listadas,
+                  (QStringList{"PASTILHA DE FREIO DIANTEIRA CERAMIC|3|176|45", "FILTRO DE OLEO|2|25|16"}));
         EXPECT_TRUE(printed(*pages).contains("201,00"));
         EXPECT_FALSE(printed(*pages).contains("238,50"));
         delete f;
@@ -86,7 +88,8 @@ TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
             listadas = linhas(f, {"PRODUTO", "QTD_VENDA", "VL_UNIT_VENDA", "PR_CUSTO_VENDA"});
         });
         ASSERT_TRUE(pages);
-        EXPECT_EQ(listadas, (QStringList{"FILTRO DE OLEO|2|25|16", "PASTILHA|1|27|15"}));
+        EXPECT_EQ(listadas, (QStringList{"FILTRO DE OLEO|2|25|16",
+                                         "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR|1|27|15"}));
         delete f;
     }
     {
@@ -97,7 +100,8 @@ TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
             listadas = linhas(f, {"NOME_PROD", "QTD_ENTRADA", "QTD_SAIDA", "VALOR_T_SAIDA", "VALOR_LUCRO"});
         });
         ASSERT_TRUE(pages);
-        EXPECT_EQ(listadas, (QStringList{"FILTRO DE OLEO|10|2|25|9", "PASTILHA|0|3|176|131"}));
+        EXPECT_EQ(listadas, (QStringList{"FILTRO DE OLEO|10|2|25|9",
+                                         "PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR|0|3|176|131"}));
         delete f;
     }
     {
@@ -106,7 +110,9 @@ TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
         QStringList clientes;
         auto pages = ok(f, [&](TFPreview*) { clientes = linhas(f, {"CLIENTE"}); });
         ASSERT_TRUE(pages);
-        EXPECT_EQ(clientes, (QStringList{"JOAO", "JOAO", "JOAO"}));
+        EXPECT_EQ(clientes, (QStringList{"JOAO BATISTA DE OLIVEIRA SANTOS FILHO",
+                                         "JOAO BATISTA DE OLIVEIRA SANTOS FILHO",
+                                         "JOAO BATISTA DE OLIVEIRA SANTOS FILHO"}));
         EXPECT_EQ(rightOf(*pages, "Soma das Vendas :"), "201,00");
         delete f;
     }

@@ -26,7 +26,8 @@ protected:
         Registra_Vendas();
         for (int screen : {97, 183, 187, 188, 189, 199, 212, 213, 214, 215, 216, 217})
             setRights(screen, "X", "X", "X", "X");
-        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (1, 'JOAO', 'JOAO', "
+        exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (1, 'JOAO BATISTA "
+             "DE OLIVEIRA SANTOS FILHO', 'JOAO BATISTA DE OLIVEIRA SANTOS FILHO', "
              "1)");
         exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (1, 'ABC-1234', 1)");
     }

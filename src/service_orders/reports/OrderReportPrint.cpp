@@ -54,6 +54,11 @@ QList<Label*> OrderReportPrint::addColumns(std::initializer_list<Coluna> colunas
         if (c.direita) {
             titulo.setAlignment(Qt::AlignRight);
             linha->setAlignment(Qt::AlignRight);
+        } else {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            linha->setShrinkToFit(6);
+            linha->setWordWrap(true);
+            linha->setAutoStretch(true);
         }
     }
     return calculadas;

@@ -35,15 +35,14 @@ int TextItem::textFlags() const {
 qreal TextItem::preparedHeight() const {
     const qreal designed = geometry().height();
     if (!autoStretch_ || angle_ != 0 || prepared_.text.isEmpty()) return designed;
-    const qreal laid =
-        units::heightOf(units::layOutLines(prepared_.text, font_, geometry().width(), textFlags()));
+    const qreal laid = units::heightOf(units::layOutLines(
+        prepared_.text, fittedFont(prepared_.text, geometry().width()), geometry().width(), textFlags()));
     return qMax(designed, laid);
 }
 
 QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
     QFont font = font_;
-    if (shrinkToFit_ <= 0 || wordWrap_ || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text))
-        return font;
+    if (shrinkToFit_ <= 0 || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text)) return font;
     const auto largura = [&text](const QFont& f) {
         const QFontMetricsF metrics(units::drawingFont(f), units::drawingDevice());
         return metrics.horizontalAdvance(text) / units::kPerMm;

@@ -28,8 +28,8 @@ public:
     // The item, and so its band, grows to the height of its wrapped text.
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool stretch) { autoStretch_ = stretch; }
-    // A one-line text wider than its box prints smaller, half a point at a time, down to `smallest`
-    // points (0: never).
+    // A text wider than its box prints smaller, half a point at a time, down to `smallest` points (0:
+    // never); one still too wide then wraps, when the item wraps.
     qreal shrinkToFit() const { return shrinkToFit_; }
     void setShrinkToFit(qreal smallest) { shrinkToFit_ = smallest; }
     // The font a text is drawn with in a box `widthMm` wide: the item's font, made smaller as
