@@ -22,18 +22,20 @@ protected:
         for (int screen : {63, 64, 65, 66, 67, 122, 218, 219, 220, 221, 233})
             setRights(screen, "X", "X", "X", "X");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) VALUES (1, "
-             "'SILVA', 'SILVA', 1, 'F')");
-        exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (2, 'BANCO A', 0)");
+             "'SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA', 'SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA', 1, "
+             "'F')");
+        exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (2, 'BANCO A - CONTA "
+             "CORRENTE EMPRESA', 0)");
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (3, 'BANCO B', 0)");
-        exec(
-            "INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (31, 'RECEITAS SERVICOS', 'C')");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (31, 'RECEITAS SERVICOS DE "
+             "OFICINA', 'C')");
         exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO, TIPO_DESPESA) VALUES (32, 'CUSTO "
              "PECAS', 'D', 'V')");
         exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO, TIPO_DESPESA) VALUES (33, 'ALUGUEIS', "
              "'D', 'F')");
         exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (34, 'APLICACOES', 'I')");
         exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (35, 'VENDAS PECAS', 'C')");
-        const char* entradas[] = {"41, 'MAO DE OBRA', 31", "42, 'PECAS VENDIDAS', 35",
+        const char* entradas[] = {"41, 'MAO DE OBRA MECANICA/ELETRICA', 31", "42, 'PECAS VENDIDAS', 35",
                                   "43, 'COMPRA PECAS', 32", "44, 'ALUGUEL', 33", "45, 'POUPANCA', 34"};
         for (const char* e : entradas)
             exec(

@@ -175,6 +175,13 @@ TFImpFluxoMensal::TFImpFluxoMensal(const FluxoMensalTipo& tipo, const FluxoMensa
     auto* conta = &DetailBand1->add<Label>(QRectF(9, 0, tipo.porConta ? wConta : wGrupo, 4.5), QString());
     Label* grupo =
         tipo.porConta ? &DetailBand1->add<Label>(QRectF(9 + wConta, 0, wGrupo, 4.5), QString()) : nullptr;
+    // a real-length account or group name prints smaller, or over two lines, rather than past its column
+    for (Label* l : {conta, grupo})
+        if (l) {
+            l->setShrinkToFit(5);
+            l->setWordWrap(true);
+            l->setAutoStretch(true);
+        }
     QList<Label*> valores;
     for (int i = 0; i < 13; ++i) {
         auto& l = DetailBand1->add<Label>(QRectF(inicioValores + i * valor, 0, valor, 4.5), QString());

@@ -171,6 +171,8 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
     auto* x = new QBarCategoryAxis;
     x->append(rotulos);
     x->setTitleText(tituloRotulos);
+    // a real-length account name is shown whole under its bar, not cut short with "..."
+    x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setTitleText("Valores em R$");
     y->setLabelFormat("%.2f");

@@ -34,10 +34,10 @@ namespace {
 
 using Valores = QMap<QString, QList<double>>;
 
-// January 2024 on BANCO A: a receivable of 100,00 settled on the 10th, a payable of 30,00 settled on the
-// 15th, a receivable of 999,00 settled and deleted. On BANCO B: a receivable of 50,00 in custody since the
-// 20th (due the 20th, not settled) and an investment of 20,00 settled on 5 February. A payable of 40,00
-// open, due on 25 January.
+// January 2024 on BANCO A - CONTA CORRENTE EMPRESA: a receivable of 100,00 settled on the 10th, a payable of
+// 30,00 settled on the 15th, a receivable of 999,00 settled and deleted. On BANCO B: a receivable of 50,00 in
+// custody since the 20th (due the 20th, not settled) and an investment of 20,00 settled on 5 February. A
+// payable of 40,00 open, due on 25 January.
 class GrFinanceiroTest : public MovimentosTest {
 protected:
     void SetUp() override {
@@ -176,12 +176,13 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
     }
 
     period(f, "01012024", "31012024");
-    EXPECT_EQ(bars(f->Grafico->chart()), (Valores{{"BANCO A", {70}}, {"BANCO B", {50}}}));
+    EXPECT_EQ(bars(f->Grafico->chart()),
+              (Valores{{"BANCO A - CONTA CORRENTE EMPRESA", {70}}, {"BANCO B", {50}}}));
     // Each account named under its own bar.
     {
         QChart* c = f->Grafico->chart();
         auto* s = qobject_cast<QAbstractBarSeries*>(c->series().first());
-        EXPECT_EQ(labels(c), (QStringList{"BANCO A", "BANCO B"}));
+        EXPECT_EQ(labels(c), (QStringList{"BANCO A - CONTA CORRENTE EMPRESA", "BANCO B"}));
         QTest::qWait(50); // the chart lays out its axes
         const auto escritos = texts(f->Grafico);
         for (int i = 0; i < 2; ++i) {
@@ -215,7 +216,7 @@ TEST_F(GrFinanceiroTest, AccountsCountCustodyByItsDateAndNeverTheDeleted) {
 }
 
 TEST_F(GrFinanceiroTest, ValueAxesAndMarksReadTheBrazilianWay) {
-    // BANCO A: 100,00 - 30,00 + 1.430,50 in January.
+    // BANCO A - CONTA CORRENTE EMPRESA: 100,00 - 30,00 + 1.430,50 in January.
     parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-11"}, 41, "1430,50");
     static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
     static const QRegularExpression dinheiro("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}$");
@@ -296,13 +297,13 @@ TEST_F(GrFinanceiroTest, BalancesDrawnOnShowAndAgainOnOk) {
     EXPECT_EQ(f->Grafico->chart()->title(), "Informativo dos Saldos Bancários");
     // The balances as the database keeps them: settled movements only.
     Valores saldos = bars(f->Grafico->chart());
-    EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
+    EXPECT_EQ(saldos.value("BANCO A - CONTA CORRENTE EMPRESA"), QList<double>{70});
     EXPECT_EQ(saldos.value("BANCO B"), QList<double>{-20});
     // A settlement committed elsewhere shows after "OK".
     parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 3, .dtBaixa = "2024-03-01"}, 41, "1234,50");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     saldos = bars(f->Grafico->chart());
-    EXPECT_EQ(saldos.value("BANCO A"), QList<double>{70});
+    EXPECT_EQ(saldos.value("BANCO A - CONTA CORRENTE EMPRESA"), QList<double>{70});
     EXPECT_EQ(saldos.value("BANCO B"), QList<double>{1214.5});
     delete f;
 }
@@ -315,7 +316,7 @@ TEST_F(GrFinanceiroTest, LegendsReadInTheOrderOfTheBars) {
     for (QBarSet* set :
          qobject_cast<QAbstractBarSeries*>(contas->Grafico->chart()->series().first())->barSets())
         sets << set->label();
-    EXPECT_EQ(sets, (QStringList{"BANCO A", "BANCO B"}));
+    EXPECT_EQ(sets, (QStringList{"BANCO A - CONTA CORRENTE EMPRESA", "BANCO B"}));
     EXPECT_EQ(leftToRight(contas->Grafico, sets), sets);
     delete contas;
 
@@ -336,7 +337,7 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
     QStringList lidos = nomes;
     lidos.replaceInStrings(QString(QChar(0x200B)), QString());
     lidos.sort();
-    EXPECT_EQ(lidos, (QStringList{"BANCO A", "BANCO B", "CAIXA", "CAIXA"}));
+    EXPECT_EQ(lidos, (QStringList{"BANCO A - CONTA CORRENTE EMPRESA", "BANCO B", "CAIXA", "CAIXA"}));
     ASSERT_EQ(c->series().size(), 1);
     auto* s = qobject_cast<QHorizontalStackedBarSeries*>(c->series().first());
     ASSERT_NE(s, nullptr);
@@ -362,7 +363,7 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
     const qreal altura =
         qAbs(c->mapToPosition(QPointF(0, 1), s).y() - c->mapToPosition(QPointF(0, 0), s).y());
     for (const auto& [conta, marca] :
-         {std::pair<QString, QString>{"BANCO A", "70,00"}, {"BANCO B", "-20,00"}}) {
+         {std::pair<QString, QString>{"BANCO A - CONTA CORRENTE EMPRESA", "70,00"}, {"BANCO B", "-20,00"}}) {
         SCOPED_TRACE(marca.toStdString());
         const int i = int(nomes.indexOf(conta));
         const QPointF fim = c->mapToPosition(QPointF(bars(c).value(conta).value(0), i), s);

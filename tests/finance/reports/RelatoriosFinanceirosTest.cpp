@@ -22,10 +22,10 @@ db::Money dinheiro(const char* texto) {
     return *db::Money::fromStoredText(QString::fromUtf8(texto));
 }
 
-// Settled in 2024: receivables of 100,00 on MAO DE OBRA (1 March) and 50,00 on PECAS VENDIDAS
-// (15 March), payables of 30,00 on COMPRA PECAS, variable (1 March), and 20,00 on ALUGUEL, fixed
-// (10 February), an investment of 10,00 on POUPANCA (1 April); an open receivable of 500,00 due in
-// March and a deleted one of 999,00 settled on 1 March.
+// Settled in 2024: receivables of 100,00 on MAO DE OBRA MECANICA/ELETRICA (1 March) and 50,00 on PECAS
+// VENDIDAS (15 March), payables of 30,00 on COMPRA PECAS, variable (1 March), and 20,00 on ALUGUEL, fixed (10
+// February), an investment of 10,00 on POUPANCA (1 April); an open receivable of 500,00 due in March and a
+// deleted one of 999,00 settled on 1 March.
 class RelatoriosFinanceirosTest : public MovimentosTest {
 protected:
     void SetUp() override {
@@ -174,7 +174,7 @@ TEST_F(RelatoriosFinanceirosTest, IncomeStatementBlocksSharesAndResults) {
     EXPECT_TRUE(s.texts.contains("Demonstrativo de Resultados"));
     EXPECT_TRUE(s.texts.contains("De 01/01/2024 à 31/12/2024"));
     EXPECT_EQ(after(s.texts, "1 - RECEITAS", 2), (QStringList{"150,00", "100,00"}));
-    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS", 2), (QStringList{"100,00", "66,67"}));
+    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS DE OFICINA", 2), (QStringList{"100,00", "66,67"}));
     EXPECT_EQ(after(s.texts, "VENDAS PECAS", 2), (QStringList{"50,00", "33,33"}));
     EXPECT_EQ(after(s.texts, "2 - CUSTOS VARIÁVEIS", 4),
               (QStringList{"30,00", "100,00", "CUSTO PECAS", "30,00"}));
@@ -208,8 +208,8 @@ TEST_F(RelatoriosFinanceirosTest, SummaryOnTheFirstOfTheMonthAndItsTotals) {
     ASSERT_TRUE(s.pages);
     EXPECT_TRUE(s.texts.contains("Data Base: 01/03/2024"));
     // On the 1st the day and the month to date are the same range.
-    EXPECT_EQ(after(s.texts, "MAO DE OBRA", 4),
-              (QStringList{"RECEITAS SERVICOS", "100,00", "100,00", "100,00"}));
+    EXPECT_EQ(after(s.texts, "MAO DE OBRA MECANICA/ELETRICA", 4),
+              (QStringList{"RECEITAS SERVICOS DE OFICINA", "100,00", "100,00", "100,00"}));
     EXPECT_EQ(after(s.texts, "PECAS VENDIDAS", 4), (QStringList{"VENDAS PECAS", "0,00", "0,00", "0,00"}));
     EXPECT_EQ(after(s.texts, "ALUGUEL", 4), (QStringList{"ALUGUEIS", "0,00", "0,00", "20,00"}));
     // Revenue and expense add alike, as the procedure returns them.
@@ -220,8 +220,8 @@ TEST_F(RelatoriosFinanceirosTest, SummaryOnTheFirstOfTheMonthAndItsTotals) {
     type(f->edDataBase, "15032024");
     s = ok(f);
     EXPECT_EQ(after(s.texts, "PECAS VENDIDAS", 4), (QStringList{"VENDAS PECAS", "50,00", "50,00", "50,00"}));
-    EXPECT_EQ(after(s.texts, "MAO DE OBRA", 4),
-              (QStringList{"RECEITAS SERVICOS", "0,00", "100,00", "100,00"}));
+    EXPECT_EQ(after(s.texts, "MAO DE OBRA MECANICA/ELETRICA", 4),
+              (QStringList{"RECEITAS SERVICOS DE OFICINA", "0,00", "100,00", "100,00"}));
     EXPECT_EQ(after(s.texts, "Totais...........:", 3), (QStringList{"50,00", "180,00", "200,00"}))
         << "restarted at every pass";
     delete f;
@@ -242,7 +242,8 @@ TEST_F(RelatoriosFinanceirosTest, SummaryChecksFiltersAndOrder) {
     refused(f, "Informe a Conta !");
     f->cbConta->setCurrentIndex(f->cbConta->findText("PECAS VENDIDAS"));
     Shown s = ok(f);
-    EXPECT_EQ(among(s.texts, {"MAO DE OBRA", "PECAS VENDIDAS", "ALUGUEL"}), QStringList{"PECAS VENDIDAS"});
+    EXPECT_EQ(among(s.texts, {"MAO DE OBRA MECANICA/ELETRICA", "PECAS VENDIDAS", "ALUGUEL"}),
+              QStringList{"PECAS VENDIDAS"});
 
     // An entry outside the chosen group: nothing.
     f->cbConta->setCurrentIndex(f->cbConta->findText("ALUGUEL"));
@@ -254,9 +255,10 @@ TEST_F(RelatoriosFinanceirosTest, SummaryChecksFiltersAndOrder) {
     choose(f->rgOrdem, 2);
     QTest::mouseClick(f->btnDesc, Qt::LeftButton);
     s = ok(f);
-    const QStringList nossas = {"MAO DE OBRA", "PECAS VENDIDAS", "COMPRA PECAS", "ALUGUEL", "POUPANCA"};
-    EXPECT_EQ(among(s.texts, nossas),
-              (QStringList{"PECAS VENDIDAS", "MAO DE OBRA", "COMPRA PECAS", "ALUGUEL", "POUPANCA"}));
+    const QStringList nossas = {"MAO DE OBRA MECANICA/ELETRICA", "PECAS VENDIDAS", "COMPRA PECAS", "ALUGUEL",
+                                "POUPANCA"};
+    EXPECT_EQ(among(s.texts, nossas), (QStringList{"PECAS VENDIDAS", "MAO DE OBRA MECANICA/ELETRICA",
+                                                   "COMPRA PECAS", "ALUGUEL", "POUPANCA"}));
     EXPECT_TRUE(f->qryPrincipal.SQL().endsWith("ORDER BY G.TIPO, C.DESCRICAO Desc"));
 
     // Expenses only.
@@ -330,9 +332,9 @@ TEST_F(RelatoriosFinanceirosTest, MatrixOfTheYearWithRowTotalsAndRedResults) {
     for (const char* t : {"Cod.", "Nome da Conta", "Grupo", "Janeiro", "Março", "Dezembro", "Total"})
         EXPECT_TRUE(s.texts.contains(QString::fromUtf8(t))) << t;
     // The row: January and March, its total the sum of its months.
-    EXPECT_EQ(after(s.texts, "MAO DE OBRA", 14),
-              (QStringList{"RECEITAS SERVICOS", "25,50", "0,00", "100,00", "0,00", "0,00", "0,00", "0,00",
-                           "0,00", "0,00", "0,00", "0,00", "0,00", "125,50"}));
+    EXPECT_EQ(after(s.texts, "MAO DE OBRA MECANICA/ELETRICA", 14),
+              (QStringList{"RECEITAS SERVICOS DE OFICINA", "25,50", "0,00", "100,00", "0,00", "0,00", "0,00",
+                           "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "125,50"}));
     EXPECT_EQ(after(s.texts, "Total Receitas", 13).last(), "175,50");
     EXPECT_EQ(after(s.texts, "Total Despesas", 13).last(), "50,00");
     EXPECT_EQ(after(s.texts, "Total Investimentos", 13).last(), "10,00");
@@ -384,8 +386,8 @@ TEST_F(RelatoriosFinanceirosTest, GroupMatrixOfOpenMovementsAndTheYearPreselecte
     EXPECT_FALSE(s.texts.contains("Nome da Conta"));
     EXPECT_TRUE(s.texts.contains("Mov.Financ. por Mês(Grupos Financ) Em Aberto"));
     // The open receivable, due in March, by group.
-    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS", 13).mid(2, 1), QStringList{"500,00"});
-    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS", 13).last(), "500,00");
+    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS DE OFICINA", 13).mid(2, 1), QStringList{"500,00"});
+    EXPECT_EQ(after(s.texts, "RECEITAS SERVICOS DE OFICINA", 13).last(), "500,00");
     delete f;
 }
 
