@@ -118,6 +118,9 @@ ImpFluxoCaixa::ImpFluxoCaixa(TFRelFluxodeCaixa* dialogo, bool comConta, QWidget*
         if (valor) {
             l.setAlignment(Qt::AlignRight);
             f.setAlignment(Qt::AlignRight);
+        } else if (campo != "DATA") {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            f.setFitToWidth(5);
         }
     }
     if (!comConta) {

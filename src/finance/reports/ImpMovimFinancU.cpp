@@ -104,6 +104,9 @@ TFImpMovimFinanc::TFImpMovimFinanc(db::Query* itens, Tipo tipo, Situacao situaca
         if (c.direita) {
             l.setAlignment(Qt::AlignRight);
             f.setAlignment(Qt::AlignRight);
+        } else if (formato.isEmpty()) {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            f.setFitToWidth(5);
         }
     }
 

@@ -39,9 +39,7 @@ void add(Band& header, qreal top, Band& detail, std::initializer_list<ReportColu
             d.setAlignment(Qt::AlignRight);
         } else {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            d.setShrinkToFit(kMenorPonto);
-            d.setWordWrap(true);
-            d.setAutoStretch(true);
+            d.setFitToWidth(kMenorPonto);
         }
     }
 }

@@ -56,9 +56,7 @@ QList<Label*> OrderReportPrint::addColumns(std::initializer_list<Coluna> colunas
             linha->setAlignment(Qt::AlignRight);
         } else {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            linha->setShrinkToFit(6);
-            linha->setWordWrap(true);
-            linha->setAutoStretch(true);
+            linha->setFitToWidth(6);
         }
     }
     return calculadas;

@@ -18,8 +18,10 @@ protected:
     void SetUp() override {
         FinanceTest::SetUp();
         // Group names with a quote: the chosen group reaches the statement as a value.
-        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (5, 'VENDAS D''AGUA', 'C')");
-        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (20, 'GALOES', 5)");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (5, 'VENDAS D''AGUA MINERAL E "
+             "GELO', 'C')");
+        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (20, 'GALOES DE AGUA "
+             "MINERAL 20 LT', 5)");
         exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (21, 'COPOS', 5)");
     }
     TFRelContas* dialog() {
@@ -73,11 +75,11 @@ TEST_F(RelContasTest, EveryGroupAscendingAndDescendingWithTheirEntries) {
     EXPECT_TRUE(s.texts.contains("LISTAGEM DE CONTAS"));
     EXPECT_TRUE(s.texts.contains("GRUPOS : TODOS"));
     const QStringList grupos = {"DESPESAS COM PESSOAL", "DESPESAS-DEVOLUCAO/ENTRADA",
-                                "TRANSF. ENTRE CONTAS-BANCO", "VENDAS D'AGUA"};
+                                "TRANSF. ENTRE CONTAS-BANCO", "VENDAS D'AGUA MINERAL E GELO"};
     EXPECT_EQ(among(s.texts, grupos),
               (QStringList{"DESPESAS COM PESSOAL", "DESPESAS-DEVOLUCAO/ENTRADA", "TRANSF. ENTRE CONTAS-BANCO",
                            "TRANSF. ENTRE CONTAS-BANCO", "TRANSF. ENTRE CONTAS-BANCO",
-                           "TRANSF. ENTRE CONTAS-BANCO", "VENDAS D'AGUA"}))
+                           "TRANSF. ENTRE CONTAS-BANCO", "VENDAS D'AGUA MINERAL E GELO"}))
         << "the two transfer groups each print their name and their entry of that name";
     EXPECT_EQ(s.texts.count("Cod Conta"), 5);
     EXPECT_EQ(s.texts.count("Nome da Conta"), 5);
@@ -93,7 +95,7 @@ TEST_F(RelContasTest, EveryGroupAscendingAndDescendingWithTheirEntries) {
 
     QTest::mouseClick(f->btnDesc, Qt::LeftButton);
     s = ok(f);
-    EXPECT_EQ(among(s.texts, grupos).first(), "VENDAS D'AGUA");
+    EXPECT_EQ(among(s.texts, grupos).first(), "VENDAS D'AGUA MINERAL E GELO");
     EXPECT_EQ(among(s.texts, grupos).last(), "DESPESAS COM PESSOAL");
     EXPECT_TRUE(f->qryPrincipal.SQL().endsWith("ORDER BY G.DESCRICAO Desc"));
     EXPECT_FALSE(f->qryPrincipal.Active());
@@ -108,10 +110,12 @@ TEST_F(RelContasTest, OneGroupAndTheKindsWithTheirMessages) {
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
 
-    f->cbGrupo->setCurrentIndex(f->cbGrupo->findText("VENDAS D'AGUA"));
+    f->cbGrupo->setCurrentIndex(f->cbGrupo->findText("VENDAS D'AGUA MINERAL E GELO"));
     Shown s = ok(f);
-    EXPECT_TRUE(s.texts.contains("GRUPO: VENDAS D'AGUA"));
-    EXPECT_EQ(among(s.texts, {"GALOES", "COPOS", "ALUGUEL", "COMISSAO - VENDEDORES"}).size(), 2);
+    EXPECT_TRUE(s.texts.contains("GRUPO: VENDAS D'AGUA MINERAL E GELO"));
+    EXPECT_EQ(
+        among(s.texts, {"GALOES DE AGUA MINERAL 20 LT", "COPOS", "ALUGUEL", "COMISSAO - VENDEDORES"}).size(),
+        2);
     EXPECT_FALSE(f->qryPrincipal.SQL().contains("AGUA")) << "the group is a parameter";
 
     choose(f->rgGrupos, 0);

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         FinanceTest::SetUp();
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, OUTROS, NUM_AGENCIA, NUM_CONTA, SALDO) "
-             "VALUES (2, 'BANCO DO POVO', 'GERENTE ANA', '0001', '12345-6', 150)");
+             "VALUES (2, 'BANCO DO POVO - CONTA EMPRESARIAL', 'GERENTE ANA', '0001', '12345-6', 150)");
         exec("SET GENERATOR COD_CONTAS_FIN TO 2");
     }
 };
@@ -135,10 +135,10 @@ TEST_F(ContasFinTest, AccountOneIsRefusedInTheEditorAndTheListAndAccountTwoIsNot
     exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, "
          "175.25, 15, 1)");
     f->edDescricao->selectAll();
-    QTest::keyClicks(f->edDescricao, "BANCO DO POVO S/A");
+    QTest::keyClicks(f->edDescricao, "BANCO DO POVO - CONTA EMPRESARIAL S/A");
     ctrl(f, Qt::Key_S);
     EXPECT_EQ(rows("select DESCRICAO, SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 2"),
-              QStringList{"BANCO DO POVO S/A|175,25"});
+              QStringList{"BANCO DO POVO - CONTA EMPRESARIAL S/A|175,25"});
     EXPECT_EQ(f->qryTabela.FieldByName("SALDO").AsMoney(), *db::Money::fromStoredText("175,25"))
         << "shown again";
     delete f;

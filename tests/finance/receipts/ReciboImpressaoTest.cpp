@@ -30,16 +30,19 @@ protected:
              "'11.222.333/0001-44'");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, ENDERECO, "
              "BAIRRO, "
-             "CIDADE, ESTADO, CEP) VALUES (1, 'SILVA', 'SILVA', 1, 'F', 'RUA A 1', 'CENTRO', 'CURITIBA', "
+             "CIDADE, ESTADO, CEP) VALUES (1, 'SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA', 'SILVA E FILHOS "
+             "COMERCIO DE AUTO PECAS LTDA', 1, 'F', 'RUA A 1', 'CENTRO', 'CURITIBA', "
              "'PR', "
              "'80000-000')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, ENDERECO, "
              "BAIRRO, "
-             "CIDADE, ESTADO, CEP, CGC) VALUES (2, 'OFICINA LTDA', 'OFICINA', 1, 'J', 'RUA B 2', 'BATEL', "
+             "CIDADE, ESTADO, CEP, CGC) VALUES (2, 'OFICINA MECANICA SAO CRISTOVAO LTDA ME', 'OFICINA', 1, "
+             "'J', 'RUA B 2', 'BATEL', "
              "'CURITIBA', 'PR', '80100-000', '12.345.678/0001-90')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, ENDERECO, "
              "BAIRRO, "
-             "CIDADE, ESTADO, CEP, RG, CPF) VALUES (3, 'COSTA', 'COSTA', 1, 'F', 'RUA C 3', 'AGUA VERDE', "
+             "CIDADE, ESTADO, CEP, RG, CPF) VALUES (3, 'COSTA RIBEIRO DE ALBUQUERQUE NASCIMENTO', 'COSTA "
+             "RIBEIRO DE ALBUQUERQUE NASCIMENTO', 1, 'F', 'RUA C 3', 'AGUA VERDE', "
              "'CURITIBA', 'PR', '80200-000', '12.345.678-9', '123.456.789-09')");
     }
     void recibo(int codigo, int cliente, const QString& valor, const QString& tipo = "R") {
@@ -85,7 +88,7 @@ TEST_F(ReciboImpressaoTest, EachLayoutNamesPayerSignerAndStubAsTheFamilyTableSay
     const QString contato = "RUA A 1 CENTRO CURITIBA PR 80000-000";
     const QString empresa = "AV BRASIL 100  sob o cnpj 11.222.333/0001-44 ";
     const QString palavras = "(" + valor_extenso(db::Money::fromScaled(150025, -2)) + ")";
-    const QString silva = "SILVA", auto_ = "AUTO CENTER VELK";
+    const QString silva = "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", auto_ = "AUTO CENTER VELK";
     const struct {
         int modelo;
         QString tipo, classe, pagador, endereco, assinante, canhotoPagador, canhotoAssinante;
@@ -220,7 +223,8 @@ TEST_F(ReciboImpressaoTest, AddressesCarryTheCompanyCnpjAndTheContactsDocuments)
     recibo(31, 3, "10.00", "D");
     EXPECT_TRUE(ReciboGera(3, "R", 30)
                     .rotulos["lbParagrafo"]
-                    .contains("Recebi(emos) de COSTA, residente na RUA C 3 AGUA VERDE CURITIBA PR 80200-000  "
+                    .contains("Recebi(emos) de COSTA RIBEIRO DE ALBUQUERQUE NASCIMENTO, residente na RUA C 3 "
+                              "AGUA VERDE CURITIBA PR 80200-000  "
                               "portador da cédula de "
                               "identidade nº 12.345.678-9  e do CPF nº 123.456.789-09 a quantia de 10,00"));
     exec("UPDATE TBL_DADOS SET CGC = NULL");
@@ -285,7 +289,7 @@ TEST_F(ReciboImpressaoTest, TheEditorsMenuPreviewsTheLayoutOfItsTipo) {
     f->ImpressaoJato2->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(textos.contains("R E C I B O"));
-    EXPECT_TRUE(textos.contains("OFICINA LTDA")) << "the expense letter's signer";
+    EXPECT_TRUE(textos.contains("OFICINA MECANICA SAO CRISTOVAO LTDA ME")) << "the expense letter's signer";
     EXPECT_TRUE(textos.contains("(" + valor_extenso(db::Money::fromScaled(7500, -2)) + ")"));
     delete f;
 }

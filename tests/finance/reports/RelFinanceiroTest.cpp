@@ -47,20 +47,24 @@ protected:
             setRights(screen, "X", "X", "X", "X");
         os::Clock::setFixed(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
-             "VALUES (1, 'ANTONIO SILVA', 'ANTONIO', 1, 'F')");
+             "VALUES (1, 'ANTONIO CARLOS DA SILVA PEREIRA JUNIOR', 'ANTONIO CARLOS AUTO MECANICA', 1, 'F')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
              "VALUES (2, 'BEATRIZ SOUZA', 'BIA', 1, 'F')");
-        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (5, 'VENDAS', 'C')");
-        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (6, 'DESPESAS GERAIS', 'D')");
-        const char* contas[][3] = {
-            {"20", "ALUGUEL", "6"}, {"21", "LUZ", "6"}, {"22", "AGUA", "6"}, {"23", "SERVICOS", "5"}};
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (5, 'VENDAS DE PECAS E "
+             "SERVICOS', 'C')");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (6, 'DESPESAS GERAIS DA "
+             "OFICINA', 'D')");
+        const char* contas[][3] = {{"20", "ALUGUEL DO GALPAO DA OFICINA", "6"},
+                                   {"21", "LUZ", "6"},
+                                   {"22", "AGUA", "6"},
+                                   {"23", "SERVICOS", "5"}};
         for (const auto& c : contas)
             exec(QString(
                      "INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (%1, '%2', %3)")
                      .arg(c[0], c[1], c[2]));
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, NUM_AGENCIA, NUM_CONTA, SALDO) VALUES "
              "(2, "
-             "'BANCO A', '0001', '111-1', 0)");
+             "'BANCO A - CONTA CORRENTE EMPRESA', '0001', '111-1', 0)");
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, NUM_AGENCIA, NUM_CONTA, SALDO) VALUES "
              "(3, "
              "'BANCO B', '0002', '222-2', 0)");
@@ -314,8 +318,9 @@ TEST_F(RelFinanceiroTest, MovementReportListsEachItemAndTotalsByKind) {
     EXPECT_FALSE(s.contains("DOC-3")) << "transfers left out";
     EXPECT_FALSE(s.contains("DOC-4"));
     const int linha = int(s.indexOf("DOC-1"));
-    EXPECT_EQ(s.mid(linha - 2, 9), (QStringList{"05/06/2024", "ANTONIO", "DOC-1", "100,00", "01/05/2024",
-                                                "DIN", "HIST 1", "D", "DESPESAS GERAIS"}));
+    EXPECT_EQ(s.mid(linha - 2, 9),
+              (QStringList{"05/06/2024", "ANTONIO CARLOS AUTO MECANICA", "DOC-1", "100,00", "01/05/2024",
+                           "DIN", "HIST 1", "D", "DESPESAS GERAIS DA OFICINA"}));
     EXPECT_EQ(s.mid(s.indexOf("Total Despesas: R$"), 6),
               (QStringList{"Total Despesas: R$", "130,75", "Total Investimentos: R$", ",00",
                            "Total Receitas: R$", ",00"}));
@@ -336,8 +341,8 @@ TEST_F(RelFinanceiroTest, MovementReportListsEachItemAndTotalsByKind) {
     EXPECT_EQ(s.mid(s.indexOf("Dt. Venc."), 6),
               (QStringList{"Dt. Venc.", "Contato", "Nr. Doc", "Valor", "Dt. Fat.", "Dt.Baixa"}));
     EXPECT_EQ(s.count("DOC-4"), 1);
-    EXPECT_EQ(s.mid(s.indexOf("DOC-4") - 2, 6),
-              (QStringList{"20/06/2024", "ANTONIO", "DOC-4", "7,00", "01/05/2024", "DIN"}));
+    EXPECT_EQ(s.mid(s.indexOf("DOC-4") - 2, 6), (QStringList{"20/06/2024", "ANTONIO CARLOS AUTO MECANICA",
+                                                             "DOC-4", "7,00", "01/05/2024", "DIN"}));
 
     choose(f->rgTipos, 2);
     prompter.expect("Nenhum registro localizado !");
@@ -346,7 +351,7 @@ TEST_F(RelFinanceiroTest, MovementReportListsEachItemAndTotalsByKind) {
     choose(f->rgContato, 1);
     prompter.expect("Informe o Contato !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
-    pick(f->cbContato, "ANTONIO SILVA");
+    pick(f->cbContato, "ANTONIO CARLOS DA SILVA PEREIRA JUNIOR");
     f->edDataFinal->setText("31/05/2024");
     prompter.expect("Data inicial maior que data final!");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
@@ -380,21 +385,21 @@ TEST_F(RelFinanceiroTest, CashFlowRunsFromTheBankBalanceRealizedBeforeThePeriod)
     choose(f->rgBanco, 1);
     prompter.expect("Informe o Banco !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
-    pick(f->cbBanco, "BANCO A");
+    pick(f->cbBanco, "BANCO A - CONTA CORRENTE EMPRESA");
     choose(f->rgContato, 1);
-    pick(f->cbContato, "ANTONIO SILVA");
+    pick(f->cbContato, "ANTONIO CARLOS DA SILVA PEREIRA JUNIOR");
     f->ckContas->setChecked(true);
     QStringList s = ok(f->spOk, "finance_fluxo_caixa_conta");
     EXPECT_TRUE(s.contains("MOVIMENTAÇAO BANCARIA"));
-    EXPECT_TRUE(s.contains("Banco: BANCO A"));
-    EXPECT_TRUE(s.contains("Contato: ANTONIO SILVA"));
+    EXPECT_TRUE(s.contains("Banco: BANCO A - CONTA CORRENTE EMPRESA"));
+    EXPECT_TRUE(s.contains("Contato: ANTONIO CARLOS DA SILVA PEREIRA JUNIOR"));
     EXPECT_TRUE(s.contains(" Saldo Anterior : R$ 70,00"));
     EXPECT_EQ(f->Saldo_Anterior, db::Money::fromInt(70));
     const int linha = int(s.indexOf("DOC-13"));
     ASSERT_GE(linha, 0);
     EXPECT_EQ(s.count("DOC-13"), 1) << "two items and two cheques, one row";
-    EXPECT_EQ(s.mid(linha - 3, 7),
-              (QStringList{"03/06/2024", "ANTONIO", "HIST 13", "DOC-13", "100", "ALUGUEL", "40,00"}));
+    EXPECT_EQ(s.mid(linha - 3, 7), (QStringList{"03/06/2024", "ANTONIO CARLOS AUTO MECANICA", "HIST 13",
+                                                "DOC-13", "100", "ALUGUEL DO GALPAO DA OFICINA", "40,00"}));
     EXPECT_EQ(s.at(linha + 4), "30,00");
     EXPECT_EQ(s.mid(s.indexOf("Saldo Atual: R$"), 2), (QStringList{"Saldo Atual: R$", "30,00"}));
 
@@ -405,7 +410,7 @@ TEST_F(RelFinanceiroTest, CashFlowRunsFromTheBankBalanceRealizedBeforeThePeriod)
     const QString pdf = VELK_BINARY_DIR "/test-artifacts/finance_fluxo_caixa.pdf";
     QFile::remove(pdf);
     s = ok(f->spOk, "finance_fluxo_caixa", pdf);
-    EXPECT_FALSE(s.contains("ALUGUEL")) << "no account column";
+    EXPECT_FALSE(s.contains("ALUGUEL DO GALPAO DA OFICINA")) << "no account column";
     EXPECT_TRUE(s.contains("Contatos:  T O D O S "));
     EXPECT_EQ(s.mid(s.indexOf("Saldo Atual: R$"), 2), (QStringList{"Saldo Atual: R$", "90,50"}));
     EXPECT_EQ(s.count(QString(". ").repeated(95)), 1) << "the due date changed once";
@@ -456,7 +461,7 @@ TEST_F(RelFinanceiroTest, CustodyBeforeThePeriodAndSettlementInItCountOnce) {
         "263.33");
     auto* f = dialog<TFRelFluxodeCaixa>();
     choose(f->rgBanco, 1);
-    pick(f->cbBanco, "BANCO A");
+    pick(f->cbBanco, "BANCO A - CONTA CORRENTE EMPRESA");
     const QStringList s = ok(f->spOk);
     EXPECT_TRUE(s.contains(" Saldo Anterior : R$ 300,00"));
     EXPECT_EQ(s.count("DOC-21"), 1);
@@ -471,7 +476,7 @@ TEST_F(RelFinanceiroTest, CustodyBeforeThePeriodAndSettlementInItCountOnce) {
 // branch and account number, so two accounts of one name are told apart.
 TEST_F(RelFinanceiroTest, BothDialogsCaptionTheirOptionsAndListBanksWithBranchAndAccount) {
     exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, NUM_AGENCIA, NUM_CONTA, SALDO) VALUES "
-         "(4, 'BANCO A', '0003', '333-3', 0)");
+         "(4, 'BANCO A - CONTA CORRENTE EMPRESA', '0003', '333-3', 0)");
     mov(30, "C", 1, 4, "'2024-06-03'", "'2024-06-03'");
     item(30, 30, 23, "77");
     mov(31, "C", 1, 2, "'2024-06-04'", "'2024-06-04'");
@@ -504,19 +509,20 @@ TEST_F(RelFinanceiroTest, BothDialogsCaptionTheirOptionsAndListBanksWithBranchAn
         EXPECT_EQ(legenda->text(), "Opções para emissão do relatório");
         EXPECT_TRUE(legenda->isVisible());
         auto* cb = d->findChild<QComboBox*>("cbBanco");
-        EXPECT_EQ(bancos(cb),
-                  (QStringList{"BANCO A|0001|111-1", "BANCO A|0003|333-3", "BANCO B|0002|222-2", "CAIXA||"}));
+        EXPECT_EQ(bancos(cb), (QStringList{"BANCO A - CONTA CORRENTE EMPRESA|0001|111-1",
+                                           "BANCO A - CONTA CORRENTE EMPRESA|0003|333-3",
+                                           "BANCO B|0002|222-2", "CAIXA||"}));
     }
     EXPECT_LT(m->findChild<QLabel*>("lbOpcoes")->y(), m->rgTipos->y());
     EXPECT_LT(fluxo->findChild<QLabel*>("lbOpcoes")->y(), fluxo->rgContato->y());
 
-    // The second "BANCO A" is the one reported.
+    // The second "BANCO A - CONTA CORRENTE EMPRESA" is the one reported.
     choose(fluxo->rgBanco, 1);
     escolhe(fluxo->cbBanco, 1);
-    EXPECT_EQ(fluxo->cbBanco->currentText(), "BANCO A");
+    EXPECT_EQ(fluxo->cbBanco->currentText(), "BANCO A - CONTA CORRENTE EMPRESA");
     EXPECT_EQ(fluxo->cbBanco->currentData().toInt(), 4);
     const QStringList s = ok(fluxo->spOk);
-    EXPECT_TRUE(s.contains("Banco: BANCO A"));
+    EXPECT_TRUE(s.contains("Banco: BANCO A - CONTA CORRENTE EMPRESA"));
     EXPECT_TRUE(s.contains("DOC-30"));
     EXPECT_FALSE(s.contains("DOC-31"));
     choose(m->rgBanco, 1);

@@ -32,6 +32,13 @@ public:
     // never); one still too wide then wraps, when the item wraps.
     qreal shrinkToFit() const { return shrinkToFit_; }
     void setShrinkToFit(qreal smallest) { shrinkToFit_ = smallest; }
+    // For texts of any length in a column: smaller down to `smallest` points, then over more lines, the
+    // item and its band growing with them.
+    void setFitToWidth(qreal smallest) {
+        setShrinkToFit(smallest);
+        setWordWrap(true);
+        setAutoStretch(true);
+    }
     // The font a text is drawn with in a box `widthMm` wide: the item's font, made smaller as
     // shrinkToFit() allows.
     QFont fittedFont(const QString& text, qreal widthMm) const;
