@@ -20,26 +20,32 @@
 #include <utility>
 #include <vector>
 
-// Commission rows of two employees (601 ANA, 602 BETO) and two salespeople (611 CARLA, 612 DIEGO), made
-// on orders and sales whose triggers keep each open row's base and commission.
+// Commission rows of two employees (601 ANA PAULA RODRIGUES DA SILVA, 602 BETO) and two salespeople (611
+// CARLA CRISTINA DE OLIVEIRA SANTOS, 612 DIEGO), made on orders and sales whose triggers keep each open row's
+// base and commission.
 //  Orders: 1 to receive, open, made 01/05/2024; 2 paid, closed 10/05; 3 to receive, closed 20/05.
 //  Service lines (date, done): 11 on order 1 (01/05, open); 12 on order 2 (10/05, done);
 //    13 on order 3 (20/05, done); 14 on order 3 (21/05, open).
-//  Payment 1 of ANA on condition 2 (30 DIAS).
-//  Employee rows: 101 (line 11, ANA 10 % of 100), 102 (12, ANA 10 % of 50), 103 (13, ANA 5 % of 80),
-//    104 (14, BETO), 105 (14, ANA, tied to payment 1).
+//  Payment 1 of ANA PAULA RODRIGUES DA SILVA on condition 2 (30 DIAS).
+//  Employee rows: 101 (line 11, ANA PAULA RODRIGUES DA SILVA 10 % of 100), 102 (12, ANA PAULA RODRIGUES DA
+//  SILVA 10 % of 50), 103 (13, ANA PAULA RODRIGUES DA SILVA 5 % of 80),
+//    104 (14, BETO), 105 (14, ANA PAULA RODRIGUES DA SILVA, tied to payment 1).
 //  Sales: 21 consolidated to receive 02/05, 22 consolidated paid 15/05, 23 a quote 03/05.
-//  Sale rows: 201 (21, CARLA), 202 (22, CARLA), 203 (quote 23, CARLA), 204 (21, DIEGO), 205 (22, CARLA,
+//  Sale rows: 201 (21, CARLA CRISTINA DE OLIVEIRA SANTOS), 202 (22, CARLA CRISTINA DE OLIVEIRA SANTOS), 203
+//  (quote 23, CARLA CRISTINA DE OLIVEIRA SANTOS), 204 (21, DIEGO), 205 (22, CARLA CRISTINA DE OLIVEIRA
+//  SANTOS,
 //    tied to payment 1).
-//  Order seller rows: 301 (1, CARLA), 302 (2, CARLA), 303 (3, DIEGO), 304 (3, CARLA, tied to payment 1).
-//  The salespeople's defaults: 3 % on sales, 2 % on order parts, 4 % on order services. Their rows are
-//  made as the sale editor's salespeople window and the order editor's seller rows make them.
+//  Order seller rows: 301 (1, CARLA CRISTINA DE OLIVEIRA SANTOS), 302 (2, CARLA CRISTINA DE OLIVEIRA SANTOS),
+//  303 (3, DIEGO), 304 (3, CARLA CRISTINA DE OLIVEIRA SANTOS, tied to payment 1). The salespeople's defaults:
+//  3 % on sales, 2 % on order parts, 4 % on order services. Their rows are made as the sale editor's
+//  salespeople window and the order editor's seller rows make them.
 class CmCommissionTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        for (auto [code, name, kind] : {std::tuple{601, "ANA", "F"}, std::tuple{602, "BETO", "F"},
-                                        std::tuple{611, "CARLA", "V"}, std::tuple{612, "DIEGO", "V"}})
+        for (auto [code, name, kind] :
+             {std::tuple{601, "ANA PAULA RODRIGUES DA SILVA", "F"}, std::tuple{602, "BETO", "F"},
+              std::tuple{611, "CARLA CRISTINA DE OLIVEIRA SANTOS", "V"}, std::tuple{612, "DIEGO", "V"}})
             exec(
                 QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
                         "TP_VENDEDOR, TIPOPESSOA, CPF, CGC) VALUES (%1, '%2', '%2', 3, '%3', '%4', 'F', "
@@ -49,7 +55,8 @@ protected:
         exec("UPDATE TBL_CLIENTE SET PORC_COMISSAOVEND_PROD_VENDA = 3, PORC_COMISSAOVEND_PROD_OS = 2, "
              "PORC_COMISSAOVEND_SERV_OS = 4 WHERE TP_VENDEDOR = 'S'");
         exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (600, 'CMA1234', 500)");
-        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (61, 'ALINHAMENTO', "
+        exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (61, 'ALINHAMENTO DE "
+             "DIRECAO COMPUTADORIZADO', "
              "'CM-1', "
              "'A')");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO) VALUES (62, 'BALANCEAMENTO', "
@@ -77,7 +84,11 @@ protected:
         // keys in the order the rows are made
         exec("ALTER SEQUENCE GEN_COD_VENDEDORES_VENDA RESTART WITH 200");
         exec("ALTER SEQUENCE GEN_COD_VENDEDORES_OS RESTART WITH 300");
-        vendedoresVenda({{21, "CARLA"}, {22, "CARLA"}, {23, "CARLA"}, {21, "DIEGO"}, {22, "CARLA"}});
+        vendedoresVenda({{21, "CARLA CRISTINA DE OLIVEIRA SANTOS"},
+                         {22, "CARLA CRISTINA DE OLIVEIRA SANTOS"},
+                         {23, "CARLA CRISTINA DE OLIVEIRA SANTOS"},
+                         {21, "DIEGO"},
+                         {22, "CARLA CRISTINA DE OLIVEIRA SANTOS"}});
         for (auto [os, vendedor] :
              {std::pair{1, 611}, std::pair{2, 611}, std::pair{3, 612}, std::pair{3, 611}})
             vendedorOS(os, vendedor);

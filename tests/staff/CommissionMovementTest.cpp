@@ -19,8 +19,9 @@
 #include <QTest>
 
 // Commission payments whose movement is made, settled or held on another workstation (a second attachment
-// to the same database) while they are open here: employee payment 1 of ANA (row 105 tied; 101 to 103
-// open) and salesperson payment 1 of CARLA (sale row 205 and order row 304 tied; 201, 202, 301, 302 open).
+// to the same database) while they are open here: employee payment 1 of ANA PAULA RODRIGUES DA SILVA (row 105
+// tied; 101 to 103 open) and salesperson payment 1 of CARLA CRISTINA DE OLIVEIRA SANTOS (sale row 205 and
+// order row 304 tied; 201, 202, 301, 302 open).
 class CmMovementTest : public CmCommissionTest {
 protected:
     void SetUp() override {

@@ -424,11 +424,11 @@ TEST_F(CmPaymentTest, ThePrintHoldsTheEmployeeTheRowsAndTheTotal) {
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->pageCount(), 1);
     for (const QString& t :
-         {QString("Comissão ") + Termo_Profissional + "   Núm.: 1", QString("ANA"),
+         {QString("Comissão ") + Termo_Profissional + "   Núm.: 1", QString("ANA PAULA RODRIGUES DA SILVA"),
           QString("CPF........: 111.222.333-44"), QString("Relação de Serviços Realizados"),
-          QString("ALINHAMENTO"), QString("BALANCEAMENTO"), QString("10,00"), QString("5,00"),
-          QString("Total Comissão:"), QString("18,00"), QString("30 DIAS"), QString("PAGO EM DINHEIRO"),
-          QString("Confirmo o Recebimento:"), TFImpComissaoFunc::kRecibo3})
+          QString("ALINHAMENTO DE DIRECAO COMPUTADORIZADO"), QString("BALANCEAMENTO"), QString("10,00"),
+          QString("5,00"), QString("Total Comissão:"), QString("18,00"), QString("30 DIAS"),
+          QString("PAGO EM DINHEIRO"), QString("Confirmo o Recebimento:"), TFImpComissaoFunc::kRecibo3})
         EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join(" | ").toStdString();
     QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)

@@ -153,7 +153,7 @@ TEST_F(CmPickerTest, EachPickerShowsItsCaptionsAndTheOpenRowsOfItsPerson) {
     EXPECT_EQ(titles, (QStringList{"Sel.", "Num. O.S.", "Nome Serviço", "% Comissão", "Vl. Total Serv.",
                                    "Vl. Comissão"}));
     EXPECT_EQ(sf->Grade->model()->index(0, 5).data().toString(), "10,00");
-    EXPECT_EQ(sf->Grade->model()->index(0, 2).data().toString(), "ALINHAMENTO");
+    EXPECT_EQ(sf->Grade->model()->index(0, 2).data().toString(), "ALINHAMENTO DE DIRECAO COMPUTADORIZADO");
 
     auto* vv = picker<TFSelecVend_Vendas>(611);
     EXPECT_EQ(vv->windowTitle(), "Seleção de Comissões em aberto (Vendas Consolidadas)");

@@ -32,9 +32,10 @@
 #include <QTest>
 #include <QToolButton>
 
-// Salesperson payments over sales and orders with values: sale 21 of 200 (rows 201 CARLA and 204 DIEGO
-// at 3 %: 6,00 each), sale 22 of 100 (202 CARLA: 3,00); order 1 with a part of 50 and a service of 100
-// (301 CARLA at 2 % and 4 %: 1,00 + 4,00), order 2 with a service of 50 (302 CARLA: 2,00).
+// Salesperson payments over sales and orders with values: sale 21 of 200 (rows 201 CARLA CRISTINA DE OLIVEIRA
+// SANTOS and 204 DIEGO at 3 %: 6,00 each), sale 22 of 100 (202 CARLA CRISTINA DE OLIVEIRA SANTOS: 3,00);
+// order 1 with a part of 50 and a service of 100 (301 CARLA CRISTINA DE OLIVEIRA SANTOS at 2 % and 4 %: 1,00
+// + 4,00), order 2 with a service of 50 (302 CARLA CRISTINA DE OLIVEIRA SANTOS: 2,00).
 class CvVendPaymentTest : public CmCommissionTest {
 protected:
     void SetUp() override {
@@ -106,7 +107,8 @@ TEST_F(CvVendPaymentTest, EachPageTiesAndReleasesOnlyItsOwnSums) {
         QStringList vistos;
         marca(script, {0, 1}, &vistos);
         click(f->sbListagemProd);
-        EXPECT_EQ(vistos, (QStringList{"201", "202"})) << "open consolidated sale rows of CARLA only";
+        EXPECT_EQ(vistos, (QStringList{"201", "202"}))
+            << "open consolidated sale rows of CARLA CRISTINA DE OLIVEIRA SANTOS only";
     }
     EXPECT_EQ(tied(CommissionSource::vendVendas(), 2), (QStringList{"201", "202"}));
     EXPECT_EQ(somas(2), QStringList{"9|0|0|0|9"});
@@ -239,10 +241,11 @@ TEST_F(CvVendPaymentTest, ThePrintShowsBothSectionsAndTheTotalsLine) {
     }
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->pageCount(), 1);
-    for (const QString& t :
-         {"Comissão Vendedor   Núm.: 2", "CARLA", "Relação de Comissões de Vendas Consolidadas", "Num. Venda",
-          "Relação de Comissões das Ordens de Serviços", "% Comis. Serv.", "Total Comissão Venda:",
-          "Total Comissão O.S.:", "Total Comissão:", "6,00", "5,00", "11,00", "30 DIAS", "PIX"})
+    for (const QString& t : {"Comissão Vendedor   Núm.: 2", "CARLA CRISTINA DE OLIVEIRA SANTOS",
+                             "Relação de Comissões de Vendas Consolidadas", "Num. Venda",
+                             "Relação de Comissões das Ordens de Serviços", "% Comis. Serv.",
+                             "Total Comissão Venda:", "Total Comissão O.S.:", "Total Comissão:", "6,00",
+                             "5,00", "11,00", "30 DIAS", "PIX"})
         EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join(" | ").toStdString();
     QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
     EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)

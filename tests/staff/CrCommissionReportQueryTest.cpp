@@ -116,10 +116,10 @@ TEST(CrCommissionReportQuery, FiltersComeInTableOrderAsParameters) {
 TEST(CrCommissionReportFigures, GroupSumsFollowRunsOfOneName) {
     using L = CommissionReportFigures::Linha;
     auto m = [](const char* s) { return *db::Money::fromStoredText(s); };
-    const std::vector<L> linhas = {{"ANA", {m("10,00"), m("1,00")}},
-                                   {"ANA", {m("0,05"), m("0,00")}},
+    const std::vector<L> linhas = {{"ANA PAULA RODRIGUES DA SILVA", {m("10,00"), m("1,00")}},
+                                   {"ANA PAULA RODRIGUES DA SILVA", {m("0,05"), m("0,00")}},
                                    {"BETO", {m("3,33"), m("2,00")}},
-                                   {"ANA", {m("1,00"), m("0,00")}}};
+                                   {"ANA PAULA RODRIGUES DA SILVA", {m("1,00"), m("0,00")}}};
     const auto s = CommissionReportFigures::somas(linhas, 2);
     ASSERT_EQ(s.porLinha.size(), 4u);
     EXPECT_EQ(s.porLinha[0], (QList<db::Money>{m("10,05"), m("1,00")}));
@@ -141,7 +141,8 @@ TEST_F(CrQueryRowsTest, EachStatementSelectsItsRows) {
     CrQ::Choices c;
     c.relatorio = CrR::Func;
     c.ordem = {0, false};
-    EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"101", "102", "103", "104"})) << "ANA's by order, then BETO";
+    EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"101", "102", "103", "104"}))
+        << "ANA PAULA RODRIGUES DA SILVA's by order, then BETO";
     c.statusServico = CrE::Segunda;
     EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"102", "103"}));
     c.statusServico = CrE::Todas;
@@ -166,7 +167,8 @@ TEST_F(CrQueryRowsTest, EachStatementSelectsItsRows) {
     c = {};
     c.relatorio = CrR::Vend;
     c.ordem = {0, true};
-    EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"202", "201", "204"})) << "no quote, CARLA then DIEGO";
+    EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"202", "201", "204"}))
+        << "no quote, CARLA CRISTINA DE OLIVEIRA SANTOS then DIEGO";
     EXPECT_EQ(rows(c, "CODIGO", CrQ::Parte::OS), (QStringList{"302", "301", "303"}));
     c.relatorio = CrR::VendPaga;
     c.codigoPgt = 1;

@@ -142,7 +142,7 @@ TEST_F(CrReportsTest, ChecksComeInOrderAndTheDatesAreComparedEvenWithTodos) {
     EXPECT_EQ(f->rgPessoa->title(), Termo_Profissional + " (Nome)");
     EXPECT_EQ(f->rgPessoa->index(), 0);
     EXPECT_FALSE(f->cbPessoa->isEnabled());
-    EXPECT_EQ(f->cbPessoa->count(), 2) << "the flagged employees, ANA and BETO";
+    EXPECT_EQ(f->cbPessoa->count(), 2) << "the flagged employees, ANA PAULA RODRIGUES DA SILVA and BETO";
     EXPECT_EQ(f->cbPessoa->currentIndex(), -1);
     EXPECT_EQ(f->lbOrdem->text(), "Ordenado por:");
     EXPECT_EQ(f->rgStatus->title(), "Status do Serviço");
@@ -159,9 +159,10 @@ TEST_F(CrReportsTest, ChecksComeInOrderAndTheDatesAreComparedEvenWithTodos) {
     choose(f->rgPessoa, 1);
     EXPECT_TRUE(f->cbPessoa->hasFocus());
     refused(f, "Informar o nome do " + Termo_Profissional + " !", f->cbPessoa);
-    pick(f->cbPessoa, "ANA");
+    pick(f->cbPessoa, "ANA PAULA RODRIGUES DA SILVA");
     CrShown s = ok(f);
-    EXPECT_EQ(s.rows, (QStringList{"101", "102", "103"})) << "ANA's open rows of May (105 is paid)";
+    EXPECT_EQ(s.rows, (QStringList{"101", "102", "103"}))
+        << "ANA PAULA RODRIGUES DA SILVA's open rows of May (105 is paid)";
     delete f;
 }
 
@@ -174,9 +175,9 @@ TEST_F(CrReportsTest, OpenEmployeeReportGroupsByNameWithTheDatabaseTotals) {
     crExpectGroupTotals(text,
                         {soma("select sum(VL_COMISSAO) from TBL_SERVFUNC where CODIGO in (101, 102, 103)"),
                          soma("select sum(VL_COMISSAO) from TBL_SERVFUNC where CODIGO = 104")});
-    for (const QString& t :
-         {"Comissões em abertas " + Termo_Profissionais + " (Serviços)", QString("N. O.S."),
-          QString("Vl. Total Serv."), QString("ALINHAMENTO"), QString("20/05/2024")})
+    for (const QString& t : {"Comissões em abertas " + Termo_Profissionais + " (Serviços)",
+                             QString("N. O.S."), QString("Vl. Total Serv."),
+                             QString("ALINHAMENTO DE DIRECAO COMPUTADORIZADO"), QString("20/05/2024")})
         EXPECT_TRUE(text.contains(t)) << t.toStdString();
 
     // Printed twice from one preview, the totals stay the same.
@@ -213,7 +214,7 @@ TEST_F(CrReportsTest, ThePaidReportWithACodeListsOnlyThatPayment) {
     EXPECT_EQ(f->rgCodigo->title(), "Cód. Pgt Comissão " + Termo_Profissional);
     EXPECT_FALSE(f->edCodigo->isEnabled());
     CrShown s = ok(f);
-    EXPECT_EQ(s.rows, (QStringList{"105", "104"})) << "ANA, then BETO";
+    EXPECT_EQ(s.rows, (QStringList{"105", "104"})) << "ANA PAULA RODRIGUES DA SILVA, then BETO";
     choose(f->rgCodigo, 1);
     EXPECT_EQ(f->focusWidget(), f->edCodigo);
     refused(f, "Informe o código de Pgt. Comissão " + Termo_Profissional + "!", f->edCodigo);
@@ -232,7 +233,7 @@ TEST_F(CrReportsTest, ThePaidSalespersonReportWithACodeListsThatPaymentsSalesAnd
     segundoPagamento();
     auto* f = dialog<TFRelSalVendpaga>();
     EXPECT_EQ(f->windowTitle(), "Comissão Pagas (Vendedores)");
-    EXPECT_EQ(f->cbPessoa->count(), 2) << "CARLA and DIEGO";
+    EXPECT_EQ(f->cbPessoa->count(), 2) << "CARLA CRISTINA DE OLIVEIRA SANTOS and DIEGO";
     choose(f->rgCodigo, 1);
     refused(f, "Informe o código de Pgt. Comissão Vendedor!", f->edCodigo);
     QTest::keyClicks(f->edCodigo, "1");
@@ -254,13 +255,14 @@ TEST_F(CrReportsTest, ThePaidSalespersonReportWithACodeListsThatPaymentsSalesAnd
 
 TEST_F(CrReportsTest, ASalespersonInOneSectionOnlyAndTheFinalFooterAddsBothTotals) {
     auto* f = dialog<TFRelSalVend>();
-    choose(f->rgPagVenda, 1); // paid sales: CARLA's 202 only; orders: CARLA and DIEGO
+    choose(f->rgPagVenda, 1); // paid sales: CARLA CRISTINA DE OLIVEIRA SANTOS's 202 only; orders: CARLA
+                              // CRISTINA DE OLIVEIRA SANTOS and DIEGO
     CrShown s = ok(f);
     EXPECT_EQ(s.rows, QStringList{"202"});
     EXPECT_EQ(s.rowsOS, (QStringList{"301", "302", "303"}));
     ASSERT_TRUE(s.pages);
     EXPECT_EQ(crCount(*s.pages, "DIEGO"), 1) << "in the order section only";
-    EXPECT_EQ(crCount(*s.pages, "CARLA"), 2);
+    EXPECT_EQ(crCount(*s.pages, "CARLA CRISTINA DE OLIVEIRA SANTOS"), 2);
     const QString venda = soma("select sum(VL_COMISSAO) from TBL_VENDEDORES_VENDA where CODIGO = 202");
     const QString os = soma("select sum(VL_COMISSAO) from TBL_VENDEDORES_OS where CODIGO in (301, 302, 303)");
     const QString total =
@@ -275,7 +277,7 @@ TEST_F(CrReportsTest, ASalespersonInOneSectionOnlyAndTheFinalFooterAddsBothTotal
             v << it.next().captured(1);
         return v;
     };
-    // CARLA's sale group, then the final footer.
+    // CARLA CRISTINA DE OLIVEIRA SANTOS's sale group, then the final footer.
     EXPECT_EQ(valorApos("Vl. Comissão Total (Venda):"), (QStringList{venda, venda}));
     EXPECT_EQ(valorApos("Vl. Comissão Total (O.S):"),
               (QStringList{soma("select sum(VL_COMISSAO) from TBL_VENDEDORES_OS where CODIGO in (301, 302)"),
@@ -296,7 +298,8 @@ TEST_F(CrReportsTest, TheClosedOrderReportAlwaysFiltersByItsPeriod) {
     refused(f, "Nenhum registro localizado !", nullptr); // two empty dates
     typeDates(f, "01052024", "31052024");
     CrShown s = ok(f, "NUM_OS");
-    EXPECT_EQ(s.rows, (QStringList{"2", "3", "3"})) << "ANA's orders 2 and 3, then BETO's 3";
+    EXPECT_EQ(s.rows, (QStringList{"2", "3", "3"}))
+        << "ANA PAULA RODRIGUES DA SILVA's orders 2 and 3, then BETO's 3";
     const QString text = pdf(*s.pages, "staff_salario_funcionarios");
     crExpectGroupTotals(text, {soma("select sum(VLCOMISSAO) from TBL_SERVICO where CODIGO in (12, 13)"),
                                soma("select sum(VLCOMISSAO) from TBL_SERVICO where CODIGO = 14")});

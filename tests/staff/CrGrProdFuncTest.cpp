@@ -27,8 +27,9 @@
 namespace {
 
 // Over the commission fixture, the lines of orders 2 (closed 10/05) and 3 (closed 20/05) and of an order
-// 4 closed on 21/05: ANA (category 3, employee) 250,00 at 10 %; CAIO (category 3, not flagged) 100,00
-// at 5 %; DORA (a customer flagged as employee) 80,00 at 10 %; ANA again on order 4 (1000,00 at 10 %).
+// 4 closed on 21/05: ANA PAULA RODRIGUES DA SILVA (category 3, employee) 250,00 at 10 %; CAIO (category 3,
+// not flagged) 100,00 at 5 %; DORA (a customer flagged as employee) 80,00 at 10 %; ANA PAULA RODRIGUES DA
+// SILVA again on order 4 (1000,00 at 10 %).
 class CrGrProdFuncTest : public CmCommissionTest {
 protected:
     void SetUp() override {
@@ -102,15 +103,15 @@ TEST_F(CrGrProdFuncTest, OkDrawsTheSumAndCountChartsOfThePeriod) {
     datas(f, "10052024", "20052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     // 250,00 at 10 % adds 25,00; CAIO is of category 3 without the flag; order 4 closed the day after.
-    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=25.00", "CAIO=5.00"}));
-    EXPECT_EQ(barras(f->GraficoQtd), (QStringList{"ANA=1.00", "DORA=1.00"}));
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA PAULA RODRIGUES DA SILVA=25.00", "CAIO=5.00"}));
+    EXPECT_EQ(barras(f->GraficoQtd), (QStringList{"ANA PAULA RODRIGUES DA SILVA=1.00", "DORA=1.00"}));
     EXPECT_EQ(f->GraficoSoma->chart()->title(),
               "Comparativo entre Funcionários (Soma das comissões)<br>de 10/05/2024 até 20/05/2024");
     EXPECT_EQ(
         f->GraficoQtd->chart()->title(),
         "Comparativo entre Funcionários&nbsp; (Qtd de serviços realizados)<br>de 10/05/2024 até 20/05/2024");
     auto* soma = qobject_cast<QHorizontalStackedBarSeries*>(f->GraficoSoma->chart()->series().first());
-    EXPECT_TRUE(soma->barSets().first()->label().startsWith("25,00 - ANA"))
+    EXPECT_TRUE(soma->barSets().first()->label().startsWith("25,00 - ANA PAULA RODRIGUES DA SILVA"))
         << soma->barSets().first()->label().toStdString();
 
     // An empty date is refused and the charts stay.
@@ -118,11 +119,11 @@ TEST_F(CrGrProdFuncTest, OkDrawsTheSumAndCountChartsOfThePeriod) {
     prompter.expect("Data inválida!");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
-    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=25.00", "CAIO=5.00"}));
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA PAULA RODRIGUES DA SILVA=25.00", "CAIO=5.00"}));
 
     datas(f, "10052024", "21052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
-    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA=125.00", "CAIO=5.00"}));
+    EXPECT_EQ(barras(f->GraficoSoma), (QStringList{"ANA PAULA RODRIGUES DA SILVA=125.00", "CAIO=5.00"}));
     delete f;
 }
 
@@ -150,7 +151,8 @@ static QStringList marcas(QChartView* view) {
 }
 
 TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitlesShowWhole) {
-    // ANA's commission grows to 10.025,00 over the period: 25,00 plus 10 % of 100.000,00.
+    // ANA PAULA RODRIGUES DA SILVA's commission grows to 10.025,00 over the period: 25,00 plus 10 % of
+    // 100.000,00.
     mecanico(15, 601, "100000", "10");
     auto* f = janela();
     // Opened empty, its marks are one digit: the title still whole.
@@ -182,7 +184,7 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     QTest::mouseClick(f->PageControl1->tabBar(), Qt::LeftButton, {},
                       f->PageControl1->tabBar()->tabRect(1).center());
     QCoreApplication::processEvents();
-    // Two lines of ANA, one of DORA: whole ticks one apart, each number once.
+    // Two lines of ANA PAULA RODRIGUES DA SILVA, one of DORA: whole ticks one apart, each number once.
     EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3"}));
     EXPECT_TRUE(textos(f->GraficoQtd).contains("Qtd de Serviços Realizados"))
         << textos(f->GraficoQtd).join('|').toStdString();
@@ -207,9 +209,10 @@ TEST_F(CrGrProdFuncTest, EachBarCarriesItsNameAndShareInABoxPastItsEnd) {
         QChartView* view;
         QStringList marcas;
     };
-    // ANA 25,00 and CAIO 5,00 of 30,00; ANA and DORA one line each.
-    for (const Caso& c : {Caso{f->GraficoSoma, {"ANA 83,3%", "CAIO 16,7%"}},
-                          Caso{f->GraficoQtd, {"ANA 50,0%", "DORA 50,0%"}}}) {
+    // ANA PAULA RODRIGUES DA SILVA 25,00 and CAIO 5,00 of 30,00; ANA PAULA RODRIGUES DA SILVA and DORA one
+    // line each.
+    for (const Caso& c : {Caso{f->GraficoSoma, {"ANA PAULA RODRIGUES DA SILVA 83,3%", "CAIO 16,7%"}},
+                          Caso{f->GraficoQtd, {"ANA PAULA RODRIGUES DA SILVA 50,0%", "DORA 50,0%"}}}) {
         f->PageControl1->setCurrentWidget(c.view);
         QCoreApplication::processEvents();
         SCOPED_TRACE(c.view->objectName().toStdString());
@@ -236,7 +239,9 @@ TEST_F(CrGrProdFuncTest, EachBarCarriesItsNameAndShareInABoxPastItsEnd) {
             const QRectF r = m->sceneBoundingRect();
             const QPointF fim = chart->mapToPosition(QPointF(barra->sum(), linha), series);
             EXPECT_NEAR(r.center().y(), fim.y(), 2);
-            EXPECT_GE(r.left() + 1, qMin(fim.x(), chart->plotArea().right() - r.width()));
+            // its box past the bar's end, or against the plot's right edge when the bar leaves no room
+            const QRectF caixa = m->parentItem() ? m->parentItem()->sceneBoundingRect() : r;
+            EXPECT_GE(caixa.left() + 1, qMin(fim.x(), chart->plotArea().right() - caixa.width()));
             EXPECT_TRUE(chart->plotArea().contains(r));
         }
         // The names' axis title whole at the size the window opens with.
