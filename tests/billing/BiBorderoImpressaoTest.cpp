@@ -52,7 +52,8 @@ protected:
         FaFactoringTest::SetUp();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
         setRights(275, "X", "X", "X", "X");
-        exec("UPDATE TBL_CLIENTE SET NOME = 'CLIENTE \"FACTORING\" LTDA', NOME_FANTASIA = 'CLIENTE \"ABC\"' "
+        exec("UPDATE TBL_CLIENTE SET NOME = 'CLIENTE \"FACTORING\" COMERCIO DE PECAS AUTOMOTIVAS LTDA', "
+             "NOME_FANTASIA = 'CLIENTE \"ABC\"' "
              "|| "
              "ASCII_CHAR(13) || ASCII_CHAR(10) || 'FILIAL', CGC = '11.222.333/0001-81', CPF = "
              "'111.444.777-35', "
@@ -214,7 +215,7 @@ TEST_F(BiBorderoImpressaoTest, TheAmendmentPrintsThePurchaseTheStatementTheItems
           "parte integrante",
           "COMPRA DE CRÉDITOS PAGAMENTO À VISTA",
           "Vendedora - Contratante:",
-          "CLIENTE \"FACTORING\" LTDA",
+          "CLIENTE \"FACTORING\" COMERCIO DE PECAS AUTOMOTIVAS LTDA",
           "Compradora - Contratada:",
           "FOMENTO CONTRATADA S.A.",
           "Títulos Discriminados no Borderô nº 12 (02/02/2026), em anexo.",

@@ -15,7 +15,7 @@ Dados clDados(int parcelas, int pagaIndice = -1) {
     d.vencimento = QDate(2026, 3, 20);
     d.valor = *db::Money::fromStoredText("150.5");
     d.numeroNf = "4455";
-    d.cliente = "CLIENTE FACTORING";
+    d.cliente = "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA";
     d.contratada = "FOMENTO SUL";
     d.cidadeContratada = "Curitiba";
     for (int i = 0; i < parcelas; ++i)
@@ -27,7 +27,8 @@ Dados clDados(int parcelas, int pagaIndice = -1) {
 
 const QString kClSingular = QString::fromUtf8(
     "A FOMENTO SUL através desta vem informar que está realizando as operações de cobrança dos títulos "
-    "negociados com a CLIENTE FACTORING, abaixo segue os dados referente ao título em questão. Estamos a "
+    "negociados com a CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA, abaixo segue os dados referente "
+    "ao título em questão. Estamos a "
     "disposição para quaisquer dúvidas e esclarecimentos que se façam necessários. Em anexo 1 boleto "
     "referente a Nota Fiscal Nº 4455.");
 
@@ -60,8 +61,8 @@ TEST(ClCartaBoletoTextos, TheLetterListsTheTitleOrEveryInstallmentWithItsHeading
         EXPECT_EQ(carta.vencimentos, QString::fromUtf8(c.vencimentos));
         EXPECT_EQ(carta.valores, QString::fromUtf8(c.valores));
         EXPECT_EQ(carta.cabecalho, QString::fromUtf8(c.cabecalho));
-        EXPECT_EQ(carta.assunto,
-                  QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE FACTORING."));
+        EXPECT_EQ(carta.assunto, QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE "
+                                                   "FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA."));
         EXPECT_EQ(carta.localData, QString::fromUtf8("Curitiba, segunda-feira, 14 de dezembro de 2026"));
         if (c.quantidade == 1) EXPECT_EQ(carta.paragrafo, kClSingular);
     }
@@ -69,7 +70,8 @@ TEST(ClCartaBoletoTextos, TheLetterListsTheTitleOrEveryInstallmentWithItsHeading
     EXPECT_EQ(
         plural.paragrafo,
         QString::fromUtf8("A FOMENTO SUL através desta vem informar que está realizando as operações de "
-                          "cobrança dos títulos negociados com a CLIENTE FACTORING, abaixo segue os dados "
+                          "cobrança dos títulos negociados com a CLIENTE FACTORING COMERCIO DE PECAS "
+                          "AUTOMOTIVAS LTDA, abaixo segue os dados "
                           "referente aos títulos em questão. Estamos a disposição para quaisquer dúvidas e "
                           "esclarecimentos que se façam necessários. Em anexo 3 boletos referentes a Nota "
                           "Fiscal Nº 4455."));

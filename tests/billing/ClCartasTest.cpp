@@ -167,7 +167,8 @@ TEST_F(ClCartasTest, TheInstallmentsLetterListsEveryInstallmentWithTheSettledOne
     EXPECT_EQ(f->Tipo_Carta, 1);
     contem(textos, {QString::fromUtf8("À"),
                     QString::fromUtf8("SACADO D'AVILA"),
-                    QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE FACTORING."),
+                    QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE FACTORING "
+                                      "COMERCIO DE PECAS AUTOMOTIVAS LTDA."),
                     QString::fromUtf8("Dados dos Títulos - 3 Boletos em anexo."),
                     " | 10 | 11 Pago | 12",
                     " | 20/03/2026 | 20/04/2026 Pago | 20/05/2026",
@@ -178,7 +179,7 @@ TEST_F(ClCartasTest, TheInstallmentsLetterListsEveryInstallmentWithTheSettledOne
                     QString::fromUtf8("Nota Fiscal Nº:"),
                     "4455",
                     "Emissor:",
-                    "CLIENTE FACTORING",
+                    "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA",
                     "CNPJ:",
                     "11.222.333/0001-81",
                     "Curitiba, segunda-feira, 14 de dezembro de 2026",

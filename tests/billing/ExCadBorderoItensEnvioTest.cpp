@@ -208,7 +208,7 @@ QStringList exDadosTitulo() {
             "",
             QString::fromUtf8("Duplicata Nº: 10"),
             QString::fromUtf8("Nota Fiscal Nº: 555"),
-            "Emissor: CLIENTE FACTORING",
+            "Emissor: CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA",
             "CNPJ: 12.345.678/0001-90",
             "Dt. Vencimento: 20/03/2026",
             "Valor (R$): 100,00"};
@@ -243,12 +243,13 @@ TEST_F(ExCadBorderoItensEnvioTest, TheReminderAndTheSlipMailWriteTheRequestRowAn
 
     clica(f->sp_aviso_venc);
     const QString fimCliente = QString::fromUtf8("Atenciosamente, \r\rMARIA");
-    EXPECT_EQ(solicitacao(),
-              (QStringList{"email_avisovenc_factoring", "1", "5", "77", "sacado@ex.com.br;cliente@ex.com.br",
-                           fimCliente,
-                           QString::fromUtf8("Lembrete vencimento dia 20/03/2026 referente a duplicata nº 10 "
-                                             "emitido pela CLIENTE FACTORING"),
-                           exAviso(""), "VELKORA"}));
+    EXPECT_EQ(
+        solicitacao(),
+        (QStringList{"email_avisovenc_factoring", "1", "5", "77", "sacado@ex.com.br;cliente@ex.com.br",
+                     fimCliente,
+                     QString::fromUtf8("Lembrete vencimento dia 20/03/2026 referente a duplicata nº 10 "
+                                       "emitido pela CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA"),
+                     exAviso(""), "VELKORA"}));
     ASSERT_EQ(os.startedPrograms().size(), 1);
     EXPECT_EQ(os.startedPrograms()[0].program, "vuvazuvuze.exe");
     EXPECT_EQ(os.startedPrograms()[0].arguments, QStringList{"QWOLMIKP"});
@@ -260,9 +261,12 @@ TEST_F(ExCadBorderoItensEnvioTest, TheReminderAndTheSlipMailWriteTheRequestRowAn
     const QString corpo = exLinhasCr(
         exDestinatario() +
         QStringList{
-            QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE FACTORING."), "",
+            QString::fromUtf8("Assunto: Informativo de operações de cobrança da CLIENTE FACTORING COMERCIO "
+                              "DE PECAS AUTOMOTIVAS LTDA."),
+            "",
             QString::fromUtf8("A FOMENTO SA através desta vem informar que está realizando as operações "
-                              "de cobrança dos títulos negociados com a CLIENTE FACTORING, abaixo segue "
+                              "de cobrança dos títulos negociados com a CLIENTE FACTORING COMERCIO DE PECAS "
+                              "AUTOMOTIVAS LTDA, abaixo segue "
                               "os dados referente ao título em questão. Estamos a disposição para "
                               "quaisquer dúvidas e esclarecimentos que se façam necessários."),
             "",
@@ -270,12 +274,13 @@ TEST_F(ExCadBorderoItensEnvioTest, TheReminderAndTheSlipMailWriteTheRequestRowAn
                               "título (Duplicata Nº 10)."),
             ""} +
         exDadosTitulo() + QStringList{"", "Favor confirmar o recebimento deste email."});
-    EXPECT_EQ(solicitacao(),
-              (QStringList{"email_relatorios_factoring", "1", "5", "77", "sacado@ex.com.br;cliente@ex.com.br",
-                           fimCliente,
-                           QString::fromUtf8("Fatura vencimento dia 20/03/2026 referente a duplicata nº 10 "
-                                             "emitido pela CLIENTE FACTORING"),
-                           corpo, "VELKORA"}));
+    EXPECT_EQ(
+        solicitacao(),
+        (QStringList{"email_relatorios_factoring", "1", "5", "77", "sacado@ex.com.br;cliente@ex.com.br",
+                     fimCliente,
+                     QString::fromUtf8("Fatura vencimento dia 20/03/2026 referente a duplicata nº 10 "
+                                       "emitido pela CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA"),
+                     corpo, "VELKORA"}));
     EXPECT_EQ(os.startedPrograms().size(), 2);
 }
 
@@ -421,11 +426,12 @@ TEST_F(ExCadBorderoItensEnvioTest, GeraTextoFillsBothMemos) {
     ASSERT_NE(f, nullptr);
     pagina(f, "Texto Email / Boleto");
     clica(f->sp_gera_texto);
-    EXPECT_EQ(f->mmTextoBoleto->toPlainText(),
-              "Ref: Duplicata n. 10 NFse n. 555 emitido pela CLIENTE FACTORING");
+    EXPECT_EQ(
+        f->mmTextoBoleto->toPlainText(),
+        "Ref: Duplicata n. 10 NFse n. 555 emitido pela CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     const QStringList linhas = f->mmTextoEmail->toPlainText().split('\n');
-    EXPECT_EQ(linhas.value(0),
-              QString::fromUtf8("Fatura referente a duplicata nº 10 emitido pela CLIENTE FACTORING"));
+    EXPECT_EQ(linhas.value(0), QString::fromUtf8("Fatura referente a duplicata nº 10 emitido pela CLIENTE "
+                                                 "FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA"));
     EXPECT_EQ(linhas.value(4), "SACADO D'OURO LTDA");
     EXPECT_EQ(linhas.last(), "Favor confirmar o recebimento deste email.");
     EXPECT_EQ(linhas.size(), 22);
@@ -450,10 +456,10 @@ TEST_F(ExCadBorderoItensEnvioTest, GeraBoletoOpensTheSlipEditorWithTheTitlesPdfP
     clica(f->sp_boleto);
     EXPECT_EQ(
         ExBoletoFalso::vistos,
-        (QStringList{"I||2|5|20/03/2026|100,00|C||" + pdf,
-                     QString::fromUtf8("Título nº 10 e código item bordero 5"),
-                     QString::fromUtf8("Referência (Id: 5):\r - Duplicata nº 10\r - Nota fiscal nº 555\r - "
-                                       "Emitido pela CLIENTE FACTORING")}));
+        (QStringList{
+            "I||2|5|20/03/2026|100,00|C||" + pdf, QString::fromUtf8("Título nº 10 e código item bordero 5"),
+            QString::fromUtf8("Referência (Id: 5):\r - Duplicata nº 10\r - Nota fiscal nº 555\r - "
+                              "Emitido pela CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA")}));
     EXPECT_TRUE(ExBoletoFalso::pastaExistia);
     EXPECT_TRUE(Arquivo_PDF.isEmpty());
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
-             "VALUES (1, 'CLIENTE FACTORING', 'CLIENTE', 1, 'J')");
+             "VALUES (1, 'CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA', 'CLIENTE', 1, 'J')");
         exec(
             "INSERT INTO TBL_CONTRATO_FAC (CODIGO, DT_CADASTRO, DT_VALIDADE, CHCONTRATANTE, "
             "CHCONTRATANTE_REP1, "

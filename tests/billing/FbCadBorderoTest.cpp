@@ -216,7 +216,7 @@ TEST_F(FbCadBorderoTest, ANewBorderoTakesTheRatesByItsClientsRegimeAndRefusesAPe
     f = novo();
     escolhe(f, "1");
     QTest::mouseClick(f->rgCarteira->item(0), Qt::LeftButton);
-    EXPECT_EQ(f->edContratante->text(), "CLIENTE FACTORING");
+    EXPECT_EQ(f->edContratante->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     EXPECT_TRUE(f->qryTabela.FieldByName("TX_IOF").IsNull());
     prompter.expect(fbObrigatorio("Tx. IOF/dia (%)"));
     salva(f);
@@ -226,7 +226,7 @@ TEST_F(FbCadBorderoTest, ANewBorderoTakesTheRatesByItsClientsRegimeAndRefusesAPe
 
 TEST_F(FbCadBorderoTest, AnotherContractOnASavedBorderoKeepsItsRates) {
     TFCadBordero* f = abre(1);
-    EXPECT_EQ(f->edContratante->text(), "CLIENTE FACTORING");
+    EXPECT_EQ(f->edContratante->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     escolhe(f, "3");
     EXPECT_EQ(f->edContratante->text(), "CLIENTE SN");
     EXPECT_EQ(f->edContrato->edLookup->text(), "3");

@@ -495,7 +495,7 @@ TEST_F(FiContratoItensTest, TheTitleLookupShowsTheIssuerAndAsksForATitleWithoutO
     QTest::keyClick(e->edCheque->edLookup, Qt::Key_Tab);
     EXPECT_EQ(e->qryTabela.FieldByName("CHCHEQUE").AsInteger(), 777);
     EXPECT_EQ(e->edNumTitulo->text(), "777");
-    EXPECT_EQ(e->edEmitente->text(), "CLIENTE FACTORING");
+    EXPECT_EQ(e->edEmitente->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     EXPECT_EQ(e->edBanco->text(), "BANCO D'ITALIA");
     click(e->sbSalvarFechar);
     EXPECT_EQ(scalar("select CHCHEQUE from TBL_CONTRATO_FAC_ITENS where CODIGO = 101").toInt(), 777);

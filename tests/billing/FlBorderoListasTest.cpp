@@ -144,7 +144,7 @@ TEST_F(FlBorderoListasTest, TheBorderoListShowsContractedBorderosNewestFirstWith
                            "Contratante", "CNPJ Contratante", "Vl. Original", "Vl. Compra", "Vl. Tx. Compra",
                            "Vl. Advalorem", "Vl. IOF", "Vl. Líquido Liberado", "Base Calc. Imp.",
                            "IOF Enviado", "NFSe Enviada", "Num. NFSe", "Observação"}));
-    EXPECT_EQ(flTexto(lista, 1, "Contratante"), "CLIENTE FACTORING");
+    EXPECT_EQ(flTexto(lista, 1, "Contratante"), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     EXPECT_EQ(flTexto(lista, 1, "CNPJ Contratante"), "11.222.333/0001-81");
     EXPECT_EQ(flTexto(lista, 1, "Vl. Original"), "1000,00");
     EXPECT_EQ(flTexto(lista, 1, "Vl. Tx. Compra"), "20,00");
@@ -348,7 +348,7 @@ TEST_F(FlBorderoListasTest, TheTitlesQueryShowsEveryBoughtTitleWithItsReceivable
     EXPECT_EQ(flTexto(lista, 0, "Sacado / Emitente"), "SACADO UM");
     EXPECT_EQ(flTexto(lista, 0, "Situação"), "OK");
     EXPECT_EQ(flTexto(lista, 0, "Cód. Contrato"), "1");
-    EXPECT_EQ(flTexto(lista, 0, "Nome Contratante"), "CLIENTE FACTORING");
+    EXPECT_EQ(flTexto(lista, 0, "Nome Contratante"), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     // without a movement: 0 and its own base
     EXPECT_EQ(flTexto(lista, 1, "Valor Total Baixa MOV"), "");
     EXPECT_EQ(flTexto(lista, 1, "Vl. Dif PIS Cofins"), "0,00");
@@ -469,7 +469,7 @@ TEST_F(FlBorderoListasTest, TheRunningAccountQueryListsEveryItemReadOnly) {
                            "Cod. Título", "Dt. Cadastro", "Dt. Vencimento", "Tipo Débito / Crédito",
                            "Vl. Total", "Tributado", "Pag?", "Dt. Pag.", "Cod. Mov.", "Descrição", "Obs."}));
     EXPECT_EQ(flTexto(lista, 1, "Vl. Total"), "12,50");
-    EXPECT_EQ(flTexto(lista, 1, "Contratante"), "CLIENTE FACTORING");
+    EXPECT_EQ(flTexto(lista, 1, "Contratante"), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     EXPECT_EQ(flTexto(lista, 1, "Obs."), "LINHA 1 LINHA 2");
     EXPECT_EQ(flTexto(lista, 0, "Cod. Bordero"), "2");
     for (QToolButton* b : {lista->spIncluir, lista->spEditar, lista->spExcluir}) {

@@ -172,7 +172,7 @@ TEST_F(FtCadBorderoItensTest, ANewTitleTakesItsChequeAndIsComputedAndTheBorderoK
     EXPECT_EQ(t.FieldByName("DT_VENCIMENTO").AsDate(), QDate(2026, 3, 20));
     EXPECT_EQ(t.FieldByName("DT_VENC_ORI").AsDate(), QDate(2026, 3, 20));
     EXPECT_EQ(f->edVlOriginal->text(), "100,00");
-    EXPECT_EQ(f->edEmitente->text(), "CLIENTE FACTORING");
+    EXPECT_EQ(f->edEmitente->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     EXPECT_EQ(f->edBanco->text(), "BANCO");
 
     clica(f->spSalvarItem);

@@ -148,7 +148,7 @@ TEST_F(KcContratoFacTest, ANewContractTakesTodayTheValidityAndTheSettingsAndSave
     salva(f);
     EXPECT_EQ(prompter.pending(), 0);
     escolhe(f->edContratante, "CLIENTE FAC");
-    EXPECT_EQ(f->edContratante->edLookup->text(), "CLIENTE FACTORING");
+    EXPECT_EQ(f->edContratante->edLookup->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
     prompter.expect(
         QString::fromUtf8("O campo \"Contratante (Representante 1)\" é de preenchimento obrigatório!"));
     input::ctrl(f->edVlLimiteCredito, Qt::Key_S);
@@ -264,7 +264,8 @@ TEST_F(KcContratoFacTest, GerarContratoMakesTheDocumentOfTheContractOnScreen) {
     EXPECT_EQ(os.openedDocuments(), QStringList{feito});
     OdtDocument doc;
     ASSERT_TRUE(doc.load(feito));
-    EXPECT_TRUE(QString::fromUtf8(doc.entry("content.xml")).contains("N=1 C=CLIENTE FACTORING V=R$ 1234,50"))
+    EXPECT_TRUE(QString::fromUtf8(doc.entry("content.xml"))
+                    .contains("N=1 C=CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA V=R$ 1234,50"))
         << doc.entry("content.xml").toStdString();
 }
 
@@ -404,9 +405,10 @@ TEST_F(KcContratoFacTest, TheOpenTitlesReportPrintsTitlesPlusDebitsLessCreditsOn
         f->acImprime.at(0)->trigger();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const char* t : {"Títulos em Aberto", "DETALHES: DÉBITOS E CRÉDITOS DIVERSOS", "DETALHES: TÍTULOS",
-                          "RESUMO", "( = ) Valor Total em Aberto:", "R$ 1030,00", "R$ 1000,00", "R$ 50,00",
-                          "R$ 20,00", "CLIENTE FACTORING", "11.222.333/0001-81", "12000,00"})
+    for (const char* t :
+         {"Títulos em Aberto", "DETALHES: DÉBITOS E CRÉDITOS DIVERSOS", "DETALHES: TÍTULOS", "RESUMO",
+          "( = ) Valor Total em Aberto:", "R$ 1030,00", "R$ 1000,00", "R$ 50,00", "R$ 20,00",
+          "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA", "11.222.333/0001-81", "12000,00"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     const QString impresso = runProgram("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(impresso.contains("1030,00")) << impresso.toStdString();
@@ -453,7 +455,7 @@ TEST_F(KcContratoFacTest, AReminderOfTheContractOpensItAgainThroughTheAppointmen
         auto* c = input::activeAs<TFCadContratoFac>(w);
         if (!c) return;
         aberto = c->keyField().AsInteger();
-        EXPECT_EQ(c->edContratante->edLookup->text(), "CLIENTE FACTORING");
+        EXPECT_EQ(c->edContratante->edLookup->text(), "CLIENTE FACTORING COMERCIO DE PECAS AUTOMOTIVAS LTDA");
         EXPECT_FALSE(c->PanelBtn1->isVisible());
         EXPECT_FALSE(c->spIncluir->isVisible());
         EXPECT_FALSE(c->spExcluir->isVisible());

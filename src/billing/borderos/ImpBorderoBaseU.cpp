@@ -81,6 +81,8 @@ Label& TFImpBorderoBase::texto(Band& band, qreal x, qreal y, qreal w, const QStr
 Label& TFImpBorderoBase::valor(Band& band, qreal x, qreal y, qreal w, const QString& campo,
                                Qt::Alignment alinhamento, const QString& prefixo) {
     Label& l = texto(band, x, y, w, QString(), false, alinhamento);
+    // a real-length name prints smaller rather than past its box
+    l.setShrinkToFit(6);
     preenchidos_.append({&l, campo, prefixo});
     return l;
 }

@@ -32,27 +32,28 @@ TFImpContratoFacAberto::TFImpContratoFacAberto(QWidget* parent)
     const QFont secao("Arial", 10, QFont::Bold);
 
     // the contract block
-    DetailBand1 = &Qr.addBand(BandKind::Detail, 22);
+    DetailBand1 = &Qr.addBand(BandKind::Detail, 27);
     struct Campo {
         const char* rotulo;
         const char* campo;
         double left, top, width;
         const char* formato;
     };
-    const Campo campos[] = {{"Cliente (Contratante):", "NOME", 0, 1, 50, ""},
-                            {"Nº Contrato:", "CODIGO", 95, 1, 40, ""},
-                            {"CNPJ:", "CGC", 0, 6, 60, ""},
-                            {"Tipo Cálculo:", "TIPO_JUROS", 95, 6, 40, ""},
+    // The client's real-length name on a line of its own.
+    const Campo campos[] = {{"Cliente (Contratante):", "NOME", 0, 1, 144, ""},
+                            {"CNPJ:", "CGC", 0, 6, 48, ""},
+                            {"Nº Contrato:", "CODIGO", 95, 6, 40, ""},
                             {"Dt.Cadastro (Contrato):", "DT_CADASTRO", 0, 11, 40, "dd/MM/yyyy"},
                             {"Dt.Validade (Contrato):", "DT_VALIDADE", 95, 11, 40, "dd/MM/yyyy"},
                             {"Taxa Compra (%):", "TX_COMPRA", 0, 16, 40, "#0.00"},
-                            {"Limite Crédito (R$):", "VL_LIMITE_CREDITO", 95, 16, 40, "#0.00"}};
+                            {"Limite Crédito (R$):", "VL_LIMITE_CREDITO", 95, 16, 40, "#0.00"},
+                            {"Tipo Cálculo:", "TIPO_JUROS", 0, 21, 40, ""}};
     for (const Campo& c : campos) {
         DetailBand1->add<Label>(QRectF(c.left, c.top, 45, 5), QString::fromUtf8(c.rotulo)).setFont(negrito);
-        DetailBand1
-            ->add<DataField>(QRectF(c.left + 46, c.top, c.width, 5), QString::fromLatin1(c.campo),
-                             QString::fromLatin1(c.formato))
-            .setFont(linha);
+        auto& v = DetailBand1->add<DataField>(QRectF(c.left + 46, c.top, c.width, 5),
+                                              QString::fromLatin1(c.campo), QString::fromLatin1(c.formato));
+        v.setFont(linha);
+        v.setShrinkToFit(6);
     }
 
     // debits and credits
@@ -108,6 +109,9 @@ TFImpContratoFacAberto::TFImpContratoFacAberto(QWidget* parent)
         if (QString::fromLatin1(c.campo) == "VL_ORIGINAL") {
             t.setAlignment(Qt::AlignRight);
             v.setAlignment(Qt::AlignRight);
+        } else if (!*c.formato) {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            v.setFitToWidth(6);
         }
     }
     Band& rodTitulos = titulos.setFooter(7);
