@@ -76,6 +76,9 @@ protected:
                          "'(11) 5555-00%1', 'RUA %1', '01000-0%1', 'BAIRRO %1')")
                      .arg(codigo)
                      .arg(dia, mes, ano));
+        // a real-length name among them
+        exec(
+            "UPDATE TBL_CLIENTE SET NOME = 'CLIENTE 2 MARIA APARECIDA DOS SANTOS OLIVEIRA' WHERE CODIGO = 2");
         showMainWindow();
     }
     void TearDown() override {
@@ -174,7 +177,8 @@ TEST_F(AniversariosTest, PrintHoldsTheListedRows) {
     for (const TextAt& t : texts)
         shown << t.text;
     for (const QString& s : {"Relação de Aniversariantes", "Nome do Aniversariante", "Dt. Aniv.", "Fone 1",
-                             "CLIENTE 1", "01/06", "30/07/1980", "RUA 2", "01000-02", "BAIRRO 2"})
+                             "CLIENTE 1", "CLIENTE 2 MARIA APARECIDA DOS SANTOS OLIVEIRA", "01/06",
+                             "30/07/1980", "RUA 2", "01000-02", "BAIRRO 2"})
         EXPECT_TRUE(shown.contains(s)) << s.toStdString();
     EXPECT_FALSE(shown.contains("CLIENTE 4"));
     const QString text = runProgram("pdftotext", {"-layout", dir.file("aniversarios.pdf"), "-"});

@@ -58,8 +58,8 @@ TEST(ContactSelectionTest, BirthPeriodIsOneDayAndMonthInterval) {
     }
 }
 
-// Contacts: ANA (Santa Barbara d'Oeste, born 15/03), BENTO (Campinas, 01/04/1990), CARLA (20/04), DAVI
-// (25/04), EDU (09/03), FABI (25/12), GIL (15/01), HUGO (05/02).
+// Contacts: ANA (Santa Barbara d'Oeste, born 15/03), BENTO (Campinas, 01/04/1990), CARLA CRISTINA DE OLIVEIRA
+// SANTOS (20/04), DAVI (25/04), EDU (09/03), FABI (25/12), GIL (15/01), HUGO (05/02).
 class ListagemEtiquetasTest : public RegistriesTest {
 protected:
     void SetUp() override {
@@ -72,14 +72,15 @@ protected:
             int dia, mes;
             QString ano;
         };
-        for (const C& c : QList<C>{{1, "ANA", "SANTA BARBARA D''OESTE", "RUA B", 15, 3, "NULL"},
-                                   {2, "BENTO", "CAMPINAS", "RUA D", 1, 4, "1990"},
-                                   {3, "CARLA", "CAMPINAS", "RUA A", 20, 4, "NULL"},
-                                   {4, "DAVI", "CAMPINAS", "RUA C", 25, 4, "NULL"},
-                                   {5, "EDU", "CAMPINAS", "RUA E", 9, 3, "NULL"},
-                                   {6, "FABI", "CAMPINAS", "RUA F", 25, 12, "NULL"},
-                                   {7, "GIL", "CAMPINAS", "RUA G", 15, 1, "NULL"},
-                                   {8, "HUGO", "CAMPINAS", "RUA H", 5, 2, "NULL"}})
+        for (const C& c :
+             QList<C>{{1, "ANA", "SANTA BARBARA D''OESTE", "RUA B", 15, 3, "NULL"},
+                      {2, "BENTO", "CAMPINAS", "RUA D", 1, 4, "1990"},
+                      {3, "CARLA CRISTINA DE OLIVEIRA SANTOS", "CAMPINAS", "RUA A", 20, 4, "NULL"},
+                      {4, "DAVI", "CAMPINAS", "RUA C", 25, 4, "NULL"},
+                      {5, "EDU", "CAMPINAS", "RUA E", 9, 3, "NULL"},
+                      {6, "FABI", "CAMPINAS", "RUA F", 25, 12, "NULL"},
+                      {7, "GIL", "CAMPINAS", "RUA G", 15, 1, "NULL"},
+                      {8, "HUGO", "CAMPINAS", "RUA H", 5, 2, "NULL"}})
             exec(QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, "
                          "CIDADE, ESTADO, "
                          "ENDERECO, BAIRRO, CEP, DIA_NASC, MES_NASC, ANO_NASC, FONE1, FONE2, FONE3, EMAIL, "
@@ -94,8 +95,9 @@ protected:
     }
 
     // Runs OK of the dialog and returns the names the preview printed (none when nothing was shown).
-    QStringList okNames(TFRelModelo* f, const QStringList& names = {"ANA", "BENTO", "CARLA", "DAVI", "EDU",
-                                                                    "FABI", "GIL", "HUGO"}) {
+    QStringList okNames(TFRelModelo* f,
+                        const QStringList& names = {"ANA", "BENTO", "CARLA CRISTINA DE OLIVEIRA SANTOS",
+                                                    "DAVI", "EDU", "FABI", "GIL", "HUGO"}) {
         QStringList printed;
         ModalScript modal;
         modal.then([&](QDialog* w) {
@@ -173,7 +175,7 @@ TEST_F(ListagemEtiquetasTest, BirthPeriodsAndOrder) {
         QString di, mi, df, mf;
         QStringList names;
     };
-    for (const Case& c : {Case{"10", "03", "20", "04", {"ANA", "BENTO", "CARLA"}},
+    for (const Case& c : {Case{"10", "03", "20", "04", {"ANA", "BENTO", "CARLA CRISTINA DE OLIVEIRA SANTOS"}},
                           Case{"01", "12", "31", "01", {"FABI", "GIL"}}}) {
         QLineEdit* const dates[] = {p->edDiaInicial, p->edMesInicial, p->edDiaFinal, p->edMesFinal};
         const QString values[] = {c.di, c.mi, c.df, c.mf};
@@ -190,7 +192,8 @@ TEST_F(ListagemEtiquetasTest, BirthPeriodsAndOrder) {
     p->cbOrdem->setCurrentIndex(p->cbOrdem->findText("ENDEREÇO"));
     QTest::mouseClick(p->sbDescendente, Qt::LeftButton);
     EXPECT_EQ(p->lbDirecao->text(), QString("Descendente"));
-    EXPECT_EQ(okNames(f), (QStringList{"HUGO", "GIL", "FABI", "EDU", "BENTO", "DAVI", "ANA", "CARLA"}));
+    EXPECT_EQ(okNames(f), (QStringList{"HUGO", "GIL", "FABI", "EDU", "BENTO", "DAVI", "ANA",
+                                       "CARLA CRISTINA DE OLIVEIRA SANTOS"}));
     EXPECT_TRUE(sql.endsWith("ORDER BY C.ENDERECO Desc")) << sql.toStdString();
 }
 

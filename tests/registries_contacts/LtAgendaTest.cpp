@@ -35,6 +35,8 @@ protected:
         FormRegistry::add<TFImpAgenda>(0);
         exec("INSERT INTO TBL_USUARIO (CODIGO, LOGIN, NOME, CHGRUPO, ATIVO) VALUES (2, 'JOAO', 'JOAO', 1, "
              "'S')");
+        // the contact's real-length name
+        exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
     }
     void TearDown() override {
         TModulo::agendaListSetup = nullptr;
@@ -249,7 +251,7 @@ TEST_F(LtAgendaTest, ThePrintShowsTheContactAndEndOnlyWhenThereAreSome) {
                           "Detalhes Compromisso Realizado",
                           "Feito às 9h",
                           "Cliente....:",
-                          "MARIA SOUZA",
+                          "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA",
                           "6232221111 62999990000",
                           "RUA 7, 120",
                           "GOIANIA",

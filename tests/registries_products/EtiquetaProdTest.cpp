@@ -21,7 +21,8 @@ namespace {
 
 TEST(EtiquetasProdutoTest, OneLabelPerUnitInLineOrderAndThreeToASheetRow) {
     EtiquetasProduto e;
-    const Etiqueta a{"ZETA", "", "Z1"}, b{"ALFA", "FREIOS", "A1"};
+    const Etiqueta a{"ZETA", "", "Z1"},
+        b{"ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "FREIOS", "A1"};
     e.adiciona(a, 2);
     e.adiciona(b, 0);
     e.adiciona(b, -1);
@@ -39,11 +40,13 @@ protected:
         exec("UPDATE TBL_DADOS SET NOME = 'OFICINA MODELO', FONE1 = '(11) 5555-1234' WHERE CODIGO = 1");
         exec("INSERT INTO TBL_CATEGORIA_PROD (CODIGO, DESCRICAO) VALUES (1, 'LINHA PESADA')");
         exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHCATEGORIA_PROD, CHUNIDADE, PRECOCOMPRA, "
-             "SITUACAO) VALUES (1, 'ALFA', 'REF-A', 1, 1, 10, 'A')");
+             "SITUACAO) VALUES (1, 'ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR', 'REF-A', 1, 1, "
+             "10, 'A')");
         exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOCOMPRA, SITUACAO) "
              "VALUES (2, 'ZETA', 'REF-Z', 1, 10, 'A')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, TP_FORNECEDOR) "
-             "VALUES (1, 'FORNECEDOR', 'FORNECEDOR', 2, 'J', 'S')");
+             "VALUES (1, 'FORNECEDOR DISTRIBUIDORA DE AUTO PECAS LTDA', 'FORNECEDOR DISTRIBUIDORA DE AUTO "
+             "PECAS LTDA', 2, 'J', 'S')");
         exec("INSERT INTO TBL_COMPRA (CODIGO, TIPO, TIPO_COMPRA_NFENTRADA, CHFORNECEDOR, CHCONDPAG) "
              "VALUES (1, 'C', 'C', 1, 1)");
     }
@@ -101,8 +104,11 @@ TEST_F(EtiquetaProdTest, TwoAndThreeUnitsGiveFiveLabelsInLineOrder) {
 
     // Rows of three labels from the top margin: 12.7 mm, then 25.4 mm each.
     const qreal row1 = 12.7, row2 = 12.7 + 25.4;
-    EXPECT_EQ(lineTexts(*pages, 0, row1 + 7.9), (QStringList{"ZETA", "ZETA", "ALFA"}));
-    EXPECT_EQ(lineTexts(*pages, 0, row2 + 7.9), (QStringList{"ALFA", "ALFA"}));
+    EXPECT_EQ(lineTexts(*pages, 0, row1 + 7.9),
+              (QStringList{"ZETA", "ZETA", "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR"}));
+    EXPECT_EQ(lineTexts(*pages, 0, row2 + 7.9),
+              (QStringList{"ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR",
+                           "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR"}));
     // ZETA has no category: its line stays empty and the lines below keep their places.
     EXPECT_EQ(lineTexts(*pages, 0, row1 + 14.3), QStringList{"LINHA PESADA"});
     EXPECT_EQ(lineTexts(*pages, 0, row1 + 20.1),
@@ -120,7 +126,8 @@ TEST_F(EtiquetaProdTest, TwoAndThreeUnitsGiveFiveLabelsInLineOrder) {
     EXPECT_EQ(pdfPageCount(pdf), 1);
     const QString text = runProgram("pdftotext", {"-layout", pdf, "-"});
     for (const QString& expected :
-         {"OFICINA MODELO", "ZETA", "ALFA", "LINHA PESADA", "REF-A", "(11) 5555-1234"})
+         {"OFICINA MODELO", "ZETA", "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "LINHA PESADA",
+          "REF-A", "(11) 5555-1234"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     QDir().mkpath(QStringLiteral(VELK_BINARY_DIR "/test-artifacts"));
     EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)
@@ -143,9 +150,10 @@ TEST_F(EtiquetaProdTest, AFullSheetAndOneMoreLabelMakeTwoSheets) {
         const auto pages = preview(f);
         ASSERT_TRUE(pages);
         EXPECT_EQ(pages->pageCount(), c.pages);
-        EXPECT_EQ(int(textsEqual(*pages, "ALFA").size()), c.labels);
+        EXPECT_EQ(int(textsEqual(*pages, "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR").size()),
+                  c.labels);
         size_t last = 0;
-        for (const TextAt& t : textsEqual(*pages, "ALFA"))
+        for (const TextAt& t : textsEqual(*pages, "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR"))
             if (t.page == pages->pageCount() - 1) ++last;
         EXPECT_EQ(int(last), c.lastPageLabels);
         EXPECT_NEAR(pages->page(0).sizeMm.height(), c.a4 ? 297.0 : 279.4, 0.01);
@@ -156,9 +164,10 @@ TEST_F(EtiquetaProdTest, AFullSheetAndOneMoreLabelMakeTwoSheets) {
     line(201, 2, "0.4");
     const auto pages = preview(new TFImpEtiquetaProd33);
     ASSERT_TRUE(pages);
-    EXPECT_EQ(textsEqual(*pages, "ALFA").size(), 2u);
+    EXPECT_EQ(textsEqual(*pages, "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR").size(), 2u);
     EXPECT_TRUE(textsEqual(*pages, "ZETA").empty());
-    EXPECT_NEAR(textsEqual(*pages, "ALFA")[0].rect.top(), 8.8 + 7.7, 0.01);
+    EXPECT_NEAR(textsEqual(*pages, "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR")[0].rect.top(),
+                8.8 + 7.7, 0.01);
 }
 
 } // namespace

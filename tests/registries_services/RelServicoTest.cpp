@@ -20,13 +20,14 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         // Two groups of one name: the report tells them apart by key.
-        exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'MOTOR')");
-        exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (2, 'MOTOR')");
+        exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'MOTOR E TRANSMISSAO')");
+        exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (2, 'MOTOR E TRANSMISSAO')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
              "VALUES (1, 'ANTONIO', 'ANTONIO', 3, 'F')");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
-             "VALUES (2, 'BENEDITO', 'BENEDITO', 3, 'F')");
-        servico(1, "BALANCEAMENTO", "49.99", "1", "2");
+             "VALUES (2, 'BENEDITO APARECIDO DE SOUZA CAMARGO', 'BENEDITO APARECIDO DE SOUZA CAMARGO', 3, "
+             "'F')");
+        servico(1, "BALANCEAMENTO DE RODAS COM CONTRAPESOS", "49.99", "1", "2");
         servico(2, "ALINHAMENTO", "50", "2", "1");
         servico(3, "CAMBAGEM", "50.01", "NULL", "NULL");
         servico(4, "D'AGUA", "10", "1", "NULL");
@@ -127,7 +128,7 @@ TEST_F(RelServicoTest, EmployeeOrderDescendingAndABadAmount) {
     QTest::mouseClick(f->btnDesc, Qt::LeftButton);
     choose(f->rgFuncionario, 1);
     EXPECT_EQ(f->cbFuncionario->count(), 2);
-    f->cbFuncionario->setCurrentIndex(f->cbFuncionario->findText("BENEDITO"));
+    f->cbFuncionario->setCurrentIndex(f->cbFuncionario->findText("BENEDITO APARECIDO DE SOUZA CAMARGO"));
     QString sql;
     QStringList codes;
     ok(f, [&](TFPreview*) {
@@ -135,7 +136,7 @@ TEST_F(RelServicoTest, EmployeeOrderDescendingAndABadAmount) {
         codes = listed(f);
     });
     EXPECT_TRUE(sql.endsWith("ORDER BY C.NOME Desc")) << sql.toStdString();
-    EXPECT_EQ(codes, QStringList{"1"}); // only service 1 has BENEDITO
+    EXPECT_EQ(codes, QStringList{"1"}); // only service 1 has BENEDITO APARECIDO DE SOUZA CAMARGO
 
     QTest::mouseClick(f->btnAsc, Qt::LeftButton);
     choose(f->rgFuncionario, 0);
@@ -164,7 +165,7 @@ TEST_F(RelServicoTest, EveryPrintCountsItsOwnServices) {
     for (const char* name : {"primeira.pdf", "segunda.pdf"}) {
         const QString text = runProgram("pdftotext", {"-layout", dir.file(name), "-"});
         for (const char* t : {"Listagem de Serviços", "Ref.", "Vl. Serviço", "Funcionário", "Sub-Grupo",
-                              "D'AGUA", "BENEDITO", "49,99"})
+                              "D'AGUA", "BENEDITO APARECIDO", "49,99"}) // the name goes on over two lines
             EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << name << ": " << t;
         EXPECT_EQ(total.match(text).captured(1), "4") << name << "\n" << text.toStdString();
     }

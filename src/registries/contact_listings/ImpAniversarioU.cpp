@@ -25,8 +25,12 @@ TFImpAniversario::TFImpAniversario(db::Query* lista) : dsLista(lista) {
                                             {80, 25, "FONE1"},
                                             {106, 45, "ENDERECO"},
                                             {152, 17, "CEP"},
-                                            {170, 20, "BAIRRO"}})
-        detail.add<DataField>(QRectF(left, 0.5, width, 4), QString(name)).setFont(linha);
+                                            {170, 20, "BAIRRO"}}) {
+        auto& f = detail.add<DataField>(QRectF(left, 0.5, width, 4), QString(name));
+        f.setFont(linha);
+        // a real-length name or address prints smaller, or over two lines, rather than past its column
+        f.setFitToWidth(5);
+    }
 }
 
 void TFImpAniversario::TitleBand1BeforePrint(Band& band, bool& printBand) {

@@ -73,6 +73,8 @@ TFImpEtiquetaProd::TFImpEtiquetaProd(const Folha& folha)
             auto& item = DetailBand1->add<DataField>(l.rect, campo(l.nome, c));
             item.setName(campo(l.nome, c));
             item.setFont(arial8);
+            // a label has no room to grow: a real-length name prints smaller
+            item.setShrinkToFit(5);
         }
         DetailBand1->item(campo("NOME", c))->setFrame(Frame{false, false, false, true, 1, Qt::black});
     }

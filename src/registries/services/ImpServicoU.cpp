@@ -42,6 +42,9 @@ TFImpServico::TFImpServico(db::Query* servicos, QWidget* parent) : TFImpModelo(p
         if (c.right) {
             l.setAlignment(Qt::AlignRight);
             d.setAlignment(Qt::AlignRight);
+        } else {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            d.setFitToWidth(5);
         }
     }
     DetailBand1->setAfterPrint([this](Band&, bool printed) {
