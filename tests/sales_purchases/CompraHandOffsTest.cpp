@@ -40,6 +40,9 @@ class CompraHandOffsTest : public CompraTest {
 protected:
     void SetUp() override {
         CompraTest::SetUp();
+        // real-length names
+        exec("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX' WHERE CODIGO "
+             "= 1");
         withoutMovementEditor = FormRegistry::save();
         FormRegistry::add("TFCadMovimento", 9005,
                           [] { return static_cast<TForm*>(new FakeMovementEditor("TBL_COMPRA")); });
@@ -275,7 +278,7 @@ TEST_F(CompraHandOffsTest, LabelsComeOnePerUnitOfEachLinesQuantityCastToAWholeNu
         a->PopupEtiquetas->hide();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(pages);
-        EXPECT_EQ(textsEqual(*pages, "FILTRO DE OLEO").size(), 3u);
+        EXPECT_EQ(textsEqual(*pages, "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX").size(), 3u);
         EXPECT_EQ(textsEqual(*pages, "FILTRO DE AR").size(), 1u);
         EXPECT_EQ(textsEqual(*pages, "PASTILHA").size(), 0u);
     }

@@ -30,14 +30,18 @@ public:
 
 } // namespace
 
-// Purchases of May 2024: 1 paid, AUTOPECAS SUL, value 100, total 100; 2 unpaid, DISTRIBUIDORA NORTE,
-// value 50 with an IPI of 80, total 130; 3 with no payment state, AUTOPECAS SUL, 70 less a discount of 25:
-// value and total 45; 4 a goods entry (never listed). The suppliers are contacts of category 2.
+// Purchases of May 2024: 1 paid, AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA, value 100, total 100; 2 unpaid,
+// DISTRIBUIDORA NORTE, value 50 with an IPI of 80, total 130; 3 with no payment state, AUTOPECAS SUL
+// DISTRIBUIDORA DE PECAS LTDA, 70 less a discount of 25: value and total 45; 4 a goods entry (never listed).
+// The suppliers are contacts of category 2.
 class CompraListaTest : public CompraTest {
 protected:
     void SetUp() override {
         CompraTest::SetUp();
         FormRegistry::add<TFLtCompra>();
+        // real-length names
+        exec("UPDATE TBL_CLIENTE SET NOME = 'AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA', NOME_FANTASIA = "
+             "'AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA' WHERE CODIGO = 10");
         FormRegistry::add<TFRelCompra>(TFRelCompra::kScreen);
         setRights(27, "X", "X", "X", "X");
         setRights(TFRelCompra::kScreen, "X", "X", "X", "X");
@@ -117,7 +121,7 @@ TEST_F(CompraListaTest, PurchasesOnlyNewestFirstAndTheThreeSelections) {
     const int total = int(titles(f).indexOf("Total Compra"));
     EXPECT_EQ(grid(f)->index(row(f, 2), total).data().toString(), "130,00");
     EXPECT_EQ(grid(f)->index(row(f, 1), int(titles(f).indexOf("Fornecedor"))).data().toString(),
-              "AUTOPECAS SUL");
+              "AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA");
     ASSERT_EQ(f->rbSeleciona.size(), 3);
     for (QRadioButton* r : f->rbSeleciona)
         EXPECT_FALSE(r->isChecked()) << r->text().toStdString();
@@ -308,7 +312,9 @@ TEST_F(HigieneCompraQueryTest, TheBuiltStatementSelectsBySupplierPeriodAndValueN
     } casos[] = {
         {"all purchases by code", {}, {"1", "2", "3", "5"}},
         {"a name with a quote", with([](C& c) { c.fornecedor = "D'AVILA"; }), {"5"}},
-        {"a supplier of two", with([](C& c) { c.fornecedor = "AUTOPECAS SUL"; }), {"1", "3"}},
+        {"a supplier of two",
+         with([](C& c) { c.fornecedor = "AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA"; }),
+         {"1", "3"}},
         {"May",
          with([](C& c) {
              c.periodo = OrderReportQuery::Period{QDate(2024, 5, 1), QDate(2024, 5, 31)};
@@ -337,7 +343,7 @@ TEST_F(HigieneCompraQueryTest, TheBuiltStatementSelectsBySupplierPeriodAndValueN
          {"2", "3"}},
         {"supplier and value",
          with([&](C& c) {
-             c.fornecedor = "AUTOPECAS SUL";
+             c.fornecedor = "AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA";
              c.valor = PurchaseListingQuery::Valor{"<", m("60,5")};
          }),
          {"3"}},
@@ -361,7 +367,10 @@ TEST_F(HigieneCompraQueryTest, TheBuiltStatementSelectsBySupplierPeriodAndValueN
         {{0, "CODIGO", {"1", "2", "3", "5"}},
          {1, "CODIGO", {"3", "2", "5", "1"}},
          {2, "NUM_NF", {"NF-0", "NF-1", "NF-2", "NF-3"}},
-         {3, "FORNECEDOR", {"AUTOPECAS SUL", "AUTOPECAS SUL", "D'AVILA", "DISTRIBUIDORA NORTE"}},
+         {3,
+          "FORNECEDOR",
+          {"AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA", "AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA",
+           "D'AVILA", "DISTRIBUIDORA NORTE"}},
          {4, "CODIGO", {"1", "2", "3", "5"}}});
 }
 
@@ -441,7 +450,7 @@ TEST_F(RelCompraTest, SupplierValueAndPeriodChoicesAreBoundAndCheckedFirst) {
     choose(f->rgFornecedor, 1);
     f->cbFornecedor->setCurrentIndex(f->cbFornecedor->findText("D'AVILA PECAS"));
     EXPECT_EQ(ok(f).rows, QStringList{"5"});
-    f->cbFornecedor->setCurrentIndex(f->cbFornecedor->findText("AUTOPECAS SUL"));
+    f->cbFornecedor->setCurrentIndex(f->cbFornecedor->findText("AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA"));
     EXPECT_EQ(ok(f).rows, (QStringList{"1", "3"}));
     choose(f->rgFornecedor, 0);
 

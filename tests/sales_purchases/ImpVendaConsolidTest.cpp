@@ -12,12 +12,17 @@
 
 namespace {
 
-// Sale 1 (consolidated) of MARIA SOUZA, a person with a CPF: a bare FILTRO and a CHAPA cut to a width
-// only. Sale 2 (a quote) of a company with a CNPJ.
+// Sale 1 (consolidated) of MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA, a person with a CPF: a bare FILTRO DE
+// OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX and a CHAPA cut to a width only. Sale 2 (a quote) of a company with
+// a CNPJ.
 class SalePrintTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        // real-length names
+        exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
+        exec("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX' WHERE CODIGO "
+             "= 1");
         FormRegistry::add<TFImpVendaConsolid>(0);
         FormRegistry::add<TFImpVendaConsolid2vias>(0);
         exec("UPDATE TBL_CLIENTE SET CPF = '123.456.789-09', CGC = '11.111.111/0001-11', EMAIL = "
@@ -90,8 +95,9 @@ TEST_F(SalePrintTest, ThePrintShowsTheCustomerTheLinesAndTheEmailData) {
     const Printed p = print("TFImpVendaConsolid", 1, 2, false, "CARLOS VENDEDOR");
     ASSERT_TRUE(p.pages);
     for (const char* t :
-         {"Venda Consolidada", "Núm.:", "CARLOS VENDEDOR", "MARIA SOUZA", "Relação de Produtos", "FILTRO",
-          "CHAPA x 1,5 (UN)", "T. Prod.:", "90,00", "Total:", "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **",
+         {"Venda Consolidada", "Núm.:", "CARLOS VENDEDOR", "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA",
+          "Relação de Produtos", "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX", "CHAPA x 1,5 (UN)",
+          "T. Prod.:", "90,00", "Total:", "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **",
           "Observações:", "ENTREGAR NA OFICINA", "Confirmo o Recebimento:"})
         EXPECT_TRUE(has(p, QString::fromUtf8(t))) << t;
     // A person: the CPF, not the CNPJ.
@@ -100,11 +106,11 @@ TEST_F(SalePrintTest, ThePrintShowsTheCustomerTheLinesAndTheEmailData) {
     EXPECT_FALSE(has(p, "CNPJ......:"));
     EXPECT_FALSE(has(p, "11.111.111/0001-11"));
     // Lines by group, then key: the bare product before the cut one.
-    EXPECT_LT(top(p, "FILTRO"), top(p, "CHAPA x 1,5 (UN)"));
+    EXPECT_LT(top(p, "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX"), top(p, "CHAPA x 1,5 (UN)"));
     EXPECT_EQ(p.numero, "1");
     EXPECT_EQ(p.assunto, "Venda Consolidada");
     EXPECT_EQ(p.email, "maria@exemplo.com.br");
-    EXPECT_EQ(p.cliente, "MARIA SOUZA");
+    EXPECT_EQ(p.cliente, "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA");
     keep(p, "sales_venda_consolidada");
 }
 
@@ -175,7 +181,7 @@ TEST_F(SalePrintTest, TheTwoCopySheetAlwaysHasItsCutLineAndTheFooterTextOnlyWhen
     EXPECT_EQ(count(p, "Orçamento de Venda"), 2) << "the title and the issuer's title";
     EXPECT_EQ(count(p, "OFICINA LTDA"), 2);
     EXPECT_EQ(count(p, "Relação de Produtos"), 2);
-    EXPECT_EQ(count(p, "FILTRO"), 2);
+    EXPECT_EQ(count(p, "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX"), 2);
     EXPECT_EQ(p.pages->pageCount(), 1);
 
     config("TEXTO_RODAPE", "OBRIGADO PELA PREFERENCIA");
@@ -190,7 +196,7 @@ TEST_F(SalePrintTest, ASaleDeletedMeanwhilePrintsEmptyFields) {
     const Printed p = print("TFImpVendaConsolid", 99, 2);
     ASSERT_TRUE(p.pages);
     EXPECT_TRUE(has(p, "Relação de Produtos"));
-    EXPECT_FALSE(has(p, "MARIA SOUZA"));
+    EXPECT_FALSE(has(p, "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA"));
     EXPECT_EQ(p.numero, "");
     EXPECT_EQ(rows("select count(*) from TBL_VENDA"), antes);
 }

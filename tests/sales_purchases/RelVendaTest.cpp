@@ -14,12 +14,15 @@
 
 namespace {
 
-// Consolidated sales of May 2024: 1 MARIA SOUZA 10,00; 2 and 3 of two contacts named JOSE, 12,50 and
-// 20,00 (sale 3 with a final discount of 1,00, the others with none kept). Quote 4 of MARIA SOUZA, 7,00.
+// Consolidated sales of May 2024: 1 MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA 10,00; 2 and 3 of two
+// contacts named JOSE, 12,50 and 20,00 (sale 3 with a final discount of 1,00, the others with none kept).
+// Quote 4 of MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA, 7,00.
 class SaleListingTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        // real-length names
+        exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
         FormRegistry::add<TFRelVenda>(TFRelVenda::kScreen);
         setRights(TFRelVenda::kScreen, "X", "X", "X", "X");
         contact(6, "JOSE", "", "", "'V', 0", "N");
@@ -154,16 +157,16 @@ TEST_F(SaleListingTest, TheBuiltStatementSelectsBySaleKindCustomerPeriodAndValue
     EXPECT_THROW(with([](C& c) { c.valor = SaleListingQuery::Valor{"; drop", {}}; }), std::invalid_argument);
 
     // Each sort key, both ways, told by the column it sorts on.
-    expectEachOrderBothWays(Modulo->Conect,
-                            [&](int chave, bool desc) {
-                                return with([&](C& c) { c.ordem = {chave, desc}; });
-                            },
-                            {{0, "CODIGO", {"1", "2", "3", "5"}},
-                             {1, "CODIGO", {"5", "1", "2", "3"}},
-                             {2, "NUM_NF", {"VD-1", "VD-3", "VD-5", "VD-9"}},
-                             {3, "CLIENTE", {"D'ARC", "JOSE", "JOSE", "MARIA SOUZA"}},
-                             {4, "CODIGO", {"3", "2", "1", "5"}},
-                             {5, "VENDEDOR", {"ADMINISTRADOR", "ADMINISTRADOR", "ADMINISTRADOR", "ANA"}}});
+    expectEachOrderBothWays(
+        Modulo->Conect, [&](int chave, bool desc) { return with([&](C& c) {
+                                                        c.ordem = {chave, desc};
+                                                    }); },
+        {{0, "CODIGO", {"1", "2", "3", "5"}},
+         {1, "CODIGO", {"5", "1", "2", "3"}},
+         {2, "NUM_NF", {"VD-1", "VD-3", "VD-5", "VD-9"}},
+         {3, "CLIENTE", {"D'ARC", "JOSE", "JOSE", "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA"}},
+         {4, "CODIGO", {"3", "2", "1", "5"}},
+         {5, "VENDEDOR", {"ADMINISTRADOR", "ADMINISTRADOR", "ADMINISTRADOR", "ANA"}}});
 }
 
 TEST_F(SaleListingTest, OrdersRunOnTheDatabaseAndTheDirectionIsKeptAcrossOk) {

@@ -185,6 +185,9 @@ SubDetail& SaleDocumentPrint::addLines() {
         if (campo.isEmpty()) {
             produto = &label(linha, r, QString(), 8);
             produto->setName("CProduto");
+            // a real-length product name goes on over more lines, the line growing with it
+            produto->setWordWrap(true);
+            produto->setAutoStretch(true);
             item = produto;
         } else {
             const bool numero = c.alinhamento != Qt::Alignment(Qt::AlignLeft) && campo != "SIGLA";
