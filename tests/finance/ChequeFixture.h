@@ -16,7 +16,7 @@ protected:
         for (int screen : {98, 99, 60})
             setRights(screen, "X", "X", "X", "X");
         contato(1, "ALFA");
-        contato(2, "BETA");
+        contato(2, "BETA COMERCIO DE PNEUS E ACESSORIOS LTDA");
         contato(3, "ALFA"); // same name, another contact
         contato(4, "GAMA");
         contato(5, "BLOQUEADO", "Deve 3 cheques", "B");

@@ -22,7 +22,9 @@ protected:
         for (int screen : {226, 227, 228, 229})
             setRights(screen, "X", "X", "X", "X");
         const QList<std::tuple<int, QString, QString>> contatos = {
-            {1, "SILVA", "F"}, {2, "OFICINA LTDA", "J"}, {3, "COSTA", "F"}};
+            {1, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", "F"},
+            {2, "OFICINA MECANICA SAO CRISTOVAO LTDA ME", "J"},
+            {3, "COSTA", "F"}};
         for (const auto& [codigo, nome, pessoa] : contatos)
             exec(QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) "
                          "VALUES (%1, '%2', '%2', 1, '%3')")

@@ -81,6 +81,9 @@ TFImpCheque::TFImpCheque(db::Query* titulos, QWidget* parent)
         if (c.direita) {
             l.setAlignment(Qt::AlignRight);
             f.setAlignment(Qt::AlignRight);
+        } else if (formato.isEmpty()) {
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            f.setFitToWidth(5);
         }
     }
 

@@ -57,7 +57,7 @@ TEST_F(ChequeEditorTest, ANewTitleIsCheckedInOrderAndSavedWithItsDueDateAsExpect
     EXPECT_EQ(q.FieldByName("TIPO").AsString(), "C");
     EXPECT_EQ(q.FieldByName("CHEMITENTE").AsInteger(), 2) << "the contact is the issuer";
     EXPECT_TRUE(q.FieldByName("CHCLIENTE").IsNull());
-    EXPECT_EQ(e->edEmitente->edLookup->text(), "BETA");
+    EXPECT_EQ(e->edEmitente->edLookup->text(), "BETA COMERCIO DE PNEUS E ACESSORIOS LTDA");
     EXPECT_EQ(e->lbEmitente->text(), "Emissor");
     EXPECT_FALSE(e->rgTipo->isEnabled()) << "a type given cannot be changed";
     EXPECT_TRUE(e->rgCarteira->isEnabled());

@@ -224,7 +224,7 @@ TEST_F(ChequeListaTest, TheReportDialogChecksItsChoicesInOrder) {
     input::retype(f->edDataInicial, "");
     prompter.expect("Informar o Cliente !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
-    f->cbCliente->setCurrentIndex(f->cbCliente->findText("BETA"));
+    f->cbCliente->setCurrentIndex(f->cbCliente->findText("BETA COMERCIO DE PNEUS E ACESSORIOS LTDA"));
     prompter.expect("É necessário informar a data Inicial e Data Final !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     input::retype(f->edDataInicial, "01062024");

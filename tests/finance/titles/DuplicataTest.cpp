@@ -49,7 +49,7 @@ TEST_F(TituloEditorTest, TitlesTypedByHandAskForTheirFieldsInOrderAndNumberThems
         prompter.expect(obrigatorio(nota ? "Nome Emitente (Devedor)" : "Nome do Sacado"));
         ctrl(f, Qt::Key_S);
         EXPECT_TRUE(f->edCliente->edLookup->hasFocus());
-        contato(f->edCliente, "SILVA", obs);
+        contato(f->edCliente, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", obs);
         if (!nota) {
             f->qryTabela.FieldByName("TIPO").Clear();
             prompter.expect(obrigatorio("Tipo Vend.Mercantil/Prest.Serv."));
@@ -109,7 +109,7 @@ TEST_F(TituloEditorTest, ATitleFromAMovementShowsUnsavedAndNaoLeavesNothing) {
     EXPECT_EQ(input<QLineEdit>(f, "NF_FATURA_NUM")->text(), "55");
     EXPECT_EQ(input<QLineEdit>(f, "VALOR")->text(), "123,45");
     EXPECT_EQ(input<QLineEdit>(f, "DT_VENCIMENTO")->text(), "05/03/2024");
-    EXPECT_EQ(f->edCliente->edLookup->text(), "SILVA");
+    EXPECT_EQ(f->edCliente->edLookup->text(), "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA");
     prompter.expect("Deseja Salvar as alterações?", "Não");
     EXPECT_TRUE(fecha(f));
     EXPECT_EQ(count("TBL_DUPLICATAS", "1 = 1"), 0);
@@ -223,7 +223,7 @@ TEST_F(TituloListaTest, SelectionsKeepTheKindAndASimpleFilterNarrowsThem) {
     ASSERT_GE(sacado, 0);
     f->cbCampo->setCurrentIndex(sacado);
     emit f->cbCampo->activated(sacado);
-    input::retype(f->edValorString, "SILVA");
+    input::retype(f->edValorString, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA");
     click(f->sbExecutar);
     EXPECT_EQ(codigos(f), QList<int>{3});
     // colours by settlement

@@ -171,7 +171,17 @@ TEST(ImpTitTextos, DueDatesAndPromisesInWords) {
     t.valor = *db::Money::fromStoredText("1234567,8");
     t.vencimento = QDate(2025, 3, 1);
     t.numOrdem = "7 - 1/1";
-    t.sacado = {"SILVA", "RUA A", "BATEL", "CURITIBA", "PR", "80000-000", "", "123", "", "", "F"};
+    t.sacado = {"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA",
+                "RUA A",
+                "BATEL",
+                "CURITIBA",
+                "PR",
+                "80000-000",
+                "",
+                "123",
+                "",
+                "",
+                "F"};
     ScriptedPrompter prompter;
     prompter.expect("O valor está fora do intervalo permitido.");
     const TextosNota n =
@@ -221,7 +231,7 @@ TEST_F(ImpTitTest, ATradeBillPrintsTheCompanyAndAPersonDraweeInOneOrTwoCopies) {
     EXPECT_EQ(apos(p, "Desconto de:", 2),
               (QStringList{"2,5%", QString::fromUtf8("p/ pagamento até: 05/01/2025")}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Condições Especiais")), QStringList{"PAGAR NO BANCO"});
-    EXPECT_EQ(apos(p, "Nome do Sacado:"), QStringList{"SILVA"});
+    EXPECT_EQ(apos(p, "Nome do Sacado:"), QStringList{"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA"});
     EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:"), 3), (QStringList{"RUA A 10", "Bairro:", "BATEL"}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Município:"), 5),
               (QStringList{"CURITIBA", "Estado:", "PR", "CEP:", "80000-000"}));
@@ -279,7 +289,7 @@ TEST_F(ImpTitTest, CompanyDraweeContactIssuerAndServicesBill) {
     EXPECT_LT(maisADireita(s, "MECANICA SUL LTDA"), 25) << "the issuer moves to the left edge";
     EXPECT_GT(maisADireita(s, "MECANICA SUL LTDA"), 15);
     EXPECT_TRUE(p.contains("CNPJ: 33.444.555/0001-66")) << "the turned strip";
-    EXPECT_EQ(apos(p, "Nome do Sacado:"), QStringList{"OFICINA LTDA"});
+    EXPECT_EQ(apos(p, "Nome do Sacado:"), QStringList{"OFICINA MECANICA SAO CRISTOVAO LTDA ME"});
     EXPECT_TRUE(p.contains("22.333.444/0001-55"));
     EXPECT_EQ(apos(p, "Insc. Estadual:"), QStringList{"987.654"});
     EXPECT_FALSE(p.contains("CPF:"));
@@ -393,18 +403,20 @@ TEST_F(ImpTitTest, ANoteDueOnTheFirstOfMarchInOneTwoOrThreeCopies) {
     EXPECT_EQ(apos(p, QString::fromUtf8("ou à sua ordem, a quantia de ")),
               QStringList{QString::fromUtf8("(Dois Mil Reais.)  EM MOEDA CORRENTE DESTE PAÍS")});
     EXPECT_EQ(apos(p, QString::fromUtf8("Pagável em: ")), QStringList{"CURITIBA"});
-    EXPECT_EQ(apos(p, "Emitente: ", 3), (QStringList{"SILVA", "CPF:", "123.456.789-09"}));
+    EXPECT_EQ(apos(p, "Emitente: ", 3),
+              (QStringList{"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", "CPF:", "123.456.789-09"}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:")),
               QStringList{"RUA A 10, BATEL  CURITIBA-PR CEP:80000-000"});
     EXPECT_TRUE(p.contains("13 de Dezembro de 2026"));
-    EXPECT_EQ(vezes(p, "SILVA"), 2) << "the maker, and again under the signature";
+    EXPECT_EQ(vezes(p, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA"), 2)
+        << "the maker, and again under the signature";
     // the strip: guarantor 1 a person, guarantor 2 a company; no names
     EXPECT_TRUE(p.contains(QString::fromUtf8("REPÚBLICA FEDERATIVA DO BRASIL")));
     EXPECT_TRUE(p.contains("AVALISTA(S)"));
     EXPECT_TRUE(p.contains("CPF/CNPJ: 987.654.321-00"));
     EXPECT_TRUE(p.contains("CPF/CNPJ: 22.333.444/0001-55"));
     EXPECT_FALSE(p.contains("COSTA"));
-    EXPECT_FALSE(p.contains("OFICINA LTDA"));
+    EXPECT_FALSE(p.contains("OFICINA MECANICA SAO CRISTOVAO LTDA ME"));
     guarda(s, "finance_nota_promissoria.png");
 
     const Impresso duas = imprime(f, QString::fromUtf8("Nota Promissória (2 vias)"));
@@ -479,7 +491,8 @@ TEST_F(ImpTitTest, NoteBeneficiaryContactsAndMissingGuarantors) {
         ASSERT_EQ(s.paginas.size(), 1u);
         const QStringList& p = s.paginas[0];
         EXPECT_EQ(apos(p, "a", 2), (QStringList{c.nome, c.documento}));
-        EXPECT_EQ(apos(p, "Emitente: ", 3), (QStringList{"OFICINA LTDA", "CNPJ:", "22.333.444/0001-55"}));
+        EXPECT_EQ(apos(p, "Emitente: ", 3),
+                  (QStringList{"OFICINA MECANICA SAO CRISTOVAO LTDA ME", "CNPJ:", "22.333.444/0001-55"}));
         EXPECT_TRUE(p.contains(QString::fromUtf8("Vencimento 15 de Março de 2025")));
         EXPECT_TRUE(p.contains(
             QString::fromUtf8("( Quinze  dias do mês de Março do ano de Dois Mil e Vinte e Cinco  )")));
