@@ -26,18 +26,22 @@ namespace {
 //    with a commission of 4,00, the sellers' commission 2,50.
 //  2 MARIA SOUZA, XYZ-0001, marked paid without a payment date, still open: service 30.
 //  3 D'ARC, QTE-0005, not paid, courtesy: part 1 x 10.
-//  4 and 5 two contacts named JOSE, one order each (service 20 and 22), not paid.
+//  4 and 5 two contacts named JOSE ROBERTO DE ALMEIDA NASCIMENTO, one order each (service 20 and 22), not
+//  paid.
 class OrderReportsTest : public OSTest {
 protected:
     void SetUp() override {
         OSTest::SetUp();
+        // a real-length service name
+        exec(
+            "UPDATE TBL_SERVICOP SET NOME = 'TROCA DE OLEO E FILTROS DO MOTOR COM REVISAO' WHERE CODIGO = 1");
         for (int screen : {TFRelListagemOS::kScreen, TFRelLucroOS::kScreen, TFRelServicoCli::kScreen})
             setRights(screen, "X", "X", "X", "X");
         exec("UPDATE TBL_CLIENTE SET CH_COD_CATEG = 3 WHERE CODIGO = 4");
         contact(5, "DARC", "", "", "'V', 0, 0", "N");
         exec("UPDATE TBL_CLIENTE SET NOME = 'D''ARC', NOME_FANTASIA = 'D''ARC' WHERE CODIGO = 5");
-        contact(6, "JOSE", "", "", "'V', 0, 0", "N");
-        contact(7, "JOSE", "", "", "'V', 0, 0", "N");
+        contact(6, "JOSE ROBERTO DE ALMEIDA NASCIMENTO", "", "", "'V', 0, 0", "N");
+        contact(7, "JOSE ROBERTO DE ALMEIDA NASCIMENTO", "", "", "'V', 0, 0", "N");
         vehicle(5, "QTE-0005", 5, "FIAT", "PALIO");
         vehicle(6, "JOS-0006", 6, "FIAT", "UNO");
         vehicle(7, "JOS-0007", 7, "FIAT", "UNO");
@@ -255,7 +259,7 @@ TEST_F(OrderReportsTest, QuotedAndSharedNamesAreFilteredAsValues) {
     pick(f->cbCliente, "D'ARC");
     EXPECT_EQ(ok(f, "CODIGO").rows, QStringList{"3"});
     // Two contacts of one name: the name matches both.
-    pick(f->cbCliente, "JOSE");
+    pick(f->cbCliente, "JOSE ROBERTO DE ALMEIDA NASCIMENTO");
     EXPECT_EQ(ok(f, "CODIGO").rows, (QStringList{"4", "5"}));
     delete f;
 
@@ -337,7 +341,8 @@ TEST_F(OrderReportsTest, ServicesOfTheFirstContactAndThePeriodLine) {
     EXPECT_EQ(ok(f, "NUM_OS").rows, (QStringList{"4", "5"}));
     const QString text = runProgram("pdftotext", {"-layout", dir.file("servicos.pdf"), "-"});
     for (const char* t : {"Listagem de Serviços Realizados (O.S.)", "Num O.S", "Vl. S/Desc.", "Vl. C/Desc.",
-                          "JOSE", "TROCA", "Soma dos Serviços:"})
+                          "JOSE ROBERTO DE ALMEIDA NASCIMENTO",
+                          "TROCA DE OLEO E FILTROS DO MOTOR COM REVISAO", "Soma dos Serviços:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
     delete f;
 }
