@@ -9,11 +9,11 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (9101, "
-             "'OFICINA DO ZE', 'ZE', 1)");
+             "'OFICINA DO ZE MECANICA E AUTO PECAS LTDA ME', 'ZE', 1)");
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG) VALUES (9102, "
              "'TRANSPORTES RAPIDO', 'RAPIDO', 2)");
         exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, CHUNIDADE, PRECOCOMPRA, SITUACAO) VALUES (9101, "
-             "'PASTILHA', 1, 10, 'A')");
+             "'PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR', 1, 10, 'A')");
         exec("INSERT INTO TBL_SERVICOP (CODIGO, NOME, SITUACAO) VALUES (9101, 'ALINHAMENTO', 'A')");
     }
     int natureza() { return scalar("SELECT MIN(CODIGO) FROM TBL_NATUREZA_OP").toInt(); }
