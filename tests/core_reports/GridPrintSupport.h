@@ -51,17 +51,19 @@ protected:
         exec("create table TBL_GRID_TESTE (CODIGO integer not null primary key, NOME varchar(60), "
              "CRIADO timestamp, DATA date, QTD integer, VALOR numeric(15,2), DESCONTO numeric(15,2), "
              "PESO double precision)");
-        // Row i: made on 10/03/2026 from 08:00, every 15 minutes; amounts that a double cannot hold exactly.
-        exec(
-            QStringLiteral(
-                "insert into TBL_GRID_TESTE "
-                "with recursive N as (select 1 as I from RDB$DATABASE union all select I + 1 from N where I "
-                "< %1) "
-                "select I, case when I = 7 then 'D''Ávila \"Peças\"' else 'Cliente ' || lpad(I, 3, '0') end, "
-                "dateadd(15 * (I - 1) minute to timestamp '2026-03-10 08:00:00'), date '2026-03-10', mod(I, "
-                "5), "
-                "I * 1234.57 + 0.01, mod(I, 7) * 0.15, I * 0.333 from N")
-                .arg(kRows));
+        // Row i: made on 10/03/2026 from 08:00, row 12 with a real-length name, every 15 minutes; amounts
+        // that a double cannot hold exactly.
+        exec(QStringLiteral(
+                 "insert into TBL_GRID_TESTE "
+                 "with recursive N as (select 1 as I from RDB$DATABASE union all select I + 1 from N where I "
+                 "< %1) "
+                 "select I, case when I = 7 then 'D''Ávila \"Peças\"' "
+                 "when I = 12 then 'Cliente 012 Auto Peças e Serviços São Judas Tadeu Ltda' "
+                 "else 'Cliente ' || lpad(I, 3, '0') end, "
+                 "dateadd(15 * (I - 1) minute to timestamp '2026-03-10 08:00:00'), date '2026-03-10', mod(I, "
+                 "5), "
+                 "I * 1234.57 + 0.01, mod(I, 7) * 0.15, I * 0.333 from N")
+                 .arg(kRows));
     }
     void TearDown() override {
         ReportTest::TearDown();

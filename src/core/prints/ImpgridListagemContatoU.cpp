@@ -148,8 +148,13 @@ void TFImpgridListagemContato::placeColumns() {
             s.lb_ti_sum->setCaption("S(" + c.titulo + ")");
             s.soma = true;
             s.campo = c.campo;
+            s.db->setFitToWidth(0);
+            s.db->setWordWrap(false);
+            s.db->setAutoStretch(false);
         } else {
             s.db->setDisplayFormat(QString());
+            // a real-length name prints smaller, or over two lines, rather than past its column
+            s.db->setFitToWidth(5);
         }
     }
 
