@@ -214,7 +214,8 @@ TEST_F(CompNFTest, LinesOfPrintedSheetsStayAndCannotChange) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(pecas().value(3), "600|9101|4,5|122");
     EXPECT_EQ(f->keyField().AsInteger(), chave);
-    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1), "Venda 600|PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR|4,500|UN|31,00|139,50|0,21|0,00");
+    EXPECT_EQ(compNFGrade(f->grdLinhas).value(1),
+              "Venda 600|PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR|4,500|UN|31,00|139,50|0,21|0,00");
     // Insert from the grid starts nothing.
     QTest::keyClick(f->grdLinhas, Qt::Key_Insert);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
