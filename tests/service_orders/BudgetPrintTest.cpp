@@ -204,15 +204,6 @@ TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
         exec(QString("UPDATE TBL_CLIENTE SET NOME_FANTASIA = '%1' WHERE CODIGO = 6").arg(c.vendedor));
         const auto pages = preview(form(1));
         ASSERT_TRUE(pages);
-        const auto one = [&](const QString& text) -> const report::DisplayItem* {
-            const report::DisplayItem* found = nullptr;
-            for (int p = 0; p < pages->pageCount(); ++p)
-                for (const auto& item : pages->page(p).items)
-                    if (item.kind == report::DisplayItem::Kind::Text && item.text == text &&
-                        item.rect.top() > 0 && (!found || item.rect.top() > found->rect.top()))
-                        found = &item;
-            return found;
-        };
         const struct {
             const char* qual;
             QString linha;
@@ -221,8 +212,8 @@ TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
                       {"seller", "Vendedor: _______________________________________", c.vendedor}};
         for (const auto& l : linhas) {
             SCOPED_TRACE(l.qual);
-            const report::DisplayItem* linha = one(l.linha);
-            const report::DisplayItem* nome = one(l.nome);
+            const report::DisplayItem* linha = lowestText(*pages, l.linha);
+            const report::DisplayItem* nome = lowestText(*pages, l.nome);
             ASSERT_NE(linha, nullptr);
             ASSERT_NE(nome, nullptr) << "the whole name";
             const QRectF tintaLinha = inkOf(*linha);

@@ -81,15 +81,6 @@ TEST_F(OrderPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
     exec("UPDATE TBL_CLIENTE SET NOME = 'COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME' WHERE CODIGO = 1");
     const auto pages = preview(form<TFImpOSCPS>(1, "O.S com Produtos e Serviços Realizados"));
     ASSERT_TRUE(pages);
-    // the lowest on the page: the customer's name is in the block above too
-    const auto one = [&](const QString& text) -> const report::DisplayItem* {
-        const report::DisplayItem* found = nullptr;
-        for (const auto& item : pages->page(0).items)
-            if (item.kind == report::DisplayItem::Kind::Text && item.text == text &&
-                (!found || item.rect.top() > found->rect.top()))
-                found = &item;
-        return found;
-    };
     const struct {
         const char* qual;
         QString linha;
@@ -101,8 +92,9 @@ TEST_F(OrderPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
                   {"seller", "Vendedor: _______________________________________", "BETO"}};
     for (const auto& l : linhas) {
         SCOPED_TRACE(l.qual);
-        const report::DisplayItem* linha = one(l.linha);
-        const report::DisplayItem* nome = one(l.nome);
+        // the lowest: the customer's name is in the block above too
+        const report::DisplayItem* linha = lowestText(*pages, l.linha);
+        const report::DisplayItem* nome = lowestText(*pages, l.nome);
         ASSERT_NE(linha, nullptr);
         ASSERT_NE(nome, nullptr);
         const QRectF tintaLinha = inkOf(*linha);

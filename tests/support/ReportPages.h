@@ -42,6 +42,17 @@ inline std::vector<TextAt> textsOnPage(const report::PageList& pages, int page) 
     return result;
 }
 
+// The item drawing exactly `text` lowest down its page, on whichever page; none when nothing draws it.
+inline const report::DisplayItem* lowestText(const report::PageList& pages, const QString& text) {
+    const report::DisplayItem* found = nullptr;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const auto& item : pages.page(p).items)
+            if (item.kind == report::DisplayItem::Kind::Text && item.text == text &&
+                (!found || item.rect.top() > found->rect.top()))
+                found = &item;
+    return found;
+}
+
 // Standard output of a program (pdfinfo, pdftotext, unzip), or a marked failure text.
 inline QString runProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
