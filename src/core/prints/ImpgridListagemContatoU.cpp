@@ -5,8 +5,6 @@
 #include "ModuloU.h"
 #include "PreviewU.h"
 
-#include <QFontMetricsF>
-
 using namespace report;
 
 namespace {
@@ -148,7 +146,8 @@ void TFImpgridListagemContato::placeColumns() {
             s.lb_ti_sum->setCaption("S(" + c.titulo + ")");
             s.soma = true;
             s.campo = c.campo;
-            s.db->setFitToWidth(0);
+            // a slot kept from an earlier text column: an amount never shrinks nor wraps
+            s.db->setShrinkToFit(0);
             s.db->setWordWrap(false);
             s.db->setAutoStretch(false);
         } else {
@@ -164,8 +163,7 @@ void TFImpgridListagemContato::placeColumns() {
     // From the label's left to the page's edge, the value following the label; further left when the
     // date would not fit before the edge.
     const QString widest = QStringLiteral("Data: ") + Qr.locale().toString(Qr.now().date(), "dd/MM/yyyy");
-    const QFontMetricsF metrics(units::drawingFont(QRSysData1->font()), units::drawingDevice());
-    const qreal needed = metrics.horizontalAdvance(widest) / units::kPerMm + 1;
+    const qreal needed = units::widthOf(widest, QRSysData1->font()) + 1;
     const qreal labelLeft = qMin(px(landscape ? 890 : 616), page.contentRect().width() - needed);
     for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3}) {
         item->setLeft(labelLeft);

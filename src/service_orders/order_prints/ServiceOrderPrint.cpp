@@ -8,8 +8,6 @@
 #include "ShapeItem.h"
 #include "SubDetail.h"
 
-#include <QFontMetricsF>
-
 using namespace report;
 
 namespace {
@@ -100,11 +98,6 @@ const BlockValue kVehicle[] = {
 // Smallest size a name takes to stay on its signature line; a longer one goes over two lines above it.
 constexpr qreal kMenorPontoAssinatura = 6;
 
-qreal larguraMm(const QString& texto, const QFont& fonte) {
-    const QFontMetricsF metrics(units::drawingFont(fonte), units::drawingDevice());
-    return metrics.horizontalAdvance(texto) / units::kPerMm;
-}
-
 } // namespace
 
 const QString ServiceOrderPrint::kLinhaVendedor =
@@ -115,16 +108,15 @@ const QString ServiceOrderPrint::kLinhaNome = QStringLiteral(
 void ServiceOrderPrint::naLinha(QueryDataField& nome, const Label& linha, const QString& antes,
                                 const QString& texto) {
     const QRectF base = linha.geometry();
-    const qreal inicio = base.left() + larguraMm(antes, linha.font());
-    const qreal largura = larguraMm(linha.caption(), linha.font()) - larguraMm(antes, linha.font());
-    QFont fonte = linha.font();
-    while (fonte.pointSizeF() > kMenorPontoAssinatura && larguraMm(texto, fonte) > largura)
-        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
-    const bool quebra = larguraMm(texto, fonte) > largura;
+    const qreal inicio = base.left() + units::widthOf(antes, linha.font());
+    const qreal largura = units::widthOf(linha.caption(), linha.font()) - units::widthOf(antes, linha.font());
+    nome.setFont(linha.font());
+    nome.setShrinkToFit(kMenorPontoAssinatura);
+    const QFont fonte = nome.fittedFont(texto, largura);
+    const bool quebra = units::widthOf(texto, fonte) > largura;
     const int flags = Qt::AlignHCenter | Qt::AlignTop | (quebra ? Qt::TextWordWrap : 0);
     const qreal umaLinha = units::heightOf(units::layOutLines(QStringLiteral("X"), fonte, largura, flags));
     const qreal altura = units::heightOf(units::layOutLines(texto, fonte, largura, flags));
-    nome.setFont(fonte);
     nome.setWordWrap(quebra);
     nome.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nome.setGeometry(QRectF(inicio, base.top() - 1 - (altura - umaLinha), largura, altura));

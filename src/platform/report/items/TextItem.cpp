@@ -4,8 +4,6 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
-#include <QFontMetricsF>
-
 namespace report {
 
 TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
@@ -43,11 +41,7 @@ qreal TextItem::preparedHeight() const {
 QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
     QFont font = font_;
     if (shrinkToFit_ <= 0 || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text)) return font;
-    const auto largura = [&text](const QFont& f) {
-        const QFontMetricsF metrics(units::drawingFont(f), units::drawingDevice());
-        return metrics.horizontalAdvance(text) / units::kPerMm;
-    };
-    while (units::pointSizeOf(font) - 0.5 >= shrinkToFit_ && largura(font) > widthMm)
+    while (units::pointSizeOf(font) - 0.5 >= shrinkToFit_ && units::widthOf(text, font) > widthMm)
         font.setPointSizeF(units::pointSizeOf(font) - 0.5);
     return font;
 }

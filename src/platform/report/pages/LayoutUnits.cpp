@@ -134,6 +134,11 @@ LinePlace placeLine(const QRectF& box, int flags, qreal width, qreal advance, qr
     return place;
 }
 
+qreal widthOf(const QString& text, const QFont& design) {
+    const QFontMetricsF metrics(drawingFont(design), drawingDevice());
+    return metrics.horizontalAdvance(text) / kPerMm;
+}
+
 qreal heightOf(const std::vector<LaidLine>& lines) {
     return lines.empty() ? 0 : lines.back().top + lines.back().height;
 }

@@ -59,6 +59,8 @@ struct LinePlace {
     bool clip = false;
 };
 LinePlace placeLine(const QRectF& box, int flags, qreal width, qreal advance, qreal height);
+// The width of a text on one line in the design font, in millimetres, as the engine draws it.
+qreal widthOf(const QString& text, const QFont& design);
 // The height of laid lines in millimetres.
 qreal heightOf(const std::vector<LaidLine>& lines);
 // Where several laid lines of a text in `box` (drawing units) are drawn: each line's box, as wide as the
