@@ -111,7 +111,7 @@ TEST_F(StartupTest, MissingConfigIsCreatedWithItsKeysInOrderAndDefaults) {
     EXPECT_EQ(Conexao_Banco, pasta + "DataBase/VELKORA.gdb");
     EXPECT_EQ(Caminho_CEP, pasta + "DataBase/CEPS.GDB");
     EXPECT_EQ(Caminho_Scripts, pasta + "Scripts/");
-    EXPECT_EQ(Arquivo_Nivel_Script, "VELK-128.SQL");
+    EXPECT_EQ(Arquivo_Nivel_Script, Nivel_Script + ".SQL");
     EXPECT_EQ(Opcao_Login, "Sim");
     EXPECT_EQ(Papel_Padrao, "2");
     EXPECT_EQ(Lembrete_Aniversario, "N");

@@ -281,7 +281,7 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"),
-              (QStringList{"VELK-127.SQL", Nivel_Script + ".SQL"}));
+              (QStringList{"VELK-127.SQL", "VELK-128.SQL", Nivel_Script + ".SQL"}));
 
     // The backup and the copy hold the database as it was before the scripts.
     const QStringList backups = QDir(dir.file("backup")).entryList({"*.gbk"}, QDir::Files);
