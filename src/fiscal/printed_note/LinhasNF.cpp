@@ -93,32 +93,6 @@ QSet<int> itensNaNota(db::Database& database, db::Transaction& t, const QString&
     return itens;
 }
 
-// The share of the sale's final discount each of its lines carries, by line key.
-QHash<int, db::Money> descontoFinalPorLinha(db::Database& database, db::Transaction& t, int venda) {
-    db::Query q(&database, &t);
-    q.setSQL(kDescontoFinalVenda);
-    q.ParamByName("DOC").setAsInteger(venda);
-    q.Open();
-    const db::Money desconto = q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
-    q.Close();
-    QHash<int, db::Money> partes;
-    if (desconto == db::Money()) return partes;
-    q.setSQL(kValoresVenda);
-    q.ParamByName("DOC").setAsInteger(venda);
-    q.Open();
-    QList<int> linhas;
-    QList<db::Money> valores;
-    for (; !q.Eof(); q.Next()) {
-        linhas << q.Fields(0).AsInteger();
-        valores << q.Fields(1).AsMoney();
-    }
-    q.Close();
-    const QList<db::Money> rateio = linhas_nf::rateiaDesconto(desconto, valores);
-    for (qsizetype i = 0; i < linhas.size(); ++i)
-        partes.insert(linhas[i], rateio[i]);
-    return partes;
-}
-
 // Copies the source lines whose item the note does not hold yet, each on the sheet it is given, with
 // its discount and its share of the document's final discount (`descontoFinal`, by source line key).
 linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota, int chave,
@@ -177,6 +151,31 @@ int removeLinhas(db::Database& database, db::Transaction& t, const QString& tabe
 
 namespace linhas_nf {
 
+QHash<int, db::Money> descontoFinalVenda(db::Database& database, db::Transaction& t, int venda) {
+    db::Query q(&database, &t);
+    q.setSQL(kDescontoFinalVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    const db::Money desconto = q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
+    q.Close();
+    QHash<int, db::Money> partes;
+    if (desconto == db::Money()) return partes;
+    q.setSQL(kValoresVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    QList<int> linhas;
+    QList<db::Money> valores;
+    for (; !q.Eof(); q.Next()) {
+        linhas << q.Fields(0).AsInteger();
+        valores << q.Fields(1).AsMoney();
+    }
+    q.Close();
+    const QList<db::Money> rateio = rateiaDesconto(desconto, valores);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        partes.insert(linhas[i], rateio[i]);
+    return partes;
+}
+
 Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota, Documento documento,
                            int chave, const Folha& folha) {
     const QString coluna = colunaDocumento(documento);
@@ -185,7 +184,7 @@ Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota,
         return copia(database, t, nota, chave, kPecasOS, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
                      folha);
     return copia(database, t, nota, chave, kItensVenda, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
-                 folha, descontoFinalPorLinha(database, t, chave));
+                 folha, descontoFinalVenda(database, t, chave));
 }
 
 Resultado adicionaServicos(db::Database& database, db::Transaction& t, int nota, int os, const Folha& folha) {

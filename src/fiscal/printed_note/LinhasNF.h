@@ -2,6 +2,7 @@
 
 #include "Money.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -62,6 +63,10 @@ QString recusaAlteracaoFatura(db::Database& database, db::Transaction& transacti
 // that note and its live sheets' numbers; empty when it is not.
 QString faturadoEmOutraNota(db::Database& database, db::Transaction& transaction, int nota, int os,
                             int venda);
+
+// The share of sale `venda`'s final discount each of its lines carries (rateiaDesconto over what each line
+// is worth after its own discount), by line key; none when the sale has no final discount.
+QHash<int, db::Money> descontoFinalVenda(db::Database& database, db::Transaction& transaction, int venda);
 
 // A document's final discount spread over its lines in proportion to what each is worth after its own
 // discount, to the cent: the shares add up to the discount exactly, the cents rounding leaves going to
