@@ -16,13 +16,15 @@
 namespace {
 
 const QString kPecasOS = "select PO.CODIGO, PO.CHOS, PO.CHPRODUTO, PO.PRECO, PO.QTD, P.ICMS,\n"
-                         "coalesce(PO.VL_DESC, 0) as DESCONTO\n"
+                         "coalesce(PO.VL_DESC, 0) as DESCONTO, coalesce(PO.VL_FRETE, 0) as FRETE,\n"
+                         "coalesce(PO.VL_SEGURO, 0) as SEGURO, coalesce(PO.VL_OUTRASDESPESAS, 0) as OUTRA\n"
                          "from TBL_PECA PO\n"
                          "inner join TBL_PRODUTO P on (P.CODIGO = PO.CHPRODUTO)\n"
                          "Where PO.CHOS = :DOC\n"
                          "Order by P.Nome, PO.CODIGO";
 const QString kItensVenda = "select I.CODIGO, I.CHVENDA, I.CHPRODUTO, I.VL_UNIT as PRECO, I.QTD, P.ICMS,\n"
-                            "coalesce(I.VL_DESC, 0) as DESCONTO\n"
+                            "coalesce(I.VL_DESC, 0) as DESCONTO, coalesce(I.VL_FRETE, 0) as FRETE,\n"
+                            "coalesce(I.VL_SEGURO, 0) as SEGURO, coalesce(I.VL_OUTRASDESPESAS, 0) as OUTRA\n"
                             "from TBL_ITENS_VENDA I\n"
                             "inner join TBL_PRODUTO P on (P.CODIGO = I.CHPRODUTO)\n"
                             "Where I.CHVENDA = :DOC\n"
@@ -50,8 +52,9 @@ const QString kServicosNaNota =
     "select L.CHSERVICO from TBL_SERVICO_NF L where L.CHNF = :NF and L.CHOS = :DOC and " + kLinhaViva;
 const QString kNovaPeca =
     "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
-    "CHFORMULARIO, VL_DESC)\n"
-    "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA, :DESC)";
+    "CHFORMULARIO, VL_DESC, VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA)\n"
+    "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA, :DESC, :FRETE, :SEGURO, "
+    ":OUTRA)";
 const QString kNovoServico =
     "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
     "CHFORMULARIO, VL_DESC)\n"
@@ -118,6 +121,9 @@ linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota,
             if (comIcms) {
                 const db::Field& icms = fonte.FieldByName("ICMS");
                 nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
+                // a product line bears its document line's charges
+                for (const char* encargo : {"FRETE", "SEGURO", "OUTRA"})
+                    nova.ParamByName(encargo).setAsMoney(fonte.FieldByName(encargo).AsMoney());
             }
             nova.ParamByName("FOLHA").setAsInteger(f);
             nova.ParamByName("DESC").setAsMoney(fonte.FieldByName("DESCONTO").AsMoney() +

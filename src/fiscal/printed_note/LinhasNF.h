@@ -36,7 +36,8 @@ struct Resultado {
 // it, so adding a document twice adds nothing the second time and two lines of one product are billed.
 // A line on a cancelled sheet bills nothing: its document is copied again onto a sheet that is open.
 // Each line keeps its price and carries its discount (VL_DESC): the document line's own, and for a sale
-// its share of the sale's final discount, so the note bills what the document does.
+// its share of the sale's final discount; and the freight, insurance and other charges of its document line,
+// so the note bills what the document does.
 Resultado adicionaProdutos(db::Database& database, db::Transaction& transaction, int nota,
                            Documento documento, int chave, const Folha& folha);
 // The service lines of an order, on the same terms.
