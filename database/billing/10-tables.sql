@@ -4,6 +4,8 @@
 CREATE GENERATOR GEN_COD_CONFBOLETO;
 CREATE GENERATOR COD_BOLETO;
 CREATE GENERATOR GEN_COD_ITENS_BOLETO;
+-- One number per action that cancels slips; it survives a backup and restore, so it never repeats.
+CREATE GENERATOR GEN_LOTE_BOLETO;
 
 -- Slip banks: NUM_BANCO picks the bank rule. Delivered, never written by the program.
 CREATE TABLE TBL_BANCOBOLETO (
@@ -42,8 +44,8 @@ CREATE TABLE TBL_CONFBOLETO (
 
 -- Bank slips; CODIGO is also the slip's "nosso número". VALOR is kept from the slip's items
 -- while it has any. CHMOVIMENTO, CHOS, CHVENDA and CH_ORIGEM carry no foreign key. A slip that no
--- longer stands for what it collects is CANCELADO "S" with the reason; TX_CANCELAMENTO is the
--- transaction that cancelled it.
+-- longer stands for what it collects is CANCELADO "S" with the reason; LOTE_CANCELAMENTO is the
+-- number the cancelling action took from GEN_LOTE_BOLETO.
 CREATE TABLE TBL_BOLETO (
   CODIGO          INTEGER NOT NULL,
   DESCRICAO       VARCHAR(100),
@@ -68,9 +70,23 @@ CREATE TABLE TBL_BOLETO (
   VL_ACRESCIMO    NUMERIC(15,2),
   CANCELADO       CHAR(1),
   MOTIVO_CANCELAMENTO VARCHAR(300),
-  TX_CANCELAMENTO BIGINT,
+  LOTE_CANCELAMENTO BIGINT,
   CONSTRAINT PK_TBL_BOLETO PRIMARY KEY (CODIGO)
 );
+
+-- The slips this attachment's committed actions cancelled (TIPO "C") or left open although what they
+-- collect is now settled or repurchased ("A"), with the reason, kept until the program tells the user
+-- and deletes them. A rolled-back action takes its rows with it.
+CREATE GLOBAL TEMPORARY TABLE TBL_BOLETO_AVISO (
+  CHBOLETO  INTEGER NOT NULL,
+  TIPO      CHAR(1) NOT NULL,
+  MOTIVO    VARCHAR(300),
+  CONSTRAINT PK_TBL_BOLETO_AVISO PRIMARY KEY (CHBOLETO)
+) ON COMMIT PRESERVE ROWS;
+
+-- A cancelled slip is neither settled nor marked printed.
+CREATE EXCEPTION EX_BOLETO_CANCELADO
+  'Este boleto está cancelado e não pode ser baixado nem impresso.';
 
 -- Installments a slip collects (key assigned by the database; CHMOVIMENTO has no foreign key).
 CREATE TABLE TBL_ITENS_BOLETO (

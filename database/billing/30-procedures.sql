@@ -1,6 +1,6 @@
 -- billing: the borderô's kept sums moved by one title or one consumed contract item (each call marks
 -- its update so the borderô's own trigger takes the sums as given instead of summing its rows again),
--- and the cancellation of a slip.
+-- the cancellation of a slip and the notice of a slip left open.
 
 SET TERM ^ ;
 
@@ -60,7 +60,8 @@ END^
 -- slip (neither settled nor cancelled), or one this same transaction cancelled, whose reason the later
 -- one replaces (an installment's items are deleted before the installment). The reason is PASSUNTO,
 -- followed by "passou de ... para ..." with the dates, or else the values, when given.
--- TX_CANCELAMENTO names the transaction, so the program can tell the user what it cancelled.
+-- LOTE_CANCELAMENTO is the transaction's number from GEN_LOTE_BOLETO, taken at its first cancellation;
+-- the slip goes to TBL_BOLETO_AVISO, so the program can tell the user once the action is committed.
 CREATE PROCEDURE CANCELA_BOLETO (
   PBOLETO INTEGER, PASSUNTO VARCHAR(100),
   PDATA_ANTES DATE, PDATA_DEPOIS DATE, PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
@@ -68,6 +69,8 @@ AS
   DECLARE VARIABLE ANTES VARCHAR(20);
   DECLARE VARIABLE DEPOIS VARCHAR(20);
   DECLARE VARIABLE MOTIVO VARCHAR(300);
+  DECLARE VARIABLE MARCA VARCHAR(60);
+  DECLARE VARIABLE LOTE BIGINT;
 BEGIN
   MOTIVO = PASSUNTO;
   IF (PDATA_ANTES IS NOT NULL OR PDATA_DEPOIS IS NOT NULL) THEN
@@ -86,10 +89,37 @@ BEGIN
     DEPOIS = REPLACE(CAST(COALESCE(PVALOR_DEPOIS, 0) AS VARCHAR(20)), '.', ',');
   END
   IF (ANTES IS NOT NULL) THEN MOTIVO = MOTIVO || ' passou de ' || ANTES || ' para ' || DEPOIS;
-  UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = :MOTIVO,
-      TX_CANCELAMENTO = CURRENT_TRANSACTION
+  -- the transaction's number, kept beside the transaction's own (a retained commit starts another)
+  MARCA = RDB$GET_CONTEXT('USER_TRANSACTION', 'VELK_LOTE_BOLETO');
+  IF (MARCA STARTING WITH CURRENT_TRANSACTION || ':') THEN
+    LOTE = CAST(SUBSTRING(MARCA FROM POSITION(':' IN MARCA) + 1) AS BIGINT);
+  ELSE
+  BEGIN
+    LOTE = GEN_ID(GEN_LOTE_BOLETO, 1);
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_LOTE_BOLETO', CURRENT_TRANSACTION || ':' || LOTE);
+  END
+  UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = :MOTIVO, LOTE_CANCELAMENTO = :LOTE
     WHERE CODIGO = :PBOLETO AND COALESCE(BAIXADO, 'N') <> 'S'
-      AND (COALESCE(CANCELADO, 'N') <> 'S' OR TX_CANCELAMENTO = CURRENT_TRANSACTION);
+      AND (COALESCE(CANCELADO, 'N') <> 'S' OR LOTE_CANCELAMENTO = :LOTE);
+  IF (ROW_COUNT > 0) THEN
+    UPDATE OR INSERT INTO TBL_BOLETO_AVISO (CHBOLETO, TIPO, MOTIVO) VALUES (:PBOLETO, 'C', :MOTIVO)
+      MATCHING (CHBOLETO);
+END^
+
+-- A live slip (neither settled nor cancelled) whose installment or title is now settled or repurchased
+-- stays open at the bank: it goes to TBL_BOLETO_AVISO with PMOTIVO, beside the reasons it already has
+-- there, so the program can tell the user once the action is committed.
+CREATE PROCEDURE AVISA_BOLETO_ABERTO (PBOLETO INTEGER, PMOTIVO VARCHAR(100))
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TBL_BOLETO WHERE CODIGO = :PBOLETO
+                  AND COALESCE(BAIXADO, 'N') <> 'S' AND COALESCE(CANCELADO, 'N') <> 'S')) THEN
+    EXIT;
+  IF (NOT EXISTS (SELECT 1 FROM TBL_BOLETO_AVISO WHERE CHBOLETO = :PBOLETO)) THEN
+    INSERT INTO TBL_BOLETO_AVISO (CHBOLETO, TIPO, MOTIVO) VALUES (:PBOLETO, 'A', :PMOTIVO);
+  ELSE
+    UPDATE TBL_BOLETO_AVISO SET MOTIVO = LEFT(MOTIVO || '; ' || :PMOTIVO, 300)
+      WHERE CHBOLETO = :PBOLETO AND TIPO = 'A' AND POSITION(:PMOTIVO IN MOTIVO) = 0;
 END^
 
 SET TERM ; ^

@@ -556,7 +556,8 @@ CREATE EXCEPTION EX_FORMULARIO_DESCANCELA
 
 -- Lines of a printed note; quantities and prices are floating point, as the line windows keep them.
 -- CANCELADA is never written by the windows and reads "N" when inserted empty. VL_DESC is the line's
--- discount: its document line's own and its share of the document's final discount.
+-- discount: its document line's own and its share of the document's final discount. VL_FRETE, VL_SEGURO
+-- and VL_OUTRA_DESPESA are the charges its document line bears, which its sheet carries.
 CREATE TABLE TBL_PECA_NF (
   CODIGO        INTEGER NOT NULL,
   CHNF          INTEGER NOT NULL,
@@ -569,6 +570,9 @@ CREATE TABLE TBL_PECA_NF (
   CHFORMULARIO  INTEGER,
   CANCELADA     CHAR(1) DEFAULT 'N',
   VL_DESC       NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  VL_FRETE          NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  VL_SEGURO         NUMERIC(15,2) DEFAULT 0 NOT NULL,
+  VL_OUTRA_DESPESA  NUMERIC(15,2) DEFAULT 0 NOT NULL,
   CONSTRAINT PK_TBL_PECA_NF PRIMARY KEY (CODIGO)
 );
 

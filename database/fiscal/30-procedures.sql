@@ -2,13 +2,62 @@
 
 SET TERM ^ ;
 
+-- The ICMS of the live product lines of sheet PFOLHA, or with PFOLHA NULL of every open sheet of note PNF
+-- (neither cancelled nor printed), each line's on its value less its own discount and its share of
+-- PDESCONTO, the note's own discount these sheets carry. The shares go in proportion to the lines' values,
+-- to the cent, the last line taking what rounding leaves, as the sheets share the note's discount.
+CREATE PROCEDURE ICMS_LINHAS_NF (PNF INTEGER, PFOLHA INTEGER, PDESCONTO NUMERIC(15,2))
+RETURNS (ICMS NUMERIC(18,2))
+AS
+  DECLARE VARIABLE VALOR NUMERIC(18,2);
+  DECLARE VARIABLE BASE NUMERIC(18,4);
+  DECLARE VARIABLE DESC_LINHA NUMERIC(15,2);
+  DECLARE VARIABLE PORC NUMERIC(18,4);
+  DECLARE VARIABLE TOTAL NUMERIC(18,2);
+  DECLARE VARIABLE LINHAS INTEGER;
+  DECLARE VARIABLE N INTEGER = 0;
+  DECLARE VARIABLE PARTE NUMERIC(18,2);
+  DECLARE VARIABLE DADO NUMERIC(18,2) = 0;
+BEGIN
+  ICMS = 0;
+  SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0), COUNT(*)
+    FROM TBL_PECA_NF P
+    JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
+    WHERE P.CANCELADA = 'N'
+      AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
+                                  AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
+    INTO TOTAL, LINHAS;
+  FOR SELECT ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2),
+        CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)) AS NUMERIC(18,4)), P.VL_DESC,
+        CAST(P.PORC_ICMS AS NUMERIC(18,4))
+      FROM TBL_PECA_NF P
+      JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
+      WHERE P.CANCELADA = 'N'
+        AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
+                                    AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
+      ORDER BY F.NUM_NF, F.CODIGO, P.CODIGO
+      INTO VALOR, BASE, DESC_LINHA, PORC
+  DO
+  BEGIN
+    N = N + 1;
+    PARTE = 0;
+    IF (TOTAL <> 0) THEN
+      PARTE = IIF(N = LINHAS, COALESCE(PDESCONTO, 0) - DADO, ROUND(COALESCE(PDESCONTO, 0) * VALOR / TOTAL, 2));
+    DADO = DADO + PARTE;
+    ICMS = ICMS + ROUND((BASE - DESC_LINHA - PARTE) * PORC / 100, 2);
+  END
+  SUSPEND;
+END^
+
 -- The totals printed on one sheet of a printed note. A printed sheet gives the figures it was printed
 -- with (kept by its trigger), whatever happened to the note's other sheets since. The note's other live
 -- sheets, in NUM_NF order, share what the printed ones did not carry: with TOTALIZADO_NF "TODAS" (or
 -- none) each sheet carries its own lines, their discounts and its charges, and the rest of the note's
 -- own discounts and typed ICMS is spread in proportion to the open sheets' values, the last open sheet
 -- taking what rounding leaves; otherwise the last open sheet carries the rest of the whole note and the
--- others zeros. A line's ICMS is on its value less its discount. A cancelled sheet carries nothing.
+-- others zeros. A line's ICMS is on its value less its discount and its share of the note's own discount
+-- (ICMS_LINHAS_NF), unless the note's ICMS is typed. A sheet's charges are its own and those of its lines.
+-- A cancelled sheet carries nothing.
 CREATE PROCEDURE CALCULA_NF (CODIGO INTEGER)
 RETURNS (
   VALOR_PROD        NUMERIC(15,2),
@@ -62,7 +111,6 @@ AS
   DECLARE VARIABLE P_OUTRA NUMERIC(18,2) = 0;
   DECLARE VARIABLE F_PROD NUMERIC(18,2);
   DECLARE VARIABLE F_SERV NUMERIC(18,2);
-  DECLARE VARIABLE F_ICMS NUMERIC(18,2);
   DECLARE VARIABLE F_FRETE NUMERIC(18,2);
   DECLARE VARIABLE F_SEGURO NUMERIC(18,2);
   DECLARE VARIABLE F_OUTRA NUMERIC(18,2);
@@ -76,7 +124,6 @@ AS
   DECLARE VARIABLE O_DESC_S NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_SERV NUMERIC(18,2) = 0;
-  DECLARE VARIABLE T_ICMS NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_FRETE NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_SEGURO NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_OUTRA NUMERIC(18,2) = 0;
@@ -84,7 +131,6 @@ AS
   DECLARE VARIABLE A_SERV NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_SERV NUMERIC(18,2) = 0;
-  DECLARE VARIABLE O_ICMS NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_FRETE NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_SEGURO NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_OUTRA NUMERIC(18,2) = 0;
@@ -155,14 +201,17 @@ BEGIN
     BEGIN
       -- Each live sheet's own values; the sums over all of them and over the open ones.
       FOR SELECT F.CODIGO, IIF(F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL, 0, 1),
-          COALESCE(F.VL_FRETE, 0), COALESCE(F.VL_SEGURO, 0), COALESCE(F.VL_OUTRA_DESPESA, 0),
+          -- the sheet's own charges and those its lines bring from their documents
+          COALESCE(F.VL_FRETE, 0) + (SELECT COALESCE(SUM(P.VL_FRETE), 0) FROM TBL_PECA_NF P
+                                      WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
+          COALESCE(F.VL_SEGURO, 0) + (SELECT COALESCE(SUM(P.VL_SEGURO), 0) FROM TBL_PECA_NF P
+                                       WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
+          COALESCE(F.VL_OUTRA_DESPESA, 0) + (SELECT COALESCE(SUM(P.VL_OUTRA_DESPESA), 0) FROM TBL_PECA_NF P
+                                              WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
           (SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
              FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
           (SELECT COALESCE(SUM(ROUND(CAST(S.QTD AS NUMERIC(18,4)) * CAST(S.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
              FROM TBL_SERVICO_NF S WHERE S.CHFORMULARIO = F.CODIGO AND S.CANCELADA = 'N'),
-          (SELECT COALESCE(SUM(ROUND((CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4))
-                   AS NUMERIC(18,4)) - P.VL_DESC) * CAST(P.PORC_ICMS AS NUMERIC(18,4)) / 100, 2)), 0)
-             FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
           (SELECT COALESCE(SUM(P.VL_DESC), 0)
              FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
           (SELECT COALESCE(SUM(S.VL_DESC), 0)
@@ -170,12 +219,11 @@ BEGIN
         FROM TBL_FORMULARIO F
         WHERE F.CHNF = :NF AND F.CANCELADA = 'N'
         ORDER BY F.NUM_NF, F.CODIGO
-        INTO FOLHA, ABERTA, F_FRETE, F_SEGURO, F_OUTRA, F_PROD, F_SERV, F_ICMS, F_DESC_P, F_DESC_S
+        INTO FOLHA, ABERTA, F_FRETE, F_SEGURO, F_OUTRA, F_PROD, F_SERV, F_DESC_P, F_DESC_S
       DO
       BEGIN
         T_PROD = T_PROD + F_PROD;
         T_SERV = T_SERV + F_SERV;
-        T_ICMS = T_ICMS + F_ICMS;
         T_FRETE = T_FRETE + F_FRETE;
         T_SEGURO = T_SEGURO + F_SEGURO;
         T_OUTRA = T_OUTRA + F_OUTRA;
@@ -195,7 +243,6 @@ BEGIN
         BEGIN
           O_PROD = F_PROD;
           O_SERV = F_SERV;
-          O_ICMS = F_ICMS;
           O_FRETE = F_FRETE;
           O_SEGURO = F_SEGURO;
           O_OUTRA = F_OUTRA;
@@ -252,9 +299,11 @@ BEGIN
           VALOR_ICMS = NOTA_ICMS - R_ICMS;
           DESC_SERV = NOTA_DESC_SERV - R_DESC_SERV;
         END
+        -- the lines' ICMS less this sheet's share of the note's own discount
+        IF (ICMS_DIGITADO = 0) THEN
+          SELECT ICMS FROM ICMS_LINHAS_NF(:NF, :CODIGO, :DESC_PROD) INTO VALOR_ICMS;
         DESC_PROD = DESC_PROD + O_DESC_P;
         DESC_SERV = DESC_SERV + O_DESC_S;
-        IF (ICMS_DIGITADO = 0) THEN VALOR_ICMS = O_ICMS;
       END
       ELSE
       BEGIN
@@ -265,7 +314,11 @@ BEGIN
         VL_OUTRA_DESPESA = T_OUTRA - P_OUTRA;
         DESC_PROD = NOTA_DESC_PROD + T_DESC_P - PI_DESC_P;
         DESC_SERV = NOTA_DESC_SERV + T_DESC_S - PI_DESC_S;
-        VALOR_ICMS = IIF(ICMS_DIGITADO = 0, T_ICMS - P_ICMS, NOTA_ICMS);
+        -- the open sheets' lines' ICMS less what is left of the note's own discount
+        IF (ICMS_DIGITADO = 0) THEN
+          SELECT ICMS FROM ICMS_LINHAS_NF(:NF, NULL, :NOTA_DESC_PROD) INTO VALOR_ICMS;
+        ELSE
+          VALOR_ICMS = NOTA_ICMS;
       END
       PORC_ISS = NOTA_PORC_ISS;
     END

@@ -34,7 +34,8 @@ BEGIN
 END^
 
 -- One row per document line of the product dated in the period, oldest first:
--- "Compra", "Entrada" or "Devol." (goods entries), "O.S." (order parts), "Venda" (sales).
+-- "Compra", "Entrada" or "Devol." (goods entries), "O.S." (order parts), "Venda" (sales; a return to the
+-- supplier made as a sale is not one).
 CREATE PROCEDURE HIST_PRODUTO (COD_PROD INTEGER, DT_INICIAL DATE, DT_FINAL DATE)
 RETURNS (
   ORIGEM              VARCHAR(7),
@@ -87,7 +88,7 @@ BEGIN
             JOIN TBL_VENDA V ON V.CODIGO = I.CHVENDA
             LEFT JOIN TBL_CLIENTE CL ON CL.CODIGO = V.CHCLIENTE
            WHERE I.CHPRODUTO = :COD_PROD AND V.TIPO = 2 AND V.DATA BETWEEN :DT_INICIAL AND :DT_FINAL
-             AND COALESCE(V.CANCELADA, 'N') <> 'S'
+             AND COALESCE(V.CANCELADA, 'N') <> 'S' AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'
         ) H
        ORDER BY H.DATA, H.ORIGEM, H.LINHA
         INTO :ORIGEM, :NUMERO, :DATA, :CLIENTE_FORN, :QTD, :PRECO, :RVLSEM_DESC, :RVL_DESC,

@@ -99,6 +99,10 @@ CREATE TABLE TBL_VENDEDORES_VENDA (
   CONSTRAINT PK_TBL_VENDEDORES_VENDA PRIMARY KEY (CODIGO)
 );
 
+-- Goods returned to the supplier (a sale with TIPO_SAIDA "D") earn no commission.
+CREATE EXCEPTION EX_VENDEDOR_DEVOLUCAO
+  'Uma devolução ao fornecedor não tem vendedor nem comissão!';
+
 -- Purchases (TIPO_COMPRA_NFENTRADA "C") and goods entries or returns ("N", the fiscal editor's).
 -- CHCOD_MOVIMENTO, CHNF_2, NFEDEL_CODIGO and NFEDEL_NNF_B08 carry no foreign key.
 -- Totals kept from the lines by the triggers here; the refresh of the products' stock, dates and

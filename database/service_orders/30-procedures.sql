@@ -137,7 +137,8 @@ BEGIN
 END^
 
 -- A product after its order part lines changed: stock from CONTA_ESTOQUE and the last sale date
--- (consolidated sales and service orders, cancelled ones left out). Written only when it changed.
+-- (consolidated sales and service orders, cancelled ones and returns to the supplier left out). Written
+-- only when it changed.
 CREATE PROCEDURE ATUALIZA_PRODUTO_PECA (CODIGO_PROD INTEGER)
 AS
 DECLARE VARIABLE ESTOQUE NUMERIC(15,2);
@@ -155,6 +156,7 @@ BEGIN
     FROM TBL_ITENS_VENDA I
     JOIN TBL_VENDA V ON V.CODIGO = I.CHVENDA
    WHERE I.CHPRODUTO = :CODIGO_PROD AND V.TIPO = 2 AND COALESCE(V.CANCELADA, 'N') <> 'S'
+     AND COALESCE(V.TIPO_SAIDA, 'V') <> 'D'
     INTO :ULT_VENDA;
   IF (ULT_VENDA IS NULL OR ULT_OS > ULT_VENDA) THEN ULT_VENDA = ULT_OS;
   UPDATE TBL_PRODUTO SET ESTFISICO = :ESTOQUE, ULTVENDA = :ULT_VENDA

@@ -468,6 +468,24 @@ TEST_F(BpBoletoImgTest, ARefusalOfTheBankShowsItsMessageAndNoPreview) {
     EXPECT_FALSE(guarda);
 }
 
+// The print reads the slip as stored: one cancelled since its window read it is refused with its reason.
+TEST_F(BpBoletoImgTest, ACancelledSlipIsRefusedWithItsReasonAndNoPreview) {
+    exec("UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = 'a parcela nº 9 foi excluída' WHERE "
+         "CODIGO = 12345678");
+    prompter.expect(
+        "O boleto nº 12345678 está cancelado e não pode ser impresso: a parcela nº 9 foi excluída.");
+    ModalScript modal; // no preview may open
+    auto* f = createForm<TfrmBoletoImg>();
+    f->Cod_Boleto = 12345678;
+    QPointer<TfrmBoletoImg> guarda(f);
+    Abre_Form(f, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_FALSE(TFPreview::lastPrinted());
+    EXPECT_TRUE(FPreview.isNull());
+    EXPECT_FALSE(guarda);
+}
+
 TEST_F(BpBoletoImgTest, TheDotMatrixEntryStampsTodaySavesAndPrintsForTheConfiguredAccount) {
     os::FixedClock relogio(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
     const auto aciona = [&] {

@@ -1,6 +1,8 @@
+#include "AvisoBoletos.h"
 #include "CadBoletoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
 #include "GeraTituloOrigem.h"
@@ -8,12 +10,16 @@
 #include "LtBoletoU.h"
 #include "MainFixture.h"
 #include "ModalScript.h"
+#include "OtherWorkstation.h"
+#include "RaisedException.h"
 #include "RegistraBoletosU.h"
+#include "Services.h"
 #include "TFormU.h"
 #include "WindowInput.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -561,4 +567,166 @@ TEST_F(BolCadTest, ACancelledSlipSaysWhyIsNeitherPrintedNorChangedAndFreesItsIns
     EXPECT_EQ(boletos(), 2);
     EXPECT_EQ(itens(), 2);
     EXPECT_FALSE(f->lbCancelado->isVisible());
+}
+
+// A slip the database cancelled after another workstation moved its installment, in a window opened before
+// the change: the slip as stored decides, so it is neither printed, print-marked nor settled there; the
+// window says why and shows it cancelled.
+TEST_F(BolCadTest, ASlipCancelledByAnotherWorkstationIsNeitherPrintedNorSettledFromAWindowOpenedBefore) {
+    addConf(1, "S", "ITAU");
+    const struct {
+        const char* acao;
+        const char* palavra;
+        std::function<void(TFCadBoleto*)> trabalho;
+    } casos[] = {
+        {"Imprimir", "impresso", [](TFCadBoleto* f) { QTest::mouseClick(f->spImprimir, Qt::LeftButton); }},
+        {"Impressão Matricial", "impresso", [](TFCadBoleto* f) { f->actImpressaoMatricial->trigger(); }},
+        {"Baixado", "baixado",
+         [](TFCadBoleto* f) {
+             auto* baixado = f->findChild<QCheckBox*>("BAIXADO");
+             ASSERT_NE(baixado, nullptr);
+             QTest::mouseClick(baixado, Qt::LeftButton, {}, QPoint(6, baixado->height() / 2));
+             salva(f);
+         }},
+    };
+    int movimento = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        exec(QString(
+                 "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, NUM_DOC, TIPO_DC, PARCELA, "
+                 "CH_COD_CONTATO, CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, DT_VENCIMENTO, VALOR_TOTAL) "
+                 "VALUES (%1, %1, 'DOC%1', 'C', 1, 1, 2, 'N', 'N', 'N', '2026-06-10', 0)")
+                 .arg(movimento));
+        exec(
+            QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES "
+                    "(%1, 150, 15, %1)")
+                .arg(movimento));
+        TFCadBoleto* f = novo({QString("%1;150.00").arg(movimento)}, "M", movimento);
+        QCoreApplication::processEvents();
+        const int chave = f->keyField().AsInteger();
+        ASSERT_GT(chave, 0);
+        EXPECT_FALSE(f->lbCancelado->isVisible());
+        otherWorkstationExec(copy.mainPath(), QString("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2026-06-20' "
+                                                      "WHERE COD_MOVIMENTO = %1")
+                                                  .arg(movimento));
+        const QString motivo =
+            QString("o vencimento da parcela nº %1 passou de 10/06/2026 para 20/06/2026").arg(movimento);
+        prompter.expect(QString("O boleto nº %1 está cancelado e não pode ser %2: %3.")
+                            .arg(chave)
+                            .arg(c.palavra, motivo));
+        c.trabalho(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows(QString("select CANCELADO, coalesce(BAIXADO, 'N'), coalesce(DATA_IMPRESSAO, '') from "
+                               "TBL_BOLETO where CODIGO = %1")
+                           .arg(chave)),
+                  QStringList{"S|N|"});
+        EXPECT_EQ(FormRegistry::findLive("TfrmBoletoImg"), nullptr) << "no print made";
+        delete f;
+        ++movimento;
+    }
+}
+
+// The database itself keeps a cancelled slip from being settled or marked printed, whatever writes it,
+// with the slip's reason; a live slip takes both.
+TEST_F(BolCadTest, TheDatabaseRefusesToSettleOrPrintMarkACancelledSlip) {
+    addConf(1, "S", "ITAU");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, "
+         "CHCONFBOLETO, CANCELADO, MOTIVO_CANCELAMENTO) VALUES (70, 1, 1, '2026-06-01', '2026-06-10', 150, "
+         "2, 1, 1, "
+         "'S', 'a parcela nº 12 foi excluída')");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, "
+         "CHCONFBOLETO) VALUES (71, 1, 1, '2026-06-01', '2026-06-10', 150, 2, 1, 1)");
+    const struct {
+        const char* sql;
+        const char* palavra;
+    } casos[] = {{"BAIXADO = 'S'", "baixado"}, {"DATA_IMPRESSAO = '2026-06-02'", "impresso"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        try {
+            exec(QString("UPDATE TBL_BOLETO SET %1 WHERE CODIGO = 70").arg(c.sql));
+            ADD_FAILURE() << "a cancelled slip was written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(
+                db::exceptionText(e, "EX_BOLETO_CANCELADO"),
+                QString("O boleto nº 70 está cancelado e não pode ser %1: a parcela nº 12 foi excluída.")
+                    .arg(c.palavra))
+                << e.message().toStdString();
+        }
+        exec(QString("UPDATE TBL_BOLETO SET %1 WHERE CODIGO = 71").arg(c.sql));
+    }
+    EXPECT_EQ(
+        rows("select CODIGO, coalesce(BAIXADO, 'N'), coalesce(DATA_IMPRESSAO, '') from TBL_BOLETO order by "
+             "CODIGO"),
+        (QStringList{"70|N|", "71|S|2026-06-02"}));
+}
+
+// What marks a cancellation never comes back: after a restore the transaction numbers start again, and the
+// save that gets the number of an old cancellation neither names the old slip nor rewrites its reason.
+TEST_F(BolCadTest, ACancellationMarkIsNotTakenAgainByALaterSaveAfterARestore) {
+    addConf(1, "S", "ITAU");
+    for (const auto& [slip, parcela] : {std::pair{70, 11}, std::pair{71, 12}}) {
+        exec(QString("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                     "PORC_MULTA, "
+                     "PORC_JURO, CHCONFBOLETO) VALUES (%1, 1, 1, '2026-06-01', '2026-06-10', 100, 2, 1, 1)")
+                 .arg(slip));
+        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 100)")
+                 .arg(slip)
+                 .arg(parcela));
+    }
+    // slip 70 cancelled by the transaction numbered `marca`
+    qint64 marca = 0;
+    {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("select CURRENT_TRANSACTION from RDB$DATABASE");
+        q.Open();
+        marca = q.Fields(0).AsLargeInt();
+        q.Close();
+        q.setSQL("update TBL_MOVIMENTO set DT_VENCIMENTO = '2026-06-20' where COD_MOVIMENTO = 11");
+        q.ExecSQL();
+        t.Commit();
+    }
+    const QString motivo70 = "o vencimento da parcela nº 11 passou de 10/06/2026 para 20/06/2026";
+    EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains("O boleto nº 70 "));
+
+    db::Services servicos;
+    const QString copia = copy.file("copia.gbk"), restaurado = copy.file("restaurado.fdb");
+    servicos.Backup(copy.mainPath(), copia);
+    servicos.Restore(copia, restaurado);
+    db::Database outra;
+    outra.Open(TModulo::connectParams(restaurado));
+    {
+        // the restored database's transactions, numbered again from the start, up to `marca`
+        for (;;) {
+            db::Transaction t(&outra);
+            db::Query q(&outra, &t);
+            q.setSQL("select CURRENT_TRANSACTION from RDB$DATABASE");
+            q.Open();
+            const qint64 numero = q.Fields(0).AsLargeInt();
+            q.Close();
+            ASSERT_LE(numero, marca) << "the restore did not number its transactions again";
+            if (numero < marca) {
+                t.Commit();
+                continue;
+            }
+            q.setSQL("update TBL_MOVIMENTO set DT_VENCIMENTO = '2026-06-25' where COD_MOVIMENTO = 11");
+            q.ExecSQL();
+            q.setSQL("update TBL_MOVIMENTO set DT_VENCIMENTO = '2026-06-20' where COD_MOVIMENTO = 12");
+            q.ExecSQL();
+            t.Commit();
+            break;
+        }
+        EXPECT_EQ(Le_Aviso_Boletos(outra),
+                  "O boleto nº 71 (vencimento 10/06/2026, valor 100,00) foi cancelado: o vencimento da "
+                  "parcela nº 12 "
+                  "passou de 10/06/2026 para 20/06/2026.\nUm boleto cancelado não pode ser impresso nem "
+                  "enviado; se "
+                  "preciso, gere um novo boleto com o valor e o vencimento de agora.");
+        EXPECT_EQ(queryRows(outra, "select CODIGO, MOTIVO_CANCELAMENTO from TBL_BOLETO order by CODIGO"),
+                  (QStringList{"70|" + motivo70,
+                               "71|o vencimento da parcela nº 12 passou de 10/06/2026 para 20/06/2026"}));
+    }
+    outra.Close();
 }

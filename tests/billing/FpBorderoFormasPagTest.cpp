@@ -340,6 +340,54 @@ TEST_F(FpBorderoTest, AnExtendedTitleStaysExtendedThroughItsReceivable) {
     EXPECT_EQ(titulo(), "0|AB|PO");
 }
 
+// "Excluir" and "Excluir Todos" delete the receivable of a title a slip stands for: the slip is cancelled,
+// and named once the deletion is committed.
+TEST_F(FpBorderoTest, DeletingATitlesReceivableNamesTheSlipItCancelled) {
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    TFCadBordero* f = abre();
+    BorderoFormasPag* p = f->FormasPag;
+    const struct {
+        const char* botao;
+        QString pergunta;
+        QPushButton* BorderoFormasPag::*clique;
+    } casos[] = {{"Excluir", BorderoFormasPag::kMsgExcluiParcela, &BorderoFormasPag::sbexcluiparcela},
+                 {"Excluir Todos", BorderoFormasPag::kMsgExcluiTodas, &BorderoFormasPag::sbApagaParc}};
+    int boleto = 8;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+        clica(p->sbMovimento);
+        const int parcela =
+            scalar("select COD_MOVIMENTO from TBL_MOVIMENTO where ORIGEM = 10 and EXCLUSAO = 'N'").toInt();
+        ASSERT_NE(parcela, 0);
+        exec(QString(
+                 "INSERT INTO TBL_BOLETO (CODIGO, DATA_DOC, CHCLIENTE, CHUSUARIO, DATA_VENC, VALOR, "
+                 "PORC_MULTA, PORC_JURO, CHCONFBOLETO) VALUES (%1, '2026-12-10', 1, 1, '2026-12-20', 100, 2, "
+                 "1, 1)")
+                 .arg(boleto));
+        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 100)")
+                 .arg(boleto)
+                 .arg(parcela));
+        f->Rele_Documento();
+        ASSERT_TRUE(p->qryMovimentos.Locate("COD_MOVIMENTO", parcela));
+        const QString motivo = QString::fromUtf8("a parcela nº %1 foi excluída").arg(parcela);
+        prompter.expect(c.pergunta, "Sim")
+            .expect(
+                QString::fromUtf8("O boleto nº %1 (vencimento 20/12/2026, valor 100,00) foi cancelado: ")
+                    .arg(boleto) +
+                motivo + ".\n" +
+                QString::fromUtf8("Um boleto cancelado não pode ser impresso nem enviado; se preciso, gere "
+                                  "um novo boleto com o valor e o vencimento de agora."));
+        clica(p->*c.clique);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows(QString("select CANCELADO, MOTIVO_CANCELAMENTO from TBL_BOLETO where CODIGO = %1")
+                           .arg(boleto)),
+                  QStringList{"S|" + motivo});
+        ++boleto;
+    }
+}
+
 TEST_F(FpBorderoTest, RefusedButtonRightsShowTheirText) {
     TFCadBordero* f = abre();
     BorderoFormasPag* p = f->FormasPag;

@@ -4,12 +4,15 @@
 #include "CadBorderoItensRecompra.h"
 #include "CadBorderoItensSubretU.h"
 #include "CadBorderoItensU.h"
+#include "CadChequeU.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
+#include "DbRadioGroup.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
 #include "ModalScript.h"
+#include "ModuloU.h"
 #include "Query.h"
 #include "TFormU.h"
 #include "Transaction.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -521,4 +525,152 @@ TEST_F(RcSubretTest, ADueDateRetypedAfterCalculaIsNotTakenUntilCalculaRunsAgain)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->Nova_Dt_Vencimento, "15/05/2026");
     EXPECT_EQ(d->Nova_Dt_PrevBaixa, "19/05/2026");
+}
+
+namespace {
+
+const QString kRcConselhoAberto = QString::fromUtf8(
+    "Um boleto em aberto ainda pode ser pago no banco: se foi o banco que o recebeu, marque-o "
+    "como \"Baixado\"; se não, peça a baixa dele ao banco, para que o sacado não pague duas "
+    "vezes.");
+
+} // namespace
+
+// A repurchased title is the client's again, but its slip stays open at the bank: whether the borderô's
+// title editor or the titles editor repurchases it, the user is told which slip once it is committed, and
+// the slip is left for the user to settle or withdraw.
+TEST_F(RcRecompraTest, ARepurchaseTellsTheTitlesSlipStaysOpenAtTheBankWhateverWindowDoesIt) {
+    setRights(99, "X", "X", "X", "X");
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, DATA_DOC, CHCLIENTE, CHUSUARIO, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO) VALUES (8, '2026-03-01', 1, 1, '2026-03-20', "
+         "100, 2, "
+         "1, 5, 'C', 1)");
+    const QString aviso =
+        QString::fromUtf8(
+            "O boleto nº 8 (vencimento 20/03/2026, valor 100,00) continua em aberto no banco: o "
+            "título nº 10 foi recomprado.\n") +
+        kRcConselhoAberto;
+    const struct {
+        const char* janela;
+        std::function<void()> recompra;
+    } casos[] = {
+        {"título do borderô",
+         [&] {
+             TFCadBorderoItens* f = abre();
+             ASSERT_NE(f, nullptr);
+             ModalScript modal;
+             modal.then([](QDialog* w) {
+                 if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) rcClica(d->spFechar);
+             });
+             prompter.expect(kRcPerguntaRecompra, "Sim");
+             prompter.expect(QString::fromUtf8("Título recomprado, foi gerado o valor do titulo"));
+             prompter.expect(aviso);
+             rcClica(f->sp_recompra);
+         }},
+        {"cadastro de títulos",
+         [&] {
+             auto* c = input::showForm<TFCadCheque>([](TFCadCheque& e) {
+                 e.Inclusao = false;
+                 e.Cod_Registro = 10;
+             });
+             QRadioButton* recomprado = c->rgStatus->item(4);
+             QTest::mouseClick(recomprado, Qt::LeftButton, {}, QPoint(6, recomprado->height() / 2));
+             prompter.expect(aviso);
+             QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+             delete c;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela);
+        exec("UPDATE TBL_CHEQUE SET SITUACAO = 'AB', STATUS = 'PD', NUMERO_NF = '555' WHERE CODIGO = 10");
+        c.recompra();
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows("select STATUS from TBL_CHEQUE where CODIGO = 10"), QStringList{"RE"});
+        EXPECT_EQ(rows("select coalesce(CANCELADO, 'N'), coalesce(BAIXADO, 'N') from TBL_BOLETO"),
+                  QStringList{"N|N"});
+        delete janela.data();
+    }
+}
+
+// "Gera Boleto" neither offers a repurchased title's slip nor makes another one for it.
+TEST_F(RcRecompraTest, GeraBoletoRefusesARepurchasedTitle) {
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, DATA_DOC, CHCLIENTE, CHUSUARIO, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO) VALUES (8, '2026-03-01', 1, 1, '2026-03-20', "
+         "100, 2, "
+         "1, 5, 'C', 1)");
+    exec("UPDATE TBL_CHEQUE SET SITUACAO = 'OK', STATUS = 'RE' WHERE CODIGO = 10");
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    prompter.expect(TFCadBorderoItens::kMsgBoletoRecomprado);
+    rcClica(f->sp_boleto);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_BOLETO").toInt(), 1);
+}
+
+// An extended title whose repurchase is undone is extended again; one never extended is pre-dated.
+TEST_F(RcRecompraTest, UndoingTheRepurchaseGivesTheTitleBackTheStateItHadBefore) {
+    for (const char* antes : {"PO", "PD"}) {
+        SCOPED_TRACE(antes);
+        exec(QString("UPDATE TBL_CHEQUE SET SITUACAO = 'AB', STATUS = '%1' WHERE CODIGO = 10").arg(antes));
+        BorderoRecompra escrita(Modulo->Conect);
+        escrita.Recompra(5, EncargosTitulo{});
+        EXPECT_TRUE(chequeLinha().startsWith("OK|RE|"));
+        escrita.Desfaz_Recompra(5);
+        EXPECT_TRUE(chequeLinha().startsWith(QString("AB|%1||").arg(antes))) << chequeLinha().toStdString();
+    }
+}
+
+// A title entered before its borderô keeps the value and due date the borderô bought: the titles editor
+// shows them closed, and a change typed before another workstation put the title on a borderô is refused
+// at the save; its other fields still save.
+TEST_F(RcRecompraTest, ATitleOnABorderoChangesItsValueAndDueDateOnlyByExtensionOrRepurchase) {
+    setRights(99, "X", "X", "X", "X");
+    exec("UPDATE TBL_CHEQUE SET NUMERO_NF = '555'");
+    auto abreTitulo = [](int codigo) {
+        return input::showForm<TFCadCheque>([codigo](TFCadCheque& e) {
+            e.Inclusao = false;
+            e.Cod_Registro = codigo;
+        });
+    };
+    TFCadCheque* c = abreTitulo(10);
+    EXPECT_FALSE(c->edValor->isEnabled());
+    EXPECT_FALSE(c->edDtVencimento->isEnabled());
+    EXPECT_TRUE(c->edObservacao->isEnabled());
+    delete c;
+
+    const struct {
+        const char* campo;
+        std::function<void(TFCadCheque*)> digita;
+    } casos[] = {
+        {"Valor", [](TFCadCheque* e) { input::retype(e->edValor, "90"); }},
+        {"Dt. Vencimento", [](TFCadCheque* e) { input::retype(e->edDtVencimento, "25032026"); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        exec("DELETE FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = 11");
+        c = abreTitulo(11);
+        EXPECT_TRUE(c->edValor->isEnabled());
+        EXPECT_TRUE(c->edDtVencimento->isEnabled());
+        caso.digita(c);
+        outraEstacao("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) VALUES (6, 2, "
+                     "11, 100)");
+        prompter.expect(TFCadCheque::Msg_Titulo_No_Bordero(2));
+        QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows("select VALOR, DTVENCIMENTO from TBL_CHEQUE where CODIGO = 11"),
+                  QStringList{"100|20/03/2026"});
+        EXPECT_FALSE(c->edValor->isEnabled());
+        c->qryTabela.Cancel();
+        delete c;
+    }
+    c = abreTitulo(11);
+    input::retype(c->edObservacao, "COBRAR NO BANCO");
+    QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select OBSERVACAO from TBL_CHEQUE where CODIGO = 11"), QStringList{"COBRAR NO BANCO"});
+    delete c;
 }

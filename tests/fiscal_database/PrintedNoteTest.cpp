@@ -89,7 +89,9 @@ TEST_F(PrintedNoteTest, NoteValuesAreTheRoundedSumsOfItsLiveLines) {
 //   102: product 500,00 and service 300,00, never counted
 //   103: product 3 × 8,33 (18%) = 24,99, ICMS 4,50; service 2 × 12,50 = 25,00; freight 10,00
 // Spread: product discount 10 × 75 / 99,99 = 7,50 on 101 and 2,50 on 103; ICMS 15,00 and 5,00; service
-// discount 3 × 40 / 65 = 1,85 and 1,15.
+// discount 3 × 40 / 65 = 1,85 and 1,15. Without a typed ICMS each line's is on its value less its share of
+// its sheet's part of the discount: 60,00 takes 6,00 and 15,00 1,50 (9,72 + 1,62 = 11,34 on 101), and 24,99
+// takes 2,50 (4,05 on 103).
 TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
     folha(1, 101, "N", "0, 1.00, 2.00");
     folha(2, 102, "S", "50.00, 0, 0");
@@ -118,12 +120,12 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
          "24,99|2,50|25,00|1,15|22,49|5,00|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
         {"page by page, cancelled sheet", "", 2, zeros},
         {"no ICMS typed: computed per sheet", "UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1", 1,
-         "75,00|7,50|40,00|1,85|67,50|12,60|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|67,50|11,34|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"no ICMS typed, last sheet", "", 3,
-         "24,99|2,50|25,00|1,15|22,49|4,50|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+         "24,99|2,50|25,00|1,15|22,49|4,05|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
         {"last page only, first sheet", "ULTIMA", 1, zeros},
         {"last page only, last sheet carries the note", "ULTIMA", 3,
-         "99,99|10,00|65,00|3,00|89,99|17,10|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
+         "99,99|10,00|65,00|3,00|89,99|15,39|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
         {"last page only, typed ICMS", "UPDATE TBL_NF SET VALOR_ICMS = 20.00 WHERE CODIGO = 1", 3,
          "99,99|10,00|65,00|3,00|89,99|20,00|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
         {"last page only, cancelled sheet", "", 2, zeros},
@@ -146,9 +148,9 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
 }
 
 // The discounts the lines carry stay on their own sheets, on top of each sheet's share of the note's typed
-// discounts, and each line's ICMS is on its value less its discount: the sheets add up to the lines less
-// every discount, in either totalling mode, before and after the first sheet is printed. The note keeps
-// the lines' discounts beside its values.
+// discounts, and each line's ICMS is on its value less its discount and its share of the note's: the sheets
+// add up to the lines less every discount, in either totalling mode, before and after the first sheet is
+// printed. The note keeps the lines' discounts beside its values.
 TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
     exec("UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1");
     folha(1, 101);
@@ -164,14 +166,14 @@ TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
     // VALOR_PROD|DESC_PROD|VALOR_SERV|DESC_SERV|BASE_ICMS|VALOR_ICMS|SUB_TOTAL_PROD|BASE_ISS|PORC_ISS|
     // VALOR_ISS|VALOR_ISS_RETIDO|SUB_TOTAL_SERV|VL_FRETE|VL_SEGURO|VL_OUTRA_DESPESA|TOTAL_NF
     const QString primeira =
-        "75,00|13,50|40,00|5,85|61,50|11,52|61,50|34,15|5,00|1,71|0,68|34,15|0,00|0,00|0,00|94,97";
+        "75,00|13,50|40,00|5,85|61,50|10,26|61,50|34,15|5,00|1,71|0,68|34,15|0,00|0,00|0,00|94,97";
     const QString segunda =
-        "24,99|3,49|25,00|1,15|21,50|4,32|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+        "24,99|3,49|25,00|1,15|21,50|3,87|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
     const QString nota =
-        "99,99|16,99|65,00|7,00|83,00|15,84|83,00|58,00|5,00|2,90|1,16|58,00|0,00|0,00|0,00|139,84";
+        "99,99|16,99|65,00|7,00|83,00|14,13|83,00|58,00|5,00|2,90|1,16|58,00|0,00|0,00|0,00|139,84";
     const QString zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
     const QString restoUltima =
-        "24,99|3,49|25,00|1,15|21,50|4,32|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+        "24,99|3,49|25,00|1,15|21,50|3,87|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
     const struct {
         const char* what;
         const char* modo;

@@ -2,10 +2,12 @@
 #include "DbError.h"
 #include "DbLookupCombo.h"
 #include "DbMemo.h"
+#include "DbRadioGroup.h"
 #include "GeralU.h"
 #include "InlineRowsInput.h"
 #include "ModuloU.h"
 #include "OtherWorkstation.h"
+#include "RaisedException.h"
 #include "SaleDeletion.h"
 #include "SaleLineRules.h"
 #include "SaleLinesFixture.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -359,6 +362,84 @@ TEST_F(SaleLinesTest, ALinkedUsersSalespersonGetsTheFirstRowWhoseBaseFollowsTheS
     typeDescription(f, "X");
     save(f);
     EXPECT_EQ(rows(vendedores).size(), 1);
+}
+
+// Goods sent back to the supplier ("Tipo Saída" Devolução) earn no commission: no path gives a return a
+// salesperson row, a sale made a return loses its open rows, and one whose commission was paid stays a sale.
+TEST_F(SaleLinesTest, AReturnToTheSupplierHasNoSalespersonWhateverThePath) {
+    exec("UPDATE TBL_USUARIO SET CH_COD_VENDEDOR = 5 WHERE CODIGO = 1");
+    auto devolucao = [](TFCadVenda* f) {
+        QRadioButton* b = f->rgTipoSaida->item(1);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    };
+    auto vendedores = [this](int venda) {
+        return rows(
+            QString("select CHVENDEDOR, CHCOMISSAOVEND from TBL_VENDEDORES_VENDA where CHVENDA = %1 order "
+                    "by CODIGO")
+                .arg(venda));
+    };
+    {
+        SCOPED_TRACE("a new return: the user's salesperson is not put on it");
+        TFCadVenda* f = open(true, 0, 2);
+        typeAndLeave(f->edCliente, "MARIA", f->edDescricaoCurta);
+        typeAndLeave(f->edCondPag, "30 DIAS", f->edDescricaoCurta);
+        devolucao(f);
+        save(f);
+        ASSERT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        const int venda = f->codigoVenda();
+        EXPECT_EQ(vendedores(venda), QStringList{});
+        // nor by the "Vendedores" button
+        prompter.expect(TFCadVendedoresVenda::kDevolucao);
+        ModalScript nenhuma; // no window opens
+        QTest::mouseClick(f->sbcomissaovend, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        // nor by any other writer: the database refuses it with its own sentence
+        try {
+            exec(QString(
+                     "INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES "
+                     "(90, %1, 5, 5)")
+                     .arg(venda));
+            ADD_FAILURE() << "a return took a salesperson";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(db::exceptionText(e, "EX_VENDEDOR_DEVOLUCAO"), TFCadVendedoresVenda::kDevolucao)
+                << e.message().toStdString();
+        }
+        delete f;
+    }
+    {
+        SCOPED_TRACE("a sale made a return loses its open salespeople");
+        sale(51, 2);
+        productLine(51, 1, 2, "1", "37.5");
+        exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (1, 51, "
+             "5, 5)");
+        TFCadVenda* f = openSale(51);
+        edit(f);
+        devolucao(f);
+        save(f);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(vendedores(51), QStringList{});
+        EXPECT_EQ(rows("select VL_COMISSAO_VEND from TBL_VENDA where CODIGO = 51"), QStringList{"0"});
+        delete f;
+    }
+    {
+        SCOPED_TRACE("a sale whose commission was paid stays a sale");
+        sale(52, 2);
+        exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (2, 52, "
+             "5, 5)");
+        exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 5, 1)");
+        exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 1 WHERE CODIGO = 2");
+        TFCadVenda* f = openSale(52);
+        edit(f);
+        devolucao(f);
+        prompter.expect(TFCadVenda::Msg_Devolucao_Comissao_Paga(52));
+        save(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows("select coalesce(TIPO_SAIDA, 'V') from TBL_VENDA where CODIGO = 52"),
+                  QStringList{"V"});
+        EXPECT_EQ(vendedores(52), QStringList{"5|1"});
+        f->qryTabela.Cancel();
+        delete f;
+    }
 }
 
 TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtOnce) {

@@ -127,3 +127,16 @@ TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
         delete f;
     }
 }
+
+// The product's history lists the filters bought and sold, not those sent back; its last sale date is the
+// sale's, and follows a sale made a return or a sale again.
+TEST_F(SaleReturnReportsTest, TheProductHistoryAndTheLastSaleDateLeaveTheReturnOut) {
+    EXPECT_EQ(rows("select ORIGEM, NUMERO, QTD from HIST_PRODUTO(1, '2025-03-01', '2025-03-31')"),
+              (QStringList{"Compra||10", "Venda|1|2"}));
+    const QString ultima = "select coalesce(ULTVENDA, '') from TBL_PRODUTO where CODIGO = 1";
+    EXPECT_EQ(rows(ultima), QStringList{"2025-03-05"});
+    exec("UPDATE TBL_VENDA SET TIPO_SAIDA = 'D' WHERE CODIGO = 1");
+    EXPECT_EQ(rows(ultima), QStringList{""});
+    exec("UPDATE TBL_VENDA SET TIPO_SAIDA = 'V' WHERE CODIGO = 2");
+    EXPECT_EQ(rows(ultima), QStringList{"2025-03-12"});
+}

@@ -125,6 +125,29 @@ protected:
             delete f;
         }
     }
+    // A return to the supplier (sale 24, 04/05/2024) holding CARLA CRISTINA DE OLIVEIRA SANTOS's open row 206
+    // and her row 207 tied to payment 1, as a database of an earlier version kept them: the rules that now
+    // keep a return without salespeople are off while they are written.
+    void devolucaoComVendedores() {
+        auto regras = [](const char* estado) {
+            Modulo->Conect.ExecuteImmediate(
+                QString("EXECUTE BLOCK AS DECLARE VARIABLE N VARCHAR(63); BEGIN FOR SELECT "
+                        "TRIM(RDB$TRIGGER_NAME) "
+                        "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME LIKE '%DEVOLUCAO%' INTO :N DO EXECUTE "
+                        "STATEMENT "
+                        "'ALTER TRIGGER ' || N || ' %1'; END")
+                    .arg(estado));
+        };
+        regras("INACTIVE");
+        sale(24, 2, "N", "2024-05-04");
+        exec("UPDATE TBL_VENDA SET TIPO_SAIDA = 'D' WHERE CODIGO = 24");
+        exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (206, 24, "
+             "611, 3)");
+        exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO, CHCOMISSAOVEND) "
+             "VALUES "
+             "(207, 24, 611, 3, 1)");
+        regras("ACTIVE");
+    }
     // A seller row of an order through the order editor's seller rows: the salesperson chosen brings its
     // defaults, the row its key, the order and the order's totals.
     void vendedorOS(int os, int vendedor) {

@@ -124,6 +124,13 @@ TEST_F(CmPickerTest, TheChoicesGiveTheExpectedOpenRows) {
     }
 }
 
+// A return to the supplier earns no commission: its salesperson rows, kept from an earlier version, are
+// never offered.
+TEST_F(CmPickerTest, AReturnsRowsAreNeverOffered) {
+    devolucaoComVendedores();
+    EXPECT_EQ(cmKeys(Q::build(Q::Fonte::VendVendas, {611})), (QStringList{"201", "202"}));
+}
+
 TEST_F(CmPickerTest, TheOrderLineIsReplacedFromTheEnd) {
     Q q = Q::build(Q::Fonte::ServFunc, {601});
     EXPECT_TRUE(q.sql.endsWith("\nOrder By O.CODIGO"));

@@ -175,3 +175,15 @@ TEST_F(CrQueryRowsTest, EachStatementSelectsItsRows) {
     EXPECT_EQ(rows(c, "CODIGO"), QStringList{"205"});
     EXPECT_EQ(rows(c, "CODIGO", CrQ::Parte::OS), QStringList{"304"});
 }
+
+// A return to the supplier is no sale: its salesperson rows, open or paid, stay out of both reports.
+TEST_F(CrQueryRowsTest, AReturnsRowsStayOutOfTheReports) {
+    devolucaoComVendedores();
+    CrQ::Choices c;
+    c.relatorio = CrR::Vend;
+    c.ordem = {0, true};
+    EXPECT_EQ(rows(c, "CODIGO"), (QStringList{"202", "201", "204"}));
+    c.relatorio = CrR::VendPaga;
+    c.codigoPgt = 1;
+    EXPECT_EQ(rows(c, "CODIGO"), QStringList{"205"});
+}

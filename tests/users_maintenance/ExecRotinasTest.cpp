@@ -243,6 +243,11 @@ TEST_F(RtRotinasTest, RevisionsBecomeAgendaRowsAndMechanicsAndSellersLinkRowsOnc
              "9001, 1, 5, 5, NULL)");
         exec("INSERT INTO TBL_VENDA (CODIGO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG, "
              "CH_COD_VENDEDOR, VLTOTAL) VALUES (1, '2010-01-04', '2010-01-04', 9001, 1, 1, 9001, 75)");
+        // goods sent back to the supplier: no salesperson row
+        exec("INSERT INTO TBL_VENDA (CODIGO, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG, "
+             "CH_COD_VENDEDOR, VLTOTAL, TIPO_SAIDA) VALUES (2, '2010-01-04', '2010-01-04', 9001, 1, 1, 9001, "
+             "30, "
+             "'D')");
         // With a vehicle and a return; without vehicle nor contact.
         exec("INSERT INTO TBL_AGREVISAO (CODIGO, DATA_ABERTURA, DATA_RETORNAR, DATA_RETORNO, DESCRICAO, "
              "CHVEICULO, "

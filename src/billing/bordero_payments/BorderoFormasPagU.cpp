@@ -1,4 +1,5 @@
 #include "BorderoFormasPagU.h"
+#include "AvisoBoletos.h"
 
 #include "BorderoMovimentos.h"
 #include "BorderoSessao.h"
@@ -494,7 +495,8 @@ template <class Work> void BorderoFormasPag::exclui(Work&& work) {
     sessao().Seleciona_Titulo(titulo);
     releMovimentos();
     releFormas();
-    sessao().Abre_Itens();
+    sessao().Abre_Itens(); // the slips of the installments deleted with the receivables
+    Avisa_Boletos(sessao().Banco());
 }
 
 void BorderoFormasPag::sbexcluiparcelaClick() {

@@ -1,7 +1,6 @@
 #include "BorderoRecompra.h"
 
 #include "AllOrNothing.h"
-#include "BoletosCancelados.h"
 #include "Clock.h"
 #include "Field.h"
 #include "Query.h"
@@ -132,7 +131,6 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
     if (q.RowsAffected() != 1) throw RecusaRecompra(BorderoRecompra::kMsgTituloSumiu);
     rcHistorico(banco, t, tituloBordero, recompra ? "Recompra" : "Prorrogado", encargos.observacao,
                 r.vencimento, r.prevBaixa, encargos.valor);
-    r.boletos = Aviso_Boletos_Cancelados(t);
 }
 
 } // namespace
@@ -174,10 +172,14 @@ void BorderoRecompra::Desfaz_Recompra(int tituloBordero) {
         const RcLinha l = rcLe(banco_, t, tituloBordero);
         if (l.status != "RE") throw RecusaRecompra(kMsgNaoRecomprado);
         db::Query q(&banco_, &t);
-        q.setSQL("update TBL_CHEQUE set SITUACAO = 'AB', STATUS = 'PD', DTBAIXA = null, DESCRICAO_STATUS = "
-                 ":descricao where CODIGO = :cod");
+        // an extended title goes back to "PO": its state before the repurchase, in its history
+        q.setSQL("update TBL_CHEQUE set SITUACAO = 'AB', DTBAIXA = null, DESCRICAO_STATUS = :descricao,\n"
+                 "  STATUS = iif((select first 1 H.STATUS from TBL_CHEQUE_HIST H where H.CHCHEQUE = :cheque\n"
+                 "    and H.STATUS <> 'RE' order by H.CODIGO desc) = 'PO', 'PO', 'PD')\n"
+                 "where CODIGO = :cod");
         q.ParamByName("descricao").setAsString(QString::fromUtf8("Desfeito a recompra do Título"));
         q.ParamByName("cod").setAsInteger(l.cheque);
+        q.ParamByName("cheque").setAsInteger(l.cheque);
         q.ExecSQL();
         if (q.RowsAffected() != 1) throw RecusaRecompra(kMsgTituloSumiu);
         rcHistorico(banco_, t, tituloBordero, "Recompra Desf.",

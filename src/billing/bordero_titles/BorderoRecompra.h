@@ -43,7 +43,6 @@ public:
         QDate vencimento;
         QDate prevBaixa;
         QString mensagem; // the user's message, also the title's DESCRICAO_STATUS with "!!!"
-        QString boletos;  // the title's slips the new dates cancelled, told to the user (empty: none)
     };
 
     // The borderô title row's movement group as stored (0: none); a row gone throws.

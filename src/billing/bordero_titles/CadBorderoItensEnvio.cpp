@@ -280,6 +280,10 @@ TFCadBorderoItens::BoletoTitulo TFCadBorderoItens::boletoTitulo(int linha) {
 
 void TFCadBorderoItens::sp_geraboletoClick() {
     if (!linhaGravada()) return;
+    if (statusTitulo() == "RE") {
+        Mensagem(kMsgBoletoRecomprado, MessageKind::Alerta);
+        return;
+    }
     ExLimpaArquivoPdf limpa;
     const EnvioTitulo e = leEnvioTitulo();
     if (!e.achou) return;

@@ -1,5 +1,6 @@
 #include "CadBorderoItensRecompra.h"
 
+#include "AvisoBoletos.h"
 #include "BorderoParcelas.h"
 #include "BorderoRecompra.h"
 #include "BorderoSessao.h"
@@ -306,7 +307,7 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     const BorderoRecompra::Resultado r = escrita.Recompra(codigo, encargos);
     aposRecompra(r.vencimento, r.prevBaixa);
     Mensagem(r.mensagem, MessageKind::Alerta);
-    if (!r.boletos.isEmpty()) Mensagem(r.boletos, MessageKind::Alerta);
+    Avisa_Boletos(sessao_->Banco());
     atualizaRecompra();
 }
 
@@ -324,6 +325,6 @@ void TFCadBorderoItens::sp_prorrogadoClick() {
     }
     aposRecompra(r->vencimento, r->prevBaixa);
     Mensagem(r->mensagem, MessageKind::Alerta);
-    if (!r->boletos.isEmpty()) Mensagem(r->boletos, MessageKind::Alerta);
+    Avisa_Boletos(sessao_->Banco());
     atualizaRecompra();
 }

@@ -42,6 +42,9 @@ public:
     static inline const QString kMsgDtBase =
         QString::fromUtf8("Dt.Base tem que ser menor que Dt.Vencimento!");
     static inline const QString kMsgVlOriginal = QString::fromUtf8("Vl. Original deve ser maior que zero!");
+    // "Gera Boleto" on a repurchased title: the title is the client's again.
+    static inline const QString kMsgBoletoRecomprado = QString::fromUtf8(
+        "Este título foi recomprado: o boleto dele não é mais oferecido, nem se gera outro!");
 
     void setSessao(QObject* sessao);
 

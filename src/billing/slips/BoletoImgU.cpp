@@ -1,6 +1,7 @@
 #include "BoletoImgU.h"
 
 #include "ArquivoPastaU.h"
+#include "CadBoletoU.h"
 #include "Clock.h"
 #include "CodigoBarrasI25.h"
 #include "ConfiguracaoU.h"
@@ -312,6 +313,11 @@ void TfrmBoletoImg::DetailBand1BeforePrint() {
     qryBoleto.ParamByName(QStringLiteral("cod")).setAsInteger(Cod_Boleto);
     qryBoleto.Open();
     if (qryBoleto.IsEmpty()) throw EGeradorBoleto(QStringLiteral("Boleto não localizado!"));
+    // cancelled since its window read it: never printed
+    if (qryBoleto.FieldByName(QStringLiteral("CANCELADO")).AsString() == QLatin1String("S"))
+        throw EGeradorBoleto(TFCadBoleto::Msg_Cancelado(
+            Cod_Boleto, QStringLiteral("impresso"),
+            qryBoleto.FieldByName(QStringLiteral("MOTIVO_CANCELAMENTO")).AsString()));
     const DadosBoleto d = dadosDaLinha(qryBoleto);
     gerador_ = std::make_unique<TGeradorBoleto>();
     // A refusal leaves this band, and so the page, unmade.

@@ -44,6 +44,8 @@ const QString kBolItens =
     "where I.CHBOLETO = :cod\n"
     "order by M.NUM_DOC, I.CODIGO";
 
+const QString kCancelamento = "select CANCELADO, MOTIVO_CANCELAMENTO from TBL_BOLETO where CODIGO = :cod";
+
 // One entry of an opener's movement list: "code;value".
 struct BolEntrada {
     int movimento = 0;
@@ -291,12 +293,30 @@ bool TFCadBoleto::Cancelado() {
     return qryTabela.Active() && !qryTabela.IsEmpty() && field("CANCELADO").AsString() == "S";
 }
 
+QString TFCadBoleto::Msg_Cancelado(int boleto, const QString& acao, const QString& motivo) {
+    return QString("O boleto nº %1 está cancelado e não pode ser %2: %3.").arg(boleto).arg(acao, motivo);
+}
+
+std::optional<QString> TFCadBoleto::cancelamentoGravado(db::Transaction& t, bool trava) {
+    const int cod = codigo();
+    if (cod == 0 || qryTabela.State() == db::DataSetState::Insert) return std::nullopt;
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL(trava ? kCancelamento + "\nwith lock" : kCancelamento);
+    q.ParamByName("cod").setAsInteger(cod);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName("CANCELADO").AsString() != "S") return std::nullopt;
+    return q.FieldByName("MOTIVO_CANCELAMENTO").AsString();
+}
+
 bool TFCadBoleto::Recusa_Cancelado(const QString& acao) {
-    if (!Cancelado()) return false;
-    Mensagem(QString("O boleto nº %1 está cancelado e não pode ser %2: %3.")
-                 .arg(codigo())
-                 .arg(acao, field("MOTIVO_CANCELAMENTO").AsString()),
-             MessageKind::Alerta);
+    std::optional<QString> motivo;
+    {
+        db::Transaction t(&Modulo->Conect);
+        motivo = cancelamentoGravado(t, false);
+    }
+    if (!motivo) return false;
+    Mensagem(Msg_Cancelado(codigo(), acao, *motivo), MessageKind::Alerta);
+    if (!Cancelado() && !isEditing()) reabre(codigo());
     return true;
 }
 
@@ -343,6 +363,18 @@ void TFCadBoleto::reabre(int cod) {
 
 void TFCadBoleto::qryTabelaBeforePost() {
     TFCadModelo::qryTabelaBeforePost();
+    if (qryTabela.State() == db::DataSetState::Edit) {
+        const bool baixa =
+            field("BAIXADO").AsString() == "S" && field("BAIXADO").OldValue().toString().trimmed() != "S";
+        const bool impressao = !field("DATA_IMPRESSAO").IsNull() &&
+                               field("DATA_IMPRESSAO").Value() != field("DATA_IMPRESSAO").OldValue();
+        if (baixa || impressao)
+            if (const std::optional<QString> motivo = cancelamentoGravado(ibtTabela, true)) {
+                Mensagem(Msg_Cancelado(codigo(), baixa ? "baixado" : "impresso", *motivo),
+                         MessageKind::Alerta);
+                db::Abort();
+            }
+    }
     if (field("NUM_DOC").AsString().trimmed().isEmpty()) field("NUM_DOC").setValue(keyField().AsString());
     const db::Money total =
         field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();

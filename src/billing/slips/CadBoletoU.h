@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <optional>
+
 class BoletoCabecalho;
 class BoletoComposicao;
 class QAction;
@@ -82,8 +84,11 @@ public:
     // The slip on screen was cancelled: it no longer stands for what it collects (CANCELADO "S").
     bool Cancelado();
     // A cancelled slip is neither printed nor given other items: says so, with what was asked ("impresso",
-    // "alterado") and its reason (true).
+    // "alterado") and its reason (true). The slip as stored decides: another workstation may have cancelled
+    // it since this window read it, which the window then shows.
     bool Recusa_Cancelado(const QString& acao);
+    // "O boleto nº 12 está cancelado e não pode ser impresso: <reason>."
+    static QString Msg_Cancelado(int boleto, const QString& acao, const QString& motivo);
     void spAbreBorderoClick();
     void spImprimirClick();
     // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account
@@ -93,6 +98,8 @@ public:
 protected:
     void FormShow() override;
     void qryTabelaAfterInsert() override;
+    // Settling or print-marking a cancelled slip is refused on the slip as stored, read under a lock in
+    // the save's transaction.
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
     void dsTabelaStateChange() override;
@@ -106,6 +113,8 @@ private:
     int codigo();
     // The slip `cod` read again, its items reopened (the last one current) and its bank data generated.
     void reabre(int cod);
+    // The reason the slip as stored is cancelled, on `t` (locked till `t` ends when `trava`); none when live.
+    std::optional<QString> cancelamentoGravado(db::Transaction& t, bool trava);
     void mostraSlip();
     void mostraOrigem();
     void abreItens();

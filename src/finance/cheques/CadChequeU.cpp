@@ -1,5 +1,6 @@
 #include "CadChequeU.h"
 
+#include "AvisoBoletos.h"
 #include "CaixasLeitura.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
@@ -41,6 +42,10 @@ const QString kHistoricoCheque = "select * from TBL_CHEQUE_HIST\nwhere CHCHEQUE=
 const QString kContatoCheque = "Select NOME, NOME_FANTASIA, MENSAGEM, TIPO_MENSAGEM\n"
                                "From TBL_CLIENTE\n"
                                "where CODIGO = :cod";
+const QString kBorderoDoTitulo =
+    "select first 1 CHBORDERO from TBL_BORDERO_ITENS where CHCHEQUE = :cod order by CHBORDERO";
+// The stored title, held until the save ends.
+const QString kTituloTravado = "select CODIGO from TBL_CHEQUE where CODIGO = :cod with lock";
 
 bool chequeVazio(const QVariant& v) {
     return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
@@ -288,7 +293,41 @@ void TFCadCheque::qryTabelaBeforePost() {
         recusa("Campo \"Banco\" vazio!", edBanco);
     const db::Field& valor = qryTabela.FieldByName("VALOR");
     if (valor.IsNull() || valor.AsMoney() == db::Money()) recusa("Campo \"Valor\" vazio!", edValor);
+    if (qryTabela.State() == db::DataSetState::Edit) recusaMudancaNoBordero();
     generateKey();
+}
+
+// A title another workstation put on a borderô since it was read keeps its value and due date too: a
+// change typed here is refused on the row as stored, read under a lock until the save ends.
+void TFCadCheque::recusaMudancaNoBordero() {
+    auto mudou = [this](const char* campo) { return field(campo).Value() != field(campo).OldValue(); };
+    if (!mudou("VALOR") && !mudou("DTVENCIMENTO")) return;
+    db::Query q(&Modulo->Conect, &ibtTabela);
+    q.setSQL(kTituloTravado);
+    q.ParamByName("cod").setValue(keyField().Value());
+    q.Open();
+    if (q.IsEmpty()) return;
+    q.Close();
+    const int bordero = Bordero_Do_Titulo(ibtTabela, keyField().Value());
+    if (bordero == 0) return;
+    Mensagem(Msg_Titulo_No_Bordero(bordero), MessageKind::Alerta);
+    aplicaTravas();
+    db::Abort();
+}
+
+int TFCadCheque::Bordero_Do_Titulo(db::Transaction& t, const QVariant& codigo) {
+    if (chequeVazio(codigo)) return 0;
+    db::Query q(t.database(), &t);
+    q.setSQL(kBorderoDoTitulo);
+    q.ParamByName("cod").setValue(codigo);
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+}
+
+QString TFCadCheque::Msg_Titulo_No_Bordero(int bordero) {
+    return QString("Este título está no borderô nº %1: o valor e o vencimento dele só mudam pela "
+                   "prorrogação ou pela recompra do título no borderô!")
+        .arg(bordero);
 }
 
 void TFCadCheque::qryTabelaAfterPost() {
@@ -296,6 +335,8 @@ void TFCadCheque::qryTabelaAfterPost() {
     abreRelacionados();
     abreHistorico();
     codigoAnterior_ = codigoMostrado();
+    // a title repurchased here leaves its slips open at the bank
+    Avisa_Boletos();
 }
 
 void TFCadCheque::tituloMostrado() {
@@ -366,14 +407,20 @@ void TFCadCheque::aplicaTravas() {
                          qryTabela.State() != db::DataSetState::Insert &&
                          qryTabela.FieldByName("ORIGEM").AsInteger() == kOrigemBordero;
     if (bordero) tipo = carteira = situacao = baixa = cliente = false;
+    // One entered before its borderô keeps what the borderô bought: its value and due date.
+    const bool noBordero = bordero || (qryTabela.Active() && !qryTabela.IsEmpty() &&
+                                       qryTabela.State() != db::DataSetState::Insert &&
+                                       Bordero_Do_Titulo(ibtTabela, keyField().Value()) != 0);
     rgTipo->setEnabled(tipo);
     rgCarteira->setEnabled(carteira);
     rgSituacao->setEnabled(situacao);
     edDtBaixa->setEnabled(baixa);
     contato(edCliente, cliente, clienteNovo);
     contato(edEmitente, !bordero, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{edBanco, edDtVencimento, edDtPrevista, edValor})
+    for (QWidget* w : std::initializer_list<QWidget*>{edBanco, edDtPrevista})
         w->setEnabled(!bordero);
+    for (QWidget* w : std::initializer_list<QWidget*>{edDtVencimento, edValor})
+        w->setEnabled(!noBordero);
 }
 
 // A new title's issuer with a message: shown; a blocking one cancels the title.

@@ -73,6 +73,12 @@ public:
     // Opens the movement of the related title chosen, then shows this title again.
     void grdChequesDblClick();
 
+    // The borderô that bought title `codigo` (0: none); its value and due date then change only by the
+    // borderô's extension or repurchase.
+    static int Bordero_Do_Titulo(db::Transaction& t, const QVariant& codigo);
+    // The refusal of changing the value or due date of a title on borderô `bordero`.
+    static QString Msg_Titulo_No_Bordero(int bordero);
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -90,6 +96,7 @@ private:
     void atualizaRotuloEmitente();
     void aplicaTravas();
     void avisoEmitente();
+    void recusaMudancaNoBordero();
     QVariant codigoMostrado();
 
     QVariant codigoAnterior_; // the code shown when the grids were last opened

@@ -1,5 +1,6 @@
 #include "CadBaixaU.h"
 
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -152,6 +153,8 @@ void TFCadBaixa::umaAcao(const QVariant& key, const std::function<void()>& acao)
         throw;
     }
     atualizaLista(key);
+    // the slips of the installments settled here stay open at the bank
+    Avisa_Boletos();
 }
 
 void TFCadBaixa::btnBaixarSomenteClick() {

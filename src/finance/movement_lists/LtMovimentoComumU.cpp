@@ -1,7 +1,7 @@
 #include "LtMovimentoComumU.h"
 
 #include "AllOrNothing.h"
-#include "BoletosCancelados.h"
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbGrid.h"
 #include "Field.h"
@@ -86,13 +86,11 @@ int TFLtMovimentoComum::Itens_Vivos(int codMovimento) {
 }
 
 void TFLtMovimentoComum::Exclui_Parcela(int codMovimento) {
-    QString boletos;
     allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
         movimento::Exclui_Parcela(t, codMovimento, Cod_Usuario, os::Clock::now());
-        boletos = Aviso_Boletos_Cancelados(t);
     });
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
     reopen();
     Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
-    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
+    Avisa_Boletos();
 }

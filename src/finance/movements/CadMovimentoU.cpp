@@ -1,6 +1,6 @@
 #include "CadMovimentoU.h"
 
-#include "BoletosCancelados.h"
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbEdit.h"
 #include "DbError.h"
@@ -439,7 +439,6 @@ void TFCadMovimento::qryTabelaAfterPost() {
     const std::optional<baixa_parcial::Pagamento> pagamento = baixa_.tomaPagamento();
     baixa_parcial::Resultado resultado;
     ResultadoParcelas entregue = ResultadoParcelas::ok();
-    QString boletos; // the slips the save cancelled: told after the commit
     try {
         if (pagamento) resultado = baixa_parcial::Executa(ibtTabela, *pagamento);
         if (!resultado.recusa && entrega)
@@ -447,7 +446,6 @@ void TFCadMovimento::qryTabelaAfterPost() {
                                                 field("CH_COD_CONDPAG").AsInteger(), Ch_Origem);
         else if (!resultado.recusa)
             Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
-        if (!resultado.recusa) boletos = Aviso_Boletos_Cancelados(ibtTabela);
     } catch (...) {
         restauraEdicao();
         throw;
@@ -480,7 +478,7 @@ void TFCadMovimento::qryTabelaAfterPost() {
     parcelaMostrada_ = QVariant();
     mostraParcela();
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
-    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
+    Avisa_Boletos();
 }
 
 bool TFCadMovimento::salvaCabecalho() {
@@ -573,10 +571,8 @@ void TFCadMovimento::acExcluirExecute() {
     // both questions come before any write; items and installment go together or not at all
     if (Confirma(Msg_Tem_Certeza) != Answer::Sim) return;
     salvaCabecalho();
-    QString boletos;
     try {
         movimento::Exclui_Parcela(ibtTabela, cod, Cod_Usuario, os::Clock::now());
-        boletos = Aviso_Boletos_Cancelados(ibtTabela);
         commitRetaining();
     } catch (...) {
         ibtTabela.RollbackRetaining();
@@ -588,7 +584,7 @@ void TFCadMovimento::acExcluirExecute() {
     qryTabela.Close();
     LimpaEdit();
     Registro_Alterado = 1;
-    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
+    Avisa_Boletos();
     CloseForm();
 }
 

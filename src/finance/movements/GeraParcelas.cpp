@@ -1,6 +1,5 @@
 #include "GeraParcelas.h"
 
-#include "BoletosCancelados.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
@@ -499,10 +498,8 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
             op.gravaItemDaConta(parcela, itens[i].conta, valores[i][k]);
     }
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
-    ResultadoParcelas r = ResultadoParcelas::ok();
-    r.boletos = Aviso_Boletos_Cancelados(op.transacao());
     op.commit();
-    return r;
+    return ResultadoParcelas::ok();
 }
 
 ResultadoParcelas ParcelasMovimento::provisionar(int codMovimento, const Provisao& provisao) {
@@ -573,9 +570,8 @@ ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
     for (const auto& [item, valor] : antes)
         op.alteraItem(item, valor);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
-    ExclusaoParcelas r;
-    r.boletos = Aviso_Boletos_Cancelados(op.transacao());
     op.commit();
+    ExclusaoParcelas r;
     r.apagadas = apagadas;
     return r;
 }

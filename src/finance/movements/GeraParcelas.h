@@ -86,8 +86,7 @@ struct ResultadoParcelas {
     QString mensagem;
     MessageKind tipo = MessageKind::Alerta;
     Foco foco = Foco::Nenhum; // where the editor puts the focus after the message
-    QString boletos;          // done: the slips it cancelled, told to the user (empty: none)
-    static ResultadoParcelas ok() { return {true, {}, MessageKind::Informacao, Foco::Nenhum, {}}; }
+    static ResultadoParcelas ok() { return {true, {}, MessageKind::Informacao, Foco::Nenhum}; }
 };
 
 // What "Excluir Parcelas" did, or what it needs before it deletes.
@@ -98,10 +97,9 @@ struct ExclusaoParcelas {
     QString mensagem;  // Recusada: the message to show
     db::Money mantido; // Confirmar: the value the movement keeps (installment 1's)
     db::Money total;   // Confirmar: what the group's live installments add up to now
-    QString boletos;   // Feita: the slips of the deleted installments, cancelled, told to the user
     // Confirmar: the question naming both.
     QString pergunta() const;
-    static ExclusaoParcelas recusa(const QString& texto) { return {Estado::Recusada, 0, texto, {}, {}, {}}; }
+    static ExclusaoParcelas recusa(const QString& texto) { return {Estado::Recusada, 0, texto, {}, {}}; }
 };
 
 // The installments of a movement group (TBL_MOVIMENTO rows of one CH_MOV_PARC1, TBL_ITENS_MOV items)

@@ -1,6 +1,7 @@
 #include "MovimentoGerarParcelas.h"
 
 #include "AmountText.h"
+#include "AvisoBoletos.h"
 #include "CadMovimentoU.h"
 #include "GeraParcelas.h"
 #include "GeralU.h"
@@ -83,7 +84,7 @@ bool MovimentoGerarParcelas::podeGerar() {
 void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r) {
     if (r.feito) {
         editor_.reabreGrupo();
-        if (!r.boletos.isEmpty()) Mensagem(r.boletos, MessageKind::Alerta);
+        Avisa_Boletos();
         return;
     }
     Mensagem(r.mensagem, r.tipo);
@@ -137,8 +138,7 @@ void MovimentoGerarParcelas::spApagarParcClick() {
         const ExclusaoParcelas r =
             ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo(), mantido);
         if (r.estado == ExclusaoParcelas::Estado::Recusada) Mensagem(r.mensagem, MessageKind::Alerta);
-        if (r.estado == ExclusaoParcelas::Estado::Feita && !r.boletos.isEmpty())
-            Mensagem(r.boletos, MessageKind::Alerta);
+        if (r.estado == ExclusaoParcelas::Estado::Feita) Avisa_Boletos();
         // asked again when another workstation changed installment 1 meanwhile
         if (r.estado == ExclusaoParcelas::Estado::Confirmar && Confirma(r.pergunta()) == Answer::Sim) {
             mantido = r.mantido;

@@ -1,6 +1,6 @@
 #include "MovimentoItens.h"
 
-#include "BoletosCancelados.h"
+#include "AvisoBoletos.h"
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
 #include "Clock.h"
@@ -245,15 +245,14 @@ void MovimentoItens::itemDepoisGravar() {
     // a transfer's other half follows in the same transaction
     movimento::Espelha_Transferencia(editor_.ibtTabela, editor_.codigo(), std::exchange(trava_, {}),
                                      Cod_Usuario);
-    // a slip of the installment's old value was cancelled with the change
-    const QString boletos = Aviso_Boletos_Cancelados(editor_.ibtTabela);
     editor_.commitRetaining();
     travado_ = false;
     editor_.baixa_.abreSaldo();
     editor_.abreParcelas();
     editor_.RefreshMov();
     Registro_Alterado = 1;
-    if (!boletos.isEmpty()) Mensagem(boletos, MessageKind::Alerta);
+    // a slip of the installment's old value was cancelled with the change
+    Avisa_Boletos();
 }
 
 void MovimentoItens::abreItens(const QVariant& posicionar) {

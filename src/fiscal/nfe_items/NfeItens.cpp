@@ -1,6 +1,7 @@
 #include "NfeItens.h"
 
 #include "DbError.h"
+#include "LinhasNF.h"
 #include "ModuloU.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -121,6 +122,9 @@ Importacao importa(db::Transaction& t, const QString& origem, int chOrigem, cons
     produto.setSQL(kNfeItProduto);
     db::Query insere(&Modulo->Conect, &t);
     insere.setSQL(kNfeItInsere);
+    // a sale's final discount goes on its items as the printed note spreads it
+    const QHash<int, db::Money> descontoFinal =
+        origem == "V" ? linhas_nf::descontoFinalVenda(Modulo->Conect, t, chOrigem) : QHash<int, db::Money>();
     for (; !linhas.Eof(); linhas.Next()) {
         const QString erro = recusa(t, nota.codigo);
         if (!erro.isEmpty()) throw db::DbError(erro);
@@ -138,7 +142,8 @@ Importacao importa(db::Transaction& t, const QString& origem, int chOrigem, cons
         const db::Money vprod = valorProduto(qtd, preco);
         const db::Money frete = nfeItValor(linhas, "VL_FRETE");
         const db::Money seguro = nfeItValor(linhas, "VL_SEGURO");
-        const db::Money desconto = nfeItValor(linhas, "VL_DESC");
+        const db::Money desconto =
+            nfeItValor(linhas, "VL_DESC") + descontoFinal.value(linhas.FieldByName("CODIGO").AsInteger());
         const db::Money outras = nfeItValor(linhas, "VL_OUTRASDESPESAS");
 
         fiscal::LinhaNFe l;

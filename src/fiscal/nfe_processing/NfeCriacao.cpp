@@ -21,8 +21,10 @@ const NfeCrDocumento* nfeCrDocumento(const QString& origem) {
     static const NfeCrDocumento venda{
         "select CODIGO, CHCLIENTE as PARTE, CHCONDPAG, CHTRANSPORTADORA, MODFRETE_X02, TIPO_SAIDA,\n"
         "  CH_COD_VENDEDOR as VENDEDOR, NFEDEL_NNF_B08,\n"
-        "  coalesce(VLSEM_DESC, 0) - coalesce(VL_DESC, 0) + coalesce(VL_FRETE, 0) + coalesce(VL_SEGURO, 0)\n"
-        "    + coalesce(VL_OUTRASDESPESAS, 0) as VALOR, coalesce(VLTOTAL, 0) as TOTAL\n"
+        "  coalesce(VLSEM_DESC, 0) - coalesce(VL_DESC, 0) - coalesce(VL_DESC_FINAL, 0) + coalesce(VL_FRETE, "
+        "0)\n"
+        "    + coalesce(VL_SEGURO, 0) + coalesce(VL_OUTRASDESPESAS, 0) as VALOR, coalesce(VLTOTAL, 0) as "
+        "TOTAL\n"
         "from TBL_VENDA where CODIGO = :cod",
         "Venda Nº. "};
     static const NfeCrDocumento os{

@@ -28,7 +28,8 @@ const char* const kMovimentoAuxFatura =
     "from TBL_MOVIMENTO where COD_MOVIMENTO = :cod";
 const char* const kOSAuxFatura = "select (Select TOTAL from CALCULA_OS(O.CODIGO)) as TOTAL, O.DATAIN\n"
                                  "from TBL_OS O where O.CODIGO = :cod";
-const char* const kVendaAuxFatura = "select (V.VLSEM_DESC - V.VL_DESC - V.VL_DESC_FINAL) as VALOR, V.DATA\n"
+// The sale's own total: its lines with their discounts and charges, less its final discount.
+const char* const kVendaAuxFatura = "select V.VLTOTAL as VALOR, V.DATA\n"
                                     "from TBL_VENDA V where V.CODIGO = :cod";
 
 QString textoAuxFatura(db::Query& q, const char* campo) {
@@ -193,7 +194,7 @@ void TFCadAuxFaturaNF::pesquisa(int opcao) {
         break;
     default:
         sql = "Select V.CODIGO as Num, V.DATA as Data,\n"
-              "cast( (V.VLSEM_DESC - V.VL_DESC - V.VL_DESC_FINAL) as numeric(15,2)) as Valor\n"
+              "cast(V.VLTOTAL as numeric(15,2)) as Valor\n"
               "FROM TBL_VENDA V\n"
               "WHERE V.CODIGO LIKE " +
               Monta_Like(texto) + " and\nV.CHCLIENTE = " + cliente + "\nORDER BY V.DATA DESC";

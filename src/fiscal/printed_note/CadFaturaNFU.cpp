@@ -23,7 +23,8 @@ const QString kSelectFaturaNF =
     "  M.CH_ORIGEM as MOV_CH_Origem, M.VALOR_TOTAL as MOV_Valor_Total,\n"
     "  O.VLPECA as OS_Vl_Peca, O.VLSERVICO as OS_Vl_Serv,\n"
     "  (Select TOTAL from CALCULA_OS(O.CODIGO)) AS OS_Vl_Total,\n"
-    "  V.VL_DESC as VD_Desc, V.VL_DESC_FINAL as VD_Desc_Final, V.VLSEM_DESC as VD_Vl_Sem_Desc\n"
+    "  V.VL_DESC as VD_Desc, V.VL_DESC_FINAL as VD_Desc_Final, V.VLSEM_DESC as VD_Vl_Sem_Desc,\n"
+    "  V.VLTOTAL as VD_Vl_Total\n"
     "from TBL_ITENS_NF I\n"
     "left join TBL_MOVIMENTO M on (I.CHMOVIMENTO = M.COD_MOVIMENTO)\n"
     "left join TBL_OS O on (I.CHOS = O.CODIGO)\n"
@@ -50,7 +51,7 @@ TFCadFaturaNF::TFCadFaturaNF() : TFCadModelo(false, nullptr) {
     recordsHistory = false;
     for (QToolButton* b : {spSalvar, spCancelar})
         b->hide();
-    for (const char* campo : {"MOV_VALOR_TOTAL", "OS_VL_TOTAL", "VD_VL_SEM_DESC"}) {
+    for (const char* campo : {"MOV_VALOR_TOTAL", "OS_VL_TOTAL", "VD_VL_TOTAL"}) {
         field(campo).DisplayFormat = "#0.00";
         field(campo).Alignment = Qt::AlignRight;
     }
@@ -68,7 +69,7 @@ TFCadFaturaNF::TFCadFaturaNF() : TFCadModelo(false, nullptr) {
                             {"CHOS", "Cod. O.S.", 9, {}, {}},
                             {"OS_VL_TOTAL", "Vl. O.S.", 10, Qt::AlignRight, "#0.00"},
                             {"CHVENDA", "Cod. Venda", 9, {}, {}},
-                            {"VD_VL_SEM_DESC", "Vl. Venda", 10, Qt::AlignRight, "#0.00"}});
+                            {"VD_VL_TOTAL", "Vl. Venda", 10, Qt::AlignRight, "#0.00"}});
     grdFaturas->installEventFilter(this);
     corpo->addWidget(grdFaturas, 1);
     connect(grdFaturas, &ui::DbGrid::rowDoubleClicked, this,

@@ -40,8 +40,6 @@ const QString kServicosNFM = "select SN.QTD, SN.VL_UNIT, S.NOME as Servico, S.CO
                              "Where SN.CHFORMULARIO = :folha\n"
                              "Order by SN.CODIGO";
 const QString kTotaisNFM = "SELECT * FROM CALCULA_NF(:folha)";
-const QString kFolhaNFM =
-    "select VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA from TBL_FORMULARIO where CODIGO = :folha";
 const QString kTransportadoraNFM = "select T.NOME, T.CGC, T.CPF, T.ENDERECO, T.CIDADE, T.ESTADO,\n"
                                    "T.INSCEST, T.TIPOPESSOA\n"
                                    "FROM TBL_CLIENTE T\n"
@@ -171,8 +169,7 @@ PaginaNF Le_Pagina_NF(int folha) {
     p.valorIcms = matricial::quantia(matricial::valor(q, "VALOR_ICMS"));
     p.subTotalProd = matricial::quantia(matricial::valor(q, "SUB_TOTAL_PROD"));
     p.totalNf = matricial::quantia(matricial::valor(q, "TOTAL_NF"));
-
-    matricial::abre(q, kFolhaNFM, "folha", folha);
+    // the sheet's charges as its total counts them: its own and those its lines bring
     p.frete = matricial::quantia(matricial::valor(q, "VL_FRETE"));
     p.seguro = matricial::quantia(matricial::valor(q, "VL_SEGURO"));
     p.outras = matricial::quantia(matricial::valor(q, "VL_OUTRA_DESPESA"));

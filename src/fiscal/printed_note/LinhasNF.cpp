@@ -16,13 +16,15 @@
 namespace {
 
 const QString kPecasOS = "select PO.CODIGO, PO.CHOS, PO.CHPRODUTO, PO.PRECO, PO.QTD, P.ICMS,\n"
-                         "coalesce(PO.VL_DESC, 0) as DESCONTO\n"
+                         "coalesce(PO.VL_DESC, 0) as DESCONTO, coalesce(PO.VL_FRETE, 0) as FRETE,\n"
+                         "coalesce(PO.VL_SEGURO, 0) as SEGURO, coalesce(PO.VL_OUTRASDESPESAS, 0) as OUTRA\n"
                          "from TBL_PECA PO\n"
                          "inner join TBL_PRODUTO P on (P.CODIGO = PO.CHPRODUTO)\n"
                          "Where PO.CHOS = :DOC\n"
                          "Order by P.Nome, PO.CODIGO";
 const QString kItensVenda = "select I.CODIGO, I.CHVENDA, I.CHPRODUTO, I.VL_UNIT as PRECO, I.QTD, P.ICMS,\n"
-                            "coalesce(I.VL_DESC, 0) as DESCONTO\n"
+                            "coalesce(I.VL_DESC, 0) as DESCONTO, coalesce(I.VL_FRETE, 0) as FRETE,\n"
+                            "coalesce(I.VL_SEGURO, 0) as SEGURO, coalesce(I.VL_OUTRASDESPESAS, 0) as OUTRA\n"
                             "from TBL_ITENS_VENDA I\n"
                             "inner join TBL_PRODUTO P on (P.CODIGO = I.CHPRODUTO)\n"
                             "Where I.CHVENDA = :DOC\n"
@@ -50,8 +52,9 @@ const QString kServicosNaNota =
     "select L.CHSERVICO from TBL_SERVICO_NF L where L.CHNF = :NF and L.CHOS = :DOC and " + kLinhaViva;
 const QString kNovaPeca =
     "insert into TBL_PECA_NF (CODIGO, CHNF, %1, CHPRODUTO, QTD, VL_UNIT, PORC_ICMS, "
-    "CHFORMULARIO, VL_DESC)\n"
-    "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA, :DESC)";
+    "CHFORMULARIO, VL_DESC, VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA)\n"
+    "values (GEN_ID(COD_PECA_NF, 1), :NF, :DOC, :ITEM, :QTD, :UNIT, :ICMS, :FOLHA, :DESC, :FRETE, :SEGURO, "
+    ":OUTRA)";
 const QString kNovoServico =
     "insert into TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, "
     "CHFORMULARIO, VL_DESC)\n"
@@ -93,32 +96,6 @@ QSet<int> itensNaNota(db::Database& database, db::Transaction& t, const QString&
     return itens;
 }
 
-// The share of the sale's final discount each of its lines carries, by line key.
-QHash<int, db::Money> descontoFinalPorLinha(db::Database& database, db::Transaction& t, int venda) {
-    db::Query q(&database, &t);
-    q.setSQL(kDescontoFinalVenda);
-    q.ParamByName("DOC").setAsInteger(venda);
-    q.Open();
-    const db::Money desconto = q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
-    q.Close();
-    QHash<int, db::Money> partes;
-    if (desconto == db::Money()) return partes;
-    q.setSQL(kValoresVenda);
-    q.ParamByName("DOC").setAsInteger(venda);
-    q.Open();
-    QList<int> linhas;
-    QList<db::Money> valores;
-    for (; !q.Eof(); q.Next()) {
-        linhas << q.Fields(0).AsInteger();
-        valores << q.Fields(1).AsMoney();
-    }
-    q.Close();
-    const QList<db::Money> rateio = linhas_nf::rateiaDesconto(desconto, valores);
-    for (qsizetype i = 0; i < linhas.size(); ++i)
-        partes.insert(linhas[i], rateio[i]);
-    return partes;
-}
-
 // Copies the source lines whose item the note does not hold yet, each on the sheet it is given, with
 // its discount and its share of the document's final discount (`descontoFinal`, by source line key).
 linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota, int chave,
@@ -144,6 +121,9 @@ linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota,
             if (comIcms) {
                 const db::Field& icms = fonte.FieldByName("ICMS");
                 nova.ParamByName("ICMS").setValue(icms.IsNull() ? QVariant(0) : icms.Value());
+                // a product line bears its document line's charges
+                for (const char* encargo : {"FRETE", "SEGURO", "OUTRA"})
+                    nova.ParamByName(encargo).setAsMoney(fonte.FieldByName(encargo).AsMoney());
             }
             nova.ParamByName("FOLHA").setAsInteger(f);
             nova.ParamByName("DESC").setAsMoney(fonte.FieldByName("DESCONTO").AsMoney() +
@@ -177,6 +157,31 @@ int removeLinhas(db::Database& database, db::Transaction& t, const QString& tabe
 
 namespace linhas_nf {
 
+QHash<int, db::Money> descontoFinalVenda(db::Database& database, db::Transaction& t, int venda) {
+    db::Query q(&database, &t);
+    q.setSQL(kDescontoFinalVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    const db::Money desconto = q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
+    q.Close();
+    QHash<int, db::Money> partes;
+    if (desconto == db::Money()) return partes;
+    q.setSQL(kValoresVenda);
+    q.ParamByName("DOC").setAsInteger(venda);
+    q.Open();
+    QList<int> linhas;
+    QList<db::Money> valores;
+    for (; !q.Eof(); q.Next()) {
+        linhas << q.Fields(0).AsInteger();
+        valores << q.Fields(1).AsMoney();
+    }
+    q.Close();
+    const QList<db::Money> rateio = rateiaDesconto(desconto, valores);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        partes.insert(linhas[i], rateio[i]);
+    return partes;
+}
+
 Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota, Documento documento,
                            int chave, const Folha& folha) {
     const QString coluna = colunaDocumento(documento);
@@ -185,7 +190,7 @@ Resultado adicionaProdutos(db::Database& database, db::Transaction& t, int nota,
         return copia(database, t, nota, chave, kPecasOS, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
                      folha);
     return copia(database, t, nota, chave, kItensVenda, "CHPRODUTO", naNota, kNovaPeca.arg(coluna), true,
-                 folha, descontoFinalPorLinha(database, t, chave));
+                 folha, descontoFinalVenda(database, t, chave));
 }
 
 Resultado adicionaServicos(db::Database& database, db::Transaction& t, int nota, int os, const Folha& folha) {

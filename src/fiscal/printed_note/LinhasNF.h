@@ -2,6 +2,7 @@
 
 #include "Money.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -35,7 +36,8 @@ struct Resultado {
 // it, so adding a document twice adds nothing the second time and two lines of one product are billed.
 // A line on a cancelled sheet bills nothing: its document is copied again onto a sheet that is open.
 // Each line keeps its price and carries its discount (VL_DESC): the document line's own, and for a sale
-// its share of the sale's final discount, so the note bills what the document does.
+// its share of the sale's final discount; and the freight, insurance and other charges of its document line,
+// so the note bills what the document does.
 Resultado adicionaProdutos(db::Database& database, db::Transaction& transaction, int nota,
                            Documento documento, int chave, const Folha& folha);
 // The service lines of an order, on the same terms.
@@ -62,6 +64,10 @@ QString recusaAlteracaoFatura(db::Database& database, db::Transaction& transacti
 // that note and its live sheets' numbers; empty when it is not.
 QString faturadoEmOutraNota(db::Database& database, db::Transaction& transaction, int nota, int os,
                             int venda);
+
+// The share of sale `venda`'s final discount each of its lines carries (rateiaDesconto over what each line
+// is worth after its own discount), by line key; none when the sale has no final discount.
+QHash<int, db::Money> descontoFinalVenda(db::Database& database, db::Transaction& transaction, int venda);
 
 // A document's final discount spread over its lines in proportion to what each is worth after its own
 // discount, to the cent: the shares add up to the discount exactly, the cents rounding leaves going to

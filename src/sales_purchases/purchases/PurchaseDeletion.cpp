@@ -1,6 +1,7 @@
 #include "PurchaseDeletion.h"
 
 #include "AllOrNothing.h"
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -85,6 +86,8 @@ void PurchaseDeletion::execute() {
         Mensagem(recebida.refusal(), MessageKind::Alerta);
         db::Abort();
     }
+    // the slips of the installments deleted with the purchase
+    Avisa_Boletos();
 }
 
 void PurchaseDeletion::fromList(db::Query& list, bool mayDelete, const std::function<void()>& reopen) {

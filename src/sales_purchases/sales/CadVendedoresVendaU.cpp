@@ -7,6 +7,7 @@
 #include "GridRowPost.h"
 #include "InlineRowsGrid.h"
 #include "ModuloU.h"
+#include "RaisedException.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -186,6 +187,13 @@ bool TFCadVendedoresVenda::guardaPaga(const std::function<void()>& grava) {
         grava();
         return true;
     } catch (const db::DbError& e) {
+        // the sale made a return on another workstation meanwhile
+        if (const QString devolucao = db::exceptionText(e, "EX_VENDEDOR_DEVOLUCAO"); !devolucao.isEmpty()) {
+            if (editing()) rows().Cancel();
+            venda_->reopenVendedores();
+            Mensagem(devolucao, MessageKind::Alerta);
+            return false;
+        }
         if (!comissaoPagaRecusada(e)) throw;
         // the row was paid meanwhile: nothing of it changes
         if (editing()) rows().Cancel();

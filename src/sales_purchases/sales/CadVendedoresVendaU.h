@@ -17,6 +17,8 @@ class TFCadVendedoresVenda : public TFCadSubModelo {
 public:
     // A paid row (tied to a commission payment) is neither changed nor deleted.
     static inline const QString kComissaoPaga = "Comissão já paga: não pode ser alterada nem excluída.";
+    // The database's own text (EX_VENDEDOR_DEVOLUCAO).
+    static inline const QString kDevolucao = "Uma devolução ao fornecedor não tem vendedor nem comissão!";
 
     explicit TFCadVendedoresVenda(TFCadVenda* venda);
     ~TFCadVendedoresVenda() override;

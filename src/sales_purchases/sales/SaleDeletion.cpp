@@ -1,6 +1,7 @@
 #include "SaleDeletion.h"
 
 #include "AllOrNothing.h"
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -127,4 +128,6 @@ void SaleDeletion::execute() {
         // told once everything is rolled back
         refuseSaleDeletion(recebida.refusal());
     }
+    // the slips of the installments deleted with the sale
+    Avisa_Boletos();
 }

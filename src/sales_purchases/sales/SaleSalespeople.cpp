@@ -113,7 +113,7 @@ void SaleSalespeople::vendedorEscolhido() {
 }
 
 void SaleSalespeople::primeiroVendedor() {
-    if (venda_.codigoVenda() == 0) return;
+    if (venda_.codigoVenda() == 0 || devolucao()) return;
     reopen();
     if (!venda_.qryvendedoresitens.IsEmpty()) return;
     db::Query u(&Modulo->Conect, &venda_.ibtTabela);
@@ -136,10 +136,19 @@ void SaleSalespeople::primeiroVendedor() {
     }
 }
 
+bool SaleSalespeople::devolucao() {
+    return venda_.qryTabela.Active() && !venda_.qryTabela.IsEmpty() &&
+           venda_.qryTabela.FieldByName("TIPO_SAIDA").AsString().trimmed() == "D";
+}
+
 void SaleSalespeople::sbcomissaovendClick() {
     if (!venda_.Botao_Permitido("sbcomissaovend")) return;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return;
     venda_.Rele_Documento();
+    if (devolucao()) {
+        Mensagem(TFCadVendedoresVenda::kDevolucao, MessageKind::Alerta);
+        return;
+    }
     reopen();
     venda_.qryVendedores.Close();
     venda_.qryVendedores.Open();

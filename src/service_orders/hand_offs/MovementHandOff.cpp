@@ -1,5 +1,6 @@
 #include "MovementHandOff.h"
 
+#include "AvisoBoletos.h"
 #include "CadDocumentoU.h"
 #include "Clock.h"
 #include "DbError.h"
@@ -315,4 +316,6 @@ void MovementHandOff::apagaGrupo() {
         throw;
     }
     Documento_Mostrado();
+    // the slips of the installments just deleted
+    Avisa_Boletos();
 }

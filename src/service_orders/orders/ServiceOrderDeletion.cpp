@@ -1,6 +1,7 @@
 #include "ServiceOrderDeletion.h"
 
 #include "AllOrNothing.h"
+#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -127,4 +128,6 @@ void ServiceOrderDeletion::execute() {
         // told once everything is rolled back
         refuseServiceOrderDeletion(recebida.refusal());
     }
+    // the slips of the installments deleted with the order
+    Avisa_Boletos();
 }

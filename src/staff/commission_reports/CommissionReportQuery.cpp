@@ -35,7 +35,7 @@ QString selectVendas(bool paga) {
                    "From TBL_VENDEDORES_VENDA V\n"
                    "Inner Join TBL_VENDA VE On (VE.CODIGO = V.CHVENDA)\n"
                    "Inner Join TBL_CLIENTE F On (F.CODIGO = V.CHVENDEDOR)\n"
-                   "Where VE.TIPO = 2 and V.CHCOMISSAOVEND IS ") +
+                   "Where VE.TIPO = 2 and coalesce(VE.TIPO_SAIDA, 'V') <> 'D' and V.CHCOMISSAOVEND IS ") +
            (paga ? "NOT NULL" : "NULL");
 }
 

@@ -24,7 +24,7 @@ CmFonteSql cmFonteSql(CommissionPickQuery::Fonte fonte) {
         return {"Select V.*, VE.CODIGO AS COD_VENDA, VE.DATA AS DATA_VENDA, CAST(NULL AS CHAR(1)) AS SEL\n"
                 "From TBL_VENDEDORES_VENDA V\n"
                 "Inner Join TBL_VENDA VE On (VE.CODIGO = V.CHVENDA)\n"
-                "Where V.CHCOMISSAOVEND IS NULL AND VE.TIPO=2",
+                "Where V.CHCOMISSAOVEND IS NULL AND VE.TIPO=2 AND COALESCE(VE.TIPO_SAIDA, 'V') <> 'D'",
                 "V.CHVENDEDOR", "VE.DATA", "VE.PAG", "VE.CODIGO"};
     case CommissionPickQuery::Fonte::VendOS:
         break;

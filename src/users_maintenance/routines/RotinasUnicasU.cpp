@@ -539,7 +539,7 @@ void RotinasUnicas::Rotina12(db::Transaction& t) {
     rtExec(database_, t,
            "insert into TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO, VL_TOTAL)\r"
            "select gen_id(GEN_COD_VENDEDORES_VENDA, 1), CODIGO, CH_COD_VENDEDOR, 0, VLTOTAL\r"
-           "from TBL_VENDA where CH_COD_VENDEDOR > 0 order by CODIGO");
+           "from TBL_VENDA where CH_COD_VENDEDOR > 0 and coalesce(TIPO_SAIDA, 'V') <> 'D' order by CODIGO");
 }
 
 void RotinasUnicas::Rotina13(db::Transaction& t) {

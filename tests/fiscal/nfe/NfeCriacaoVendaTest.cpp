@@ -122,3 +122,26 @@ TEST_F(NfeItVendaTest, AFailureOnTheThirdItemLeavesNothing) {
     EXPECT_EQ(scalar("select coalesce(CHNF_2, 0) from TBL_VENDA where CODIGO = 1").toInt(), 0);
     EXPECT_EQ(f->pnNFe->text(), QString("NFe não gerada"));
 }
+
+// A sale that still holds a final discount of 1,00 bills 30,74, as the sale does: the discount goes on its
+// items in proportion to what each is worth after its own discount (8,99, 10,00 and 10,00 take 0,31, 0,35
+// and 0,34; the cent rounding leaves goes to the first of the largest remainders), and nothing is said of
+// a difference.
+TEST_F(NfeItVendaTest, ASalesFinalDiscountIsSpreadOnTheItems) {
+    exec("UPDATE TBL_VENDA SET VL_DESC_FINAL = 1 WHERE CODIGO = 1");
+    ASSERT_EQ(rows("select VLTOTAL from TBL_VENDA where CODIGO = 1"), QStringList{"30,74"});
+    TFCadVenda* f = open(false, 1, 2);
+    prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+    const int nota =
+        notaPeloBotao(f->sbNF, [](TFCadNfe_saida* e) { EXPECT_EQ(e->edTotalNfe->text(), QString("30,74")); });
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(rows(QString("select VPROD_W07, VDESC_W10, VNF_W16 from TBL_NFE where CODIGO = %1").arg(nota)),
+              QStringList{"29,99|2|30,74"});
+    EXPECT_EQ(rows("select VDESC_I17 from TBL_NFE_PROD_SERV order by CODIGO"),
+              (QStringList{"1,31", "0,35", "0,34"}));
+    // the payment the note states is the sale's too
+    EXPECT_TRUE(scalar(QString("select INFCLP_Z03 from TBL_NFE where CODIGO = %1").arg(nota))
+                    .toString()
+                    .startsWith("Forma de Pagamento: A VISTA R$ 30,74 * "));
+}

@@ -136,6 +136,40 @@ TEST_F(CompNFTest, InvoiceRowKeptWhileTheOrderHasLines) {
     EXPECT_EQ(faturas(), QStringList{"700|500|"});
 }
 
+// A sale made in the program has no final discount stored (NULL): "Seleção de Faturas" and the note's
+// invoice grid show its own total all the same, charges on its lines included, and a sale with a final
+// discount shows its total after it.
+TEST_F(CompNFTest, ASaleIsOfferedAndListedAtItsOwnTotal) {
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
+         "VALUES (601, 2, 'N', '2026-12-03', '2026-12-03', 9101, 1, 1)");
+    exec("INSERT INTO TBL_ITENS_VENDA (CHVENDA, CHPRODUTO, QTD, VL_UNIT, VL_FRETE) VALUES (601, 9101, 2, 25, "
+         "10)");
+    ASSERT_TRUE(scalar("SELECT VL_DESC_FINAL FROM TBL_VENDA WHERE CODIGO = 601").isNull());
+    fatura(0, 0, 600);
+    auto* f = faturasDaNota();
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* p = input::activeAs<TFCadAuxFaturaNF>(d);
+            ASSERT_NE(p, nullptr);
+            QTest::mouseClick(p->rgOpcao->button(2), Qt::LeftButton);
+            QTest::keyClicks(p->edNumero[2], "601");
+            prompter.expect("Registro já selecionado");
+            QTest::mouseClick(p->spPesquisa[2], Qt::LeftButton);
+            EXPECT_EQ(p->edVendaValor->text(), "60,00");
+            QTest::mouseClick(p->spOk, Qt::LeftButton);
+            QTest::mouseClick(p->spCancela, Qt::LeftButton);
+        });
+        f->grdFaturas->setFocus();
+        QTest::keyClick(f->grdFaturas, Qt::Key_Insert);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    QStringList valores;
+    for (const QString& linha : compNFGrade(f->grdFaturas))
+        valores << linha.section('|', 5, 6);
+    EXPECT_EQ(valores, (QStringList{"600|746,00", "601|60,00"}));
+}
+
 // Editing an invoice row locks the choice to its document; an empty row is not posted.
 TEST_F(CompNFTest, PickerLocksTheKindOfAStoredRowAndRefusesAnEmptyOne) {
     fatura(0, 0, 600);
@@ -149,11 +183,8 @@ TEST_F(CompNFTest, PickerLocksTheKindOfAStoredRowAndRefusesAnEmptyOne) {
                 EXPECT_FALSE(p->rgOpcao->isEnabled());
                 EXPECT_EQ(p->rgOpcao->index(), 2);
                 EXPECT_TRUE(p->gbGrupo[2]->isEnabled());
-                // Its value before discounts less both discounts, as the database keeps them.
-                const double valor = scalar("SELECT CAST(VLSEM_DESC - VL_DESC - VL_DESC_FINAL AS DOUBLE "
-                                            "PRECISION) FROM TBL_VENDA WHERE CODIGO = 600")
-                                         .toDouble();
-                EXPECT_EQ(p->edVendaValor->text(), QString::number(valor, 'f', 2).replace('.', ','));
+                // The sale's own total: 751,00 of lines less its final discount of 5,00.
+                EXPECT_EQ(p->edVendaValor->text(), "746,00");
                 EXPECT_EQ(p->edVendaData->text(), "02/12/2026");
                 QTest::mouseClick(p->spOk, Qt::LeftButton);
             })

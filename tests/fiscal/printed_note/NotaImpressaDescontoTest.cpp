@@ -13,6 +13,7 @@
 #include "ScopedState.h"
 #include "WindowInput.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,61 @@ TEST_F(NotaDescontoTest, TheNoteBillsWhatItsDocumentsBill) {
     EXPECT_EQ(com(ls, "112,90").left(18).trimmed(), "112,90");
     EXPECT_EQ(com(ls, "112,90").mid(19, 17).trimmed(), "20,32");
     EXPECT_EQ(com(ls, "192,90").mid(79, 9).trimmed(), "192,90");
+}
+
+// Sale 620 bills a shock absorber of 238,00 (ICMS 18 %) with 10,00 of freight, 1,50 of insurance and 0,50
+// of other charges; the clerk types a discount of 8,00 on the note. The sheet takes the charges its line
+// brings, as the sale's NF-e would, and its ICMS is on the value less the discount: base 230,00, ICMS 41,40,
+// total 242,00. With the ICMS typed, the typed value stands.
+TEST_F(NotaDescontoTest, TheNotesDiscountLowersTheIcmsAndTheSalesChargesReachTheSheet) {
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
+         "VALUES (620, 2, 'N', '2026-12-03', '2026-12-03', 9101, 1, 1)");
+    exec("INSERT INTO TBL_ITENS_VENDA (CHVENDA, CHPRODUTO, QTD, VL_UNIT, VL_FRETE, VL_SEGURO, "
+         "VL_OUTRASDESPESAS) "
+         "VALUES (620, 9102, 1, 238, 10, 1.5, 0.5)");
+    fatura(0, 0, 620);
+    auto* nf = input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadProdNF>(d);
+            ASSERT_NE(f, nullptr);
+            f->cbVenda->setCurrentIndex(f->cbVenda->findText("V.D.: 620"));
+            QTest::mouseClick(f->spAdicionaVenda, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
+    }
+    input::retype(nf->edDescProd, "8");
+    QTest::keyClick(nf, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(
+        rows("SELECT C.VALOR_PROD, C.DESC_PROD, C.BASE_ICMS, C.VALOR_ICMS, C.VL_FRETE, C.VL_SEGURO, "
+             "C.VL_OUTRA_DESPESA, C.TOTAL_NF FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C WHERE F.CHNF = 1"),
+        QStringList{"238|8|230|41,4|10|1,5|0,5|242"});
+    const QStringList ls = pagina(120);
+    EXPECT_EQ(com(ls, "230,00").mid(19, 17).trimmed(), "41,40");
+    EXPECT_EQ(com(ls, "242,00").mid(79, 9).trimmed(), "242,00");
+    EXPECT_EQ(com(ls, "10,00").left(18).trimmed(), "10,00");
+
+    exec("UPDATE TBL_NF SET VALOR_ICMS = 40 WHERE CODIGO = 1");
+    EXPECT_EQ(rows("SELECT C.VALOR_ICMS FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C WHERE F.CHNF = 1"),
+              QStringList{"40"});
+
+    // an order's part lines bring their charges alike
+    exec("UPDATE TBL_PECA SET VL_FRETE = 4 WHERE CHOS = 510");
+    {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadProdNF>(d);
+            ASSERT_NE(f, nullptr);
+            QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
+    }
+    EXPECT_EQ(rows("SELECT SUM(C.VL_FRETE) FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C WHERE F.CHNF = 1"),
+              QStringList{"14"});
 }
 
 // A line's discount is corrected in the grid like its quantity; one above the line's value is refused and

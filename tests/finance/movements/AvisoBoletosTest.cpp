@@ -1,0 +1,176 @@
+#include "AvisoBoletos.h"
+#include "CadBaixaU.h"
+#include "CadOSU.h"
+#include "DbRadioGroup.h"
+#include "LtMovimentoU.h"
+#include "ModuloU.h"
+#include "MovementHandOff.h"
+#include "MovimentoFixture.h"
+#include "PurchaseDeletion.h"
+#include "SaleDeletion.h"
+#include "ServiceOrderDeletion.h"
+#include "WindowInput.h"
+
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kConselhoCancelado =
+    "Um boleto cancelado não pode ser impresso nem enviado; se preciso, gere um "
+    "novo boleto com o valor e o vencimento de agora.";
+const QString kConselhoAberto =
+    "Um boleto em aberto ainda pode ser pago no banco: se foi o banco que o recebeu, "
+    "marque-o como \"Baixado\"; se não, peça a baixa dele ao banco, para que o "
+    "sacado não pague duas vezes.";
+
+// An installment of 150,00 due 10/03/2024 on a slip of its own, with the document that holds its group.
+class AvisoBoletosTest : public MovimentoTest {
+protected:
+    void SetUp() override {
+        MovimentoTest::SetUp();
+        os::Clock::setFixed(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
+        confBoleto();
+        FormRegistry::add<TFCadOS>();
+        setRights(FormRegistry::screenOf("TFCadOS"), "X", "X", "X", "X");
+        setRights(TFLtMovimento::kScreen, "X", "X", "X", "X");
+        setRights(37, "X", "X", "X", "X");
+        exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE, FABRICANTE, MODELO) VALUES (1, 'ABC-1234', "
+             "1, "
+             "'FIAT', 'UNO')");
+    }
+    void TearDown() override {
+        MovimentoTest::TearDown();
+        os::Clock::reset();
+    }
+    enum class Documento { Nenhum, OS, Venda, Compra };
+    // Group `g`, one installment, held by document `g` of kind `d`; slip `boleto` stands for it.
+    void parcelaComBoleto(int g, int boleto, Documento d) {
+        const int origem = d == Documento::OS       ? 1
+                           : d == Documento::Venda  ? 4
+                           : d == Documento::Compra ? 5
+                                                    : 0;
+        parcela(g, g, 1, origem, {"150"});
+        exec(QString("UPDATE TBL_MOVIMENTO SET CH_ORIGEM = %1 WHERE COD_MOVIMENTO = %1").arg(g));
+        if (d == Documento::OS)
+            exec(QString(
+                     "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN, "
+                     "CHCOD_MOVIMENTO) VALUES (%1, 1, 1, 1, 'N', 'N', '2024-03-01', %1)")
+                     .arg(g));
+        if (d == Documento::Venda)
+            exec(QString(
+                     "INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "
+                     "CHCONDPAG, CHCOD_MOVIMENTO) VALUES (%1, 2, 'N', '2024-03-01', '2024-03-01', 1, 1, 1, "
+                     "%1)")
+                     .arg(g));
+        if (d == Documento::Compra)
+            exec(QString(
+                     "INSERT INTO TBL_COMPRA (CODIGO, PAG, TIPO_COMPRA_NFENTRADA, CHFORNECEDOR, CHCONDPAG, "
+                     "NUM_NF, DATA, DT_FATURAMENTO, CHCOD_MOVIMENTO) VALUES (%1, 'N', 'C', 1, 1, 'CP-%1', "
+                     "'2024-03-01', '2024-03-01', %1)")
+                     .arg(g));
+        exec(QString("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                     "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, BAIXADO, ORIGEM_GERAL, CH_ORIGEM) VALUES "
+                     "(%1, 1, 1, '2024-03-01', '2024-03-10', 150, 2, 1, 1, '%1', 'N', 'M', %2)")
+                 .arg(boleto)
+                 .arg(g));
+        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 150)")
+                 .arg(boleto)
+                 .arg(g));
+    }
+    QString boleto(int codigo) {
+        return rows(QString(
+                        "select coalesce(CANCELADO, 'N'), coalesce(MOTIVO_CANCELAMENTO, '') from TBL_BOLETO "
+                        "where CODIGO = %1")
+                        .arg(codigo))
+            .value(0);
+    }
+    static void digita(QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, texto);
+    }
+};
+
+} // namespace
+
+// Whatever path deletes an installment that a slip stands for, or settles it in full, the user is told
+// once its action is committed: which slip, of what date and value, cancelled or still open at the bank,
+// and why; nothing is left to be told again by the next action.
+TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhyAfterItsCommit) {
+    const struct {
+        const char* caminho;
+        Documento documento;
+        QList<std::pair<QString, QString>> perguntas; // asked before the notice, with the button pressed
+        std::function<void(int g)> trabalho;
+        bool cancela; // false: the slip stays open at the bank
+    } casos[] = {
+        {"\"Excluir Parcelas\" da O.S.",
+         Documento::OS,
+         {{MovementHandOff::kQuestao, "Sim"}},
+         [this](int g) {
+             TFCadOS* f = openEditor<TFCadOS>(false, g);
+             QTest::mouseClick(f->sbApagaParc, Qt::LeftButton);
+             delete f;
+         },
+         true},
+        {"exclusão da O.S.", Documento::OS, {}, [](int g) { ServiceOrderDeletion(g).execute(); }, true},
+        {"exclusão da venda", Documento::Venda, {}, [](int g) { SaleDeletion(g).execute(); }, true},
+        {"exclusão da compra", Documento::Compra, {}, [](int g) { PurchaseDeletion(g).execute(); }, true},
+        {"exclusão na lista de movimentos",
+         Documento::Nenhum,
+         {{TFCadMovimento::Msg_Excluir_Itens, "Sim"}, {"Tem certeza que deseja excluir?", "Sim"}},
+         [this](int g) {
+             auto* l = openList<TFLtMovimento>();
+             ASSERT_TRUE(l->qryPrincipal.Locate("COD_MOVIMENTO", g));
+             QTest::mouseClick(l->spExcluir, Qt::LeftButton);
+             l->close();
+         },
+         true},
+        {"baixa inteira no movimento",
+         Documento::Nenhum,
+         {},
+         [this](int g) {
+             abre(pedido(false, g, {}), [](TFCadMovimento* e) {
+                 digita(e->edValorPago, "150");
+                 QRadioButton* sim = e->rgBaixa->item(0);
+                 QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+                 digita(e->edBanco->edLookup, "CAIXA");
+                 e->edNumDoc->setFocus();
+                 QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+             });
+         },
+         false},
+        {"Baixa de O.S.",
+         Documento::OS,
+         {},
+         [this](int g) {
+             exec(QString("INSERT INTO TBL_BAIXA (CODIGO, CHOS) VALUES (1, %1)").arg(g));
+             auto* f = openEditor<TFCadBaixa>(false);
+             QTest::mouseClick(f->btnBaixarSomente, Qt::LeftButton);
+             delete f;
+         },
+         false},
+    };
+    int g = 600, slip = 900;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        parcelaComBoleto(g, slip, c.documento);
+        for (const auto& [texto, botao] : c.perguntas)
+            prompter.expect(texto, botao);
+        const QString inicio = QString("O boleto nº %1 (vencimento 10/03/2024, valor 150,00) ").arg(slip);
+        prompter.expect(
+            c.cancela
+                ? inicio + QString("foi cancelado: a parcela nº %1 foi excluída.\n").arg(g) +
+                      kConselhoCancelado
+                : inicio + QString("continua em aberto no banco: a parcela nº %1 foi baixada.\n").arg(g) +
+                      kConselhoAberto);
+        c.trabalho(g);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(boleto(slip), c.cancela ? QString("S|a parcela nº %1 foi excluída").arg(g) : QString("N|"));
+        EXPECT_EQ(Le_Aviso_Boletos(Modulo->Conect), QString()) << "told once";
+        g += 10;
+        ++slip;
+    }
+}
