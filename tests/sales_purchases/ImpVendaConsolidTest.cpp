@@ -1,6 +1,7 @@
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
 #include "PageRenderer.h"
+#include "RealWorkshop.h"
 #include "ReportSupport.h"
 #include "SaleFixture.h"
 #include "TempDir.h"
@@ -19,6 +20,7 @@ class SalePrintTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        workshop::writeCompany();
         // real-length names
         exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
         exec("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX' WHERE CODIGO "

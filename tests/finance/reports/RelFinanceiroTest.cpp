@@ -7,6 +7,7 @@
 #include "PageRenderer.h"
 #include "PrincipalU.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelFluxodeCaixaU.h"
 #include "RelMovFinancU.h"
 #include "RelatorioFinanceiroSql.h"
@@ -43,6 +44,7 @@ class RelFinanceiroTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
+        workshop::writeCompany();
         for (int screen : {33, 57, 58})
             setRights(screen, "X", "X", "X", "X");
         os::Clock::setFixed(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
