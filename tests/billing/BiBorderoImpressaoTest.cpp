@@ -9,6 +9,7 @@
 #include "ModalScript.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "ReportPages.h"
 #include "SiblingPrograms.h"
 #include "WindowInput.h"
@@ -50,6 +51,7 @@ class BiBorderoImpressaoTest : public FaFactoringTest {
 protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
+        workshop::writeCompany();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
         setRights(275, "X", "X", "X", "X");
         exec("UPDATE TBL_CLIENTE SET NOME = 'CLIENTE \"FACTORING\" COMERCIO DE PECAS AUTOMOTIVAS LTDA', "

@@ -21,6 +21,7 @@
 #include "PageRenderer.h"
 #include "PreviewMatricialU.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "RegistraBoletosU.h"
 #include "ReportPages.h"
 #include "TempDir.h"
@@ -189,7 +190,7 @@ protected:
         MainTest::SetUp();
         Registra_Boletos();
         loginAs(1, 1, "A", "ADMINISTRADOR");
-        exec("UPDATE TBL_DADOS SET NOME = 'OFICINA MODELO LTDA' WHERE CODIGO = 1");
+        workshop::writeCompany();
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, CPF, CGC, "
              "ENDERECO, BAIRRO, CEP, CIDADE, ESTADO) VALUES (1, 'MARIA D''AVILA', 'MARIA', 1, 'F', "
              "'111.444.777-35', '11.222.333/0001-44', 'RUA A, 10', 'CENTRO', '13010-000', 'CAMPINAS', 'SP')");

@@ -12,6 +12,7 @@
 #include "PageRenderer.h"
 #include "PreviewU.h"
 #include "Query.h"
+#include "RealWorkshop.h"
 #include "ReportPages.h"
 #include "ReportSupport.h"
 #include "ScriptedPrompter.h"
@@ -41,6 +42,7 @@ protected:
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         setRights(279, "X", "X", "X", "X");
         FormRegistry::add<TFCadBorderoItens>();
+        workshop::writeCompany();
         {
             QImage logo(120, 80, QImage::Format_RGB32);
             logo.fill(Qt::darkBlue);
@@ -50,10 +52,7 @@ protected:
             logo.save(&buffer, "PNG");
             db::Transaction t(&Modulo->Conect);
             db::Query q(&Modulo->Conect, &t);
-            q.setSQL(
-                "UPDATE TBL_DADOS SET RAZAOSOCIAL = 'AUTO CENTER VELOZ', ENDERECO = 'RUA DAS OFICINAS 100', "
-                "BAIRRO = 'CENTRO', CEP = '80000-000', CIDADE = 'CURITIBA', UF = 'PR', EMAIL = "
-                "'contato@veloz.com', FONE1 = '(41) 3333-4444', LOGOTIPO = :LOGO");
+            q.setSQL("UPDATE TBL_DADOS SET LOGOTIPO = :LOGO");
             q.ParamByName("LOGO").setValue(bytes);
             q.ExecSQL();
             t.Commit();
@@ -187,9 +186,9 @@ TEST_F(ClCartasTest, TheInstallmentsLetterListsEveryInstallmentWithTheSettledOne
                     "REPRESENTANTE UM",
                     "FOMENTO SUL",
                     "Email:",
-                    "contato@veloz.com",
+                    workshop::kEmail,
                     "Fone:",
-                    "(41) 3333-4444",
+                    workshop::kFone1,
                     QString::fromUtf8("Destinatário"),
                     "RUA \"B\" 20",
                     "VILA NOVA",
@@ -199,7 +198,7 @@ TEST_F(ClCartasTest, TheInstallmentsLetterListsEveryInstallmentWithTheSettledOne
                     QString::fromUtf8("Nº Nota Fiscal:"),
                     "Id:",
                     "500",
-                    "AUTO CENTER VELOZ"});
+                    workshop::kFantasia});
     EXPECT_TRUE(
         textos.filter(QString::fromUtf8("Em anexo 3 boletos referentes a Nota Fiscal Nº 4455.")).size() == 1);
     // The company header only: no report title, date or page.
@@ -258,11 +257,11 @@ TEST_F(ClCartasTest, TheReturnReceiptDeclaresTheSlipsAndShowsThePostalFormsBoxes
                     "- LONDRINA - PR",
                     QString::fromUtf8("(CÓDIGO DE BARRAS OU Nº DE REGISTRO DO OBJETO)"),
                     QString::fromUtf8("ENDEREÇO PARA DEVOLUÇÃO DO AR"),
-                    "AUTO CENTER VELOZ",
-                    "RUA DAS OFICINAS 100",
-                    "CENTRO",
-                    "80000-000",
-                    "- CURITIBA - PR",
+                    workshop::kFantasia,
+                    workshop::kEndereco,
+                    workshop::kBairro,
+                    workshop::kCep,
+                    "- " + workshop::kCidade + " - " + workshop::kUf,
                     QString::fromUtf8("(ÁREA DE COLA NO VERSO)"),
                     "TENTATIVAS DE ENTREGA",
                     QString::fromUtf8("1ª"),

@@ -17,6 +17,7 @@
 #include "OdtDocument.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "ReportPages.h"
 #include "ReportSupport.h"
 #include "Transaction.h"
@@ -54,6 +55,7 @@ class KcContratoFacTest : public FaFactoringTest {
 protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
+        workshop::writeCompany();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
         contato(2, "ANA INFORMA", "PAGA EM DIA", "I");
         contato(3, "BRUNO BLOQUEIO", "DEVE \"MUITO\"", "B");

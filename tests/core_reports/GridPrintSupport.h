@@ -5,6 +5,7 @@
 #include "DisplayFormat.h"
 #include "FormRegistry.h"
 #include "ImpgridListagemContatoU.h"
+#include "RealWorkshop.h"
 #include "RegistraCoreU.h"
 #include "TempDir.h"
 
@@ -46,6 +47,7 @@ protected:
 
     void SetUp() override {
         ReportTest::SetUp();
+        workshop::writeCompany();
         registrations = FormRegistry::save();
         Registra_Core();
         exec("create table TBL_GRID_TESTE (CODIGO integer not null primary key, NOME varchar(60), "

@@ -2,6 +2,7 @@
 
 #include "ConfiguracaoU.h"
 #include "IniFile.h"
+#include "RealWorkshop.h"
 #include "ReportLayoutCheck.h"
 #include "ReportPages.h"
 
@@ -105,6 +106,25 @@ TEST_F(ImpModeloTest, TheHeaderReachesTheRightEdgeOfPortraitAndLandscapePages) {
                 EXPECT_LE(ink.right(), right + 0.05) << at.text.toStdString();
             }
             EXPECT_EQ(found, 4);
+        });
+    }
+}
+
+// A real workshop's name and address, each at the longest the company window takes: whole in the title band
+// beside the date block, smaller where they must, on portrait and landscape pages (the layout check sees
+// them cut or overlapping).
+TEST_F(ImpModeloTest, ARealWorkshopsNameAndAddressPrintWholeInTheHeader) {
+    workshop::writeCompany();
+    for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+        auto* form = createForm<TFImpVendasTeste>();
+        form->Qr.pageSetup().setOrientation(orientation);
+        runReport(form, [&](TFPreview* p) {
+            for (const QString& text :
+                 {workshop::kFantasia, "End.: " + workshop::kEndereco + " - " + workshop::kBairro,
+                  workshop::kCidade + " - " + workshop::kUf + " | CEP: " + workshop::kCep +
+                      " | CNPJ: " + workshop::kCnpj})
+                EXPECT_EQ(textsEqual(*p->pages(), text).size(), 1u) << text.toStdString();
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "DisplayFormat.h"
 #include "ExpressionItem.h"
 #include "ImageItem.h"
+#include "LayoutUnits.h"
 #include "ReportError.h"
 #include "ReportLayoutCheck.h"
 #include "ReportRecord.h"
@@ -230,15 +231,17 @@ TEST(ReportPagination, WrappedTextStretchesItsBandAndPushesTheNextOne) {
     EXPECT_DOUBLE_EQ(shortText[0].rect.height(), 5);
 }
 
-// A one-line text wider than its box prints smaller, half a point at a time, until its glyphs stand inside
-// the box; never below its limit, where a text too long even so stays at the limit (and is cut).
+// A one-line text wider than its box prints smaller, half a point at a time, at the largest size whose
+// glyphs stand inside the box; never below its limit, where a text too long even so stays at the limit
+// (and is cut).
 TEST(ReportItems, ShrinkToFitMakesAWideTextSmallerDownToItsLimit) {
     ReportLayoutCheckOff cutOnPurpose;
     const struct {
         QString texto;
-        qreal pontos; // 0: smaller than 10 and whole in its box
+        qreal pontos; // 0: the largest size under 10 that holds it whole in its box
     } casos[] = {{QStringLiteral("CURTO"), 10},
                  {QStringLiteral("MARIA APARECIDA DOS SANTOS"), 0},
+                 {QStringLiteral("ANTONIO CARLOS PEREIRA DA SILVA"), 0},
                  {QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DA SILVA COSTA"), 6}};
     MemoryDataSource rows({"TEXTO"});
     for (const auto& c : casos)
@@ -261,6 +264,10 @@ TEST(ReportItems, ShrinkToFitMakesAWideTextSmallerDownToItsLimit) {
             EXPECT_LT(item->font.pointSizeF(), 10);
             EXPECT_GE(item->font.pointSizeF(), 6);
             EXPECT_LE(inkOf(*item).right(), item->rect.right());
+            // half a point larger no longer fits
+            QFont maior = item->font;
+            maior.setPointSizeF(item->font.pointSizeF() + 0.5);
+            EXPECT_GT(units::widthOf(c.texto, maior), item->rect.width()) << item->font.pointSizeF();
         }
     }
 }

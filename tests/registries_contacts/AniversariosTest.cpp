@@ -7,6 +7,7 @@
 #include "LtAniversariosU.h"
 #include "ModalScript.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "RegistriesFixture.h"
 #include "ReportPages.h"
 #include "TempDir.h"
@@ -49,6 +50,7 @@ class AniversariosTest : public RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
+        workshop::writeCompany();
         setRights(94, "X", "X", "X", "X");
         setRights(1, "X", "X", "X", "X");
         FormRegistry::add<TFLtAniversarios>();

@@ -5,6 +5,7 @@
 #include "PageRenderer.h"
 #include "PreviewU.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RegistriesFixture.h"
 #include "RelEtiquetaContatoU.h"
 #include "RelListContatoU.h"
@@ -64,6 +65,7 @@ class ListagemEtiquetasTest : public RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
+        workshop::writeCompany();
         setRights(96, "X", "X", "X", "X");
         setRights(265, "X", "X", "X", "X");
         struct C {

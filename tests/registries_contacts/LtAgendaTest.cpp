@@ -7,6 +7,7 @@
 #include "ModalScript.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "RegistraCadastrosU.h"
 #include "ReportExport.h"
 #include "ReportPages.h"
@@ -31,6 +32,7 @@ class LtAgendaTest : public AgendaTest {
 protected:
     void SetUp() override {
         AgendaTest::SetUp();
+        workshop::writeCompany();
         FormRegistry::add<TFLtAgenda>();
         FormRegistry::add<TFImpAgenda>(0);
         exec("INSERT INTO TBL_USUARIO (CODIGO, LOGIN, NOME, CHGRUPO, ATIVO) VALUES (2, 'JOAO', 'JOAO', 1, "

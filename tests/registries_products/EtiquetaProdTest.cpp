@@ -7,6 +7,7 @@
 #include "ModalScript.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "RegistriesFixture.h"
 #include "ReportExport.h"
 #include "ReportPages.h"
@@ -37,7 +38,7 @@ class EtiquetaProdTest : public RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
-        exec("UPDATE TBL_DADOS SET NOME = 'OFICINA MODELO', FONE1 = '(11) 5555-1234' WHERE CODIGO = 1");
+        workshop::writeCompany();
         exec("INSERT INTO TBL_CATEGORIA_PROD (CODIGO, DESCRICAO) VALUES (1, 'LINHA PESADA')");
         exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHCATEGORIA_PROD, CHUNIDADE, PRECOCOMPRA, "
              "SITUACAO) VALUES (1, 'ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR', 'REF-A', 1, 1, "
@@ -112,8 +113,8 @@ TEST_F(EtiquetaProdTest, TwoAndThreeUnitsGiveFiveLabelsInLineOrder) {
     // ZETA has no category: its line stays empty and the lines below keep their places.
     EXPECT_EQ(lineTexts(*pages, 0, row1 + 14.3), QStringList{"LINHA PESADA"});
     EXPECT_EQ(lineTexts(*pages, 0, row1 + 20.1),
-              (QStringList{"REF-Z", "(11) 5555-1234", "REF-Z", "(11) 5555-1234", "REF-A", "(11) 5555-1234"}));
-    EXPECT_EQ(textsEqual(*pages, "OFICINA MODELO").size(), 5u);
+              (QStringList{"REF-Z", workshop::kFone1, "REF-Z", workshop::kFone1, "REF-A", workshop::kFone1}));
+    EXPECT_EQ(textsEqual(*pages, workshop::kNome).size(), 5u);
     const auto zeta = textsEqual(*pages, "ZETA");
     ASSERT_EQ(zeta.size(), 2u);
     EXPECT_NEAR(zeta[0].rect.left(), 4.8 + 0.5, 0.01);
@@ -126,8 +127,8 @@ TEST_F(EtiquetaProdTest, TwoAndThreeUnitsGiveFiveLabelsInLineOrder) {
     EXPECT_EQ(pdfPageCount(pdf), 1);
     const QString text = runProgram("pdftotext", {"-layout", pdf, "-"});
     for (const QString& expected :
-         {"OFICINA MODELO", "ZETA", "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR", "LINHA PESADA",
-          "REF-A", "(11) 5555-1234"})
+         QStringList{workshop::kNome, "ZETA", "ALFA PASTILHA DE FREIO DIANTEIRA CERAMICA COM SENSOR",
+                     "LINHA PESADA", "REF-A", workshop::kFone1})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     QDir().mkpath(QStringLiteral(VELK_BINARY_DIR "/test-artifacts"));
     EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)

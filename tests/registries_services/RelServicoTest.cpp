@@ -2,6 +2,7 @@
 #include "ImpServicoU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelServicoU.h"
 #include "ReportSupport.h"
 #include "ServicesFixture.h"
@@ -19,6 +20,7 @@ class RelServicoTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
+        workshop::writeCompany();
         // Two groups of one name: the report tells them apart by key.
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (1, 'MOTOR E TRANSMISSAO')");
         exec("INSERT INTO TBL_GRUPO_SERV (CODIGO, DESCRICAO) VALUES (2, 'MOTOR E TRANSMISSAO')");

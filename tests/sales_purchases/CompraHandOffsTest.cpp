@@ -12,6 +12,7 @@
 #include "OsServicesOverride.h"
 #include "PreviewU.h"
 #include "PurchaseHandOffs.h"
+#include "RealWorkshop.h"
 #include "RecordingOs.h"
 #include "ReportPages.h"
 
@@ -40,6 +41,7 @@ class CompraHandOffsTest : public CompraTest {
 protected:
     void SetUp() override {
         CompraTest::SetUp();
+        workshop::writeCompany();
         // real-length names
         exec("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX' WHERE CODIGO "
              "= 1");

@@ -7,6 +7,7 @@
 #include "PreviewU.h"
 #include "PurchaseDeletion.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelCompraU.h"
 #include "ReportPages.h"
 #include "WindowInput.h"
@@ -38,6 +39,7 @@ class CompraListaTest : public CompraTest {
 protected:
     void SetUp() override {
         CompraTest::SetUp();
+        workshop::writeCompany();
         FormRegistry::add<TFLtCompra>();
         // real-length names
         exec("UPDATE TBL_CLIENTE SET NOME = 'AUTOPECAS SUL DISTRIBUIDORA DE PECAS LTDA', NOME_FANTASIA = "

@@ -1,6 +1,7 @@
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
 #include "PageRenderer.h"
+#include "RealWorkshop.h"
 #include "ReportSupport.h"
 #include "SaleFixture.h"
 #include "TempDir.h"
@@ -19,6 +20,7 @@ class SalePrintTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        workshop::writeCompany();
         // real-length names
         exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
         exec("UPDATE TBL_PRODUTO SET NOME = 'FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX' WHERE CODIGO "
@@ -92,14 +94,14 @@ protected:
 };
 
 TEST_F(SalePrintTest, ThePrintShowsTheCustomerTheLinesAndTheEmailData) {
-    const Printed p = print("TFImpVendaConsolid", 1, 2, false, "CARLOS VENDEDOR");
+    const Printed p = print("TFImpVendaConsolid", 1, 2, false, workshop::kVendedor);
     ASSERT_TRUE(p.pages);
-    for (const char* t :
-         {"Venda Consolidada", "Núm.:", "CARLOS VENDEDOR", "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA",
-          "Relação de Produtos", "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX", "CHAPA x 1,5 (UN)",
-          "T. Prod.:", "90,00", "Total:", "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **",
-          "Observações:", "ENTREGAR NA OFICINA", "Confirmo o Recebimento:"})
-        EXPECT_TRUE(has(p, QString::fromUtf8(t))) << t;
+    for (const QString& t : QStringList{
+             "Venda Consolidada", "Núm.:", workshop::kVendedor, "MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA",
+             "Relação de Produtos", "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX", "CHAPA x 1,5 (UN)",
+             "T. Prod.:", "90,00", "Total:", "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **",
+             "Observações:", "ENTREGAR NA OFICINA", "Confirmo o Recebimento:"})
+        EXPECT_TRUE(has(p, t)) << t.toStdString();
     // A person: the CPF, not the CNPJ.
     EXPECT_TRUE(has(p, "CPF........:"));
     EXPECT_TRUE(has(p, "123.456.789-09"));
@@ -221,7 +223,7 @@ TEST_F(SalePrintTest, TheEditorsMenuOpensThePrintsWithTheRowsKindAndTheFlag) {
 }
 
 TEST_F(SalePrintTest, ThePrintFromTheEditorShowsTheFirstSalesperson) {
-    contact(7, "CARLOS VENDEDOR", "", "", "'V', 0", "N");
+    contact(7, workshop::kVendedor, "", "", "'V', 0", "N");
     contact(8, "BEATRIZ VENDEDORA", "", "", "'V', 0", "N");
     exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR) VALUES (4, 1, 7)");
     exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR) VALUES (9, 1, 8)");
@@ -235,7 +237,7 @@ TEST_F(SalePrintTest, ThePrintFromTheEditorShowsTheFirstSalesperson) {
         QTest::mouseClick(f->pmImprimir, Qt::LeftButton, {}, f->pmImprimir->actionGeometry(uma).center());
     });
     ASSERT_TRUE(p.pages);
-    EXPECT_TRUE(has(p, "CARLOS VENDEDOR"));
+    EXPECT_TRUE(has(p, workshop::kVendedor));
     EXPECT_FALSE(has(p, "BEATRIZ VENDEDORA"));
 }
 

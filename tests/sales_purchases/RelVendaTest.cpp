@@ -2,6 +2,7 @@
 #include "ImpVendaU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelVendaU.h"
 #include "ReportSupport.h"
 #include "SaleFixture.h"
@@ -21,6 +22,7 @@ class SaleListingTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        workshop::writeCompany();
         // real-length names
         exec("UPDATE TBL_CLIENTE SET NOME = 'MARIA SOUZA DE ALBUQUERQUE E SILVA FERREIRA' WHERE CODIGO = 1");
         FormRegistry::add<TFRelVenda>(TFRelVenda::kScreen);

@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 #include "ModalScript.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "RelDREU.h"
 #include "ReportSupport.h"
 #include "SaleFixture.h"
@@ -19,6 +20,7 @@ class SaleReturnMovementTest : public SaleTest {
 protected:
     void SetUp() override {
         SaleTest::SetUp();
+        workshop::writeCompany();
         FormRegistry::add<TFCadMovimento>();
         setRights(41, "X", "X", "X", "X");
         setRights(TFRelDemoResultado::kScreen, "X", "X", "X", "X");

@@ -5,6 +5,7 @@
 #include "ModalScript.h"
 #include "PreviewU.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RegistraVendasU.h"
 #include "RegistriesFixture.h"
 #include "ReportSupport.h"
@@ -23,6 +24,7 @@ class SalesReportsTest : public RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
+        workshop::writeCompany();
         Registra_Vendas();
         for (int screen : {97, 183, 187, 188, 189, 199, 212, 213, 214, 215, 216, 217})
             setRights(screen, "X", "X", "X", "X");

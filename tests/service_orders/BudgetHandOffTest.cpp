@@ -1,6 +1,7 @@
 #include "BudgetFixture.h"
 #include "ConvOrcamentoU.h"
 #include "ModalScript.h"
+#include "RealWorkshop.h"
 #include "RegistraOSU.h"
 #include "ReportSupport.h"
 
@@ -12,6 +13,7 @@ class BudgetHandOffTest : public BudgetTest {
 protected:
     void SetUp() override {
         BudgetTest::SetUp();
+        workshop::writeCompany();
         Registra_OS();
         budget(3, "DESCRICAO = 'FREIOS'");
         partLine(3, "2", "10");

@@ -23,7 +23,7 @@ protected:
              "WHERE CODIGO = 5");
         vehicle(5, "EMP-5555", 5, "VW", "SAVEIRO");
         contact(6, "ANA VENDEDORA", "", "", "'V', 0, 0", "N");
-        exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = 'ANA' WHERE CODIGO = 6");
+        exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = '" + workshop::kVendedor + "' WHERE CODIGO = 6");
         exec("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (90, '', 'N')");
 
         budget(1, "CH_COD_VENDEDOR = 6, VALIDADE = '2024-05-25', DESCRICAO = 'REVISAO 10 MIL', KM = '10000'");
@@ -99,12 +99,12 @@ TEST_F(BudgetPrintTest, CustomersCopyWithLinesTotalsValidityObservationsAndSigna
                                  "Autorizo a execução deste orçamento.",
                                  "Vendedor: ____"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains("CNPJ:"));
+    EXPECT_TRUE(textsEqual(*pages, "CNPJ:").empty()) << "a person's CPF";
     EXPECT_FALSE(text.contains("11.111.111/1111-11"));
     EXPECT_FALSE(text.contains("S-1")) << "services print no reference";
 
     // The seller in the block and, centred, on the signature line; the customer's name on the name line.
-    EXPECT_EQ(textsEqual(*pages, "ANA").size(), 2u);
+    EXPECT_EQ(textsEqual(*pages, workshop::kVendedor).size(), 2u);
     EXPECT_EQ(textsEqual(*pages, kNomeCliente).size(), 2u);
     // Three lines of observations make the memo three lines of 16 units tall; the signature follows.
     const auto obs = textsEqual(*pages, kObsTres);
@@ -193,9 +193,10 @@ TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
         const char* caso;
         QString cliente;
         QString vendedor;
-    } casos[] = {{"short", "MARIA SOUZA", "ANA"},
-                 {"a company's usual name", "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME",
-                  "CARLOS EDUARDO SANTOS"}};
+    } casos[] = {
+        {"short", "MARIA SOUZA", "ANA"},
+        {"a company's usual name", "COMERCIAL DE VEICULOS SAO JOAO BATISTA LTDA ME", "CARLOS EDUARDO SANTOS"},
+        {"a workshop's seller", kNomeCliente, workshop::kVendedor}};
     const QString linhaNome = "Ass:_________________________________________   Nome: "
                               "________________________________________";
     for (const auto& c : casos) {

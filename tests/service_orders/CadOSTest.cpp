@@ -345,8 +345,9 @@ TEST_F(OSTest, TheSecondOfTwoEditorsSavingTheSameLongTextOrTimeIsRefused) {
     }
 }
 
-// Opened as the orders' list opens it, on a 1366x768 screen: the editor fits, and the totals' sums with
-// "Total O.S", the spread buttons and the movement's button and panel show whole without scrolling.
+// Opened as the orders' list opens it, on a 1366x768 screen: the editor fits without a scroll bar, and the
+// totals' sums with "Total O.S", the spread buttons and the movement's button and panel show whole; so does
+// every input of each page.
 TEST_F(OSTest, TheTotalsAndTheOrdersTotalShowWholeAtTheOpeningSize) {
     order(55);
     bool seen = false;
@@ -364,6 +365,15 @@ TEST_F(OSTest, TheTotalsAndTheOrdersTotalShowWholeAtTheOpeningSize) {
             whole << e;
         for (QWidget* x : whole)
             EXPECT_TRUE(window_fit::shownWhole(x)) << x->objectName().toStdString();
+        EXPECT_EQ(window_fit::scrolledAreas(f), QStringList());
+        for (QTabWidget* paginas : {f->PageControl1, f->PageControl2})
+            for (int i = 0; i < paginas->count(); ++i) {
+                SCOPED_TRACE(paginas->tabText(i).toStdString());
+                paginas->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(window_fit::cutInputs(paginas->currentWidget()), QStringList());
+            }
+        EXPECT_EQ(window_fit::cutInputs(f), QStringList());
         w->close();
     });
     Abre_Form(FormRegistry::create("TFCadOS", [](TForm* w) { w->setProperty("Cod_Registro", 55); }), 2);

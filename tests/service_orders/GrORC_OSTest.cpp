@@ -207,3 +207,29 @@ TEST(GraficoBaseTest, WholeStepsForAnyMaximum) {
     for (const auto& c : casos)
         EXPECT_EQ(TFGraficoBase::passoInteiro(c.maximo), c.passo) << c.maximo;
 }
+
+// Money on round steps of 1, 2 or 5 times a power of ten, down to a cent, through zero: the axis ends on
+// the ticks at or past zero and the values.
+TEST(GraficoBaseTest, MoneyTicksARoundStepApartThroughZero) {
+    const struct {
+        double minimo, maximo;
+        double inicio, fim, passo;
+    } casos[] = {{-248.60, 588.35, -300, 600, 100},
+                 {0, 1650.55, 0, 1800, 200},
+                 {-22, 0, -25, 0, 5},
+                 {-300, 600, -300, 600, 100},
+                 {0, 0.55, 0, 0.6, 0.1},
+                 {0, 0, 0, 1, 0.1},
+                 {12.5, 80, 0, 80, 10},
+                 {-15.75, -3, -16, 0, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1..%2").arg(c.minimo).arg(c.maximo).toStdString());
+        QValueAxis eixo;
+        TFGraficoBase::eixoDinheiro(&eixo, c.minimo, c.maximo);
+        EXPECT_EQ(eixo.tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(eixo.tickAnchor(), 0);
+        EXPECT_NEAR(eixo.tickInterval(), c.passo, 1e-9);
+        EXPECT_NEAR(eixo.min(), c.inicio, 1e-9);
+        EXPECT_NEAR(eixo.max(), c.fim, 1e-9);
+    }
+}

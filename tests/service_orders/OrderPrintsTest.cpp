@@ -27,15 +27,14 @@ class OrderPrintTest : public PrintTest {
 protected:
     void SetUp() override {
         PrintTest::SetUp();
-        exec("UPDATE TBL_CLIENTE SET CPF = '123.456.789-09', EMAIL = 'maria@exemplo.com.br', CEP = "
-             "'01000-000' "
-             "WHERE CODIGO = 1");
+        exec(
+            "UPDATE TBL_CLIENTE SET CPF = '123.456.789-09', EMAIL = 'maria@exemplo.com.br' WHERE CODIGO = 1");
         exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = 'CARLAO' WHERE CODIGO = 4");
         contact(5, "AUTO PECAS LTDA", "", "", "'V', 0, 0", "N");
         exec("UPDATE TBL_CLIENTE SET TIPOPESSOA = 'J', CGC = '12.345.678/0001-90', CPF = '999.999.999-99' "
              "WHERE CODIGO = 5");
         vehicle(5, "EMP-5555", 5, "VW", "SAVEIRO");
-        contact(6, "ANA VENDEDORA", "", "", "'V', 0, 0", "N");
+        contact(6, workshop::kVendedor, "", "", "'V', 0, 0", "N");
         contact(7, "BETO VENDEDOR", "", "", "'V', 0, 0", "N");
         exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = 'BETO' WHERE CODIGO = 7");
         exec(
@@ -120,7 +119,6 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
                                     QString("ABC-1234"),
                                     QString("12345"),
                                     QString("20/05/2024"),
-                                    kNomeMecanico,
                                     QString("Produtos"),
                                     QString("FILTRO DE OLEO"),
                                     QString("PASTILHA"),
@@ -141,8 +139,10 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
                                     QString("Recebimento desta O.S.")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 
+    // The mechanic whole, over two lines if he must.
+    EXPECT_EQ(textsEqual(*pages, kNomeMecanico).size(), 1u);
     // "Vendedor:" of the block is the order's first seller row; the signature's is the header's seller.
-    const auto vendedor = textsEqual(*pages, "ANA VENDEDORA");
+    const auto vendedor = textsEqual(*pages, workshop::kVendedor);
     ASSERT_EQ(vendedor.size(), 1u);
     const auto rotulo = textsEqual(*pages, "Vendedor:");
     ASSERT_EQ(rotulo.size(), 1u);
@@ -347,7 +347,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     auto pages = previewOf([f] { QTest::mouseClick(f->spOk, Qt::LeftButton); });
     ASSERT_TRUE(pages);
     EXPECT_TRUE(has(*pages, "O.S com Produtos e Serviços Realizados"));
-    EXPECT_TRUE(has(*pages, "ANA VENDEDORA"));
+    EXPECT_TRUE(has(*pages, workshop::kVendedor));
     EXPECT_TRUE(has(*pages, kNomeProduto));
     ASSERT_TRUE(guard) << "the window stays open for another number";
 

@@ -6,6 +6,7 @@
 #include "OrderReportInput.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelListagemOSU.h"
 #include "RelLucroOSU.h"
 #include "RelServicoCliU.h"
@@ -32,6 +33,7 @@ class OrderReportsTest : public OSTest {
 protected:
     void SetUp() override {
         OSTest::SetUp();
+        workshop::writeCompany();
         // a real-length service name
         exec(
             "UPDATE TBL_SERVICOP SET NOME = 'TROCA DE OLEO E FILTROS DO MOTOR COM REVISAO' WHERE CODIGO = 1");

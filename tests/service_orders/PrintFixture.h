@@ -2,13 +2,15 @@
 
 #include "OSFixture.h"
 #include "PageRenderer.h"
+#include "RealWorkshop.h"
 #include "ReportSupport.h"
 #include "TempDir.h"
 
 #include <QDir>
 
-// Real-length names of the printed customer (contact 1), mechanic (contact 4), product 1 and service 1:
-// a box too narrow for real data fails the layout check every preview passes.
+// Real-length names of the printed customer (contact 1), mechanic (contact 4), product 1 and service 1,
+// the customer's real-length address and a real workshop's company record: a box too narrow for real
+// data fails the layout check every preview passes.
 inline const QString kNomeCliente = "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA";
 inline const QString kNomeMecanico = "CARLOS ROBERTO DE ALMEIDA NASCIMENTO";
 inline const QString kNomeProduto = "FILTRO DE OLEO DO MOTOR FIAT UNO FIRE 1.0 8V FLEX";
@@ -27,6 +29,8 @@ protected:
         exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = NOME WHERE CODIGO IN (1, 4)");
         nome("TBL_PRODUTO", 1, kNomeProduto);
         nome("TBL_SERVICOP", 1, kNomeServico);
+        workshop::writeCustomerAddress(1);
+        workshop::writeCompany();
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,6 +22,7 @@
 #include "DisplayItem.h"
 #include "PageList.h"
 #include "PageRenderer.h"
+#include "RealWorkshop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,7 @@ class CmPaymentTest : public CmCommissionTest {
 protected:
     void SetUp() override {
         CmCommissionTest::SetUp();
+        workshop::writeCompany();
         for (int screen : {41, 268, 269})
             setRights(screen, "X", "X", "X", "X");
         FormRegistry::add<TFCadMovimento>();

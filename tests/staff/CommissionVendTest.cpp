@@ -24,6 +24,7 @@
 #include "DisplayItem.h"
 #include "PageList.h"
 #include "PageRenderer.h"
+#include "RealWorkshop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ class CvVendPaymentTest : public CmCommissionTest {
 protected:
     void SetUp() override {
         CmCommissionTest::SetUp();
+        workshop::writeCompany();
         exec(
             "INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE, PRECOCOMPRA) VALUES (1, 'FILTRO', "
             "'CV-1', 1, 10)");

@@ -12,6 +12,7 @@
 #include "PrincipalMenuTable.h"
 #include "QueryRows.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RegistraStaffU.h"
 #include "RelSalFuncU.h"
 #include "ReportExport.h"
@@ -35,6 +36,7 @@ class CrReportsTest : public CmCommissionTest {
 protected:
     void SetUp() override {
         CmCommissionTest::SetUp();
+        workshop::writeCompany();
         for (int screen : {62, 209, 210})
             setRights(screen, "X", "X", "X", "X");
         Registra_Staff();

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -250,6 +251,53 @@ TEST_F(CrGrProdFuncTest, EachBarCarriesItsNameAndShareInABoxPastItsEnd) {
         QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
         EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_" +
                                    c.view->objectName() + ".png"));
+    }
+    delete f;
+}
+
+// With several employees of real-length names the legend still names each bar whole, inside the chart, at
+// the size the window opens with; the counts read upright on their axis.
+TEST_F(CrGrProdFuncTest, TheLegendNamesEveryBarWholeAndTheCountsReadUpright) {
+    const char* nomes[] = {"FRANCISCO DE ASSIS NASCIMENTO JUNIOR", "JOSE CARLOS DE OLIVEIRA SANTOS FILHO",
+                           "MARIA APARECIDA DOS SANTOS FERREIRA"};
+    for (int i = 0; i < 3; ++i) {
+        exec(QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
+                     "TIPOPESSOA) VALUES (%1, '%2', '%2', 3, 'S', 'F')")
+                 .arg(630 + i)
+                 .arg(nomes[i]));
+        line(20 + i, 3, 61, "1000", "S", "2024-05-20");
+        mecanico(20 + i, 630 + i, "1000", "10");
+    }
+    auto* f = janela();
+    datas(f, "10052024", "20052024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    for (QChartView* view : {f->GraficoSoma, f->GraficoQtd}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        f->PageControl1->setCurrentWidget(view);
+        QCoreApplication::processEvents();
+        // the axes the drawing on show left go first
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QRectF grafico = view->chart()->sceneBoundingRect();
+        auto* series = qobject_cast<QHorizontalStackedBarSeries*>(view->chart()->series().first());
+        ASSERT_NE(series, nullptr);
+        ASSERT_EQ(series->count(), 5);
+        for (QBarSet* set : series->barSets()) {
+            int vistos = 0;
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                    t && t->isVisible() && t->toPlainText() == set->label() &&
+                    grafico.contains(t->sceneBoundingRect()))
+                    ++vistos;
+            EXPECT_EQ(vistos, 1) << set->label().toStdString();
+        }
+        QValueAxis* eixo = nullptr;
+        for (QAbstractAxis* a : view->chart()->axes())
+            if (auto* v = qobject_cast<QValueAxis*>(a)) eixo = v;
+        ASSERT_NE(eixo, nullptr);
+        EXPECT_EQ(eixo->labelsAngle(), view == f->GraficoQtd ? 0 : 90);
+        QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+        EXPECT_TRUE(f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_legenda_" +
+                                   view->objectName() + ".png"));
     }
     delete f;
 }

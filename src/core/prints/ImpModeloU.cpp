@@ -4,11 +4,14 @@
 #include "GeralU.h"
 #include "GlobaisRelatorioU.h"
 #include "GlobaisU.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "PreviewU.h"
 #include "ReportError.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 using namespace report;
 
@@ -20,6 +23,10 @@ const char* const kSelectDados = "Select * from tbl_Dados";
 constexpr qreal kLogoWidth = 129 * 25.4 / 96;
 constexpr qreal kLogoHeight = 92 * 25.4 / 96;
 constexpr qreal kTextLeft = kLogoWidth + 3;
+constexpr qreal kSmallestCompanyPoints = 5.5;
+// The widest date, time or page number the title band shows, and the room kept before it.
+const QString kWidestSystemText = QStringLiteral("00/00/0000");
+constexpr qreal kCompanyGap = 2;
 
 QFont arial(int points, bool bold = false) {
     return QFont(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
@@ -66,6 +73,8 @@ TFImpModelo::TFImpModelo(QWidget* parent)
                                                  QStringLiteral("RAZAOSOCIAL"));
     qr_nomemp->setName(QStringLiteral("qr_nomemp"));
     qr_nomemp->setFont(arial(12, true));
+    // a real workshop's name and address print smaller rather than past their boxes
+    qr_nomemp->setShrinkToFit(kSmallestCompanyPoints);
 
     Label** lines[] = {&qr_dadosemp_1, &qr_dadosemp_2, &qr_dadosemp_3};
     for (int i = 0; i < 3; ++i) {
@@ -73,6 +82,7 @@ TFImpModelo::TFImpModelo(QWidget* parent)
             TitleBand1->add<Label>(QRectF(kTextLeft, 7.5 + i * 3.5, 150 - kTextLeft, 3.5), QString());
         line.setName(QStringLiteral("qr_dadosemp_%1").arg(i + 1));
         line.setFont(arial(7));
+        line.setShrinkToFit(kSmallestCompanyPoints);
         *lines[i] = &line;
     }
 
@@ -229,12 +239,17 @@ void TFImpModelo::TitleBand1BeforePrint(Band&, bool&) {
     qr_dadosemp_1->setCaption(lines[0]);
     qr_dadosemp_2->setCaption(lines[1]);
     qr_dadosemp_3->setCaption(lines[2]);
-    // Date, time and page keep to the band's right edge on any paper or orientation; the first two
-    // company lines run up to them, the third, below them, to the edge.
+    // Date, time and page keep to the band's right edge on any paper or orientation; the name and the
+    // first two company lines run up to their texts, the third, below them, to the edge.
     const qreal width = Qr.pageSetup().contentRect().width();
-    for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3})
+    qreal block = width;
+    for (SystemDataItem* item : {QRSysData1, QRSysData2, QRSysData3}) {
         item->setLeft(width - item->geometry().width());
-    const qreal block = QRSysData1->geometry().left();
+        block = std::min(block, width - units::widthOf(item->prefix() + kWidestSystemText, item->font()) -
+                                    kCompanyGap);
+    }
+    block = std::max(block, QRSysData1->geometry().left());
+    qr_nomemp->setWidth(block - kTextLeft);
     qr_dadosemp_1->setWidth(block - kTextLeft);
     qr_dadosemp_2->setWidth(block - kTextLeft);
     qr_dadosemp_3->setWidth(width - kTextLeft);

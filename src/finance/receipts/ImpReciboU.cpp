@@ -27,6 +27,7 @@ const QString kRecebidoEm = "Recebi(emos) em: _____ / _____ / _________";
 
 constexpr qreal kLargura = 190; // the design's printable width
 constexpr qreal kTolerancia = 0.01;
+constexpr qreal kMenorPontoValor = 6; // the smallest size a value too long for its box prints in
 
 QString campo(db::Query& q, const char* nome) {
     db::Field* f = q.FindField(nome);
@@ -131,7 +132,10 @@ void TFImpRecibo::legenda(Band& band, qreal left, qreal top, const QString& capt
 
 void TFImpRecibo::valor(Band& band, const QRectF& r, const QString& nome, int pontos, bool negrito,
                         Qt::Alignment alinhamento) {
-    texto(band, r, QString(), pontos, negrito, nome).setAlignment(alinhamento | Qt::AlignTop);
+    Label& l = texto(band, r, QString(), pontos, negrito, nome);
+    l.setAlignment(alinhamento | Qt::AlignTop);
+    // a real-length name or address prints smaller rather than past its box
+    l.setShrinkToFit(kMenorPontoValor);
 }
 
 void TFImpRecibo::rodapeAssinatura(Band& band, qreal top, const QString& nome) {

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 // One colour per bar of the account charts, in turn.
@@ -172,8 +174,10 @@ void marcaSaldosZerados(QChart* chart, QHorizontalStackedBarSeries* series) {
         for (const Zero& z : zeros) {
             const QPointF topo = chart->mapToPosition(QPointF(0, z.linha + meia), series);
             const QPointF base = chart->mapToPosition(QPointF(0, z.linha - meia), series);
-            const qreal x = qMax(area.left(), qMin(topo.x() - 2.5, area.right() - 5));
-            z.barra->setRect(QRectF(x, qMin(topo.y(), base.y()), 5, qAbs(base.y() - topo.y())));
+            // on whole pixels, so its outline is drawn sharp wherever zero falls
+            const qreal x = std::floor(qMax(area.left(), qMin(topo.x() - 2.5, area.right() - 5))) + 0.5;
+            const qreal y = std::floor(qMin(topo.y(), base.y())) + 0.5;
+            z.barra->setRect(QRectF(x, y, 5, std::round(qAbs(base.y() - topo.y()))));
         }
     });
 }
@@ -238,10 +242,9 @@ void TFGrSaldoContasFin::spOkClick() {
     auto* contas = new QBarCategoryAxis;
     contas->append(nomes);
     auto* valores = new QValueAxis;
-    valores->setLabelFormat("%.2f");
     // Room past the longest bars for their marks.
     const double folga = qMax(maximo - minimo, 1.0) * 0.2;
-    valores->setRange(minimo < 0 ? minimo - folga : 0, maximo > 0 || minimo == 0 ? maximo + folga : 0);
+    eixoDinheiro(valores, minimo < 0 ? minimo - folga : 0, maximo > 0 || minimo == 0 ? maximo + folga : 0);
     chart->addAxis(contas, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
     series->attachAxis(contas);

@@ -17,6 +17,9 @@ namespace {
 const QStringList kCamposFluxo = {"DATA",  "NOME_FANTASIA", "HISTORICO", "NUM_DOC", "NUMERO",
                                   "CONTA", "ENTRADA",       "SAIDA",     "SALDO",   "QUEBRA"};
 const QString kValorFluxo = "#0.00";
+// What a text column's box leaves of its width, beside the millimetre between columns: together more than
+// two texts on one line need between them.
+constexpr double kFolgaFluxo = 1;
 
 QString textoFluxo(db::Money v) {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -110,7 +113,9 @@ ImpFluxoCaixa::ImpFluxoCaixa(TFRelFluxodeCaixa* dialogo, bool comConta, QWidget*
         const bool valor = campo == "ENTRADA" || campo == "SAIDA" || campo == "SALDO";
         auto& l = cabecalho.add<Label>(QRectF(c.left, 0.5, c.width, 5), c.titulo);
         l.setFont(negrito);
-        auto& f = detalhe.add<DataField>(QRectF(c.left, y, c.width, 4.5), campo,
+        // A text column ends short of the next one: shrunk to fit, it may fill its box to the edge.
+        const bool texto = !valor && campo != "DATA";
+        auto& f = detalhe.add<DataField>(QRectF(c.left, y, c.width - (texto ? kFolgaFluxo : 0), 4.5), campo,
                                          valor             ? kValorFluxo
                                          : campo == "DATA" ? QString("dd/MM/yyyy")
                                                            : QString());
@@ -118,7 +123,7 @@ ImpFluxoCaixa::ImpFluxoCaixa(TFRelFluxodeCaixa* dialogo, bool comConta, QWidget*
         if (valor) {
             l.setAlignment(Qt::AlignRight);
             f.setAlignment(Qt::AlignRight);
-        } else if (campo != "DATA") {
+        } else if (texto) {
             // a real-length name prints smaller, or over two lines, rather than past its column
             f.setFitToWidth(5);
         }

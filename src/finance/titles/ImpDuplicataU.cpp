@@ -16,6 +16,10 @@ using namespace imp_titulo;
 class CopiaDuplicata {
 public:
     static constexpr qreal kAltura = 127;
+    // The issuer's name ends short of "DUPLICATA"; the texts end short of the frame.
+    static constexpr qreal kLarguraNome = 94;
+    static constexpr qreal kDireitaTexto = 188;
+    static constexpr qreal kMenorPonto = 6.5;
 
     CopiaDuplicata(Band& b, db::Query* dados) : corte(b, 121, ajuste) {
         // the issuer, turned along the left edge
@@ -24,13 +28,20 @@ public:
         ajuste.alarga(caixa(b, QRectF(10, 0, 180, 119)));
 
         logo = &b.add<QueryImageField>(QRectF(12, 2, 30, 21), dados, QStringLiteral("LOGOTIPO"));
-        emitenteNome = &texto(b, QRectF(0, 2, 100, 5.5), QString(), 11, true);
+        // the name stays clear of "DUPLICATA" beside it, smaller when it is long
+        emitenteNome = &texto(b, QRectF(0, 2, kLarguraNome, 5.5), QString(), 11, true);
+        emitenteNome->setShrinkToFit(kMenorPonto);
         emitenteCnpjRotulo = &texto(b, QRectF(0, 8, 10, 4), "CNPJ:", 8);
         emitenteCnpj = &texto(b, QRectF(0, 8, 40, 4), QString(), 8);
         emitenteInscRotulo = &texto(b, QRectF(0, 8, 22, 4), "Insc.Estadual:", 8);
         emitenteInscEst = &texto(b, QRectF(0, 8, 30, 4), QString(), 8);
-        emitenteMunicipio = &texto(b, QRectF(0, 12.5, 100, 4), QString(), 8);
-        emitenteEndereco = &texto(b, QRectF(0, 17, 110, 4), QString(), 8);
+        // left of "Data de Emissão"
+        emitenteMunicipio = &texto(b, QRectF(0, 12.5, 72, 4), QString(), 8);
+        emitenteMunicipio->setShrinkToFit(kMenorPonto);
+        // below the date, as wide as the frame leaves it: smaller, then on a second line
+        emitenteEndereco = &texto(b, QRectF(0, 17.5, 100, 7), QString(), 8);
+        emitenteEndereco->setShrinkToFit(kMenorPonto);
+        emitenteEndereco->setWordWrap(true);
         emitente = {{emitenteNome, 0},        {emitenteCnpjRotulo, 0}, {emitenteCnpj, 11},
                     {emitenteInscRotulo, 52}, {emitenteInscEst, 75},   {emitenteMunicipio, 0},
                     {emitenteEndereco, 0}};
@@ -92,6 +103,8 @@ public:
         for (const auto& s : sacado) {
             texto(b, QRectF(s.x, s.y, s.largura, 4), QString::fromUtf8(s.rotulo), 8, true);
             *s.valor = &texto(b, QRectF(s.xValor, s.y, s.larguraValor, 4), QString(), 8);
+            // a real-length name or address prints smaller rather than past its box
+            (*s.valor)->setShrinkToFit(kMenorPonto);
         }
         sacadoDocRotulo = &texto(b, QRectF(12, 72.5, 29, 4), QString(), 8, true);
         sacadoDoc = &texto(b, QRectF(42, 72.5, 55, 4), QString(), 8);
@@ -125,6 +138,7 @@ public:
         const qreal inicio = t.comLogo ? 44 : 12;
         for (const auto& [item, x] : emitente)
             item->setLeft(inicio + x);
+        emitenteEndereco->setWidth(kDireitaTexto + extra - inicio);
         emitenteNome->setCaption(t.emitenteNome);
         emitenteCnpj->setCaption(t.emitenteCnpj);
         emitenteInscEst->setCaption(t.emitenteInscEst);

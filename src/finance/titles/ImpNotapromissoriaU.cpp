@@ -15,6 +15,7 @@ using namespace imp_titulo;
 class CopiaNota {
 public:
     static constexpr qreal kAltura = 85;
+    static constexpr qreal kMenorPonto = 6.5;
 
     CopiaNota(Band& b) : corte(b, 80, ajuste) {
         caixa(b, QRectF(0, 0, 19, 78));
@@ -45,6 +46,7 @@ public:
               QString::fromUtf8(" pagarei por esta única via de NOTA PROMISSÓRIA"), 9);
         texto(b, QRectF(22, 21, 4, 4.5), "a", 9);
         beneficiario = &texto(b, QRectF(27, 21, 100, 4.5), QString(), 9, true);
+        beneficiario->setShrinkToFit(kMenorPonto);
         beneficiarioDoc = &texto(b, QRectF(128, 21, 60, 4.5), QString(), 9);
         ajuste.move(*beneficiarioDoc);
         texto(b, QRectF(22, 27, 50, 4.5), QString::fromUtf8("ou à sua ordem, a quantia de "), 9);
@@ -58,10 +60,14 @@ public:
         praca = &texto(b, QRectF(111.5, 42.5, 76.5, 4), QString(), 8);
         texto(b, QRectF(22, 49, 17.5, 4), "Emitente: ", 8, true);
         emitente = &texto(b, QRectF(39.5, 49, 88.5, 4), QString(), 8);
+        emitente->setShrinkToFit(kMenorPonto);
         emitenteDocRotulo = &texto(b, QRectF(130, 49, 11, 4), QString(), 8, true);
         emitenteDoc = &texto(b, QRectF(141, 49, 47, 4), QString(), 8);
         texto(b, QRectF(22, 54.5, 17.5, 4), QString::fromUtf8("Endereço:"), 8, true);
-        endereco = &texto(b, QRectF(39.5, 54.5, 148.5, 4), QString(), 8);
+        // a real-length address prints smaller, then on a second line, above the date
+        endereco = &texto(b, QRectF(39.5, 54.5, 148.5, 7), QString(), 8);
+        endereco->setShrinkToFit(kMenorPonto);
+        endereco->setWordWrap(true);
         ajuste.alarga(*endereco);
 
         dataEmissao = &texto(b, QRectF(22, 62, 70, 4.5), QString(), 9);

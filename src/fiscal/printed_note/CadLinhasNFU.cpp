@@ -6,6 +6,7 @@
 #include "DbGrid.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "GridWidth.h"
 #include "ListWidgets.h"
 #include "ModuloU.h"
 #include "Money.h"
@@ -29,6 +30,21 @@ const char* const kVendasDaNotaLinhas =
     "select CHVENDA from TBL_ITENS_NF\nwhere CHNF = :cod and\nCHVENDA > 0\nOrder by CHVENDA";
 const char* const kFolhaDaLinha = "select F.NUM_NF, F.IMPRESSA from TBL_FORMULARIO F where F.CODIGO = :folha";
 
+// The lines with their row colours; the name column's hint is the whole name.
+class ModeloLinhas : public list_widgets::ListGridModel {
+public:
+    ModeloLinhas(const QString& campoNome, QObject* parent)
+        : list_widgets::ListGridModel(parent), campoNome_(campoNome) {}
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ToolTipRole && index.isValid() && fieldName(index.column()) == campoNome_)
+            return displayText(index.row(), index.column());
+        return ListGridModel::data(index, role);
+    }
+
+private:
+    QString campoNome_;
+};
+
 } // namespace
 
 TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), produto_(c.produto) {
@@ -50,7 +66,7 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
     auto* corpo = new QVBoxLayout(Panel2);
     corpo->setContentsMargins(4, 4, 4, 4);
     corpo->addWidget(new QLabel(c.titulo, Panel2));
-    auto* modelo = new list_widgets::ListGridModel(this);
+    auto* modelo = new ModeloLinhas(c.campoNome, this);
     const bool produto = produto_;
     modelo->rowColours = [modelo,
                           produto](int row) -> std::optional<list_widgets::ListGridModel::RowColours> {
@@ -63,10 +79,9 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
     grdLinhas = new ui::DbGrid(modelo, Panel2);
     grdLinhas->setObjectName("grdLinhas");
     grdLinhas->setQuery(&qryTabela);
-    QList<ui::GridColumn> colunas;
-    for (const auto& [campo, titulo] : c.colunas)
-        colunas.append({campo, titulo, 0, {}, {}});
-    grdLinhas->setColumns(colunas);
+    grdLinhas->setColumns(c.colunas);
+    // Every column in view at the opening size; the name column is narrower than the longest name.
+    grdLinhas->setMinimumWidth(ui::wholeColumnsWidth(grdLinhas));
     modelo->setEditableFields(c.editaveis);
     // A typed cell is written into its line, which is saved at once.
     grdLinhas->setItemDelegate(
@@ -109,7 +124,6 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
               "Adiciona Produtos da Venda Selecionada", "Remove Produtos da Venda Selecionada", "Venda", 1,
               linhas_nf::Documento::Venda);
     corpo->addLayout(documentos);
-    resize(760, 520);
 }
 
 void TFCadLinhasNF::openRecord() {

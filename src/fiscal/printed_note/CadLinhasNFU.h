@@ -2,6 +2,7 @@
 
 #include "CadModeloU.h"
 #include "LinhasNF.h"
+#include "QueryTableModel.h"
 
 class QComboBox;
 class QPushButton;
@@ -38,7 +39,8 @@ protected:
         EditorSpec spec;
         bool produto;
         QString titulo;
-        QList<QPair<QString, QString>> colunas; // field, title
+        QList<ui::GridColumn> colunas; // field, title, width in characters
+        QString campoNome;             // the name column, shown whole on hover
         QStringList editaveis;
     };
     explicit TFCadLinhasNF(const Config& config);

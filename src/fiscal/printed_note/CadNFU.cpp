@@ -209,6 +209,8 @@ TFCadNF::TFCadNF() : qryImpressa(&Modulo->Conect, &ibtTabela) {
     pcNota->addTab(tsPrincipal, "    Principal    ");
     {
         auto* g = new QGridLayout(tsPrincipal);
+        // Each caption close above its input: the editor opens without a scroll bar.
+        g->setVerticalSpacing(3);
         auto* codigo = edit(tsPrincipal, "CODIGO");
         caixasSoLeitura({codigo});
         g->addWidget(new QLabel("Código", tsPrincipal), 0, 0);

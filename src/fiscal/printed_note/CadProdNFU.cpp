@@ -29,14 +29,15 @@ TFCadProdNF::TFCadProdNF()
     : TFCadLinhasNF({Spec(),
                      true,
                      "Relação de Produtos (Não cancelados):",
-                     {{"ORIGEM", "Origem"},
-                      {"PRODUTO", "Produto"},
-                      {"QTD", "Qtd."},
-                      {"UN", "Un."},
-                      {"VL_UNIT", "Unit."},
-                      {"TOTAL", "Total"},
-                      {"VL_DESC", "Desc."},
-                      {"PORC_ICMS", "% ICMS"}},
+                     {{"ORIGEM", "Origem", 12},
+                      {"PRODUTO", "Produto", 48},
+                      {"QTD", "Qtd.", 10},
+                      {"UN", "Un.", 4},
+                      {"VL_UNIT", "Unit.", 11},
+                      {"TOTAL", "Total", 12},
+                      {"VL_DESC", "Desc.", 11},
+                      {"PORC_ICMS", "% ICMS", 6}},
+                     "PRODUTO",
                      {"QTD", "VL_UNIT", "VL_DESC", "PORC_ICMS"}}) {
     setObjectName("FCadProdNF");
 }

@@ -28,12 +28,13 @@ TFCadServNF::TFCadServNF()
     : TFCadLinhasNF({Spec(),
                      false,
                      "Relação de Serviços (Não Cancelados):",
-                     {{"ORIGEM", "Origem"},
-                      {"SERVICO", "Serviço"},
-                      {"QTD", "Qtd."},
-                      {"VL_UNIT", "Unit."},
-                      {"TOTAL", "Total"},
-                      {"VL_DESC", "Desc."}},
+                     {{"ORIGEM", "Origem", 12},
+                      {"SERVICO", "Serviço", 48},
+                      {"QTD", "Qtd.", 8},
+                      {"VL_UNIT", "Unit.", 11},
+                      {"TOTAL", "Total", 12},
+                      {"VL_DESC", "Desc.", 11}},
+                     "SERVICO",
                      {"QTD", "VL_UNIT", "VL_DESC"}}) {
     setObjectName("FCadServNF");
 }

@@ -69,8 +69,9 @@ const Value kBloco[] = {
     {1, 108, "Ano/Mod:", 14, "ANOMOD", 15},
     {1, 140, "Fabric.:", 12, "FABRICANTE", 38},
     {2, 0, "Cor:", 8, "COR", 28},
-    {2, 38, "Descrição:", 16, "DESCRICAO", 84},
-    {2, 140, "Vendedor:", 16, "VENDEDOR", 34},
+    {2, 38, "Descrição:", 16, "DESCRICAO", 62},
+    // a real-length seller's name whole beside the description
+    {2, 118, "Vendedor:", 16, "VENDEDOR", 56},
     {3, 0, "A/C...............:", 28, "NOME", 90},
     {4, 0, "Endereço:", 15, "ENDERECO", 100},
     {4, 120, "Bairro:", 11, "BAIRRO", 59},

@@ -1,6 +1,7 @@
 #include "ImpOSCPS_DupU.h"
 
 #include "Label.h"
+#include "LayoutUnits.h"
 #include "ModuloU.h"
 #include "ReportDataSource.h"
 #include "ReportGroup.h"
@@ -106,6 +107,15 @@ TFImpOSCPS_Dup::~TFImpOSCPS_Dup() = default;
 void TFImpOSCPS_Dup::Somente_Servicos() {
     SubPecas->band().setEnabled(false);
     SubPecas->header()->setEnabled(false);
+}
+
+// The company's third line ends short of "Via do Cliente" beside it.
+void TFImpOSCPS_Dup::TitleBand1BeforePrint(Band& band, bool& printBand) {
+    ServiceOrderPrint::TitleBand1BeforePrint(band, printBand);
+    const QRectF via = lbVia->geometry();
+    const qreal inicioVia = via.right() - units::widthOf(lbVia->caption(), lbVia->font());
+    const QRectF linha = qr_dadosemp_3->geometry();
+    qr_dadosemp_3->setWidth(std::min(linha.width(), inicioVia - 3 - linha.left()));
 }
 
 void TFImpOSCPS_Dup::QrBeforePrint() {

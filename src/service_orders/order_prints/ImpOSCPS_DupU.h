@@ -28,6 +28,7 @@ public:
 
 protected:
     void QrBeforePrint() override;
+    void TitleBand1BeforePrint(report::Band& band, bool& printBand) override;
 
 private:
     std::unique_ptr<report::ReportDataSource> vias_;

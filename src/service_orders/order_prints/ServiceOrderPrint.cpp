@@ -50,6 +50,8 @@ const QString kSelectServicosServiceOrderPrint =
 constexpr qreal kRowServiceOrderPrint = 4.5;
 // The smallest size a value too long for its box prints in.
 constexpr qreal kMenorPontoServiceOrderPrint = 5.5;
+// The smallest size a name that may go on over a second line prints in.
+constexpr qreal kMenorPontoNomes = 6.5;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
@@ -146,9 +148,9 @@ QFont ServiceOrderPrint::font(int points, bool bold) {
     return QFont(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
 }
 
-void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const QString& caption,
-                                      qreal captionWidth, const QString& field, qreal fieldWidth,
-                                      const QString& format) {
+QueryDataField& ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const QString& caption,
+                                                 qreal captionWidth, const QString& field, qreal fieldWidth,
+                                                 const QString& format) {
     // Room for the caption's bold type; the value keeps its right edge.
     const qreal width = captionWidth + 3;
     band.add<Label>(QRectF(left, top, width, kRowServiceOrderPrint), caption).setFont(font(8, true));
@@ -159,6 +161,7 @@ void ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal top, const Q
     value.setFont(font());
     // a real-length name or address prints smaller rather than past its box
     if (format.isEmpty()) value.setShrinkToFit(kMenorPontoServiceOrderPrint);
+    return value;
 }
 
 qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
@@ -197,9 +200,11 @@ qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
     addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
     if (kind == Block::Full) {
         addOrderValue(band, 0, row7, "Dt. Ent:", 13, "DATAIN", 22, "dd/MM/yyyy");
-        addOrderValue(band, 38, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
-        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 50, {});
-        addOrderValue(band, 140, row7, "Vendedor:", 16, "VENDEDOR_OS", 34, {});
+        addOrderValue(band, 36, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
+        // The names of the block's last row go smaller, then over a second line that the block grows for.
+        addOrderValue(band, 76, row7, "Mec.:", 9, "MECANICO", 43, {}).setFitToWidth(kMenorPontoNomes);
+        addOrderValue(band, 130, row7, "Vendedor:", 16, "VENDEDOR_OS", 44, {})
+            .setFitToWidth(kMenorPontoNomes);
     } else {
         addOrderValue(band, 0, row7, "Dt. Prev:", 14, "DATA_PREV", 22, "dd/MM/yyyy");
         addOrderValue(band, 38, row7, "Hr. Prev:", 14, "HORA_PREV", 15, "hh:mm");

@@ -53,9 +53,10 @@ protected:
 
     // Adds the block to `band` from `top`; returns the height it takes.
     qreal addBlock(report::Band& band, qreal top, Block kind);
-    // A caption and a field of the order printed after it.
-    void addOrderValue(report::Band& band, qreal left, qreal top, const QString& caption, qreal captionWidth,
-                       const QString& field, qreal fieldWidth, const QString& format = {});
+    // A caption and a field of the order printed after it; returns the field.
+    report::QueryDataField& addOrderValue(report::Band& band, qreal left, qreal top, const QString& caption,
+                                          qreal captionWidth, const QString& field, qreal fieldWidth,
+                                          const QString& format = {});
     // A row of column titles over a line, and the matching fields of a line query.
     void addColumns(report::Band& header, qreal top, report::Band& detail,
                     const std::vector<Column>& columns);

@@ -34,11 +34,14 @@ ServiceOrderMoneyPages::ServiceOrderMoneyPages(TFCadOS& editor, QWidget* p) : QO
     p->layout()->addWidget(os_.PageControl2);
     auto* mov = new QWidget;
     os_.PageControl2->addTab(mov, "Movimentação / Totalização");
+    // One margin around the totals, not one per nested panel: the page shows whole at the opening size.
     auto* l = new QVBoxLayout(mov);
+    l->setContentsMargins(4, 4, 4, 4);
     os_.pnTotais = new QFrame(mov);
     os_.pnTotais->setObjectName("pnTotais");
     l->addWidget(os_.pnTotais);
     auto* pl = new QHBoxLayout(os_.pnTotais);
+    pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(buildTotals(os_.pnTotais), 3);
 
     auto* side = new QWidget(os_.pnTotais);
@@ -89,6 +92,7 @@ ServiceOrderMoneyPages::ServiceOrderMoneyPages(TFCadOS& editor, QWidget* p) : QO
 QWidget* ServiceOrderMoneyPages::buildTotals(QWidget* p) {
     auto* w = new QWidget(p);
     auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     // one sum per line: a − b = c, or a + b + ... = total
     auto sum = [&](const QList<std::pair<QString, QString>>& terms, const QString& sign) {

@@ -175,7 +175,6 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
     x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setTitleText("Valores em R$");
-    y->setLabelFormat("%.2f");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     double minimo = 0, maximo = 0;
@@ -194,7 +193,7 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
                     minimo = qMin(minimo, set->at(i));
                 }
     }
-    y->setRange(minimo * 1.1, maximo > 0 ? maximo * 1.1 : (minimo < 0 ? 0 : 1));
+    eixoDinheiro(y, minimo * 1.1, maximo * 1.1);
 }
 
 bool TFGraficoBase::periodo(QDate& inicio, QDate& fim) {
@@ -250,13 +249,30 @@ void TFGraficoBase::Btn_ImprimirClick() {
 }
 
 double TFGraficoBase::passoInteiro(double maximo) {
-    if (!std::isfinite(maximo) || maximo <= 10) return 1;
-    double passo = 1;
+    return passoRedondo(maximo, 1);
+}
+
+double TFGraficoBase::passoRedondo(double amplitude, double menor) {
+    if (!std::isfinite(amplitude) || amplitude <= 10 * menor) return menor;
+    double passo = menor;
     for (;;) {
         for (const double m : {1.0, 2.0, 5.0})
-            if (maximo / (passo * m) <= 10) return passo * m;
+            if (amplitude / (passo * m) <= 10) return passo * m;
         passo *= 10;
     }
+}
+
+void TFGraficoBase::eixoDinheiro(QValueAxis* eixo, double minimo, double maximo) {
+    const double baixo = std::isfinite(minimo) ? std::min(minimo, 0.0) : 0;
+    double alto = std::isfinite(maximo) ? std::max(maximo, 0.0) : 0;
+    if (alto == baixo) alto = 1;
+    const double passo = passoRedondo(alto - baixo, 0.01);
+    eixo->setTickType(QValueAxis::TicksDynamic);
+    eixo->setTickAnchor(0);
+    eixo->setTickInterval(passo);
+    // the ends on ticks: a multiple of the step that rounding puts a hair past its tick stays on it
+    eixo->setRange(std::floor(baixo / passo + 1e-9) * passo, std::ceil(alto / passo - 1e-9) * passo);
+    eixo->setLabelFormat("%.2f");
 }
 
 void TFGraficoBase::eixoInteiro(QChart* chart, double maximo) {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QToolButton;
+class QValueAxis;
 class QVBoxLayout;
 namespace ui {
 class BottomStrip;
@@ -61,13 +62,19 @@ public:
 
     // A chart view on a gradient ending in silver, white plot area, legend below in reverse order.
     static QChartView* chartView(QWidget* parent, const QString& name);
-    // Category labels along the bottom and amounts up the left ("Valores em R$"), from 0 to a tenth
-    // over the largest value of the chart's series.
+    // Category labels along the bottom and amounts up the left ("Valores em R$"), a tenth past the
+    // smallest and the largest value of the chart's series, on money ticks (eixoDinheiro).
     static void setAxes(QChart* chart, const QStringList& rotulos, const QString& tituloRotulos);
 
     // A whole step of 1, 2 or 5 times a power of ten that cuts 0..maximo into at most ten ticks; 1 for a
     // maximum that is no finite number above ten.
     static double passoInteiro(double maximo);
+    // A step of 1, 2 or 5 times a power of ten, no smaller than `menor`, that cuts a span of `amplitude`
+    // into at most ten ticks; `menor` for a span that is no finite number above it.
+    static double passoRedondo(double amplitude, double menor);
+    // Money ticks a round step apart through zero, the axis running from a tick at or below both zero and
+    // `minimo` to one at or above both zero and `maximo`.
+    static void eixoDinheiro(QValueAxis* eixo, double minimo, double maximo);
     // Whole-number ticks on a value axis from 0 past `maximo`.
     static void eixoInteiro(QChart* chart, double maximo);
     // An amount as money in the chart's own locale: "1.500,00".

@@ -15,8 +15,10 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -36,6 +38,8 @@ const QString kTituloSoma = "Comparativo entre Funcionários (Soma das comissõe
 const QString kTituloQtd = "Comparativo entre Funcionários (Qtd de serviços realizados)";
 // after "OK" the title carries two blanks before the parenthesis
 const QString kTituloQtdPeriodo = "Comparativo entre Funcionários  (Qtd de serviços realizados)";
+// The chart's margins before the legend's rows are added to the bottom one.
+const QMargins kMargensGrafico(20, 20, 20, 20);
 
 // The chart's title: rich text, so the break is a tag and the blanks are kept.
 QString tituloGrProdFunc(const QString& primeira, const QString& periodo) {
@@ -77,6 +81,76 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStri
             const QPointF fim = chart->mapToPosition(QPointF(valores[i], i), series);
             const qreal x = qMax(area.left(), qMin(fim.x() + 6, area.right() - r.width()));
             caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
+        }
+    });
+}
+
+// The legend below the axis title in as many rows as its entries need, each name whole: the chart's own
+// legend keeps to one row and cuts the names short. Last bar first, as that legend read; the chart's bottom
+// margin grows to hold the rows. Placed again whenever the plot moves.
+void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const QMargins& margens) {
+    chart->legend()->hide();
+    struct Entrada {
+        QGraphicsRectItem* cor;
+        QGraphicsTextItem* texto;
+    };
+    QList<Entrada> entradas;
+    const QList<QBarSet*> sets = series->barSets();
+    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
+        auto* cor = new QGraphicsRectItem(chart);
+        TFGraficoBase::comoMarca(cor);
+        cor->setBrush(sets[i]->color());
+        cor->setPen(QPen(sets[i]->borderColor()));
+        auto* texto = new QGraphicsTextItem(sets[i]->label(), chart);
+        TFGraficoBase::comoMarca(texto);
+        texto->setFont(chart->legend()->font());
+        texto->setDefaultTextColor(chart->legend()->labelColor());
+        entradas << Entrada{cor, texto};
+    }
+    TFGraficoBase::seguePlot(chart, series, [chart, entradas, margens] {
+        constexpr qreal kQuadro = 10, kEspaco = 4, kEntre = 16;
+        const qreal largura = chart->size().width() - margens.left() - margens.right();
+        // rows of entries, each as wide as its swatch and whole name
+        QList<QList<qsizetype>> linhas{{}};
+        QList<qreal> larguras{0};
+        qreal alturaLinha = 0;
+        for (qsizetype i = 0; i < entradas.size(); ++i) {
+            QGraphicsTextItem* t = entradas[i].texto;
+            t->setTextWidth(-1);
+            if (kQuadro + kEspaco + t->boundingRect().width() > largura)
+                t->setTextWidth(std::max<qreal>(1, largura - kQuadro - kEspaco));
+            const qreal w = kQuadro + kEspaco + t->boundingRect().width();
+            alturaLinha = std::max(alturaLinha, t->boundingRect().height());
+            if (!linhas.last().isEmpty() && larguras.last() + kEntre + w > largura) {
+                linhas << QList<qsizetype>{};
+                larguras << 0;
+            }
+            larguras.last() += (linhas.last().isEmpty() ? 0 : kEntre) + w;
+            linhas.last() << i;
+        }
+        qreal altura = 0;
+        for (const QList<qsizetype>& linha : linhas) {
+            qreal h = 0;
+            for (qsizetype i : linha)
+                h = std::max(h, entradas[i].texto->boundingRect().height());
+            altura += h;
+        }
+        const QMargins novas(margens.left(), margens.top(), margens.right(),
+                             margens.bottom() + int(std::ceil(altura)));
+        if (chart->margins() != novas) chart->setMargins(novas); // lays the chart out and comes back here
+        qreal y = chart->size().height() - margens.bottom() - altura;
+        for (qsizetype l = 0; l < linhas.size(); ++l) {
+            qreal x = margens.left() + (largura - larguras[l]) / 2;
+            qreal h = 0;
+            for (qsizetype i : linhas[l]) {
+                const QRectF caixa = entradas[i].texto->boundingRect();
+                entradas[i].cor->setRect(
+                    QRectF(x, y + (std::min(caixa.height(), alturaLinha) - kQuadro) / 2, kQuadro, kQuadro));
+                entradas[i].texto->setPos(x + kQuadro + kEspaco, y);
+                x += kQuadro + kEspaco + caixa.width() + kEntre;
+                h = std::max(h, caixa.height());
+            }
+            y += h;
         }
     });
 }
@@ -142,8 +216,8 @@ void TFGrProdFunc::FormShow() {
     // Room for the turned value labels and both axis titles whole; the base keeps it on small screens.
     resize(size().expandedTo(QSize(900, 560)));
     TFGraficoBase::FormShow();
-    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {});
-    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {});
+    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {}, false);
+    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {}, true);
 }
 
 void TFGrProdFunc::spOkClick() {
@@ -170,20 +244,22 @@ void TFGrProdFunc::spOkClick() {
         return barras;
     };
     const QList<Barra> somas = ler(qrySoma, true);
-    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, periodo), "Comissões em R$", somas);
+    desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, periodo), "Comissões em R$", somas, false);
     const QList<Barra> qtds = ler(qryQtd, false);
-    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtdPeriodo, periodo), "Qtd de Serviços Realizados", qtds);
+    desenha(GraficoQtd, tituloGrProdFunc(kTituloQtdPeriodo, periodo), "Qtd de Serviços Realizados", qtds,
+            true);
 }
 
 // One bar per employee in a colour of its own: a stacked series whose every set holds one employee's
 // value on his row. The legend names each with its value and share of the whole.
 void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QString& eixo,
-                           const QList<Barra>& barras) {
+                           const QList<Barra>& barras, bool contagem) {
     QChart* chart = view->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a);
     limpaMarcas(chart);
+    chart->setMargins(kMargensGrafico);
     chart->setTitle(titulo);
     double total = 0, maximo = 0;
     for (const Barra& b : barras) {
@@ -212,7 +288,8 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     auto* valores = new QValueAxis;
     valores->setTitleText(eixo);
     // "#,##0" (the chart reads numbers the Brazilian way): whole numbers, ticks a whole step apart.
-    valores->setLabelsAngle(90);
+    const bool girado = !contagem;
+    valores->setLabelsAngle(girado ? 90 : 0);
     const double passo = passoInteiro(maximo * 1.1);
     valores->setTickType(QValueAxis::TicksDynamic);
     valores->setTickAnchor(0);
@@ -220,10 +297,11 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     valores->setRange(0, std::max(1.0, std::ceil(maximo * 1.1 / passo)) * passo);
     chart->addAxis(nomesEixo, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
-    valores->setLabelFormat(formatoGirado(valores->labelsFont()));
+    valores->setLabelFormat(girado ? formatoGirado(valores->labelsFont()) : QStringLiteral("%.0f"));
     series->attachAxis(nomesEixo);
     series->attachAxis(valores);
     marcaBarras(chart, series, marcas, comprimentos);
+    legendaEmLinhas(chart, series, kMargensGrafico);
 }
 
 QImage TFGrProdFunc::imagem() {

@@ -47,6 +47,7 @@ private:
         double valor;
         QString texto;
     };
+    // `contagem`: whole counts, whose few digits read upright; sums are turned.
     static void desenha(QChartView* view, const QString& titulo, const QString& eixo,
-                        const QList<Barra>& barras);
+                        const QList<Barra>& barras, bool contagem);
 };

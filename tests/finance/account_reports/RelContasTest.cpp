@@ -3,6 +3,7 @@
 #include "ImpContasU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelContasU.h"
 #include "ReportSupport.h"
 
@@ -17,6 +18,7 @@ class RelContasTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
+        workshop::writeCompany();
         // Group names with a quote: the chosen group reaches the statement as a value.
         exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (5, 'VENDAS D''AGUA MINERAL E "
              "GELO', 'C')");

@@ -10,6 +10,7 @@
 #include "LtTipoFaturaU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelSaldoContasGerenciaisU.h"
 #include "ReportSupport.h"
 #include "SaldoContas.h"
@@ -29,6 +30,7 @@ class ContasFinTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
+        workshop::writeCompany();
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, OUTROS, NUM_AGENCIA, NUM_CONTA, SALDO) "
              "VALUES (2, 'BANCO DO POVO - CONTA EMPRESARIAL', 'GERENTE ANA', '0001', '12345-6', 150)");
         exec("SET GENERATOR COD_CONTAS_FIN TO 2");

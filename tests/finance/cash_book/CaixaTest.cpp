@@ -10,6 +10,7 @@
 #include "LtCaixaU.h"
 #include "PageRenderer.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelCaixaU.h"
 #include "ReportSupport.h"
 #include "RowButtons.h"
@@ -31,6 +32,7 @@ class CaixaTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
+        workshop::writeCompany();
         for (int screen : {33, 34, 61})
             setRights(screen, "X", "X", "X", "X");
         // A Monday.

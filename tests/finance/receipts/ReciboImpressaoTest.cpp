@@ -8,6 +8,7 @@
 #include "ModuloU.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "ReportPages.h"
 #include "RotinasU.h"
 
@@ -26,8 +27,7 @@ protected:
         FinanceTest::SetUp();
         for (int screen : {108, 109})
             setRights(screen, "X", "X", "X", "X");
-        exec("UPDATE TBL_DADOS SET NOME = 'AUTO CENTER VELK', ENDERECO = 'AV BRASIL 100', CGC = "
-             "'11.222.333/0001-44'");
+        workshop::writeCompany();
         exec("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA, ENDERECO, "
              "BAIRRO, "
              "CIDADE, ESTADO, CEP) VALUES (1, 'SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA', 'SILVA E FILHOS "
@@ -85,10 +85,12 @@ protected:
 TEST_F(ReciboImpressaoTest, EachLayoutNamesPayerSignerAndStubAsTheFamilyTableSays) {
     recibo(15, 1, "1500.25", "R");
     recibo(16, 1, "1500.25", "D");
-    const QString contato = "RUA A 1 CENTRO CURITIBA PR 80000-000";
-    const QString empresa = "AV BRASIL 100  sob o cnpj 11.222.333/0001-44 ";
+    workshop::writeCustomerAddress(1);
+    const QString contato = workshop::kRuaCliente + " " + workshop::kBairroCliente + " " +
+                            workshop::kCidadeCliente + " PR " + workshop::kCepCliente;
+    const QString empresa = workshop::kEndereco + "  sob o cnpj " + workshop::kCnpj + " ";
     const QString palavras = "(" + valor_extenso(db::Money::fromScaled(150025, -2)) + ")";
-    const QString silva = "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", auto_ = "AUTO CENTER VELK";
+    const QString silva = "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", auto_ = workshop::kNome;
     const struct {
         int modelo;
         QString tipo, classe, pagador, endereco, assinante, canhotoPagador, canhotoAssinante;
@@ -228,7 +230,7 @@ TEST_F(ReciboImpressaoTest, AddressesCarryTheCompanyCnpjAndTheContactsDocuments)
                               "portador da cédula de "
                               "identidade nº 12.345.678-9  e do CPF nº 123.456.789-09 a quantia de 10,00"));
     exec("UPDATE TBL_DADOS SET CGC = NULL");
-    EXPECT_EQ(ReciboGera(2, "D", 31).rotulos["lbEnderecoPagador"], "AV BRASIL 100");
+    EXPECT_EQ(ReciboGera(2, "D", 31).rotulos["lbEnderecoPagador"], workshop::kEndereco);
 }
 
 // Model 1's boxes follow the printable width: wider on Letter, narrower on a narrow page, the same on every

@@ -27,8 +27,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedBarSeries>
+#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -250,6 +252,46 @@ TEST_F(GrFinanceiroTest, ValueAxesAndMarksReadTheBrazilianWay) {
     delete rd;
 }
 
+// Every money axis ticks a round step apart through zero, so a bar reads against zero: the accounts'
+// sums, the balances (one of them below zero) and both revenue charts.
+TEST_F(GrFinanceiroTest, MoneyAxesTickRoundStepsThroughZero) {
+    parcela({.cod = 7, .tipo = "D", .baixa = "S", .contaFin = 3, .dtBaixa = "2024-01-11"}, 43, "248,60");
+    auto* contas = chart<TFGrContasFin>();
+    period(contas, "01012024", "31012024");
+    auto* saldos = chart<TFGrSaldoContasFin>();
+    auto* rd = chart<TFGrRD>();
+    period(rd, "01012024", "31012024");
+    const struct {
+        const char* grafico;
+        QChartView* view;
+    } casos[] = {{"accounts", contas->Grafico},
+                 {"balances", saldos->Grafico},
+                 {"revenue bars", rd->GraficoBarra},
+                 {"revenue lines", rd->Grafico}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grafico);
+        QValueAxis* eixo = nullptr;
+        for (QAbstractAxis* a : c.view->chart()->axes())
+            if (auto* v = qobject_cast<QValueAxis*>(a)) eixo = v;
+        ASSERT_NE(eixo, nullptr);
+        EXPECT_EQ(eixo->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(eixo->tickAnchor(), 0);
+        const double passo = eixo->tickInterval();
+        const double potencia = std::pow(10.0, std::floor(std::log10(passo) + 1e-9));
+        const double fator = passo / potencia;
+        EXPECT_TRUE(std::abs(fator - 1) < 1e-9 || std::abs(fator - 2) < 1e-9 || std::abs(fator - 5) < 1e-9)
+            << passo;
+        EXPECT_LE(eixo->min(), 0);
+        EXPECT_GE(eixo->max(), 0);
+        for (const double ponta : {eixo->min(), eixo->max()})
+            EXPECT_NEAR(ponta / passo, std::round(ponta / passo), 1e-9) << ponta;
+        EXPECT_TRUE(textsOf(c.view).contains("0,00")) << textsOf(c.view).join('|').toStdString();
+    }
+    delete contas;
+    delete saldos;
+    delete rd;
+}
+
 TEST_F(GrFinanceiroTest, SettledPieBySettlementDateOpenPieByDueDate) {
     auto* f = chart<TFGrRDPIZ>();
     EXPECT_EQ(f->windowTitle(), "Gráfico Comparativo entre Receitas, Despesas e Investimentos Baixados.");
@@ -368,9 +410,10 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
         const int i = int(nomes.indexOf(conta));
         const QPointF fim = c->mapToPosition(QPointF(bars(c).value(conta).value(0), i), s);
         const QPointF zero = c->mapToPosition(QPointF(0, i), s);
+        // on the plot: the value axis below it may tick at the same amount
         QList<QRectF> onde;
         for (const auto& t : texts(f->Grafico))
-            if (t.first == marca) onde << t.second;
+            if (t.first == marca && c->plotArea().contains(t.second.center())) onde << t.second;
         ASSERT_EQ(onde.size(), 1);
         EXPECT_NEAR(onde[0].center().y(), fim.y(), altura / 2);
         EXPECT_TRUE(fim.x() > zero.x() ? onde[0].left() >= fim.x() : onde[0].right() <= fim.x());

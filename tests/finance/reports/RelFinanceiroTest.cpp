@@ -3,10 +3,12 @@
 #include "FinanceFixture.h"
 #include "ImpFluxodeCaixaU.h"
 #include "ImpMovimFinancU.h"
+#include "LayoutUnits.h"
 #include "LtCaixaU.h"
 #include "PageRenderer.h"
 #include "PrincipalU.h"
 #include "RadioChoice.h"
+#include "RealWorkshop.h"
 #include "RelFluxodeCaixaU.h"
 #include "RelMovFinancU.h"
 #include "RelatorioFinanceiroSql.h"
@@ -43,6 +45,7 @@ class RelFinanceiroTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
+        workshop::writeCompany();
         for (int screen : {33, 57, 58})
             setRights(screen, "X", "X", "X", "X");
         os::Clock::setFixed(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
@@ -442,6 +445,43 @@ TEST_F(RelFinanceiroTest, CashFlowRunsFromTheBankBalanceRealizedBeforeThePeriod)
     prompter.expect("Nenhum registro localizado !");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+}
+
+// A contact's trade name shrunk to fit its column may fill it to the edge: in both layouts of the cash-flow
+// listing it stays as far from "Histórico" beside it as two texts on one line need.
+TEST_F(RelFinanceiroTest, AShrunkContactNameStaysClearOfTheHistoryBesideIt) {
+    exec("UPDATE TBL_CLIENTE SET NOME_FANTASIA = 'ANTONIO CARLOS DA SILVA PEREIRA AUTO MECANICA' WHERE "
+         "CODIGO = 1");
+    mov(10, "C", 1, 2, "'2024-06-03'", "'2024-06-03'");
+    item(10, 10, 23, "100");
+    auto* f = dialog<TFRelFluxodeCaixa>();
+    for (const bool contas : {true, false}) {
+        SCOPED_TRACE(contas ? "with the account column" : "portrait");
+        f->ckContas->setChecked(contas);
+        std::shared_ptr<const report::PageList> pages;
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* p = qobject_cast<TFPreview*>(w);
+            ASSERT_NE(p, nullptr);
+            pages = p->pages();
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(pages);
+        const report::DisplayItem* contato = nullptr;
+        const report::DisplayItem* historico = nullptr;
+        for (const auto& i : pages->page(0).items) {
+            if (i.text == "ANTONIO CARLOS DA SILVA PEREIRA AUTO MECANICA") contato = &i;
+            if (i.text == "HIST 10") historico = &i;
+        }
+        ASSERT_NE(contato, nullptr);
+        ASSERT_NE(historico, nullptr);
+        EXPECT_LT(contato->font.pointSizeF(), 8) << "shrunk";
+        const qreal em = report::units::pointsToMm(report::units::pointSizeOf(historico->font));
+        EXPECT_GE(historico->rect.left() - contato->rect.right(), 0.45 * em);
+    }
     delete f;
 }
 

@@ -5,6 +5,7 @@
 #include "MovimentosFixture.h"
 #include "PageRenderer.h"
 #include "PrincipalU.h"
+#include "RealWorkshop.h"
 #include "RelDREU.h"
 #include "RelFluxoMensalU.h"
 #include "RelResumoContasU.h"
@@ -30,6 +31,7 @@ class RelatoriosFinanceirosTest : public MovimentosTest {
 protected:
     void SetUp() override {
         MovimentosTest::SetUp();
+        workshop::writeCompany();
         parcela({.cod = 1, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-01"}, 41, "100,00");
         parcela({.cod = 2, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-15"}, 42, "50,00");
         parcela({.cod = 3, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-03-01"}, 43, "30,00");

@@ -5,6 +5,7 @@
 #include "ImpNotapromissoriaU.h"
 #include "PageRenderer.h"
 #include "PreviewU.h"
+#include "RealWorkshop.h"
 #include "ReportLayoutCheck.h"
 #include "ReportPages.h"
 #include "ReportSupport.h"
@@ -28,21 +29,18 @@ protected:
         TituloTest::SetUp();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
         Impressao_NP.clear();
+        workshop::writeCompany();
         {
             db::Transaction t(&Modulo->Conect);
             db::Query q(&Modulo->Conect, &t);
-            q.setSQL(
-                "UPDATE TBL_DADOS SET NOME = 'AUTO CENTER VELOZ', CGC = '11.222.333/0001-81', INS_EST = "
-                "'123.456.789', ENDERECO = 'RUA DAS OFICINAS 100', BAIRRO = 'CENTRO', CIDADE = 'CURITIBA', "
-                "UF = 'PR', FONE1 = '(41) 3333-4444', LOGOTIPO = :LOGO");
+            q.setSQL("UPDATE TBL_DADOS SET LOGOTIPO = :LOGO");
             q.ParamByName("LOGO").setValue(ImpTitLogo());
             q.ExecSQL();
             t.Commit();
         }
-        exec("UPDATE TBL_CLIENTE SET CPF = '123.456.789-09', ENDERECO = 'RUA A 10', BAIRRO = 'BATEL', CIDADE "
-             "= "
-             "'CURITIBA', ESTADO = 'PR', CEP = '80000-000', FONE1 = '(41) 9999-0000', INSCEST = 'ISENTO' "
+        exec("UPDATE TBL_CLIENTE SET CPF = '123.456.789-09', FONE1 = '(41) 9999-0000', INSCEST = 'ISENTO' "
              "WHERE CODIGO = 1");
+        workshop::writeCustomerAddress(1);
         exec("UPDATE TBL_CLIENTE SET CGC = '22.333.444/0001-55', INSCEST = '987.654', ENDERECO = 'AV B 200', "
              "BAIRRO = 'REBOUCAS', CIDADE = 'CURITIBA', ESTADO = 'PR', CEP = '80200-000' WHERE CODIGO = 2");
         exec("UPDATE TBL_CLIENTE SET CPF = '987.654.321-00' WHERE CODIGO = 3");
@@ -155,9 +153,9 @@ protected:
     ReportDialogs dialogs;
 };
 
-const QString kImpTitAceiteM = QString::fromUtf8(
-    "Reconheço(emos) a exatidão desta DUPLICATA DE VENDA MERCANTIL na importância acima que pagarei(emos) à "
-    "AUTO CENTER VELOZ ou a sua ordem na praça e vencimento acima indicados.");
+const QString kImpTitAceiteM = QString::fromUtf8("Reconheço(emos) a exatidão desta DUPLICATA DE VENDA "
+                                                 "MERCANTIL na importância acima que pagarei(emos) à ") +
+                               workshop::kNome + " ou a sua ordem na praça e vencimento acima indicados.";
 
 } // namespace
 
@@ -218,10 +216,11 @@ TEST_F(ImpTitTest, ATradeBillPrintsTheCompanyAndAPersonDraweeInOneOrTwoCopies) {
     EXPECT_EQ(vezes(p, "DUPLICATA"), 1);
     EXPECT_EQ(vezes(p, "Destaque aqui"), 0);
     EXPECT_EQ(s.imagens[0], 1) << "the company's logo";
-    EXPECT_TRUE(p.contains("AUTO CENTER VELOZ"));
-    EXPECT_EQ(apos(p, "CNPJ:", 3), (QStringList{"11.222.333/0001-81", "Insc.Estadual:", "123.456.789"}));
-    EXPECT_TRUE(p.contains("Mun. CURITIBA - Est. PR"));
-    EXPECT_TRUE(p.contains("RUA DAS OFICINAS 100 - CENTRO / CURITIBA - PR / Fone: (41) 3333-4444"));
+    EXPECT_TRUE(p.contains(workshop::kNome));
+    EXPECT_EQ(apos(p, "CNPJ:", 3), (QStringList{workshop::kCnpj, "Insc.Estadual:", workshop::kInscEst}));
+    EXPECT_TRUE(p.contains("Mun. " + workshop::kCidade + " - Est. " + workshop::kUf));
+    EXPECT_TRUE(p.contains(workshop::kEndereco + " - " + workshop::kBairro + " / " + workshop::kCidade +
+                           " - " + workshop::kUf + " / Fone: " + workshop::kFone1));
     EXPECT_TRUE(p.contains(QString::fromUtf8("Data de Emissão: 13/12/2026")));
     EXPECT_EQ(apos(p, "NF-FATF/ DUPLICATA - Valor"), QStringList{"R$ 1.500,25"});
     EXPECT_EQ(apos(p, QString::fromUtf8("NF Fatura nº")), QStringList{"7"});
@@ -232,9 +231,10 @@ TEST_F(ImpTitTest, ATradeBillPrintsTheCompanyAndAPersonDraweeInOneOrTwoCopies) {
               (QStringList{"2,5%", QString::fromUtf8("p/ pagamento até: 05/01/2025")}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Condições Especiais")), QStringList{"PAGAR NO BANCO"});
     EXPECT_EQ(apos(p, "Nome do Sacado:"), QStringList{"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA"});
-    EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:"), 3), (QStringList{"RUA A 10", "Bairro:", "BATEL"}));
+    EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:"), 3),
+              (QStringList{workshop::kRuaCliente, "Bairro:", workshop::kBairroCliente}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Município:"), 5),
-              (QStringList{"CURITIBA", "Estado:", "PR", "CEP:", "80000-000"}));
+              (QStringList{workshop::kCidadeCliente, "Estado:", "PR", "CEP:", workshop::kCepCliente}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Praça Pagamento:"), 3),
               (QStringList{"CURITIBA", "Fone:", "(41) 9999-0000"}));
     EXPECT_EQ(apos(p, "CPF:"), QStringList{"123.456.789-09"});
@@ -247,12 +247,12 @@ TEST_F(ImpTitTest, ATradeBillPrintsTheCompanyAndAPersonDraweeInOneOrTwoCopies) {
     EXPECT_TRUE(p.contains("Data do Aceite"));
     EXPECT_TRUE(p.contains("Assinatura do Sacado"));
     // the issuer turned along the left edge, left of everything else
-    const QRectF girado = onde(s, "CNPJ: 11.222.333/0001-81");
+    const QRectF girado = onde(s, "CNPJ: " + workshop::kCnpj);
     EXPECT_FALSE(girado.isNull());
     EXPECT_LT(girado.left(), onde(s, "Nome do Sacado:").left());
-    EXPECT_EQ(vezes(p, "AUTO CENTER VELOZ"), 2);
+    EXPECT_EQ(vezes(p, workshop::kNome), 2);
     // the name beside the logo
-    EXPECT_GT(maisADireita(s, "AUTO CENTER VELOZ"), 50);
+    EXPECT_GT(maisADireita(s, workshop::kNome), 50);
     guarda(s, "finance_duplicata.png");
 
     const Impresso duas = imprime(f, "Duplicata (2 vias)");
@@ -282,7 +282,7 @@ TEST_F(ImpTitTest, CompanyDraweeContactIssuerAndServicesBill) {
     ASSERT_EQ(s.paginas.size(), 1u);
     const QStringList& p = s.paginas[0];
     EXPECT_EQ(s.imagens[0], 0) << "no logo for a contact issuer";
-    EXPECT_FALSE(p.contains("AUTO CENTER VELOZ"));
+    EXPECT_FALSE(p.contains(workshop::kNome));
     EXPECT_EQ(apos(p, "CNPJ:", 3), (QStringList{"33.444.555/0001-66", "Insc.Estadual:", "555.666"}));
     EXPECT_TRUE(p.contains("Mun. JOINVILLE - Est. SC"));
     EXPECT_TRUE(p.contains("RUA C 30 - AMERICA / JOINVILLE - SC / Fone: (47) 3000-1000"));
@@ -314,7 +314,7 @@ TEST_F(ImpTitTest, CompanyDraweeContactIssuerAndServicesBill) {
     outro->Cod_Duplicata = 8;
     const Impresso empresa = preview([&] { Abre_Form(outro, 3); });
     ASSERT_EQ(empresa.paginas.size(), 1u);
-    EXPECT_TRUE(empresa.paginas[0].contains("AUTO CENTER VELOZ"));
+    EXPECT_TRUE(empresa.paginas[0].contains(workshop::kNome));
     EXPECT_EQ(empresa.imagens[0], 1);
     EXPECT_FALSE(empresa.paginas[0].contains("MECANICA SUL LTDA"));
 }
@@ -399,14 +399,15 @@ TEST_F(ImpTitTest, ANoteDueOnTheFirstOfMarchInOneTwoOrThreeCopies) {
     EXPECT_EQ(apos(p, "Ao(s)"), QStringList{QString::fromUtf8(
                                     "( Um  dias do mês de Março do ano de Dois Mil e Vinte e Cinco  )")});
     EXPECT_TRUE(p.contains(QString::fromUtf8(" pagarei por esta única via de NOTA PROMISSÓRIA")));
-    EXPECT_EQ(apos(p, "a", 2), (QStringList{"AUTO CENTER VELOZ", "CNPJ/CPF: 11.222.333/0001-81"}));
+    EXPECT_EQ(apos(p, "a", 2), (QStringList{workshop::kNome, "CNPJ/CPF: " + workshop::kCnpj}));
     EXPECT_EQ(apos(p, QString::fromUtf8("ou à sua ordem, a quantia de ")),
               QStringList{QString::fromUtf8("(Dois Mil Reais.)  EM MOEDA CORRENTE DESTE PAÍS")});
     EXPECT_EQ(apos(p, QString::fromUtf8("Pagável em: ")), QStringList{"CURITIBA"});
     EXPECT_EQ(apos(p, "Emitente: ", 3),
               (QStringList{"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", "CPF:", "123.456.789-09"}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:")),
-              QStringList{"RUA A 10, BATEL  CURITIBA-PR CEP:80000-000"});
+              QStringList{workshop::kRuaCliente + ", " + workshop::kBairroCliente + "  " +
+                          workshop::kCidadeCliente + "-PR CEP:" + workshop::kCepCliente});
     EXPECT_TRUE(p.contains("13 de Dezembro de 2026"));
     EXPECT_EQ(vezes(p, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA"), 2)
         << "the maker, and again under the signature";

@@ -14,10 +14,12 @@
 #include "RadioChoice.h"
 #include "ScopedState.h"
 #include "Transaction.h"
+#include "WindowFit.h"
 #include "WindowInput.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +292,71 @@ TEST_F(CompNFTest, ProductNoteAndTheOrdersMovementHistory) {
     EXPECT_EQ(pecas(), (QStringList{"500|9102|1|123", "500|9101|1|123", "500|9101|2|123"}));
     db::Transaction t(&Modulo->Conect);
     EXPECT_EQ(movement_history::Historico_OS(t, 500), "N.F.: 000123 (OS-500)");
+}
+
+// Opened from the note editor's buttons at their opening size on a 1366x768 screen, with a product and a
+// service named at the longest the catalogue takes and figures in the thousands: every column of the lines
+// is in view and whole, the figures the user corrects among them; a name wider than its column shows whole
+// on hover.
+TEST_F(CompNFTest, EveryColumnOfTheLinesIsInViewAtTheOpeningSize) {
+    const QString produto =
+        "JOGO DE PASTILHAS DE FREIO DIANTEIRAS CERAMICAS COM SENSOR DE DESGASTE ORIGINAIS";
+    const QString servico =
+        "REVISAO COMPLETA DOS FREIOS DIANTEIRO E TRASEIRO COM TROCA DO FLUIDO DOT 4 500ML";
+    ASSERT_EQ(produto.size(), 80);
+    ASSERT_EQ(servico.size(), 80);
+    exec("UPDATE TBL_PRODUTO SET NOME = '" + produto + "' WHERE CODIGO = 9102");
+    exec("UPDATE TBL_SERVICOP SET NOME = '" + servico + "' WHERE CODIGO = 9102");
+    exec("INSERT INTO TBL_PECA_NF (CODIGO, CHNF, CHOS, CHPRODUTO, QTD, VL_UNIT, VL_DESC, PORC_ICMS) VALUES "
+         "(1, 1, 500, 9102, 1234.5, 12345.67, 1234.56, 17.5)");
+    exec(
+        "INSERT INTO TBL_PECA_NF (CODIGO, CHNF, CHVENDA, CHPRODUTO, QTD, VL_UNIT, VL_DESC, PORC_ICMS) VALUES "
+        "(2, 1, 600, 9101, 2, 31, 0, 18)");
+    exec("INSERT INTO TBL_SERVICO_NF (CODIGO, CHNF, CHOS, CHSERVICO, QTD, VL_UNIT, VL_DESC) VALUES "
+         "(1, 1, 500, 9102, 1234, 12345.67, 1234.56)");
+    auto* nf = input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    const struct {
+        QPushButton* botao;
+        QString nome;
+        QStringList editaveis;
+    } janelas[] = {{nf->spProdutos, produto, {"Qtd.", "Unit.", "Desc.", "% ICMS"}},
+                   {nf->spServicos, servico, {"Qtd.", "Unit.", "Desc."}}};
+    for (const auto& j : janelas) {
+        SCOPED_TRACE(j.botao->text().toStdString());
+        bool visto = false;
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = qobject_cast<TFCadLinhasNF*>(d);
+            ASSERT_NE(f, nullptr);
+            QCoreApplication::processEvents();
+            visto = true;
+            EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+            EXPECT_TRUE(window_fit::shownWhole(f->grdLinhas));
+            EXPECT_EQ(window_fit::scrolledAreas(f), QStringList());
+            auto* m = f->grdLinhas->queryModel();
+            int nome = -1;
+            QStringList editaveis;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (m->flags(m->index(0, c)) & Qt::ItemIsEditable) editaveis << m->title(c);
+                if (m->title(c) == "Produto" || m->title(c) == QString::fromUtf8("Serviço")) nome = c;
+            }
+            EXPECT_EQ(editaveis, j.editaveis);
+            ASSERT_GE(nome, 0);
+            QStringList cortadas = window_fit::cutColumns(f->grdLinhas);
+            cortadas.removeAll(m->title(nome));
+            EXPECT_EQ(cortadas, QStringList());
+            int linha = -1;
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->displayText(r, nome) == j.nome) linha = r;
+            ASSERT_GE(linha, 0);
+            EXPECT_EQ(m->index(linha, nome).data(Qt::ToolTipRole).toString(), j.nome);
+            QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+            f->grab().save(VELK_BINARY_DIR "/test-artifacts/fiscal_" + f->objectName() + ".png");
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(j.botao, Qt::LeftButton);
+        EXPECT_TRUE(visto);
+    }
 }
 
 // A correction typed into a quantity cell and confirmed with Enter is saved at once.

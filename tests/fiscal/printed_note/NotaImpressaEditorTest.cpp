@@ -9,6 +9,7 @@
 #include "ModalScript.h"
 #include "NotaImpressaFixture.h"
 #include "RegistraFiscalU.h"
+#include "WindowFit.h"
 #include "WindowInput.h"
 
 #include <QGroupBox>
@@ -91,6 +92,22 @@ protected:
     static void tipo(TFCadNF* f, int item) { QTest::mouseClick(f->rgTipo->item(item), Qt::LeftButton); }
     os::FixedClock relogio{QDateTime(QDate(2026, 12, 10), QTime(9, 0))};
 };
+
+// At the size it opens with on a 1366x768 screen the editor shows no scroll bar, and every input of each
+// page is whole.
+TEST_F(NotaImpEditorTest, OpensWithoutAScrollBarAndEveryInputWhole) {
+    nota(1, "A");
+    TFCadNF* f = abre(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+    EXPECT_EQ(window_fit::scrolledAreas(f), QStringList());
+    for (int i = 0; i < f->pcNota->count(); ++i) {
+        SCOPED_TRACE(f->pcNota->tabText(i).toStdString());
+        f->pcNota->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window_fit::cutInputs(f), QStringList());
+    }
+}
 
 // New-row defaults: today, the user, situation "A", zero amounts and the configured message choices.
 TEST_F(NotaImpEditorTest, NewNoteTakesItsDefaults) {
