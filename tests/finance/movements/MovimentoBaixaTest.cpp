@@ -452,3 +452,28 @@ TEST_F(MovPainelBaixaTest, ASettlementOfAnInstallmentDeletedOnAnotherWorkstation
     EXPECT_EQ(rows("select SITUACAO, STATUS, DTBAIXA from TBL_CHEQUE"), QStringList{"AB|PD|"});
     EXPECT_EQ(scalar(saldo), saldoAntes);
 }
+
+// A colleague settles the same installment on another workstation while it is open here: the save is
+// refused as a change made there, never as a deletion, and offers to reload it. "Sim" shows the
+// installment as the colleague settled it, and the money is in the account once.
+TEST_F(MovPainelBaixaTest, ASettlementSavedOverAColleaguesOneOffersToReloadTheInstallment) {
+    parcela(660, 660, 1, 0, {"100"});
+    const QString saldo = "select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 1";
+    const double antes = scalar(saldo).toDouble();
+    abre(pedido(false, 660, {}), [&](TFCadMovimento* e) {
+        otherWorkstationExec(copy.mainPath(),
+                             "update TBL_MOVIMENTO set BAIXA = 'S', DT_BAIXA = '2024-05-18', "
+                             "CH_COD_CONTA_FIN = 1 where COD_MOVIMENTO = 660");
+        prompter.expect("Este registro foi alterado em outra estação", "Sim");
+        liquida(e);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_FALSE(prompter.shown.join('\n').contains("excluído")) << "the installment is still there";
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Browse));
+        EXPECT_EQ(e->qryTabela.FieldByName("DT_BAIXA").AsDate(), QDate(2024, 5, 18))
+            << "as the colleague saved it";
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+    });
+    EXPECT_EQ(rows("select BAIXA, DT_BAIXA, CH_COD_CONTA_FIN from TBL_MOVIMENTO where CH_MOV_PARC1 = 660"),
+              QStringList{"S|18/05/2024|1"});
+    EXPECT_DOUBLE_EQ(scalar(saldo).toDouble(), antes + 100);
+}
