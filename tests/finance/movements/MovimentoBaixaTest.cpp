@@ -442,7 +442,6 @@ TEST_F(MovPainelBaixaTest, ASettlementOfAnInstallmentDeletedOnAnotherWorkstation
                  .arg(c.cod));
         c.settle(c.cod);
         EXPECT_EQ(prompter.pending(), 0);
-        ASSERT_FALSE(prompter.shown.isEmpty());
         EXPECT_TRUE(prompter.shown.contains(c.message)) << "the refusal by its sentence alone";
         EXPECT_EQ(rows(QString("select PARCELA, BAIXA, EXCLUSAO from TBL_MOVIMENTO where CH_MOV_PARC1 = %1")
                            .arg(c.cod)),
