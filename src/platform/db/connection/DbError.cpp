@@ -24,10 +24,10 @@ bool DbError::isForeignKeyViolation() const {
     return gdsCode_ == kForeignKey || sqlCode_ == -530;
 }
 
-// The engine words a raised exception as "exception N", its name, its text and where it was raised, one
-// per line, each after the first led by "-".
 namespace {
 
+// The engine words a raised exception as "exception N", its name, its text and where it was raised, one
+// per line, each after the first led by "-": the lines without that lead.
 QStringList linhasDoErro(const DbError& e) {
     QStringList linhas = e.message().split(QLatin1Char('\n'));
     for (QString& l : linhas)
