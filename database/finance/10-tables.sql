@@ -295,5 +295,8 @@ CREATE EXCEPTION EX_BANCO_PADRAO
   'Não existe conta bancária padrão configurada para a baixa!';
 CREATE EXCEPTION EX_OS_SEM_MOVIMENTO
   'A O.S. não tem movimentação financeira!';
+-- A deleted installment holds no money: settling it would leave the payment in no account.
+CREATE EXCEPTION EX_MOVIMENTO_EXCLUIDO
+  'Este movimento foi excluído e não pode ser baixado.';
 
 COMMIT;

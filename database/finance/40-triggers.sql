@@ -118,6 +118,17 @@ BEGIN
     INTO NEW.VALOR_TOTAL;
 END^
 
+-- A deleted installment is never settled, whatever path writes it (a settlement saved after another
+-- workstation deleted the installment is refused in the save's own transaction).
+CREATE TRIGGER TBL_MOVIMENTO_EXCLUIDO FOR TBL_MOVIMENTO
+ACTIVE BEFORE UPDATE POSITION 3
+AS
+BEGIN
+  IF (OLD.EXCLUSAO = 'S' AND NEW.EXCLUSAO = 'S' AND NEW.BAIXA = 'S' AND OLD.BAIXA IS DISTINCT FROM 'S') THEN
+    EXCEPTION EX_MOVIMENTO_EXCLUIDO 'O movimento ' || NEW.COD_MOVIMENTO || ' foi excluído e não pode ser '
+      || 'baixado. A baixa não foi gravada.';
+END^
+
 -- A settled live movement adds its value to its account ("C") or takes it off ("D", "I"). A write
 -- that changes that share or the account moves the balances by the difference: the old share off the
 -- old account, the new share onto the new one, whatever the account's size.

@@ -704,6 +704,25 @@ END^
 SET TERM ; ^
 COMMIT;
 
+-- A deleted installment is never settled
+CREATE OR ALTER EXCEPTION EX_MOVIMENTO_EXCLUIDO
+  'Este movimento foi excluído e não pode ser baixado.';
+COMMIT;
+
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER TBL_MOVIMENTO_EXCLUIDO FOR TBL_MOVIMENTO
+ACTIVE BEFORE UPDATE POSITION 3
+AS
+BEGIN
+  IF (OLD.EXCLUSAO = 'S' AND NEW.EXCLUSAO = 'S' AND NEW.BAIXA = 'S' AND OLD.BAIXA IS DISTINCT FROM 'S') THEN
+    EXCEPTION EX_MOVIMENTO_EXCLUIDO 'O movimento ' || NEW.COD_MOVIMENTO || ' foi excluído e não pode ser '
+      || 'baixado. A baixa não foi gravada.';
+END^
+
+SET TERM ; ^
+COMMIT;
+
 -- The level this file brings the database to
 UPDATE OR INSERT INTO TBL_SCRIPTS (ARQUIVO, DESCRICAO, DATA_VERSAO, VERSAO, DATA_HORA, NR_SCRIPT)
 VALUES ('VELK-129.SQL', 'Atualização do nível 128 para o 129',

@@ -13,6 +13,7 @@
 #include "CadReciboU.h"
 #include "CadTipoFaturaU.h"
 #include "FormRegistry.h"
+#include "GeraParcelas.h"
 #include "GrFinanceiroU.h"
 #include "LtCaixaU.h"
 #include "LtChequeU.h"
@@ -28,6 +29,7 @@
 #include "LtMovimentoU.h"
 #include "LtReciboU.h"
 #include "LtTipoFaturaU.h"
+#include "MovementHandOff.h"
 #include "RelCaixaU.h"
 #include "RelChequesU.h"
 #include "RelContasU.h"
@@ -37,9 +39,17 @@
 #include "RelMovFinancU.h"
 #include "RelResumoContasU.h"
 #include "RelSaldoContasGerenciaisU.h"
+#include "Transaction.h"
 #include "TransfereU.h"
 
+void Registra_Total_Condicao() {
+    MovementHandOff::Total_Condicao = [](db::Transaction& t, int condicao, db::Money valor, bool umTermo) {
+        return GeraParcelas::totalDaCondicao(*t.database(), t, condicao, valor, umTermo);
+    };
+}
+
 void Registra_Financeiro() {
+    Registra_Total_Condicao();
     FormRegistry::add<TFLtGrupoRD>();
     FormRegistry::add<TFCadGrupoRD>();
     FormRegistry::add<TFLtConta>();

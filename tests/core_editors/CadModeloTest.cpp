@@ -588,6 +588,49 @@ TEST_F(CadModeloTest, AfterASaveRefusedForADeletedRecordClosingOffersOnlyToDropT
     EXPECT_TRUE(history().isEmpty());
 }
 
+// Another workstation changes the column being edited: the save is refused as a change, never as a
+// deletion, and offers to reload the record. "Não" keeps the typed value in edit; "Sim" drops it and shows
+// the record as stored, so the closing asks nothing. Saving, "Fechar" and the closing's "Sim" all offer it.
+TEST_F(CadModeloTest, ASaveOverARecordChangedElsewhereOffersToReloadIt) {
+    const QString recarregar = "Este registro foi alterado em outra estação depois de aberto aqui";
+    enum class Way { Salvar, Fechar, Sim };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"Salvar", Way::Salvar}, {"Fechar", Way::Fechar}, {"closing, Sim", Way::Sim}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM TBL_EXEMPLO");
+        addExemplo(1, "ANA");
+        TFCadExemplo* f = editor(1);
+        auto salva = [&](const QString& resposta) {
+            if (c.way == Way::Sim) prompter.expect(kSalvar, "Sim");
+            prompter.expect(recarregar, resposta);
+            if (c.way == Way::Salvar) ctrl(f->edNome, Qt::Key_S);
+            if (c.way == Way::Fechar) ctrl(f->edNome, Qt::Key_F);
+            if (c.way == Way::Sim) f->close();
+        };
+        retype(f->edNome, "ana maria");
+        elsewhere("UPDATE TBL_EXEMPLO SET NOME = 'ANA PAULA' WHERE CODIGO = 1");
+        salva("Não");
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_FALSE(prompter.shown.join('\n').contains("excluído")) << "the record was not deleted";
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+        EXPECT_EQ(f->edNome->text(), "ANA MARIA");
+
+        salva("Sim");
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(f->edNome->text(), "ANA PAULA") << "the record as stored now";
+        EXPECT_EQ(exemplos(), QStringList{"1|ANA PAULA|RECIFE|"});
+        ctrl(f->edNome, Qt::Key_F);
+        EXPECT_FALSE(f->isVisible()) << "nothing is left to save";
+        delete f;
+    }
+    EXPECT_TRUE(history().isEmpty());
+}
+
 TEST_F(CadModeloTest, AKeyTheDatabaseAssignsIsHandedBackAndRecorded) {
     Modulo->Conect.ExecuteImmediate(
         "CREATE TABLE TBL_EXEMPLO_AUTO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40) NOT NULL)");

@@ -145,7 +145,9 @@ TEST_F(AccountBalanceTest, KeptBalancesEqualAFullRecountAfterALongMixedRun) {
         }
         case 8:
             nome = "settled or reopened";
-            executa("UPDATE TBL_MOVIMENTO SET BAIXA = IIF(BAIXA = 'S', 'N', 'S') WHERE COD_MOVIMENTO = :COD",
+            // a deleted installment is never settled
+            executa("UPDATE TBL_MOVIMENTO SET BAIXA = IIF(BAIXA = 'S', 'N', 'S') WHERE COD_MOVIMENTO = :COD "
+                    "AND (BAIXA = 'S' OR EXCLUSAO IS DISTINCT FROM 'S')",
                     {{"COD", *algum(movimentos)}});
             break;
         case 9:

@@ -92,6 +92,13 @@ protected:
                      .arg(100 + i));
     }
 
+    // Group 100 made worth document 57's total as stored now, all in installment 1, as a hand-off after
+    // the lines would have made it: the document shows no difference from its installments.
+    void groupWorthDocument() {
+        exec("UPDATE TBL_ITENS_MOV SET VALOR = IIF(COD_ITENS_MOV = 901, (SELECT COALESCE(TOTAL_NF, 0) FROM "
+             "TBL_COMPRA WHERE CODIGO = 57), 0) WHERE COD_ITENS_MOV IN (901, 902)");
+    }
+
     TFCadCompra_nfe* open(bool inclusao, int codigo = 0) {
         return openEditor<TFCadCompra_nfe>(inclusao, codigo);
     }

@@ -290,6 +290,7 @@ TEST_F(SaveTest, SavingARowAnotherWorkstationDeletedOrRekeyedIsAnError) {
             ADD_FAILURE() << "a save over a deleted row was reported as done";
         } catch (const DbError& e) {
             EXPECT_TRUE(e.isRecordGone());
+            EXPECT_FALSE(e.isRecordChanged()) << "the row is gone, not changed";
             EXPECT_EQ(e.message(), QString("Registro alterado ou excluído por outro usuário!"));
         }
         EXPECT_EQ(q.State(), DataSetState::Edit); // nothing taken as saved; the typed text stays
@@ -308,7 +309,8 @@ TEST_F(SaveTest, SavingARowAnotherWorkstationDeletedOrRekeyedIsAnError) {
 }
 
 // Two workstations read the same record: the second save of a column the first changed meanwhile is
-// refused, while a save of another column goes through without undoing the first one's change.
+// refused as a change of the row, not its deletion, while a save of another column goes through without
+// undoing the first one's change.
 TEST_F(SaveTest, ASaveOverAColumnChangedMeanwhileIsRefusedAndOtherColumnsAreKept) {
     UpdateSql generated("CLIENTE", {"CODIGO"});
     exec("UPDATE OR INSERT INTO CLIENTE (CODIGO, NOME) VALUES (1, 'PRIMEIRO')");
@@ -325,6 +327,8 @@ TEST_F(SaveTest, ASaveOverAColumnChangedMeanwhileIsRefusedAndOtherColumnsAreKept
         ADD_FAILURE() << "a save over another workstation's change was reported as done";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isRecordGone());
+        EXPECT_TRUE(e.isRecordChanged()) << "the row is still there";
+        EXPECT_EQ(e.message(), QString("Registro alterado por outro usuário!"));
     }
     EXPECT_EQ(q.State(), DataSetState::Edit);
     EXPECT_EQ(q.FieldByName("NOME").AsString(), QString("DESTA"));
@@ -396,7 +400,7 @@ TEST_F(SaveTest, EveryColumnTypeIsGuardedAgainstAChangeMadeMeanwhile) {
             EXPECT_TRUE(sameToTheMillisecond) << c.column << " " << c.theirs << ": saved over";
         } catch (const DbError& e) {
             EXPECT_FALSE(sameToTheMillisecond) << e.message().toStdString();
-            EXPECT_EQ(e.message(), QString("Registro alterado ou excluído por outro usuário!"));
+            EXPECT_EQ(e.message(), QString("Registro alterado por outro usuário!"));
             EXPECT_EQ(q.State(), DataSetState::Edit);
             q.Cancel();
         }

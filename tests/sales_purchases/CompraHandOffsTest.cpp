@@ -69,6 +69,11 @@ protected:
                      .arg(i + 1)
                      .arg(100 + i));
     }
+    // Group 100 made worth purchase 57's total as stored now, all in installment 1: no difference shown.
+    void groupWorthPurchase() {
+        exec("UPDATE TBL_ITENS_MOV SET VALOR = IIF(COD_ITENS_MOV = 1, (SELECT COALESCE(TOTAL_NF, 0) FROM "
+             "TBL_COMPRA WHERE CODIGO = 57), 0) WHERE COD_ITENS_MOV IN (1, 2)");
+    }
     QStringList marks() {
         return rows(
             "select 'M', COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from TBL_MOVIMENTO "
@@ -190,6 +195,7 @@ TEST_F(CompraHandOffsTest, GeraMovIsThereWhateverTheTotalButSavesNothingFailingA
 TEST_F(CompraHandOffsTest, ExcluirParcelasAsksThenMarksTheGroupAndFreesTheConditionEvenWithANote) {
     exec("INSERT INTO TBL_NFE (CODIGO, STATUS_NFE, STATUS_NFE_CURTO) VALUES (70, 'AUTORIZADA', 'E')");
     linkedPurchase(", CHNF_2 = 70");
+    groupWorthPurchase();
     const QStringList before = marks();
     TFCadCompra* f = open(false, 57);
     PurchaseHandOffs* a = f->Acoes;
@@ -221,6 +227,7 @@ TEST_F(CompraHandOffsTest, ExcluirParcelasAsksThenMarksTheGroupAndFreesTheCondit
 TEST_F(CompraHandOffsTest, ButtonRightsRefuseEachGuardedButtonBeforeAnything) {
     linkedPurchase();
     line(1, 57, 1, "1", "5");
+    groupWorthPurchase();
     denyButtons({"sbMovimento", "sbApagaParc", "sbImprimir", "sbimpxml"});
     FormRegistry::add("TFCadXmlCompra", 0, [] { return static_cast<TForm*>(new TFCadXmlCompra); });
     const QStringList before = marks();

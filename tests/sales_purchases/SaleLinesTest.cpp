@@ -136,7 +136,8 @@ TEST_F(SaleLinesTest, F1TicksTheLineAndDeleteRemovesItWithoutAQuestion) {
 }
 
 // A line deleted after the counter sale of 25,50 was handed off takes it to 20,00 while its installment,
-// received at once, still holds 25,50: the sale says so with both figures and the way left to set it right.
+// received at once, still holds 25,50: the sale says so with both figures and the way left to set it right,
+// which with no installment open is to give back what was received above its total.
 TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstallments) {
     sale(1, 2, "CHCOD_MOVIMENTO = 500");
     productLine(1, 1, 1, "2", "10");
@@ -152,9 +153,9 @@ TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstal
     EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("25.50"));
     f->qryItensVenda.Last();
     prompter.expect(
-        "O total da venda passou a ser 20,00, mas as parcelas do movimento 500 somam 25,50.\nComo "
-        "já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
-        "\"Mov. 500\").");
+        "O total da venda passou a ser 20,00, mas as parcelas do movimento 500 somam 25,50.\nTodas "
+        "as parcelas do movimento já foram baixadas, com 5,50 acima do total da venda: esse valor "
+        "deve ser devolvido.");
     QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(lines(1), QStringList{"1|2|10||"});

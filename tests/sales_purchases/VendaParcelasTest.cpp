@@ -1,8 +1,14 @@
+#include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
+#include "DbGrid.h"
 #include "FormRegistry.h"
 #include "ModalScript.h"
 #include "MovementHandOff.h"
+#include "OtherWorkstation.h"
+#include "RegistraFinanceiroU.h"
 #include "SaleFixture.h"
+
+#include <QApplication>
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -43,5 +49,132 @@ TEST_F(MovPainelVendaTest, GeraMovOfASaleOnThirtySixtyNinetySavesThreeInstallmen
     EXPECT_EQ(f->sbMovimento->text(), "Mov. " + QString::number(grupo));
     f->PageControl1->setCurrentWidget(f->TabSheet2);
     EXPECT_EQ(f->Movimento->qryparcelas.RecordCount(), 3);
+    f->close();
+}
+
+// A sale of 415,75 on a condition of three terms at 2 % interest is handed off as installments adding up
+// to 424,07. The sale is compared with what the condition makes of its total, each time it is read: no
+// word while they agree; after a line of 51,00 is deleted, 364,75 gives 372,05 against 424,07. The way to
+// set it right follows what was received: "Excluir Parcelas", the open installments, or, with every
+// installment received, what was received above the total or a new installment for what is missing (a
+// line added on another workstation while the sale was closed).
+TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWheneverItIsRead) {
+    Registra_Total_Condicao();
+    exec("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (20, '30/60/90 COM JUROS', 'A')");
+    const char* termos[][2] = {{"30", "33.33"}, {"60", "33.33"}, {"90", "33.34"}};
+    for (int t = 0; t < 3; ++t)
+        exec(
+            QString("INSERT INTO TBL_ITENS_CONDPAG (CODIGO, PRAZO, PERCENTUAL, CHCONDPAG, JUROS_PORC) VALUES "
+                    "(%1, %2, %3, 20, 2)")
+                .arg(200 + t)
+                .arg(termos[t][0], termos[t][1]));
+    sale(61, 2, "CHCONDPAG = 20, DT_FATURAMENTO = '2024-05-01'");
+    line(61, 61, "1", "51");
+    line(61, 62, "1", "364.75");
+    TFCadVenda* f = open(false, 61, 2);
+    {
+        ModalScript script;
+        script.then([](QDialog* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QTest::mouseClick(f->sbMovimento, Qt::LeftButton);
+    }
+    const int grupo = scalar("select CHCOD_MOVIMENTO from TBL_VENDA where CODIGO = 61").toInt();
+    ASSERT_GT(grupo, 0);
+    const QString parcelas = QString("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = %1 and "
+                                     "EXCLUSAO = 'N'")
+                                 .arg(grupo);
+    ASSERT_EQ(rows(parcelas), QStringList{"424,07"});
+    f->close();
+    delete f;
+    EXPECT_EQ(prompter.pending(), 0);
+
+    const QString mov = QString::number(grupo);
+    const QString diferenca = "O total da venda passou a ser 364,75 (372,05 com os juros da condição de "
+                              "pagamento), mas as parcelas do movimento " +
+                              mov + " somam 424,07.\n";
+    auto abre = [&](const QString& aviso) {
+        if (!aviso.isEmpty()) prompter.expect(aviso);
+        TFCadVenda* v = open(false, 61);
+        EXPECT_EQ(prompter.pending(), 0);
+        return v;
+    };
+    // handed off as the condition makes it: nothing to say
+    f = abre({});
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    f->DBGrid1->setFocus();
+    ASSERT_EQ(f->qryItensVenda.FieldByName("CODIGO").AsInteger(), 61);
+    prompter.expect(diferenca + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.");
+    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("364.75"));
+    f->close();
+    delete f;
+
+    auto recebe = [&](const QString& parcelas) {
+        exec(QString(
+                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-06-01', CH_COD_CONTA_FIN = 1 WHERE "
+                 "CH_MOV_PARC1 = %1 AND PARCELA IN (%2)")
+                 .arg(grupo)
+                 .arg(parcelas));
+    };
+    recebe("1");
+    delete abre(diferenca +
+                "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento "
+                "(botão \"Mov. " +
+                mov + "\").");
+    recebe("2, 3");
+    delete abre(diferenca +
+                "Todas as parcelas do movimento já foram baixadas, com 52,02 acima do total da venda: "
+                "esse valor deve ser devolvido.");
+    otherWorkstationExec(copy.mainPath(),
+                         "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) "
+                         "VALUES (63, 61, 1, 1, 100)");
+    delete abre("O total da venda passou a ser 464,75 (474,05 com os juros da condição de pagamento), mas as "
+                "parcelas do movimento " +
+                mov +
+                " somam 424,07.\nTodas as parcelas do movimento já foram baixadas: lance no movimento "
+                "(botão \"Mov. " +
+                mov + "\") uma nova parcela de 49,98 com o que falta.");
+}
+
+// Without a default account the hand-off asks for its item first; given up there ("Cancela") it writes
+// nothing and says so, the movement editor waits for the user, and once it is closed the sale says no
+// movement was made and no window is left open.
+TEST_F(MovPainelVendaTest, AHandOffGivenUpAtItsItemsDialogWritesNothingAndLeavesNoWindowOpen) {
+    exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'CONTA_PD_VENDA'");
+    sale(62, 2, "CHCONDPAG = 4, DT_FATURAMENTO = '2024-05-01'");
+    line(62, 64, "1", "300");
+    TFCadVenda* f = open(false, 62, 2);
+    ModalScript script;
+    // the items dialog comes over the editor as it opens
+    script.then([&](QDialog* w) {
+        auto* d = qobject_cast<TFCadAuxItensMov*>(w);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->spCancela, Qt::LeftButton);
+    });
+    script.then([&](QDialog* w) {
+        auto* m = qobject_cast<TFCadMovimento*>(w);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(prompter.pending(), 2) << "the closing's questions wait";
+        EXPECT_EQ(int(m->qryTabela.State()), int(db::DataSetState::Insert));
+        EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+        QApplication::setActiveWindow(m);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    prompter.expect(TFCadMovimento::Msg_Sem_Conta_Padrao)
+        .expect(TFCadMovimento::Msg_Entrega_Sem_Item)
+        .expect("Deseja Salvar as alterações?", "Não")
+        .expect(MovementHandOff::kNaoCriado);
+    QTest::mouseClick(f->sbMovimento, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_ITENS_MOV").toInt(), 0);
+    EXPECT_EQ(rows("select CHCOD_MOVIMENTO, PAG from TBL_VENDA where CODIGO = 62"), QStringList{"|N"});
+    EXPECT_EQ(f->sbMovimento->text(), "Gera Mov.");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() &&
+                     (qobject_cast<TFCadMovimento*>(w) || qobject_cast<TFCadAuxItensMov*>(w)))
+            << w->metaObject()->className();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     f->close();
 }

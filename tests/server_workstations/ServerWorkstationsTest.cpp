@@ -10,14 +10,16 @@
 using WS = WorkstationProcess;
 
 namespace {
-const QString kOutroUsuario = "outro usuário";
+// The row is still there: the save is refused as a change made on another workstation, with the offer to
+// reload it (not taken here).
+const QString kAlteradoEmOutraEstacao = "alterado em outra estação";
 } // namespace
 
 class ServerWorkstationsTest : public ServerTest {};
 
 // Waits on the save that detects a row changed by another workstation since it was read (the update
-// of the changed columns checks their old values, and a save touching no row raises "Registro alterado
-// ou excluído por outro usuário!"). Until then the second save overwrites the first.
+// of the changed columns checks their old values, and a save touching no row of a record still stored
+// says it was changed elsewhere). Until then the second save overwrites the first.
 TEST_F(ServerWorkstationsTest, SecondSaveOfTheSameRecordIsRefused) {
     exec("INSERT INTO TBL_REGISTRO (CODIGO, NOME, CIDADE) VALUES (1, 'ANA', 'RECIFE')");
     auto a = workstation();
@@ -34,7 +36,8 @@ TEST_F(ServerWorkstationsTest, SecondSaveOfTheSameRecordIsRefused) {
 
     const QStringList second = b->run("save");
     ASSERT_EQ(WS::with(second, "MSG").size(), 1) << second.join('\n').toStdString();
-    EXPECT_TRUE(WS::last(second, "MSG").contains(kOutroUsuario)) << WS::last(second, "MSG").toStdString();
+    EXPECT_TRUE(WS::last(second, "MSG").contains(kAlteradoEmOutraEstacao))
+        << WS::last(second, "MSG").toStdString();
     EXPECT_EQ(WS::last(second, "STATE"), "edit");
     EXPECT_EQ(WS::last(second, "VALUES"), "CARLA|OLINDA");
     EXPECT_EQ(rows("select NOME, CIDADE from TBL_REGISTRO"), QStringList{"BRUNO|RECIFE"});
@@ -64,7 +67,8 @@ TEST_F(ServerWorkstationsTest, SecondSaveOfALongTextOrATimeIsRefused) {
         EXPECT_EQ(WS::last(first, "STATE"), "browse");
         const QStringList second = b->run("save");
         ASSERT_EQ(WS::with(second, "MSG").size(), 1) << second.join('\n').toStdString();
-        EXPECT_TRUE(WS::last(second, "MSG").contains(kOutroUsuario)) << WS::last(second, "MSG").toStdString();
+        EXPECT_TRUE(WS::last(second, "MSG").contains(kAlteradoEmOutraEstacao))
+            << WS::last(second, "MSG").toStdString();
         EXPECT_EQ(WS::last(second, "STATE"), "edit");
         EXPECT_EQ(rows(QString("select %1 from TBL_REGISTRO").arg(c.field)), QStringList{c.stored});
     }

@@ -295,7 +295,8 @@ TEST_F(OSTest, ANewOrderOfAGroupUUserTakesTheUsersSalesperson) {
 }
 
 // Two editors of the same order save the long text and the time one after the other: the second save is
-// refused, keeps what its user typed, and the first one's values stay stored.
+// refused as a change made elsewhere, keeps what its user typed when not reloaded, and the first one's
+// values stay stored.
 TEST_F(OSTest, TheSecondOfTwoEditorsSavingTheSameLongTextOrTimeIsRefused) {
     order(1, "HORA_PREV = '08:00:00'");
     auto bound = [](TFCadOS* f, const char* field) -> QWidget* {
@@ -332,7 +333,7 @@ TEST_F(OSTest, TheSecondOfTwoEditorsSavingTheSameLongTextOrTimeIsRefused) {
         }
         save(a);
         EXPECT_EQ(a->qryTabela.State(), db::DataSetState::Browse);
-        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        prompter.expect("Este registro foi alterado em outra estação", "Não");
         save(b);
         EXPECT_EQ(b->qryTabela.State(), db::DataSetState::Edit);
         EXPECT_EQ(b->qryTabela.FieldByName(c.field).AsString().left(5), QString(c.second).left(5));

@@ -54,11 +54,15 @@ protected:
         }
         t.Commit();
     }
-    // "Gera Mov." of `payments` payment 1 on another workstation: installment 900 and the payment's link.
+    // "Gera Mov." of `payments` payment 1 on another workstation: installment 900 worth the payment and the
+    // payment's link.
     void movementElsewhere(const QString& payments) {
         elsewhere(
             {"insert into TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, CH_COD_CONTATO, "
              "CH_COD_TIPO_FATURA) values (900, 900, 1, 'D', 601, 2)",
+             "insert into TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) select 900, "
+             "coalesce(VL_COMISSAO, 0), 15, 900 from " +
+                 payments + " where CODIGO = 1",
              "update " + payments + " set CHMOVIMENTO = 900 where CODIGO = 1"});
     }
     QStringList tied(const CommissionSource& fonte, int payment = 1) {
@@ -165,6 +169,7 @@ TEST_F(CmMovementTest, TiesAndReleasesFollowThePaymentsMovementAsStoredNow) {
         EXPECT_EQ(tied(s.fonte), before);
         EXPECT_EQ(total(payments), totalBefore);
         exec("update " + payments + " set CHMOVIMENTO = null where CODIGO = 1");
+        exec("delete from TBL_ITENS_MOV where CH_COD_MOVIMENTO = 900");
         exec("delete from TBL_MOVIMENTO where COD_MOVIMENTO = 900");
     }
 }
@@ -207,6 +212,7 @@ TEST_F(CmMovementTest, ATieAfterAnotherWorkstationsMovementIsRefused) {
         prompter.expect(TFCadPagamentoComissao::kComMovimentoAbrir);
         click(c.listar);
         exec("update " + payments + " set CHMOVIMENTO = null where CODIGO = 1");
+        exec("delete from TBL_ITENS_MOV where CH_COD_MOVIMENTO = 900");
         exec("delete from TBL_MOVIMENTO where COD_MOVIMENTO = 900");
         c.editor->Rele_Documento();
     }

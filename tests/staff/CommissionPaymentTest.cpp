@@ -15,6 +15,7 @@
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "MovementHandOff.h"
+#include "OtherWorkstation.h"
 #include "PreviewU.h"
 #include "SelecComissaoU.h"
 #include "Transaction.h"
@@ -384,6 +385,53 @@ TEST_F(CmPaymentTest, AListingThatFindsEveryChosenRowTakenSavesNoEmptyPayment) {
     EXPECT_TRUE(cmTied(*this, 2).isEmpty());
     EXPECT_EQ(g->codigo(), 2);
     g->close();
+}
+
+// "Listagem" on a new payment keeps nothing unless a row is tied to it. With every open row of the employee
+// paid on another workstation meanwhile, the picker offers none: whether it is left with "OK" or "Cancela",
+// nothing is stored and the user is told there is nothing to pay. Rows still open but none chosen: nothing
+// is stored either, silently, and the payment waits on screen as typed.
+TEST_F(CmPaymentTest, ANewPaymentsListingThatTiesNoRowStoresNothing) {
+    const QString pagamentos = "select CODIGO from TBL_COMISSAOFUNC order by CODIGO";
+    const QStringList antes = rows(pagamentos);
+    const struct {
+        const char* caso;
+        bool pagasNaOutra; // the open rows tied to payment 1 on another workstation first
+        bool ok;
+    } casos[] = {{"nothing open, OK", true, true},
+                 {"nothing open, Cancela", true, false},
+                 {"rows open, Cancela", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = NULL WHERE CODIGO IN (101, 102, 103)");
+        if (c.pagasNaOutra)
+            otherWorkstationExec(copy.mainPath(),
+                                 "UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CHCOMISSAOFUNC IS NULL");
+        auto* f = novo<TFCadComissaoFunc>();
+        f->qryTabela.FieldByName("CHFUNCIONARIO").setValue(601);
+        f->qryTabela.FieldByName("CHCONDPAG").setValue(2);
+        int oferecidas = -1;
+        {
+            ModalScript script;
+            script.then([&](QDialog* w) {
+                auto* p = qobject_cast<TFSelecServFunc*>(w);
+                ASSERT_NE(p, nullptr);
+                oferecidas = p->qryLista.RecordCount();
+                QTest::mouseClick(c.ok ? p->spOk : p->spCancela, Qt::LeftButton);
+            });
+            if (c.pagasNaOutra) prompter.expect(CommissionTies::kNothingToPay);
+            click(f->sbListagemProd);
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(oferecidas, c.pagasNaOutra ? 0 : 3);
+        EXPECT_EQ(rows(pagamentos), antes) << "no payment of 0,00 left behind";
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qryTabela.FieldByName("CHFUNCIONARIO").AsInteger(), 601);
+        EXPECT_EQ(f->qryTabela.FieldByName("CHCONDPAG").AsInteger(), 2);
+        f->qryTabela.Cancel();
+        f->close();
+        prompter.shown.clear();
+    }
 }
 
 TEST_F(CmPaymentTest, RefusedButtonRightsShowTheirText) {

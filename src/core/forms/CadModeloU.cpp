@@ -29,6 +29,9 @@ const QString kSemInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
 const QString kSemAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
 const QString kRegistroExcluido = "Este registro foi excluído em outra estação e as alterações não podem "
                                   "ser salvas. Deseja descartá-las e fechar?";
+const QString kRegistroAlterado =
+    "Este registro foi alterado em outra estação depois de aberto aqui, e as alterações não foram salvas. "
+    "Deseja recarregá-lo como está gravado agora? As alterações feitas aqui serão descartadas.";
 const QString kVinculado =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
 
@@ -273,11 +276,24 @@ bool TFCadModelo::discardForGoneRecord() {
 void TFCadModelo::postRecord() {
     try {
         qryTabela.Post();
+        return;
     } catch (const db::DbError& e) {
-        // deleted on another workstation: saving again can only fail again
-        if (e.isRecordGone()) recordGone_ = true;
-        throw;
+        if (!e.isRecordChanged()) {
+            // deleted on another workstation: saving again can only fail again
+            if (e.isRecordGone()) recordGone_ = true;
+            throw;
+        }
     }
+    // Changed on another workstation: nothing of this save is kept or held while the user decides.
+    if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+    if (Confirma(kRegistroAlterado) == Answer::Sim) reloadRecord();
+    db::Abort();
+}
+
+void TFCadModelo::reloadRecord() {
+    qryTabela.Cancel();
+    commitRetaining();
+    if (qryTabela.Active()) qryTabela.Refresh();
 }
 
 void TFCadModelo::FormClose() {

@@ -138,6 +138,9 @@ protected:
     // keeps a group to some rows says so here: the navigation never reaches such a row and a save refuses
     // it, whatever path brought it on screen.
     virtual QString Recusa_Registro(const QVariant& key);
+    // The record as stored now, after its edit is dropped: what a save refused because another
+    // workstation changed the row offers to show.
+    virtual void reloadRecord();
 
     // Settings of the derived editor.
     QString keyGenerator;         // generator of new keys (taken just before posting a new record)
@@ -193,7 +196,8 @@ private:
     void refuseForbiddenRecord();
     // The key of qryTabela must be the first key of upTabela; checked once, when first opened.
     void checkDeclaredKey();
-    // Posts the record, noting a save refused because the row was deleted meanwhile.
+    // Posts the record, noting a save refused because the row was deleted meanwhile; one refused because it
+    // was changed meanwhile offers to reload it.
     void postRecord();
     // The closing question after such a refusal: drop the changes ("Sim") or stay; true to close.
     bool discardForGoneRecord();

@@ -6,6 +6,7 @@
 #include "GlobaisU.h"
 #include "ModalRunner.h"
 #include "OsServices.h"
+#include "RaisedException.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,6 +143,13 @@ bool TForm::runGuarded(const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const db::EAbort&) {
+    } catch (const db::DbError& e) {
+        // a rule of the database speaks by its sentence alone
+        const QString frase = db::raisedText(e);
+        if (frase.isEmpty())
+            Mensagem(e.message(), MessageKind::Erro);
+        else
+            Mensagem(frase, MessageKind::Alerta);
     } catch (const std::exception& e) {
         // every error of ours carries its text in what()
         Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);

@@ -10,6 +10,7 @@
 #include "FormatoFinanceiro.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "ItemMovimentoTrava.h"
 #include "ModuloU.h"
 #include "MovimentoOrigem.h"
 #include "Prompter.h"
@@ -376,6 +377,13 @@ void TFCadMovimento::dsTabelaStateChange() {
     });
 }
 
+void TFCadMovimento::reloadRecord() {
+    edicao_.reset();
+    TFCadModelo::reloadRecord();
+    parcelaMostrada_ = QVariant();
+    mostraParcela();
+}
+
 void TFCadMovimento::acCancelarExecute() {
     TFCadModelo::acCancelarExecute();
     baixa_.mostraValorPago();
@@ -418,6 +426,13 @@ void TFCadMovimento::qryTabelaBeforePost() {
     if (entrega_ && !entrega_->item && qryTabela.State() == db::DataSetState::Insert) {
         entrega_->item = itemDaEntrega();
         if (!entrega_->item) db::Abort();
+    }
+    // The installment as stored now, held until the save ends: one deleted meanwhile on another
+    // workstation (its document's deletion, "Excluir Parcelas") takes no change, settlement least of all.
+    if (qryTabela.State() == db::DataSetState::Edit && field("EXCLUSAO").AsString() != "S" &&
+        !movimento::Trava_Parcela(ibtTabela, chave.AsInteger())) {
+        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        throw db::DbError(movimento::kMovimentoExcluido, 0, 0, db::DbError::kNoRowState);
     }
     // a re-read finds the row just saved
     qryTabela.ParamByName(keyParameter).setValue(chave.Value());

@@ -161,6 +161,7 @@ protected:
     void qryTabelaAfterInsert() override;
     void dsTabelaStateChange() override;
     void acCancelarExecute() override;
+    void reloadRecord() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

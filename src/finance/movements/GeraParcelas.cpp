@@ -302,6 +302,17 @@ std::vector<std::pair<int, db::Money>> itensAntesDaDivisao(OperacaoParcelas& op,
 GeraParcelas::GeraParcelas(TipoJuros tipo, std::vector<TermoCondicao> termos)
     : tipo_(tipo), termos_(std::move(termos)) {}
 
+std::optional<db::Money> GeraParcelas::totalDaCondicao(db::Database& banco, db::Transaction& t,
+                                                       int codCondPag, db::Money valor, bool umTermo) {
+    const std::optional<GeraParcelas> divisao = daCondicao(banco, t, codCondPag);
+    if (!divisao || !divisao->primeiraParcelaValida() || (umTermo && divisao->termos().size() != 1))
+        return std::nullopt;
+    db::Money total;
+    for (const db::Money& v : divisao->valores(valor))
+        total += v;
+    return total;
+}
+
 GeraParcelas::TipoJuros GeraParcelas::tipoDe(const QString& tipo) {
     const QString t = tipo.trimmed().toUpper();
     if (t == "A") return TipoJuros::Adicional;

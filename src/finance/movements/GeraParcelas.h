@@ -37,6 +37,11 @@ public:
     static TipoJuros tipoDe(const QString& tipo);
     // The terms of condition `codCondPag` read on `t`, in PRAZO order; empty when it has none.
     static std::optional<GeraParcelas> daCondicao(db::Database& banco, db::Transaction& t, int codCondPag);
+    // What the split of a document's value `valor` over condition `codCondPag` adds up to, its terms'
+    // interest or discount applied; empty when the condition cannot split it or, with `umTermo`, has more
+    // than one term.
+    static std::optional<db::Money> totalDaCondicao(db::Database& banco, db::Transaction& t, int codCondPag,
+                                                    db::Money valor, bool umTermo);
 
     TipoJuros tipo() const { return tipo_; }
     const std::vector<TermoCondicao>& termos() const { return termos_; }

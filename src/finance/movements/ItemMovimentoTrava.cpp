@@ -29,6 +29,10 @@ bool vivo(db::Transaction& t, const QString& sql, const QString& param, int codi
 
 } // namespace
 
+bool Trava_Parcela(db::Transaction& t, int codMovimento) {
+    return vivo(t, kTravaParcela, "COD", codMovimento);
+}
+
 TravaItem Trava_Item(db::Transaction& t, int codMovimento, int codItem) {
     TravaItem trava;
     if (!vivo(t, kTravaParcela, "COD", codMovimento)) {

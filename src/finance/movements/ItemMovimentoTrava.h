@@ -8,13 +8,15 @@ namespace db {
 class Transaction;
 }
 
-// What an item's save holds under lock in its own transaction, before the item is written: the
-// installment and the item still live, and for a transfer between accounts the other half's only live
-// item, which then takes this half's new total, so the two accounts move together.
+// What a save holds under lock in its own transaction, before it writes: for the header the installment
+// still live; for an item the installment and the item still live, and for a transfer between accounts the
+// other half's only live item, which then takes this half's new total, so the two accounts move together.
 namespace movimento {
 
 inline const QString kMovimentoExcluidoItem =
     "Este movimento foi excluído em outra estação. A alteração do item não foi gravada.";
+inline const QString kMovimentoExcluido =
+    "Este movimento foi excluído em outra estação. A alteração não foi gravada.";
 inline const QString kItemExcluido = "Este item foi excluído em outra estação. A alteração não foi gravada.";
 inline const QString kTransferenciaSemItemUnico =
     "A outra conta desta transferência não tem um único item, e as duas partes não podem ser alteradas "
@@ -26,6 +28,9 @@ struct TravaItem {
     int parcelaPar = 0;    // the transfer's other installment, 0 when none
     int itemPar = 0;       // its only live item
 };
+
+// Locks the installment as stored now for a save of its header; false when it was deleted or is gone.
+bool Trava_Parcela(db::Transaction& t, int codMovimento);
 
 // Locks the installment (and, for an edit, the item `codItem`; 0 for a new item) and, for a transfer,
 // the other installment and its live items, all as stored now.

@@ -13,6 +13,7 @@
 #include "RotinasU.h"
 #include "TFormU.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -29,9 +30,13 @@ const QString kParcelas =
     "where CH_MOV_PARC1 = :cod_parcelas\n"
     "order by PARCELA, COD_MOVIMENTO";
 const QString kEditor = "TFCadMovimento";
-// The group's live installments: what they add up to and how many are settled.
+// The group's live installments: what they add up to, how many are settled and how many open, the
+// condition a split of installment 1 wrote them from and the condition installment 1 names.
 const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL), 0) as SOMA,\n"
-                           "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS\n"
+                           "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS,\n"
+                           "  coalesce(sum(iif(BAIXA = 'S', 0, 1)), 0) as ABERTAS,\n"
+                           "  max(CH_CONDPAG_GERACAO) as CONDICAO_DIVISAO,\n"
+                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, CH_COD_CONDPAG, null)) as CONDICAO\n"
                            "from TBL_MOVIMENTO\n"
                            "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
 // The panel of a document without a movement: grey text on the light face colour.
@@ -52,6 +57,30 @@ public:
 
 private:
     std::function<void()> shown_;
+};
+
+// Counts the user's key presses and clicks anywhere in the program: what happens between two counts the
+// same is one action of the user.
+class UserActions : public QObject {
+public:
+    static quint64 count() {
+        static UserActions* actions = [] {
+            auto* a = new UserActions(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(a);
+            return a;
+        }();
+        return actions->count_;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
+            ++count_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    quint64 count_ = 0;
 };
 
 } // namespace
@@ -80,6 +109,8 @@ MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig c
                              {"VALOR_TOTAL", "Vl. Total"}});
     if (tab && tab->layout()) tab->layout()->addWidget(grdParcelas);
     if (tab) tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
+    // every read of the document (opening, a save's re-read, a line window's) compares it again
+    connect(&editor_->Documento(), &db::Query::rowsReset, this, [this] { relido_ = true; });
     sbApagaParc_->setEnabled(false);
     // Until a document is shown the panel keeps its caption, in the colours of a document without one.
     if (pnMovimento_) {
@@ -106,40 +137,69 @@ void MovementHandOff::Documento_Mostrado() {
 
 void MovementHandOff::confereTotal() {
     db::Query& doc = editor_->Documento();
-    // no row shown (the re-read's close, a new document) forgets nothing: the same document shown again
-    // is compared with what was last seen of it
-    if (!doc.Active() || doc.IsEmpty() || editor_->keyText().isEmpty()) return;
-    const Visto agora{editor_->keyField().Value(), link(),
-                      RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2)};
-    const Visto antes = std::exchange(visto_, agora);
-    if (agora.link == 0 || agora.chave != antes.chave || agora.link != antes.link ||
-        agora.total == antes.total)
-        return;
-    db::Query soma(&Modulo->Conect, &editor_->Transacao());
+    // once per read, with a row shown: the read's close and an edit in progress wait for the next one
+    if (!doc.Active() || doc.IsEmpty() || editando(doc) || editor_->keyText().isEmpty()) return;
+    if (!std::exchange(relido_, false)) return;
+    const int grupo = link();
+    if (grupo == 0) return;
+    Divergencia d;
+    d.grupo = grupo;
+    d.total = RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2);
+    db::Transaction& t = editor_->Transacao();
+    db::Query soma(&Modulo->Conect, &t);
     soma.setSQL(kSomaGrupo);
-    soma.ParamByName("GRUPO").setAsInteger(agora.link);
+    soma.ParamByName("GRUPO").setAsInteger(grupo);
     soma.Open();
-    const db::Money parcelas = soma.FieldByName("SOMA").AsMoney();
-    const bool baixada = soma.FieldByName("BAIXADAS").AsInteger() > 0;
+    d.parcelas = soma.FieldByName("SOMA").AsMoney();
+    d.baixadas = soma.FieldByName("BAIXADAS").AsInteger();
+    d.abertas = soma.FieldByName("ABERTAS").AsInteger();
+    const int divisao = soma.FieldByName("CONDICAO_DIVISAO").AsInteger();
+    const int condicao = soma.FieldByName("CONDICAO").AsInteger();
     soma.Close();
-    if (parcelas != agora.total)
-        Mensagem(diferenca(config_.documento, agora.total, agora.link, parcelas, baixada),
-                 MessageKind::Alerta);
+    // a link to no live installment is no split to compare with
+    if (d.baixadas + d.abertas == 0) return;
+    // like with like: installments split over a condition with interest carry it
+    d.totalCondicao = d.total;
+    if (Total_Condicao && (divisao != 0 || condicao != 0))
+        if (const std::optional<db::Money> c =
+                Total_Condicao(t, divisao != 0 ? divisao : condicao, d.total, divisao == 0))
+            d.totalCondicao = *c;
+    if (d.parcelas == d.totalCondicao) {
+        dito_.reset();
+        return;
+    }
+    const QVariant chave = editor_->keyField().Value();
+    if (dito_ && dito_->chave == chave && dito_->d == d && dito_->acao == UserActions::count()) return;
+    Mensagem(diferenca(config_.documento, d), MessageKind::Alerta);
+    // counted once the user closed the notice
+    dito_ = Dito{chave, d, UserActions::count()};
 }
 
-QString MovementHandOff::diferenca(const QString& documento, db::Money total, int grupo, db::Money parcelas,
-                                   bool baixada) {
+QString MovementHandOff::diferenca(const QString& documento, const Divergencia& d) {
     auto valor = [](db::Money m) {
         return db::formatValue(QVariant::fromValue(m), "#,##0.00", db::FieldType::Numeric, 2);
     };
-    const QString mov = QString::number(grupo);
-    return "O total " + documento + " passou a ser " + valor(total) + ", mas as parcelas do movimento " +
-           mov + " somam " + valor(parcelas) + ".\n" +
-           (baixada
-                ? "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
-                  "\"Mov. " +
-                      mov + "\")."
-                : QString("Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."));
+    const QString mov = QString::number(d.grupo);
+    QString texto = "O total " + documento + " passou a ser " + valor(d.total);
+    if (d.totalCondicao != d.total)
+        texto += " (" + valor(d.totalCondicao) +
+                 (d.totalCondicao > d.total ? " com os juros" : " com o desconto") +
+                 " da condição de pagamento)";
+    texto += ", mas as parcelas do movimento " + mov + " somam " + valor(d.parcelas) + ".\n";
+    if (d.baixadas == 0)
+        return texto + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.";
+    if (d.abertas > 0)
+        return texto +
+               "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
+               "\"Mov. " +
+               mov + "\").";
+    // nothing open is left to take the difference
+    if (d.totalCondicao > d.parcelas)
+        return texto + "Todas as parcelas do movimento já foram baixadas: lance no movimento (botão \"Mov. " +
+               mov + "\") uma nova parcela de " + valor(d.totalCondicao - d.parcelas) + " com o que falta.";
+    return texto + "Todas as parcelas do movimento já foram baixadas, com " +
+           valor(d.parcelas - d.totalCondicao) + " acima do total " + documento +
+           ": esse valor deve ser devolvido.";
 }
 
 void MovementHandOff::dbeChMovChange(int grupo) {

@@ -9,11 +9,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QWidget;
 class TFCadDocumento;
+namespace db {
+class Transaction;
+}
 namespace ui {
 class DbGrid;
 }
@@ -77,9 +81,10 @@ public:
     void Exclui_Parcelas_Origem();
     // Re-reads the installments with what the movement editor committed meanwhile.
     void TabSheet2Show();
-    // A document was shown or its link changed: status, locks and installments. The same document shown
-    // again with another total (its lines or header saved, here or on another workstation) while its live
-    // installments add up to something else: the user is told both figures and how to set it right.
+    // A document was shown or its link changed: status, locks and installments. Each time the document is
+    // read from the database (opened, saved, re-read after a line window or on navigation) while its live
+    // installments add up to something other than what its total gives under their payment condition,
+    // the user is told both figures and how to set it right.
     void Documento_Mostrado();
     // The editor closes: the shared installments transaction is committed and left inactive.
     void Fecha();
@@ -87,10 +92,26 @@ public:
     db::Query qryparcelas;
     ui::DbGrid* grdParcelas;
 
-    // The notice of a document total (`documento` as in the config) apart from the sum of its group's live
-    // installments; `baixada`: one of them is settled.
-    static QString diferenca(const QString& documento, db::Money total, int grupo, db::Money parcelas,
-                             bool baixada);
+    // A document's total against its group's live installments.
+    struct Divergencia {
+        db::Money total;         // the document's total
+        db::Money totalCondicao; // what the installments' payment condition makes of it (interest included)
+        db::Money parcelas;      // what the live installments add up to
+        int grupo = 0;
+        int baixadas = 0; // live installments settled
+        int abertas = 0;  // live installments open
+        bool operator==(const Divergencia&) const = default;
+    };
+    // The notice of a document total (`documento` as in the config) apart from its installments.
+    static QString diferenca(const QString& documento, const Divergencia& d);
+
+    // What payment condition `condicao` makes of a document's value `valor` when it splits it into
+    // installments (the terms' interest or discount applied), as the financial subsystem computes it;
+    // `umTermo`: only for a condition of a single term (a split that leaves no mark on its installment).
+    // Installed by the financial subsystem; empty (or none installed): the value as it is.
+    using TotalCondicao = std::function<std::optional<db::Money>(db::Transaction& t, int condicao,
+                                                                 db::Money valor, bool umTermo)>;
+    static inline TotalCondicao Total_Condicao;
 
 private:
     // Marks the group and unlinks the document in the editor's transaction: the document's post (with
@@ -108,11 +129,13 @@ private:
     QLabel* pnMovimento_;
     QList<QWidget*> travados_;
     int lastLink_ = 0; // the panel's initial caption stands for no link
-    // The document as last shown: key, link and total.
-    struct Visto {
+    // The document was read from the database since its total was last compared.
+    bool relido_ = false;
+    // The difference last told: one action of the user that reads the document twice tells it once.
+    struct Dito {
         QVariant chave;
-        int link = 0;
-        db::Money total;
+        Divergencia d;
+        quint64 acao = 0;
     };
-    Visto visto_;
+    std::optional<Dito> dito_;
 };

@@ -269,8 +269,10 @@ void TFCadComissaoFunc::sbListagemProdClick() {
     TForm* picker =
         FormRegistry::create(fonte().picker, [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
     if (!picker) return;
-    if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
-    const QStringList chosen = Lista_Selecionados;
+    const bool escolhido = Abre_Form(picker, 2) && picker->result() == QDialog::Accepted;
+    // a new payment left without a row is not kept
+    if (!escolhido && !inicio.novo) return;
+    const QStringList chosen = escolhido ? Lista_Selecionados : QStringList();
     QStringList skipped;
     bool recusado = false;
     if (!vincula(kComMovimentoAbrir, [&] {
@@ -279,7 +281,7 @@ void TFCadComissaoFunc::sbListagemProdClick() {
         }))
         return;
     if (recusado) {
-        mostraRecusaSemLinhas(inicio, skipped);
+        mostraRecusaSemLinhas(inicio, skipped, !ties.hasOpen(pessoa));
         return;
     }
     atualizaTotal();

@@ -311,8 +311,10 @@ void TFCadComissaoVend::listar(Pagina& p) {
     TForm* picker =
         FormRegistry::create(p.fonte->picker, [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
     if (!picker) return;
-    if (!Abre_Form(picker, 2) || picker->result() != QDialog::Accepted) return;
-    const QStringList chosen = Lista_Selecionados;
+    const bool escolhido = Abre_Form(picker, 2) && picker->result() == QDialog::Accepted;
+    // a new payment left without a row is not kept
+    if (!escolhido && !inicio.novo) return;
+    const QStringList chosen = escolhido ? Lista_Selecionados : QStringList();
     QStringList skipped;
     bool recusado = false;
     const auto semLinhas = [&] {
@@ -325,7 +327,7 @@ void TFCadComissaoVend::listar(Pagina& p) {
         recusado = recusaSemLinhas(inicio, semLinhas(), skipped);
     });
     if (recusado) {
-        mostraRecusaSemLinhas(inicio, skipped);
+        mostraRecusaSemLinhas(inicio, skipped, !ties.hasOpen(pessoa));
         return;
     }
     if (!skipped.isEmpty()) Mensagem(CommissionTies::skippedMessage(skipped), MessageKind::Alerta);

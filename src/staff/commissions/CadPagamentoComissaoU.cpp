@@ -115,7 +115,7 @@ TFCadPagamentoComissao::Listagem TFCadPagamentoComissao::inicioListagem() {
 
 bool TFCadPagamentoComissao::recusaSemLinhas(const Listagem& inicio, bool semLinhas,
                                              const QStringList& tomadas) {
-    if (!semLinhas || tomadas.isEmpty()) return false;
+    if (!semLinhas || (tomadas.isEmpty() && !inicio.novo)) return false;
     if (inicio.novo) {
         db::Query q(&Modulo->Conect, &ibtTabela);
         q.setSQL("delete from " + upTabela.table() + " where CODIGO = :COD and CHMOVIMENTO is null");
@@ -125,7 +125,8 @@ bool TFCadPagamentoComissao::recusaSemLinhas(const Listagem& inicio, bool semLin
     return true;
 }
 
-void TFCadPagamentoComissao::mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas) {
+void TFCadPagamentoComissao::mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas,
+                                                   bool semAbertas) {
     if (inicio.novo) {
         // nothing of it stays: the closing records no insertion
         forgetInsertion();
@@ -137,7 +138,10 @@ void TFCadPagamentoComissao::mostraRecusaSemLinhas(const Listagem& inicio, const
             qryTabela.FieldByName(campo).setValue(valor);
     }
     registroMostrado();
-    Mensagem(CommissionTies::nothingLeftMessage(tomadas), MessageKind::Alerta);
+    if (!tomadas.isEmpty())
+        Mensagem(CommissionTies::nothingLeftMessage(tomadas), MessageKind::Alerta);
+    else if (semAbertas)
+        Mensagem(CommissionTies::kNothingToPay, MessageKind::Alerta);
 }
 
 void TFCadPagamentoComissao::acExcluirExecute() {

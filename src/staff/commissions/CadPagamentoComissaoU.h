@@ -56,11 +56,14 @@ protected:
     };
     // Taken before the listing saves the payment.
     Listagem inicioListagem();
-    // Inside the tie's work, on its transaction: the payment holds no row and every row chosen went to
-    // other payments meanwhile. A payment the listing saved as new is deleted again; true when refused.
+    // Inside the tie's work, on its transaction: the payment holds no row, and either every row chosen went
+    // to other payments meanwhile or it is the listing's new payment (nothing was chosen: the picker had
+    // nothing open or was left without a choice). A payment the listing saved as new is deleted again;
+    // true when refused.
     bool recusaSemLinhas(const Listagem& inicio, bool semLinhas, const QStringList& tomadas);
-    // After such a refusal: a new payment back on screen as typed, unsaved, and the rows taken named.
-    void mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas);
+    // After such a refusal: a new payment back on screen as typed, unsaved, and the rows taken named, or,
+    // `semAbertas`, that there is nothing to pay.
+    void mostraRecusaSemLinhas(const Listagem& inicio, const QStringList& tomadas, bool semAbertas);
     // Ties or releases rows (CommissionTies) and commits; a failure rolls back and re-reads the rows. A
     // movement made meanwhile on another workstation refuses with `mensagem`, shows the payment as it is
     // now and returns false.

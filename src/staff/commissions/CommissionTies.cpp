@@ -4,20 +4,23 @@
 #include "Transaction.h"
 
 const CommissionSource& CommissionSource::servFunc() {
-    static const CommissionSource s{"TBL_SERVFUNC", "CHCOMISSAOFUNC", "VL_COMISSAO", "TFSelecServFunc",
-                                    "TBL_COMISSAOFUNC"};
+    static const CommissionSource s{"TBL_SERVFUNC",     "CHCOMISSAOFUNC",
+                                    "VL_COMISSAO",      "TFSelecServFunc",
+                                    "TBL_COMISSAOFUNC", CommissionPickQuery::Fonte::ServFunc};
     return s;
 }
 
 const CommissionSource& CommissionSource::vendVendas() {
-    static const CommissionSource s{"TBL_VENDEDORES_VENDA", "CHCOMISSAOVEND", "VL_COMISSAO",
-                                    "TFSelecVend_Vendas", "TBL_COMISSAOVEND"};
+    static const CommissionSource s{"TBL_VENDEDORES_VENDA", "CHCOMISSAOVEND",
+                                    "VL_COMISSAO",          "TFSelecVend_Vendas",
+                                    "TBL_COMISSAOVEND",     CommissionPickQuery::Fonte::VendVendas};
     return s;
 }
 
 const CommissionSource& CommissionSource::vendOS() {
-    static const CommissionSource s{"TBL_VENDEDORES_OS", "CHCOMISSAOVEND", "VL_COMISSAO", "TFSelecVend_OS",
-                                    "TBL_COMISSAOVEND"};
+    static const CommissionSource s{"TBL_VENDEDORES_OS", "CHCOMISSAOVEND",
+                                    "VL_COMISSAO",       "TFSelecVend_OS",
+                                    "TBL_COMISSAOVEND",  CommissionPickQuery::Fonte::VendOS};
     return s;
 }
 
@@ -97,6 +100,15 @@ db::Money CommissionTies::total(int payment) const {
     q.ParamByName("pag").setAsInteger(payment);
     q.Open();
     return q.IsEmpty() ? db::Money() : q.Fields(0).AsMoney();
+}
+
+bool CommissionTies::hasOpen(int person) const {
+    CommissionPickQuery::Choices choices;
+    choices.pessoa = person;
+    db::Query q(t_.database(), &t_);
+    CommissionPickQuery::build(source_.pick, choices).applyTo(q);
+    q.Open();
+    return !q.IsEmpty();
 }
 
 QString CommissionTies::skippedMessage(const QStringList& keys) {

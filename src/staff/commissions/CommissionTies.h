@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommissionPickQuery.h"
 #include "Money.h"
 
 #include <QString>
@@ -14,11 +15,12 @@ class Transaction;
 // Where a commission payment takes its rows from: the row table, the column tying a row to its payment,
 // the summed commission column, the picker that offers the open rows and the payments' table.
 struct CommissionSource {
-    QString table;     // "TBL_SERVFUNC"
-    QString tieColumn; // "CHCOMISSAOFUNC"
-    QString sumColumn; // "VL_COMISSAO"
-    QString picker;    // "TFSelecServFunc"
-    QString payments;  // "TBL_COMISSAOFUNC"
+    QString table;                   // "TBL_SERVFUNC"
+    QString tieColumn;               // "CHCOMISSAOFUNC"
+    QString sumColumn;               // "VL_COMISSAO"
+    QString picker;                  // "TFSelecServFunc"
+    QString payments;                // "TBL_COMISSAOFUNC"
+    CommissionPickQuery::Fonte pick; // the picker's statement of the open rows
 
     static const CommissionSource& servFunc();
     static const CommissionSource& vendVendas();
@@ -52,11 +54,15 @@ public:
     int releaseAll(int payment) const;
     // The database's sum of the payment's rows, 0 when none.
     db::Money total(int payment) const;
+    // Whether the person has any open row the picker would offer.
+    bool hasOpen(int person) const;
 
     // The message naming the rows other payments took.
     static QString skippedMessage(const QStringList& keys);
     // The same when they took every row chosen and the payment holds none: nothing is saved.
     static QString nothingLeftMessage(const QStringList& keys);
+    // A new payment's listing found nothing open to pay: nothing is saved.
+    static inline const QString kNothingToPay = "Não há comissões em aberto a pagar. Nada foi gravado.";
 
 private:
     // Locks the payment's row and throws MovementMade when it has a movement.

@@ -1,7 +1,12 @@
+#include "CadBaixaU.h"
+#include "DbError.h"
 #include "DbRadioGroup.h"
 #include "GlobaisU.h"
+#include "ItemMovimentoTrava.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
+#include "OtherWorkstation.h"
+#include "RaisedException.h"
 #include "TypedAmountCases.h"
 
 #include <QClipboard>
@@ -343,4 +348,131 @@ TEST_F(MovPainelBaixaTest, AValuePaidLeftHalfTypedIsRefusedAtTheSave) {
         EXPECT_EQ(grupo(cod), QStringList{"1|100|N||10/03/2024||30|100"});
         ++cod;
     }
+}
+
+// Another workstation deletes the installment (its order's deletion or "Excluir Parcelas") between the
+// opening and the settlement's save. Every path that settles refuses it in the save's own transaction and
+// shows why, by its sentence alone; nothing is settled, no difference installment is made, no title or
+// order marked paid, no account moved.
+TEST_F(MovPainelBaixaTest, ASettlementOfAnInstallmentDeletedOnAnotherWorkstationIsRefusedOnEveryPath) {
+    setRights(37, "X", "X", "X", "X");
+    exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, MODELO, CHCLIENTE) VALUES (10, 'ABC1234', 'GOL', 1)");
+    exec("INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, CARTEIRA, "
+         "SITUACAO, STATUS, CHCLIENTE, CHEMITENTE, CHMOVIMENTO) VALUES (1, '0001', 'BANCO', '2024-05-01', "
+         "'2024-05-01', 100, 'C', 'D', 'AB', 'PD', 1, 1, 630)");
+    const QString semMovimento =
+        "A O.S. 90 não tem movimentação financeira: gere o movimento pelo botão \"Gera "
+        "Mov.\" da O.S. antes de baixá-la.";
+    // the other workstation deletes the group the way a document's deletion does
+    auto exclui = [&](int grupo) {
+        for (const QString& sql :
+             {QString(
+                  "update TBL_ITENS_MOV set EXCLUSAO = 'S' where CH_COD_MOVIMENTO in (select COD_MOVIMENTO "
+                  "from TBL_MOVIMENTO where CH_MOV_PARC1 = %1)"),
+              QString("update TBL_MOVIMENTO set EXCLUSAO = 'S', DT_EXCLUSAO = CURRENT_TIMESTAMP where "
+                      "CH_MOV_PARC1 = %1"),
+              QString("update TBL_OS set CHCOD_MOVIMENTO = null, PAG = 'N' where CHCOD_MOVIMENTO = %1")})
+            otherWorkstationExec(copy.mainPath(), sql.arg(grupo));
+    };
+    // the movement editor open on the installment while it is deleted, then its save
+    auto noEditor = [&](int cod, const std::function<void(TFCadMovimento*)>& salva) {
+        abre(pedido(false, cod, {}), [&](TFCadMovimento* e) {
+            exclui(cod);
+            prompter.expect(movimento::kMovimentoExcluido);
+            salva(e);
+            EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Edit));
+            prompter.expect(
+                "Este registro foi excluído em outra estação e as alterações não podem ser salvas.", "Sim");
+        });
+    };
+    const struct {
+        const char* path;
+        int cod;
+        int origem;
+        std::function<void(int)> settle;
+        QString message;
+    } cases[] = {
+        {"Baixado in the editor", 610, 0,
+         [&](int cod) { noEditor(cod, [&](TFCadMovimento* e) { liquida(e); }); },
+         movimento::kMovimentoExcluido},
+        {"partial settlement", 620, 0,
+         [&](int cod) { noEditor(cod, [&](TFCadMovimento* e) { paga(e, "60", "20/06/2024"); }); },
+         movimento::kMovimentoExcluido},
+        {"the title's settlement", 630, 10,
+         [&](int cod) { noEditor(cod, [&](TFCadMovimento* e) { liquida(e); }); },
+         movimento::kMovimentoExcluido},
+        {"Baixa de O.S.", 640, 1,
+         [&](int cod) {
+             exec(QString(
+                      "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN, "
+                      "CHCOD_MOVIMENTO) VALUES (90, 1, 10, 1, 'N', 'N', '2024-05-20', %1)")
+                      .arg(cod));
+             exec("INSERT INTO TBL_BAIXA (CODIGO, CHOS) VALUES (1, 90)");
+             auto* f = openEditor<TFCadBaixa>(false);
+             exclui(cod);
+             prompter.expect(semMovimento);
+             QTest::mouseClick(f->btnBaixarSomente, Qt::LeftButton);
+             EXPECT_EQ(rows("select PAG from TBL_OS where CODIGO = 90"), QStringList{"N"});
+             delete f;
+         },
+         semMovimento},
+        {"any other writer", 650, 0,
+         [&](int cod) {
+             exclui(cod);
+             try {
+                 otherWorkstationExec(
+                     copy.mainPath(),
+                     QString("update TBL_MOVIMENTO set BAIXA = 'S', DT_BAIXA = '2024-05-20', "
+                             "CH_COD_CONTA_FIN = 1 where COD_MOVIMENTO = %1")
+                         .arg(cod));
+                 ADD_FAILURE() << "a deleted installment was settled";
+             } catch (const db::DbError& e) {
+                 prompter.shown << db::exceptionText(e, "EX_MOVIMENTO_EXCLUIDO");
+             }
+         },
+         "O movimento 650 foi excluído e não pode ser baixado. A baixa não foi gravada."},
+    };
+    const QString saldo = "select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 1";
+    const QVariant saldoAntes = scalar(saldo);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        parcela(c.cod, c.cod, 1, c.origem, {"100"});
+        exec(QString("update TBL_MOVIMENTO set CH_ORIGEM = %1 where COD_MOVIMENTO = %2")
+                 .arg(c.origem == 1 ? 90 : 80)
+                 .arg(c.cod));
+        c.settle(c.cod);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(prompter.shown.contains(c.message)) << "the refusal by its sentence alone";
+        EXPECT_EQ(rows(QString("select PARCELA, BAIXA, EXCLUSAO from TBL_MOVIMENTO where CH_MOV_PARC1 = %1")
+                           .arg(c.cod)),
+                  QStringList{"1|N|S"});
+        prompter.shown.clear();
+    }
+    EXPECT_EQ(rows("select SITUACAO, STATUS, DTBAIXA from TBL_CHEQUE"), QStringList{"AB|PD|"});
+    EXPECT_EQ(scalar(saldo), saldoAntes);
+}
+
+// A colleague settles the same installment on another workstation while it is open here: the save is
+// refused as a change made there, never as a deletion, and offers to reload it. "Sim" shows the
+// installment as the colleague settled it, and the money is in the account once.
+TEST_F(MovPainelBaixaTest, ASettlementSavedOverAColleaguesOneOffersToReloadTheInstallment) {
+    parcela(660, 660, 1, 0, {"100"});
+    const QString saldo = "select SALDO from TBL_CONTAS_FIN where COD_CONTAS_FIN = 1";
+    const double antes = scalar(saldo).toDouble();
+    abre(pedido(false, 660, {}), [&](TFCadMovimento* e) {
+        otherWorkstationExec(copy.mainPath(),
+                             "update TBL_MOVIMENTO set BAIXA = 'S', DT_BAIXA = '2024-05-18', "
+                             "CH_COD_CONTA_FIN = 1 where COD_MOVIMENTO = 660");
+        prompter.expect("Este registro foi alterado em outra estação", "Sim");
+        liquida(e);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_FALSE(prompter.shown.join('\n').contains("excluído")) << "the installment is still there";
+        EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Browse));
+        EXPECT_EQ(e->qryTabela.FieldByName("DT_BAIXA").AsDate(), QDate(2024, 5, 18))
+            << "as the colleague saved it";
+        EXPECT_EQ(e->qryMovParc.RecordCount(), 1);
+    });
+    EXPECT_EQ(rows("select BAIXA, DT_BAIXA, CH_COD_CONTA_FIN from TBL_MOVIMENTO where CH_MOV_PARC1 = 660"),
+              QStringList{"S|18/05/2024|1"});
+    EXPECT_DOUBLE_EQ(scalar(saldo).toDouble(), antes + 100);
 }

@@ -158,6 +158,7 @@ TEST_F(EntradaTest, GeraMovHandsTheDocumentsValuesAndAMovementLocksTheCondition)
 TEST_F(EntradaTest, ExcluirParcelasMarksTheWholeGroupEvenWithANoteAndFreesTheDocument) {
     exec("INSERT INTO TBL_NFE (CODIGO, STATUS_NFE, STATUS_NFE_CURTO) VALUES (70, 'AUTORIZADA', 'E')");
     linkedDocument(", CHNF_2 = 70");
+    groupWorthDocument();
     const QString marks = "select 'M', COD_MOVIMENTO, EXCLUSAO, CAST(DT_EXCLUSAO AS VARCHAR(24)) from "
                           "TBL_MOVIMENTO union all select 'I', COD_ITENS_MOV, EXCLUSAO, CAST(DT_EXCLUSAO AS "
                           "VARCHAR(24)) from TBL_ITENS_MOV order by 1, 2";
@@ -204,6 +205,7 @@ TEST_F(EntradaTest, ExcluirParcelasMarksTheWholeGroupEvenWithANoteAndFreesTheDoc
 
 TEST_F(EntradaTest, AGroupWithoutTheButtonsRightIsRefusedBeforeAnything) {
     linkedDocument();
+    groupWorthDocument();
     int code = 1;
     for (const char* button : {"sbMovimento", "sbApagaParc"})
         exec(QString("INSERT INTO TBL_GRUPO_PERMISSAO (CODIGO, CHGRUPO, DESCRICAO, STATUS, TAG_TELA) VALUES "
@@ -230,6 +232,7 @@ protected:
         linkedDocument();
         line(1, 57, 1, "2", "10");
         line(2, 57, 2, "1", "20");
+        groupWorthDocument();
     }
     QStringList snapshot() {
         QStringList all;

@@ -110,6 +110,7 @@ protected:
         linkedDocument();
         line(101, 57, 1, "1", "10");
         line(102, 57, 2, "1", "20");
+        groupWorthDocument();
         FormRegistry::add("TFCadNfe_saida", 9006, [] { return static_cast<TForm*>(new EntLtNFeEditor); });
     }
     static void click(TFCadCompra_nfe* f) {
@@ -159,7 +160,7 @@ TEST_F(EntLtNFeTest, TheMovementComesBeforeAnyCheckAndTheChecksReadTheRegistries
         {"a municipality that is no number",
          "UPDATE TBL_CLIENTE SET ENDDEST_CODMUNICIPIO_E10 = 'abc' WHERE CODIGO = 10",
          kEntLtProduto + "1" + kEntLtIncompleto + kEntLtIcms + " do consumidor final)!!!"},
-        {"no lines", "DELETE FROM TBL_ITENS_COMPRA", kEntLtSemLinhas},
+        {"no lines", "DELETE FROM TBL_ITENS_COMPRA; DELETE FROM TBL_ITENS_MOV", kEntLtSemLinhas},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -282,6 +283,7 @@ TEST_F(EntLtNFeTest, GerarNFMakesTheIncomingNoteFromTheEntrysLines) {
     FormRegistry::add<TFCadNfe_saida>();
     setRights(TFCadNfe_saida::kScreen, "X", "X", "X", "X");
     exec("UPDATE TBL_ITENS_COMPRA SET QTD = 3, VL_UNIT = 3.33, VL_DESC = 1, VL_FRETE = 2 WHERE CODIGO = 101");
+    groupWorthDocument();
     TFCadCompra_nfe* f = open(false, 57);
     prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
     const int nota = notaPeloBotao(f->sbNF, [](TFCadNfe_saida* e) {
@@ -315,6 +317,7 @@ TEST_F(EntLtNFeTest, ANoteWorthOtherThanItsEntrySaysSoWithBothFigures) {
     exec("UPDATE TBL_ITENS_COMPRA SET QTD = 10, VL_UNIT = 12.5, N23_VICMSST = 9.22 WHERE CODIGO = 101");
     exec("UPDATE TBL_ITENS_COMPRA SET QTD = 5, VL_UNIT = 33.8 WHERE CODIGO = 102");
     ASSERT_EQ(rows("select TOTAL_NF from TBL_COMPRA where CODIGO = 57"), QStringList{"303,22"});
+    groupWorthDocument();
     TFCadCompra_nfe* f = open(false, 57);
     prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
     prompter.expect(QString::fromUtf8(

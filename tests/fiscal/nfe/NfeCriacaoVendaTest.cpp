@@ -62,9 +62,9 @@ protected:
                          "'C', 'VD-1', 1, 2, 4, 1, 'S')")
                      .arg(100 + p)
                      .arg(p + 1));
-        exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (1, "
-             "100, "
-             "15, 100)");
+        // the installments add up to the sale's total
+        exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) SELECT 1, "
+             "VLTOTAL, 15, 100 FROM TBL_VENDA WHERE CODIGO = 1");
         FormRegistry::add<TFCadNfe_saida>();
         setRights(TFCadNfe_saida::kScreen, "X", "X", "X", "X");
     }

@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "RaisedException.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace db {
@@ -23,16 +24,31 @@ bool DbError::isForeignKeyViolation() const {
     return gdsCode_ == kForeignKey || sqlCode_ == -530;
 }
 
+namespace {
+
 // The engine words a raised exception as "exception N", its name, its text and where it was raised, one
-// per line, each after the first led by "-".
+// per line, each after the first led by "-": the lines without that lead.
+QStringList linhasDoErro(const DbError& e) {
+    QStringList linhas = e.message().split(QLatin1Char('\n'));
+    for (QString& l : linhas)
+        l = l.startsWith(QLatin1Char('-')) ? l.mid(1).trimmed() : l.trimmed();
+    return linhas;
+}
+
+} // namespace
+
 QString exceptionText(const DbError& e, const QString& name) {
-    const QStringList linhas = e.message().split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
-        const auto limpa = [](QString l) {
-            return l.startsWith(QLatin1Char('-')) ? l.mid(1).trimmed() : l.trimmed();
-        };
-        if (limpa(linhas[i]) == name) return limpa(linhas[i + 1]);
-    }
+    const QStringList linhas = linhasDoErro(e);
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+        if (linhas[i] == name) return linhas[i + 1];
+    return {};
+}
+
+QString raisedText(const DbError& e) {
+    static const QRegularExpression numero(QStringLiteral("^exception [0-9]+$"));
+    const QStringList linhas = linhasDoErro(e);
+    for (qsizetype i = 0; i + 2 < linhas.size(); ++i)
+        if (numero.match(linhas[i]).hasMatch()) return linhas[i + 2];
     return {};
 }
 

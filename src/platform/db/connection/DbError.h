@@ -22,8 +22,11 @@ public:
     bool isUpdateConflict() const;
     // A number that does not fit its column or parameter (SQLSTATE 22003).
     bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
-    // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000).
-    bool isRecordGone() const { return sqlState_ == kNoRowState; }
+    // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000), or is
+    // known to be still there with other values (isRecordChanged).
+    bool isRecordGone() const { return sqlState_ == kNoRowState || sqlState_ == kChangedRowState; }
+    // A save that touched no row of a record still stored: another workstation changed it meanwhile.
+    bool isRecordChanged() const { return sqlState_ == kChangedRowState; }
 
     // What the user reads for a row another workstation holds, and for a number too large to compute
     // or store.
@@ -34,6 +37,7 @@ public:
 
     static constexpr const char* kOutOfRangeState = "22003";
     static constexpr const char* kNoRowState = "02000";
+    static constexpr const char* kChangedRowState = "02001";
 
 private:
     QString message_;

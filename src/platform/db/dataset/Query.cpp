@@ -728,6 +728,8 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
     Statement& stmt = *lent;
     std::vector<codec::Column> out;
     std::vector<QString> outNames;
+    enum class SemLinha { Nao, Alterada, Excluida };
+    SemLinha semLinha = SemLinha::Nao;
     fb::guarded([&] {
         fb::Status st;
         IMessageMetadata* outMeta = stmt.output();
@@ -754,9 +756,10 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         // A row changed or deleted meanwhile by someone else is not saved over in silence.
         const unsigned kind = stmt.type();
         if ((kind == isc_info_sql_stmt_update || kind == isc_info_sql_stmt_delete) &&
-            stmt.affectedRecords() == 0)
-            throw DbError(QString::fromUtf8("Registro alterado ou excluído por outro usuário!"), 0, 0,
-                          DbError::kNoRowState);
+            stmt.affectedRecords() == 0) {
+            semLinha = kind == isc_info_sql_stmt_update ? SemLinha::Alterada : SemLinha::Excluida;
+            return;
+        }
         if (!returned || out.empty()) return;
         std::vector<QByteArray> blobs;
         codec::loadBlobs(att, tra, outBuf.data(), out, blobs);
@@ -779,6 +782,27 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
         }
     });
     database_->statements().give(std::move(lent));
+    if (semLinha == SemLinha::Nao) return;
+    // An update guarded by the values read touched nothing: the row is still there when only its values
+    // changed, so the user is told it was changed, not deleted.
+    if (semLinha == SemLinha::Alterada && rowStillThere(oldValues))
+        throw DbError(QString::fromUtf8("Registro alterado por outro usuário!"), 0, 0,
+                      DbError::kChangedRowState);
+    throw DbError(QString::fromUtf8("Registro alterado ou excluído por outro usuário!"), 0, 0,
+                  DbError::kNoRowState);
+}
+
+bool Query::rowStillThere(const std::vector<QVariant>& oldValues) {
+    const QString sql = update_ ? update_->existsStatement() : QString();
+    if (sql.isEmpty()) return false;
+    Query q(database_, transaction_);
+    q.setSQL(sql);
+    for (const QString& n : q.ParamNames()) {
+        auto it = fieldIndex_.find(n.startsWith("OLD_") ? n.mid(4) : n);
+        q.ParamByName(n).setValue(it != fieldIndex_.end() ? oldValues[size_t(it.value())] : QVariant());
+    }
+    q.Open();
+    return !q.IsEmpty();
 }
 
 void Query::refreshRow(const QString& sql, std::vector<QVariant>& values) {

@@ -151,6 +151,8 @@ private:
     void executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
                        const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned = nullptr);
     void refreshRow(const QString& sql, std::vector<QVariant>& values);
+    // Whether the row read as `oldValues` is still stored under its key.
+    bool rowStillThere(const std::vector<QVariant>& oldValues);
     QVariant decodeRaw(int raw, int field) const;
     QVariant currentValue(int field) const;
     QVariant rowValue(const Row& r, int field) const;

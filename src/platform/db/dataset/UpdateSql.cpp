@@ -161,6 +161,11 @@ QString UpdateSql::deleteStatement(Query& q) const {
     return "DELETE FROM " + table_ + " WHERE " + keyCondition();
 }
 
+QString UpdateSql::existsStatement() const {
+    if (table_.isEmpty() || keys_.isEmpty()) return {};
+    return "SELECT 1 FROM " + table_ + " WHERE " + keyCondition();
+}
+
 QString UpdateSql::refreshStatement(Query& q) const {
     if (!RefreshSQL.isEmpty()) return RefreshSQL;
     if (table_.isEmpty()) return {};

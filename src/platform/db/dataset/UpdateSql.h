@@ -29,6 +29,8 @@ public:
     QString insertStatement(Query& q) const;
     QString deleteStatement(Query& q) const;
     QString refreshStatement(Query& q) const;
+    // A select of the row under its key as read (:OLD_ parameters); empty without a table and key.
+    QString existsStatement() const;
 
     // Keeps, of an "UPDATE t SET a = :A, b = :B WHERE ..." text, the assignments whose parameters name a
     // changed field (assignments without field parameters are kept); empty when nothing is left.

@@ -14,8 +14,9 @@ int execModal(QDialog* window);
 // the test drivers see it as a modal window.
 void execModeless(QDialog* window);
 
-// Drivers are used in the order given; with drivers installed, a window nobody expected is reported to
-// the unexpected-window handler and closed.
+// Drivers are used in the order given, one per window in the order the windows come to the user: a
+// window that opens another while it is being shown comes after it. With drivers installed, a window
+// nobody expected is reported to the unexpected-window handler and closed.
 void pushModalDriver(ModalDriver driver);
 void clearModalDrivers();
 int pendingModalDrivers();
