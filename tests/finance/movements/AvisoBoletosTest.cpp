@@ -57,6 +57,13 @@ protected:
                      "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, DATAIN, "
                      "CHCOD_MOVIMENTO) VALUES (%1, 1, 1, 1, 'N', 'N', '2024-03-01', %1)")
                      .arg(g));
+        if (d == Documento::OS) {
+            // the order is worth what its installment collects
+            exec("UPDATE OR INSERT INTO TBL_SERVICOP (CODIGO, NOME, REFERENCIA, SITUACAO, PRECO) VALUES (1, "
+                 "'TROCA', 'S-1', 'A', 150) MATCHING (CODIGO)");
+            exec(QString("INSERT INTO TBL_SERVICO (CHOS, CHSERVICOP, QTD, PRECO) VALUES (%1, 1, 1, 150)")
+                     .arg(g));
+        }
         if (d == Documento::Venda)
             exec(QString(
                      "INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "

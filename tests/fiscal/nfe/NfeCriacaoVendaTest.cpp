@@ -130,6 +130,8 @@ TEST_F(NfeItVendaTest, AFailureOnTheThirdItemLeavesNothing) {
 TEST_F(NfeItVendaTest, ASalesFinalDiscountIsSpreadOnTheItems) {
     exec("UPDATE TBL_VENDA SET VL_DESC_FINAL = 1 WHERE CODIGO = 1");
     ASSERT_EQ(rows("select VLTOTAL from TBL_VENDA where CODIGO = 1"), QStringList{"30,74"});
+    // the sale was handed on with its discount: its installments add up to the discounted total
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 30.74 WHERE COD_ITENS_MOV = 1");
     TFCadVenda* f = open(false, 1, 2);
     prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
     const int nota =
