@@ -193,14 +193,35 @@ TEST_F(ScriptRunTest, UpdateKilledMidScriptRunsItAgainAtTheNextStart) {
     EXPECT_FALSE(Verifica_Scripts());
 }
 
-TEST_F(ScriptRunTest, ScriptThatRanToItsEndStaysAppliedDespiteAFailingStatement) {
-    write("VELK-127.SQL", "CREATE TABLE T1 (A INTEGER);\nINSERT INTO NAO_EXISTE VALUES (1);\n" + record(127));
+// A script that reached its end with a failing statement (its own level row written after it) does not
+// count: the user is told the statement and that the next start tries again, and the next start runs
+// the whole script once what made it fail is gone.
+TEST_F(ScriptRunTest, ScriptWithAFailingStatementRunsWholeAgainAtTheNextStart) {
+    write("VELK-127.SQL", "RECREATE TABLE T1 (A INTEGER);\nINSERT INTO T_FALTA VALUES (1);\n"
+                          "RECREATE TABLE T2 (A INTEGER);\n" +
+                              record(127));
     ASSERT_TRUE(Verifica_Scripts());
-    prompter.expect("Houve erro na atualização!!");
+    prompter.expect("Houve erro na atualização!!\rFalhou o comando da linha 2 do script VELK-127.SQL (INSERT "
+                    "INTO T_FALTA VALUES (1)):\r");
     EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Erro);
+    EXPECT_TRUE(prompter.shown.last().contains(
+        "na próxima vez que o VELKORA for aberto, a atualização será feita de novo."))
+        << prompter.shown.last().toStdString();
+    EXPECT_TRUE(tableExists("T2"));
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
-    EXPECT_FALSE(Verifica_Scripts());
+    EXPECT_EQ(Nivel_Aplicado(), 126);
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    exec("CREATE TABLE T_FALTA (A INTEGER)");
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_EQ(fresh("SELECT COUNT(*) FROM T_FALTA").toInt(), 1);
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(Nivel_Aplicado(), 127);
+    EXPECT_FALSE(Verifica_Scripts());
 }
 
 TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {

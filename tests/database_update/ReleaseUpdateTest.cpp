@@ -304,6 +304,44 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     EXPECT_FALSE(QFile::exists(dir.file("Scripts/Erros.log")));
 }
 
+// A statement of the first script fails on what the workshop's database holds: the update says which and
+// that it will be tried again, the database stays at its level (no script counts), and the next start,
+// the cause gone, runs every script again and reaches the program's level.
+TEST_F(ReleaseUpdateTest, AFailedScriptLeavesTheLevelAndTheNextStartRunsItAgain) {
+    QFile script(dir.file("Scripts/VELK-128.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QByteArray text = script.readAll();
+    script.close();
+    const QByteArray falha = "INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S');\n";
+    const qsizetype depois = text.indexOf("COMMIT;\n") + 8;
+    ASSERT_GT(depois, 8);
+    text.insert(depois, falha);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(text);
+    script.close();
+    const int linha = int(text.left(depois).count('\n')) + 1;
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S')");
+
+    prompter.expect(kAvisoAtualizacao)
+        .expect("Encontra-se no servidor?", "Sim")
+        .expect(QString("Houve erro na atualização!!\rFalhou o comando da linha %1 do script VELK-128.sql "
+                        "(INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S')):\r")
+                    .arg(linha));
+    EXPECT_FALSE(Inicia_Sistema());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(prompter.shown.last().contains("a atualização será feita de novo"));
+    EXPECT_EQ(level(), ReleasedDatabase::kLevel);
+    // the sections before and after the failing statement ran
+    EXPECT_TRUE(hasSplitMark());
+    EXPECT_TRUE(QFile::exists(dir.file("Scripts/Erros.log")));
+
+    exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TRAVA'");
+    firstStart();
+    EXPECT_EQ(level(), Numero_Script(Nivel_Script + ".SQL"));
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"),
+              (QStringList{"VELK-127.SQL", "VELK-128.SQL", Nivel_Script + ".SQL"}));
+}
+
 // At the next start the program opens; the money paths that failed on the old schema work, and what the
 // old release wrote stays as it was: its split cannot give its value back and says so, its purchase
 // keeps the total its payable carries.

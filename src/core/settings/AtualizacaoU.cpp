@@ -23,6 +23,7 @@
 #include <QSysInfo>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,6 +76,16 @@ void beep() {
     QApplication::beep();
 }
 
+// The failing statement as the user is told it: the script, the statement's line in the file (the two
+// lines put before the file not counted), its first line and the database's error.
+QString comandoComErro(const QString& file, const db::ScriptError& e) {
+    QString inicio = e.statement.trimmed().section('\n', 0, 0).trimmed();
+    if (inicio.size() > 80) inicio = inicio.left(77) + "...";
+    return QString("Falhou o comando da linha %1 do script %2 (%3):\r%4")
+        .arg(std::max(1, e.line - 2))
+        .arg(file, inicio, e.message);
+}
+
 } // namespace
 
 namespace {
@@ -98,20 +109,10 @@ void marcaScript(const QString& file) {
     d.Close();
 }
 
-// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
-// TBL_SCRIPTS are taken back.
-void desfazScriptInterrompido() {
-    db::Database& d = Modulo->Conect;
-    // While another attachment exists the script may still be running there.
-    if (d.OtherAttachmentCount() > 0) return;
-    db::Transaction t(&d);
+// Takes back the rows a script recorded in TBL_SCRIPTS for its level and the mark of the script being
+// run, on the transaction given: that level then counts as not applied.
+void desfazNivel(db::Database& d, db::Transaction& t, int number) {
     db::Query q(&d, &t);
-    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
-    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
-    q.Open();
-    if (q.IsEmpty()) return;
-    const int number = Numero_Script(q.Fields(0).AsString());
-    q.Close();
     QStringList recorded;
     q.setSQL("SELECT ARQUIVO FROM TBL_SCRIPTS");
     q.Open();
@@ -126,7 +127,39 @@ void desfazScriptInterrompido() {
     q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
     q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
     q.ExecSQL();
+}
+
+// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
+// TBL_SCRIPTS are taken back.
+void desfazScriptInterrompido() {
+    db::Database& d = Modulo->Conect;
+    // While another attachment exists the script may still be running there.
+    if (d.OtherAttachmentCount() > 0) return;
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.Open();
+    if (q.IsEmpty()) return;
+    const int number = Numero_Script(q.Fields(0).AsString());
+    q.Close();
+    desfazNivel(d, t, number);
     t.Commit();
+}
+
+// A script with a failing statement does not count as applied: its level is taken back on an attachment
+// of its own, so the next start runs the whole script again. When that cannot be done the mark of the
+// script being run stays, and the next start takes the level back.
+void desfazScriptComErro(const QString& file) {
+    try {
+        db::Database d;
+        d.Open(TModulo::connectParams(Conexao_Banco));
+        db::Transaction t(&d);
+        desfazNivel(d, t, Numero_Script(file));
+        t.Commit();
+        d.Close();
+    } catch (const db::DbError&) {
+    }
 }
 
 } // namespace
@@ -176,6 +209,38 @@ QString Mensagem_Banco_Mais_Novo(int nivelBanco) {
            ": instale essa versão neste computador para continuar.\r\rPor favor, entre em contato com o "
            "suporte, por:\rE-mail: " +
            Email_Desenv + " ";
+}
+
+QString Mensagem_Nivel_Sem_Scripts() {
+    if (Lista_Scripts.isEmpty()) return {};
+    const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    const int applied = Nivel_Aplicado();
+    QList<int> pending;
+    for (const QString& entry : std::as_const(Lista_Scripts))
+        pending << entry.left(4).toInt();
+    // The first level above the database's that no pending script brings it to.
+    int missing = 0;
+    for (int n = applied + 1; n <= pending.last() && missing == 0; ++n)
+        if (!pending.contains(n)) missing = n;
+    if (missing == 0) return {};
+    const QString contato =
+        "\r\rPor favor, entre em contato com o suporte, por:\rE-mail: " + Email_Desenv + " ";
+    const QString nada = "\rA atualização não foi feita: o banco de dados não foi alterado.";
+    if (applied == 0)
+        return "Atenção: o banco de dados do " + Nome_Sistema_Curto +
+               " não tem registrado o nível em que está (nenhum script de atualização na tabela "
+               "TBL_SCRIPTS).\rSem esse nível, os scripts desta versão não podem ser aplicados com "
+               "segurança." +
+               nada + contato;
+    const QString nivel = prefix + QString::number(applied);
+    if (missing < pending.first())
+        return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
+               ", anterior ao primeiro script de atualização desta versão (" +
+               Lista_Scripts.first().mid(4).toUpper() +
+               "): esta versão não atualiza um banco de dados desse nível." + nada + contato;
+    return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
+           ", mas o script " + prefix + QString::number(missing) +
+           ".SQL, necessário para atualizá-lo, não está em " + Caminho_Scripts + "." + nada + contato;
 }
 
 bool Verifica_Scripts() {
@@ -418,12 +483,15 @@ ResultadoAtualizacao Atualiza_Sistema() {
         for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
             if (fi.fileName().toUpper() == file.toUpper()) f.setFileName(fi.absoluteFilePath());
         bool failed = false;
+        // What the user is told of the first failure.
+        QString falha;
         if (!f.open(QIODevice::ReadOnly)) {
             Log_Atualizacao << ""
                             << "*** Erro na linha: 0 ***"
                             << "Arquivo não encontrado: " + file << "";
             ++Qtd_Erros_Script;
             failed = true;
+            falha = "O arquivo do script " + file + " não foi encontrado.";
         } else {
             text += Le_Texto_Script(f.readAll());
             f.close();
@@ -444,17 +512,25 @@ ResultadoAtualizacao Atualiza_Sistema() {
                                 << "FAILED - " + e.message << "";
                 ++Qtd_Erros_Script;
                 failed = true;
+                if (falha.isEmpty()) falha = comandoComErro(file, e);
                 return true;
             };
             try {
                 script.Execute(text);
-                marcaScript({});
             } catch (const db::DbError& e) {
                 Log_Atualizacao << ""
                                 << "*** Erro na linha: 0 ***"
                                 << "FAILED - " + e.message() << "";
                 ++Qtd_Erros_Script;
                 failed = true;
+                if (falha.isEmpty()) falha = "O script " + file + " não pôde ser executado:\r" + e.message();
+            }
+            if (failed || Qtd_Erros_Script > 0) {
+                // What the failed run left open goes first: the level is then taken back elsewhere.
+                if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+                desfazScriptComErro(file);
+            } else {
+                marcaScript({});
             }
         }
         if (failed || Qtd_Erros_Script > 0) {
@@ -465,9 +541,12 @@ ResultadoAtualizacao Atualiza_Sistema() {
                     out << l << "\r\n";
             }
             progress->close();
-            Mensagem("Houve erro na atualização!!\rO arquivo: " + Caminho_Scripts +
-                         "ERROS.LOG está sendo gravado.\r" + "Favor enviar email para: " + Email_Desenv +
-                         " e anexar o arquivo acima.\r" +
+            Mensagem("Houve erro na atualização!!\r" + falha +
+                         "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
+                         "na próxima vez que o " +
+                         Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
+                         Caminho_Scripts + "ERROS.LOG está sendo gravado.\r" +
+                         "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
                          "Assim que o email for recebido entraremos em contato com a solução do problema.",
                      MessageKind::Erro);
             QApplication::restoreOverrideCursor();

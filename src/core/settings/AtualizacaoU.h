@@ -17,6 +17,10 @@ int Numero_Script(const QString& fileName);
 int Nivel_Aplicado();
 // True when the database is below the program's level; then Lista_Scripts holds the files to run.
 bool Verifica_Scripts();
+// After Verifica_Scripts: why the pending scripts cannot bring the database up to the program's level
+// (no level recorded, a level below the oldest script at hand, a script missing between them); empty
+// when they can, or when no script is at hand at all (Atualiza_Sistema tells that).
+QString Mensagem_Nivel_Sem_Scripts();
 // The database's level when a newer program brought it above this one's, a script that newer program
 // left half-run counted too; 0 otherwise.
 int Nivel_Banco_Mais_Novo();
