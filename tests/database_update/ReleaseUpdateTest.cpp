@@ -18,6 +18,7 @@
 #include "ScopedState.h"
 #include "ScriptedPrompter.h"
 #include "Services.h"
+#include "SituacaoDocumento.h"
 #include "TempDir.h"
 
 #include <QAbstractButton>
@@ -434,6 +435,18 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
     EXPECT_EQ(rows(purchase.arg(2)), QStringList{"247,45"});
     EXPECT_EQ(rows(purchase.arg(1)), QStringList{"245,45"});
     EXPECT_EQ(rows(payable), QStringList{"245,45"});
+    // Its payable settled as the program settles it writes the purchase's payment state: the total stays
+    // beside the payable's until the purchase's own lines change.
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2026-05-04' WHERE COD_MOVIMENTO = 300");
+    {
+        db::Transaction t(&Modulo->Conect);
+        Grava_Situacao_Documento(t, 300, 0);
+        t.Commit();
+    }
+    EXPECT_EQ(rows("SELECT PAG, DATAPAG, TOTAL_NF FROM TBL_COMPRA WHERE CODIGO = 1"),
+              QStringList{"S|10/04/2026|245,45"});
+    exec("UPDATE TBL_ITENS_COMPRA SET VL_FRETE = 0 WHERE CODIGO = 1");
+    EXPECT_EQ(rows(purchase.arg(1)), QStringList{"247,45"});
 
     // The database refuses to take back the cancelled sheet.
     try {
