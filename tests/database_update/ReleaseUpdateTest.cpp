@@ -6,7 +6,6 @@
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "InicioU.h"
-#include "LoginU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "OsServicesOverride.h"
@@ -19,13 +18,13 @@
 #include "ScriptedPrompter.h"
 #include "Services.h"
 #include "SituacaoDocumento.h"
+#include "StartLogin.h"
 #include "TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -357,19 +356,7 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
 
     StartedSystem started = Inicia_Sistema();
     ASSERT_TRUE(started);
-    {
-        ModalScript script;
-        script.then([](QDialog* w) {
-            auto* l = qobject_cast<TFLogin*>(w);
-            ASSERT_NE(l, nullptr) << w->metaObject()->className();
-            l->EditLogin->selectAll();
-            QTest::keyClicks(l->EditLogin, "ADMINISTRADOR");
-            l->EditSenha->selectAll();
-            QTest::keyClicks(l->EditSenha, "TORVE");
-            QTest::keyClick(l->EditSenha, Qt::Key_Return);
-        });
-        QTest::qWait(50);
-    }
+    logInAtStart("ADMINISTRADOR", "TORVE");
     ASSERT_TRUE(started.mainWindow->isVisible());
     EXPECT_EQ(Nome_Usuario, "ADMINISTRADOR");
 

@@ -17,10 +17,7 @@ class ServerRestoreTest : public ManutBackupTest {
 protected:
     void SetUp() override {
         ManutBackupTest::SetUp();
-        const QString reason = serverUnavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << "Servidor Firebird indisponível (" << reason.toStdString()
-                         << "): rode sudo scripts/server-setup.sh para testar várias estações.";
+        if (const QString skip = serverSkipReason(); !skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
         database = std::make_unique<ServerDatabase>();
         const QString grant = grantCreateDatabase(database->connection());
         if (!grant.isEmpty()) GTEST_SKIP() << grant.toStdString();

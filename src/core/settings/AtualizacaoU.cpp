@@ -1,6 +1,7 @@
 #include "AtualizacaoU.h"
 
 #include "Clock.h"
+#include "ConfiguracaoU.h"
 #include "Cp1252.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -334,7 +335,7 @@ int estadoCopia(db::Database& d) {
 void removeSobras(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(
-             {"bkp_*" + kSufixoParcial, "bkp_*" + kSufixoParcial + ".nbk", "bkp_*.gdb.nbk"}, QDir::Files))
+             {"bkp_*" + kSufixoParcial, "bkp_*" + kSufixoParcial + ".*", "bkp_*.gdb.nbk"}, QDir::Files))
         QFile::remove(dir.filePath(name));
 }
 
@@ -358,6 +359,19 @@ bool Encerra_Modo_Copia(const QString& connection) {
     return true;
 }
 
+QString Pasta_Backup(const QString& backup, const QString& database) {
+    if (!backup.trimmed().isEmpty()) return backup;
+    const int separator = std::max(database.lastIndexOf('/'), database.lastIndexOf('\\'));
+    if (separator < 0) return {};
+    return separator == 0 ? database.left(1) : database.left(separator);
+}
+
+QString Pasta_Copias() {
+    if (Servidor_Banco.trimmed().isEmpty())
+        return os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
+    return Pasta_Backup(Le_Ini("DATABASE", "BACKUP", ""), Caminho_Banco);
+}
+
 QString Copia_Banco() {
     const QString source = Caminho_Banco;
     const QString server = Servidor_Banco.trimmed();
@@ -369,8 +383,9 @@ QString Copia_Banco() {
     const QString connection = server.isEmpty() ? source : server + ":" + source;
 
     const QDateTime now = os::Clock::now();
-    const QString folder = os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
-    if (!QDir().mkpath(folder)) throw db::DbError("Não foi possível criar a pasta " + folder + ".");
+    const QString folder = Pasta_Copias();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw db::DbError("Não foi possível criar a pasta " + folder + " das cópias do banco de dados.");
     const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") +
                            "_" + now.time().toString("hhmmss") + ".gdb";
     if (QFileInfo::exists(target)) return {};
@@ -394,6 +409,7 @@ QString Copia_Banco() {
     } catch (const db::DbError& e) {
         QFile::remove(partial);
         QFile::remove(partial + ".nbk");
+        QFile::remove(partial + ".gbk");
         try {
             Encerra_Modo_Copia(connection);
         } catch (const db::DbError&) {
@@ -456,8 +472,9 @@ ResultadoAtualizacao Atualiza_Sistema() {
     }
 
     // The update starts only with a copy of the database as it was.
+    QString copia;
     try {
-        Copia_Banco();
+        copia = Copia_Banco();
     } catch (const db::DbError& e) {
         Modulo->DB_Atualiza.Close();
         Mensagem("A atualização do sistema não foi iniciada: não foi possível fazer a cópia de segurança do "
@@ -468,6 +485,9 @@ ResultadoAtualizacao Atualiza_Sistema() {
         return ResultadoAtualizacao::SemCopia;
     }
     Modulo->DB_Atualiza.Close();
+    // Where the user finds the database as it was (a copy of that name made in the same second stays).
+    const QString ondeCopia = "\rA cópia do banco de dados de antes da atualização está em " +
+                              (copia.isEmpty() ? Pasta_Copias() : copia) + ".";
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto progress = std::make_unique<ProgressoAtualizacao>();
     progress->show();
@@ -545,7 +565,7 @@ ResultadoAtualizacao Atualiza_Sistema() {
                          "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
                          "na próxima vez que o " +
                          Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
-                         Caminho_Scripts + "ERROS.LOG está sendo gravado.\r" +
+                         Caminho_Scripts + "ERROS.LOG está sendo gravado." + ondeCopia + "\r" +
                          "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
                          "Assim que o email for recebido entraremos em contato com a solução do problema.",
                      MessageKind::Erro);
@@ -559,7 +579,7 @@ ResultadoAtualizacao Atualiza_Sistema() {
     QApplication::restoreOverrideCursor();
     progress->close();
     Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto +
-                 " será encerrado, favor reinicialize-o.",
+                 " será encerrado, favor reinicialize-o." + ondeCopia,
              MessageKind::Alerta);
     return ResultadoAtualizacao::Concluida;
 }

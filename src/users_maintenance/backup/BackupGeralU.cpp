@@ -232,11 +232,7 @@ db::Services TFBackupGeral::servicos() const {
 }
 
 QString TFBackupGeral::Pasta_Backup(const QString& backup, const QString& database) {
-    if (!backup.trimmed().isEmpty()) return backup;
-    // The database's own folder, in the server's way of writing paths.
-    const int separator = std::max(database.lastIndexOf('/'), database.lastIndexOf('\\'));
-    if (separator < 0) return {};
-    return separator == 0 ? database.left(1) : database.left(separator);
+    return ::Pasta_Backup(backup, database);
 }
 
 QString TFBackupGeral::Arquivo_Backup(const QString& prefixo) const {
