@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ChildEnd {
@@ -93,6 +95,8 @@ TEST_F(CopyTest, CopyKilledMidWayIsFollowedByACopyThatSucceeds) {
 TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
     os::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
     const QString target = copies + "/bkp_VELKORAuso12-12-2026_090507.gdb";
+    struct stat entrada {};
+    ASSERT_EQ(::fstat(0, &entrada), 0) << "the test runs with a standard input";
     // a folder in the way of the backup file, then of the restored file
     for (const QString& blocked : {target + ".parcial.nbk", target + ".parcial"}) {
         SCOPED_TRACE(blocked.toStdString());
@@ -108,6 +112,9 @@ TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(copiesFolder(), QStringList{QFileInfo(blocked).fileName()});
         EXPECT_EQ(backupState(copy.mainPath()), 0);
+        // The engine's nbackup that cannot create its file closes a descriptor of the process that is
+        // not its own (a server's listening socket, here the program's input): never started so.
+        EXPECT_EQ(::fstat(0, &entrada), 0) << "the program's standard input was closed";
         QDir(blocked).removeRecursively();
     }
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('DEPOIS_DA_FALHA', 'S')");
