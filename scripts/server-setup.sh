@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Firebird server that several workstations share (run as root on the server machine):
 # Debian's firebird3.0-server, the server started, the program's database user, the main and
-# postal-code databases in the server's data folder, and the database update scripts where the program
-# on this machine finds them. Safe to run again.
+# postal-code databases in the server's data folder, the folder the server writes the backups and the
+# copies of the database into, and the database update scripts where the program on this machine finds
+# them. Safe to run again.
 #
 #   scripts/server-setup.sh            # the server listens on this machine only (localhost)
 #   scripts/server-setup.sh 0.0.0.0    # the server listens on the network, for other workstations
@@ -16,6 +17,9 @@ DATA_DIR=/var/lib/firebird/3.0/data
 RUN_DIR=/run/firebird3.0
 MAIN_DB="$DATA_DIR/VELKORA.FDB"
 CEP_DB="$DATA_DIR/CEP.FDB"
+# Config.ini's BACKUP on every workstation: the server writes its backups and the dated copies of the
+# database there (never into a user's home, which it cannot write).
+BACKUP_DIR=/var/backups/velkora
 # The user and password the program connects as (fixed in the program).
 DB_USER=OJLVGQ
 DB_PASSWORD=lindentor
@@ -73,11 +77,19 @@ make_database() { # option target
 make_database --main "$MAIN_DB"
 make_database --cep "$CEP_DB"
 
+# The user who ran sudo: the program on this machine runs as that user.
+program_user="${SUDO_USER:-root}"
+program_home="$(getent passwd "$program_user" | cut -d: -f6)"
+
+# The backup folder: the server's user owns it and writes in it; the program's user's group reads and
+# writes it too (the restore window lists its backups, the copy takes its name there), and what the
+# server writes there keeps that group.
+install -d -o firebird -g "$(id -gn "$program_user")" -m 2770 "$BACKUP_DIR" ||
+  fail "não foi possível criar a pasta $BACKUP_DIR."
+
 # The update scripts, where the program started on this machine looks for them (its Config.ini's
 # PATH_SCRIPT, or the default under the home of the user who ran sudo): started here with every
 # workstation closed, it brings the shared database up to date.
-program_user="${SUDO_USER:-root}"
-program_home="$(getent passwd "$program_user" | cut -d: -f6)"
 install_update_scripts "$BUILD_DIR/src/app/Config.ini" "${program_home:-$HOME}/VELKORA/Scripts" "$program_user" ||
   fail "não foi possível copiar os scripts de atualização."
 
@@ -152,4 +164,4 @@ for db in "$MAIN_DB" "$CEP_DB"; do
     isql-fb -q -bail -user "$DB_USER" -password "$DB_PASSWORD" "localhost:$db" >/dev/null ||
     fail "$DB_USER não abre localhost:$db."
 done
-step "pronto: SERVIDOR=<este computador>, PATH=$MAIN_DB, PATH_CEP=<este computador>:$CEP_DB"
+step "pronto: SERVIDOR=<este computador>, PATH=$MAIN_DB, PATH_CEP=<este computador>:$CEP_DB, BACKUP=$BACKUP_DIR"

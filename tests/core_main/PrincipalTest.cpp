@@ -496,6 +496,57 @@ TEST_F(PrincipalTest, DatabaseOfANewerLevelIsRefusedBeforeTheLogin) {
     }
 }
 
+// Scripts that cannot bring the database to the program's level are not run: a database without a
+// recorded level, one below the oldest script at hand and one whose next script is missing are refused
+// before the login, saying why; nothing runs and nothing is backed up.
+TEST_F(PrincipalTest, DatabaseTheScriptsCannotBringUpIsRefusedBeforeTheLogin) {
+    const QString scripts = copy.file("Scripts/");
+    QDir().mkpath(scripts);
+    Arquivo_Nivel_Script = "VELK-128.SQL";
+    Caminho_Banco = copy.mainPath();
+    Conexao_Banco = copy.mainPath();
+    const struct {
+        const char* trace;
+        QStringList recorded; // the levels in TBL_SCRIPTS
+        QList<int> files;     // the scripts at hand
+        QString said;
+    } cases[] = {
+        {"no level", {}, {126, 127, 128}, "não tem registrado o nível em que está"},
+        {"below the oldest",
+         {"VELK-124.SQL"},
+         {126, 127, 128},
+         "está no nível VELK-124, anterior ao primeiro script de atualização desta versão (VELK-126.SQL)"},
+        {"one missing",
+         {"VELK-125.SQL"},
+         {126, 128},
+         "está no nível VELK-125, mas o script VELK-127.SQL, necessário para atualizá-lo, não está em " +
+             scripts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        QDir(scripts).removeRecursively();
+        QDir().mkpath(scripts);
+        for (int n : c.files) {
+            QFile f(scripts + QString("VELK-%1.SQL").arg(n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QString("CREATE TABLE T%1 (A INTEGER);\n").arg(n).toUtf8());
+        }
+        exec("DELETE FROM TBL_SCRIPTS");
+        for (const QString& r : c.recorded)
+            exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('" + r + "', " +
+                 QString::number(Numero_Script(r)) + ")");
+        prompter.expect(c.said);
+        EXPECT_EQ(create(), nullptr);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(prompter.shown.last().contains("o banco de dados não foi alterado."));
+        EXPECT_EQ(prompter.titles.last(), "Erro");
+        EXPECT_EQ(JanelaRotina::aberturas, QStringList{}) << "no backup, no update";
+        EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS"), c.recorded);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'T12'").toInt(),
+                  0);
+    }
+}
+
 TEST_F(PrincipalTest, PendingDataRoutinesRunAtStart) {
     // One part line without inclusion date, whatever else the parts table asks of a row.
     for (const QString& column :

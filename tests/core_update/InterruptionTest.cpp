@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ChildEnd {
@@ -93,6 +95,8 @@ TEST_F(CopyTest, CopyKilledMidWayIsFollowedByACopyThatSucceeds) {
 TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
     os::FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 7)));
     const QString target = copies + "/bkp_VELKORAuso12-12-2026_090507.gdb";
+    struct stat entrada {};
+    ASSERT_EQ(::fstat(0, &entrada), 0) << "the test runs with a standard input";
     // a folder in the way of the backup file, then of the restored file
     for (const QString& blocked : {target + ".parcial.nbk", target + ".parcial"}) {
         SCOPED_TRACE(blocked.toStdString());
@@ -108,6 +112,9 @@ TEST_F(CopyTest, FailedCopyIsReportedAndLeavesNeitherLockNorPartialFile) {
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(copiesFolder(), QStringList{QFileInfo(blocked).fileName()});
         EXPECT_EQ(backupState(copy.mainPath()), 0);
+        // The engine's nbackup that cannot create its file closes a descriptor of the process that is
+        // not its own (a server's listening socket, here the program's input): never started so.
+        EXPECT_EQ(::fstat(0, &entrada), 0) << "the program's standard input was closed";
         QDir(blocked).removeRecursively();
     }
     exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('DEPOIS_DA_FALHA', 'S')");
@@ -193,14 +200,35 @@ TEST_F(ScriptRunTest, UpdateKilledMidScriptRunsItAgainAtTheNextStart) {
     EXPECT_FALSE(Verifica_Scripts());
 }
 
-TEST_F(ScriptRunTest, ScriptThatRanToItsEndStaysAppliedDespiteAFailingStatement) {
-    write("VELK-127.SQL", "CREATE TABLE T1 (A INTEGER);\nINSERT INTO NAO_EXISTE VALUES (1);\n" + record(127));
+// A script that reached its end with a failing statement (its own level row written after it) does not
+// count: the user is told the statement and that the next start tries again, and the next start runs
+// the whole script once what made it fail is gone.
+TEST_F(ScriptRunTest, ScriptWithAFailingStatementRunsWholeAgainAtTheNextStart) {
+    write("VELK-127.SQL", "RECREATE TABLE T1 (A INTEGER);\nINSERT INTO T_FALTA VALUES (1);\n"
+                          "RECREATE TABLE T2 (A INTEGER);\n" +
+                              record(127));
     ASSERT_TRUE(Verifica_Scripts());
-    prompter.expect("Houve erro na atualização!!");
+    prompter.expect("Houve erro na atualização!!\rFalhou o comando da linha 2 do script VELK-127.SQL (INSERT "
+                    "INTO T_FALTA VALUES (1)):\r");
     EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Erro);
+    EXPECT_TRUE(prompter.shown.last().contains(
+        "na próxima vez que o VELKORA for aberto, a atualização será feita de novo."))
+        << prompter.shown.last().toStdString();
+    EXPECT_TRUE(tableExists("T2"));
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
-    EXPECT_FALSE(Verifica_Scripts());
+    EXPECT_EQ(Nivel_Aplicado(), 126);
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    exec("CREATE TABLE T_FALTA (A INTEGER)");
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_EQ(fresh("SELECT COUNT(*) FROM T_FALTA").toInt(), 1);
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(Nivel_Aplicado(), 127);
+    EXPECT_FALSE(Verifica_Scripts());
 }
 
 TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {

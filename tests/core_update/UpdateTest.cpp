@@ -118,7 +118,8 @@ TEST_F(UpdateTest, FailingStatementIsLoggedAndTheRestOfItsScriptRuns) {
     EXPECT_EQ(Qtd_Erros_Script, 1);
     EXPECT_EQ(fresh("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('T1','T2')").toInt(), 2);
     EXPECT_EQ(fresh("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T3'").toInt(), 0);
-    EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 126);
+    // the script with the failure does not count
+    EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 125);
 
     QFile log(scripts + "Erros.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

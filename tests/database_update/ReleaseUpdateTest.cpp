@@ -6,7 +6,6 @@
 #include "FormRegistry.h"
 #include "GlobaisU.h"
 #include "InicioU.h"
-#include "LoginU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "OsServicesOverride.h"
@@ -18,13 +17,14 @@
 #include "ScopedState.h"
 #include "ScriptedPrompter.h"
 #include "Services.h"
+#include "SituacaoDocumento.h"
+#include "StartLogin.h"
 #include "TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -304,6 +304,44 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     EXPECT_FALSE(QFile::exists(dir.file("Scripts/Erros.log")));
 }
 
+// A statement of the first script fails on what the workshop's database holds: the update says which and
+// that it will be tried again, the database stays at its level (no script counts), and the next start,
+// the cause gone, runs every script again and reaches the program's level.
+TEST_F(ReleaseUpdateTest, AFailedScriptLeavesTheLevelAndTheNextStartRunsItAgain) {
+    QFile script(dir.file("Scripts/VELK-128.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QByteArray text = script.readAll();
+    script.close();
+    const QByteArray falha = "INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S');\n";
+    const qsizetype depois = text.indexOf("COMMIT;\n") + 8;
+    ASSERT_GT(depois, 8);
+    text.insert(depois, falha);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(text);
+    script.close();
+    const int linha = int(text.left(depois).count('\n')) + 1;
+    exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S')");
+
+    prompter.expect(kAvisoAtualizacao)
+        .expect("Encontra-se no servidor?", "Sim")
+        .expect(QString("Houve erro na atualização!!\rFalhou o comando da linha %1 do script VELK-128.sql "
+                        "(INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('TRAVA', 'S')):\r")
+                    .arg(linha));
+    EXPECT_FALSE(Inicia_Sistema());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(prompter.shown.last().contains("a atualização será feita de novo"));
+    EXPECT_EQ(level(), ReleasedDatabase::kLevel);
+    // the sections before and after the failing statement ran
+    EXPECT_TRUE(hasSplitMark());
+    EXPECT_TRUE(QFile::exists(dir.file("Scripts/Erros.log")));
+
+    exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TRAVA'");
+    firstStart();
+    EXPECT_EQ(level(), Numero_Script(Nivel_Script + ".SQL"));
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"),
+              (QStringList{"VELK-127.SQL", "VELK-128.SQL", Nivel_Script + ".SQL"}));
+}
+
 // At the next start the program opens; the money paths that failed on the old schema work, and what the
 // old release wrote stays as it was: its split cannot give its value back and says so, its purchase
 // keeps the total its payable carries.
@@ -318,19 +356,7 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
 
     StartedSystem started = Inicia_Sistema();
     ASSERT_TRUE(started);
-    {
-        ModalScript script;
-        script.then([](QDialog* w) {
-            auto* l = qobject_cast<TFLogin*>(w);
-            ASSERT_NE(l, nullptr) << w->metaObject()->className();
-            l->EditLogin->selectAll();
-            QTest::keyClicks(l->EditLogin, "ADMINISTRADOR");
-            l->EditSenha->selectAll();
-            QTest::keyClicks(l->EditSenha, "TORVE");
-            QTest::keyClick(l->EditSenha, Qt::Key_Return);
-        });
-        QTest::qWait(50);
-    }
+    logInAtStart("ADMINISTRADOR", "TORVE");
     ASSERT_TRUE(started.mainWindow->isVisible());
     EXPECT_EQ(Nome_Usuario, "ADMINISTRADOR");
 
@@ -396,6 +422,18 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
     EXPECT_EQ(rows(purchase.arg(2)), QStringList{"247,45"});
     EXPECT_EQ(rows(purchase.arg(1)), QStringList{"245,45"});
     EXPECT_EQ(rows(payable), QStringList{"245,45"});
+    // Its payable settled as the program settles it writes the purchase's payment state: the total stays
+    // beside the payable's until the purchase's own lines change.
+    exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2026-05-04' WHERE COD_MOVIMENTO = 300");
+    {
+        db::Transaction t(&Modulo->Conect);
+        Grava_Situacao_Documento(t, 300, 0);
+        t.Commit();
+    }
+    EXPECT_EQ(rows("SELECT PAG, DATAPAG, TOTAL_NF FROM TBL_COMPRA WHERE CODIGO = 1"),
+              QStringList{"S|10/04/2026|245,45"});
+    exec("UPDATE TBL_ITENS_COMPRA SET VL_FRETE = 0 WHERE CODIGO = 1");
+    EXPECT_EQ(rows(purchase.arg(1)), QStringList{"247,45"});
 
     // The database refuses to take back the cancelled sheet.
     try {

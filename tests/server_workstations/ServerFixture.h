@@ -10,10 +10,7 @@
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString reason = serverUnavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << "Servidor Firebird indisponível (" << reason.toStdString()
-                         << "): rode sudo scripts/server-setup.sh para testar várias estações.";
+        if (const QString skip = serverSkipReason(); !skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
         database = std::make_unique<ServerDatabase>();
         database->prepare();
         conect.Open(TModulo::connectParams(database->connection()));

@@ -11,25 +11,19 @@
 #include <pwd.h>
 #include <unistd.h>
 
-// The backup window with SERVIDOR set, over a copy of the test database on the server; the backups
-// and the dated copies of the database file go to folders the server writes.
+// The backup window with SERVIDOR set, over a copy of the test database on the server; the backups and
+// the dated copies of the database file go to the backup folder, which the server writes (the user's
+// home it cannot).
 class ServerRestoreTest : public ManutBackupTest {
 protected:
     void SetUp() override {
         ManutBackupTest::SetUp();
-        const QString reason = serverUnavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << "Servidor Firebird indisponível (" << reason.toStdString()
-                         << "): rode sudo scripts/server-setup.sh para testar várias estações.";
+        if (const QString skip = serverSkipReason(); !skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
         database = std::make_unique<ServerDatabase>();
         const QString grant = grantCreateDatabase(database->connection());
         if (!grant.isEmpty()) GTEST_SKIP() << grant.toStdString();
         caminho = database->connection().section(':', 1);
         pasta = serverFolder("backup");
-        const QString home = serverFolder("home");
-        serverFolder("home/" + Nome_Sistema_Curto);
-        serverFolder("home/" + Nome_Sistema_Curto + "/database");
-        os.setHomeFolder(home);
         useServer("localhost");
     }
     void TearDown() override {
@@ -75,7 +69,7 @@ protected:
         EXPECT_TRUE(QDir().mkpath(path));
         if (const passwd* pw = ::getpwnam("firebird"))
             EXPECT_EQ(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid), 0);
-        if (!name.contains('/')) folders << path;
+        folders << path;
         return path;
     }
     // Files the restores left beside the database.

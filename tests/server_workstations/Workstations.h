@@ -38,6 +38,14 @@ inline QString serverUnavailableReason() {
     return {};
 }
 
+// The reason a server test is skipped, empty when the server can be used.
+inline QString serverSkipReason() {
+    const QString reason = serverUnavailableReason();
+    if (reason.isEmpty()) return {};
+    return "Servidor Firebird indisponível (" + reason +
+           "): rode sudo scripts/server-setup.sh para testar várias estações.";
+}
+
 // A private copy of the template database, removed afterwards: in the server's data folder, reached
 // through the server, or in a local folder for the embedded engine.
 class ServerDatabase {

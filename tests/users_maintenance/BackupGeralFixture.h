@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <functional>
 #include <memory>
@@ -104,15 +106,21 @@ protected:
         });
         click(w->BitBtn1);
     }
-    // While the restore runs, every so many lines of the services' output a workstation arrives at
-    // `connection` and saves a group (codes from 101): the codes saved go to `salvos`, the refusals'
-    // texts to `recusas`.
+    // While the restore runs, a workstation arrives at `connection` once in each of its phases (the
+    // restore beside the database, the backup of the database as it is, a restore over it) and saves a
+    // group (codes from 101): the codes saved go to `salvos`, the refusals' texts to `recusas`.
     static void arrivesWhileRestoring(TFBackupGeral* w, const QString& connection, QStringList& salvos,
                                       QStringList& recusas) {
-        auto linhas = std::make_shared<int>(0);
+        auto fase = std::make_shared<QString>();
+        auto chegadas = std::make_shared<int>(0);
         QObject::connect(w->log_rest, &QPlainTextEdit::textChanged, w, [=, &salvos, &recusas] {
-            if (++*linhas % 200 != 5) return;
-            const QString codigo = QString::number(101 + *linhas / 200);
+            const QString linha = w->log_rest->document()->lastBlock().text();
+            const QString agora = linha.contains("restoring") ? "restore"
+                                  : linha.contains("writing") ? "backup"
+                                                              : QString();
+            if (agora.isEmpty() || agora == *fase) return;
+            *fase = agora;
+            const QString codigo = QString::number(101 + (*chegadas)++);
             try {
                 otherWorkstationExec(connection, "INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (" +
                                                      codigo + ", 'CHEGOU', 'F')");

@@ -166,6 +166,12 @@ void TFPrincipal::FormCreate() {
         return;
     }
     if (Verifica_Scripts()) {
+        // Scripts that cannot bring the database to this level are not run at all.
+        if (const QString aviso = Mensagem_Nivel_Sem_Scripts(); !aviso.isEmpty()) {
+            Mensagem(aviso, MessageKind::Erro);
+            Sistema_Atualizado = true;
+            return;
+        }
         Mensagem(MSG_ATUALIZACAO, MessageKind::Alerta);
         // Ended from outside while the notice was shown: nothing is started.
         if (os::TerminationSignal::requested()) {

@@ -1,6 +1,7 @@
 #include "AtualizacaoU.h"
 
 #include "Clock.h"
+#include "ConfiguracaoU.h"
 #include "Cp1252.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -23,6 +24,7 @@
 #include <QSysInfo>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,6 +77,16 @@ void beep() {
     QApplication::beep();
 }
 
+// The failing statement as the user is told it: the script, the statement's line in the file (the two
+// lines put before the file not counted), its first line and the database's error.
+QString comandoComErro(const QString& file, const db::ScriptError& e) {
+    QString inicio = e.statement.trimmed().section('\n', 0, 0).trimmed();
+    if (inicio.size() > 80) inicio = inicio.left(77) + "...";
+    return QString("Falhou o comando da linha %1 do script %2 (%3):\r%4")
+        .arg(std::max(1, e.line - 2))
+        .arg(file, inicio, e.message);
+}
+
 } // namespace
 
 namespace {
@@ -98,20 +110,10 @@ void marcaScript(const QString& file) {
     d.Close();
 }
 
-// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
-// TBL_SCRIPTS are taken back.
-void desfazScriptInterrompido() {
-    db::Database& d = Modulo->Conect;
-    // While another attachment exists the script may still be running there.
-    if (d.OtherAttachmentCount() > 0) return;
-    db::Transaction t(&d);
+// Takes back the rows a script recorded in TBL_SCRIPTS for its level and the mark of the script being
+// run, on the transaction given: that level then counts as not applied.
+void desfazNivel(db::Database& d, db::Transaction& t, int number) {
     db::Query q(&d, &t);
-    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
-    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
-    q.Open();
-    if (q.IsEmpty()) return;
-    const int number = Numero_Script(q.Fields(0).AsString());
-    q.Close();
     QStringList recorded;
     q.setSQL("SELECT ARQUIVO FROM TBL_SCRIPTS");
     q.Open();
@@ -126,7 +128,39 @@ void desfazScriptInterrompido() {
     q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
     q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
     q.ExecSQL();
+}
+
+// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
+// TBL_SCRIPTS are taken back.
+void desfazScriptInterrompido() {
+    db::Database& d = Modulo->Conect;
+    // While another attachment exists the script may still be running there.
+    if (d.OtherAttachmentCount() > 0) return;
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.Open();
+    if (q.IsEmpty()) return;
+    const int number = Numero_Script(q.Fields(0).AsString());
+    q.Close();
+    desfazNivel(d, t, number);
     t.Commit();
+}
+
+// A script with a failing statement does not count as applied: its level is taken back on an attachment
+// of its own, so the next start runs the whole script again. When that cannot be done the mark of the
+// script being run stays, and the next start takes the level back.
+void desfazScriptComErro(const QString& file) {
+    try {
+        db::Database d;
+        d.Open(TModulo::connectParams(Conexao_Banco));
+        db::Transaction t(&d);
+        desfazNivel(d, t, Numero_Script(file));
+        t.Commit();
+        d.Close();
+    } catch (const db::DbError&) {
+    }
 }
 
 } // namespace
@@ -176,6 +210,38 @@ QString Mensagem_Banco_Mais_Novo(int nivelBanco) {
            ": instale essa versão neste computador para continuar.\r\rPor favor, entre em contato com o "
            "suporte, por:\rE-mail: " +
            Email_Desenv + " ";
+}
+
+QString Mensagem_Nivel_Sem_Scripts() {
+    if (Lista_Scripts.isEmpty()) return {};
+    const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    const int applied = Nivel_Aplicado();
+    QList<int> pending;
+    for (const QString& entry : std::as_const(Lista_Scripts))
+        pending << entry.left(4).toInt();
+    // The first level above the database's that no pending script brings it to.
+    int missing = 0;
+    for (int n = applied + 1; n <= pending.last() && missing == 0; ++n)
+        if (!pending.contains(n)) missing = n;
+    if (missing == 0) return {};
+    const QString contato =
+        "\r\rPor favor, entre em contato com o suporte, por:\rE-mail: " + Email_Desenv + " ";
+    const QString nada = "\rA atualização não foi feita: o banco de dados não foi alterado.";
+    if (applied == 0)
+        return "Atenção: o banco de dados do " + Nome_Sistema_Curto +
+               " não tem registrado o nível em que está (nenhum script de atualização na tabela "
+               "TBL_SCRIPTS).\rSem esse nível, os scripts desta versão não podem ser aplicados com "
+               "segurança." +
+               nada + contato;
+    const QString nivel = prefix + QString::number(applied);
+    if (missing < pending.first())
+        return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
+               ", anterior ao primeiro script de atualização desta versão (" +
+               Lista_Scripts.first().mid(4).toUpper() +
+               "): esta versão não atualiza um banco de dados desse nível." + nada + contato;
+    return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
+           ", mas o script " + prefix + QString::number(missing) +
+           ".SQL, necessário para atualizá-lo, não está em " + Caminho_Scripts + "." + nada + contato;
 }
 
 bool Verifica_Scripts() {
@@ -269,7 +335,7 @@ int estadoCopia(db::Database& d) {
 void removeSobras(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(
-             {"bkp_*" + kSufixoParcial, "bkp_*" + kSufixoParcial + ".nbk", "bkp_*.gdb.nbk"}, QDir::Files))
+             {"bkp_*" + kSufixoParcial, "bkp_*" + kSufixoParcial + ".*", "bkp_*.gdb.nbk"}, QDir::Files))
         QFile::remove(dir.filePath(name));
 }
 
@@ -293,6 +359,19 @@ bool Encerra_Modo_Copia(const QString& connection) {
     return true;
 }
 
+QString Pasta_Backup(const QString& backup, const QString& database) {
+    if (!backup.trimmed().isEmpty()) return backup;
+    const int separator = std::max(database.lastIndexOf('/'), database.lastIndexOf('\\'));
+    if (separator < 0) return {};
+    return separator == 0 ? database.left(1) : database.left(separator);
+}
+
+QString Pasta_Copias() {
+    if (Servidor_Banco.trimmed().isEmpty())
+        return os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
+    return Pasta_Backup(Le_Ini("DATABASE", "BACKUP", ""), Caminho_Banco);
+}
+
 QString Copia_Banco() {
     const QString source = Caminho_Banco;
     const QString server = Servidor_Banco.trimmed();
@@ -304,8 +383,9 @@ QString Copia_Banco() {
     const QString connection = server.isEmpty() ? source : server + ":" + source;
 
     const QDateTime now = os::Clock::now();
-    const QString folder = os::OsServices::current().homeFolder() + "/" + Nome_Sistema_Curto + "/database";
-    if (!QDir().mkpath(folder)) throw db::DbError("Não foi possível criar a pasta " + folder + ".");
+    const QString folder = Pasta_Copias();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw db::DbError("Não foi possível criar a pasta " + folder + " das cópias do banco de dados.");
     const QString target = folder + "/bkp_" + Nome_Sistema_Curto + "uso" + now.date().toString("dd-MM-yyyy") +
                            "_" + now.time().toString("hhmmss") + ".gdb";
     if (QFileInfo::exists(target)) return {};
@@ -329,6 +409,7 @@ QString Copia_Banco() {
     } catch (const db::DbError& e) {
         QFile::remove(partial);
         QFile::remove(partial + ".nbk");
+        QFile::remove(partial + ".gbk");
         try {
             Encerra_Modo_Copia(connection);
         } catch (const db::DbError&) {
@@ -391,8 +472,9 @@ ResultadoAtualizacao Atualiza_Sistema() {
     }
 
     // The update starts only with a copy of the database as it was.
+    QString copia;
     try {
-        Copia_Banco();
+        copia = Copia_Banco();
     } catch (const db::DbError& e) {
         Modulo->DB_Atualiza.Close();
         Mensagem("A atualização do sistema não foi iniciada: não foi possível fazer a cópia de segurança do "
@@ -403,6 +485,9 @@ ResultadoAtualizacao Atualiza_Sistema() {
         return ResultadoAtualizacao::SemCopia;
     }
     Modulo->DB_Atualiza.Close();
+    // Where the user finds the database as it was (a copy of that name made in the same second stays).
+    const QString ondeCopia = "\rA cópia do banco de dados de antes da atualização está em " +
+                              (copia.isEmpty() ? Pasta_Copias() : copia) + ".";
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto progress = std::make_unique<ProgressoAtualizacao>();
     progress->show();
@@ -418,12 +503,15 @@ ResultadoAtualizacao Atualiza_Sistema() {
         for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
             if (fi.fileName().toUpper() == file.toUpper()) f.setFileName(fi.absoluteFilePath());
         bool failed = false;
+        // What the user is told of the first failure.
+        QString falha;
         if (!f.open(QIODevice::ReadOnly)) {
             Log_Atualizacao << ""
                             << "*** Erro na linha: 0 ***"
                             << "Arquivo não encontrado: " + file << "";
             ++Qtd_Erros_Script;
             failed = true;
+            falha = "O arquivo do script " + file + " não foi encontrado.";
         } else {
             text += Le_Texto_Script(f.readAll());
             f.close();
@@ -444,17 +532,25 @@ ResultadoAtualizacao Atualiza_Sistema() {
                                 << "FAILED - " + e.message << "";
                 ++Qtd_Erros_Script;
                 failed = true;
+                if (falha.isEmpty()) falha = comandoComErro(file, e);
                 return true;
             };
             try {
                 script.Execute(text);
-                marcaScript({});
             } catch (const db::DbError& e) {
                 Log_Atualizacao << ""
                                 << "*** Erro na linha: 0 ***"
                                 << "FAILED - " + e.message() << "";
                 ++Qtd_Erros_Script;
                 failed = true;
+                if (falha.isEmpty()) falha = "O script " + file + " não pôde ser executado:\r" + e.message();
+            }
+            if (failed || Qtd_Erros_Script > 0) {
+                // What the failed run left open goes first: the level is then taken back elsewhere.
+                if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+                desfazScriptComErro(file);
+            } else {
+                marcaScript({});
             }
         }
         if (failed || Qtd_Erros_Script > 0) {
@@ -465,9 +561,12 @@ ResultadoAtualizacao Atualiza_Sistema() {
                     out << l << "\r\n";
             }
             progress->close();
-            Mensagem("Houve erro na atualização!!\rO arquivo: " + Caminho_Scripts +
-                         "ERROS.LOG está sendo gravado.\r" + "Favor enviar email para: " + Email_Desenv +
-                         " e anexar o arquivo acima.\r" +
+            Mensagem("Houve erro na atualização!!\r" + falha +
+                         "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
+                         "na próxima vez que o " +
+                         Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
+                         Caminho_Scripts + "ERROS.LOG está sendo gravado." + ondeCopia + "\r" +
+                         "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
                          "Assim que o email for recebido entraremos em contato com a solução do problema.",
                      MessageKind::Erro);
             QApplication::restoreOverrideCursor();
@@ -480,7 +579,7 @@ ResultadoAtualizacao Atualiza_Sistema() {
     QApplication::restoreOverrideCursor();
     progress->close();
     Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto +
-                 " será encerrado, favor reinicialize-o.",
+                 " será encerrado, favor reinicialize-o." + ondeCopia,
              MessageKind::Alerta);
     return ResultadoAtualizacao::Concluida;
 }

@@ -17,6 +17,10 @@ int Numero_Script(const QString& fileName);
 int Nivel_Aplicado();
 // True when the database is below the program's level; then Lista_Scripts holds the files to run.
 bool Verifica_Scripts();
+// After Verifica_Scripts: why the pending scripts cannot bring the database up to the program's level
+// (no level recorded, a level below the oldest script at hand, a script missing between them); empty
+// when they can, or when no script is at hand at all (Atualiza_Sistema tells that).
+QString Mensagem_Nivel_Sem_Scripts();
 // The database's level when a newer program brought it above this one's, a script that newer program
 // left half-run counted too; 0 otherwise.
 int Nivel_Banco_Mais_Novo();
@@ -30,10 +34,17 @@ ResultadoAtualizacao Atualiza_Sistema();
 // The progress line a script line gives in the log (empty text: none; "\n" alone: an empty line).
 QString Linha_Progresso(const QString& line, bool* hasLine);
 
-// A dated copy of the database file, made while the database is locked for backup so the copy is
-// consistent; never overwrites an existing file. Returns the copy's path, empty when a copy of that
-// name already exists. Throws db::DbError with the reason when the copy cannot be made; the database
-// is then left out of backup mode and no partial file stays behind.
+// The folder backups go to: BACKUP, or the database's own folder (as the server writes paths) when
+// BACKUP is empty.
+QString Pasta_Backup(const QString& backup, const QString& database);
+// Where the dated copies of the database file go: under the user's home for the embedded engine; with a
+// server, which writes them, the backup folder (Pasta_Backup), a folder the server can write.
+QString Pasta_Copias();
+
+// A dated copy of the database file, consistent while others write; never overwrites an existing file.
+// Returns the copy's path, empty when a copy of that name already exists. Throws db::DbError with the
+// reason when the copy cannot be made; the database is then left out of backup mode and no partial file
+// stays behind.
 QString Copia_Banco();
 // Copia_Banco, telling the user why when the copy cannot be made; false then.
 bool Copia_Banco_Com_Aviso();

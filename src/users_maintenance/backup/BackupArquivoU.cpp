@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ForaDeUso.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModalRunner.h"
@@ -54,50 +55,6 @@ public:
 private:
     bool aberta_;
     db::ConnectParams params_;
-};
-
-// The database out of use while it lives, once taken so: nobody attaches while its file may be
-// replaced. Back in use at the end, whichever file is then in place.
-class ArForaDeUso {
-public:
-    explicit ArForaDeUso(const QString& banco) : banco_(banco) {
-        p_.server = Servidor_Banco.trimmed();
-        const db::ConnectParams c = TModulo::connectParams(banco);
-        p_.user = c.user;
-        p_.password = c.password;
-    }
-    // False, the user told why, while another workstation is attached or the server refuses.
-    bool entra() {
-        try {
-            db::Services(p_).Shutdown(banco_, db::ShutdownMode::Full);
-            ativo_ = true;
-            return true;
-        } catch (const db::DatabaseInUse&) {
-            Mensagem(kArOutrosUsuarios, MessageKind::Alerta);
-        } catch (const db::DbError& e) {
-            Mensagem(
-                "Não foi possível tirar o banco de dados de uso para a restauração; nada foi restaurado:\r" +
-                    e.message(),
-                MessageKind::Erro);
-        }
-        return false;
-    }
-    ~ArForaDeUso() {
-        if (!ativo_) return;
-        try {
-            db::Services(p_).Online(banco_);
-        } catch (const db::DbError& e) {
-            Mensagem("Não foi possível liberar o banco de dados para uso novamente: " + e.message(),
-                     MessageKind::Erro);
-        }
-    }
-    ArForaDeUso(const ArForaDeUso&) = delete;
-    ArForaDeUso& operator=(const ArForaDeUso&) = delete;
-
-private:
-    QString banco_;
-    db::ServiceParams p_;
-    bool ativo_ = false;
 };
 
 // The buttons of both halves are off while an archive or a restore runs.
@@ -372,8 +329,23 @@ void TFBackup::SpeedButton2Click() {
     ArOcupado ocupado{SpeedButton1, SpeedButton2, btEndArquivo};
     ArConexaoFechada fechada;
     const QString local = Caminho_Banco_Local();
-    ArForaDeUso foraDeUso(local);
-    if (banco && !local.isEmpty() && QFileInfo(EndArquivo->text()).isFile() && !foraDeUso.entra()) return;
+    db::ServiceParams p;
+    p.server = Servidor_Banco.trimmed();
+    const db::ConnectParams c = TModulo::connectParams(local);
+    p.user = c.user;
+    p.password = c.password;
+    ForaDeUso foraDeUso(db::Services(p), local);
+    if (banco && !local.isEmpty() && QFileInfo(EndArquivo->text()).isFile()) {
+        try {
+            foraDeUso.Tira(db::ShutdownMode::Full);
+        } catch (const db::DatabaseInUse&) {
+            Mensagem(kArOutrosUsuarios, MessageKind::Alerta);
+            return;
+        } catch (const db::DbError& e) {
+            Mensagem(e.message(), MessageKind::Erro);
+            return;
+        }
+    }
     bool ok = false;
     try {
         ok = Backup.Restore(EndArquivo->text(), pasta);
@@ -384,4 +356,6 @@ void TFBackup::SpeedButton2Click() {
         Mensagem("Restauração finalizada com successo!", MessageKind::Informacao);
     else
         Mensagem("Restauração falhou ou foi cancelada pelo usuário.", MessageKind::Erro);
+    // Back in use whichever file is now in place.
+    if (const QString presa = foraDeUso.Libera(); !presa.isEmpty()) Mensagem(presa, MessageKind::Erro);
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ConfiguracaoU.h"
 #include "DbError.h"
+#include "ForaDeUso.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModalRunner.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -232,11 +232,7 @@ db::Services TFBackupGeral::servicos() const {
 }
 
 QString TFBackupGeral::Pasta_Backup(const QString& backup, const QString& database) {
-    if (!backup.trimmed().isEmpty()) return backup;
-    // The database's own folder, in the server's way of writing paths.
-    const int separator = std::max(database.lastIndexOf('/'), database.lastIndexOf('\\'));
-    if (separator < 0) return {};
-    return separator == 0 ? database.left(1) : database.left(separator);
+    return ::Pasta_Backup(backup, database);
 }
 
 QString TFBackupGeral::Arquivo_Backup(const QString& prefixo) const {
@@ -337,11 +333,11 @@ void TFBackupGeral::RestauraClick() {
     const bool conectado = Modulo->Conect.Connected();
     db::Services s = servicos();
     s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
-    bool foraDeUso = false;
+    ForaDeUso foraDeUso(s, Caminho_Base);
     bool copiaFeita = false;
-    bool emUso = false;
+    // How it went: empty when restored; otherwise what the user is told, and how.
     QString falha;
-    std::optional<db::RestoreError> falhaRestore;
+    MessageKind tipo = MessageKind::Erro;
     {
         Ampulheta ampulheta;
         Restaura->setEnabled(false);
@@ -353,23 +349,8 @@ void TFBackupGeral::RestauraClick() {
         // database out of use then. The one slot left for that backup is closed only for the
         // replacement itself, so an interruption before it never leaves the database shut to all.
         try {
-            // Another workstation attached is told as at the click; any other refusal with its error.
-            auto tiraDeUso = [&](db::ShutdownMode modo) {
-                try {
-                    s.Shutdown(Caminho_Base, modo);
-                } catch (const db::DatabaseInUse&) {
-                    throw;
-                } catch (const db::DbError& e) {
-                    throw db::DbError(
-                        "Não foi possível tirar o banco de dados de uso para a restauração; nada "
-                        "foi restaurado:\r" +
-                            e.message(),
-                        e.sqlCode(), e.gdsCode(), e.sqlState());
-                }
-            };
             s.Restore(Arquivo_Restaurar, Caminho_Base, true, [&] {
-                tiraDeUso(db::ShutdownMode::Single);
-                foraDeUso = true;
+                foraDeUso.Tira(db::ShutdownMode::Single);
                 try {
                     s.Backup(Caminho_Base, anterior, opcoesBackup());
                 } catch (const db::DbError& e) {
@@ -378,53 +359,45 @@ void TFBackupGeral::RestauraClick() {
                                       e.sqlCode(), e.gdsCode(), e.sqlState());
                 }
                 copiaFeita = true;
-                tiraDeUso(db::ShutdownMode::Full);
+                foraDeUso.Tira(db::ShutdownMode::Full);
             });
-            // The restored database is in use as any new one.
-            foraDeUso = false;
+            foraDeUso.Substituido();
         } catch (const db::DatabaseInUse&) {
-            emUso = true;
+            falha = kOutrosUsuariosRestore;
+            tipo = MessageKind::Alerta;
         } catch (const db::RestoreError& e) {
-            falhaRestore = e;
+            if (!e.databaseUnchanged()) {
+                // Nobody is let back into a database a failed restore may have left damaged.
+                foraDeUso.Substituido();
+                Restaura->setEnabled(true);
+                Mensagem(e.message() +
+                             "\rO banco de dados pode ter ficado danificado. A cópia feita antes da "
+                             "restauração está em " +
+                             anterior + ". O sistema será encerrado.",
+                         MessageKind::Erro);
+                encerraPrograma();
+                return;
+            }
+            falha =
+                e.message() + "\rO banco de dados não foi alterado." +
+                (copiaFeita ? " A cópia feita antes da restauração está em " + anterior + "." : QString());
         } catch (const db::DbError& e) {
             falha = e.message();
         }
     }
-    if (!emUso && falha.isEmpty() && !falhaRestore) {
+    Restaura->setEnabled(true);
+    if (falha.isEmpty()) {
         beeps();
         Mensagem(kRestoreConcluido, MessageKind::Informacao);
-        Restaura->setEnabled(true);
         Arquivo_Restaurar.clear();
         encerraPrograma();
         return;
     }
-    Restaura->setEnabled(true);
-    if (falhaRestore && !falhaRestore->databaseUnchanged()) {
-        // Nobody is let back into a database a failed restore may have left damaged.
-        Mensagem(falhaRestore->message() +
-                     "\rO banco de dados pode ter ficado danificado. A cópia feita antes da "
-                     "restauração está em " +
-                     anterior + ". O sistema será encerrado.",
-                 MessageKind::Erro);
+    // The database as it was goes back in use, and the program on with it.
+    if (const QString presa = foraDeUso.Libera(); !presa.isEmpty()) {
+        Mensagem(falha + "\r" + presa + "\rO sistema será encerrado.", MessageKind::Erro);
         encerraPrograma();
         return;
-    }
-    if (emUso)
-        falha = kOutrosUsuariosRestore;
-    else if (falhaRestore)
-        falha = falhaRestore->message() + "\rO banco de dados não foi alterado." +
-                (copiaFeita ? " A cópia feita antes da restauração está em " + anterior + "." : QString());
-    // The database as it was goes back in use, and the program on with it.
-    if (foraDeUso) {
-        try {
-            s.Online(Caminho_Base);
-        } catch (const db::DbError& e) {
-            Mensagem(falha + "\rNão foi possível liberar o banco de dados para uso novamente: " +
-                         e.message() + "\rO sistema será encerrado.",
-                     MessageKind::Erro);
-            encerraPrograma();
-            return;
-        }
     }
     if (conectado) {
         try {
@@ -432,5 +405,5 @@ void TFBackupGeral::RestauraClick() {
         } catch (const db::DbError&) {
         }
     }
-    Mensagem(falha, emUso ? MessageKind::Alerta : MessageKind::Erro);
+    Mensagem(falha, tipo);
 }

@@ -7,12 +7,15 @@
 #include "Query.h"
 #include "Transaction.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <ibase.h>
 
@@ -40,12 +43,32 @@ IService* attachService(fb::Status& st, const ServiceParams& p) {
     return svc;
 }
 
-// Reads the verbose output until the service ends.
-void drain(fb::Status& st, IService* svc, const std::function<void(const QString&)>& onLine) {
-    const unsigned char request[] = {isc_info_svc_line};
+// Reads the verbose output until the service ends. When `input` is given the service reads its backup
+// from this program (its file "stdin"): each time it asks, `input` gives the next bytes, none at the end.
+void drain(fb::Status& st, IService* svc, const std::function<void(const QString&)>& onLine,
+           const std::function<QByteArray(unsigned)>& input) {
+    std::vector<unsigned char> receive{isc_info_svc_line};
+    if (input) receive.push_back(isc_info_svc_stdin);
     std::vector<unsigned char> buf(32768);
+    std::vector<unsigned char> send;
+    unsigned asked = 0;
     for (;;) {
-        svc->query(&st, 0, nullptr, sizeof(request), request, unsigned(buf.size()), buf.data());
+        send.clear();
+        if (input) {
+            // A second at most per query, so a request for input is never missed while no line comes.
+            send = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+            if (asked > 0) {
+                const QByteArray data = input(std::min(asked, 32000u));
+                send.push_back(isc_info_svc_line);
+                send.push_back(static_cast<unsigned char>(data.size() & 0xFF));
+                send.push_back(static_cast<unsigned char>(data.size() >> 8));
+                send.insert(send.end(), data.begin(), data.end());
+                asked = 0;
+            }
+            send.push_back(isc_info_end);
+        }
+        svc->query(&st, unsigned(send.size()), send.empty() ? nullptr : send.data(), unsigned(receive.size()),
+                   receive.data(), unsigned(buf.size()), buf.data());
         const unsigned char* p = buf.data();
         bool more = false;
         while (*p != isc_info_end) {
@@ -58,7 +81,13 @@ void drain(fb::Status& st, IService* svc, const std::function<void(const QString
                     if (onLine) onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
                 }
                 p += len;
-            } else if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+            } else if (item == isc_info_svc_stdin) {
+                asked = unsigned(isc_portable_integer(p, 4));
+                p += 4;
+                if (asked > 0) more = true;
+            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+                more = true;
+            } else if (item == isc_info_truncated) {
                 more = true;
                 break;
             } else {
@@ -116,6 +145,17 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
 namespace {
 
 const char* const kRestoreFailed = "Falha na restauração do backup %1: %2";
+const char* const kIncompleto = "o backup está incompleto ou danificado.";
+
+// Why a restore failed, in the user's words where the engine's are known.
+QString motivoRestore(const QString& engine) {
+    if (engine.contains("expected backup description record"))
+        return QString::fromUtf8("o arquivo não é um backup do banco de dados.");
+    for (const char* cut : {"Unexpected I/O error while reading from backup file",
+                            "unexpected end of file on backup file", "Backup incomplete"})
+        if (engine.contains(cut, Qt::CaseInsensitive)) return QString::fromUtf8(kIncompleto);
+    return engine;
+}
 
 } // namespace
 
@@ -132,20 +172,30 @@ QString Services::connection(const QString& database) const {
 }
 
 void Services::restoreOnce(const QString& backupFile, const QString& target, bool replace) {
+    // The embedded engine reads the backup through this program: a file cut short then ends its input,
+    // where reading the file itself the engine would ask for the next volume on the program's terminal
+    // and wait there.
+    QFile file(backupFile);
+    std::function<QByteArray(unsigned)> input;
+    if (params_.server.isEmpty()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QString::fromUtf8("não foi possível ler o arquivo (%1).").arg(file.errorString()));
+        input = [&file](unsigned size) { return file.read(size); };
+    }
     bool finished = false;
     const QStringList errors = runWatched(
         [&](void* b, void* s) {
             auto* start = static_cast<IXpbBuilder*>(b);
             auto* st = static_cast<ThrowStatusWrapper*>(s);
             start->insertTag(st, isc_action_svc_restore);
-            start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
+            start->insertString(st, isc_spb_bkp_file, input ? "stdin" : backupFile.toUtf8().constData());
             start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
             start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
             start->insertTag(st, isc_spb_verbose);
         },
-        &finished);
+        &finished, input);
     if (!errors.isEmpty()) throw DbError(errors.join('\n'));
-    if (!finished) throw DbError(QString::fromUtf8("o backup está incompleto ou danificado."));
+    if (!finished) throw DbError(QString::fromUtf8(kIncompleto));
 }
 
 namespace {
@@ -155,23 +205,42 @@ namespace {
 constexpr int kServerSettleTries = 20;
 constexpr int kServerSettleMs = 250;
 
+// Runs `step` again while it fails in a way `passing` takes for a moment's state of the server, up to
+// kServerSettleTries times in all; the last failure, or any other, is thrown. Between tries the program's
+// windows stay painted.
+void settling(const std::function<void()>& step, const std::function<bool(const DbError&)>& passing) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const DbError& e) {
+            if (attempt == kServerSettleTries || !passing(e)) throw;
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread()) {
+            QEventLoop pause;
+            QTimer::singleShot(kServerSettleMs, &pause, &QEventLoop::quit);
+            pause.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QThread::msleep(kServerSettleMs);
+        }
+    }
+}
+
 } // namespace
 
-void Services::checkRestored(const QString& database) {
+ConnectParams Services::attachment(const QString& database) const {
     ConnectParams c;
     c.database = connection(database);
     c.user = params_.user;
     c.password = params_.password;
+    return c;
+}
+
+void Services::checkRestored(const QString& database) {
     Database d;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            d.Open(c);
-            break;
-        } catch (const DbError&) {
-            if (params_.server.isEmpty() || attempt == kServerSettleTries) throw;
-            QThread::msleep(kServerSettleMs);
-        }
-    }
+    settling([&] { d.Open(attachment(database)); },
+             [&](const DbError&) { return !params_.server.isEmpty(); });
     int tables = 0;
     {
         Transaction t(&d);
@@ -188,21 +257,21 @@ void Services::checkRestored(const QString& database) {
 
 void Services::discard(const QString& database) {
     if (!params_.server.isEmpty()) {
-        ConnectParams c;
-        c.database = connection(database);
-        c.user = params_.user;
-        c.password = params_.password;
-        for (int attempt = 1; attempt <= kServerSettleTries; ++attempt) {
-            try {
-                Database d;
-                d.Open(c);
-                d.Drop();
-                break;
-            } catch (const DbError& e) {
-                // Gone already: the failed restore removed its own file.
-                if (e.message().contains("No such file")) break;
-                QThread::msleep(kServerSettleMs);
-            }
+        try {
+            settling(
+                [&] {
+                    Database d;
+                    try {
+                        d.Open(attachment(database));
+                    } catch (const DbError& e) {
+                        // Gone already: the failed restore removed its own file.
+                        if (e.message().contains("No such file")) return;
+                        throw;
+                    }
+                    d.Drop();
+                },
+                [](const DbError&) { return true; });
+        } catch (const DbError&) {
         }
         if (!ServerIsThisMachine(params_.server)) return;
     }
@@ -223,7 +292,8 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
         checkRestored(target);
     } catch (const DbError& e) {
         discard(target);
-        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, e.message()), true);
+        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, motivoRestore(e.message())),
+                           true);
     }
     if (beforeReplace) {
         try {
@@ -251,28 +321,34 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
         restoreOnce(backupFile, database, replace);
     } catch (const DbError& e) {
         discard(target);
-        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, e.message()), !replace);
+        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, motivoRestore(e.message())),
+                           !replace);
     }
     discard(target);
 }
 
-QStringList Services::runWatched(const std::function<void(void*, void*)>& fill, bool* finished) {
+QStringList Services::runWatched(const std::function<void(void*, void*)>& fill, bool* finished,
+                                 const std::function<QByteArray(unsigned)>& input) {
     QStringList errors;
     const auto onLine = OnLine;
-    run(fill, [&](const QString& line) {
-        if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
-        if (finished && line.contains("finishing, closing, and going home")) *finished = true;
-        if (onLine) onLine(line);
-    });
+    run(
+        fill,
+        [&](const QString& line) {
+            if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
+            if (finished && line.contains("finishing, closing, and going home")) *finished = true;
+            if (onLine) onLine(line);
+        },
+        input);
     return errors;
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill) {
-    run(fill, OnLine);
+    run(fill, OnLine, {});
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill,
-                   const std::function<void(const QString&)>& onLine) {
+                   const std::function<void(const QString&)>& onLine,
+                   const std::function<QByteArray(unsigned)>& input) {
     fb::guarded([&] {
         fb::Status st;
         IService* svc = attachService(st, params_);
@@ -286,7 +362,7 @@ void Services::run(const std::function<void(void*, void*)>& fill,
             throw;
         }
         start->dispose();
-        drain(st, svc, onLine);
+        drain(st, svc, onLine, input);
         svc->detach(&st);
         guard.p = nullptr;
     });
@@ -301,8 +377,8 @@ constexpr int kShutdownWaitSeconds = 2;
 } // namespace
 
 void Services::changeMode(const QString& database, unsigned char tag, unsigned char mode, bool denyNew) {
-    for (int attempt = 1;; ++attempt) {
-        try {
+    settling(
+        [&] {
             run([&](void* b, void* s) {
                 auto* start = static_cast<IXpbBuilder*>(b);
                 auto* st = static_cast<ThrowStatusWrapper*>(s);
@@ -311,14 +387,10 @@ void Services::changeMode(const QString& database, unsigned char tag, unsigned c
                 start->insertBytes(st, tag, &mode, 1);
                 if (denyNew) start->insertInt(st, isc_spb_prp_deny_new_attachments, kShutdownWaitSeconds);
             });
-            return;
-        } catch (const DbError& e) {
-            // A database in single-user maintenance refuses the service while the one attachment it
-            // allows is still taken (by a backup that is ending): a moment later it is free.
-            if (e.gdsCode() != isc_shutdown || attempt == kServerSettleTries) throw;
-            QThread::msleep(kServerSettleMs);
-        }
-    }
+        },
+        // A database in single-user maintenance refuses the service while the one attachment it allows
+        // is still taken (by a backup that is ending): a moment later it is free.
+        [](const DbError& e) { return e.gdsCode() == isc_shutdown; });
 }
 
 void Services::Shutdown(const QString& database, ShutdownMode mode) {
@@ -343,8 +415,38 @@ void Services::Online(const QString& database) {
 }
 
 void Services::PhysicalCopy(const QString& database, const QString& target) {
+    if (!params_.server.isEmpty()) {
+        const QString backup = target + ".gbk";
+        const bool seen = ServerIsThisMachine(params_.server);
+        if (seen) QFile::remove(backup);
+        BackupOptions options;
+        options.noGarbageCollect = true;
+        try {
+            Backup(database, backup, options);
+            Restore(backup, target);
+        } catch (...) {
+            if (seen) QFile::remove(backup);
+            throw;
+        }
+        if (seen) QFile::remove(backup);
+        return;
+    }
+    // The engine creates its file here, in this process: one it cannot create is found out first, as
+    // the engine's nbackup then closes a descriptor of the process that is not its own.
     const QString temporary = target + ".nbk";
     QFile::remove(temporary);
+    if (QFileInfo::exists(temporary))
+        throw DbError(
+            QString::fromUtf8("o arquivo %1 está no caminho e não pode ser apagado.").arg(temporary));
+    {
+        QFile probe(target + ".teste");
+        probe.remove();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DbError(QString::fromUtf8("não é possível criar arquivos na pasta %1 (%2).")
+                              .arg(QFileInfo(target).absolutePath(), probe.errorString()));
+        probe.close();
+        probe.remove();
+    }
     try {
         run([&](void* b, void* s) {
             auto* start = static_cast<IXpbBuilder*>(b);

@@ -9,6 +9,8 @@
 
 namespace db {
 
+struct ConnectParams;
+
 struct ServiceParams {
     QString server; // empty: the embedded engine on this machine
     QString user = DefaultLogin::user;
@@ -73,8 +75,10 @@ public:
     // Puts a database taken out of use back in normal use; one in normal use is left as it is.
     void Online(const QString& database);
 
-    // A physical copy of the database file made while it is locked for backup (nbackup level 0), then
-    // turned back into an ordinary database file at `target`.
+    // A copy of the database as it is now, an ordinary database file at `target`. The embedded engine
+    // copies the file while it is locked for backup (nbackup level 0); a server makes a backup beside
+    // `target` and restores it there, as its nbackup service stops accepting any connection when it
+    // cannot create its file (a folder it may not write, a file already there).
     void PhysicalCopy(const QString& database, const QString& target);
 
 private:
@@ -88,11 +92,16 @@ private:
     void changeMode(const QString& database, unsigned char tag, unsigned char mode, bool denyNew);
     // The database as the services' server names it for an attachment.
     QString connection(const QString& database) const;
-    // A run of gbak that gathers its ERROR lines and, when asked, whether its closing line came.
-    QStringList runWatched(const std::function<void(void* startBuilder, void* status)>& fill, bool* finished);
+    // An attachment of the services' user to the database.
+    ConnectParams attachment(const QString& database) const;
+    // A run of gbak that gathers its ERROR lines and, when asked, whether its closing line came; `input`
+    // feeds a service that reads its file from this program ("stdin").
+    QStringList runWatched(const std::function<void(void* startBuilder, void* status)>& fill, bool* finished,
+                           const std::function<QByteArray(unsigned size)>& input = {});
     void run(const std::function<void(void* startBuilder, void* status)>& fill);
     void run(const std::function<void(void* startBuilder, void* status)>& fill,
-             const std::function<void(const QString& line)>& onLine);
+             const std::function<void(const QString& line)>& onLine,
+             const std::function<QByteArray(unsigned size)>& input);
 
     ServiceParams params_;
 };
