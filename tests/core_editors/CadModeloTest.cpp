@@ -101,7 +101,9 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
     ctrl(semExclusao->edNome, Qt::Key_D);
     EXPECT_EQ(exemplos().size(), 1);
 
-    // Screen 0: every right, neither number nor help.
+    // Screen 0 opened from no window: every right, neither number nor help.
+    for (TFCadExemplo* aberto : {f, semExclusao})
+        aberto->CloseForm();
     exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA = 900");
     auto* zero = new TFCadExemplo;
     zero->Tag = 0;
