@@ -244,6 +244,12 @@ void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool
     if (!wasActive) Modulo->Controla_Transacao(Modulo->Transaction, TransactionAction::Commit);
 }
 
+bool Tipo_Grupo_Permite(RegraTipoGrupo regra) {
+    const bool permite = regra == RegraTipoGrupo::SoAdministrador ? Tipo_Grupo == "A" : Tipo_Grupo != "F";
+    if (!permite) Mensagem(Msg_Sem_Acesso_Opcao, MessageKind::Alerta);
+    return permite;
+}
+
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName) {
     db::Query& q = Modulo->qrygrupopermissao;
     q.Close();
