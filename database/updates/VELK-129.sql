@@ -3,6 +3,23 @@
 -- leaves its objects as the creation files make them and checks the system tables first, so a second
 -- run changes nothing. The TBL_SCRIPTS row of the level stays the file's last statement.
 
+-- Base units get screens of their own, 284 (list) and 285 (editor): every group keeps the rights it had on
+-- them (every right, as on screen 0). Rows are added only where the group has none for the screen.
+INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, ORDEM, NUM_TELA, NOME_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI)
+SELECT G.CODIGO,
+       COALESCE((SELECT MAX(P.ORDEM) FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO), 0) + 1, 284,
+       'Arquivo - (Produtos e Relacionados - Listagem de Unidades Base)', 'X', 'X', 'X', 'X'
+FROM TBL_GRUPO G
+WHERE NOT EXISTS (SELECT 1 FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO AND P.NUM_TELA = 284);
+COMMIT;
+INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, ORDEM, NUM_TELA, NOME_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI)
+SELECT G.CODIGO,
+       COALESCE((SELECT MAX(P.ORDEM) FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO), 0) + 1, 285,
+       'Arquivo - (Produtos e Relacionados - Cadastro de Unidades Base)', 'X', 'X', 'X', 'X'
+FROM TBL_GRUPO G
+WHERE NOT EXISTS (SELECT 1 FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO AND P.NUM_TELA = 285);
+COMMIT;
+
 -- The level this file brings the database to
 UPDATE OR INSERT INTO TBL_SCRIPTS (ARQUIVO, DESCRICAO, DATA_VERSAO, VERSAO, DATA_HORA, NR_SCRIPT)
 VALUES ('VELK-129.SQL', 'Atualização do nível 128 para o 129',

@@ -103,6 +103,15 @@ public:
     void LimpaEdit();
     void SpeedButton1Click();
 
+    // The one gate of the writes a button or dialog of this editor starts on the record shown besides its
+    // own inputs (lines, spreads, kits, sellers): the modify right (a record being inserted was let in by
+    // the insert right), a row this user may work on and a state that takes changes. False after telling
+    // why; false without a record.
+    bool Alteracao_Permitida();
+    // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
+    // after telling why.
+    bool Exclusao_Permitida();
+
     // The record key: the second field of qryTabela.
     db::Field& keyField();
     // The key as text; empty without an open query or a record.
@@ -140,14 +149,6 @@ protected:
     virtual QString Recusa_Registro(const QVariant& key);
     // Empty when the record shown takes changes in its state, else why not (a document with an NF-e).
     virtual QString Recusa_Estado() { return {}; }
-    // The one gate of the writes a button or dialog of this editor starts on the record shown besides its
-    // own inputs (lines, spreads, kits, sellers): the modify right (a record being inserted was let in by
-    // the insert right), a row this user may work on and a state that takes changes. False after telling
-    // why; false without a record.
-    bool Alteracao_Permitida();
-    // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
-    // after telling why.
-    bool Exclusao_Permitida();
 
     // Settings of the derived editor.
     QString keyGenerator;         // generator of new keys (taken just before posting a new record)

@@ -250,6 +250,15 @@ bool Tipo_Grupo_Permite(RegraTipoGrupo regra) {
     return permite;
 }
 
+bool Inclusao_Permitida(int screen) {
+    bool view = false, insert = false, modify = false, remove = false, rowExists = false;
+    Verifica_Permissao(screen, view, insert, modify, remove, rowExists);
+    if (insert) return true;
+    Mensagem("Usuário sem acesso de \"Inclusão\" na tela de número " + QString::number(screen) + "!",
+             MessageKind::Alerta);
+    return false;
+}
+
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName) {
     db::Query& q = Modulo->qrygrupopermissao;
     q.Close();

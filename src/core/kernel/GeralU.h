@@ -40,6 +40,10 @@ bool Verifica_Permissao_Item(int screen, int group, const QString& componentName
 enum class RegraTipoGrupo { SemMecanicos, SoAdministrador };
 bool Tipo_Grupo_Permite(RegraTipoGrupo regra);
 inline const QString Msg_Sem_Acesso_Opcao = "Usuário sem acesso a essa opção!";
+// A path that makes a record another screen's editor keeps (a budget converted into an order) needs the
+// insert right there as well as its own button's: true when the current group has it on `screen`;
+// otherwise the user is told and false.
+bool Inclusao_Permitida(int screen);
 inline const QString Msg_Nao_Autorizado = "Usuário não autorizado a executar este procedimento (verifique "
                                           "suas permissões em Grupos de usuários)!!!";
 

@@ -137,7 +137,7 @@ void SaleSalespeople::primeiroVendedor() {
 }
 
 void SaleSalespeople::sbcomissaovendClick() {
-    if (!venda_.Botao_Permitido("sbcomissaovend")) return;
+    if (!venda_.Botao_Permitido("sbcomissaovend") || !venda_.Alteracao_Permitida()) return;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return;
     venda_.Rele_Documento();
     reopen();
