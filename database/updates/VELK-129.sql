@@ -7,17 +7,15 @@
 -- them (every right, as on screen 0). Rows are added only where the group has none for the screen.
 INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, ORDEM, NUM_TELA, NOME_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI)
 SELECT G.CODIGO,
-       COALESCE((SELECT MAX(P.ORDEM) FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO), 0) + 1, 284,
-       'Arquivo - (Produtos e Relacionados - Listagem de Unidades Base)', 'X', 'X', 'X', 'X'
+       COALESCE((SELECT MAX(P.ORDEM) FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO), 0) + T.POSICAO,
+       T.TELA, T.NOME, 'X', 'X', 'X', 'X'
 FROM TBL_GRUPO G
-WHERE NOT EXISTS (SELECT 1 FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO AND P.NUM_TELA = 284);
-COMMIT;
-INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, ORDEM, NUM_TELA, NOME_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI)
-SELECT G.CODIGO,
-       COALESCE((SELECT MAX(P.ORDEM) FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO), 0) + 1, 285,
-       'Arquivo - (Produtos e Relacionados - Cadastro de Unidades Base)', 'X', 'X', 'X', 'X'
-FROM TBL_GRUPO G
-WHERE NOT EXISTS (SELECT 1 FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO AND P.NUM_TELA = 285);
+CROSS JOIN (SELECT 1 AS POSICAO, 284 AS TELA,
+                   CAST('Arquivo - (Produtos e Relacionados - Listagem de Unidades Base)' AS VARCHAR(100)) AS NOME
+            FROM RDB$DATABASE
+            UNION ALL
+            SELECT 2, 285, 'Arquivo - (Produtos e Relacionados - Cadastro de Unidades Base)' FROM RDB$DATABASE) T
+WHERE NOT EXISTS (SELECT 1 FROM TBL_PERMISSAO P WHERE P.CH_COD_GRUPO = G.CODIGO AND P.NUM_TELA = T.TELA);
 COMMIT;
 
 -- The level this file brings the database to
