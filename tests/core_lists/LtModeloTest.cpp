@@ -33,6 +33,12 @@ protected:
     QString Recusa_Registro(const QVariant& key) override { return key.toInt() == Seu ? QString() : Recusa; }
 };
 
+// The example editor without a screen of its own, as a window a list opens.
+class TFCadLtExemploSemTela : public TFCadLtExemplo {
+public:
+    TFCadLtExemploSemTela() { Tag = 0; }
+};
+
 // The example list with the base's button-right helper reachable.
 class TFLtExemploBotao : public TFLtExemplo {
 public:
@@ -572,6 +578,16 @@ TEST_F(LtModeloTest, EveryPathToARecordActionAnswersAsItsButton) {
     }
     EXPECT_EQ(prompter.shown.size(), mostradas);
     EXPECT_EQ(scalar("select count(*) from TBL_LT_EXEMPLO").toInt(), 250);
+}
+
+// A window without a screen opened from a list of the work area has the list's rights.
+TEST_F(LtModeloTest, AWindowWithoutAScreenOpenedFromTheListHasItsRights) {
+    setRights(950, "X", "", "X", "");
+    openList();
+    const TForm* aberta = createForm<TFCadLtExemploSemTela>();
+    EXPECT_EQ((QList<bool>{aberta->Perm_Visualiza, aberta->Perm_Inclui, aberta->Perm_Modifica,
+                           aberta->Perm_Exclui}),
+              (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(LtModeloTest, RightsAtCreationAndOnTheButtons) {
