@@ -317,9 +317,7 @@ void TFCadModelo::dsTabelaStateChange() {
 }
 
 void TFCadModelo::qryTabelaBeforeInsert() {
-    if (Perm_Inclui) return;
-    Mensagem(kSemInclusao, MessageKind::Alerta);
-    db::Abort();
+    if (!Insercao_Permitida()) db::Abort();
 }
 
 void TFCadModelo::qryTabelaBeforeEdit() {
@@ -498,6 +496,12 @@ bool TFCadModelo::Alteracao_Permitida() {
     const QString estado = Recusa_Estado();
     if (estado.isEmpty()) return true;
     Mensagem(estado, MessageKind::Alerta);
+    return false;
+}
+
+bool TFCadModelo::Insercao_Permitida() {
+    if (Perm_Inclui) return true;
+    Mensagem(kSemInclusao, MessageKind::Alerta);
     return false;
 }
 

@@ -111,6 +111,9 @@ public:
     // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
     // after telling why.
     bool Exclusao_Permitida();
+    // The gate of rows added from this editor by a button of its own: the insert right. False after
+    // telling why.
+    bool Insercao_Permitida();
 
     // The record key: the second field of qryTabela.
     db::Field& keyField();
