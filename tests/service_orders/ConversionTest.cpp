@@ -1,6 +1,6 @@
 #include "BudgetConversion.h"
-#include "CadOSU.h"
 #include "BudgetRowsFixture.h"
+#include "CadOSU.h"
 #include "ConvOrcamentoU.h"
 #include "DbError.h"
 #include "ModalScript.h"
