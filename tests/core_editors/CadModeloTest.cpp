@@ -37,6 +37,12 @@ public:
     ui::DbEdit* edCodigo;
 };
 
+// The example editor without a screen of its own, as a window another one opens.
+class TFCadExemploSemTela : public TFCadExemplo {
+public:
+    TFCadExemploSemTela() { Tag = 0; }
+};
+
 // Declares as its key a column that is not the second field of its query.
 class TFCadChaveTrocada : public TFCadExemplo {
 public:
@@ -101,7 +107,9 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
     ctrl(semExclusao->edNome, Qt::Key_D);
     EXPECT_EQ(exemplos().size(), 1);
 
-    // Screen 0: every right, neither number nor help.
+    // Screen 0 opened from no window: every right, neither number nor help.
+    for (TFCadExemplo* aberto : {f, semExclusao})
+        aberto->CloseForm();
     exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA = 900");
     auto* zero = new TFCadExemplo;
     zero->Tag = 0;
@@ -113,6 +121,45 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
     zero->show();
     EXPECT_FALSE(zero->panel_tag->isVisible());
     EXPECT_FALSE(zero->Panel_help->isVisible());
+}
+
+// A window without a screen works for the window that opens it: the opener's rights, whether the opener is
+// shown modally or is the active window; opened from no window it has every right, as screen 0.
+TEST_F(CadModeloTest, AWindowWithoutAScreenTakesTheRightsOfItsOpener) {
+    addExemplo(1, "ANA");
+    setRights(900, "X", "", "", "");
+    const auto direitos = [](const TForm* f) {
+        return QList<bool>{f->Perm_Visualiza, f->Perm_Inclui, f->Perm_Modifica, f->Perm_Exclui};
+    };
+    const QList<bool> soVisualiza{true, false, false, false};
+
+    // opened from the modal editor's button: a new record there is refused, as in the opener
+    {
+        ModalScript script;
+        script
+            .then([&](QDialog* w) {
+                auto* aberta = createForm<TFCadExemploSemTela>();
+                EXPECT_EQ(direitos(aberta), soVisualiza);
+                aberta->Inclusao = true;
+                prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
+                Abre_Form(aberta, 2);
+                EXPECT_EQ(prompter.pending(), 0);
+                w->reject();
+            })
+            .then([](QDialog* w) { w->reject(); });
+        EditorRequest request;
+        request.key = 1;
+        request.open(createForm<TFCadExemplo>());
+    }
+    EXPECT_EQ(exemplos().size(), 1);
+
+    // the active window, shown without a modal loop
+    TFCadExemplo* ativa = editor(1);
+    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>()), soVisualiza);
+    ativa->CloseForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>()), (QList<bool>{true, true, true, true}));
 }
 
 TEST_F(CadModeloTest, HelpOpensTheFileOrOffersTheDownload) {

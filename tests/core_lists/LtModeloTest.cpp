@@ -23,13 +23,20 @@ void wheel(QWidget* w, int delta) {
     QApplication::sendEvent(w, &e);
 }
 
-// The example editor keeping its user to record 150.
+// The example editor keeping its user to one record (150 unless a test moves it).
 class TFCadLtExemploRestrito : public TFCadLtExemplo {
 public:
-    static inline const QString Recusa = "Só o registro 150 é seu!";
+    static inline const QString Recusa = "Este registro não é seu!";
+    static inline int Seu = 150;
 
 protected:
-    QString Recusa_Registro(const QVariant& key) override { return key.toInt() == 150 ? QString() : Recusa; }
+    QString Recusa_Registro(const QVariant& key) override { return key.toInt() == Seu ? QString() : Recusa; }
+};
+
+// The example editor without a screen of its own, as a window a list opens.
+class TFCadLtExemploSemTela : public TFCadLtExemplo {
+public:
+    TFCadLtExemploSemTela() { Tag = 0; }
 };
 
 // The example list with the base's button-right helper reachable.
@@ -389,10 +396,12 @@ TEST_F(LtModeloTest, OpensTheEditorForNewAndEditAndRepositions) {
     EXPECT_EQ(currentKey(f), 160);
 }
 
-// An editor that keeps its user to some rows: no navigation button reaches another row (the list's row
-// stays on the editor's), and a record brought on screen by another opener is not saved.
-TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherWalksToNorSavesAnother) {
+// An editor that keeps its user to some rows: it never opens another row, no navigation button reaches
+// one (the list's row stays on the editor's), and a row that stopped being the user's while on screen is
+// neither saved nor deleted.
+TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherOpensWalksToSavesNorDeletesAnother) {
     FormRegistry::add("TFCadLtExemplo", 951, [] { return static_cast<TForm*>(new TFCadLtExemploRestrito); });
+    TFCadLtExemploRestrito::Seu = 150;
     TFLtExemplo* f = openList();
     click(f->sp_proximo);
     ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 150));
@@ -414,18 +423,49 @@ TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherWalksToNorSavesAnother) {
         QTest::keyClick(f->Grid1, Qt::Key_Return);
     }
 
+    // Opened by another opener on another row: refused at the opening, no record shown.
     {
         ModalScript script;
         script.then([&](QDialog* w) {
             auto* e = qobject_cast<TFCadLtExemplo*>(w);
             ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->edNome->text(), "");
+            EXPECT_TRUE(e->qryTabela.IsEmpty());
+            ctrl(e->edNome, Qt::Key_F);
+        });
+        prompter.expect(TFCadLtExemploRestrito::Recusa);
+        EditorRequest request;
+        request.key = 5;
+        request.open(createForm<TFCadLtExemploRestrito>());
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+
+    // Row 5 opened while it was the user's, taken from him before the save or the deletion.
+    const struct {
+        const char* caminho;
+        std::function<void(TFCadLtExemplo*)> faz;
+    } kEscritas[] = {
+        {"Salvar",
+         [](TFCadLtExemplo* e) {
+             e->edCidade->selectAll();
+             QTest::keyClicks(e->edCidade, "olinda");
+             ctrl(e->edCidade, Qt::Key_S);
+         }},
+        {"Excluir", [](TFCadLtExemplo* e) { ctrl(e->edCidade, Qt::Key_D); }},
+    };
+    for (const auto& c : kEscritas) {
+        SCOPED_TRACE(c.caminho);
+        TFCadLtExemploRestrito::Seu = 5;
+        ModalScript script;
+        script.then([&](QDialog* w) {
+            auto* e = qobject_cast<TFCadLtExemplo*>(w);
+            ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->edNome->text(), "CLIENTE 005");
-            e->edCidade->selectAll();
-            QTest::keyClicks(e->edCidade, "olinda");
+            TFCadLtExemploRestrito::Seu = 150;
             prompter.expect(TFCadLtExemploRestrito::Recusa);
-            ctrl(e->edCidade, Qt::Key_S);
+            c.faz(e);
             EXPECT_EQ(prompter.pending(), 0);
-            ctrl(e->edCidade, Qt::Key_Z);
+            if (e->qryTabela.State() != db::DataSetState::Browse) ctrl(e->edCidade, Qt::Key_Z);
             ctrl(e->edCidade, Qt::Key_F);
         });
         EditorRequest request;
@@ -538,6 +578,16 @@ TEST_F(LtModeloTest, EveryPathToARecordActionAnswersAsItsButton) {
     }
     EXPECT_EQ(prompter.shown.size(), mostradas);
     EXPECT_EQ(scalar("select count(*) from TBL_LT_EXEMPLO").toInt(), 250);
+}
+
+// A window without a screen opened from a list of the work area has the list's rights.
+TEST_F(LtModeloTest, AWindowWithoutAScreenOpenedFromTheListHasItsRights) {
+    setRights(950, "X", "", "X", "");
+    openList();
+    const TForm* aberta = createForm<TFCadLtExemploSemTela>();
+    EXPECT_EQ((QList<bool>{aberta->Perm_Visualiza, aberta->Perm_Inclui, aberta->Perm_Modifica,
+                           aberta->Perm_Exclui}),
+              (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(LtModeloTest, RightsAtCreationAndOnTheButtons) {

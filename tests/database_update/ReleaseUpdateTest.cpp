@@ -276,6 +276,11 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     EXPECT_TRUE(hasSplitMark());
     Snapshot after = snapshot(tables);
     after.remove("TBL_SCRIPTS");
+    // Base units got screens of their own: every group keeps every right it had on them, in new rows.
+    const qsizetype permissoes = after["TBL_PERMISSAO"].size();
+    after["TBL_PERMISSAO"].removeIf(
+        [](const QString& r) { return r.contains("de Unidades Base)") && r.count("|X") == 4; });
+    EXPECT_EQ(permissoes - after["TBL_PERMISSAO"].size(), 2 * before.value("TBL_GRUPO").size());
     Snapshot expected = before;
     expected.remove("TBL_SCRIPTS");
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)

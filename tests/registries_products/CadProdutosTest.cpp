@@ -1,4 +1,5 @@
 #include "CadProdutosU.h"
+#include "CadSubGrupoU.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
@@ -470,6 +471,28 @@ TEST_F(CadProdutosTest, EmptyWindowAndStockDisplay) {
     g->edNome->setFocus();
     EXPECT_EQ(g->lbPrecoVenda->text(), "Pr. Venda [LT]");
     EXPECT_EQ(g->lbEstoque->text(), "Estoque [LT]");
+}
+
+// The sub-group editor of the lookup works for the product editor: from a view-only product it opens
+// and makes no sub-group.
+TEST_F(CadProdutosTest, TheSubgroupEditorOfTheLookupHasTheProductEditorsRights) {
+    FormRegistry::add<TFCadSubGrupo>();
+    addProduto(12, "DISCO");
+    setRights(18, "X", "", "", "");
+    TFCadProdutos* f = editor(12);
+    ModalScript script;
+    script.then([&](QDialog* w) {
+        auto* e = qobject_cast<TFCadSubGrupo*>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(prompter.pending(), 1) << "the new sub-group refused at the opening";
+        EXPECT_FALSE(e->qryTabela.State() == db::DataSetState::Insert);
+        w->reject();
+    });
+    // refused in the sub-group editor, then by the product's own editor when the lookup is cleared
+    prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!")
+        .expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+    QTest::mouseClick(f->edSubGrupo->sbNovo, Qt::LeftButton);
+    EXPECT_EQ(scalar("select count(*) from TBL_SUBGRUPO").toInt(), 0);
 }
 
 TEST_F(CadProdutosTest, SubgroupSearchNeedsAGroupAndDuplicatesOnlyWarn) {

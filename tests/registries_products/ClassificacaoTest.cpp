@@ -8,6 +8,7 @@
 #include "GeralU.h"
 #include "ListWidgets.h"
 #include "LookupFieldU.h"
+#include "LtUnidadeBaseU.h"
 #include "LtUnidadeU.h"
 #include "ModalScript.h"
 #include "RegistriesFixture.h"
@@ -28,6 +29,21 @@ protected:
     }
     static void save(QWidget* w) { ctrl(w, Qt::Key_S); }
 };
+
+// Base units answer to screens of their own: a group without rows for them opens neither their list
+// nor their editor.
+TEST_F(ClassificacaoTest, BaseUnitsAnswerToTheirOwnScreens) {
+    exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA IN (284, 285)");
+    const std::function<TForm*()> janelas[] = {[] { return createForm<TFLtUnidadeBase>(); },
+                                               [] { return createForm<TFCadUnidadeBase>(); }};
+    for (const auto& cria : janelas) {
+        prompter.expect("Tela não gerada para este grupo de usuário");
+        TForm* f = cria();
+        EXPECT_TRUE(f->Refused()) << f->metaObject()->className();
+        EXPECT_EQ(prompter.pending(), 0);
+        delete f;
+    }
+}
 
 TEST_F(ClassificacaoTest, RequiredDescriptionsAndSigla) {
     struct Case {

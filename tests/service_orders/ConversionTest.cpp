@@ -1,5 +1,6 @@
 #include "BudgetConversion.h"
 #include "BudgetRowsFixture.h"
+#include "CadOSU.h"
 #include "ConvOrcamentoU.h"
 #include "DbError.h"
 #include "ModalScript.h"
@@ -210,6 +211,20 @@ TEST_F(ConversionTest, AFailureAtTheThirdServiceLineLeavesNothingWritten) {
     prompter.expect("Orçamento não localizado!");
     EXPECT_THROW(convert(1, 7), db::EAbort);
     EXPECT_EQ(snapshot(), empty);
+}
+
+// The conversion makes an order: without the insert right where orders live it makes none and marks
+// nothing, whatever the budget's rights.
+TEST_F(ConversionTest, WithoutTheInsertRightOnOrdersNothingIsConverted) {
+    grouping("N");
+    setRights(TFCadOS::Spec().screen, "X", "", "X", "X");
+    const QStringList before = snapshot();
+    openDialog(1, [this](TFConvOrcamento* f) {
+        prompter.expect("Usuário sem acesso de \"Inclusão\" na tela de número 6!");
+        QTest::keyClick(f, Qt::Key_Return);
+        EXPECT_EQ(prompter.pending(), 0);
+    });
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ConversionTest, DialogShowsTheBudgetConvertsWithTheChosenEmployeeAndAsksBeforeASecondOrder) {

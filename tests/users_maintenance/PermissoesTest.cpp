@@ -30,9 +30,9 @@ TEST(RegistroTelas, BlocksHoldEveryScreenOnceWithTheirDefaults) {
         int ordem186;
     };
     const Case cases[] = {
-        {"A", {{"X|X|X|X", 192}, {"X|X|X|", 23}, {"X|||", 6}}, 114},
-        {"U", {{"X|X|X|X", 105}, {"|X|X|X", 69}, {"X|X|X|", 35}, {"|X|X|", 6}, {"X|||", 4}, {"|||", 2}}, 107},
-        {"F", {{"X|X|X|X", 102}, {"|X|X|X", 84}, {"|X|X|", 19}, {"X|||", 8}, {"X|X|X|", 4}, {"|||", 4}}, 107},
+        {"A", {{"X|X|X|X", 194}, {"X|X|X|", 23}, {"X|||", 6}}, 114},
+        {"U", {{"X|X|X|X", 105}, {"|X|X|X", 71}, {"X|X|X|", 35}, {"|X|X|", 6}, {"X|||", 4}, {"|||", 2}}, 107},
+        {"F", {{"X|X|X|X", 102}, {"|X|X|X", 86}, {"|X|X|", 19}, {"X|||", 8}, {"X|X|X|", 4}, {"|||", 4}}, 107},
     };
     QList<int> ordemA;
     for (const TelaRegistro& t : Registro_Telas("A"))
@@ -40,14 +40,14 @@ TEST(RegistroTelas, BlocksHoldEveryScreenOnceWithTheirDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tipo.toStdString());
         const QList<TelaRegistro> bloco = Registro_Telas(c.tipo);
-        ASSERT_EQ(bloco.size(), 221);
+        ASSERT_EQ(bloco.size(), 223);
         QSet<int> telas;
         QHash<QString, int> por;
         for (const TelaRegistro& t : bloco) {
             telas.insert(t.NUM_TELA);
             ++por[marcas(t)];
         }
-        EXPECT_EQ(telas.size(), 221);
+        EXPECT_EQ(telas.size(), 223);
         for (const auto& [padrao, n] : c.contagem)
             EXPECT_EQ(por.value(padrao), n) << padrao.toStdString();
         EXPECT_EQ(posicao(bloco, 186), c.ordem186);
@@ -150,8 +150,8 @@ TEST_F(PermissoesTest, ANewGroupGetsItsBlockInOrder) {
     EXPECT_EQ(f->qryPrincipal.RecordCount(), 0);
     gera(f, false);
     EXPECT_EQ(linhas(5), registro("A"));
-    EXPECT_EQ(f->qryPrincipal.RecordCount(), 221);
-    EXPECT_EQ(f->Contador_Telas, 221);
+    EXPECT_EQ(f->qryPrincipal.RecordCount(), 223);
+    EXPECT_EQ(f->Contador_Telas, 223);
     for (int tipo : {2, 3}) {
         escolhe(f, tipo);
         gera(f, true);
@@ -178,7 +178,7 @@ TEST_F(PermissoesTest, GenerateKeepsChangesAndDefaultRestoresThem) {
     gera(f, true);
     EXPECT_EQ(linha(1, 80), "137|Sistema - (Listagem de Grupos)|X|X|X|X");
     EXPECT_EQ(linha(1, 78), "50|BACKUP|X|||");
-    EXPECT_EQ(scalar("select count(*) from TBL_PERMISSAO where CH_COD_GRUPO = 1").toInt(), 222);
+    EXPECT_EQ(scalar("select count(*) from TBL_PERMISSAO where CH_COD_GRUPO = 1").toInt(), 224);
     EXPECT_EQ(prompter.pending(), 0);
 }
 
@@ -262,7 +262,7 @@ TEST_F(PermissoesTest, GenerateWithTheGridFilteredReadsEveryRowOfTheGroup) {
     ASSERT_LT(f->qryPrincipal.RecordCount(), 30);
     exec("UPDATE TBL_PERMISSAO SET EXCLUI = NULL WHERE CH_COD_GRUPO = 1 AND NUM_TELA = 2");
     gera(f, false);
-    EXPECT_EQ(scalar("select count(*) from TBL_PERMISSAO where CH_COD_GRUPO = 1").toInt(), 221);
+    EXPECT_EQ(scalar("select count(*) from TBL_PERMISSAO where CH_COD_GRUPO = 1").toInt(), 223);
     gera(f, true);
     EXPECT_EQ(linhas(1), registro("A"));
     // The grid shows the group's rows only, still filtered.

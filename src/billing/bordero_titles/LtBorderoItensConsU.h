@@ -20,10 +20,9 @@ public:
     Cores_Linha(const QString& situacao, const QString& cobrancaTipo, const QString& cobrancaRealizada,
                 bool selecionada);
 
+protected:
     void spIncluirClick() override;
     void spEditarClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
 };

@@ -9,10 +9,9 @@ public:
     TFLtBorderoItensRecmulta();
     static const ListSpec& Spec();
 
+protected:
     void spIncluirClick() override;
     void spEditarClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
 };

@@ -9,8 +9,7 @@ public:
     TFLtBoleto();
     static const ListSpec& Spec();
 
-    void spIncluirClick() override;
-
 protected:
+    void spIncluirClick() override;
     TFCadModelo* createEditor() override;
 };

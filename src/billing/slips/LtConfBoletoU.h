@@ -9,5 +9,6 @@ public:
     TFLtConfBoleto();
     static const ListSpec& Spec();
 
+protected:
     void spIncluirClick() override;
 };

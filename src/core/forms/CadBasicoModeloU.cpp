@@ -163,7 +163,7 @@ QString TFCadBasicoModelo::stripRefusedCharacters(const QString& text) {
 }
 
 void TFCadBasicoModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights();
     panel_tag_fundo->setScreenNumber(Tag);
 }
 

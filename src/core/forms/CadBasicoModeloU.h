@@ -30,13 +30,6 @@ public:
     explicit TFCadBasicoModelo(QWidget* parent = nullptr);
     ~TFCadBasicoModelo() override;
 
-    // Rights of the current group for the screen (Tag), read at creation.
-    bool Perm_Visualiza = false;
-    bool Perm_Inclui = false;
-    bool Perm_Modifica = false;
-    bool Perm_Exclui = false;
-    bool Perm_Existe = false;
-
     db::Transaction ibtTabela;
 
     // Action list alCadastro: captions, shortcuts and hints of the record editors.

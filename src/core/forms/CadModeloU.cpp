@@ -27,6 +27,7 @@ namespace {
 
 const QString kSemInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
 const QString kSemAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kRegistroExcluido = "Este registro foi excluído em outra estação e as alterações não podem "
                                   "ser salvas. Deseja descartá-las e fechar?";
 const QString kRegistroAlterado =
@@ -209,6 +210,8 @@ void TFCadModelo::FormShow() {
     insertedKey_.clear();
     saved_ = false;
     if (recordsHistory) Nome_Tela_Historico = windowTitle();
+    // Opened on a row this user may not work on (a lookup's edit button, a history): no record.
+    if (!Inclusao && !registroPermitido(Cod_Registro)) Cod_Registro = QVariant();
     openRecord();
 }
 
@@ -330,9 +333,7 @@ void TFCadModelo::dsTabelaStateChange() {
 }
 
 void TFCadModelo::qryTabelaBeforeInsert() {
-    if (Perm_Inclui) return;
-    Mensagem(kSemInclusao, MessageKind::Alerta);
-    db::Abort();
+    if (!Insercao_Permitida()) db::Abort();
 }
 
 void TFCadModelo::qryTabelaBeforeEdit() {
@@ -373,14 +374,12 @@ void TFCadModelo::focusFirstField() {
 }
 
 void TFCadModelo::acExcluirExecute() {
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (!qryTabela.Active() || qryTabela.IsEmpty()) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
+    if (!Exclusao_Permitida()) db::Abort();
     if (acExcluir->isEnabled() && confirmaExclusao()) {
         try {
             qryTabela.Delete();
@@ -470,13 +469,9 @@ void TFCadModelo::moveNavigation(void (db::Query::*move)()) {
         erro25();
     }
     // A row this user may not work on is never reached: the rows stay where they were.
-    if (chave && !dsNavegacao->IsEmpty()) {
-        const QString recusa = Recusa_Registro(chave->Value());
-        if (!recusa.isEmpty()) {
-            if (antes.isValid()) dsNavegacao->Locate(navigationColumn(), antes);
-            Mensagem(recusa, MessageKind::Alerta);
-            db::Abort();
-        }
+    if (chave && !dsNavegacao->IsEmpty() && !registroPermitido(chave->Value())) {
+        if (antes.isValid()) dsNavegacao->Locate(navigationColumn(), antes);
+        db::Abort();
     }
     openNavigationRow();
 }
@@ -490,13 +485,48 @@ QString TFCadModelo::Recusa_Registro(const QVariant&) {
     return {};
 }
 
+bool TFCadModelo::registroPermitido(const QVariant& key) {
+    if (!key.isValid() || key.isNull()) return true;
+    const QString recusa = Recusa_Registro(key);
+    if (recusa.isEmpty()) return true;
+    Mensagem(recusa, MessageKind::Alerta);
+    return false;
+}
+
 void TFCadModelo::refuseForbiddenRecord() {
     // A new record has no key of its own yet; the insert right answers for it.
     if (qryTabela.State() != db::DataSetState::Edit) return;
-    const QString recusa = Recusa_Registro(keyField().Value());
-    if (recusa.isEmpty()) return;
-    Mensagem(recusa, MessageKind::Alerta);
-    db::Abort();
+    if (!registroPermitido(keyField().Value())) db::Abort();
+}
+
+bool TFCadModelo::Alteracao_Permitida() {
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
+    // A record being inserted was let in by the insert right; a saved one needs the modify right.
+    if (qryTabela.State() != db::DataSetState::Insert) {
+        if (!Perm_Modifica) {
+            Mensagem(kSemAlteracao, MessageKind::Alerta);
+            return false;
+        }
+        if (!registroPermitido(keyField().Value())) return false;
+    }
+    const QString estado = Recusa_Estado();
+    if (estado.isEmpty()) return true;
+    Mensagem(estado, MessageKind::Alerta);
+    return false;
+}
+
+bool TFCadModelo::Insercao_Permitida() {
+    if (Perm_Inclui) return true;
+    Mensagem(kSemInclusao, MessageKind::Alerta);
+    return false;
+}
+
+bool TFCadModelo::Exclusao_Permitida() {
+    if (!Perm_Exclui) {
+        Mensagem(kSemExclusao, MessageKind::Alerta);
+        return false;
+    }
+    return !qryTabela.Active() || qryTabela.IsEmpty() || registroPermitido(keyField().Value());
 }
 
 void TFCadModelo::openNavigationRow() {

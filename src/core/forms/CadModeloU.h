@@ -103,6 +103,18 @@ public:
     void LimpaEdit();
     void SpeedButton1Click();
 
+    // The one gate of the writes a button or dialog of this editor starts on the record shown besides its
+    // own inputs (lines, spreads, kits, sellers): the modify right (a record being inserted was let in by
+    // the insert right), a row this user may work on and a state that takes changes. False after telling
+    // why; false without a record.
+    bool Alteracao_Permitida();
+    // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
+    // after telling why.
+    bool Exclusao_Permitida();
+    // The gate of rows added from this editor by a button of its own: the insert right. False after
+    // telling why.
+    bool Insercao_Permitida();
+
     // The record key: the second field of qryTabela.
     db::Field& keyField();
     // The key as text; empty without an open query or a record.
@@ -135,12 +147,14 @@ protected:
     // Re-reads the record from the navigation row's key.
     virtual void openNavigationRow();
     // Empty when this user may work on the record keyed `key` in this editor, else why not. An editor that
-    // keeps a group to some rows says so here: the navigation never reaches such a row and a save refuses
-    // it, whatever path brought it on screen.
+    // keeps a group to some rows says so here: the editor never opens such a row, the navigation never
+    // reaches it, and a save, a deletion or any other write refuses it, whatever path brought it on screen.
     virtual QString Recusa_Registro(const QVariant& key);
     // The record as stored now, after its edit is dropped: what a save refused because another
     // workstation changed the row offers to show.
     virtual void reloadRecord();
+    // Empty when the record shown takes changes in its state, else why not (a document with an NF-e).
+    virtual QString Recusa_Estado() { return {}; }
 
     // Settings of the derived editor.
     QString keyGenerator;         // generator of new keys (taken just before posting a new record)
@@ -192,6 +206,8 @@ private:
     void moveNavigation(void (db::Query::*move)());
     // The column of the navigation rows that holds this editor's key.
     QString navigationColumn();
+    // True when this user may work on the row keyed `key` (none counts as allowed); otherwise tells why.
+    bool registroPermitido(const QVariant& key);
     // A save of a record this user may not work on is refused (Recusa_Registro).
     void refuseForbiddenRecord();
     // The key of qryTabela must be the first key of upTabela; checked once, when first opened.

@@ -104,7 +104,7 @@ TFRelModelo::~TFRelModelo() {
 }
 
 void TFRelModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights();
     panel_tag_fundo->setScreenNumber(Tag);
 }
 

@@ -28,12 +28,6 @@ public:
     explicit TFRelModelo(QWidget* parent = nullptr);
     ~TFRelModelo() override;
 
-    bool Perm_Visualiza = false;
-    bool Perm_Inclui = false;
-    bool Perm_Modifica = false;
-    bool Perm_Exclui = false;
-    bool Perm_Existe = false;
-
     db::Transaction ibtPrincipal;
     db::Query qryPrincipal;
 

@@ -244,6 +244,21 @@ void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool
     if (!wasActive) Modulo->Controla_Transacao(Modulo->Transaction, TransactionAction::Commit);
 }
 
+bool Tipo_Grupo_Permite(RegraTipoGrupo regra) {
+    const bool permite = regra == RegraTipoGrupo::SoAdministrador ? Tipo_Grupo == "A" : Tipo_Grupo != "F";
+    if (!permite) Mensagem(Msg_Sem_Acesso_Opcao, MessageKind::Alerta);
+    return permite;
+}
+
+bool Inclusao_Permitida(int screen) {
+    bool view = false, insert = false, modify = false, remove = false, rowExists = false;
+    Verifica_Permissao(screen, view, insert, modify, remove, rowExists);
+    if (insert) return true;
+    Mensagem("Usuário sem acesso de \"Inclusão\" na tela de número " + QString::number(screen) + "!",
+             MessageKind::Alerta);
+    return false;
+}
+
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName) {
     db::Query& q = Modulo->qrygrupopermissao;
     q.Close();

@@ -34,6 +34,16 @@ QString Busca_Descricao(const QString& table, const QString& field, const QStrin
 void Verifica_Permissao(int screen, bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists);
 // True when the button is refused to the group.
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName);
+// Record actions some group types (Tipo_Grupo) are kept from: `SemMecanicos` refuses type "F",
+// `SoAdministrador` allows type "A" only. True when the current group may; otherwise the user is told
+// Msg_Sem_Acesso_Opcao and false.
+enum class RegraTipoGrupo { SemMecanicos, SoAdministrador };
+bool Tipo_Grupo_Permite(RegraTipoGrupo regra);
+inline const QString Msg_Sem_Acesso_Opcao = "Usuário sem acesso a essa opção!";
+// A path that makes a record another screen's editor keeps (a budget converted into an order) needs the
+// insert right there as well as its own button's: true when the current group has it on `screen`;
+// otherwise the user is told and false.
+bool Inclusao_Permitida(int screen);
 inline const QString Msg_Nao_Autorizado = "Usuário não autorizado a executar este procedimento (verifique "
                                           "suas permissões em Grupos de usuários)!!!";
 

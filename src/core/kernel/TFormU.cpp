@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 TForm::TForm(QWidget* parent) : QDialog(parent) {
@@ -25,7 +26,50 @@ TForm::~TForm() {
 void TForm::Create() {
     if (created_) return;
     created_ = true;
+    resolveRights();
     FormCreate();
+}
+
+namespace {
+
+TForm* formOf(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<TForm*>(w)) return f;
+    return nullptr;
+}
+
+} // namespace
+
+TForm* TForm::Janela_Abridora() {
+    if (TForm* modal = formOf(QApplication::activeModalWidget())) return modal;
+    if (TForm* ativa = formOf(QApplication::activeWindow())) return ativa;
+    // A list of the work area: the main window is the active window.
+    if (QMdiArea* area = FormRegistry::mdiArea())
+        if (QMdiSubWindow* sub = area->activeSubWindow()) return qobject_cast<TForm*>(sub->widget());
+    return nullptr;
+}
+
+void TForm::resolveRights() {
+    if (Tag == 0) {
+        // The window works for its opener: it may do there what its opener may.
+        const TForm* abridora = Janela_Abridora();
+        if (abridora && abridora != this && abridora->Created()) {
+            Perm_Visualiza = abridora->Perm_Visualiza;
+            Perm_Inclui = abridora->Perm_Inclui;
+            Perm_Modifica = abridora->Perm_Modifica;
+            Perm_Exclui = abridora->Perm_Exclui;
+            Perm_Existe = abridora->Perm_Existe;
+            return;
+        }
+    }
+    Perm_Visualiza = Perm_Inclui = Perm_Modifica = Perm_Exclui = Perm_Existe = false;
+    try {
+        Verifica_Permissao(Tag, Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    } catch (const std::exception& e) {
+        // Rights that cannot be read grant nothing; a window that checks them says why.
+        Perm_Visualiza = Perm_Inclui = Perm_Modifica = Perm_Exclui = Perm_Existe = false;
+        rightsError_ = QString::fromUtf8(e.what());
+    }
 }
 
 QMdiSubWindow* TForm::mdiSubWindow() const {
@@ -157,17 +201,15 @@ bool TForm::runGuarded(const std::function<void()>& handler) {
     return false;
 }
 
-void TForm::checkScreenRights(bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists) {
-    view = insert = modify = remove = rowExists = false;
-    // Rights that cannot be read grant nothing.
-    if (!runGuarded([&] { Verifica_Permissao(Tag, view, insert, modify, remove, rowExists); })) {
-        view = insert = modify = remove = rowExists = false;
+void TForm::checkScreenRights() {
+    if (!rightsError_.isEmpty()) {
+        Mensagem(rightsError_, MessageKind::Erro);
         setResult(QDialog::Rejected);
         setRefused();
         return;
     }
-    if (view) return;
-    Mensagem(rowExists ? kSemVisualizacao : kSemTela, MessageKind::Alerta);
+    if (Perm_Visualiza) return;
+    Mensagem(Perm_Existe ? kSemVisualizacao : kSemTela, MessageKind::Alerta);
     setResult(QDialog::Rejected);
     setRefused();
 }

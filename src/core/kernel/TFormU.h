@@ -16,8 +16,19 @@ public:
     ~TForm() override;
 
     int Tag = 0; // screen number
-    // Runs FormCreate once; called by createForm and Abre_Form.
+    // The current group's rights on this window, resolved when it is created: those of its screen (Tag);
+    // a window without a screen of its own takes those of the window it is opened from (Janela_Abridora),
+    // and every right when opened from none (the main window's menus).
+    bool Perm_Visualiza = false;
+    bool Perm_Inclui = false;
+    bool Perm_Modifica = false;
+    bool Perm_Exclui = false;
+    bool Perm_Existe = false;
+    // Resolves the rights, then runs FormCreate once; called by createForm and Abre_Form.
     void Create();
+    // The window a window created now is opened from: the innermost modal window, else the active
+    // top-level window, else the active window of the main window's work area; nullptr for none.
+    static TForm* Janela_Abridora();
     bool Created() const { return created_; }
 
     // The creation handler refused the window (rights): it is never shown.
@@ -44,9 +55,9 @@ public:
 
     // Runs a handler, showing a database or other error and swallowing the silent abort; false on failure.
     static bool runGuarded(const std::function<void()>& handler);
-    // The current group's rights for this window's screen; without the view right the user is told why
-    // and the window is refused.
-    void checkScreenRights(bool& view, bool& insert, bool& modify, bool& remove, bool& rowExists);
+    // Without the view right (or with rights that could not be read) the user is told why and the window
+    // is refused.
+    void checkScreenRights();
     // The help of the screens: the help file, or the offer to download it.
     static void showScreenHelp();
 
@@ -71,6 +82,7 @@ protected:
 
 private:
     void release();
+    void resolveRights();
 
     bool created_ = false;
     bool releasePending_ = false;
@@ -82,6 +94,7 @@ private:
     QPointer<QWidget> lastKeyTarget_;
     QPointer<QWidget> keyTarget_;
     bool refused_ = false;
+    QString rightsError_; // why the rights could not be read (nothing is granted)
     bool modal_ = false;
     bool closing_ = false;
 };

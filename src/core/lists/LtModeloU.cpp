@@ -270,7 +270,7 @@ bool TFLtModelo::Executa_Acao(Acao acao) {
 // ---- creation, showing, closing ----
 
 void TFLtModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights();
     if (Refused()) return;
 
     Pilha_Titulos.append(windowTitle());
@@ -465,10 +465,7 @@ void TFLtModelo::spExcluirClick() {
 }
 
 bool TFLtModelo::excluiLinha(db::Query& rows) {
-    if (Tipo_Grupo == "F") {
-        Mensagem(QStringLiteral("Usuário sem acesso a essa opção!"), MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (!rows.Active() || rows.IsEmpty()) {
         Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();

@@ -49,13 +49,6 @@ public:
 
     bool IsMdiChild() const override { return true; }
 
-    // Rights of the current group for the screen, read at creation.
-    bool Perm_Visualiza = false;
-    bool Perm_Inclui = false;
-    bool Perm_Modifica = false;
-    bool Perm_Exclui = false;
-    bool Perm_Existe = false;
-
     int Coluna_Ordem = 0; // grid column the list was last ordered by
     SortOrder Tipo_Ordem = SortOrder::Ascending;
     QString Filtro_Fixo; // the derived list's fixed condition
@@ -209,11 +202,7 @@ public:
     bool Executa_Acao(Acao acao);
     QToolButton* Botao_Acao(Acao acao) const;
 
-    // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on). The
-    // three record handlers are reached only through Executa_Acao.
-    virtual void spIncluirClick();
-    virtual void spEditarClick();
-    virtual void spExcluirClick();
+    // Handlers; the buttons and keys run them through the guard (a failure is shown, never thrown on).
     void informativo_incluirClick();
     void Btn_PrimeiroClick();
     void Btn_AnteriorClick();
@@ -253,6 +242,10 @@ public:
     static int openLists();
 
 protected:
+    // The record handlers, reached only through Executa_Acao (a derived list's own paths included).
+    virtual void spIncluirClick();
+    virtual void spEditarClick();
+    virtual void spExcluirClick();
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;

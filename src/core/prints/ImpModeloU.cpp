@@ -161,7 +161,7 @@ void TFImpModelo::applyPaper(PageSetup& page, const QString& papel) {
 }
 
 void TFImpModelo::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights();
 }
 
 void TFImpModelo::FormClose() {

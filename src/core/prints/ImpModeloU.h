@@ -55,13 +55,6 @@ public:
     // The footer text of the report being generated (configuration item TEXTO_RODAPE).
     QString Rodape_Relatorio;
 
-    // The current group's rights for the form's screen (Tag), read at creation.
-    bool Perm_Visualiza = false;
-    bool Perm_Inclui = false;
-    bool Perm_Modifica = false;
-    bool Perm_Exclui = false;
-    bool Perm_Existe = false;
-
     // Sets up the preview, generates the report into it and shows it; returns once it was closed.
     void RunPreview() override;
     // The preview of this form; null before RunPreview and once it was freed.

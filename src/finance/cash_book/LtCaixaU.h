@@ -16,13 +16,13 @@ public:
     // The latest sheet's day; invalid when the book is empty.
     static QDate Ultima_Data();
 
-    void spIncluirClick() override;
-    void spEditarClick() override;
-    void spExcluirClick() override;
     // Re-reads the sheets and moves to the day `data`; an invalid date does nothing.
     void Atualiza_QPrincipal(const QDate& data);
 
 protected:
+    void spIncluirClick() override;
+    void spEditarClick() override;
+    void spExcluirClick() override;
     void FormShow() override;
 
 private:

@@ -43,7 +43,6 @@ template <class Exclusao> bool aReceberExclui(int codigo) {
 
 } // namespace
 
-const QString TFLtDocumentoAReceber::kSemAcesso = QStringLiteral("Usuário sem acesso a essa opção!");
 const QString TFLtDocumentoAReceber::kComMovimentoOuNFe =
     QStringLiteral("Este documento possui movimentação financeira ou NF-e. Caso queira excluir o faça no seu "
                    "cadastro!");
@@ -63,10 +62,7 @@ void TFLtDocumentoAReceber::FormShow() {
 void TFLtDocumentoAReceber::spIncluirClick() {}
 
 void TFLtDocumentoAReceber::spExcluirClick() {
-    if (Tipo_Grupo != "A") {
-        Mensagem(kSemAcesso, MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
         Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();

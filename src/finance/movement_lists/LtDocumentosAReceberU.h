@@ -10,13 +10,11 @@
 class TFLtDocumentoAReceber : public TFLtModelo {
     Q_OBJECT
 public:
-    static const QString kSemAcesso;
     static const QString kComMovimentoOuNFe;
 
+protected:
     void spIncluirClick() override;
     void spExcluirClick() override;
-
-protected:
     TFLtDocumentoAReceber(const ListSpec& spec, QString filtroFixo);
     void FormShow() override;
     // The document's own deletion, questions included; false when refused or answered "Não".

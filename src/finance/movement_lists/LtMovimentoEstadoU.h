@@ -18,9 +18,6 @@ public:
     static QString Filtro_Fixo_De(Situacao situacao);
     Situacao situacao() const { return situacao_; }
 
-    void spIncluirClick() override;
-    void spExcluirClick() override;
-
     // Open list only: "Gerar Recibo" (Ctrl+R), a receipt not tied to the installment, and the report menu
     // of "Relatório(s)", each entry disabled until its dialog is registered.
     QToolButton* sbGerarRecibo = nullptr;
@@ -28,6 +25,8 @@ public:
     void GerarRecibo();
 
 protected:
+    void spIncluirClick() override;
+    void spExcluirClick() override;
     explicit TFLtMovimentoEstado(Situacao situacao);
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* e) override;

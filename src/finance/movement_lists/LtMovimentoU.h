@@ -36,7 +36,6 @@ public:
 
     // The totals of the rows the list holds now.
     MovListaTotais Totais();
-    void spExcluirClick() override;
 
     // "Gera Faturamento": a bank slip (one or several selected rows), receipt, trade bill or promissory
     // note from the row under the cursor.
@@ -80,6 +79,7 @@ public:
     static inline const QString kClasseBoleto = QStringLiteral("TFCadBoleto");
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
 
 private:

@@ -566,10 +566,7 @@ void TFCadMovimento::FormClose() {
 // ---- deleting ----
 
 void TFCadMovimento::acExcluirExecute() {
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (codigo() == 0) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();

@@ -369,12 +369,6 @@ void TFCadCompra_nfe::acExcluirExecute() {
     const int codigo = codigoDocumento();
     PurchaseDeletion deletion(codigo);
     // every question and refusal before anything is written
-    Exclui_Documento(
-        [&] {
-            if (!deletion.confirm()) return false;
-            if (Tipo_Grupo != "F") return true;
-            Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-            return false;
-        },
-        [&] { deletion.execute(); });
+    Exclui_Documento([&] { return deletion.confirm() && Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos); },
+                     [&] { deletion.execute(); });
 }

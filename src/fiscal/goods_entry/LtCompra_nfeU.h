@@ -18,9 +18,9 @@ public:
 
     QToolButton* SpOsareceber; // "Compras à Pagar"
 
-    void spExcluirClick() override;
     void SpOsareceberClick();
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
 };

@@ -434,10 +434,7 @@ void TFCadNfe_saida::qryTabelaAfterPost() {
 // ---- deleting and unlinking ----
 
 void TFCadNfe_saida::acExcluirExecute() {
-    if (Tipo_Grupo == "F") {
-        Mensagem(QString::fromUtf8("Usuário sem acesso a essa opção!"), MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (!qryTabela.Active() || qryTabela.IsEmpty()) {
         Mensagem(QString::fromUtf8("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();

@@ -155,6 +155,7 @@ void TFCadFaturaNF::acExcluirExecute() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
+    if (!Exclusao_Permitida()) db::Abort();
     if (isEditing()) qryTabela.Cancel();
     const QString recusa = linhas_nf::recusaExclusaoFatura(Modulo->Conect, ibtTabela, Cod_Nota.toInt(),
                                                            inteiroFaturaNF(qryTabela, "CHOS"),

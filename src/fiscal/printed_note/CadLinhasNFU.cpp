@@ -164,7 +164,7 @@ int TFCadLinhasNF::documentoEscolhido(linhas_nf::Documento documento) const {
 
 void TFCadLinhasNF::adiciona(linhas_nf::Documento documento) {
     const int chave = documentoEscolhido(documento);
-    if (chave <= 0) return;
+    if (chave <= 0 || !Insercao_Permitida()) return;
     if (isEditing()) qryTabela.Cancel();
     const int nota = Cod_Nota.toInt();
     const bool produto = produto_;
@@ -183,7 +183,7 @@ void TFCadLinhasNF::adiciona(linhas_nf::Documento documento) {
 
 void TFCadLinhasNF::remove(linhas_nf::Documento documento) {
     const int chave = documentoEscolhido(documento);
-    if (chave <= 0) return;
+    if (chave <= 0 || !Exclusao_Permitida()) return;
     if (isEditing()) qryTabela.Cancel();
     if (produto_)
         linhas_nf::removeProdutos(Modulo->Conect, ibtTabela, Cod_Nota.toInt(), documento, chave);

@@ -18,10 +18,9 @@ public:
     QLabel* lbNotas;
     ui::DbGrid* GridNotas;
 
+protected:
     void spIncluirClick() override;
     void spEditarClick() override;
-
-protected:
     void FormClose() override;
 
 private:

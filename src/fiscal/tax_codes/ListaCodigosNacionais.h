@@ -10,11 +10,10 @@ class ListaCodigosNacionais : public TFLtModelo {
 public:
     ListaCodigosNacionais(const ListSpec& spec, bool editar);
 
+protected:
     void spIncluirClick() override;
     void spEditarClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
 
 private:

@@ -99,10 +99,7 @@ bool ServiceOrderHistoryList::FormKeyDown(QKeyEvent* e) {
 }
 
 void ServiceOrderHistoryList::spExcluirClick() {
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();

@@ -37,9 +37,9 @@ public:
 
     // The row chosen in the drop-down; the list is read for it.
     void escolher(int index);
-    void spExcluirClick() override;
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
     void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;

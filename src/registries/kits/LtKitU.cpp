@@ -35,9 +35,6 @@ TFLtKit::TFLtKit() : TFLtModelo(Spec()) {
 }
 
 void TFLtKit::spExcluirClick() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     TFLtModelo::spExcluirClick();
 }

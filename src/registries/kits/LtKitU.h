@@ -9,5 +9,6 @@ public:
     TFLtKit();
     static const ListSpec& Spec();
 
+protected:
     void spExcluirClick() override;
 };

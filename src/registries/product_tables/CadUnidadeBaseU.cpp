@@ -10,7 +10,7 @@
 
 const EditorSpec& TFCadUnidadeBase::Spec() {
     static const EditorSpec spec{"Cadastro de Unidades Base",
-                                 0,
+                                 285,
                                  "select B.DESCRICAO, B.CODIGO, B.UTILIZA_COMPRIMENTO, B.UTILIZA_LARGURA,\n"
                                  "B.UTILIZA_ALTURA from TBL_UNIDADE_BASE B\nWhere B.Codigo = :cod",
                                  "TBL_UNIDADE_BASE",

@@ -21,11 +21,10 @@ public:
     QLabel* lbSubGrupos;
     ui::DbGrid* GridSubGrupo;
 
+protected:
     void spIncluirClick() override;
     void spEditarClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -4,7 +4,7 @@ const ListSpec& TFLtUnidadeBase::Spec() {
     static const ListSpec spec = [] {
         ListSpec s;
         s.caption = "Listagem de Unidades Base";
-        s.screen = 0;
+        s.screen = 284;
         s.query.select = "B.*";
         s.query.from = "TBL_UNIDADE_BASE B";
         s.query.orderBy = "B.DESCRICAO";

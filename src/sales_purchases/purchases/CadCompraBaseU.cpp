@@ -284,6 +284,7 @@ void TFCadCompraBase::qryTabelaAfterPost() {
 // ---- lines ----
 
 bool TFCadCompraBase::postHeader() {
+    if (!Alteracao_Permitida()) return false;
     if (!isEditing()) return true;
     return Salva_Documento();
 }

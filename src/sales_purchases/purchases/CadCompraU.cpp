@@ -347,10 +347,7 @@ void TFCadCompra::acExcluirExecute() {
     const int codigo = hasRecord ? codigoCompra() : 0;
     PurchaseDeletion deletion(codigo);
     if (!deletion.confirm()) return;
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        return;
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return;
     if (codigo == 0) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         return;

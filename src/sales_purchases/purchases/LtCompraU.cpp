@@ -131,7 +131,7 @@ TFCadModelo* TFLtCompra::createEditor() {
 }
 
 void TFLtCompra::spExcluirClick() {
-    PurchaseDeletion::fromList(qryPrincipal, Perm_Exclui, [this] { reopen(); });
+    PurchaseDeletion::fromList(qryPrincipal, [this] { reopen(); });
 }
 
 void TFLtCompra::spImprimeClick() {

@@ -23,11 +23,11 @@ public:
 
     QToolButton* SpOsareceber; // "Compras à Pagar"
 
-    void spExcluirClick() override;
     void spImprimeClick();
     void SpOsareceberClick();
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
     TFCadModelo* createEditor() override;
 

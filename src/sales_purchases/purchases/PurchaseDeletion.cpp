@@ -90,18 +90,11 @@ void PurchaseDeletion::execute() {
     Avisa_Boletos();
 }
 
-void PurchaseDeletion::fromList(db::Query& list, bool mayDelete, const std::function<void()>& reopen) {
+void PurchaseDeletion::fromList(db::Query& list, const std::function<void()>& reopen) {
     // every check before the first question, every question before the first write
-    if (Tipo_Grupo == "F") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        return;
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return;
     if (!list.Active() || list.IsEmpty()) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
-        return;
-    }
-    if (!mayDelete) {
-        Mensagem("Usuário sem acesso de \"Exclusão\" nesta tela!", MessageKind::Alerta);
         return;
     }
     PurchaseDeletion exclusao(list.FieldByName("CODIGO").AsInteger());

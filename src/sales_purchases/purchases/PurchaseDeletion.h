@@ -27,9 +27,10 @@ public:
     // when the purchase was deleted or an installment of its group settled meanwhile.
     void execute();
 
-    // A list's deletion of its current purchase: the group's and the rights' checks, every question, then
-    // the one transaction. `reopen` shows the list as it then stands, also when the row went meanwhile.
-    static void fromList(db::Query& list, bool mayDelete, const std::function<void()>& reopen);
+    // A list's deletion of its current purchase (the list's gate checked the delete right): the group
+    // type's check, every question, then the one transaction. `reopen` shows the list as it then stands, also
+    // when the row went meanwhile.
+    static void fromList(db::Query& list, const std::function<void()>& reopen);
 
 private:
     int codigo_;

@@ -180,6 +180,12 @@ void PurchaseHandOffs::sbimpxmlClick() {
     if (!permitido("sbimpxml")) return;
     db::Query& compra = editor_->Documento();
     if (!compra.Active()) return;
+    // The file makes a purchase: the insert right of purchases, and the purchase shown must take changes.
+    if (!editor_->Perm_Inclui) {
+        Mensagem("Usuário sem acesso de \"Inclusão\" nesta tela!", MessageKind::Alerta);
+        return;
+    }
+    if (!compra.IsEmpty() && !editor_->Alteracao_Permitida()) return;
     const db::Query& itens = editor_->qryItensCompra;
     if (itens.Active() && !itens.IsEmpty()) {
         Mensagem(kComItens, MessageKind::Alerta);

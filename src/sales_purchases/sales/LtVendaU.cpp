@@ -36,7 +36,6 @@ const QStringList kVisiveisLtVenda = {"CODIGO",   "NUM_NF",  "DATA", "CLIENTE", 
                                       "CORTESIA", "VLTOTAL", "OBS",  "STATUS_NFE", "CHNF_2"};
 
 const QString kSemRegistros = "Não há registros a serem excluídos!";
-const QString kSemExclusaoLtVenda = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kVinculadoLtVenda =
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
     "no Banco de Dados.";
@@ -187,10 +186,6 @@ TFCadModelo* TFLtVenda::createEditor() {
 }
 
 void TFLtVenda::spExcluirClick() {
-    if (!Perm_Exclui) {
-        Mensagem(kSemExclusaoLtVenda, MessageKind::Alerta);
-        db::Abort();
-    }
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
         Mensagem(kSemRegistros, MessageKind::Alerta);
         db::Abort();

@@ -35,11 +35,11 @@ public:
     QToolButton* sb_rec_dup_boleto; // "Gera Faturamento"
     Gera_Titulo_Origem* Titulos;
 
-    void spExcluirClick() override;
     void spImprimeClick();
     void sbVendasReceberClick();
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
     void FormClose() override;
     TFCadModelo* createEditor() override;

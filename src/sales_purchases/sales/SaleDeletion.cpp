@@ -28,7 +28,6 @@ const QString kMovimento = "Para excluir o registro é necessário excluir a mov
                            "continuar com a exclusão?";
 const QString kItensSaleDeletion =
     "Para excluir o registro é necessário excluir itens da venda, deseja continuar com a exclusão?";
-const QString kSemAcesso = "Usuário sem acesso a essa opção!";
 const QString kNaoExisteSaleDeletion = "Esta Venda não existe mais no Banco de Dados.";
 
 struct SaleState {
@@ -95,10 +94,7 @@ bool SaleDeletion::confirm() {
         Mensagem(comissaoPaga(sale.paidCommission), MessageKind::Alerta);
         return false;
     }
-    if (Tipo_Grupo == "F") {
-        Mensagem(kSemAcesso, MessageKind::Alerta);
-        return false;
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return false;
     if (movement_group::settledRefused(t, sale.group)) return false;
     if (sale.group != 0 && movement_group::hasItems(t, sale.group) && Confirma(kMovimento) != Answer::Sim)
         return false;

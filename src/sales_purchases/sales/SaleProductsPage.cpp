@@ -216,8 +216,10 @@ bool SaleProductsPage::gridEvent(QEvent* event) {
         // another window or a popup taking the focus is no entering or leaving
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        // only for a group that may change the sale
+        const bool altera = venda_.Perm_Modifica || venda_.Perm_Inclui;
         for (QPushButton* b : {venda_.sbIncluir, venda_.sbEditar, venda_.sbExcluir})
-            b->setEnabled(event->type() == QEvent::FocusIn);
+            b->setEnabled(event->type() == QEvent::FocusIn && altera);
         // the sale as stored now, the lines unchanged: nothing is posted again
         TForm::runGuarded([this] {
             db::Query& q = venda_.qryItensVenda;
@@ -256,6 +258,7 @@ bool SaleProductsPage::gridEvent(QEvent* event) {
 }
 
 bool SaleProductsPage::saleReady() {
+    if (!venda_.Alteracao_Permitida()) return false;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return false;
     if (venda_.codigoVenda() == 0) return false;
     if (!venda_.qryItensVenda.Active()) reopenLines();
@@ -299,6 +302,7 @@ void SaleProductsPage::sbExcluirClick() {
 void SaleProductsPage::Confere() {
     db::Query& q = venda_.qryItensVenda;
     if (!q.Active() || q.IsEmpty() || q.State() != db::DataSetState::Browse) return;
+    if (!venda_.Alteracao_Permitida()) return;
     q.Edit();
     db::Field& conf = q.FieldByName("CONF");
     conf.setValue(conf.AsString() == "1" ? "0" : "1");
@@ -363,8 +367,7 @@ void SaleProductsPage::sbListagemProdClick() {
 }
 
 void SaleProductsPage::SpeedButton5Click() {
-    if (venda_.isEditing() && !venda_.Salva_Documento()) return;
-    if (venda_.codigoVenda() == 0) return;
+    if (!saleReady()) return;
     reopenLines();
     if (!venda_.qryItensVenda.IsEmpty()) {
         Mensagem(kKitComLinhas, MessageKind::Informacao);

@@ -142,7 +142,7 @@ bool SaleSalespeople::devolucao() {
 }
 
 void SaleSalespeople::sbcomissaovendClick() {
-    if (!venda_.Botao_Permitido("sbcomissaovend")) return;
+    if (!venda_.Botao_Permitido("sbcomissaovend") || !venda_.Alteracao_Permitida()) return;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return;
     venda_.Rele_Documento();
     if (devolucao()) {

@@ -14,7 +14,6 @@ const QString kPecasBudgetDeletion =
     "Para excluir o registro é necessário excluir as peças, deseja continuar com a exclusão?";
 const QString kServicosBudgetDeletion =
     "Para excluir o registro é necessário excluir os serviços, deseja continuar com a exclusão?";
-const QString kSemAcesso = "Usuário sem acesso a essa opção!";
 const QString kNaoExiste = "Este Orçamento não existe mais no Banco de Dados.";
 
 // The line tables of a budget, each with the question asked before its lines go.
@@ -33,10 +32,7 @@ std::unique_ptr<db::Query> BudgetDeletion::comando(db::Transaction& t, const QSt
 }
 
 bool BudgetDeletion::confirm() {
-    if (Tipo_Grupo == "F") {
-        Mensagem(kSemAcesso, MessageKind::Alerta);
-        return false;
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return false;
     db::Transaction t(&Modulo->Conect);
     for (const auto& l : kLinhas) {
         auto conta = comando(t, QString("select count(*) from %1 where CHORCAMENTO = :COD").arg(l.tabela));

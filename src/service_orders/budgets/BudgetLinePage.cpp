@@ -149,7 +149,7 @@ void BudgetLinePage::linhaGravada(const QVariant& linha) {
 }
 
 bool BudgetLinePage::orcamentoGravado() {
-    if (!editor_->Salva_Documento()) return false;
+    if (!editor_->Alteracao_Permitida() || !editor_->Salva_Documento()) return false;
     const QVariant chave = TFCadDocumento::Chave_Valida(editor_->Valor("CODIGO"));
     if (!chave.isValid()) return false;
     editor_->Cod_Registro = chave;

@@ -246,7 +246,7 @@ void BudgetPages::insereKit() {
                      MessageKind::Informacao);
             return;
         }
-        if (!orc_.Salva_Documento() || orc_.novoOrcamento()) return;
+        if (!orc_.Alteracao_Permitida() || !orc_.Salva_Documento() || orc_.novoOrcamento()) return;
         orc_.Cod_Registro = orc_.keyField().Value();
         BudgetKit destino(&orc_);
         TForm* f = FormRegistry::create(kKitOrcamento, [&destino](TForm* w) {

@@ -426,7 +426,7 @@ void TFCadOrcamento::ImpressoraMatricialClick() {
 
 void TFCadOrcamento::sbconvosClick() {
     runGuarded([this] {
-        if (!Botao_Permitido("sbconvos") || !Salva_Documento()) return;
+        if (!Botao_Permitido("sbconvos") || !Alteracao_Permitida() || !Salva_Documento()) return;
         if (novoOrcamento()) return;
         TForm* f = FormRegistry::create(
             kConversao, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });

@@ -1,6 +1,7 @@
 #include "ConvOrcamentoU.h"
 
 #include "BudgetConversion.h"
+#include "CadOSU.h"
 #include "FieldGrid.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -131,6 +132,12 @@ void TFConvOrcamento::spOkClick() {
         edCodOrcamento->setFocus();
         return;
     }
+    // The budget is marked as converted, and the order is made where orders live.
+    if (!Perm_Modifica) {
+        Mensagem("Usuário sem acesso de \"Alteração\" nesta tela!", MessageKind::Alerta);
+        return;
+    }
+    if (!Inclusao_Permitida(TFCadOS::Spec().screen)) return;
     // Read again: another workstation may have converted or deleted it meanwhile.
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
     if (!spLocOrcClick()) return;

@@ -26,8 +26,6 @@ const QStringList kOcultasLtOrcamento = {
     "VLPECA",       "VLSERVICO", "CHOS",      "VL_DESC",           "VL_DESC_FINAL",   "VL_DESC_SERV",
     "VL_DESC_PECA", "VL_FRETE",  "VL_SEGURO", "VL_OUTRASDESPESAS", "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
 
-const QString kSemAcessoLtOrcamento = "Usuário sem acesso a essa opção!";
-const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kVazia = "Não há registros a serem excluídos!";
 const QString kTemCerteza = "Tem certeza que deseja excluir?";
 const QString kVinculadoLtOrcamento =
@@ -124,10 +122,6 @@ TFCadModelo* TFLtOrcamento::createEditor() {
 }
 
 bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
-    if (!Perm_Exclui) {
-        Mensagem(kSemExclusao, MessageKind::Alerta);
-        return false;
-    }
     BudgetDeletion exclusao(codigo);
     if (!exclusao.confirm() || Confirma(kTemCerteza) != Answer::Sim) return false;
     try {
@@ -144,10 +138,7 @@ bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
 }
 
 void TFLtOrcamento::spExcluirClick() {
-    if (Tipo_Grupo == "F") {
-        Mensagem(kSemAcessoLtOrcamento, MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) db::Abort();
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
         Mensagem(kVazia, MessageKind::Alerta);
         db::Abort();

@@ -16,13 +16,12 @@ public:
     static std::optional<list_widgets::ListGridModel::RowColours> Cores_Linha(const QString& virouOS,
                                                                               bool selecionada);
 
-    // Every question first (the delete right, the lines, "Tem certeza que deseja excluir?"), then one
+    // Every question first (the lines, "Tem certeza que deseja excluir?"), then one
     // transaction removes the lines and the budget. True when the budget was deleted (or was gone already).
     bool Exclui_Orcamento(int codigo);
 
-    void spExcluirClick() override;
-
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
     TFCadModelo* createEditor() override;
 };

@@ -75,7 +75,7 @@ void TFCadDocumento::Aplica_Termos_Cliente(db::Query& cliente) {
 void TFCadDocumento::Exclui_Documento(const std::function<bool()>& confirm,
                                       const std::function<void()>& execute) {
     const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty();
-    if (hasRecord && !acExcluir->isEnabled()) return;
+    if (hasRecord && (!acExcluir->isEnabled() || !Exclusao_Permitida())) return;
     const QVariant codigo = hasRecord ? keyField().Value() : QVariant();
     if (!confirm()) return;
     if (!hasRecord || codigo.toLongLong() == 0) {
@@ -358,7 +358,7 @@ QVariant TFCadDocumento::Chave_Valida(const QVariant& v) {
 
 void TFCadDocumento::Abre_Rateio(const QString& classe, const Rateio& r) {
     if (!FormRegistry::has(classe)) return;
-    if (!Salva_Documento() || keyText().isEmpty()) return;
+    if (!Alteracao_Permitida() || !Salva_Documento() || keyText().isEmpty()) return;
     const int codigo = keyField().AsInteger();
     db::Query q(&Modulo->Conect, &ibtTabela);
     q.setSQL("select count(*) from " + r.tabelaLinhas + " where " + r.documento + " = :COD");

@@ -111,8 +111,7 @@ TFCadOS::TFCadOS() {
     Vendedores->setParent(this);
     connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
-            if (!Botao_Permitido("sbcomissaovend")) return;
-            if (!Salva_Documento()) return;
+            if (!Botao_Permitido("sbcomissaovend") || !Alteracao_Permitida() || !Salva_Documento()) return;
             Rele_Documento();
             Vendedores->open();
             Abre_Form(createForm<TFCadVendedoresOS>(*Vendedores, qryTabela), 2);
@@ -368,6 +367,10 @@ void TFCadOS::qryTabelaAfterInsert() {
 
 bool TFCadOS::temNFe() {
     return Tem_NFe("TBL_OS");
+}
+
+QString TFCadOS::Recusa_Estado() {
+    return temNFe() ? kComNFe : QString();
 }
 
 void TFCadOS::qryTabelaBeforePost() {

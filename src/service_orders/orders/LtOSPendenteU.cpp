@@ -88,10 +88,7 @@ TFCadModelo* TFLtOSPendente::createEditor() {
 void TFLtOSPendente::spIncluirClick() {}
 
 void TFLtOSPendente::spExcluirClick() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     if (!qryPrincipal.Active() || qryPrincipal.IsEmpty()) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();

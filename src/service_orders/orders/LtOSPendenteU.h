@@ -10,10 +10,9 @@ public:
     static const ListSpec& Spec();
     TFLtOSPendente();
 
+protected:
     void spIncluirClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
     TFCadModelo* createEditor() override;
 };

@@ -35,12 +35,12 @@ public:
     QToolButton* sb_rec_dup_boleto; // "Gera Faturamento"
     Gera_Titulo_Origem* Titulos;
 
-    void spExcluirClick() override;
     void spImprimeClick();
     void SpOspendenteClick();
     void SpOsareceberClick();
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
     TFCadModelo* createEditor() override;
 

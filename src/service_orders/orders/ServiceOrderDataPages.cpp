@@ -131,11 +131,7 @@ void ServiceOrderDataPages::shown() {
 void ServiceOrderDataPages::insereKit() {
     db::Query& tabela = os_.qryTabela;
     if (!tabela.Active() || tabela.IsEmpty()) return;
-    if (os_.temNFe()) {
-        Mensagem(TFCadOS::kComNFe, MessageKind::Alerta);
-        return;
-    }
-    if (!os_.Salva_Documento()) return;
+    if (!os_.Alteracao_Permitida() || !os_.Salva_Documento()) return;
     const QVariant codigo = TFCadOS::Chave_Valida(os_.Valor("CODIGO"));
     if (!codigo.isValid()) return;
     const std::pair<const char*, QString> linhas[] = {

@@ -32,7 +32,6 @@ const QString kChecagem =
     "Para excluir o registro é necessário excluir o CHECK LIST, deseja continuar com a exclusão?";
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
-const QString kSoAdministrador = "Usuário sem acesso a essa opção!";
 const QString kNaoExisteServiceOrderDeletion = "Esta O.S. não existe mais no Banco de Dados.";
 
 struct OrderState {
@@ -87,10 +86,7 @@ bool ServiceOrderDeletion::confirm() {
         Mensagem(kComNFe, MessageKind::Alerta);
         return false;
     }
-    if (Tipo_Grupo != "A") {
-        Mensagem(kSoAdministrador, MessageKind::Alerta);
-        return false;
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) return false;
     if (movement_group::settledRefused(t, order.group)) return false;
     const struct {
         const QString& sql;

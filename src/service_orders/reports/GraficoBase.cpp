@@ -134,7 +134,7 @@ TFGraficoBase::TFGraficoBase(bool periodo) {
 TFGraficoBase::~TFGraficoBase() = default;
 
 void TFGraficoBase::FormCreate() {
-    checkScreenRights(Perm_Visualiza, Perm_Inclui, Perm_Modifica, Perm_Exclui, Perm_Existe);
+    checkScreenRights();
     panel_tag_fundo->setScreenNumber(Tag);
 }
 

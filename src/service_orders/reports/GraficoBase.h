@@ -33,12 +33,6 @@ public:
     explicit TFGraficoBase(bool periodo);
     ~TFGraficoBase() override;
 
-    bool Perm_Visualiza = false;
-    bool Perm_Inclui = false;
-    bool Perm_Modifica = false;
-    bool Perm_Exclui = false;
-    bool Perm_Existe = false;
-
     QLineEdit* edDataInicial = nullptr; // null without a period
     QLineEdit* edDataFinal = nullptr;
     QLabel* lbObs;

@@ -8,10 +8,10 @@ class TFLtComissaoFunc : public TFLtModelo {
 public:
     static const ListSpec& Spec();
     TFLtComissaoFunc();
-    // A payment with a movement is refused; any other goes to the base's deletion.
-    void spExcluirClick() override;
 
 protected:
+    // A payment with a movement is refused; any other goes to the base's deletion.
+    void spExcluirClick() override;
     // The salespeople's payments share the look and the refusal.
     explicit TFLtComissaoFunc(const ListSpec& spec);
 };

@@ -10,9 +10,8 @@ public:
     TFLtScripts();
     static const ListSpec& Spec();
 
+protected:
     void spIncluirClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
 };

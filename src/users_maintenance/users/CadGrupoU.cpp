@@ -153,10 +153,7 @@ void TFCadGrupo::qryTabelaAfterPost() {
 }
 
 void TFCadGrupo::acExcluirExecute() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     TFCadModelo::acExcluirExecute();
 }
 

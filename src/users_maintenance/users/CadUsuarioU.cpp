@@ -149,14 +149,6 @@ void TFCadUsuario::FormShow() {
 }
 
 void TFCadUsuario::openRecord() {
-    // Opened on another user's row (a lookup's edit button) by whom may not: no record, as from the list.
-    if (!Inclusao && Cod_Registro.isValid()) {
-        const QString recusa = Recusa_Registro(Cod_Registro);
-        if (!recusa.isEmpty()) {
-            Mensagem(recusa, MessageKind::Alerta);
-            Cod_Registro = QVariant();
-        }
-    }
     TFCadModelo::openRecord();
     registroLido();
 }
@@ -260,10 +252,7 @@ void TFCadUsuario::acSalvarExecute() {
 }
 
 void TFCadUsuario::acExcluirExecute() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     TFCadModelo::acExcluirExecute();
 }
 

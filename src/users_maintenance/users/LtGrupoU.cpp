@@ -62,9 +62,6 @@ void TFLtGrupo::spPermissoesClick() {
 }
 
 void TFLtGrupo::spExcluirClick() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     TFLtModelo::spExcluirClick();
 }

@@ -13,9 +13,9 @@ public:
 
     QToolButton* spPermissoes;
 
-    void spExcluirClick() override;
     void spPermissoesClick();
 
 protected:
+    void spExcluirClick() override;
     void FormShow() override;
 };

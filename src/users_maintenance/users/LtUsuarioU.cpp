@@ -61,9 +61,6 @@ void TFLtUsuario::spEditarClick() {
 }
 
 void TFLtUsuario::spExcluirClick() {
-    if (Tipo_Grupo != "A") {
-        Mensagem("Usuário sem acesso a essa opção!", MessageKind::Alerta);
-        db::Abort();
-    }
+    if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) db::Abort();
     TFLtModelo::spExcluirClick();
 }

@@ -9,9 +9,8 @@ public:
     TFLtUsuario();
     static const ListSpec& Spec();
 
+protected:
     void spEditarClick() override;
     void spExcluirClick() override;
-
-protected:
     void FormShow() override;
 };

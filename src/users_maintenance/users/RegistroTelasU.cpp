@@ -239,6 +239,8 @@ const Linha kTelas[] = {
     {269, "Arquivo - (Cadastro Pgt. Comissão Funcionários (serviços))", "XXXX", "XXXX", "XXXX"},
     {270, "Arquivo - (Listagem Pgt. Comissão Vendedores)", "XXXX", "XXXX", "XXXX"},
     {271, "Arquivo - (Cadastro Pgt. Comissão Vendedores)", "XXXX", "XXXX", "XXXX"},
+    {284, "Arquivo - (Produtos e Relacionados - Listagem de Unidades Base)", "XXXX", ".XXX", ".XXX"},
+    {285, "Arquivo - (Produtos e Relacionados - Cadastro de Unidades Base)", "XXXX", ".XXX", ".XXX"},
 };
 
 QString marca(const char* direitos, int i) {

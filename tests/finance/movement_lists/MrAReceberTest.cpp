@@ -208,7 +208,7 @@ TEST_F(MrAReceberTest, DeletionOnlyForGroupAAndNeverOfADocumentWithMovementOrNot
     exec("UPDATE TBL_OS SET CHNF_2 = 901 WHERE CODIGO = 43");
     loginAs(1, 1, "U", "USUARIO");
     auto* l = openList<TFLtOSAReceber>();
-    prompter.expect(TFLtDocumentoAReceber::kSemAcesso);
+    prompter.expect(Msg_Sem_Acesso_Opcao);
     exclui(l);
     EXPECT_EQ(prompter.pending(), 0);
     delete l;

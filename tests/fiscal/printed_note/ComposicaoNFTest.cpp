@@ -1,11 +1,13 @@
 #include "CadAuxFaturaNFU.h"
 #include "CadFaturaNFU.h"
+#include "CadFormularioNFU.h"
 #include "CadNFU.h"
 #include "CadProdNFU.h"
 #include "CadServNFU.h"
 #include "ComposicaoNFFixture.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
+#include "EditorRequest.h"
 #include "GlobaisU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
@@ -116,6 +118,76 @@ TEST_F(CompNFTest, InstallmentOfAnOrderBillsTheOrderAndItsLines) {
     // The editor shows the totals the database keeps from the lines.
     EXPECT_EQ(nf->edValorProd->text(), "337,00");
     EXPECT_EQ(nf->edValorServ->text(), "140,00");
+}
+
+// The note's composition windows work for the note: on a view-only note each opens, and none adds,
+// changes or removes a row.
+TEST_F(CompNFTest, OnAViewOnlyNoteTheCompositionWindowsWriteNothing) {
+    fatura(700, 500, 0);
+    servicoDaOrdemNaFolha();
+    setRights(TFCadNF::kScreen, "X", "", "", "");
+    const QString semInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
+    const QString semAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+    const QString semExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
+    const auto delete_ = [](ui::DbGrid* g) {
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Delete);
+    };
+    const auto folhas = [this] { return rows("SELECT * FROM TBL_FORMULARIO ORDER BY CODIGO"); };
+    const QStringList antes = faturas() + pecas() + servicos() + folhas();
+    const struct {
+        const char* botao;
+        std::function<void(QDialog*)> tenta;
+    } kJanelas[] = {
+        {"spFaturas",
+         [&](QDialog* d) {
+             auto* f = input::activeAs<TFCadFaturaNF>(d);
+             ASSERT_NE(f, nullptr);
+             prompter.expect(semInclusao).expect(semExclusao);
+             QTest::mouseClick(f->spIncluir, Qt::LeftButton);
+             delete_(f->grdFaturas);
+         }},
+        {"spProdutos",
+         [&](QDialog* d) {
+             auto* f = input::activeAs<TFCadProdNF>(d);
+             ASSERT_NE(f, nullptr);
+             prompter.expect(semInclusao);
+             QTest::mouseClick(f->spAdicionaOS, Qt::LeftButton);
+         }},
+        {"spServicos",
+         [&](QDialog* d) {
+             auto* f = input::activeAs<TFCadServNF>(d);
+             ASSERT_NE(f, nullptr);
+             prompter.expect(semExclusao).expect(semExclusao);
+             delete_(f->grdLinhas);
+             QTest::mouseClick(f->spRemoveOS, Qt::LeftButton);
+         }},
+        {"spFormularios",
+         [&](QDialog* d) {
+             auto* f = input::activeAs<TFCadFormularioNF>(d);
+             ASSERT_NE(f, nullptr);
+             prompter.expect(semAlteracao);
+             QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
+         }},
+    };
+    // The note as its list opens it, modally; each button's window in turn.
+    ModalScript modal;
+    modal.then([&](QDialog* nf) {
+        for (const auto& j : kJanelas)
+            QTest::mouseClick(nf->findChild<QPushButton*>(j.botao), Qt::LeftButton);
+        nf->reject();
+    });
+    for (const auto& j : kJanelas)
+        modal.then([&](QDialog* d) {
+            SCOPED_TRACE(j.botao);
+            j.tenta(d);
+            EXPECT_EQ(prompter.pending(), 0);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+    EditorRequest request;
+    request.key = 1;
+    request.open(createForm<TFCadNF>());
+    EXPECT_EQ(faturas() + pecas() + servicos() + folhas(), antes);
 }
 
 // The invoice row of the order stays while the order's lines are on the note; a row without lines
