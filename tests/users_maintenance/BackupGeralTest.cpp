@@ -89,8 +89,12 @@ TEST_F(ManutBackupTest, FailedBackupIsShownAndNeverReportedDone) {
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
     writeConfig("BACKUP=" + copy.file("bloqueio") + "\n");
+    // told in the user's words, not the engine's
+    const QString motivo = "Falha na criação do arquivo: a pasta não existe ou não permite gravação.";
     openWindow([&](TFBackupGeral* w) {
-        prompter.expect(kManutPergunta, "Sim").expect("Não foi possível gerar o backup");
+        prompter.expect(kManutPergunta, "Sim")
+            .expect("Não foi possível gerar o backup " + copy.file("bloqueio/back_101226_143507.gbk") +
+                    ":\r" + motivo);
         click(w->ExecBack);
         EXPECT_TRUE(w->ExecBack->isEnabled());
         EXPECT_FALSE(w->Backup_Realizado());
@@ -102,6 +106,7 @@ TEST_F(ManutBackupTest, FailedBackupIsShownAndNeverReportedDone) {
     EXPECT_FALSE(openAutomatic(false, &falha));
     EXPECT_TRUE(falha.startsWith("Falhou o backup do banco de dados:\rNão foi possível gerar o backup "))
         << falha.toStdString();
+    EXPECT_TRUE(falha.endsWith(":\r" + motivo)) << falha.toStdString();
 }
 
 TEST_F(ManutBackupTest, RestoreBringsBackTheBackedUpRowsAfterBackingUpTheCurrentDatabase) {

@@ -16,6 +16,8 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ibase.h>
 
@@ -98,6 +100,45 @@ void drain(fb::Status& st, IService* svc, const std::function<void(const QString
     }
 }
 
+const char* const kRestoreFailed = "Falha na restauração do backup %1: %2";
+const char* const kIncompleto = "o backup está incompleto ou danificado.";
+const char* const kSemEspaco = "o disco está cheio ou não aceita um arquivo desse tamanho.";
+
+// A write refused for want of room: a full disk, or a file past the size its disk takes. The engine names
+// the system's error in the language of the process that wrote (this one, or a server's).
+bool semEspaco(const QString& engine) {
+    for (const char* full : {"free disk space exhausted", "No space left on device", "File too large"})
+        if (engine.contains(full, Qt::CaseInsensitive)) return true;
+    for (const int error : {ENOSPC, EFBIG})
+        if (engine.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// Why a restore failed, in the user's words where the engine's are known.
+QString motivoRestore(const QString& engine) {
+    if (engine.contains("expected backup description record"))
+        return QString::fromUtf8("o arquivo não é um backup do banco de dados.");
+    for (const char* cut : {"Unexpected I/O error while reading from backup file",
+                            "unexpected end of file on backup file", "Backup incomplete"})
+        if (engine.contains(cut, Qt::CaseInsensitive)) return QString::fromUtf8(kIncompleto);
+    if (semEspaco(engine)) return QString::fromUtf8(kSemEspaco);
+    return engine;
+}
+
+// A backup or a copy whose file could not be written, told in the user's words where the engine's are
+// known; any other failure as it is.
+DbError falhaGravacao(const DbError& e) {
+    QString motivo;
+    if (semEspaco(e.message()))
+        motivo = QString::fromUtf8("Falha na gravação do arquivo: ") + QString::fromUtf8(kSemEspaco);
+    else if (e.message().contains("cannot open backup file"))
+        motivo =
+            QString::fromUtf8("Falha na criação do arquivo: a pasta não existe ou não permite gravação.");
+    else
+        return e;
+    return DbError(motivo, e.sqlCode(), e.gdsCode(), e.sqlState());
+}
+
 } // namespace
 
 void Services::Backup(const QString& database, const QString& backupFile) {
@@ -132,32 +173,15 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
                 start->insertTag(st, isc_spb_verbose);
             },
             nullptr);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         if (seen) QFile::remove(backupFile);
-        throw;
+        throw falhaGravacao(e);
     }
     if (!errors.isEmpty()) {
         if (seen) QFile::remove(backupFile);
-        throw DbError(errors.join('\n'));
+        throw falhaGravacao(DbError(errors.join('\n')));
     }
 }
-
-namespace {
-
-const char* const kRestoreFailed = "Falha na restauração do backup %1: %2";
-const char* const kIncompleto = "o backup está incompleto ou danificado.";
-
-// Why a restore failed, in the user's words where the engine's are known.
-QString motivoRestore(const QString& engine) {
-    if (engine.contains("expected backup description record"))
-        return QString::fromUtf8("o arquivo não é um backup do banco de dados.");
-    for (const char* cut : {"Unexpected I/O error while reading from backup file",
-                            "unexpected end of file on backup file", "Backup incomplete"})
-        if (engine.contains(cut, Qt::CaseInsensitive)) return QString::fromUtf8(kIncompleto);
-    return engine;
-}
-
-} // namespace
 
 bool Services::ServerIsThisMachine(const QString& server) {
     QString host = server.trimmed().toLower().section('/', 0, 0);
@@ -463,6 +487,9 @@ void Services::PhysicalCopy(const QString& database, const QString& target) {
             start->insertString(st, isc_spb_nbk_file, temporary.toUtf8().constData());
             start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
         });
+    } catch (const DbError& e) {
+        QFile::remove(temporary);
+        throw falhaGravacao(e);
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -57,8 +57,9 @@ public:
         bool noGarbageCollect = false;
         bool nonTransportable = false;
     };
-    // A backup with options; gbak's ERROR lines throw and the unfinished file is removed. An existing
-    // file this machine sees is never overwritten: that throws.
+    // A backup with options; gbak's ERROR lines throw and the unfinished file is removed; a file that
+    // cannot be created or written (a full disk) is told so in Portuguese. An existing file this machine
+    // sees is never overwritten: that throws.
     void Backup(const QString& database, const QString& backupFile, const BackupOptions& options);
     // Restores into a new file beside `database` and puts it in place only once that run is clean (no
     // ERROR line, the closing line, and the result opens and holds tables): by a rename where this

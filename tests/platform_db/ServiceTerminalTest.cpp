@@ -1,0 +1,139 @@
+#include "DbFixture.h"
+#include "Services.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What a service run by the program printed (see child/ServiceChild.cpp for `args`), its input, output
+// and controlling terminal a terminal that stays open and never answers; "waited" when it was still
+// running after `seconds`.
+QString onATerminal(const QStringList& args, int seconds = 30) {
+    int master = -1;
+    std::vector<QByteArray> words{VELK_SERVICE_CHILD};
+    for (const QString& arg : args)
+        words.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0) return "no terminal";
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    bool ended = false;
+    while (!ended && timer.elapsed() < seconds * 1000) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
+            char buf[4096];
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n > 0) out.append(buf, n);
+        }
+        ended = waitpid(child, nullptr, WNOHANG) == child;
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(master);
+    return ended ? QString::fromUtf8(out).trimmed() : "waited: " + QString::fromUtf8(out).trimmed();
+}
+
+// Fills the test's database with `rows` rows of 150 characters, detaches it and returns a whole backup
+// of it.
+QString wholeBackup(db::Database& db, const db::ConnectParams& params, const TempDir& tmp, int rows) {
+    db.ExecuteImmediate("CREATE TABLE T_LINHAS (K INTEGER, NOME VARCHAR(200))");
+    db.ExecuteImmediate(QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                "INSERT INTO T_LINHAS VALUES (:I, LPAD('', 150, 'X')); I = I + 1; END END")
+                            .arg(rows));
+    db.Close();
+    const QString whole = tmp.file("inteiro.gbk");
+    db::Services().Backup(params.database, whole);
+    return whole;
+}
+
+} // namespace
+
+// The program started from a terminal: a backup cut short, or a file that is no backup, is told as such
+// in Portuguese and no database is made; the engine never waits for an answer on the terminal.
+TEST_F(DbTest, RestoreOfACutOrForeignFileIsToldAndNeverWaitsOnTheTerminal) {
+    const QString whole = wholeBackup(db, params, tmp, 5000);
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString said;
+    } cases[] = {
+        {"cortado.gbk", bytes.left(bytes.size() / 2), "o backup está incompleto ou danificado."},
+        {"planilha.gbk", QByteArray("CODIGO;NOME\n1;OFICINA\n").repeated(50),
+         "o arquivo não é um backup do banco de dados."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tmp.file(c.name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        const QString target = tmp.file(QString(c.name) + ".fdb");
+        const QString said = onATerminal({"restore", file, target});
+        EXPECT_TRUE(said.endsWith("FALHA Falha na restauração do backup " + file + ": " + c.said))
+            << said.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // A whole backup restores from the terminal as well.
+    EXPECT_EQ(onATerminal({"restore", whole, tmp.file("inteiro.fdb")}), "FEITO");
+}
+
+// The program started from a terminal, its disk full: a backup, a dated copy or a restore is told as failed
+// in Portuguese, leaves no file under its name and the database as it was, and never waits for an answer
+// on the terminal.
+TEST_F(DbTest, WriteOntoAFullDiskIsToldAndNeverWaitsOnTheTerminal) {
+    // a database of 6 MB whose backup takes nearly 2 MB
+    const QString whole = wholeBackup(db, params, tmp, 60000);
+    // Room for the engine's own 1 MB files, not for the backup, the copy or the restored database.
+    const QString room = QString::number(1536 * 1024);
+    const QString cheio = "FALHA Falha na gravação do arquivo: o disco está cheio ou não aceita um arquivo "
+                          "desse tamanho.";
+    const struct {
+        const char* action;
+        QString from, to, said;
+    } cases[] = {
+        {"backup", params.database, tmp.file("backup.gbk"), cheio},
+        {"copy", params.database, tmp.file("copia.fdb"), cheio},
+        {"restore", whole, tmp.file("restaurado.fdb"),
+         "FALHA Falha na restauração do backup " + whole +
+             ": o disco está cheio ou não aceita um arquivo desse tamanho."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(onATerminal({c.action, c.from, c.to, room}).toStdString(), c.said.toStdString());
+        EXPECT_EQ(QDir(tmp.path()).entryList({QFileInfo(c.to).fileName() + "*"}), QStringList());
+    }
+    db.Open(params);
+    db::Transaction t(&db);
+    db::Query q(&db, &t);
+    q.setSQL("SELECT COUNT(*), MON$BACKUP_STATE FROM T_LINHAS CROSS JOIN MON$DATABASE GROUP BY 2");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 60000);
+    EXPECT_EQ(q.Fields(1).AsInteger(), 0);
+    q.Close();
+    t.Commit();
+}
