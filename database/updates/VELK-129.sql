@@ -4,8 +4,9 @@
 -- run changes nothing. The TBL_SCRIPTS row of the level stays the file's last statement.
 
 -- Slips: a cancellation marked with a number that never repeats (transaction numbers start again after
--- a restore), the slips an action cancelled or left open kept for the notice after its commit, and a
--- cancelled slip kept from settlement and printing
+-- a restore), the slips an action cancelled or left open kept for the notice after its commit, a whole
+-- order's or sale's slips cancelled with it or told of when it is paid, and a cancelled slip kept from
+-- settlement and printing
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
@@ -99,6 +100,26 @@ BEGIN
       WHERE CHBOLETO = :PBOLETO AND TIPO = 'A' AND POSITION(:PMOTIVO IN MOTIVO) = 0;
 END^
 
+-- The live slips "Gera Boleto" made for a whole order (PORIGEM "O") or sale ("V"): ORIGEM_GERAL and
+-- CH_ORIGEM, no items (a slip with items follows its installments). The document deleted (PEXCLUIDO 1)
+-- cancels them (CANCELA_BOLETO); the document paid leaves them open at the bank (AVISA_BOLETO_ABERTO).
+CREATE OR ALTER PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEXCLUIDO SMALLINT)
+AS
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE DOCUMENTO VARCHAR(30);
+BEGIN
+  DOCUMENTO = 'venda nº ' || PDOCUMENTO;
+  IF (PORIGEM = 'O') THEN DOCUMENTO = 'O.S. nº ' || PDOCUMENTO;
+  FOR SELECT B.CODIGO FROM TBL_BOLETO B
+      WHERE B.ORIGEM_GERAL = :PORIGEM AND B.CH_ORIGEM = :PDOCUMENTO
+        AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+      INTO :BOLETO DO
+    IF (PEXCLUIDO = 1) THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi excluída', NULL, NULL, NULL, NULL);
+    ELSE
+      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
+END^
+
 -- A slip stands for its installments as they were when it was made: an installment deleted, or whose
 -- value or due date changes, cancels the open slips that no longer show it (CANCELA_BOLETO); one settled
 -- leaves its live slips open at the bank, which the user is told of (AVISA_BOLETO_ABERTO).
@@ -168,6 +189,28 @@ BEGIN
         WHERE BI.CHCHEQUE = NEW.CODIGO
         INTO :BOLETO DO
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'o ' || :TITULO || ' foi recomprado');
+END^
+
+-- An order's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE OR ALTER TRIGGER TBL_OS_BOLETOS FOR TBL_OS
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 0);
+END^
+
+-- A sale's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE OR ALTER TRIGGER TBL_VENDA_BOLETOS FOR TBL_VENDA
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 0);
 END^
 
 -- A cancelled slip is neither settled nor marked printed, whatever writes it.
