@@ -75,7 +75,7 @@ CREATE TABLE TBL_BOLETO (
 );
 
 -- The slips this attachment's committed actions cancelled (TIPO "C") or left open although what they
--- collect is now settled or repurchased ("A"), with the reason, kept until the program tells the user
+-- collect is now settled, paid or repurchased ("A"), with the reason, kept until the program tells the user
 -- and deletes them. A rolled-back action takes its rows with it.
 CREATE GLOBAL TEMPORARY TABLE TBL_BOLETO_AVISO (
   CHBOLETO  INTEGER NOT NULL,

@@ -1,6 +1,6 @@
 -- billing: the borderô's kept sums moved by one title or one consumed contract item (each call marks
 -- its update so the borderô's own trigger takes the sums as given instead of summing its rows again),
--- the cancellation of a slip and the notice of a slip left open.
+-- the cancellation of a slip and the notice of a slip left open, also of the slips of a whole document.
 
 SET TERM ^ ;
 
@@ -120,6 +120,26 @@ BEGIN
   ELSE
     UPDATE TBL_BOLETO_AVISO SET MOTIVO = LEFT(MOTIVO || '; ' || :PMOTIVO, 300)
       WHERE CHBOLETO = :PBOLETO AND TIPO = 'A' AND POSITION(:PMOTIVO IN MOTIVO) = 0;
+END^
+
+-- The live slips "Gera Boleto" made for a whole order (PORIGEM "O") or sale ("V"): ORIGEM_GERAL and
+-- CH_ORIGEM, no items (a slip with items follows its installments). The document deleted (PEXCLUIDO 1)
+-- cancels them (CANCELA_BOLETO); the document paid leaves them open at the bank (AVISA_BOLETO_ABERTO).
+CREATE PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEXCLUIDO SMALLINT)
+AS
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE DOCUMENTO VARCHAR(30);
+BEGIN
+  DOCUMENTO = 'venda nº ' || PDOCUMENTO;
+  IF (PORIGEM = 'O') THEN DOCUMENTO = 'O.S. nº ' || PDOCUMENTO;
+  FOR SELECT B.CODIGO FROM TBL_BOLETO B
+      WHERE B.ORIGEM_GERAL = :PORIGEM AND B.CH_ORIGEM = :PDOCUMENTO
+        AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+      INTO :BOLETO DO
+    IF (PEXCLUIDO = 1) THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi excluída', NULL, NULL, NULL, NULL);
+    ELSE
+      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
 END^
 
 SET TERM ; ^

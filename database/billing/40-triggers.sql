@@ -1,7 +1,7 @@
 -- billing: key fallbacks, the slip value kept from its items, the slips cancelled when what they
--- collect changes or told of when it is settled, a cancelled slip kept from settlement and printing,
--- the unpaid default of the borderô payment forms and contract items, and the money of factoring
--- titles and borderôs.
+-- collect changes or is deleted, or told of when it is settled or paid, a cancelled slip kept from
+-- settlement and printing, the unpaid default of the borderô payment forms and contract items, and the
+-- money of factoring titles and borderôs.
 
 SET TERM ^ ;
 
@@ -119,6 +119,28 @@ BEGIN
         WHERE BI.CHCHEQUE = NEW.CODIGO
         INTO :BOLETO DO
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'o ' || :TITULO || ' foi recomprado');
+END^
+
+-- An order's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE TRIGGER TBL_OS_BOLETOS FOR TBL_OS
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 0);
+END^
+
+-- A sale's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE TRIGGER TBL_VENDA_BOLETOS FOR TBL_VENDA
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 0);
 END^
 
 -- A cancelled slip is neither settled nor marked printed, whatever writes it.

@@ -523,7 +523,8 @@ CREATE TABLE TBL_NF (
   CONSTRAINT PK_TBL_NF PRIMARY KEY (CODIGO)
 );
 
--- One pre-printed sheet of a note. The IMP_ columns keep the figures the sheet was printed with.
+-- One pre-printed sheet of a note. The IMP_ columns keep the figures the sheet was printed with
+-- (IMP_BASE_ICMS is empty on a sheet printed before it was kept).
 CREATE TABLE TBL_FORMULARIO (
   CODIGO            INTEGER NOT NULL,
   NUM_NF            INTEGER NOT NULL,
@@ -547,6 +548,7 @@ CREATE TABLE TBL_FORMULARIO (
   IMP_VL_FRETE          NUMERIC(15,2),
   IMP_VL_SEGURO         NUMERIC(15,2),
   IMP_VL_OUTRA_DESPESA  NUMERIC(15,2),
+  IMP_BASE_ICMS         NUMERIC(15,2),
   CONSTRAINT PK_TBL_FORMULARIO PRIMARY KEY (CODIGO)
 );
 

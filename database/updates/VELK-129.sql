@@ -4,8 +4,9 @@
 -- run changes nothing. The TBL_SCRIPTS row of the level stays the file's last statement.
 
 -- Slips: a cancellation marked with a number that never repeats (transaction numbers start again after
--- a restore), the slips an action cancelled or left open kept for the notice after its commit, and a
--- cancelled slip kept from settlement and printing
+-- a restore), the slips an action cancelled or left open kept for the notice after its commit, a whole
+-- order's or sale's slips cancelled with it or told of when it is paid, and a cancelled slip kept from
+-- settlement and printing
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
@@ -99,6 +100,26 @@ BEGIN
       WHERE CHBOLETO = :PBOLETO AND TIPO = 'A' AND POSITION(:PMOTIVO IN MOTIVO) = 0;
 END^
 
+-- The live slips "Gera Boleto" made for a whole order (PORIGEM "O") or sale ("V"): ORIGEM_GERAL and
+-- CH_ORIGEM, no items (a slip with items follows its installments). The document deleted (PEXCLUIDO 1)
+-- cancels them (CANCELA_BOLETO); the document paid leaves them open at the bank (AVISA_BOLETO_ABERTO).
+CREATE OR ALTER PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEXCLUIDO SMALLINT)
+AS
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE DOCUMENTO VARCHAR(30);
+BEGIN
+  DOCUMENTO = 'venda nº ' || PDOCUMENTO;
+  IF (PORIGEM = 'O') THEN DOCUMENTO = 'O.S. nº ' || PDOCUMENTO;
+  FOR SELECT B.CODIGO FROM TBL_BOLETO B
+      WHERE B.ORIGEM_GERAL = :PORIGEM AND B.CH_ORIGEM = :PDOCUMENTO
+        AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+      INTO :BOLETO DO
+    IF (PEXCLUIDO = 1) THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi excluída', NULL, NULL, NULL, NULL);
+    ELSE
+      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
+END^
+
 -- A slip stands for its installments as they were when it was made: an installment deleted, or whose
 -- value or due date changes, cancels the open slips that no longer show it (CANCELA_BOLETO); one settled
 -- leaves its live slips open at the bank, which the user is told of (AVISA_BOLETO_ABERTO).
@@ -168,6 +189,28 @@ BEGIN
         WHERE BI.CHCHEQUE = NEW.CODIGO
         INTO :BOLETO DO
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'o ' || :TITULO || ' foi recomprado');
+END^
+
+-- An order's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE OR ALTER TRIGGER TBL_OS_BOLETOS FOR TBL_OS
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 0);
+END^
+
+-- A sale's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+CREATE OR ALTER TRIGGER TBL_VENDA_BOLETOS FOR TBL_VENDA
+ACTIVE AFTER UPDATE OR DELETE POSITION 20
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', OLD.CODIGO, 1);
+  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 0);
 END^
 
 -- A cancelled slip is neither settled nor marked printed, whatever writes it.
@@ -348,7 +391,8 @@ SET TERM ; ^
 COMMIT;
 
 -- Printed note: a line bears the freight, insurance and other charges of its document line, which its
--- sheet carries; a line's ICMS is on its value less its share of the note's own discount too
+-- sheet carries; a line's ICMS is on its value less its share of the note's own discount too, plus its
+-- charges and its share of those typed on its sheet, and a printed sheet keeps its ICMS base
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
@@ -362,6 +406,9 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
                   WHERE RDB$RELATION_NAME = 'TBL_PECA_NF' AND RDB$FIELD_NAME = 'VL_OUTRA_DESPESA')) THEN
     EXECUTE STATEMENT 'ALTER TABLE TBL_PECA_NF ADD VL_OUTRA_DESPESA NUMERIC(15,2) DEFAULT 0 NOT NULL';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'TBL_FORMULARIO' AND RDB$FIELD_NAME = 'IMP_BASE_ICMS')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE TBL_FORMULARIO ADD IMP_BASE_ICMS NUMERIC(15,2)';
 END^
 
 SET TERM ; ^
@@ -371,48 +418,64 @@ SET TERM ^ ;
 
 -- The ICMS of the live product lines of sheet PFOLHA, or with PFOLHA NULL of every open sheet of note PNF
 -- (neither cancelled nor printed), each line's on its value less its own discount and its share of
--- PDESCONTO, the note's own discount these sheets carry. The shares go in proportion to the lines' values,
--- to the cent, the last line taking what rounding leaves, as the sheets share the note's discount.
-CREATE OR ALTER PROCEDURE ICMS_LINHAS_NF (PNF INTEGER, PFOLHA INTEGER, PDESCONTO NUMERIC(15,2))
-RETURNS (ICMS NUMERIC(18,2))
+-- PDESCONTO, the note's own discount these sheets carry, plus its own charges and its share of what
+-- PENCARGOS, the charges these sheets carry, holds beyond the lines' own (the charges typed on the sheets).
+-- The shares go in proportion to the lines' values, to the cent, the last line taking what rounding
+-- leaves, as the sheets share the note's discount. ENCARGOS: the charges the lines' bases took.
+CREATE OR ALTER PROCEDURE ICMS_LINHAS_NF (PNF INTEGER, PFOLHA INTEGER, PDESCONTO NUMERIC(15,2),
+    PENCARGOS NUMERIC(15,2))
+RETURNS (ICMS NUMERIC(18,2), ENCARGOS NUMERIC(18,2))
 AS
   DECLARE VARIABLE VALOR NUMERIC(18,2);
   DECLARE VARIABLE BASE NUMERIC(18,4);
   DECLARE VARIABLE DESC_LINHA NUMERIC(15,2);
+  DECLARE VARIABLE ENC_LINHA NUMERIC(18,2);
   DECLARE VARIABLE PORC NUMERIC(18,4);
   DECLARE VARIABLE TOTAL NUMERIC(18,2);
   DECLARE VARIABLE LINHAS INTEGER;
+  DECLARE VARIABLE ENC_LINHAS NUMERIC(18,2);
+  DECLARE VARIABLE RESTO NUMERIC(18,2);
   DECLARE VARIABLE N INTEGER = 0;
   DECLARE VARIABLE PARTE NUMERIC(18,2);
+  DECLARE VARIABLE PARTE_ENC NUMERIC(18,2);
   DECLARE VARIABLE DADO NUMERIC(18,2) = 0;
+  DECLARE VARIABLE DADO_ENC NUMERIC(18,2) = 0;
 BEGIN
   ICMS = 0;
-  SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0), COUNT(*)
+  SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0), COUNT(*),
+      COALESCE(SUM(P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA), 0)
     FROM TBL_PECA_NF P
     JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
     WHERE P.CANCELADA = 'N'
       AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
                                   AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
-    INTO TOTAL, LINHAS;
+    INTO TOTAL, LINHAS, ENC_LINHAS;
+  RESTO = COALESCE(PENCARGOS, 0) - ENC_LINHAS;
   FOR SELECT ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2),
         CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)) AS NUMERIC(18,4)), P.VL_DESC,
-        CAST(P.PORC_ICMS AS NUMERIC(18,4))
+        P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA, CAST(P.PORC_ICMS AS NUMERIC(18,4))
       FROM TBL_PECA_NF P
       JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
       WHERE P.CANCELADA = 'N'
         AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
                                     AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
       ORDER BY F.NUM_NF, F.CODIGO, P.CODIGO
-      INTO VALOR, BASE, DESC_LINHA, PORC
+      INTO VALOR, BASE, DESC_LINHA, ENC_LINHA, PORC
   DO
   BEGIN
     N = N + 1;
     PARTE = 0;
+    PARTE_ENC = 0;
     IF (TOTAL <> 0) THEN
+    BEGIN
       PARTE = IIF(N = LINHAS, COALESCE(PDESCONTO, 0) - DADO, ROUND(COALESCE(PDESCONTO, 0) * VALOR / TOTAL, 2));
+      PARTE_ENC = IIF(N = LINHAS, RESTO - DADO_ENC, ROUND(RESTO * VALOR / TOTAL, 2));
+    END
     DADO = DADO + PARTE;
-    ICMS = ICMS + ROUND((BASE - DESC_LINHA - PARTE) * PORC / 100, 2);
+    DADO_ENC = DADO_ENC + PARTE_ENC;
+    ICMS = ICMS + ROUND((BASE - DESC_LINHA - PARTE + ENC_LINHA + PARTE_ENC) * PORC / 100, 2);
   END
+  ENCARGOS = ENC_LINHAS + DADO_ENC;
   SUSPEND;
 END^
 
@@ -422,9 +485,11 @@ END^
 -- none) each sheet carries its own lines, their discounts and its charges, and the rest of the note's
 -- own discounts and typed ICMS is spread in proportion to the open sheets' values, the last open sheet
 -- taking what rounding leaves; otherwise the last open sheet carries the rest of the whole note and the
--- others zeros. A line's ICMS is on its value less its discount and its share of the note's own discount
--- (ICMS_LINHAS_NF), unless the note's ICMS is typed. A sheet's charges are its own and those of its lines.
--- A cancelled sheet carries nothing.
+-- others zeros. A sheet's charges are its own and those of its lines. A line's ICMS base is its value less
+-- its discount and its share of the note's own discount, plus its charges and its share of those typed on
+-- the sheets (ICMS_LINHAS_NF); the sheet's base adds the charges its lines took. The note's ICMS typed
+-- stands for the lines'. A printed sheet keeps the base it was printed with, one printed before the base
+-- was kept its products less their discounts. A cancelled sheet carries nothing.
 CREATE OR ALTER PROCEDURE CALCULA_NF (CODIGO INTEGER)
 RETURNS (
   VALOR_PROD        NUMERIC(15,2),
@@ -468,6 +533,10 @@ AS
   DECLARE VARIABLE I_FRETE NUMERIC(15,2);
   DECLARE VARIABLE I_SEGURO NUMERIC(15,2);
   DECLARE VARIABLE I_OUTRA NUMERIC(15,2);
+  DECLARE VARIABLE I_BASE_ICMS NUMERIC(15,2);
+  DECLARE VARIABLE BASE_IMPRESSA NUMERIC(15,2);
+  DECLARE VARIABLE L_ICMS NUMERIC(18,2);
+  DECLARE VARIABLE ENCARGOS_ICMS NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_DESC_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_SERV NUMERIC(18,2) = 0;
@@ -521,13 +590,13 @@ BEGIN
       COALESCE(N.VALOR_ICMS, 0), COALESCE(N.PORC_ISS, 0), COALESCE(N.PORC_ISS_RETIDO, 0),
       F.IMP_VALOR_PROD, F.IMP_DESC_PROD, F.IMP_VALOR_SERV, F.IMP_DESC_SERV, F.IMP_VALOR_ICMS,
       F.IMP_PORC_ISS, F.IMP_VALOR_ISS, F.IMP_VALOR_ISS_RETIDO, F.IMP_VL_FRETE, F.IMP_VL_SEGURO,
-      F.IMP_VL_OUTRA_DESPESA
+      F.IMP_VL_OUTRA_DESPESA, F.IMP_BASE_ICMS
     FROM TBL_FORMULARIO F
     JOIN TBL_NF N ON N.CODIGO = F.CHNF
     WHERE F.CODIGO = :CODIGO
     INTO NF, CANCELADA, IMPRESSA, NOTA_DESC_PROD, NOTA_DESC_SERV, NOTA_ICMS, NOTA_PORC_ISS, NOTA_PORC_RETIDO,
       I_VALOR_PROD, I_DESC_PROD, I_VALOR_SERV, I_DESC_SERV, I_VALOR_ICMS, I_PORC_ISS, I_VALOR_ISS,
-      I_VALOR_ISS_RETIDO, I_FRETE, I_SEGURO, I_OUTRA;
+      I_VALOR_ISS_RETIDO, I_FRETE, I_SEGURO, I_OUTRA, I_BASE_ICMS;
 
   IF (NF IS NOT NULL AND CANCELADA = 'N' AND IMPRESSA = 'S' AND I_VALOR_PROD IS NOT NULL) THEN
   BEGIN
@@ -543,6 +612,7 @@ BEGIN
     VL_FRETE = COALESCE(I_FRETE, 0);
     VL_SEGURO = COALESCE(I_SEGURO, 0);
     VL_OUTRA_DESPESA = COALESCE(I_OUTRA, 0);
+    BASE_IMPRESSA = I_BASE_ICMS;
   END
   ELSE IF (NF IS NOT NULL AND CANCELADA = 'N') THEN
   BEGIN
@@ -666,9 +736,11 @@ BEGIN
           VALOR_ICMS = NOTA_ICMS - R_ICMS;
           DESC_SERV = NOTA_DESC_SERV - R_DESC_SERV;
         END
-        -- the lines' ICMS less this sheet's share of the note's own discount
-        IF (ICMS_DIGITADO = 0) THEN
-          SELECT ICMS FROM ICMS_LINHAS_NF(:NF, :CODIGO, :DESC_PROD) INTO VALOR_ICMS;
+        -- the lines' ICMS with this sheet's share of the note's own discount and the sheet's charges
+        SELECT ICMS, ENCARGOS FROM ICMS_LINHAS_NF(:NF, :CODIGO, :DESC_PROD,
+                                                  :VL_FRETE + :VL_SEGURO + :VL_OUTRA_DESPESA)
+          INTO L_ICMS, ENCARGOS_ICMS;
+        IF (ICMS_DIGITADO = 0) THEN VALOR_ICMS = L_ICMS;
         DESC_PROD = DESC_PROD + O_DESC_P;
         DESC_SERV = DESC_SERV + O_DESC_S;
       END
@@ -681,24 +753,54 @@ BEGIN
         VL_OUTRA_DESPESA = T_OUTRA - P_OUTRA;
         DESC_PROD = NOTA_DESC_PROD + T_DESC_P - PI_DESC_P;
         DESC_SERV = NOTA_DESC_SERV + T_DESC_S - PI_DESC_S;
-        -- the open sheets' lines' ICMS less what is left of the note's own discount
-        IF (ICMS_DIGITADO = 0) THEN
-          SELECT ICMS FROM ICMS_LINHAS_NF(:NF, NULL, :NOTA_DESC_PROD) INTO VALOR_ICMS;
-        ELSE
-          VALOR_ICMS = NOTA_ICMS;
+        -- the open sheets' lines' ICMS with what is left of the note's own discount and the charges
+        SELECT ICMS, ENCARGOS FROM ICMS_LINHAS_NF(:NF, NULL, :NOTA_DESC_PROD,
+                                                  :VL_FRETE + :VL_SEGURO + :VL_OUTRA_DESPESA)
+          INTO L_ICMS, ENCARGOS_ICMS;
+        VALOR_ICMS = IIF(ICMS_DIGITADO = 0, L_ICMS, NOTA_ICMS);
       END
       PORC_ISS = NOTA_PORC_ISS;
     END
   END
 
   SUB_TOTAL_PROD = VALOR_PROD - DESC_PROD;
-  BASE_ICMS = SUB_TOTAL_PROD;
+  BASE_ICMS = COALESCE(BASE_IMPRESSA, SUB_TOTAL_PROD + ENCARGOS_ICMS);
   SUB_TOTAL_SERV = VALOR_SERV - DESC_SERV;
   BASE_ISS = SUB_TOTAL_SERV;
   IF (VALOR_ISS IS NULL) THEN VALOR_ISS = ROUND(BASE_ISS * PORC_ISS / 100, 2);
   IF (VALOR_ISS_RETIDO IS NULL) THEN VALOR_ISS_RETIDO = ROUND(BASE_ISS * COALESCE(NOTA_PORC_RETIDO, 0) / 100, 2);
   TOTAL_NF = SUB_TOTAL_PROD + SUB_TOTAL_SERV + VL_FRETE + VL_SEGURO + VL_OUTRA_DESPESA - VALOR_ISS_RETIDO;
   SUSPEND;
+END^
+
+-- A sheet marked printed keeps the figures it is printed with (read before the mark, as an open sheet);
+-- one taken back to open drops them.
+CREATE OR ALTER TRIGGER TBL_FORMULARIO_IMPRESSA FOR TBL_FORMULARIO
+ACTIVE BEFORE UPDATE POSITION 1
+AS
+BEGIN
+  IF (NEW.IMPRESSA = 'S' AND OLD.IMPRESSA IS DISTINCT FROM 'S') THEN
+    SELECT VALOR_PROD, DESC_PROD, VALOR_SERV, DESC_SERV, VALOR_ICMS, PORC_ISS, VALOR_ISS, VALOR_ISS_RETIDO,
+        VL_FRETE, VL_SEGURO, VL_OUTRA_DESPESA, BASE_ICMS
+      FROM CALCULA_NF(OLD.CODIGO)
+      INTO NEW.IMP_VALOR_PROD, NEW.IMP_DESC_PROD, NEW.IMP_VALOR_SERV, NEW.IMP_DESC_SERV, NEW.IMP_VALOR_ICMS,
+        NEW.IMP_PORC_ISS, NEW.IMP_VALOR_ISS, NEW.IMP_VALOR_ISS_RETIDO, NEW.IMP_VL_FRETE, NEW.IMP_VL_SEGURO,
+        NEW.IMP_VL_OUTRA_DESPESA, NEW.IMP_BASE_ICMS;
+  IF (NEW.IMPRESSA IS DISTINCT FROM 'S') THEN
+  BEGIN
+    NEW.IMP_VALOR_PROD = NULL;
+    NEW.IMP_DESC_PROD = NULL;
+    NEW.IMP_VALOR_SERV = NULL;
+    NEW.IMP_DESC_SERV = NULL;
+    NEW.IMP_VALOR_ICMS = NULL;
+    NEW.IMP_PORC_ISS = NULL;
+    NEW.IMP_VALOR_ISS = NULL;
+    NEW.IMP_VALOR_ISS_RETIDO = NULL;
+    NEW.IMP_VL_FRETE = NULL;
+    NEW.IMP_VL_SEGURO = NULL;
+    NEW.IMP_VL_OUTRA_DESPESA = NULL;
+    NEW.IMP_BASE_ICMS = NULL;
+  END
 END^
 
 SET TERM ; ^

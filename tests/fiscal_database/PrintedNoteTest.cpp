@@ -89,9 +89,11 @@ TEST_F(PrintedNoteTest, NoteValuesAreTheRoundedSumsOfItsLiveLines) {
 //   102: product 500,00 and service 300,00, never counted
 //   103: product 3 × 8,33 (18%) = 24,99, ICMS 4,50; service 2 × 12,50 = 25,00; freight 10,00
 // Spread: product discount 10 × 75 / 99,99 = 7,50 on 101 and 2,50 on 103; ICMS 15,00 and 5,00; service
-// discount 3 × 40 / 65 = 1,85 and 1,15. Without a typed ICMS each line's is on its value less its share of
-// its sheet's part of the discount: 60,00 takes 6,00 and 15,00 1,50 (9,72 + 1,62 = 11,34 on 101), and 24,99
-// takes 2,50 (4,05 on 103).
+// discount 3 × 40 / 65 = 1,85 and 1,15. Each sheet's ICMS base adds its charges: 70,50 and 32,49. Without a
+// typed ICMS each line's is on its value less its share of its sheet's part of the discount, plus its share
+// of the sheet's charges: on 101 60,00 takes 6,00 and 2,40, 15,00 1,50 and 0,60 (10,15 + 1,69 = 11,84); on
+// 103 24,99 takes 2,50 and 10,00 (5,85). Carried by the last sheet, the 13,00 of charges go 7,80, 1,95 and
+// 3,25 over the three lines with the discount's 6,00, 1,50 and 2,50 (11,12 + 1,85 + 4,63 = 17,60).
 TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
     folha(1, 101, "N", "0, 1.00, 2.00");
     folha(2, 102, "S", "50.00, 0, 0");
@@ -115,26 +117,26 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
     const char* zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
     const Case cases[] = {
         {"page by page, first sheet", "", 1,
-         "75,00|7,50|40,00|1,85|67,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|70,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"page by page, last sheet takes the remainder", "", 3,
-         "24,99|2,50|25,00|1,15|22,49|5,00|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+         "24,99|2,50|25,00|1,15|32,49|5,00|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
         {"page by page, cancelled sheet", "", 2, zeros},
         {"no ICMS typed: computed per sheet", "UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1", 1,
-         "75,00|7,50|40,00|1,85|67,50|11,34|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|70,50|11,84|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"no ICMS typed, last sheet", "", 3,
-         "24,99|2,50|25,00|1,15|22,49|4,05|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+         "24,99|2,50|25,00|1,15|32,49|5,85|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
         {"last page only, first sheet", "ULTIMA", 1, zeros},
         {"last page only, last sheet carries the note", "ULTIMA", 3,
-         "99,99|10,00|65,00|3,00|89,99|15,39|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
+         "99,99|10,00|65,00|3,00|102,99|17,60|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
         {"last page only, typed ICMS", "UPDATE TBL_NF SET VALOR_ICMS = 20.00 WHERE CODIGO = 1", 3,
-         "99,99|10,00|65,00|3,00|89,99|20,00|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
+         "99,99|10,00|65,00|3,00|102,99|20,00|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
         {"last page only, cancelled sheet", "", 2, zeros},
         {"setting back to page by page", "TODAS", 1,
-         "75,00|7,50|40,00|1,85|67,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|70,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"last sheet cancelled: the first one is the last",
          "UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE "
          "CODIGO = 3",
-         1, "75,00|10,00|40,00|3,00|65,00|20,00|65,00|37,00|5,00|1,85|0,74|37,00|0,00|1,00|2,00|104,26"},
+         1, "75,00|10,00|40,00|3,00|68,00|20,00|65,00|37,00|5,00|1,85|0,74|37,00|0,00|1,00|2,00|104,26"},
         {"unknown sheet", "", 99, zeros},
     };
     for (const Case& c : cases) {
@@ -247,9 +249,9 @@ TEST_F(PrintedNoteTest, PrintedSheetKeepsItsFiguresWhateverComesAfter) {
         exec(step.sql);
         EXPECT_EQ(calcula(1), impressa) << step.what;
     }
-    // The open sheet carries the rest: no discount, no typed ICMS left.
+    // The open sheet carries the rest: no discount, no typed ICMS left; its freight is in its ICMS base.
     const QString resto =
-        "24,99|0,00|25,00|0,00|24,99|0,00|24,99|25,00|5,00|1,25|0,50|25,00|5,00|0,00|0,00|54,49";
+        "24,99|0,00|25,00|0,00|29,99|0,00|24,99|25,00|5,00|1,25|0,50|25,00|5,00|0,00|0,00|54,49";
     EXPECT_EQ(calcula(2), resto);
     const QStringList lista{"101|101,26", "102|54,49", "103|0,00"};
     const QString sqlLista = "SELECT F.NUM_NF, (SELECT TOTAL_NF FROM CALCULA_NF(F.CODIGO)) AS TOTAL_NF FROM "
@@ -268,6 +270,9 @@ TEST_F(PrintedNoteTest, PrintedSheetKeepsItsFiguresWhateverComesAfter) {
     EXPECT_EQ(calcula(2), resto);
     EXPECT_EQ(calcula(3),
               "100,00|0,00|0,00|0,00|100,00|0,00|100,00|0,00|5,00|0,00|0,00|0,00|0,00|0,00|0,00|100,00");
+    // a sheet printed before its ICMS base was kept printed its products less their discounts
+    exec("UPDATE TBL_FORMULARIO SET IMP_BASE_ICMS = NULL WHERE CODIGO = 2");
+    EXPECT_EQ(calcula(2).section('|', 4, 4), "24,99");
 }
 
 // A cancelled sheet bills nothing: its lines leave the note's product and service values, and come back

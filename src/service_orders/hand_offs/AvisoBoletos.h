@@ -6,10 +6,11 @@ namespace db {
 class Database;
 }
 
-// The slips the database cancelled (an installment or a title they stand for was deleted or changed its
-// value or due date) or left open at the bank although what they collect is now settled or repurchased,
-// in the actions this attachment committed since the last reading (TBL_BOLETO_AVISO): one line a slip with
-// its number, due date, total and reason, then what to do. Reading forgets them. Empty when none.
+// The slips the database cancelled (an installment, a title or a document they stand for was deleted, or an
+// installment or a title changed its value or due date) or left open at the bank although what they collect
+// is now settled, paid or repurchased, in the actions this attachment committed since the last reading
+// (TBL_BOLETO_AVISO): one line a slip with its number, due date, total and reason, then what to do. Reading
+// forgets them. Empty when none.
 QString Le_Aviso_Boletos(db::Database& banco);
 
 // Every writing path that can cancel a slip or leave one open calls this after its commit: the slips of

@@ -44,8 +44,9 @@ protected:
         os::Clock::reset();
     }
     enum class Documento { Nenhum, OS, Venda, Compra };
-    // Group `g`, one installment, held by document `g` of kind `d`; slip `boleto` stands for it.
-    void parcelaComBoleto(int g, int boleto, Documento d) {
+    // Group `g`, one installment, held by document `g` of kind `d`; slip `boleto` stands for the
+    // installment, or with `doDocumento` for the whole order or sale, as its "Gera Boleto" makes it.
+    void parcelaComBoleto(int g, int boleto, Documento d, bool doDocumento = false) {
         const int origem = d == Documento::OS       ? 1
                            : d == Documento::Venda  ? 4
                            : d == Documento::Compra ? 5
@@ -78,12 +79,35 @@ protected:
                      .arg(g));
         exec(QString("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
                      "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, BAIXADO, ORIGEM_GERAL, CH_ORIGEM) VALUES "
-                     "(%1, 1, 1, '2024-03-01', '2024-03-10', 150, 2, 1, 1, '%1', 'N', 'M', %2)")
+                     "(%1, 1, 1, '2024-03-01', '2024-03-10', 150, 2, 1, 1, '%1', 'N', '%3', %2)")
                  .arg(boleto)
-                 .arg(g));
-        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 150)")
-                 .arg(boleto)
-                 .arg(g));
+                 .arg(g)
+                 .arg(!doDocumento         ? "M"
+                      : d == Documento::OS ? "O"
+                                           : "V"));
+        if (!doDocumento)
+            exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 150)")
+                     .arg(boleto)
+                     .arg(g));
+    }
+    // Settles installment `cod` in full at the counter through the movement editor.
+    void baixaNoMovimento(int cod) {
+        abre(pedido(false, cod, {}), [](TFCadMovimento* e) {
+            digita(e->edValorPago, "150");
+            QRadioButton* sim = e->rgBaixa->item(0);
+            QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+            digita(e->edBanco->edLookup, "CAIXA");
+            e->edNumDoc->setFocus();
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+        });
+    }
+    // Puts order `os` alone on the work list of "Baixa de O.S." and presses `botao` there.
+    void baixaDeOS(int os, QPushButton* TFCadBaixa::*botao) {
+        exec("DELETE FROM TBL_BAIXA");
+        exec(QString("INSERT INTO TBL_BAIXA (CODIGO, CHOS) VALUES (%1, %1)").arg(os));
+        auto* f = openEditor<TFCadBaixa>(false);
+        QTest::mouseClick(f->*botao, Qt::LeftButton);
+        delete f;
     }
     QString boleto(int codigo) {
         return rows(QString(
@@ -102,16 +126,18 @@ protected:
 
 } // namespace
 
-// Whatever path deletes an installment that a slip stands for, or settles it in full, the user is told
-// once its action is committed: which slip, of what date and value, cancelled or still open at the bank,
-// and why; nothing is left to be told again by the next action.
+// Whatever path deletes an installment that a slip stands for, or settles it in full, and whatever path
+// deletes an order or a sale that a slip of its own stands for, or leaves it paid, the user is told once
+// its action is committed: which slip, of what date and value, cancelled or still open at the bank, and
+// why; nothing is left to be told again by the next action.
 TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhyAfterItsCommit) {
     const struct {
         const char* caminho;
         Documento documento;
         QList<std::pair<QString, QString>> perguntas; // asked before the notice, with the button pressed
         std::function<void(int g)> trabalho;
-        bool cancela; // false: the slip stays open at the bank
+        bool cancela;             // false: the slip stays open at the bank
+        bool doDocumento = false; // the slip is the order's or the sale's own, not the installment's
     } casos[] = {
         {"\"Excluir Parcelas\" da O.S.",
          Documento::OS,
@@ -135,49 +161,82 @@ TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhy
              l->close();
          },
          true},
-        {"baixa inteira no movimento",
-         Documento::Nenhum,
-         {},
-         [this](int g) {
-             abre(pedido(false, g, {}), [](TFCadMovimento* e) {
-                 digita(e->edValorPago, "150");
-                 QRadioButton* sim = e->rgBaixa->item(0);
-                 QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
-                 digita(e->edBanco->edLookup, "CAIXA");
-                 e->edNumDoc->setFocus();
-                 QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
-             });
-         },
-         false},
+        {"baixa inteira no movimento", Documento::Nenhum, {}, [this](int g) { baixaNoMovimento(g); }, false},
         {"Baixa de O.S.",
          Documento::OS,
          {},
-         [this](int g) {
-             exec(QString("INSERT INTO TBL_BAIXA (CODIGO, CHOS) VALUES (1, %1)").arg(g));
-             auto* f = openEditor<TFCadBaixa>(false);
-             QTest::mouseClick(f->btnBaixarSomente, Qt::LeftButton);
-             delete f;
-         },
+         [this](int g) { baixaDeOS(g, &TFCadBaixa::btnBaixarSomente); },
          false},
+        {"boleto da O.S., exclusão da O.S.",
+         Documento::OS,
+         {},
+         [](int g) { ServiceOrderDeletion(g).execute(); },
+         true,
+         true},
+        {"boleto da venda, exclusão da venda",
+         Documento::Venda,
+         {},
+         [](int g) { SaleDeletion(g).execute(); },
+         true,
+         true},
+        {"boleto da venda, baixa da última parcela no movimento",
+         Documento::Venda,
+         {},
+         [this](int g) { baixaNoMovimento(g); },
+         false,
+         true},
+        {"boleto da O.S., Baixa de O.S.",
+         Documento::OS,
+         {},
+         [this](int g) { baixaDeOS(g, &TFCadBaixa::btnBaixarSomente); },
+         false,
+         true},
+        {"boleto da O.S., baixa de todas as O.S.",
+         Documento::OS,
+         {},
+         [this](int g) { baixaDeOS(g, &TFCadBaixa::btnBaixarTodas); },
+         false,
+         true},
     };
     int g = 600, slip = 900;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caminho);
-        parcelaComBoleto(g, slip, c.documento);
+        parcelaComBoleto(g, slip, c.documento, c.doDocumento);
         for (const auto& [texto, botao] : c.perguntas)
             prompter.expect(texto, botao);
         const QString inicio = QString("O boleto nº %1 (vencimento 10/03/2024, valor 150,00) ").arg(slip);
-        prompter.expect(
-            c.cancela
-                ? inicio + QString("foi cancelado: a parcela nº %1 foi excluída.\n").arg(g) +
-                      kConselhoCancelado
-                : inicio + QString("continua em aberto no banco: a parcela nº %1 foi baixada.\n").arg(g) +
-                      kConselhoAberto);
+        const QString origem = !c.doDocumento                 ? QString("a parcela nº %1").arg(g)
+                               : c.documento == Documento::OS ? QString("a O.S. nº %1").arg(g)
+                                                              : QString("a venda nº %1").arg(g);
+        const QString motivo = origem + (c.cancela       ? " foi excluída"
+                                         : c.doDocumento ? " foi paga"
+                                                         : " foi baixada");
+        prompter.expect(c.cancela
+                            ? inicio + "foi cancelado: " + motivo + ".\n" + kConselhoCancelado
+                            : inicio + "continua em aberto no banco: " + motivo + ".\n" + kConselhoAberto);
         c.trabalho(g);
         EXPECT_EQ(prompter.pending(), 0);
-        EXPECT_EQ(boleto(slip), c.cancela ? QString("S|a parcela nº %1 foi excluída").arg(g) : QString("N|"));
+        EXPECT_EQ(boleto(slip), c.cancela ? "S|" + motivo : QString("N|"));
         EXPECT_EQ(Le_Aviso_Boletos(Modulo->Conect), QString()) << "told once";
         g += 10;
         ++slip;
     }
+}
+
+// A sale's own slip stands for the whole sale: settling one of its two installments at the counter leaves
+// it unmentioned, for the customer still owes the other; settling the last one tells it.
+TEST_F(AvisoBoletosTest, ADocumentsOwnSlipIsToldOnlyOnceItsLastOpenInstallmentIsSettled) {
+    parcelaComBoleto(700, 950, Documento::Venda, true);
+    parcela(701, 700, 2, 4, {"150"});
+    baixaNoMovimento(700);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select PAG from TBL_VENDA where CODIGO = 700"), QStringList{"N"});
+    EXPECT_EQ(Le_Aviso_Boletos(Modulo->Conect), QString());
+
+    prompter.expect("O boleto nº 950 (vencimento 10/03/2024, valor 150,00) continua em aberto no banco: a "
+                    "venda nº 700 foi paga.\n" +
+                    kConselhoAberto);
+    baixaNoMovimento(701);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(boleto(950), "N|");
 }

@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "DbCurrencyEdit.h"
 #include "GeraNFeOrigem.h"
+#include "LinhasNF.h"
 #include "ModalScript.h"
+#include "ModuloU.h"
 #include "NfeNovaNota.h"
 #include "SaleFixture.h"
 #include "Transaction.h"
@@ -146,4 +148,40 @@ TEST_F(NfeItVendaTest, ASalesFinalDiscountIsSpreadOnTheItems) {
     EXPECT_TRUE(scalar(QString("select INFCLP_Z03 from TBL_NFE where CODIGO = %1").arg(nota))
                     .toString()
                     .startsWith("Forma de Pagamento: A VISTA R$ 30,74 * "));
+}
+
+// The printed note bills a sale's charges as its NF-e does: the shock absorber line's 2,00 of freight,
+// 0,50 of insurance and 0,25 of other charges go into its ICMS base (9,99 less 1,00 plus 2,75 = 11,74, ICMS
+// 2,11), beside the two lines of 10,00 (1,80 each), all at 18 %: both notes tax 31,74 and charge 5,71.
+TEST_F(NfeItVendaTest, ThePrintedNoteOfASaleWithChargesBillsTheIcmsOfItsNfe) {
+    const QString cst00 =
+        "(SELECT CODIGO FROM TBL_SITUACAO_TRIB WHERE CST = '00' AND IMP_TRIBUTACAO = 'ICMS')";
+    exec("UPDATE TBL_NF_GRUPOTRIB_ICMS SET CH_CST_N12 = " + cst00 + ", CH_CST_FE_N12 = " + cst00 +
+         ", CH_CST_EX_N12 = " + cst00 +
+         ", PICMS_N16 = 18, PICMS_FE_N16 = 18, PICMS_EX_N16 = 18 WHERE CODIGO = 930");
+    exec("UPDATE TBL_PRODUTO SET ICMS = 18 WHERE CODIGO IN (1, 2)");
+    TFCadVenda* f = open(false, 1, 2);
+    prompter.expect(GeraNFeOrigem::kQuestao, "Sim");
+    const int nfe = notaPeloBotao(f->sbNF);
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_GT(nfe, 0);
+    EXPECT_EQ(rows(QString("select VBC_ICMS_W03, VICMS_W04 from TBL_NFE where CODIGO = %1").arg(nfe)),
+              QStringList{"31,74|5,71"});
+
+    // the printed note of the same sale, its lines copied as its "Adiciona Venda" copies them
+    exec("INSERT INTO TBL_NF (CODIGO, TIPO, SITUACAO, CHNATUREZA_OP, CHCLIENTE, DATA_EMISSAO, CHUSUARIO) "
+         "SELECT 1, 'A', 'A', MIN(CODIGO), 1, '2024-05-10', 1 FROM TBL_NATUREZA_OP");
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES (1, "
+         "120, "
+         "1, 1, 'N', 'N')");
+    db::Transaction t(&Modulo->Conect);
+    const linhas_nf::Resultado copiadas = linhas_nf::adicionaProdutos(
+        Modulo->Conect, t, 1, linhas_nf::Documento::Venda, 1, [&t](const linhas_nf::Grava& grava) {
+            grava(t, 1);
+            return true;
+        });
+    t.Commit();
+    EXPECT_EQ(copiadas.adicionadas, 3);
+    EXPECT_EQ(rows("select BASE_ICMS, VALOR_ICMS, TOTAL_NF from CALCULA_NF(1)"),
+              QStringList{"31,74|5,71|31,74"});
 }

@@ -129,8 +129,8 @@ TEST_F(NotaDescontoTest, TheNoteBillsWhatItsDocumentsBill) {
 
 // Sale 620 bills a shock absorber of 238,00 (ICMS 18 %) with 10,00 of freight, 1,50 of insurance and 0,50
 // of other charges; the clerk types a discount of 8,00 on the note. The sheet takes the charges its line
-// brings, as the sale's NF-e would, and its ICMS is on the value less the discount: base 230,00, ICMS 41,40,
-// total 242,00. With the ICMS typed, the typed value stands.
+// brings, as the sale's NF-e would, and its ICMS is on the value less the discount plus the charges: base
+// 242,00, ICMS 43,56, total 242,00. With the ICMS typed, the typed value stands.
 TEST_F(NotaDescontoTest, TheNotesDiscountLowersTheIcmsAndTheSalesChargesReachTheSheet) {
     exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
          "VALUES (620, 2, 'N', '2026-12-03', '2026-12-03', 9101, 1, 1)");
@@ -156,11 +156,14 @@ TEST_F(NotaDescontoTest, TheNotesDiscountLowersTheIcmsAndTheSalesChargesReachThe
     EXPECT_EQ(
         rows("SELECT C.VALOR_PROD, C.DESC_PROD, C.BASE_ICMS, C.VALOR_ICMS, C.VL_FRETE, C.VL_SEGURO, "
              "C.VL_OUTRA_DESPESA, C.TOTAL_NF FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C WHERE F.CHNF = 1"),
-        QStringList{"238|8|230|41,4|10|1,5|0,5|242"});
+        QStringList{"238|8|242|43,56|10|1,5|0,5|242"});
     const QStringList ls = pagina(120);
-    EXPECT_EQ(com(ls, "230,00").mid(19, 17).trimmed(), "41,40");
-    EXPECT_EQ(com(ls, "242,00").mid(79, 9).trimmed(), "242,00");
-    EXPECT_EQ(com(ls, "10,00").left(18).trimmed(), "10,00");
+    const QString icms = com(ls, "43,56");
+    EXPECT_EQ(icms.left(18).trimmed(), "242,00");
+    EXPECT_EQ(icms.mid(19, 17).trimmed(), "43,56");
+    const QString encargos = com(ls, "10,00");
+    EXPECT_EQ(encargos.left(18).trimmed(), "10,00");
+    EXPECT_EQ(encargos.mid(79, 9).trimmed(), "242,00");
 
     exec("UPDATE TBL_NF SET VALOR_ICMS = 40 WHERE CODIGO = 1");
     EXPECT_EQ(rows("SELECT C.VALOR_ICMS FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C WHERE F.CHNF = 1"),
