@@ -148,24 +148,20 @@ TEST(SchemaComparison, SeesEveryKindOfObject) {
     EXPECT_TRUE(expected.value("trigger TBL_COMPRA_TOTAIS").contains("P04_VII"));
 }
 
-// A script is frozen once the next level's script starts: workshops' databases at its level never run
-// it again, so a change to it would reach none of them. Every shipped script but the newest (the level
-// still open) has its checksum recorded in database/updates/SHA256SUMS, and each file recorded there is
-// as it was recorded.
+// A script on main is shipped: every run of the program brings a workshop's database to its level, and a
+// database at a level never runs that level's script again, so a later change to it would reach none of
+// them. Every script has its checksum recorded in database/updates/SHA256SUMS (the one being written on
+// a branch records it as it goes), and each file recorded there is as it was recorded.
 TEST(ShippedScripts, StayAsTheyWereShipped) {
     QMap<int, QString> scripts;
     for (const QString& name : QDir(kUpdates).entryList({"VELK-*.sql"}, QDir::Files))
         scripts[Numero_Script(name)] = name;
     ASSERT_FALSE(scripts.isEmpty());
-    const QString open = scripts.last();
     const QMap<QString, QString> recorded = recordedChecksums();
-    for (const QString& name : std::as_const(scripts)) {
-        SCOPED_TRACE(name.toStdString());
-        if (name != open)
-            EXPECT_TRUE(recorded.contains(name))
-                << name.toStdString() << " was shipped when " << open.toStdString()
-                << " started: record its checksum in SHA256SUMS (sha256sum " << name.toStdString() << ")";
-    }
+    for (const QString& name : std::as_const(scripts))
+        EXPECT_TRUE(recorded.contains(name))
+            << name.toStdString() << " has no checksum: record it in SHA256SUMS (sha256sum "
+            << name.toStdString() << " >> SHA256SUMS)";
     for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         QFile f(kUpdates + "/" + it.key());
@@ -173,7 +169,7 @@ TEST(ShippedScripts, StayAsTheyWereShipped) {
         EXPECT_EQ(
             QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()),
             it.value())
-            << it.key().toStdString() << " changed after it was shipped: put the change in "
-            << open.toStdString() << " instead";
+            << it.key().toStdString() << " changed after it was shipped: put the change in the next level's "
+            << "script instead";
     }
 }
