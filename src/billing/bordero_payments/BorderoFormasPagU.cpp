@@ -1,6 +1,6 @@
 #include "BorderoFormasPagU.h"
-#include "AvisoBoletos.h"
 
+#include "AvisoBoletos.h"
 #include "BorderoMovimentos.h"
 #include "BorderoSessao.h"
 #include "CadBorderoU.h"

@@ -25,9 +25,6 @@
 
 namespace {
 
-const QString kSemInclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
-const QString kSemAlteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
-const QString kSemExclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kRegistroExcluido = "Este registro foi excluído em outra estação e as alterações não podem "
                                   "ser salvas. Deseja descartá-las e fechar?";
 const QString kRegistroAlterado =
@@ -338,7 +335,7 @@ void TFCadModelo::qryTabelaBeforeInsert() {
 
 void TFCadModelo::qryTabelaBeforeEdit() {
     if (Perm_Modifica) return;
-    Mensagem(kSemAlteracao, MessageKind::Alerta);
+    Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
     db::Abort();
 }
 
@@ -504,7 +501,7 @@ bool TFCadModelo::Alteracao_Permitida() {
     // A record being inserted was let in by the insert right; a saved one needs the modify right.
     if (qryTabela.State() != db::DataSetState::Insert) {
         if (!Perm_Modifica) {
-            Mensagem(kSemAlteracao, MessageKind::Alerta);
+            Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
             return false;
         }
         if (!registroPermitido(keyField().Value())) return false;
@@ -517,13 +514,13 @@ bool TFCadModelo::Alteracao_Permitida() {
 
 bool TFCadModelo::Insercao_Permitida() {
     if (Perm_Inclui) return true;
-    Mensagem(kSemInclusao, MessageKind::Alerta);
+    Mensagem(Msg_Sem_Inclusao, MessageKind::Alerta);
     return false;
 }
 
 bool TFCadModelo::Exclusao_Permitida() {
     if (!Perm_Exclui) {
-        Mensagem(kSemExclusao, MessageKind::Alerta);
+        Mensagem(Msg_Sem_Exclusao, MessageKind::Alerta);
         return false;
     }
     return !qryTabela.Active() || qryTabela.IsEmpty() || registroPermitido(keyField().Value());

@@ -40,6 +40,10 @@ bool Verifica_Permissao_Item(int screen, int group, const QString& componentName
 enum class RegraTipoGrupo { SemMecanicos, SoAdministrador };
 bool Tipo_Grupo_Permite(RegraTipoGrupo regra);
 inline const QString Msg_Sem_Acesso_Opcao = "Usuário sem acesso a essa opção!";
+// A record action the group's rights on the screen refuse.
+inline const QString Msg_Sem_Inclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
+inline const QString Msg_Sem_Alteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
+inline const QString Msg_Sem_Exclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 // A path that makes a record another screen's editor keeps (a budget converted into an order) needs the
 // insert right there as well as its own button's: true when the current group has it on `screen`;
 // otherwise the user is told and false.

@@ -39,9 +39,6 @@ using list_widgets::counterText;
 namespace {
 
 const QString kErroSqlLtModelo = QStringLiteral("Erro na criação do SQL!");
-const QString kSemInclusaoLtModelo = QStringLiteral("Usuário sem acesso de \"Inclusão\" nesta tela!");
-const QString kSemAlteracaoLtModelo = QStringLiteral("Usuário sem acesso de \"Alteração\" nesta tela!");
-const QString kSemExclusao = QStringLiteral("Usuário sem acesso de \"Exclusão\" nesta tela!");
 const QString kVinculadoLtModelo = QStringLiteral(
     "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.");
 const QString kTodosLtModelo = QStringLiteral("Todos");
@@ -242,9 +239,9 @@ bool TFLtModelo::Acao_Liberada(Acao acao) {
                          : acao == Acao::Editar ? Perm_Modifica
                                                 : Perm_Exclui;
     if (!direito) {
-        Mensagem(acao == Acao::Incluir  ? kSemInclusaoLtModelo
-                 : acao == Acao::Editar ? kSemAlteracaoLtModelo
-                                        : kSemExclusao,
+        Mensagem(acao == Acao::Incluir  ? Msg_Sem_Inclusao
+                 : acao == Acao::Editar ? Msg_Sem_Alteracao
+                                        : Msg_Sem_Exclusao,
                  MessageKind::Alerta);
         return false;
     }
@@ -489,7 +486,7 @@ bool TFLtModelo::excluiLinha(db::Query& rows) {
 
 void TFLtModelo::qryPrincipalBeforeDelete() {
     if (Perm_Exclui) return;
-    Mensagem(kSemExclusao, MessageKind::Alerta);
+    Mensagem(Msg_Sem_Exclusao, MessageKind::Alerta);
     db::Abort();
 }
 
@@ -499,13 +496,13 @@ void TFLtModelo::qryPrincipalAfterDelete() {
 
 void TFLtModelo::qryPrincipalBeforeInsert() {
     if (Perm_Inclui) return;
-    Mensagem(kSemInclusaoLtModelo, MessageKind::Alerta);
+    Mensagem(Msg_Sem_Inclusao, MessageKind::Alerta);
     db::Abort();
 }
 
 void TFLtModelo::qryPrincipalBeforeEdit() {
     if (Perm_Modifica) return;
-    Mensagem(kSemAlteracaoLtModelo, MessageKind::Alerta);
+    Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
     db::Abort();
 }
 

@@ -30,7 +30,6 @@ const QString kItensMov =
     "from TBL_ITENS_MOV M\n"
     "left join TBL_CONTAS C on C.COD_CONTA = M.CH_COD_CONTA\n"
     "where M.CH_COD_MOVIMENTO =:cod AND M.EXCLUSAO='N'";
-const QString kSemExclusaoItens = "Usuário sem acesso de \"Exclusão\" nesta tela!";
 const QString kContaRepetidaMov = "select count(COD_ITENS_MOV) from TBL_ITENS_MOV\n"
                                   "where CH_COD_MOVIMENTO=:valida_movimento and CH_COD_CONTA=:valida_conta";
 
@@ -138,7 +137,7 @@ void MovimentoItens::spExcluiItensClick() {
     // a transfer's item goes with the whole transfer, as deleting the movement does: both accounts change
     if (movimento::Par_Transferencia(editor_.ibtTabela, editor_.codigo()) != 0) {
         if (!editor_.acExcluir->isEnabled()) {
-            Mensagem(kSemExclusaoItens, MessageKind::Alerta);
+            Mensagem(Msg_Sem_Exclusao, MessageKind::Alerta);
             return;
         }
         editor_.acExcluirExecute();

@@ -181,10 +181,7 @@ void PurchaseHandOffs::sbimpxmlClick() {
     db::Query& compra = editor_->Documento();
     if (!compra.Active()) return;
     // The file makes a purchase: the insert right of purchases, and the purchase shown must take changes.
-    if (!editor_->Perm_Inclui) {
-        Mensagem("Usuário sem acesso de \"Inclusão\" nesta tela!", MessageKind::Alerta);
-        return;
-    }
+    if (!editor_->Insercao_Permitida()) return;
     if (!compra.IsEmpty() && !editor_->Alteracao_Permitida()) return;
     const db::Query& itens = editor_->qryItensCompra;
     if (itens.Active() && !itens.IsEmpty()) {

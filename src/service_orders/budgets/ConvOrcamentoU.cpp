@@ -134,7 +134,7 @@ void TFConvOrcamento::spOkClick() {
     }
     // The budget is marked as converted, and the order is made where orders live.
     if (!Perm_Modifica) {
-        Mensagem("Usuário sem acesso de \"Alteração\" nesta tela!", MessageKind::Alerta);
+        Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
         return;
     }
     if (!Inclusao_Permitida(TFCadOS::Spec().screen)) return;
