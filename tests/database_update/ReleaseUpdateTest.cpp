@@ -249,6 +249,13 @@ protected:
         }
         return t;
     }
+    // The scripts a database of the released level runs, from the first one up to the program's level.
+    static QStringList scriptsFrom(int first) {
+        QStringList names;
+        for (int n = first; n <= Numero_Script(Nivel_Script + ".SQL"); ++n)
+            names << QString("VELK-%1.SQL").arg(n, 3, 10, QChar('0'));
+        return names;
+    }
     static void click(QPushButton* b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
@@ -285,8 +292,7 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     expected.remove("TBL_SCRIPTS");
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"),
-              (QStringList{"VELK-127.SQL", "VELK-128.SQL", Nivel_Script + ".SQL"}));
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"), scriptsFrom(127));
 
     // The backup and the copy hold the database as it was before the scripts.
     const QStringList backups = QDir(dir.file("backup")).entryList({"*.gbk"}, QDir::Files);
@@ -343,8 +349,7 @@ TEST_F(ReleaseUpdateTest, AFailedScriptLeavesTheLevelAndTheNextStartRunsItAgain)
     exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TRAVA'");
     firstStart();
     EXPECT_EQ(level(), Numero_Script(Nivel_Script + ".SQL"));
-    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"),
-              (QStringList{"VELK-127.SQL", "VELK-128.SQL", Nivel_Script + ".SQL"}));
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"), scriptsFrom(127));
 }
 
 // At the next start the program opens; the money paths that failed on the old schema work, and what the
