@@ -497,33 +497,57 @@ TEST_F(PrincipalTest, DatabaseOfANewerLevelIsRefusedBeforeTheLogin) {
 }
 
 // Scripts that cannot bring the database to the program's level are not run: a database without a
-// recorded level, one below the oldest script at hand and one whose next script is missing are refused
-// before the login, saying why; nothing runs and nothing is backed up.
+// recorded level, one below the oldest script this version ships and one for which a script is missing
+// up to the program's own level, the newest included, are refused before the login, saying why;
+// nothing runs and nothing is backed up.
 TEST_F(PrincipalTest, DatabaseTheScriptsCannotBringUpIsRefusedBeforeTheLogin) {
     const QString scripts = copy.file("Scripts/");
     QDir().mkpath(scripts);
-    Arquivo_Nivel_Script = "VELK-128.SQL";
     Caminho_Banco = copy.mainPath();
     Conexao_Banco = copy.mainPath();
+    const int program = Numero_Script(Nivel_Script + ".SQL");
+    const int oldest = Numero_Script(Nivel_Script_Inicial + ".SQL");
+    const auto missing = [&](int database, int script) {
+        return QString("está no nível VELK-%1, mas o script VELK-%2.SQL, necessário para atualizá-lo, não "
+                       "está em %3")
+            .arg(database)
+            .arg(script)
+            .arg(scripts);
+    };
     const struct {
         const char* trace;
+        int program;          // the program's level
         QStringList recorded; // the levels in TBL_SCRIPTS
         QList<int> files;     // the scripts at hand
         QString said;
     } cases[] = {
-        {"no level", {}, {126, 127, 128}, "não tem registrado o nível em que está"},
+        {"no level", 128, {}, {126, 127, 128}, "não tem registrado o nível em que está"},
         {"below the oldest",
+         128,
          {"VELK-124.SQL"},
          {126, 127, 128},
          "está no nível VELK-124, anterior ao primeiro script de atualização desta versão (VELK-126.SQL)"},
-        {"one missing",
-         {"VELK-125.SQL"},
-         {126, 128},
-         "está no nível VELK-125, mas o script VELK-127.SQL, necessário para atualizá-lo, não está em " +
-             scripts},
+        {"one missing", 128, {"VELK-125.SQL"}, {126, 128}, missing(125, 127)},
+        {"the newest missing",
+         program,
+         {QString("VELK-%1.SQL").arg(program - 2)},
+         {program - 1},
+         missing(program - 2, program)},
+        {"none at hand",
+         program,
+         {QString("VELK-%1.SQL").arg(program - 1)},
+         {},
+         missing(program - 1, program)},
+        // The oldest level this version updates, its first script missing: the file is named.
+        {"the first missing",
+         program,
+         {QString("VELK-%1.SQL").arg(oldest - 1)},
+         {oldest + 1, program},
+         missing(oldest - 1, oldest)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
+        Arquivo_Nivel_Script = QString("VELK-%1.SQL").arg(c.program);
         QDir(scripts).removeRecursively();
         QDir().mkpath(scripts);
         for (int n : c.files) {
@@ -542,9 +566,43 @@ TEST_F(PrincipalTest, DatabaseTheScriptsCannotBringUpIsRefusedBeforeTheLogin) {
         EXPECT_EQ(prompter.titles.last(), "Erro");
         EXPECT_EQ(JanelaRotina::aberturas, QStringList{}) << "no backup, no update";
         EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS"), c.recorded);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'T12'").toInt(),
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'T1'").toInt(),
                   0);
     }
+}
+
+// A workstation started while another machine runs the update (its script marked as running, its
+// attachment there) is told only that: no notice of an update to come, no backup, no script.
+TEST_F(PrincipalTest, AnUpdateRunningOnAnotherMachineIsToldAlone) {
+    const QString scripts = copy.file("Scripts/");
+    QDir().mkpath(scripts);
+    Caminho_Banco = copy.mainPath();
+    Conexao_Banco = copy.mainPath();
+    Arquivo_Nivel_Script = Nivel_Script + ".SQL";
+    const int program = Numero_Script(Arquivo_Nivel_Script);
+    QFile f(scripts + Arquivo_Nivel_Script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE T_NAO_RODA (A INTEGER);\n");
+    f.close();
+    const QString recorded = QString("VELK-%1.SQL").arg(program - 1);
+    exec("DELETE FROM TBL_SCRIPTS");
+    exec("INSERT INTO TBL_SCRIPTS (ARQUIVO, NR_SCRIPT) VALUES ('" + recorded + "', " +
+         QString::number(program - 1) + ")");
+    setConfigItem(kScriptEmExecucao, Arquivo_Nivel_Script);
+    db::Database servidor; // the machine running the update
+    servidor.Open(TModulo::connectParams(copy.mainPath()));
+
+    prompter.expect("Atenção: o banco de dados do VELKORA está sendo atualizado em outra máquina (script " +
+                    Arquivo_Nivel_Script +
+                    ").\rAguarde o término da atualização e abra o VELKORA novamente.");
+    EXPECT_EQ(create(), nullptr);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.shown.size(), 1) << prompter.shown.join("\n").toStdString();
+    EXPECT_EQ(JanelaRotina::aberturas, QStringList{}) << "no backup, no update";
+    EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS"), QStringList{recorded});
+    EXPECT_EQ(configItem(kScriptEmExecucao), Arquivo_Nivel_Script);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_NAO_RODA'").toInt(), 0);
+    servidor.Close();
 }
 
 TEST_F(PrincipalTest, PendingDataRoutinesRunAtStart) {

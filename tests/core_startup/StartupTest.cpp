@@ -11,6 +11,7 @@
 #include "RecordingOs.h"
 #include "RegionalDateFormat.h"
 #include "ScriptedPrompter.h"
+#include "Services.h"
 #include "SplashU.h"
 #include "TerminationSignal.h"
 #include "TestDatabase.h"
@@ -334,6 +335,29 @@ TEST_F(StartupTest, StartUpWithoutConfigCreatesItAndEndsWhenTheDatabaseIsMissing
     StartedSystem started = Inicia_Sistema();
     EXPECT_FALSE(started);
     EXPECT_TRUE(QFile::exists(copy.folder() + "/Config.ini"));
+}
+
+// A database file that is there but cannot be opened is told with its reason, never as missing: one
+// another program took out of use (no mark of this program's beside it, so it is left so), and a file
+// that is no database.
+TEST_F(StartupTest, ADatabaseThereThatCannotBeOpenedSaysWhy) {
+    writeConfig();
+    db::Services().Shutdown(copy.mainPath(), db::ShutdownMode::Full);
+    prompter.expect("O Banco de Dados do Sistema VELKORA está fora de uso: foi tirado de uso para uma "
+                    "manutenção");
+    EXPECT_FALSE(Le_Configuracao(config()));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_FALSE(prompter.shown.last().contains("não localizado")) << prompter.shown.last().toStdString();
+    EXPECT_TRUE(db::Services().Online(copy.mainPath())) << "left out of use as it was";
+
+    QFile f(copy.mainPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("CODIGO;NOME\n1;OFICINA\n").repeated(400));
+    f.close();
+    prompter.expect("Não foi possível abrir o Banco de Dados do Sistema VELKORA: ");
+    EXPECT_FALSE(Le_Configuracao(config()));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(prompter.shown.last().contains("Banco de dados procurado: " + copy.mainPath()));
 }
 
 TEST_F(StartupTest, ConfigThatCannotBeCreatedEndsTheStartWithoutAPartialFile) {

@@ -215,8 +215,10 @@ TEST_F(ScriptRunTest, ScriptWithAFailingStatementRunsWholeAgainAtTheNextStart) {
         "na próxima vez que o VELKORA for aberto, a atualização será feita de novo."))
         << prompter.shown.last().toStdString();
     EXPECT_TRUE(tableExists("T2"));
-    EXPECT_EQ(
-        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+    // the script stays marked as running until it runs to its end
+    EXPECT_EQ(fresh("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'")
+                  .toString(),
+              "VELK-127.SQL");
 
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(Nivel_Aplicado(), 126);
@@ -229,6 +231,72 @@ TEST_F(ScriptRunTest, ScriptWithAFailingStatementRunsWholeAgainAtTheNextStart) {
     Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
     EXPECT_EQ(Nivel_Aplicado(), 127);
     EXPECT_FALSE(Verifica_Scripts());
+}
+
+namespace {
+
+// The start check of the program one level below, as it shipped: the database's level is the highest
+// script recorded in TBL_SCRIPTS or the script recorded as running, whichever is higher, and a database
+// above its own level is refused before anyone logs in. True when it lets its users in.
+bool previousProgramLetsIn(const QString& database, int previousLevel) {
+    int level = 0;
+    db::Database d;
+    d.Open(TModulo::connectParams(database));
+    db::Transaction t(&d);
+    db::Query q(&d, &t);
+    q.setSQL("SELECT ARQUIVO FROM TBL_SCRIPTS");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        level = std::max(level, Numero_Script(q.Fields(0).AsString()));
+    q.Close();
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = 'SCRIPT_EM_EXECUCAO'");
+    q.Open();
+    if (!q.IsEmpty()) level = std::max(level, Numero_Script(q.Fields(0).AsString()));
+    return level <= previousLevel;
+}
+
+} // namespace
+
+// An update that failed halfway leaves statements of its script committed: the program of the level below,
+// still installed on the other workstations, must not let its users in onto that schema. Its own start
+// check refuses the database until the script has run to its end; the program of the new level runs the
+// whole script again at its next start.
+TEST_F(ScriptRunTest, FailedUpdateKeepsTheProgramsOfTheLevelBelowOut) {
+    write("VELK-127.SQL",
+          "RECREATE TABLE T_NOVA (A INTEGER);\nINSERT INTO T_FALTA VALUES (1);\n" + record(127));
+    ASSERT_TRUE(Verifica_Scripts());
+    ASSERT_TRUE(previousProgramLetsIn(copy.mainPath(), 126));
+    prompter.expect("Houve erro na atualização!!");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Erro);
+    // The message names the log as it is written.
+    EXPECT_TRUE(prompter.shown.last().contains("O arquivo: " + scripts + "Erros.log está sendo gravado."))
+        << prompter.shown.last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(scripts + "Erros.log"));
+    // what ran before the failure stays: a schema the level below does not know
+    EXPECT_TRUE(tableExists("T_NOVA"));
+    EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 126);
+    EXPECT_FALSE(previousProgramLetsIn(copy.mainPath(), 126));
+
+    // The same check as this program makes it for a lower level.
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    {
+        ScopedValue<QString> nivel{Arquivo_Nivel_Script};
+        Arquivo_Nivel_Script = "VELK-126.SQL";
+        EXPECT_EQ(Nivel_Banco_Mais_Novo(), 127);
+    }
+    // This level's program is not refused, and runs the script again, whole.
+    EXPECT_EQ(Nivel_Banco_Mais_Novo(), 0);
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    EXPECT_FALSE(previousProgramLetsIn(copy.mainPath(), 126));
+    exec("CREATE TABLE T_FALTA (A INTEGER)");
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida);
+    EXPECT_EQ(fresh("SELECT COUNT(*) FROM T_FALTA").toInt(), 1);
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+    EXPECT_FALSE(previousProgramLetsIn(copy.mainPath(), 126));
+    EXPECT_TRUE(previousProgramLetsIn(copy.mainPath(), 127));
 }
 
 TEST_F(ScriptRunTest, ScriptTextIsUtf8WhenValidElseWindows1252) {

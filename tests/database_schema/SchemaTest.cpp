@@ -110,6 +110,8 @@ TEST(UpdateScriptFiles, TheNewestScriptBringsADatabaseToTheProgramsLevel) {
         EXPECT_EQ(file.size(), level.size());
     }
     EXPECT_EQ(files.last().toUpper(), level);
+    // The oldest script shipped is the one the program takes for its first.
+    EXPECT_EQ(files.first().toUpper(), Nivel_Script_Inicial + ".SQL");
     QFile newest(folder.filePath(files.last()));
     ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(newest.readAll());

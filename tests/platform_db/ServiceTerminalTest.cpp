@@ -1,3 +1,4 @@
+#include "BackupCheck.h"
 #include "DbFixture.h"
 #include "Services.h"
 
@@ -69,8 +70,9 @@ QString wholeBackup(db::Database& db, const db::ConnectParams& params, const Tem
 
 } // namespace
 
-// The program started from a terminal: a backup cut short, or a file that is no backup, is told as such
-// in Portuguese and no database is made; the engine never waits for an answer on the terminal.
+// The program started from a terminal: a backup cut short (however early), or a file that is no backup,
+// is told as such in Portuguese and no database is made; the engine never waits for an answer on the
+// terminal.
 TEST_F(DbTest, RestoreOfACutOrForeignFileIsToldAndNeverWaitsOnTheTerminal) {
     const QString whole = wholeBackup(db, params, tmp, 5000);
     QFile in(whole);
@@ -82,6 +84,9 @@ TEST_F(DbTest, RestoreOfACutOrForeignFileIsToldAndNeverWaitsOnTheTerminal) {
         QString said;
     } cases[] = {
         {"cortado.gbk", bytes.left(bytes.size() / 2), "o backup está incompleto ou danificado."},
+        // cut before the engine's first record: a backup all the same
+        {"vazio.gbk", QByteArray(), "o backup está incompleto ou danificado."},
+        {"inicio.gbk", bytes.left(2), "o backup está incompleto ou danificado."},
         {"planilha.gbk", QByteArray("CODIGO;NOME\n1;OFICINA\n").repeated(50),
          "o arquivo não é um backup do banco de dados."},
     };
@@ -100,6 +105,48 @@ TEST_F(DbTest, RestoreOfACutOrForeignFileIsToldAndNeverWaitsOnTheTerminal) {
     }
     // A whole backup restores from the terminal as well.
     EXPECT_EQ(onATerminal({"restore", whole, tmp.file("inteiro.fdb")}), "FEITO");
+}
+
+// The program started from a terminal, a backup of 30,000 lines damaged in its middle (4 KB of zeros, as a
+// bad sector or a damaged pen drive leaves it) at offsets spread over it: never restored, told as damaged
+// in Portuguese, never waiting on the terminal. The program's backup is refused by its check; the
+// engine's data alone (a backup without the check) by the engine's signs of damage or the rows it lost.
+TEST_F(DbTest, ADamagedBackupIsRefusedFromATerminal) {
+    db.ExecuteImmediate("CREATE TABLE T_LINHAS (K INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
+                        "VALOR NUMERIC(15, 2))");
+    db.ExecuteImmediate("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 30000) DO BEGIN "
+                        "INSERT INTO T_LINHAS VALUES (:I, 'Peça ' || :I || ' filtro de óleo', :I * 1.5); "
+                        "I = I + 1; END END");
+    db.Close();
+    const QString whole = tmp.file("inteiro.gbk");
+    db::Services().Backup(params.database, whole);
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const qint64 data = db::ReadBackupCheck(whole).dataSize;
+    ASSERT_GT(data, 0);
+    const struct {
+        int percent;
+        bool check; // the program's backup with its check; otherwise the engine's data alone
+    } cases[] = {{10, true}, {33, true}, {90, true}, {20, false}, {30, false}, {45, false}, {60, false}};
+    for (const auto& c : cases) {
+        const QString name = QString("dano_%1_%2.gbk").arg(c.percent).arg(c.check);
+        SCOPED_TRACE(name.toStdString());
+        QByteArray damaged = c.check ? bytes : bytes.left(data);
+        damaged.replace(data * c.percent / 100, 4096, QByteArray(4096, '\0'));
+        const QString file = tmp.file(name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+        out.close();
+        const QString target = tmp.file(name + ".fdb");
+        const QString said = onATerminal({"restore", file, target}, 120);
+        EXPECT_TRUE(said.endsWith("FALHA Falha na restauração do backup " + file +
+                                  ": o backup está incompleto ou danificado."))
+            << said.toStdString();
+        EXPECT_EQ(QDir(tmp.path()).entryList({name + ".fdb*"}), QStringList());
+    }
 }
 
 // The program started from a terminal, its disk full: a backup, a dated copy or a restore is told as failed

@@ -165,6 +165,12 @@ void TFPrincipal::FormCreate() {
         Sistema_Atualizado = true;
         return;
     }
+    // Another machine is updating the database: nothing is started here meanwhile.
+    if (const QString andamento = Mensagem_Atualizacao_Em_Andamento(); !andamento.isEmpty()) {
+        Mensagem(andamento, MessageKind::Alerta);
+        Sistema_Atualizado = true;
+        return;
+    }
     if (Verifica_Scripts()) {
         // Scripts that cannot bring the database to this level are not run at all.
         if (const QString aviso = Mensagem_Nivel_Sem_Scripts(); !aviso.isEmpty()) {

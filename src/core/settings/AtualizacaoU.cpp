@@ -110,8 +110,9 @@ void marcaScript(const QString& file) {
     d.Close();
 }
 
-// Takes back the rows a script recorded in TBL_SCRIPTS for its level and the mark of the script being
-// run, on the transaction given: that level then counts as not applied.
+// Takes back the rows a script recorded in TBL_SCRIPTS for its level, on the transaction given: that
+// level then counts as not applied. The mark of the script being run stays until the script runs to its
+// end: meanwhile every program of a lower level refuses the database as newer than itself.
 void desfazNivel(db::Database& d, db::Transaction& t, int number) {
     db::Query q(&d, &t);
     QStringList recorded;
@@ -125,32 +126,33 @@ void desfazNivel(db::Database& d, db::Transaction& t, int number) {
         q.ParamByName("ARQUIVO").setAsString(name);
         q.ExecSQL();
     }
-    q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
-    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
-    q.ExecSQL();
 }
 
-// A script interrupted before its end (a kill, a power cut) runs again: the rows it recorded in
-// TBL_SCRIPTS are taken back.
+// The script recorded as being run; empty when none.
+QString scriptEmExecucao(db::Database& d, db::Transaction& t) {
+    db::Query q(&d, &t);
+    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
+    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+}
+
+// A script interrupted before its end (a kill, a power cut) or run with a failing statement runs again:
+// the rows it recorded in TBL_SCRIPTS are taken back.
 void desfazScriptInterrompido() {
     db::Database& d = Modulo->Conect;
     // While another attachment exists the script may still be running there.
     if (d.OtherAttachmentCount() > 0) return;
     db::Transaction t(&d);
-    db::Query q(&d, &t);
-    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
-    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
-    q.Open();
-    if (q.IsEmpty()) return;
-    const int number = Numero_Script(q.Fields(0).AsString());
-    q.Close();
-    desfazNivel(d, t, number);
+    const QString script = scriptEmExecucao(d, t);
+    if (script.isEmpty()) return;
+    desfazNivel(d, t, Numero_Script(script));
     t.Commit();
 }
 
 // A script with a failing statement does not count as applied: its level is taken back on an attachment
 // of its own, so the next start runs the whole script again. When that cannot be done the mark of the
-// script being run stays, and the next start takes the level back.
+// script being run, which stays in any case, has the next start take the level back.
 void desfazScriptComErro(const QString& file) {
     try {
         db::Database d;
@@ -191,14 +193,19 @@ int Nivel_Banco_Mais_Novo() {
     const int level = Numero_Script(Arquivo_Nivel_Script);
     int database = Nivel_Aplicado();
     db::Transaction t(&Modulo->Conect);
-    db::Query q(&Modulo->Conect, &t);
-    q.setSQL("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
-    q.ParamByName("ITEM").setAsString(kScriptEmExecucao);
-    q.Open();
-    if (!q.IsEmpty()) database = std::max(database, Numero_Script(q.Fields(0).AsString()));
-    q.Close();
+    database = std::max(database, Numero_Script(scriptEmExecucao(Modulo->Conect, t)));
     t.Commit();
     return database > level ? database : 0;
+}
+
+QString Mensagem_Atualizacao_Em_Andamento() {
+    db::Transaction t(&Modulo->Conect);
+    const QString script = scriptEmExecucao(Modulo->Conect, t);
+    t.Commit();
+    if (script.isEmpty() || Modulo->Conect.OtherAttachmentCount() == 0) return {};
+    return "Atenção: o banco de dados do " + Nome_Sistema_Curto +
+           " está sendo atualizado em outra máquina (script " + script.toUpper() +
+           ").\rAguarde o término da atualização e abra o " + Nome_Sistema_Curto + " novamente.";
 }
 
 QString Mensagem_Banco_Mais_Novo(int nivelBanco) {
@@ -213,15 +220,15 @@ QString Mensagem_Banco_Mais_Novo(int nivelBanco) {
 }
 
 QString Mensagem_Nivel_Sem_Scripts() {
-    if (Lista_Scripts.isEmpty()) return {};
     const QString prefix = Arquivo_Nivel_Script.trimmed().toUpper().left(5);
+    const int level = Numero_Script(Arquivo_Nivel_Script);
     const int applied = Nivel_Aplicado();
     QList<int> pending;
     for (const QString& entry : std::as_const(Lista_Scripts))
         pending << entry.left(4).toInt();
-    // The first level above the database's that no pending script brings it to.
+    // The first level above the database's, up to the program's own, that no pending script brings it to.
     int missing = 0;
-    for (int n = applied + 1; n <= pending.last() && missing == 0; ++n)
+    for (int n = applied + 1; n <= level && missing == 0; ++n)
         if (!pending.contains(n)) missing = n;
     if (missing == 0) return {};
     const QString contato =
@@ -234,10 +241,13 @@ QString Mensagem_Nivel_Sem_Scripts() {
                "segurança." +
                nada + contato;
     const QString nivel = prefix + QString::number(applied);
-    if (missing < pending.first())
+    // Below the oldest script this version ships, no script of it brings the database up; from there on
+    // a script missing before the first one at hand is a file missing from the folder.
+    const bool antigo = applied < Numero_Script(Nivel_Script_Inicial + ".SQL") - 1;
+    if (antigo && (pending.isEmpty() || missing < pending.first()))
         return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
                ", anterior ao primeiro script de atualização desta versão (" +
-               Lista_Scripts.first().mid(4).toUpper() +
+               (pending.isEmpty() ? Nivel_Script_Inicial + ".SQL" : Lista_Scripts.first().mid(4).toUpper()) +
                "): esta versão não atualiza um banco de dados desse nível." + nada + contato;
     return "Atenção: o banco de dados do " + Nome_Sistema_Curto + " está no nível " + nivel +
            ", mas o script " + prefix + QString::number(missing) +
@@ -565,7 +575,7 @@ ResultadoAtualizacao Atualiza_Sistema() {
                          "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
                          "na próxima vez que o " +
                          Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
-                         Caminho_Scripts + "ERROS.LOG está sendo gravado." + ondeCopia + "\r" +
+                         Caminho_Scripts + "Erros.log está sendo gravado." + ondeCopia + "\r" +
                          "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
                          "Assim que o email for recebido entraremos em contato com a solução do problema.",
                      MessageKind::Erro);

@@ -5,6 +5,10 @@
 
 // Database update by numbered script files "VELK-<n>.sql" in the scripts folder.
 
+// The oldest update script this version ships (the oldest file of database/updates): a database below
+// its level is older than this version updates.
+inline const QString Nivel_Script_Inicial = "VELK-128";
+
 // The pending scripts, each "0000" number + upper-cased file name, in running order.
 inline QStringList Lista_Scripts;
 // Progress and error lines of the last update; written to Erros.log only when a script fails.
@@ -18,9 +22,12 @@ int Nivel_Aplicado();
 // True when the database is below the program's level; then Lista_Scripts holds the files to run.
 bool Verifica_Scripts();
 // After Verifica_Scripts: why the pending scripts cannot bring the database up to the program's level
-// (no level recorded, a level below the oldest script at hand, a script missing between them); empty
-// when they can, or when no script is at hand at all (Atualiza_Sistema tells that).
+// (no level recorded, a level below the oldest script this version ships, a script missing from the
+// folder up to the program's own level, the first one named); empty when they can.
 QString Mensagem_Nivel_Sem_Scripts();
+// What a workstation is told while another machine runs an update on the database (a script marked as
+// running and another attachment); empty otherwise.
+QString Mensagem_Atualizacao_Em_Andamento();
 // The database's level when a newer program brought it above this one's, a script that newer program
 // left half-run counted too; 0 otherwise.
 int Nivel_Banco_Mais_Novo();

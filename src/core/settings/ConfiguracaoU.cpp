@@ -1,18 +1,23 @@
 #include "ConfiguracaoU.h"
 
 #include "AtualizacaoU.h"
+#include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "IniFile.h"
 #include "ModuloU.h"
 #include "OsServices.h"
 #include "RegionalDateFormat.h"
+#include "Services.h"
 #include "TerminationSignal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <ibase.h>
 #include <memory>
 #include <stdexcept>
 
@@ -85,6 +90,23 @@ QString textoVisivel(QString text) {
 
 const QStringList kProcessosFirebird = {"fbserver", "firebird", "fb_smp_server", "fb_inet_server"};
 
+// The database file is not where Config.ini says: missing here, or the server found no such file.
+bool arquivoAusente(const db::DbError& e) {
+    if (Servidor_Banco.isEmpty()) return !QFileInfo::exists(Caminho_Banco);
+    return e.message().contains("No such file", Qt::CaseInsensitive) ||
+           e.message().contains(QString::fromLocal8Bit(std::strerror(ENOENT)), Qt::CaseInsensitive);
+}
+
+// The services of the database's engine, as the program logs in.
+db::Services servicosBanco() {
+    db::ServiceParams p;
+    const db::ConnectParams c = TModulo::connectParams(Caminho_Banco);
+    p.server = Servidor_Banco;
+    p.user = c.user;
+    p.password = c.password;
+    return db::Services(p);
+}
+
 } // namespace
 
 QString Arquivo_Config_Padrao() {
@@ -151,12 +173,15 @@ bool Le_Configuracao(const QString& file) {
         return false;
     }
 
+    // A restore or a time out of use of this program's, cut by a kill or a power cut, is put right first.
+    if (!Retoma_Trabalho_Interrompido()) return false;
+
     try {
         Modulo->Conect.Open(TModulo::connectParams(Conexao_Banco));
-    } catch (const std::exception&) {
-        QString texto = "Banco de Dados do Sistema " + Nome_Sistema_Curto +
-                        " não localizado! Entre em contato com o email " + Email_Desenv +
-                        " para agendamento de um suporte!";
+    } catch (const std::exception& e) {
+        const auto* erro = dynamic_cast<const db::DbError*>(&e);
+        QString texto =
+            Mensagem_Banco_Nao_Aberto(erro ? *erro : db::DbError(QString::fromLocal8Bit(e.what())));
         // Where the name came from and what was tried, so a damaged Config.ini can be found.
         if (existia)
             texto += "\r\rArquivo de configuração: " + textoVisivel(file) +
@@ -182,6 +207,42 @@ bool Le_Configuracao(const QString& file) {
         Mensagem("Banco de Dados de \"CEP's\" não localizado!", MessageKind::Alerta);
     }
     return true;
+}
+
+bool Retoma_Trabalho_Interrompido() {
+    db::Services servicos = servicosBanco();
+    if (!servicos.ReachesFiles()) return true;
+    try {
+        if (const QString feito = servicos.Recover(Caminho_Banco); !feito.isEmpty())
+            Mensagem(feito, MessageKind::Alerta);
+    } catch (const db::DbError& e) {
+        Mensagem("O banco de dados do Sistema " + Nome_Sistema_Curto +
+                     " ficou fora de uso por uma restauração interrompida e não foi possível liberá-lo para "
+                     "uso novamente: " +
+                     e.message() + "\rEntre em contato com o email " + Email_Desenv +
+                     " para agendamento de um suporte!",
+                 MessageKind::Erro);
+        return false;
+    }
+    return !os::TerminationSignal::requested();
+}
+
+QString Mensagem_Banco_Nao_Aberto(const db::DbError& e) {
+    const QString suporte =
+        "entre em contato com o email " + Email_Desenv + " para agendamento de um suporte!";
+    const QString naoLocalizado =
+        "Banco de Dados do Sistema " + Nome_Sistema_Curto + " não localizado! E" + suporte.mid(1);
+    if (arquivoAusente(e)) return naoLocalizado;
+    if (e.gdsCode() == isc_network_error)
+        return naoLocalizado + "\r\rMotivo: o servidor " + Servidor_Banco + " não respondeu (" + e.message() +
+               ").";
+    if (e.gdsCode() == isc_shutdown)
+        return "O Banco de Dados do Sistema " + Nome_Sistema_Curto +
+               " está fora de uso: foi tirado de uso para uma manutenção (uma restauração de backup, por "
+               "exemplo) em outra máquina ou por outro programa. Aguarde o fim da manutenção e abra o " +
+               Nome_Sistema_Curto + " novamente; se nenhuma estiver em andamento, " + suporte;
+    return "Não foi possível abrir o Banco de Dados do Sistema " + Nome_Sistema_Curto + ": " + e.message() +
+           "\rE" + suporte.mid(1);
 }
 
 QString Le_Ini(const QString& section, const QString& key, const QString& defaultValue) {

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
+class DbError;
+}
 namespace os {
 class IniFile;
 }
@@ -21,6 +24,14 @@ bool Le_Arquivo_Config(const QString& file);
 // start-up must end the program (the user has been told why); true to go on, also when only the
 // postal-code database is missing.
 bool Le_Configuracao(const QString& file);
+
+// Puts right, on a database whose files this machine reaches, what a restore or a time out of use cut
+// by a kill left (Services::Recover), telling the user what was done. False (after telling why) when the
+// database could not be put back in use.
+bool Retoma_Trabalho_Interrompido();
+// What the user is told when the database cannot be attached: "não localizado" for a file that is not
+// there (or a server that does not answer, with its reason), otherwise why it cannot be opened.
+QString Mensagem_Banco_Nao_Aberto(const db::DbError& e);
 
 // One key of Config.ini, through the file Le_Configuracao opened (Arquivo_Config before that).
 QString Le_Ini(const QString& section, const QString& key, const QString& defaultValue);

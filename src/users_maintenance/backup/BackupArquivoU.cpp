@@ -334,7 +334,7 @@ void TFBackup::SpeedButton2Click() {
     const db::ConnectParams c = TModulo::connectParams(local);
     p.user = c.user;
     p.password = c.password;
-    ForaDeUso foraDeUso(db::Services(p), local);
+    ForaDeUso foraDeUso(db::Services(p), local, "a restauração do arquivo " + EndArquivo->text());
     if (banco && !local.isEmpty() && QFileInfo(EndArquivo->text()).isFile()) {
         try {
             foraDeUso.Tira(db::ShutdownMode::Full);

@@ -333,7 +333,7 @@ void TFBackupGeral::RestauraClick() {
     const bool conectado = Modulo->Conect.Connected();
     db::Services s = servicos();
     s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
-    ForaDeUso foraDeUso(s, Caminho_Base);
+    ForaDeUso foraDeUso(s, Caminho_Base, "a restauração do backup " + Arquivo_Restaurar);
     bool copiaFeita = false;
     // How it went: empty when restored; otherwise what the user is told, and how.
     QString falha;

@@ -2,7 +2,8 @@
 // how it ended:
 //   platform_db_service_child restore|backup|copy <from> <to> [<bytes>]
 // With <bytes> no file grows past that size in this process, as on a full disk. "FEITO", or
-// "FALHA <message>".
+// "FALHA <message>". With VELK_KILL_AT set, the process kills itself (SIGKILL) at the service line that
+// holds that text for the VELK_KILL_COUNT-th time (1 when unset).
 #include "Services.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,14 @@ int main(int argc, char** argv) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     }
     db::Services services;
+    const QString killAt = qEnvironmentVariable("VELK_KILL_AT");
+    const int killCount =
+        qEnvironmentVariableIsSet("VELK_KILL_COUNT") ? qEnvironmentVariableIntValue("VELK_KILL_COUNT") : 1;
+    int seen = 0;
+    if (!killAt.isEmpty())
+        services.OnLine = [&](const QString& line) {
+            if (line.contains(killAt) && ++seen == killCount) std::raise(SIGKILL);
+        };
     try {
         if (a[1] == "restore") {
             services.Restore(a[2], a[3]);

@@ -6,9 +6,11 @@
 #include "Database.h"
 #include "Query.h"
 #include "Transaction.h"
+#include "WorkMark.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <ibase.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -114,13 +117,23 @@ bool semEspaco(const QString& engine) {
     return false;
 }
 
+// The file begins as a backup of the engine does (or is empty): one that is no backup begins otherwise.
+bool comecaComoBackup(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    static const QByteArray inicio("\x00\x02\x04", 3);
+    const QByteArray bytes = f.read(inicio.size());
+    return inicio.startsWith(bytes);
+}
+
 // Why a restore failed, in the user's words where the engine's are known.
-QString motivoRestore(const QString& engine) {
+QString motivoRestore(const QString& engine, const QString& backupFile) {
+    // The engine finds no backup in a file cut before its first record, too.
     if (engine.contains("expected backup description record"))
-        return QString::fromUtf8("o arquivo não é um backup do banco de dados.");
-    for (const char* cut : {"Unexpected I/O error while reading from backup file",
-                            "unexpected end of file on backup file", "Backup incomplete"})
-        if (engine.contains(cut, Qt::CaseInsensitive)) return QString::fromUtf8(kIncompleto);
+        return comecaComoBackup(backupFile)
+                   ? QString::fromUtf8(kIncompleto)
+                   : QString::fromUtf8("o arquivo não é um backup do banco de dados.");
+    if (TellsOfDamage(engine)) return QString::fromUtf8(kIncompleto);
     if (semEspaco(engine)) return QString::fromUtf8(kSemEspaco);
     return engine;
 }
@@ -142,45 +155,76 @@ DbError falhaGravacao(const DbError& e) {
 } // namespace
 
 void Services::Backup(const QString& database, const QString& backupFile) {
-    run([&](void* b, void* s) {
-        auto* start = static_cast<IXpbBuilder*>(b);
-        auto* st = static_cast<ThrowStatusWrapper*>(s);
-        start->insertTag(st, isc_action_svc_backup);
-        start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
-        start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-        start->insertTag(st, isc_spb_verbose);
-    });
+    Backup(database, backupFile, BackupOptions{});
 }
+
+namespace {
+
+// Removes what backups killed earlier left in the folder: partial files no live process holds.
+void removeKilledBackups(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({"*" + Services::PartialBackup(QString())}, QDir::Files)) {
+        WorkMark left;
+        if (left.TakeOver(dir.filePath(name))) left.Remove();
+    }
+}
+
+} // namespace
 
 void Services::Backup(const QString& database, const QString& backupFile, const BackupOptions& options) {
     int flags = 0;
     if (options.ignoreLimbo) flags |= isc_spb_bkp_ignore_limbo;
     if (options.noGarbageCollect) flags |= isc_spb_bkp_no_garbage_collect;
     if (options.nonTransportable) flags |= isc_spb_bkp_non_transportable;
-    const bool seen = params_.server.isEmpty() || ServerIsThisMachine(params_.server);
+    const bool seen = ReachesFiles();
     if (seen && QFileInfo::exists(backupFile))
         throw DbError(QString::fromUtf8("O arquivo de backup %1 já existe.").arg(backupFile));
-    QStringList errors;
+    // The embedded engine writes as this process: the file is made here first and held locked while it
+    // is written, so a later backup knows a partial file whose process ended. A server's process writes
+    // a file of its own.
+    WorkMark partial;
+    if (params_.server.isEmpty()) {
+        removeKilledBackups(QFileInfo(backupFile).absolutePath());
+        if (partial.Place(PartialBackup(backupFile), {}) == WorkMark::Placing::HeldElsewhere)
+            throw DbError(QString::fromUtf8("O arquivo de backup %1 já está sendo gravado.").arg(backupFile));
+    }
+    const QFileInfo folder(QFileInfo(backupFile).absolutePath());
+    const bool renamed = seen && folder.isDir() && folder.isWritable();
+    const QString written = renamed ? PartialBackup(backupFile) : backupFile;
+    GbakRun gbak;
     try {
-        errors = runWatched(
-            [&](void* b, void* s) {
-                auto* start = static_cast<IXpbBuilder*>(b);
-                auto* st = static_cast<ThrowStatusWrapper*>(s);
-                start->insertTag(st, isc_action_svc_backup);
-                start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
-                start->insertString(st, isc_spb_bkp_file, backupFile.toUtf8().constData());
-                if (flags) start->insertInt(st, isc_spb_options, flags);
-                start->insertTag(st, isc_spb_verbose);
-            },
-            nullptr);
+        runWatched(gbak, [&](void* b, void* s) {
+            auto* start = static_cast<IXpbBuilder*>(b);
+            auto* st = static_cast<ThrowStatusWrapper*>(s);
+            start->insertTag(st, isc_action_svc_backup);
+            start->insertString(st, isc_spb_dbname, database.toUtf8().constData());
+            start->insertString(st, isc_spb_bkp_file, written.toUtf8().constData());
+            if (flags) start->insertInt(st, isc_spb_options, flags);
+            start->insertTag(st, isc_spb_verbose);
+        });
+        if (!gbak.errors.isEmpty()) throw DbError(gbak.errors.join('\n'));
+        if (!gbak.backupFinished)
+            throw DbError(QString::fromUtf8("o backup terminou antes de gravar o arquivo inteiro."));
+        if (renamed) {
+            AppendBackupCheck(written, gbak.rows);
+            // The whole file takes its name at once; a name taken meanwhile is never written over.
+            if (QFileInfo::exists(backupFile))
+                throw DbError(QString::fromUtf8("O arquivo de backup %1 já existe.").arg(backupFile));
+            std::error_code error;
+            std::filesystem::rename(QFile::encodeName(written).constData(),
+                                    QFile::encodeName(backupFile).constData(), error);
+            if (error)
+                throw DbError(QString::fromUtf8("Não foi possível dar o nome %1 ao backup: %2")
+                                  .arg(backupFile, QString::fromLocal8Bit(error.message().c_str())));
+        }
     } catch (const DbError& e) {
-        if (seen) QFile::remove(backupFile);
+        if (seen) QFile::remove(written);
         throw falhaGravacao(e);
     }
-    if (!errors.isEmpty()) {
-        if (seen) QFile::remove(backupFile);
-        throw falhaGravacao(DbError(errors.join('\n')));
-    }
+}
+
+bool Services::ReachesFiles() const {
+    return params_.server.isEmpty() || ServerIsThisMachine(params_.server);
 }
 
 bool Services::ServerIsThisMachine(const QString& server) {
@@ -195,31 +239,42 @@ QString Services::connection(const QString& database) const {
     return params_.server.isEmpty() ? database : params_.server + ":" + database;
 }
 
-void Services::restoreOnce(const QString& backupFile, const QString& target, bool replace) {
+GbakRun Services::restoreOnce(const QString& backupFile, const QString& target, bool replace,
+                              qint64 dataSize) {
     // The embedded engine reads the backup through this program: a file cut short then ends its input,
     // where reading the file itself the engine would ask for the next volume on the program's terminal
-    // and wait there.
+    // and wait there. It is given the engine's data alone, without the check after it.
     QFile file(backupFile);
     std::function<QByteArray(unsigned)> input;
     if (params_.server.isEmpty()) {
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QString::fromUtf8("não foi possível ler o arquivo (%1).").arg(file.errorString()));
-        input = [&file](unsigned size) { return file.read(size); };
+        const qint64 end = dataSize > 0 ? dataSize : file.size();
+        input = [&file, end](unsigned size) { return file.read(std::min<qint64>(size, end - file.pos())); };
     }
-    bool finished = false;
-    const QStringList errors = runWatched(
-        [&](void* b, void* s) {
-            auto* start = static_cast<IXpbBuilder*>(b);
-            auto* st = static_cast<ThrowStatusWrapper*>(s);
-            start->insertTag(st, isc_action_svc_restore);
-            start->insertString(st, isc_spb_bkp_file, input ? "stdin" : backupFile.toUtf8().constData());
-            start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
-            start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-            start->insertTag(st, isc_spb_verbose);
-        },
-        &finished, input);
-    if (!errors.isEmpty()) throw DbError(errors.join('\n'));
-    if (!finished) throw DbError(QString::fromUtf8(kIncompleto));
+    GbakRun gbak;
+    try {
+        runWatched(
+            gbak,
+            [&](void* b, void* s) {
+                auto* start = static_cast<IXpbBuilder*>(b);
+                auto* st = static_cast<ThrowStatusWrapper*>(s);
+                start->insertTag(st, isc_action_svc_restore);
+                start->insertString(st, isc_spb_bkp_file, input ? "stdin" : backupFile.toUtf8().constData());
+                start->insertString(st, isc_spb_dbname, target.toUtf8().constData());
+                start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+                start->insertTag(st, isc_spb_verbose);
+            },
+            input);
+    } catch (const DbError&) {
+        if (gbak.damage.isEmpty()) throw;
+    }
+    // The engine goes on after some damage it meets, with rows lost: a restore that met any is no restore,
+    // whatever error it ended with.
+    if (!gbak.damage.isEmpty()) throw DbError(QString::fromUtf8(kIncompleto));
+    if (!gbak.errors.isEmpty()) throw DbError(gbak.errors.join('\n'));
+    if (!gbak.restoreFinished) throw DbError(QString::fromUtf8(kIncompleto));
+    return gbak;
 }
 
 namespace {
@@ -261,11 +316,14 @@ ConnectParams Services::attachment(const QString& database) const {
     return c;
 }
 
-void Services::checkRestored(const QString& database) {
+void Services::checkRestored(const QString& database, const GbakRun& run, const BackupCheck& check) {
     Database d;
     settling([&] { d.Open(attachment(database)); },
              [&](const DbError&) { return !params_.server.isEmpty(); });
     int tables = 0;
+    // The rows each table must hold: what the backup counted when made, or else what the run restored.
+    const QMap<QString, qint64>& expected = check.state == BackupCheck::State::Sound ? check.rows : run.rows;
+    QString lost;
     {
         Transaction t(&d);
         Query q(&d, &t);
@@ -273,10 +331,29 @@ void Services::checkRestored(const QString& database) {
         q.Open();
         tables = q.Fields(0).AsInteger();
         q.Close();
+        for (auto it = expected.cbegin(); it != expected.cend() && lost.isEmpty(); ++it) {
+            q.setSQL("select count(*) from \"" + QString(it.key()).replace('"', "\"\"") + "\"");
+            qint64 rows = -1;
+            try {
+                q.Open();
+                rows = q.Fields(0).AsLargeInt();
+                q.Close();
+            } catch (const DbError&) {
+            }
+            if (rows != it.value())
+                lost = QString::fromUtf8("a tabela %1 tem %2 linhas de %3")
+                           .arg(it.key())
+                           .arg(rows)
+                           .arg(it.value());
+        }
         t.Commit();
     }
     d.Close();
     if (tables == 0) throw DbError(QString::fromUtf8("o banco de dados restaurado não tem tabelas."));
+    if (!lost.isEmpty()) {
+        if (OnLine) OnLine(lost);
+        throw DbError(QString::fromUtf8(kIncompleto));
+    }
 }
 
 void Services::discard(const QString& database) {
@@ -302,22 +379,58 @@ void Services::discard(const QString& database) {
     QFile::remove(database);
 }
 
+namespace {
+
+// Journal values of a restore.
+const QString kBackup = "backup";
+const QString kCopia = "copia";
+const QString kEstado = "estado";
+const QString kInode = "inode";
+const QString kInteira = "inteira";
+const QString kRestaurando = "restaurando";
+
+QString inode(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+    return QString("%1:%2").arg(st.st_dev).arg(st.st_ino);
+}
+
+} // namespace
+
 void Services::Restore(const QString& backupFile, const QString& database, bool replace,
                        const std::function<void()>& beforeReplace) {
     const bool local = params_.server.isEmpty();
     // Where this machine reaches the database file itself.
-    const bool reach = local || ServerIsThisMachine(params_.server);
+    const bool reach = ReachesFiles();
     if (!replace && reach && QFile::exists(database))
         throw RestoreError(QString::fromUtf8("O banco de dados %1 já existe.").arg(database), true);
+    auto falha = [&](const QString& motivo) {
+        return QString::fromUtf8(kRestoreFailed).arg(backupFile, motivo);
+    };
+    // A backup whose check no longer matches its data is damaged: nothing is tried.
+    const BackupCheck check = reach ? ReadBackupCheck(backupFile) : BackupCheck{};
+    if (check.state == BackupCheck::State::Damaged)
+        throw RestoreError(falha(QString::fromUtf8(kIncompleto)), true);
     const QString target = database + QString(".restoring-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    // Until the restored file is in place or removed, the journal beside the database tells a start after
+    // a kill what to put right.
+    WorkMark journal;
+    if (replace && reach &&
+        journal.Place(RestoreMark(database),
+                      {{kBackup, backupFile}, {kCopia, target}, {kEstado, kRestaurando}}) ==
+            WorkMark::Placing::HeldElsewhere)
+        throw RestoreError(QString::fromUtf8("Outra restauração deste banco de dados está em andamento."),
+                           true);
     if (local) QFile::remove(target);
     try {
-        restoreOnce(backupFile, target, false);
-        checkRestored(target);
+        const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
+        checkRestored(target, gbak, check);
+        if (journal.Held())
+            journal.Update(
+                {{kBackup, backupFile}, {kCopia, target}, {kEstado, kInteira}, {kInode, inode(target)}});
     } catch (const DbError& e) {
         discard(target);
-        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, motivoRestore(e.message())),
-                           true);
+        throw RestoreError(falha(motivoRestore(e.message(), backupFile)), true);
     }
     if (beforeReplace) {
         try {
@@ -342,28 +455,65 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     }
     // The server's file is out of reach here: the backup, known whole now, is restored over it.
     try {
-        restoreOnce(backupFile, database, replace);
+        restoreOnce(backupFile, database, replace, 0);
     } catch (const DbError& e) {
         discard(target);
-        throw RestoreError(QString::fromUtf8(kRestoreFailed).arg(backupFile, motivoRestore(e.message())),
-                           !replace);
+        throw RestoreError(falha(motivoRestore(e.message(), backupFile)), !replace);
     }
     discard(target);
 }
 
-QStringList Services::runWatched(const std::function<void(void*, void*)>& fill, bool* finished,
-                                 const std::function<QByteArray(unsigned)>& input) {
-    QStringList errors;
+QString Services::Recover(const QString& database) {
+    QStringList told;
+    WorkMark journal;
+    if (journal.TakeOver(RestoreMark(database))) {
+        const QString backup = journal.values().value(kBackup);
+        const QString copia = journal.values().value(kCopia);
+        // The restored file, proved whole, went in place: the database file is that one now.
+        if (journal.values().value(kEstado) == kInteira && !QFileInfo::exists(copia) &&
+            inode(database) == journal.values().value(kInode)) {
+            told << QString::fromUtf8("A restauração do backup %1 foi concluída, mas o sistema foi fechado "
+                                      "antes de avisar: o banco de dados em uso é o restaurado desse backup.")
+                        .arg(backup);
+        } else {
+            if (copia.startsWith(database + ".restoring-")) QFile::remove(copia);
+            told << QString::fromUtf8(
+                        "A restauração do backup %1 foi interrompida antes de terminar: o banco "
+                        "de dados continua como estava antes dela. Faça a restauração de "
+                        "novo, se ainda for preciso.")
+                        .arg(backup);
+        }
+        journal.Remove();
+    }
+    WorkMark foraDeUso;
+    if (foraDeUso.TakeOver(OutOfUseMark(database))) {
+        bool estava = false;
+        try {
+            estava = Online(database);
+        } catch (const DbError&) {
+            foraDeUso.Release();
+            throw;
+        }
+        if (estava)
+            told << QString::fromUtf8("O banco de dados tinha ficado fora de uso durante %1, que foi "
+                                      "interrompida; ele foi liberado para uso novamente.")
+                        .arg(foraDeUso.values().value(Services::kOutOfUseWhat,
+                                                      QString::fromUtf8("uma manutenção")));
+        foraDeUso.Remove();
+    }
+    return told.join('\r');
+}
+
+void Services::runWatched(GbakRun& gbak, const std::function<void(void*, void*)>& fill,
+                          const std::function<QByteArray(unsigned)>& input) {
     const auto onLine = OnLine;
     run(
         fill,
         [&](const QString& line) {
-            if (line.contains("ERROR", Qt::CaseSensitive)) errors << line.trimmed();
-            if (finished && line.contains("finishing, closing, and going home")) *finished = true;
+            gbak.line(line);
             if (onLine) onLine(line);
         },
         input);
-    return errors;
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill) {
@@ -429,13 +579,15 @@ void Services::Shutdown(const QString& database, ShutdownMode mode) {
     }
 }
 
-void Services::Online(const QString& database) {
+bool Services::Online(const QString& database) {
     try {
         changeMode(database, isc_spb_prp_online_mode, isc_spb_prp_sm_normal, false);
     } catch (const DbError& e) {
         // Already in normal use (a file put in its place meanwhile, say).
         if (e.gdsCode() != isc_bad_shutdown_mode) throw;
+        return false;
     }
+    return true;
 }
 
 void Services::PhysicalCopy(const QString& database, const QString& target) {

@@ -1,0 +1,80 @@
+#include "BackupGeralFixture.h"
+
+#include "BackupCheck.h"
+#include "OtherWorkstation.h"
+#include "QueryRows.h"
+#include "Services.h"
+
+namespace {
+
+const QString kDanificado = "o backup está incompleto ou danificado.";
+
+QByteArray conteudo(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The live database with a table of 30,000 lines beside the workshop's own rows.
+class BackupDanificadoTest : public ManutBackupTest {
+protected:
+    void SetUp() override {
+        ManutBackupTest::SetUp();
+        exec("CREATE TABLE T_LINHAS (K INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), VALOR "
+             "NUMERIC(15, 2))");
+        Modulo->Conect.ExecuteImmediate(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 30000) DO BEGIN "
+            "INSERT INTO T_LINHAS VALUES (:I, 'Peça ' || :I || ' filtro de óleo', :I * 1.5); I = I + 1; "
+            "END END");
+    }
+    // What a restore must never change unless it restores a whole backup.
+    QStringList estado() {
+        return rows("SELECT COUNT(*), SUM(K) FROM T_LINHAS") +
+               rows("SELECT CODIGO FROM TBL_GRUPO ORDER BY 1");
+    }
+};
+
+// A backup damaged in its middle (4 KB of zeros, as a bad sector or a damaged pen drive leaves it) is
+// never restored: the program's own backup is refused by its check before the engine reads it; one
+// without the check (an older backup) by the engine's words of damage or the rows it lost. Each time the
+// user is told the backup is damaged and the live database keeps every row.
+TEST_F(BackupDanificadoTest, ADamagedBackupIsNeverRestored) {
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        const QStringList antes = estado();
+        const QByteArray inteiro = conteudo(backupFile("back_"));
+        const qint64 dados = db::ReadBackupCheck(backupFile("back_")).dataSize;
+        ASSERT_GT(dados, 0);
+        // Left to itself the engine restores the older backup damaged at 30, 55 or 60 % without an error,
+        // rows missing (at 30 % a table's data restored twice); at 45 and 65 % it fails in English.
+        const struct {
+            int percent;
+            bool check; // the program's backup with its check; otherwise the engine's data alone
+        } cases[] = {{30, true},  {45, true},  {60, true},  {30, false},
+                     {45, false}, {55, false}, {60, false}, {65, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(
+                QString("%1% %2").arg(c.percent).arg(c.check ? "with check" : "older").toStdString());
+            QByteArray bytes = c.check ? inteiro : inteiro.left(dados);
+            bytes.replace(dados * c.percent / 100, 4096, QByteArray(4096, '\0'));
+            const QString file = pasta + QString("/dano_%1_%2.gbk").arg(c.percent).arg(c.check);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            choose(w, file);
+            prompter.expect("Falha na restauração do backup " + file + ": " + kDanificado +
+                            "\rO banco de dados não foi alterado.");
+            click(w->Restaura);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(prompter.titles.last(), "Erro");
+            EXPECT_TRUE(Modulo->Conect.Connected());
+            EXPECT_EQ(estado(), antes);
+            otherWorkstationExec(copy.mainPath(),
+                                 "UPDATE TBL_GRUPO SET DESCRICAO = 'EM USO' WHERE CODIGO = 8");
+        }
+        EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
+    });
+}
