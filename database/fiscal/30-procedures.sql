@@ -6,38 +6,60 @@ SET TERM ^ ;
 -- (neither cancelled nor printed), each line's on its value less its own discount and its share of
 -- PDESCONTO, the note's own discount these sheets carry, plus its own charges and its share of what
 -- PENCARGOS, the charges these sheets carry, holds beyond the lines' own (the charges typed on the sheets).
--- The shares go in proportion to the lines' values, to the cent, the last line taking what rounding
--- leaves, as the sheets share the note's discount. ENCARGOS: the charges the lines' bases took.
+-- The discount goes in proportion to what each line still bills (its value less its own discount), as a
+-- sale's final discount is shared, the last line that bills something taking what rounding leaves; the
+-- charges in proportion to the lines' values, the last line taking what rounding leaves. ENCARGOS: the
+-- charges the lines' bases took; BASE_ICMS: the bases of the taxed lines (a rate above 0), as the NF-e's.
 CREATE PROCEDURE ICMS_LINHAS_NF (PNF INTEGER, PFOLHA INTEGER, PDESCONTO NUMERIC(15,2),
     PENCARGOS NUMERIC(15,2))
-RETURNS (ICMS NUMERIC(18,2), ENCARGOS NUMERIC(18,2))
+RETURNS (ICMS NUMERIC(18,2), ENCARGOS NUMERIC(18,2), BASE_ICMS NUMERIC(18,2))
 AS
+  DECLARE VARIABLE LINHA INTEGER;
   DECLARE VARIABLE VALOR NUMERIC(18,2);
   DECLARE VARIABLE BASE NUMERIC(18,4);
   DECLARE VARIABLE DESC_LINHA NUMERIC(15,2);
   DECLARE VARIABLE ENC_LINHA NUMERIC(18,2);
   DECLARE VARIABLE PORC NUMERIC(18,4);
   DECLARE VARIABLE TOTAL NUMERIC(18,2);
-  DECLARE VARIABLE LINHAS INTEGER;
+  DECLARE VARIABLE LIQUIDO NUMERIC(18,2);
+  DECLARE VARIABLE ULTIMA INTEGER;
+  DECLARE VARIABLE RESTO_DESC INTEGER;
   DECLARE VARIABLE ENC_LINHAS NUMERIC(18,2);
   DECLARE VARIABLE RESTO NUMERIC(18,2);
-  DECLARE VARIABLE N INTEGER = 0;
   DECLARE VARIABLE PARTE NUMERIC(18,2);
   DECLARE VARIABLE PARTE_ENC NUMERIC(18,2);
   DECLARE VARIABLE DADO NUMERIC(18,2) = 0;
   DECLARE VARIABLE DADO_ENC NUMERIC(18,2) = 0;
 BEGIN
   ICMS = 0;
-  SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0), COUNT(*),
-      COALESCE(SUM(P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA), 0)
-    FROM TBL_PECA_NF P
-    JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
-    WHERE P.CANCELADA = 'N'
-      AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
-                                  AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
-    INTO TOTAL, LINHAS, ENC_LINHAS;
+  BASE_ICMS = 0;
+  TOTAL = 0;
+  LIQUIDO = 0;
+  ENC_LINHAS = 0;
+  -- the lines' values, what they still bill, their charges; the last line and the last one billing
+  FOR SELECT P.CODIGO, ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2), P.VL_DESC,
+        P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA
+      FROM TBL_PECA_NF P
+      JOIN TBL_FORMULARIO F ON F.CODIGO = P.CHFORMULARIO
+      WHERE P.CANCELADA = 'N'
+        AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
+                                    AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
+      ORDER BY F.NUM_NF, F.CODIGO, P.CODIGO
+      INTO LINHA, VALOR, DESC_LINHA, ENC_LINHA
+  DO
+  BEGIN
+    TOTAL = TOTAL + VALOR;
+    ENC_LINHAS = ENC_LINHAS + ENC_LINHA;
+    ULTIMA = LINHA;
+    IF (VALOR - DESC_LINHA > 0) THEN
+    BEGIN
+      LIQUIDO = LIQUIDO + VALOR - DESC_LINHA;
+      RESTO_DESC = LINHA;
+    END
+  END
+  RESTO_DESC = COALESCE(RESTO_DESC, ULTIMA);
   RESTO = COALESCE(PENCARGOS, 0) - ENC_LINHAS;
-  FOR SELECT ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2),
+  FOR SELECT P.CODIGO, ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2),
         CAST(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)) AS NUMERIC(18,4)), P.VL_DESC,
         P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA, CAST(P.PORC_ICMS AS NUMERIC(18,4))
       FROM TBL_PECA_NF P
@@ -46,36 +68,159 @@ BEGIN
         AND (F.CODIGO = :PFOLHA OR (:PFOLHA IS NULL AND F.CHNF = :PNF AND F.CANCELADA = 'N'
                                     AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)))
       ORDER BY F.NUM_NF, F.CODIGO, P.CODIGO
-      INTO VALOR, BASE, DESC_LINHA, ENC_LINHA, PORC
+      INTO LINHA, VALOR, BASE, DESC_LINHA, ENC_LINHA, PORC
   DO
   BEGIN
-    N = N + 1;
     PARTE = 0;
+    IF (LINHA = RESTO_DESC) THEN
+      PARTE = COALESCE(PDESCONTO, 0) - DADO;
+    ELSE IF (LIQUIDO <> 0 AND VALOR - DESC_LINHA > 0) THEN
+      PARTE = ROUND(COALESCE(PDESCONTO, 0) * (VALOR - DESC_LINHA) / LIQUIDO, 2);
     PARTE_ENC = 0;
     IF (TOTAL <> 0) THEN
-    BEGIN
-      PARTE = IIF(N = LINHAS, COALESCE(PDESCONTO, 0) - DADO, ROUND(COALESCE(PDESCONTO, 0) * VALOR / TOTAL, 2));
-      PARTE_ENC = IIF(N = LINHAS, RESTO - DADO_ENC, ROUND(RESTO * VALOR / TOTAL, 2));
-    END
+      PARTE_ENC = IIF(LINHA = ULTIMA, RESTO - DADO_ENC, ROUND(RESTO * VALOR / TOTAL, 2));
     DADO = DADO + PARTE;
     DADO_ENC = DADO_ENC + PARTE_ENC;
     ICMS = ICMS + ROUND((BASE - DESC_LINHA - PARTE + ENC_LINHA + PARTE_ENC) * PORC / 100, 2);
+    IF (PORC > 0) THEN BASE_ICMS = BASE_ICMS + VALOR - DESC_LINHA - PARTE + ENC_LINHA + PARTE_ENC;
   END
   ENCARGOS = ENC_LINHAS + DADO_ENC;
   SUSPEND;
 END^
 
+-- The page-by-page figures of the open sheets of note PNF (neither cancelled nor printed), in NUM_NF
+-- order. PDESC_PROD and PDESC_SERV, what is left of the note's own discounts, go over the sheets in
+-- proportion to what their lines still bill (their values less their own discounts), the last sheet that
+-- bills something taking what rounding leaves, and each sheet's lines take its part for their ICMS
+-- (ICMS_LINHAS_NF, with the sheet's charges). PICMS, what is left of an ICMS typed on the note (NULL when
+-- none was typed), goes in proportion to the ICMS the sheets' lines compute, the last sheet computing some
+-- taking the rest; when none computes any, as the product discount. With nothing to share over, the last
+-- open sheet takes it all. VALOR_ICMS is the sheet's share of PICMS, or its lines' ICMS; BASE_ICMS its
+-- taxed lines' bases.
+CREATE PROCEDURE FOLHAS_ABERTAS_NF (PNF INTEGER, PDESC_PROD NUMERIC(15,2), PDESC_SERV NUMERIC(15,2),
+    PICMS NUMERIC(15,2))
+RETURNS (FOLHA INTEGER, DESC_PROD NUMERIC(18,2), DESC_SERV NUMERIC(18,2), VALOR_ICMS NUMERIC(18,2),
+    BASE_ICMS NUMERIC(18,2))
+AS
+  DECLARE VARIABLE LIQ_PROD NUMERIC(18,2);
+  DECLARE VARIABLE LIQ_SERV NUMERIC(18,2);
+  DECLARE VARIABLE ENC_FOLHA NUMERIC(18,2);
+  DECLARE VARIABLE ICMS_FOLHA NUMERIC(18,2);
+  DECLARE VARIABLE ENC_ICMS NUMERIC(18,2);
+  DECLARE VARIABLE T_PROD NUMERIC(18,2) = 0;
+  DECLARE VARIABLE T_SERV NUMERIC(18,2) = 0;
+  DECLARE VARIABLE T_ICMS NUMERIC(18,2) = 0;
+  DECLARE VARIABLE ULTIMA INTEGER;
+  DECLARE VARIABLE RESTO_PROD INTEGER;
+  DECLARE VARIABLE RESTO_SERV INTEGER;
+  DECLARE VARIABLE RESTO_ICMS INTEGER;
+  DECLARE VARIABLE DADO_PROD NUMERIC(18,2);
+  DECLARE VARIABLE DADO_SERV NUMERIC(18,2);
+  DECLARE VARIABLE DADO_ICMS NUMERIC(18,2);
+  DECLARE VARIABLE PASSO SMALLINT = 0;
+BEGIN
+  -- pass 0: what the sheets still bill; pass 1, for a typed ICMS: what their lines compute; pass 2: the
+  -- figures
+  WHILE (PASSO <= 2) DO
+  BEGIN
+    DADO_PROD = 0;
+    DADO_SERV = 0;
+    DADO_ICMS = 0;
+    FOR SELECT F.CODIGO,
+          (SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)
+                               - P.VL_DESC), 0)
+             FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
+          (SELECT COALESCE(SUM(ROUND(CAST(S.QTD AS NUMERIC(18,4)) * CAST(S.VL_UNIT AS NUMERIC(18,4)), 2)
+                               - S.VL_DESC), 0)
+             FROM TBL_SERVICO_NF S WHERE S.CHFORMULARIO = F.CODIGO AND S.CANCELADA = 'N'),
+          -- the sheet's own charges and those its lines bring from their documents
+          COALESCE(F.VL_FRETE, 0) + COALESCE(F.VL_SEGURO, 0) + COALESCE(F.VL_OUTRA_DESPESA, 0)
+            + (SELECT COALESCE(SUM(P.VL_FRETE + P.VL_SEGURO + P.VL_OUTRA_DESPESA), 0) FROM TBL_PECA_NF P
+                WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N')
+        FROM TBL_FORMULARIO F
+        WHERE F.CHNF = :PNF AND F.CANCELADA = 'N' AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)
+        ORDER BY F.NUM_NF, F.CODIGO
+        INTO FOLHA, LIQ_PROD, LIQ_SERV, ENC_FOLHA
+    DO
+    BEGIN
+      IF (PASSO = 0) THEN
+      BEGIN
+        ULTIMA = FOLHA;
+        IF (LIQ_PROD > 0) THEN
+        BEGIN
+          T_PROD = T_PROD + LIQ_PROD;
+          RESTO_PROD = FOLHA;
+        END
+        IF (LIQ_SERV > 0) THEN
+        BEGIN
+          T_SERV = T_SERV + LIQ_SERV;
+          RESTO_SERV = FOLHA;
+        END
+      END
+      ELSE
+      BEGIN
+        DESC_PROD = 0;
+        IF (FOLHA = RESTO_PROD) THEN
+          DESC_PROD = COALESCE(PDESC_PROD, 0) - DADO_PROD;
+        ELSE IF (T_PROD <> 0 AND LIQ_PROD > 0) THEN
+          DESC_PROD = ROUND(COALESCE(PDESC_PROD, 0) * LIQ_PROD / T_PROD, 2);
+        DADO_PROD = DADO_PROD + DESC_PROD;
+        DESC_SERV = 0;
+        IF (FOLHA = RESTO_SERV) THEN
+          DESC_SERV = COALESCE(PDESC_SERV, 0) - DADO_SERV;
+        ELSE IF (T_SERV <> 0 AND LIQ_SERV > 0) THEN
+          DESC_SERV = ROUND(COALESCE(PDESC_SERV, 0) * LIQ_SERV / T_SERV, 2);
+        DADO_SERV = DADO_SERV + DESC_SERV;
+        SELECT L.ICMS, L.ENCARGOS, L.BASE_ICMS FROM ICMS_LINHAS_NF(:PNF, :FOLHA, :DESC_PROD, :ENC_FOLHA) L
+          INTO ICMS_FOLHA, ENC_ICMS, BASE_ICMS;
+        IF (PASSO = 1) THEN
+        BEGIN
+          IF (ICMS_FOLHA > 0) THEN
+          BEGIN
+            T_ICMS = T_ICMS + ICMS_FOLHA;
+            RESTO_ICMS = FOLHA;
+          END
+        END
+        ELSE
+        BEGIN
+          VALOR_ICMS = ICMS_FOLHA;
+          IF (PICMS IS NOT NULL) THEN
+          BEGIN
+            VALOR_ICMS = 0;
+            IF (T_ICMS <> 0) THEN
+            BEGIN
+              IF (FOLHA = RESTO_ICMS) THEN
+                VALOR_ICMS = PICMS - DADO_ICMS;
+              ELSE IF (ICMS_FOLHA > 0) THEN
+                VALOR_ICMS = ROUND(PICMS * ICMS_FOLHA / T_ICMS, 2);
+            END
+            ELSE IF (FOLHA = RESTO_PROD) THEN
+              VALOR_ICMS = PICMS - DADO_ICMS;
+            ELSE IF (T_PROD <> 0 AND LIQ_PROD > 0) THEN
+              VALOR_ICMS = ROUND(PICMS * LIQ_PROD / T_PROD, 2);
+            DADO_ICMS = DADO_ICMS + VALOR_ICMS;
+          END
+          SUSPEND;
+        END
+      END
+    END
+    -- with nothing to share over, the last open sheet takes it all
+    RESTO_PROD = COALESCE(RESTO_PROD, ULTIMA);
+    RESTO_SERV = COALESCE(RESTO_SERV, ULTIMA);
+    PASSO = IIF(PASSO = 0 AND PICMS IS NULL, 2, PASSO + 1);
+  END
+END^
+
 -- The totals printed on one sheet of a printed note. A printed sheet gives the figures it was printed
 -- with (kept by its trigger), whatever happened to the note's other sheets since. The note's other live
 -- sheets, in NUM_NF order, share what the printed ones did not carry: with TOTALIZADO_NF "TODAS" (or
--- none) each sheet carries its own lines, their discounts and its charges, and the rest of the note's
--- own discounts and typed ICMS is spread in proportion to the open sheets' values, the last open sheet
--- taking what rounding leaves; otherwise the last open sheet carries the rest of the whole note and the
--- others zeros. A sheet's charges are its own and those of its lines. A line's ICMS base is its value less
--- its discount and its share of the note's own discount, plus its charges and its share of those typed on
--- the sheets (ICMS_LINHAS_NF); the sheet's base adds the charges its lines took. The note's ICMS typed
--- stands for the lines'. A printed sheet keeps the base it was printed with, one printed before the base
--- was kept its products less their discounts. A cancelled sheet carries nothing.
+-- none) each sheet carries its own lines, their discounts and its charges, and its share of the rest of
+-- the note's own discounts and typed ICMS (FOLHAS_ABERTAS_NF); otherwise the last open sheet carries the
+-- rest of the whole note and the others zeros. A sheet's charges are its own and those of its lines. A
+-- line's ICMS base is its value less its discount and its share of the note's own discount, plus its
+-- charges and its share of those typed on the sheets (ICMS_LINHAS_NF); the sheet's base is that of its
+-- taxed lines, as the NF-e's. The note's ICMS typed stands for the lines'. A printed sheet keeps the base
+-- it was printed with. A cancelled sheet carries nothing.
 CREATE PROCEDURE CALCULA_NF (CODIGO INTEGER)
 RETURNS (
   VALOR_PROD        NUMERIC(15,2),
@@ -122,7 +267,8 @@ AS
   DECLARE VARIABLE I_BASE_ICMS NUMERIC(15,2);
   DECLARE VARIABLE BASE_IMPRESSA NUMERIC(15,2);
   DECLARE VARIABLE L_ICMS NUMERIC(18,2);
-  DECLARE VARIABLE ENCARGOS_ICMS NUMERIC(18,2) = 0;
+  DECLARE VARIABLE L_ENCARGOS NUMERIC(18,2);
+  DECLARE VARIABLE L_BASE NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_DESC_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE P_SERV NUMERIC(18,2) = 0;
@@ -149,16 +295,11 @@ AS
   DECLARE VARIABLE T_FRETE NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_SEGURO NUMERIC(18,2) = 0;
   DECLARE VARIABLE T_OUTRA NUMERIC(18,2) = 0;
-  DECLARE VARIABLE A_PROD NUMERIC(18,2) = 0;
-  DECLARE VARIABLE A_SERV NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_PROD NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_SERV NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_FRETE NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_SEGURO NUMERIC(18,2) = 0;
   DECLARE VARIABLE O_OUTRA NUMERIC(18,2) = 0;
-  DECLARE VARIABLE R_DESC_PROD NUMERIC(18,2) = 0;
-  DECLARE VARIABLE R_DESC_SERV NUMERIC(18,2) = 0;
-  DECLARE VARIABLE R_ICMS NUMERIC(18,2) = 0;
 BEGIN
   VALOR_PROD = 0;
   DESC_PROD = 0;
@@ -198,7 +339,8 @@ BEGIN
     VL_FRETE = COALESCE(I_FRETE, 0);
     VL_SEGURO = COALESCE(I_SEGURO, 0);
     VL_OUTRA_DESPESA = COALESCE(I_OUTRA, 0);
-    BASE_IMPRESSA = I_BASE_ICMS;
+    -- printed before the base was kept: its products less their discounts
+    BASE_IMPRESSA = COALESCE(I_BASE_ICMS, VALOR_PROD - DESC_PROD);
   END
   ELSE IF (NF IS NOT NULL AND CANCELADA = 'N') THEN
   BEGIN
@@ -252,12 +394,7 @@ BEGIN
         T_OUTRA = T_OUTRA + F_OUTRA;
         T_DESC_P = T_DESC_P + F_DESC_P;
         T_DESC_S = T_DESC_S + F_DESC_S;
-        IF (ABERTA = 1) THEN
-        BEGIN
-          A_PROD = A_PROD + F_PROD;
-          A_SERV = A_SERV + F_SERV;
-        END
-        ELSE
+        IF (ABERTA = 0) THEN
         BEGIN
           PI_DESC_P = PI_DESC_P + F_DESC_P;
           PI_DESC_S = PI_DESC_S + F_DESC_S;
@@ -288,45 +425,12 @@ BEGIN
         VL_FRETE = O_FRETE;
         VL_SEGURO = O_SEGURO;
         VL_OUTRA_DESPESA = O_OUTRA;
-        IF (CODIGO <> ULTIMA) THEN
-        BEGIN
-          IF (A_PROD <> 0) THEN
-          BEGIN
-            DESC_PROD = ROUND(NOTA_DESC_PROD * O_PROD / A_PROD, 2);
-            VALOR_ICMS = ROUND(NOTA_ICMS * O_PROD / A_PROD, 2);
-          END
-          IF (A_SERV <> 0) THEN DESC_SERV = ROUND(NOTA_DESC_SERV * O_SERV / A_SERV, 2);
-        END
-        ELSE
-        BEGIN
-          -- The last open sheet takes the rest less the shares of the open sheets before it.
-          FOR SELECT
-              (SELECT COALESCE(SUM(ROUND(CAST(P.QTD AS NUMERIC(18,4)) * CAST(P.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
-                 FROM TBL_PECA_NF P WHERE P.CHFORMULARIO = F.CODIGO AND P.CANCELADA = 'N'),
-              (SELECT COALESCE(SUM(ROUND(CAST(S.QTD AS NUMERIC(18,4)) * CAST(S.VL_UNIT AS NUMERIC(18,4)), 2)), 0)
-                 FROM TBL_SERVICO_NF S WHERE S.CHFORMULARIO = F.CODIGO AND S.CANCELADA = 'N')
-            FROM TBL_FORMULARIO F
-            WHERE F.CHNF = :NF AND F.CANCELADA = 'N' AND F.CODIGO <> :ULTIMA
-              AND NOT (F.IMPRESSA = 'S' AND F.IMP_VALOR_PROD IS NOT NULL)
-            INTO F_PROD, F_SERV
-          DO
-          BEGIN
-            IF (A_PROD <> 0) THEN
-            BEGIN
-              R_DESC_PROD = R_DESC_PROD + ROUND(NOTA_DESC_PROD * F_PROD / A_PROD, 2);
-              R_ICMS = R_ICMS + ROUND(NOTA_ICMS * F_PROD / A_PROD, 2);
-            END
-            IF (A_SERV <> 0) THEN R_DESC_SERV = R_DESC_SERV + ROUND(NOTA_DESC_SERV * F_SERV / A_SERV, 2);
-          END
-          DESC_PROD = NOTA_DESC_PROD - R_DESC_PROD;
-          VALOR_ICMS = NOTA_ICMS - R_ICMS;
-          DESC_SERV = NOTA_DESC_SERV - R_DESC_SERV;
-        END
-        -- the lines' ICMS with this sheet's share of the note's own discount and the sheet's charges
-        SELECT ICMS, ENCARGOS FROM ICMS_LINHAS_NF(:NF, :CODIGO, :DESC_PROD,
-                                                  :VL_FRETE + :VL_SEGURO + :VL_OUTRA_DESPESA)
-          INTO L_ICMS, ENCARGOS_ICMS;
-        IF (ICMS_DIGITADO = 0) THEN VALOR_ICMS = L_ICMS;
+        -- this sheet's share of the note's own discounts and typed ICMS, its lines' ICMS and base
+        SELECT A.DESC_PROD, A.DESC_SERV, A.VALOR_ICMS, A.BASE_ICMS
+          FROM FOLHAS_ABERTAS_NF(:NF, :NOTA_DESC_PROD, :NOTA_DESC_SERV,
+                                 IIF(:ICMS_DIGITADO = 1, :NOTA_ICMS, NULL)) A
+          WHERE A.FOLHA = :CODIGO
+          INTO DESC_PROD, DESC_SERV, VALOR_ICMS, L_BASE;
         DESC_PROD = DESC_PROD + O_DESC_P;
         DESC_SERV = DESC_SERV + O_DESC_S;
       END
@@ -340,9 +444,9 @@ BEGIN
         DESC_PROD = NOTA_DESC_PROD + T_DESC_P - PI_DESC_P;
         DESC_SERV = NOTA_DESC_SERV + T_DESC_S - PI_DESC_S;
         -- the open sheets' lines' ICMS with what is left of the note's own discount and the charges
-        SELECT ICMS, ENCARGOS FROM ICMS_LINHAS_NF(:NF, NULL, :NOTA_DESC_PROD,
-                                                  :VL_FRETE + :VL_SEGURO + :VL_OUTRA_DESPESA)
-          INTO L_ICMS, ENCARGOS_ICMS;
+        SELECT L.ICMS, L.ENCARGOS, L.BASE_ICMS FROM ICMS_LINHAS_NF(:NF, NULL, :NOTA_DESC_PROD,
+                                                                 :VL_FRETE + :VL_SEGURO + :VL_OUTRA_DESPESA) L
+          INTO L_ICMS, L_ENCARGOS, L_BASE;
         VALOR_ICMS = IIF(ICMS_DIGITADO = 0, L_ICMS, NOTA_ICMS);
       END
       PORC_ISS = NOTA_PORC_ISS;
@@ -350,7 +454,7 @@ BEGIN
   END
 
   SUB_TOTAL_PROD = VALOR_PROD - DESC_PROD;
-  BASE_ICMS = COALESCE(BASE_IMPRESSA, SUB_TOTAL_PROD + ENCARGOS_ICMS);
+  BASE_ICMS = COALESCE(BASE_IMPRESSA, L_BASE);
   SUB_TOTAL_SERV = VALOR_SERV - DESC_SERV;
   BASE_ISS = SUB_TOTAL_SERV;
   IF (VALOR_ISS IS NULL) THEN VALOR_ISS = ROUND(BASE_ISS * PORC_ISS / 100, 2);

@@ -51,17 +51,31 @@ BEGIN
        AND VL_TOTAL IS DISTINCT FROM COALESCE(NEW.VLTOTAL, 0);
 END^
 
--- A sale made a return to the supplier keeps no salesperson: a paid row refuses it, the open ones go
--- (TBL_VENDA_AU_DEVOLUCAO).
-CREATE TRIGGER TBL_VENDA_DEVOLUCAO FOR TBL_VENDA
+-- A sale made a return to the supplier keeps no salesperson, and a cancelled one earns no commission: a
+-- row a payment holds refuses either, naming the payment and why (COMISSAO_VINCULADA); a return's open
+-- rows go (TBL_VENDA_AU_DEVOLUCAO), a cancelled sale's stay out of the pickers and reports. The rows are
+-- read under a lock, so no payment takes one while the change is being written.
+CREATE TRIGGER TBL_VENDA_COMISSAO FOR TBL_VENDA
 ACTIVE BEFORE UPDATE POSITION 3
 AS
+DECLARE VARIABLE ACAO VARCHAR(40);
+DECLARE VARIABLE LINHA INTEGER;
+DECLARE VARIABLE MOTIVO VARCHAR(500);
 BEGIN
-  IF (NEW.TIPO_SAIDA = 'D' AND OLD.TIPO_SAIDA IS DISTINCT FROM 'D'
-      AND EXISTS (SELECT 1 FROM TBL_VENDEDORES_VENDA
-                  WHERE CHVENDA = NEW.CODIGO AND CHCOMISSAOVEND IS NOT NULL)) THEN
-    EXCEPTION EX_VENDEDOR_DEVOLUCAO 'A venda nº ' || NEW.CODIGO || ' tem comissão de vendedor já paga e não '
-      || 'pode passar a Devolução!';
+  IF (NEW.TIPO_SAIDA = 'D' AND OLD.TIPO_SAIDA IS DISTINCT FROM 'D') THEN
+    ACAO = 'passar a Devolução';
+  ELSE IF (NEW.CANCELADA = 'S' AND OLD.CANCELADA IS DISTINCT FROM 'S') THEN
+    ACAO = 'ser cancelada';
+  IF (ACAO IS NOT NULL) THEN
+  BEGIN
+    FOR SELECT CODIGO FROM TBL_VENDEDORES_VENDA WHERE CHVENDA = NEW.CODIGO WITH LOCK INTO :LINHA DO
+      LINHA = NULL;
+    SELECT MOTIVO FROM COMISSAO_VINCULADA(NEW.CODIGO, NULL, :ACAO) INTO :MOTIVO;
+    IF (MOTIVO IS NOT NULL AND ACAO = 'ser cancelada') THEN
+      EXCEPTION EX_COMISSAO_VINCULADA MOTIVO;
+    IF (MOTIVO IS NOT NULL) THEN
+      EXCEPTION EX_VENDEDOR_DEVOLUCAO MOTIVO;
+  END
 END^
 
 CREATE TRIGGER TBL_VENDA_AU_DEVOLUCAO FOR TBL_VENDA
@@ -167,6 +181,17 @@ BEGIN
   IF ((INSERTING OR NEW.CHVENDA IS DISTINCT FROM OLD.CHVENDA)
       AND EXISTS (SELECT 1 FROM TBL_VENDA WHERE CODIGO = NEW.CHVENDA AND TIPO_SAIDA = 'D')) THEN
     EXCEPTION EX_VENDEDOR_DEVOLUCAO;
+END^
+
+-- A payment takes no row of a cancelled sale.
+CREATE TRIGGER TBL_VENDEDORES_VENDA_CANCELADA FOR TBL_VENDEDORES_VENDA
+ACTIVE BEFORE INSERT OR UPDATE POSITION 3
+AS
+BEGIN
+  IF (NEW.CHCOMISSAOVEND IS NOT NULL AND (INSERTING OR OLD.CHCOMISSAOVEND IS NULL)
+      AND EXISTS (SELECT 1 FROM TBL_VENDA WHERE CODIGO = NEW.CHVENDA AND CANCELADA = 'S')) THEN
+    EXCEPTION EX_COMISSAO_CANCELADA 'A venda nº ' || NEW.CHVENDA || ' está cancelada: sua comissão não pode '
+      || 'ser paga!';
 END^
 
 -- The commission: an open row's base is the sale's value; a paid row keeps what it was paid on.

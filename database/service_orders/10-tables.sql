@@ -289,6 +289,13 @@ COMMIT;
 CREATE EXCEPTION EX_COMISSAO_PAGA
   'Comissão já paga: não pode ser alterada nem excluída.';
 
+-- A cancelled order or sale earns no commission: one whose commission a payment holds is not cancelled
+-- (the trigger names the payment and why), and a payment takes no row of a cancelled one.
+CREATE EXCEPTION EX_COMISSAO_VINCULADA
+  'A comissão deste documento está num pagamento de comissão e ele não pode ser cancelado!';
+CREATE EXCEPTION EX_COMISSAO_CANCELADA
+  'Um documento cancelado não tem comissão a pagar!';
+
 -- Employee commission rows of a service line (CHCOMISSAOFUNC: the payment that settled the row; while
 -- it is empty VL_SERVICO follows the line's VLTOTAL).
 CREATE GENERATOR GEN_COD_SERVFUNC;

@@ -164,6 +164,71 @@ BEGIN
      AND (ESTFISICO IS DISTINCT FROM :ESTOQUE OR ULTVENDA IS DISTINCT FROM :ULT_VENDA);
 END^
 
+-- Why sale PVENDA, or else order POS, cannot PACAO ("ser cancelada", "passar a Devolução"): a commission
+-- of it that a payment holds, its salesperson rows first, then the order's service rows; a paid payment
+-- before one that made its movement, before any other. Only a payment without a movement lets the row
+-- go: the sentence says so. MOTIVO is NULL when no payment holds one.
+CREATE PROCEDURE COMISSAO_VINCULADA (PVENDA INTEGER, POS INTEGER, PACAO VARCHAR(40))
+RETURNS (MOTIVO VARCHAR(500))
+AS
+  DECLARE VARIABLE DOC VARCHAR(40);
+  DECLARE VARIABLE DE VARCHAR(20);
+  DECLARE VARIABLE NOME VARCHAR(60);
+  DECLARE VARIABLE PAGAMENTO INTEGER;
+  DECLARE VARIABLE PAGO CHAR(1);
+  DECLARE VARIABLE MOVIMENTO INTEGER;
+BEGIN
+  MOTIVO = NULL;
+  DE = 'vendedor';
+  NOME = 'pagamento de vendedor';
+  IF (PVENDA IS NOT NULL) THEN
+  BEGIN
+    DOC = 'A venda nº ' || PVENDA;
+    SELECT FIRST 1 V.CHCOMISSAOVEND, C.PAG, COALESCE(C.CHMOVIMENTO, 0)
+      FROM TBL_VENDEDORES_VENDA V
+      LEFT JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+      WHERE V.CHVENDA = :PVENDA AND V.CHCOMISSAOVEND IS NOT NULL
+      ORDER BY IIF(C.PAG = 'S', 0, 1), IIF(COALESCE(C.CHMOVIMENTO, 0) >= 1, 0, 1), V.CHCOMISSAOVEND
+      INTO PAGAMENTO, PAGO, MOVIMENTO;
+  END
+  ELSE
+  BEGIN
+    DOC = 'A O.S. nº ' || POS;
+    SELECT FIRST 1 V.CHCOMISSAOVEND, C.PAG, COALESCE(C.CHMOVIMENTO, 0)
+      FROM TBL_VENDEDORES_OS V
+      LEFT JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+      WHERE V.CHOS = :POS AND V.CHCOMISSAOVEND IS NOT NULL
+      ORDER BY IIF(C.PAG = 'S', 0, 1), IIF(COALESCE(C.CHMOVIMENTO, 0) >= 1, 0, 1), V.CHCOMISSAOVEND
+      INTO PAGAMENTO, PAGO, MOVIMENTO;
+    IF (PAGAMENTO IS NULL) THEN
+    BEGIN
+      DE = 'serviço';
+      NOME = 'pagamento de comissão de serviço';
+      SELECT FIRST 1 F.CHCOMISSAOFUNC, C.PAG, COALESCE(C.CHMOVIMENTO, 0)
+        FROM TBL_SERVFUNC F
+        JOIN TBL_SERVICO S ON S.CODIGO = F.CHSERVICO
+        LEFT JOIN TBL_COMISSAOFUNC C ON C.CODIGO = F.CHCOMISSAOFUNC
+        WHERE S.CHOS = :POS AND F.CHCOMISSAOFUNC IS NOT NULL
+        ORDER BY IIF(C.PAG = 'S', 0, 1), IIF(COALESCE(C.CHMOVIMENTO, 0) >= 1, 0, 1), F.CHCOMISSAOFUNC
+        INTO PAGAMENTO, PAGO, MOVIMENTO;
+    END
+  END
+  IF (PAGAMENTO IS NOT NULL) THEN
+  BEGIN
+    IF (PAGO = 'S') THEN
+      MOTIVO = DOC || ' tem comissão de ' || DE || ' já paga (' || NOME || ' nº ' || PAGAMENTO
+               || ') e não pode ' || PACAO || '!';
+    ELSE IF (MOVIMENTO >= 1) THEN
+      MOTIVO = DOC || ' tem comissão de ' || DE || ' no ' || NOME || ' nº ' || PAGAMENTO
+               || ', que já gerou movimentação financeira, e não pode ' || PACAO || '!';
+    ELSE
+      MOTIVO = DOC || ' tem comissão de ' || DE || ' no ' || NOME || ' nº ' || PAGAMENTO
+               || ' e não pode ' || PACAO || '! Retire-a desse pagamento ("Remover Registro") para '
+               || 'liberá-la.';
+  END
+  SUSPEND;
+END^
+
 SET TERM ; ^
 
 COMMIT;

@@ -290,6 +290,14 @@ TEST_F(ReleaseUpdateTest, FirstStartBacksUpThenUpdatesAndEnds) {
     EXPECT_EQ(permissoes - after["TBL_PERMISSAO"].size(), 2 * before.value("TBL_GRUPO").size());
     Snapshot expected = before;
     expected.remove("TBL_SCRIPTS");
+    // An order that said neither sale nor return (a budget's conversion wrote none) is a sale.
+    const qsizetype tipoSaida = tables.value("TBL_OS").indexOf("TIPO_SAIDA");
+    ASSERT_GE(tipoSaida, 0);
+    for (QString& r : expected["TBL_OS"]) {
+        QStringList colunas = r.split('|');
+        if (colunas.value(tipoSaida).trimmed().isEmpty()) colunas[tipoSaida] = "V";
+        r = colunas.join('|');
+    }
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(rows("SELECT ARQUIVO FROM TBL_SCRIPTS ORDER BY NR_SCRIPT"), scriptsFrom(127));

@@ -88,12 +88,13 @@ TEST_F(PrintedNoteTest, NoteValuesAreTheRoundedSumsOfItsLiveLines) {
 //        other charges 2,00
 //   102: product 500,00 and service 300,00, never counted
 //   103: product 3 × 8,33 (18%) = 24,99, ICMS 4,50; service 2 × 12,50 = 25,00; freight 10,00
-// Spread: product discount 10 × 75 / 99,99 = 7,50 on 101 and 2,50 on 103; ICMS 15,00 and 5,00; service
-// discount 3 × 40 / 65 = 1,85 and 1,15. Each sheet's ICMS base adds its charges: 70,50 and 32,49. Without a
-// typed ICMS each line's is on its value less its share of its sheet's part of the discount, plus its share
-// of the sheet's charges: on 101 60,00 takes 6,00 and 2,40, 15,00 1,50 and 0,60 (10,15 + 1,69 = 11,84); on
-// 103 24,99 takes 2,50 and 10,00 (5,85). Carried by the last sheet, the 13,00 of charges go 7,80, 1,95 and
-// 3,25 over the three lines with the discount's 6,00, 1,50 and 2,50 (11,12 + 1,85 + 4,63 = 17,60).
+// Spread: product discount 10 × 75 / 99,99 = 7,50 on 101 and 2,50 on 103; service discount 3 × 40 / 65 =
+// 1,85 and 1,15. Each sheet's ICMS base adds its charges: 70,50 and 32,49. Each line's ICMS is on its value
+// less its share of its sheet's part of the discount, plus its share of the sheet's charges: on 101 60,00
+// takes 6,00 and 2,40, 15,00 1,50 and 0,60 (10,15 + 1,69 = 11,84); on 103 24,99 takes 2,50 and 10,00
+// (5,85). The typed ICMS goes as the lines compute it: 20 × 11,84 / 17,69 = 13,39 and 6,61. Carried by the
+// last sheet, the 13,00 of charges go 7,80, 1,95 and 3,25 over the three lines with the discount's 6,00,
+// 1,50 and 2,50 (11,12 + 1,85 + 4,63 = 17,60).
 TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
     folha(1, 101, "N", "0, 1.00, 2.00");
     folha(2, 102, "S", "50.00, 0, 0");
@@ -117,9 +118,9 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
     const char* zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
     const Case cases[] = {
         {"page by page, first sheet", "", 1,
-         "75,00|7,50|40,00|1,85|70,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|70,50|13,39|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"page by page, last sheet takes the remainder", "", 3,
-         "24,99|2,50|25,00|1,15|32,49|5,00|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
+         "24,99|2,50|25,00|1,15|32,49|6,61|22,49|23,85|5,00|1,19|0,48|23,85|10,00|0,00|0,00|55,86"},
         {"page by page, cancelled sheet", "", 2, zeros},
         {"no ICMS typed: computed per sheet", "UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1", 1,
          "75,00|7,50|40,00|1,85|70,50|11,84|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
@@ -132,7 +133,7 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
          "99,99|10,00|65,00|3,00|102,99|20,00|89,99|62,00|5,00|3,10|1,24|62,00|10,00|1,00|2,00|163,75"},
         {"last page only, cancelled sheet", "", 2, zeros},
         {"setting back to page by page", "TODAS", 1,
-         "75,00|7,50|40,00|1,85|70,50|15,00|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
+         "75,00|7,50|40,00|1,85|70,50|13,39|67,50|38,15|5,00|1,91|0,76|38,15|0,00|1,00|2,00|107,89"},
         {"last sheet cancelled: the first one is the last",
          "UPDATE TBL_FORMULARIO SET CANCELADA = 'S' WHERE "
          "CODIGO = 3",
@@ -152,7 +153,8 @@ TEST_F(PrintedNoteTest, SheetTotalsSpreadTheNoteOrCarryItOnTheLastSheet) {
 // The discounts the lines carry stay on their own sheets, on top of each sheet's share of the note's typed
 // discounts, and each line's ICMS is on its value less its discount and its share of the note's: the sheets
 // add up to the lines less every discount, in either totalling mode, before and after the first sheet is
-// printed. The note keeps the lines' discounts beside its values.
+// printed. The note's discounts go over what the lines still bill (54,00, 15,00 and 24,00; services 36,00
+// and 25,00): 7,42 and 2,58, 1,77 and 1,23. The note keeps the lines' discounts beside its values.
 TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
     exec("UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1");
     folha(1, 101);
@@ -168,14 +170,14 @@ TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
     // VALOR_PROD|DESC_PROD|VALOR_SERV|DESC_SERV|BASE_ICMS|VALOR_ICMS|SUB_TOTAL_PROD|BASE_ISS|PORC_ISS|
     // VALOR_ISS|VALOR_ISS_RETIDO|SUB_TOTAL_SERV|VL_FRETE|VL_SEGURO|VL_OUTRA_DESPESA|TOTAL_NF
     const QString primeira =
-        "75,00|13,50|40,00|5,85|61,50|10,26|61,50|34,15|5,00|1,71|0,68|34,15|0,00|0,00|0,00|94,97";
+        "75,00|13,42|40,00|5,77|61,58|10,28|61,58|34,23|5,00|1,71|0,68|34,23|0,00|0,00|0,00|95,13";
     const QString segunda =
-        "24,99|3,49|25,00|1,15|21,50|3,87|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+        "24,99|3,57|25,00|1,23|21,42|3,86|21,42|23,77|5,00|1,19|0,48|23,77|0,00|0,00|0,00|44,71";
     const QString nota =
-        "99,99|16,99|65,00|7,00|83,00|14,13|83,00|58,00|5,00|2,90|1,16|58,00|0,00|0,00|0,00|139,84";
+        "99,99|16,99|65,00|7,00|83,00|14,14|83,00|58,00|5,00|2,90|1,16|58,00|0,00|0,00|0,00|139,84";
     const QString zeros = "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00";
     const QString restoUltima =
-        "24,99|3,49|25,00|1,15|21,50|3,87|21,50|23,85|5,00|1,19|0,48|23,85|0,00|0,00|0,00|44,87";
+        "24,99|3,57|25,00|1,23|21,42|3,86|21,42|23,77|5,00|1,19|0,48|23,77|0,00|0,00|0,00|44,71";
     const struct {
         const char* what;
         const char* modo;
@@ -195,6 +197,58 @@ TEST_F(PrintedNoteTest, LineDiscountsStayOnTheirSheetsWithTheirIcmsOnTheNet) {
         if (*c.sql) exec(c.sql);
         EXPECT_EQ(calcula(1), c.esperadas[0]) << c.what;
         EXPECT_EQ(calcula(2), c.esperadas[1]) << c.what;
+    }
+}
+
+// The note's own discount and typed ICMS go only where something is still billed or taxed: sheet 101's
+// line was given whole, sheet 104 holds a service alone. The discount of 10,00 goes 5,00 and 5,00 over
+// 102 (33,33) and 103 (33,34), the last sheet that bills products taking the cent rounding leaves; the
+// typed ICMS of 7,00 goes over what 102 and 103 compute (5,10 each); the sheets add up to the note.
+TEST_F(PrintedNoteTest, TheNotesSharesGoWhereSomethingIsStillBilled) {
+    exec("UPDATE TBL_NF SET DESC_PROD = 10, DESC_SERV = 0, VALOR_ICMS = 7, PORC_ISS = 0, PORC_ISS_RETIDO = 0 "
+         "WHERE CODIGO = 1");
+    folha(1, 101);
+    folha(2, 102);
+    folha(3, 103);
+    folha(4, 104);
+    peca(1, 1, 100.00, 18, "100.00");
+    peca(2, 1, 33.33, 18);
+    peca(3, 1, 33.34, 18);
+    servico(4, 1, 20.00);
+    const struct {
+        const char* what;
+        const char* sql;
+        // each sheet: DESC_PROD|BASE_ICMS|VALOR_ICMS
+        QStringList sheets;
+        const char* sums; // DESC_PROD|VALOR_ICMS over the sheets
+    } cases[] = {
+        {"typed ICMS",
+         "",
+         {"100,00|0,00|0,00", "5,00|28,33|3,50", "5,00|28,34|3,50", "0,00|0,00|0,00"},
+         "110,00|7,00"},
+        {"computed ICMS",
+         "UPDATE TBL_NF SET VALOR_ICMS = 0 WHERE CODIGO = 1",
+         {"100,00|0,00|0,00", "5,00|28,33|5,10", "5,00|28,34|5,10", "0,00|0,00|0,00"},
+         "110,00|10,20"},
+        {"nothing billed but the last sheet's lines",
+         "UPDATE TBL_PECA_NF SET VL_DESC = ROUND(CAST(QTD AS NUMERIC(18,4)) * CAST(VL_UNIT AS "
+         "NUMERIC(18,4)), 2) WHERE CHFORMULARIO <> 3",
+         {"100,00|0,00|0,00", "33,33|0,00|0,00", "10,00|23,34|4,20", "0,00|0,00|0,00"},
+         "143,33|4,20"},
+    };
+    for (const auto& c : cases) {
+        if (*c.sql) exec(c.sql);
+        QStringList sheets;
+        for (int f = 1; f <= 4; ++f) {
+            const QString r = calcula(f);
+            sheets << r.section('|', 1, 1) + "|" + r.section('|', 4, 5);
+        }
+        EXPECT_EQ(sheets, c.sheets) << c.what;
+        EXPECT_EQ(
+            table("SELECT SUM(C.DESC_PROD), SUM(C.VALOR_ICMS) FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) "
+                  "C"),
+            QStringList{c.sums})
+            << c.what;
     }
 }
 

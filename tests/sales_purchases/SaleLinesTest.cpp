@@ -366,7 +366,8 @@ TEST_F(SaleLinesTest, ALinkedUsersSalespersonGetsTheFirstRowWhoseBaseFollowsTheS
 }
 
 // Goods sent back to the supplier ("Tipo Saída" Devolução) earn no commission: no path gives a return a
-// salesperson row, a sale made a return loses its open rows, and one whose commission was paid stays a sale.
+// salesperson row, a sale made a return loses its open rows, and one whose commission a payment holds
+// stays a sale.
 TEST_F(SaleLinesTest, AReturnToTheSupplierHasNoSalespersonWhateverThePath) {
     exec("UPDATE TBL_USUARIO SET CH_COD_VENDEDOR = 5 WHERE CODIGO = 1");
     auto devolucao = [](TFCadVenda* f) {
@@ -423,7 +424,7 @@ TEST_F(SaleLinesTest, AReturnToTheSupplierHasNoSalespersonWhateverThePath) {
         delete f;
     }
     {
-        SCOPED_TRACE("a sale whose commission was paid stays a sale");
+        SCOPED_TRACE("a sale whose commission a payment holds stays a sale");
         sale(52, 2);
         exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (2, 52, "
              "5, 5)");
@@ -432,7 +433,10 @@ TEST_F(SaleLinesTest, AReturnToTheSupplierHasNoSalespersonWhateverThePath) {
         TFCadVenda* f = openSale(52);
         edit(f);
         devolucao(f);
-        prompter.expect(TFCadVenda::Msg_Devolucao_Comissao_Paga(52));
+        // the database's sentence: which payment holds it, and that taking it out of that payment frees it
+        prompter.expect(
+            "A venda nº 52 tem comissão de vendedor no pagamento de vendedor nº 1 e não pode passar "
+            "a Devolução! Retire-a desse pagamento (\"Remover Registro\") para liberá-la.");
         save(f);
         EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(rows("select coalesce(TIPO_SAIDA, 'V') from TBL_VENDA where CODIGO = 52"),
@@ -440,6 +444,34 @@ TEST_F(SaleLinesTest, AReturnToTheSupplierHasNoSalespersonWhateverThePath) {
         EXPECT_EQ(vendedores(52), QStringList{"5|1"});
         f->qryTabela.Cancel();
         delete f;
+        // once the payment made its movement, or was paid, the row no longer goes from it
+        const struct {
+            const char* sql;
+            const char* frase;
+        } casos[] = {
+            {"UPDATE TBL_COMISSAOVEND SET CHMOVIMENTO = 90 WHERE CODIGO = 1",
+             "A venda nº 52 tem comissão de vendedor no pagamento de vendedor nº 1, que já gerou "
+             "movimentação "
+             "financeira, e não pode passar a Devolução!"},
+            {"UPDATE TBL_COMISSAOVEND SET PAG = 'S' WHERE CODIGO = 1",
+             "A venda nº 52 tem comissão de vendedor já paga (pagamento de vendedor nº 1) e não pode passar "
+             "a "
+             "Devolução!"},
+        };
+        for (const auto& c : casos) {
+            exec(c.sql);
+            TFCadVenda* g = openSale(52);
+            edit(g);
+            devolucao(g);
+            prompter.expect(QString::fromUtf8(c.frase));
+            save(g);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(vendedores(52), QStringList{"5|1"});
+            g->qryTabela.Cancel();
+            delete g;
+        }
+        EXPECT_EQ(rows("select coalesce(TIPO_SAIDA, 'V') from TBL_VENDA where CODIGO = 52"),
+                  QStringList{"V"});
     }
 }
 

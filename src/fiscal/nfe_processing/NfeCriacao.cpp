@@ -211,6 +211,9 @@ Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reapr
             return {trava.FieldByName("CHNF_2").AsInteger(), true, {}, {}};
     }
     const Entrada e = le(t, origem, chOrigem, reaproveita, usuario);
+    // the kind chooses each item's ICMS group: without it the items would go without CST and ICMS
+    if (e.documento.tipoSaida != "V" && e.documento.tipoSaida != "D")
+        throw db::DbError(mensagemSemTipo(origem, chOrigem));
     const Cabecalho c = preenche(e);
     const NfeBanco::ChaveNova nova = NfeBanco::chaveNova(t, origem, chOrigem, reaproveita);
 
@@ -266,6 +269,13 @@ QString mensagemDiferenca(const QString& origem, int codigo, db::Money nota, db:
                "Confira os itens da NF-e e os grupos de tributação dos produtos antes de enviá-la; "
                "o documento e o seu movimento financeiro não foram alterados.")
         .arg(reais(nota), valor, reais(documento));
+}
+
+QString mensagemSemTipo(const QString& origem, int codigo) {
+    const QString documento = origem == "O" ? "A O.S." : origem == "C" ? "A entrada" : "A venda";
+    return documento + QString::fromUtf8(" nº %1 não diz se é venda ou devolução (Tipo Saída vazio): sem "
+                                         "isso os itens da NF-e ficariam sem CST e sem ICMS.")
+                           .arg(codigo);
 }
 
 QString mensagemExistente(const QString& origem, int nota) {

@@ -102,10 +102,15 @@ struct Criacao {
 // `documento`; empty when they agree.
 QString mensagemDiferenca(const QString& origem, int codigo, db::Money nota, db::Money documento);
 
-// With the document's row locked: a document that has a note already keeps it. Otherwise writes the note
+// With the document's row locked: a document that has a note already keeps it; one without its kind is
+// refused (mensagemSemTipo) with nothing written. Otherwise writes the note
 // (key of GEN_COD_NFE, or the deleted note's key and number when reused), links the document to it and
 // imports the document's lines. Nothing is committed here.
 Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita, int usuario);
+
+// Why `cria` refuses document `codigo` of `origem` whose kind (TIPO_SAIDA, a goods entry's TIPO) is
+// neither "V" nor "D": its items would find no ICMS group.
+QString mensagemSemTipo(const QString& origem, int codigo);
 
 // "Esta O.S. já possui a NF-e ..." for a note found by `cria`.
 QString mensagemExistente(const QString& origem, int nota);

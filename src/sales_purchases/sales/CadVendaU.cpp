@@ -373,27 +373,6 @@ void TFCadVenda::qryTabelaBeforePost() {
     if (Valor("CORTESIA").toString() == "S" &&
         qryTabela.FieldByName("CHCONDPAG").AsInteger() != kCondCortesia)
         qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
-    recusaDevolucaoComissaoPaga();
-}
-
-// A sale made a return loses its salespeople (the database drops the open rows): one whose commission
-// was paid stays a sale.
-void TFCadVenda::recusaDevolucaoComissaoPaga() {
-    db::Field& tipo = qryTabela.FieldByName("TIPO_SAIDA");
-    if (tipo.AsString().trimmed() != "D" || tipo.OldValue().toString().trimmed() == "D") return;
-    db::Query q(&Modulo->Conect, &Transacao());
-    q.setSQL("select first 1 CODIGO from TBL_VENDEDORES_VENDA where CHVENDA = :cod and CHCOMISSAOVEND is not "
-             "null");
-    q.ParamByName("cod").setValue(keyField().Value());
-    q.Open();
-    if (q.IsEmpty()) return;
-    Mensagem(Msg_Devolucao_Comissao_Paga(keyField().AsInteger()), MessageKind::Alerta);
-    db::Abort();
-}
-
-QString TFCadVenda::Msg_Devolucao_Comissao_Paga(int venda) {
-    return QString("A venda nº %1 tem comissão de vendedor já paga e não pode passar a Devolução!")
-        .arg(venda);
 }
 
 void TFCadVenda::qryTabelaAfterPost() {

@@ -127,8 +127,6 @@ public:
 
     // "Consolidar": the quote becomes a sale through the full header post.
     void spconsvendaClick();
-    // The refusal of making a sale with a paid salesperson's commission a return.
-    static QString Msg_Devolucao_Comissao_Paga(int venda);
 
 protected:
     void FormShow() override;
@@ -159,7 +157,6 @@ private:
     // The row is a quote, or a new row the quotes' window makes.
     bool orcamento();
     bool novaVenda();
-    void recusaDevolucaoComissaoPaga();
 
     QVariant shownKey_;
     bool keyShown_ = false;

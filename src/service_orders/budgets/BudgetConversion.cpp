@@ -17,13 +17,14 @@ namespace {
 
 const QString kNaoLocalizado = "Orçamento não localizado!";
 
-// The order from the budget's header: customer, vehicle, kilometres, condition, texts and discount kind.
+// The order from the budget's header: customer, vehicle, kilometres, condition, texts and discount kind;
+// a sale ("V"), as the order window makes a new order, so its NF-e finds the ICMS group.
 const QString kInsereOS =
     "insert into TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, DATAIN, HORAIN, AGRUPA_SERV_MEC, CHMECANICO, KM, "
     "PAG,\n"
-    "  CANCELADA, CHCONDPAG, OBS, OBS_LONGA, CORTESIA, TIPO_DESC, CHUSUARIO)\n"
+    "  CANCELADA, TIPO_SAIDA, CHCONDPAG, OBS, OBS_LONGA, CORTESIA, TIPO_DESC, CHUSUARIO)\n"
     "select cast(:OS as integer), CHCLIENTE, CHVEICULO, cast(:DATAIN as date), cast(:HORAIN as time),\n"
-    "  cast(:AGRUPA as char(1)), cast(:MECANICO as integer), KM, 'N', 'N',\n"
+    "  cast(:AGRUPA as char(1)), cast(:MECANICO as integer), KM, 'N', 'N', 'V',\n"
     "  nullif(CHCONDPAG, 0), DESCRICAO, OBSERVACAO, CORTESIA, TIPO_DESC, cast(:USUARIO as integer)\n"
     "from TBL_ORCAMENTO where CODIGO = :COD";
 

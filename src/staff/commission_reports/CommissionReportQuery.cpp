@@ -5,6 +5,9 @@ namespace {
 using R = CommissionReportQuery::Relatorio;
 using E = CommissionReportQuery::Escolha;
 
+// A cancelled order earns no commission: its open rows are not reported.
+const QString kViva = " and coalesce(O.CANCELADA, 'N') <> 'S'";
+
 QString selectFuncionarios(bool paga) {
     return QString("Select S.CODIGO, S.CHFUNCIONARIO, ") + (paga ? "S.CHCOMISSAOFUNC, " : "") +
            "S.PERC_COMISSAO, S.VL_COMISSAO, S.VL_SERVICO,\n"
@@ -15,9 +18,10 @@ QString selectFuncionarios(bool paga) {
            "Inner Join TBL_CLIENTE F On (F.CODIGO = S.CHFUNCIONARIO)\n"
            "Inner Join TBL_SERVICOP SP On (SP.CODIGO = SE.CHSERVICOP)\n"
            "Where S.CHCOMISSAOFUNC IS " +
-           (paga ? "NOT NULL" : "NULL");
+           (paga ? "NOT NULL" : "NULL" + kViva);
 }
 
+// Closed orders, cancelled ones left out: they earn no commission.
 const QString kSelectFechada =
     "Select O.CODIGO AS NUM_OS, O.DATAIN, O.DATAOUT, V.PLACA, C.NOME AS NOME_CLI, O.VLPECA, V.MODELO,\n"
     "M.NOME AS NOME_MEC, SUM(S.PR_MEC) AS TOTAL_PRMEC, SUM(S.VLCOMISSAO) AS TOTAL\n"
@@ -26,7 +30,7 @@ const QString kSelectFechada =
     "Inner Join TBL_SERVICO S On (S.CHOS = O.CODIGO)\n"
     "Inner Join TBL_VEICULO V On (V.CODIGO = O.CHVEICULO)\n"
     "Left Join TBL_CLIENTE M On (M.CODIGO = S.CHMECANICO)\n"
-    "Where O.CODIGO <> 0 and O.DATAOUT is not null";
+    "Where O.CODIGO <> 0 and O.DATAOUT is not null and coalesce(O.CANCELADA, 'N') <> 'S'";
 const QString kGroupFechada =
     "\nGROUP BY O.CODIGO, O.DATAIN, O.DATAOUT, V.PLACA, C.NOME, O.VLPECA, V.MODELO, M.NOME";
 
@@ -36,7 +40,7 @@ QString selectVendas(bool paga) {
                    "Inner Join TBL_VENDA VE On (VE.CODIGO = V.CHVENDA)\n"
                    "Inner Join TBL_CLIENTE F On (F.CODIGO = V.CHVENDEDOR)\n"
                    "Where VE.TIPO = 2 and coalesce(VE.TIPO_SAIDA, 'V') <> 'D' and V.CHCOMISSAOVEND IS ") +
-           (paga ? "NOT NULL" : "NULL");
+           (paga ? "NOT NULL" : "NULL and coalesce(VE.CANCELADA, 'N') <> 'S'");
 }
 
 QString selectOrdens(bool paga) {
@@ -46,7 +50,7 @@ QString selectOrdens(bool paga) {
                    "Inner Join TBL_OS O On (O.CODIGO = V.CHOS)\n"
                    "Inner Join TBL_CLIENTE F On (F.CODIGO = V.CHVENDEDOR)\n"
                    "Where V.CHCOMISSAOVEND IS ") +
-           (paga ? "NOT NULL" : "NULL");
+           (paga ? "NOT NULL" : "NULL" + kViva);
 }
 
 // The columns of the "Ordenado por:" items; the sale and order statements of a salesperson report differ.

@@ -18,13 +18,14 @@ CmFonteSql cmFonteSql(CommissionPickQuery::Fonte fonte) {
                 "Inner Join TBL_SERVICO SE On (SE.CODIGO = S.CHSERVICO)\n"
                 "Inner Join TBL_OS O On (O.CODIGO = SE.CHOS)\n"
                 "Inner Join TBL_SERVICOP SP On (SP.CODIGO = SE.CHSERVICOP)\n"
-                "Where S.CHCOMISSAOFUNC IS NULL",
+                "Where S.CHCOMISSAOFUNC IS NULL AND COALESCE(O.CANCELADA, 'N') <> 'S'",
                 "S.CHFUNCIONARIO", "SE.DT_INCLUSAO", "O.PAG", "O.CODIGO"};
     case CommissionPickQuery::Fonte::VendVendas:
         return {"Select V.*, VE.CODIGO AS COD_VENDA, VE.DATA AS DATA_VENDA, CAST(NULL AS CHAR(1)) AS SEL\n"
                 "From TBL_VENDEDORES_VENDA V\n"
                 "Inner Join TBL_VENDA VE On (VE.CODIGO = V.CHVENDA)\n"
-                "Where V.CHCOMISSAOVEND IS NULL AND VE.TIPO=2 AND COALESCE(VE.TIPO_SAIDA, 'V') <> 'D'",
+                "Where V.CHCOMISSAOVEND IS NULL AND VE.TIPO=2 AND COALESCE(VE.TIPO_SAIDA, 'V') <> 'D'\n"
+                "AND COALESCE(VE.CANCELADA, 'N') <> 'S'",
                 "V.CHVENDEDOR", "VE.DATA", "VE.PAG", "VE.CODIGO"};
     case CommissionPickQuery::Fonte::VendOS:
         break;
@@ -32,7 +33,7 @@ CmFonteSql cmFonteSql(CommissionPickQuery::Fonte fonte) {
     return {"Select V.*, O.CODIGO AS COD_OS, O.DT_CADASTRO AS DATA_OS, CAST(NULL AS CHAR(1)) AS SEL\n"
             "From TBL_VENDEDORES_OS V\n"
             "Inner Join TBL_OS O On (O.CODIGO = V.CHOS)\n"
-            "Where V.CHCOMISSAOVEND IS NULL",
+            "Where V.CHCOMISSAOVEND IS NULL AND COALESCE(O.CANCELADA, 'N') <> 'S'",
             "V.CHVENDEDOR", "O.DT_CADASTRO", "O.PAG", "O.CODIGO"};
 }
 

@@ -221,6 +221,135 @@ TEST_F(NotaDescontoTest, ADiscountCorrectedInTheGridStaysWithinItsLine) {
     EXPECT_EQ(folhasDaNota(), QStringList{"120|60|7,5|52,5|9,45|0|52,5"});
 }
 
+namespace {
+
+// Sale 630 of customer 9101, billed by note 1, with lines of brake pads (18 %), gaskets (12 %), a tyre
+// under ST and an exempt manual (neither of these two computes ICMS of its own on the note) and the shock
+// absorber (18 %).
+class NotaBaseTest : public NotaDescontoTest {
+protected:
+    void SetUp() override {
+        NotaDescontoTest::SetUp();
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, CHUNIDADE, PRECOCOMPRA, SITUACAO, ICMS) VALUES (9105, "
+             "'PASTILHA DE FREIO', 1, 10, 'A', 18)");
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, CHUNIDADE, PRECOCOMPRA, SITUACAO, ICMS) VALUES (9106, "
+             "'PNEU 175/70', 1, 10, 'A', 0)");
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, CHUNIDADE, PRECOCOMPRA, SITUACAO, ICMS) VALUES (9107, "
+             "'REVISTA TECNICA', 1, 10, 'A', 0)");
+        exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, "
+             "CHCONDPAG) "
+             "VALUES (630, 2, 'N', '2026-12-03', '2026-12-03', 9101, 1, 1)");
+        fatura(0, 0, 630);
+    }
+    // One unit of the product at `preco`, less `desconto`.
+    void linha(int produto, const char* preco, const char* desconto = "0") {
+        exec(QString(
+                 "INSERT INTO TBL_ITENS_VENDA (CHVENDA, CHPRODUTO, QTD, VL_UNIT, VL_DESC) VALUES (630, %1, "
+                 "1, %2, %3)")
+                 .arg(produto)
+                 .arg(QString(preco), QString(desconto)));
+    }
+    // Note 1 in its editor.
+    static TFCadNF* abreNota() {
+        return input::showForm<TFCadNF>([](TFCadNF& f) { f.Cod_Registro = 1; });
+    }
+    // Sale 630's products copied through the editor's "Produtos" window.
+    void copiaVenda(TFCadNF* nf) {
+        ModalScript modal;
+        modal.then([&](QDialog* d) {
+            auto* f = input::activeAs<TFCadProdNF>(d);
+            ASSERT_NE(f, nullptr);
+            f->cbVenda->setCurrentIndex(f->cbVenda->findText("V.D.: 630"));
+            QTest::mouseClick(f->spAdicionaVenda, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(nf->spProdutos, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    // `texto` typed in one of the note's amounts and saved.
+    void digita(TFCadNF* nf, QLineEdit* campo, const QString& texto) {
+        input::retype(campo, texto);
+        QTest::keyClick(nf, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    // The base and the value of the ICMS row of a sheet's page, found by the value.
+    QString linhaIcms(int numNf, const QString& valor) {
+        const QString l = com(pagina(numNf), valor);
+        return l.left(18).trimmed() + "|" + l.mid(19, 17).trimmed();
+    }
+    QStringList icmsDasFolhas() {
+        return rows("SELECT F.NUM_NF, C.VALOR_ICMS FROM TBL_FORMULARIO F, CALCULA_NF(F.CODIGO) C ORDER BY 1");
+    }
+};
+
+} // namespace
+
+// Pads 100,00 at 18 %, gaskets 50,00 at 12 %, the tyre 30,00 and the manual 50,00: the sheets print as
+// their ICMS base what their taxed lines are taxed on, as the NF-e's vBC (150,00), not the products'
+// 230,00; with 23,00 of the note's discount, 135,00. Sheet 120 holds the gaskets and the pads, sheet 121
+// the tyre and the manual, so its base is 0,00 beside its ICMS of 0,00.
+TEST_F(NotaBaseTest, ThePrintedBaseIsTheTaxedLinesBase) {
+    linha(9105, "100");
+    linha(9104, "50");
+    linha(9106, "30");
+    linha(9107, "50");
+    auto* nf = abreNota();
+    copiaVenda(nf);
+    // number|products|discount|base|ICMS|services|total
+    EXPECT_EQ(folhasDaNota(), (QStringList{"120|150|0|150|24|0|150", "121|80|0|0|0|0|80"}));
+    config("TOTALIZADO_NF", "ULTIMA");
+    EXPECT_EQ(folhasDaNota(), (QStringList{"120|0|0|0|0|0|0", "121|230|0|150|24|0|230"}));
+
+    // the discount goes 15,00 and 8,00 over the sheets, 10,00 and 5,00 over the pads and the gaskets
+    digita(nf, nf->edDescProd, "23");
+    EXPECT_EQ(folhasDaNota(), (QStringList{"120|0|0|0|0|0|0", "121|230|23|135|21,6|0|207"}));
+    exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TOTALIZADO_NF'");
+    EXPECT_EQ(folhasDaNota(), (QStringList{"120|150|15|135|21,6|0|135", "121|80|8|0|0|0|72"}));
+    EXPECT_EQ(linhaIcms(120, "21,60"), "135,00|21,60");
+    EXPECT_EQ(linhaIcms(121, "72,00"), "0,00|0,00");
+}
+
+// The note's own discount goes over what each line still bills: pads of 100,00 given whole on the sale
+// take none of the note's 20,00, so the gaskets' 100,00 are taxed on 80,00 at 12 % (9,60), not the pads
+// on -10,00 and the gaskets on 90,00 (9,00). Over the sheets alike.
+TEST_F(NotaBaseTest, TheNotesDiscountGoesOverWhatTheLinesStillBill) {
+    linha(9105, "100", "100");
+    linha(9104, "100");
+    auto* nf = abreNota();
+    copiaVenda(nf);
+    digita(nf, nf->edDescProd, "20");
+    EXPECT_EQ(folhasDaNota(), QStringList{"120|200|120|80|9,6|0|80"});
+    EXPECT_EQ(linhaIcms(120, "9,60"), "80,00|9,60");
+
+    // a sheet a line: the pads on 121 take none of it, the gaskets on 122 take it all
+    exec("UPDATE TBL_CONFIG SET VALOR_CONFIG = '1' WHERE ITEM_CONFIG = 'QTD_LINHA_AMBOS_PROD'");
+    exec("DELETE FROM TBL_PECA_NF");
+    exec("DELETE FROM TBL_FORMULARIO");
+    exec("UPDATE TBL_PRODUTO SET NOME = 'AA PASTILHA' WHERE CODIGO = 9105");
+    copiaVenda(nf);
+    EXPECT_EQ(folhasDaNota(), (QStringList{"121|100|100|0|0|0|0", "122|100|20|80|9,6|0|80"}));
+}
+
+// An ICMS typed on the note goes over the sheets in proportion to what their lines compute: 4,80 (the shock
+// absorber's 3,60 and the gaskets' 1,20), 1,80 (the pads; the tyre computes none) and nothing on the
+// manual's sheet: 6,00 typed gives 4,36, 1,64 and 0,00, not 2,40, 2,40 and 1,20 by the sheets' values.
+TEST_F(NotaBaseTest, ATypedIcmsGoesWhereTheLinesComputeIt) {
+    linha(9102, "20");
+    linha(9104, "10");
+    linha(9105, "10");
+    linha(9106, "20");
+    linha(9107, "15");
+    auto* nf = abreNota();
+    copiaVenda(nf);
+    EXPECT_EQ(icmsDasFolhas(), (QStringList{"120|4,8", "121|1,8", "122|0"}));
+    digita(nf, nf->edValorIcms, "6");
+    EXPECT_EQ(icmsDasFolhas(), (QStringList{"120|4,36", "121|1,64", "122|0"}));
+    EXPECT_EQ(linhaIcms(120, "4,36"), "30,00|4,36");
+    // none computing any: as the discount goes, over what the sheets bill
+    exec("UPDATE TBL_PECA_NF SET PORC_ICMS = 0");
+    EXPECT_EQ(icmsDasFolhas(), (QStringList{"120|2,4", "121|2,4", "122|1,2"}));
+}
+
 // The sale's final discount spread over its lines to the cent, in proportion to what each line is worth
 // after its own discount.
 TEST(RateioDescontoNF, SharesAddUpToTheDiscount) {
