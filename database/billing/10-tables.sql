@@ -45,7 +45,8 @@ CREATE TABLE TBL_CONFBOLETO (
 -- Bank slips; CODIGO is also the slip's "nosso número". VALOR is kept from the slip's items
 -- while it has any. CHMOVIMENTO, CHOS, CHVENDA and CH_ORIGEM carry no foreign key. A slip that no
 -- longer stands for what it collects is CANCELADO "S" with the reason; LOTE_CANCELAMENTO is the
--- number the cancelling action took from GEN_LOTE_BOLETO.
+-- number the cancelling action took from GEN_LOTE_BOLETO. A cancelled slip the bank collected anyway
+-- is settled with the date and the amount the bank received (DATA_BAIXA, VALOR_BAIXA).
 CREATE TABLE TBL_BOLETO (
   CODIGO          INTEGER NOT NULL,
   DESCRICAO       VARCHAR(100),
@@ -71,6 +72,8 @@ CREATE TABLE TBL_BOLETO (
   CANCELADO       CHAR(1),
   MOTIVO_CANCELAMENTO VARCHAR(300),
   LOTE_CANCELAMENTO BIGINT,
+  DATA_BAIXA      DATE,
+  VALOR_BAIXA     NUMERIC(15,2),
   CONSTRAINT PK_TBL_BOLETO PRIMARY KEY (CODIGO)
 );
 
@@ -84,9 +87,9 @@ CREATE GLOBAL TEMPORARY TABLE TBL_BOLETO_AVISO (
   CONSTRAINT PK_TBL_BOLETO_AVISO PRIMARY KEY (CHBOLETO)
 ) ON COMMIT PRESERVE ROWS;
 
--- A cancelled slip is neither settled nor marked printed.
+-- A cancelled slip is never marked printed, and settled only with what the bank received.
 CREATE EXCEPTION EX_BOLETO_CANCELADO
-  'Este boleto está cancelado e não pode ser baixado nem impresso.';
+  'Este boleto está cancelado: não pode ser impresso e só é baixado com a data e o valor recebidos pelo banco.';
 
 -- Installments a slip collects (key assigned by the database; CHMOVIMENTO has no foreign key).
 CREATE TABLE TBL_ITENS_BOLETO (

@@ -123,22 +123,34 @@ BEGIN
 END^
 
 -- The live slips "Gera Boleto" made for a whole order (PORIGEM "O") or sale ("V"): ORIGEM_GERAL and
--- CH_ORIGEM, no items (a slip with items follows its installments). The document deleted (PEXCLUIDO 1)
--- cancels them (CANCELA_BOLETO); the document paid leaves them open at the bank (AVISA_BOLETO_ABERTO).
-CREATE PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEXCLUIDO SMALLINT)
+-- CH_ORIGEM, no items (a slip with items follows its installments). PEVENTO is what befell the document:
+-- deleted ("E") or cancelled ("C") cancels them, its total gone from PVALOR_ANTES to PVALOR_DEPOIS ("V")
+-- cancels those that no longer show it (CANCELA_BOLETO); paid ("P") leaves them open at the bank
+-- (AVISA_BOLETO_ABERTO).
+CREATE PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEVENTO CHAR(1),
+  PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
 AS
   DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE VALOR NUMERIC(15,2);
   DECLARE VARIABLE DOCUMENTO VARCHAR(30);
 BEGIN
   DOCUMENTO = 'venda nº ' || PDOCUMENTO;
   IF (PORIGEM = 'O') THEN DOCUMENTO = 'O.S. nº ' || PDOCUMENTO;
-  FOR SELECT B.CODIGO FROM TBL_BOLETO B
+  FOR SELECT B.CODIGO, B.VALOR FROM TBL_BOLETO B
       WHERE B.ORIGEM_GERAL = :PORIGEM AND B.CH_ORIGEM = :PDOCUMENTO
         AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
-      INTO :BOLETO DO
-    IF (PEXCLUIDO = 1) THEN
+      INTO :BOLETO, :VALOR DO
+    IF (PEVENTO = 'E') THEN
       EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi excluída', NULL, NULL, NULL, NULL);
-    ELSE
+    ELSE IF (PEVENTO = 'C') THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi cancelada', NULL, NULL, NULL, NULL);
+    ELSE IF (PEVENTO = 'V') THEN
+    BEGIN
+      IF (PVALOR_DEPOIS IS DISTINCT FROM VALOR) THEN
+        EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'o valor da ' || :DOCUMENTO, NULL, NULL,
+                                         :PVALOR_ANTES, :PVALOR_DEPOIS);
+    END
+    ELSE IF (PEVENTO = 'P') THEN
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
 END^
 

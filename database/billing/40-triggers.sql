@@ -1,7 +1,7 @@
 -- billing: key fallbacks, the slip value kept from its items, the slips cancelled when what they
 -- collect changes or is deleted, or told of when it is settled or paid, a cancelled slip kept from
--- settlement and printing, the unpaid default of the borderô payment forms and contract items, and the
--- money of factoring titles and borderôs.
+-- printing and settled only with what the bank received, the unpaid default of the borderô payment
+-- forms and contract items, and the money of factoring titles and borderôs.
 
 SET TERM ^ ;
 
@@ -52,16 +52,17 @@ END^
 
 -- A slip stands for its installments as they were when it was made: an installment deleted, or whose
 -- value or due date changes, cancels the open slips that no longer show it (CANCELA_BOLETO); one settled
--- leaves its live slips open at the bank, which the user is told of (AVISA_BOLETO_ABERTO).
+-- leaves its live slips open at the bank, which the user is told of (AVISA_BOLETO_ABERTO). An installment
+-- is named by its number and its movement code, as "parcela 2 (Cód. Movimento 601)".
 CREATE TRIGGER TBL_MOVIMENTO_BOLETOS FOR TBL_MOVIMENTO
 ACTIVE AFTER UPDATE OR DELETE POSITION 1
 AS
   DECLARE VARIABLE BOLETO INTEGER;
   DECLARE VARIABLE VALOR NUMERIC(15,2);
   DECLARE VARIABLE VENCIMENTO DATE;
-  DECLARE VARIABLE PARCELA VARCHAR(30);
+  DECLARE VARIABLE PARCELA VARCHAR(60);
 BEGIN
-  PARCELA = 'parcela nº ' || OLD.COD_MOVIMENTO;
+  PARCELA = 'parcela ' || COALESCE(OLD.PARCELA || ' ', '') || '(Cód. Movimento ' || OLD.COD_MOVIMENTO || ')';
   IF (DELETING OR (NEW.EXCLUSAO = 'S' AND OLD.EXCLUSAO IS DISTINCT FROM 'S')) THEN
   BEGIN
     FOR SELECT CHBOLETO FROM TBL_ITENS_BOLETO WHERE CHMOVIMENTO = OLD.COD_MOVIMENTO INTO :BOLETO DO
@@ -89,8 +90,9 @@ BEGIN
 END^
 
 -- A borderô title's slip shows the title's due date and value: a change of either cancels the
--- title's open slips that no longer show it (CANCELA_BOLETO). A title repurchased leaves its live slips
--- open at the bank, which the user is told of (AVISA_BOLETO_ABERTO).
+-- title's open slips that no longer show it (CANCELA_BOLETO). A title repurchased, or settled (its
+-- receivable paid at the counter, or marked "OK" in its editor), leaves its live slips open at the bank,
+-- which the user is told of (AVISA_BOLETO_ABERTO).
 CREATE TRIGGER TBL_CHEQUE_BOLETOS FOR TBL_CHEQUE
 ACTIVE AFTER UPDATE POSITION 1
 AS
@@ -98,6 +100,7 @@ AS
   DECLARE VARIABLE VALOR NUMERIC(15,2);
   DECLARE VARIABLE VENCIMENTO DATE;
   DECLARE VARIABLE TITULO VARCHAR(30);
+  DECLARE VARIABLE MOTIVO VARCHAR(100);
 BEGIN
   TITULO = 'título nº ' || TRIM(NEW.NUMERO);
   IF (NEW.DTVENCIMENTO IS DISTINCT FROM OLD.DTVENCIMENTO OR NEW.VALOR IS DISTINCT FROM OLD.VALOR) THEN
@@ -114,44 +117,71 @@ BEGIN
         EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'o valor do ' || :TITULO, NULL, NULL, OLD.VALOR, NEW.VALOR);
     END
   IF (NEW.STATUS = 'RE' AND OLD.STATUS IS DISTINCT FROM 'RE') THEN
+    MOTIVO = 'o ' || TITULO || ' foi recomprado';
+  ELSE IF (NEW.SITUACAO = 'OK' AND OLD.SITUACAO IS DISTINCT FROM 'OK') THEN
+    MOTIVO = 'o ' || TITULO || ' foi baixado';
+  IF (MOTIVO IS NOT NULL) THEN
     FOR SELECT B.CODIGO FROM TBL_BORDERO_ITENS BI
         JOIN TBL_BOLETO B ON (B.ORIGEM_GERAL = 'C' AND B.CH_ORIGEM = BI.CODIGO)
         WHERE BI.CHCHEQUE = NEW.CODIGO
         INTO :BOLETO DO
-      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'o ' || :TITULO || ' foi recomprado');
+      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, :MOTIVO);
 END^
 
--- An order's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+-- An order's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted or marked cancelled, or when its
+-- total changes and they no longer show it; told of when it becomes paid.
 CREATE TRIGGER TBL_OS_BOLETOS FOR TBL_OS
 ACTIVE AFTER UPDATE OR DELETE POSITION 20
 AS
 BEGIN
   IF (DELETING) THEN
-    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', OLD.CODIGO, 1);
-  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
-    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 0);
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', OLD.CODIGO, 'E', NULL, NULL);
+  ELSE
+  BEGIN
+    IF (NEW.CANCELADA = 'S' AND OLD.CANCELADA IS DISTINCT FROM 'S') THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 'C', NULL, NULL);
+    ELSE IF (NEW.VLTOTAL IS DISTINCT FROM OLD.VLTOTAL) THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 'V', OLD.VLTOTAL, NEW.VLTOTAL);
+    IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('O', NEW.CODIGO, 'P', NULL, NULL);
+  END
 END^
 
--- A sale's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted, told of when it becomes paid.
+-- A sale's own slips (BOLETOS_DOCUMENTO): cancelled when it is deleted or marked cancelled, or when its
+-- total changes and they no longer show it; told of when it becomes paid.
 CREATE TRIGGER TBL_VENDA_BOLETOS FOR TBL_VENDA
 ACTIVE AFTER UPDATE OR DELETE POSITION 20
 AS
 BEGIN
   IF (DELETING) THEN
-    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', OLD.CODIGO, 1);
-  ELSE IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
-    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 0);
+    EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', OLD.CODIGO, 'E', NULL, NULL);
+  ELSE
+  BEGIN
+    IF (NEW.CANCELADA = 'S' AND OLD.CANCELADA IS DISTINCT FROM 'S') THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 'C', NULL, NULL);
+    ELSE IF (NEW.VLTOTAL IS DISTINCT FROM OLD.VLTOTAL) THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 'V', OLD.VLTOTAL, NEW.VLTOTAL);
+    IF (NEW.PAG = 'S' AND OLD.PAG IS DISTINCT FROM 'S') THEN
+      EXECUTE PROCEDURE BOLETOS_DOCUMENTO('V', NEW.CODIGO, 'P', NULL, NULL);
+  END
 END^
 
--- A cancelled slip is neither settled nor marked printed, whatever writes it.
+-- A cancelled slip is never marked printed, and is settled only as collected by the bank anyway, with
+-- the date and the amount the bank received; a slip not settled keeps neither. Whatever writes it.
 CREATE TRIGGER TBL_BOLETO_CANCELADO FOR TBL_BOLETO
 ACTIVE BEFORE UPDATE POSITION 1
 AS
 BEGIN
+  IF (NEW.BAIXADO IS DISTINCT FROM 'S') THEN
+  BEGIN
+    NEW.DATA_BAIXA = NULL;
+    NEW.VALOR_BAIXA = NULL;
+  END
   IF (NEW.CANCELADO IS DISTINCT FROM 'S') THEN EXIT;
-  IF (NEW.BAIXADO = 'S' AND (OLD.BAIXADO IS DISTINCT FROM 'S' OR OLD.CANCELADO IS DISTINCT FROM 'S')) THEN
-    EXCEPTION EX_BOLETO_CANCELADO 'O boleto nº ' || NEW.CODIGO || ' está cancelado e não pode ser baixado: '
-      || COALESCE(NEW.MOTIVO_CANCELAMENTO, '') || '.';
+  IF (NEW.BAIXADO = 'S' AND (OLD.BAIXADO IS DISTINCT FROM 'S' OR OLD.CANCELADO IS DISTINCT FROM 'S')
+      AND (NEW.DATA_BAIXA IS NULL OR COALESCE(NEW.VALOR_BAIXA, 0) <= 0)) THEN
+    EXCEPTION EX_BOLETO_CANCELADO 'O boleto nº ' || NEW.CODIGO || ' está cancelado e só pode ser baixado '
+      || 'com a data e o valor recebidos pelo banco: ' || COALESCE(NEW.MOTIVO_CANCELAMENTO, '') || '.';
   IF (NEW.DATA_IMPRESSAO IS NOT NULL AND NEW.DATA_IMPRESSAO IS DISTINCT FROM OLD.DATA_IMPRESSAO) THEN
     EXCEPTION EX_BOLETO_CANCELADO 'O boleto nº ' || NEW.CODIGO || ' está cancelado e não pode ser impresso: '
       || COALESCE(NEW.MOTIVO_CANCELAMENTO, '') || '.';

@@ -1,3 +1,4 @@
+#include "AvisoBoletos.h"
 #include "BillingSlips.h"
 #include "BoletoImgTextos.h"
 #include "BoletoImgU.h"
@@ -450,6 +451,41 @@ TEST_F(BpBoletoImgTest, TheEditorsPrintOffersThePdfOnlyWhenAPathIsSetAndWritesIt
     EXPECT_TRUE(texto.contains("MARIA D'AVILA"));
     EXPECT_TRUE(texto.contains("111.444.777-35"));
     EXPECT_TRUE(texto.contains(kBpPagavel));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join("\n").toStdString();
+}
+
+// A slip printed or saved to be sent from its editor keeps the day (a preview closed without either stamps
+// nothing); cancelled afterwards, its notice says when it was printed and to have it withdrawn at the bank.
+TEST_F(BpBoletoImgTest, APrintedSlipKeepsTheDayAndItsCancellationSaysToWithdrawItAtTheBank) {
+    exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, NUM_DOC, TIPO_DC, PARCELA, CH_COD_CONTATO, "
+         "CH_COD_TIPO_FATURA, BAIXA, CUSTODIA, EXCLUSAO, DT_VENCIMENTO) VALUES (90, 90, 'DOC90', 'C', 1, 1, "
+         "2, "
+         "'N', 'N', 'N', '2010-01-15')");
+    exec("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (90, 150, "
+         "15, "
+         "90)");
+    exec("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (12345678, 90, 150)");
+    const QString impressao = "select coalesce(DATA_IMPRESSAO, '') from TBL_BOLETO where CODIGO = 12345678";
+    TFCadBoleto* f = input::showForm<TFCadBoleto>([](TFCadBoleto& e) { e.Cod_Registro = 12345678; });
+    imprime(f);
+    EXPECT_EQ(rows(impressao), QStringList{""}) << "closed without printing";
+    TempDir dir;
+    imprimePdf(f, dir.path() + "/boleto.pdf");
+    EXPECT_EQ(rows(impressao), QStringList{"2026-05-04"});
+    EXPECT_EQ(f->qryTabela.FieldByName("DATA_IMPRESSAO").AsDate(), QDate(2026, 5, 4));
+    EXPECT_NE(f->qryTabela.State(), db::DataSetState::Edit);
+    delete f;
+
+    exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2010-01-20' WHERE COD_MOVIMENTO = 90");
+    EXPECT_EQ(
+        Le_Aviso_Boletos(Modulo->Conect),
+        "O boleto nº 12345678 (vencimento 15/01/2010, valor 150,00, impresso em 04/05/2026) foi "
+        "cancelado: o vencimento da parcela 1 (Cód. Movimento 90) passou de 15/01/2010 para 20/01/2010.\n"
+        "Um boleto cancelado não pode ser impresso nem enviado; se preciso, gere um novo boleto com o "
+        "valor e o vencimento de agora.\n"
+        "Um boleto cancelado depois de impresso ou enviado ainda pode ser pago no banco: peça a baixa "
+        "dele ao banco e avise o sacado para não pagá-lo; se o banco o receber mesmo assim, marque-o "
+        "como \"Baixado\", com a data e o valor recebidos.");
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join("\n").toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "AvisoBoletos.h"
+#include "BoletoBaixaBanco.h"
 #include "CadBoletoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
@@ -404,6 +405,8 @@ TEST_F(BolCadTest, TheItemsArePaintedByKindSettlementAndCustody) {
     QCoreApplication::processEvents();
     exec("UPDATE TBL_MOVIMENTO SET CUSTODIA = 'S' WHERE COD_MOVIMENTO = 11");
     exec("UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2026-06-10' WHERE COD_MOVIMENTO = 12");
+    // the settlement arranged here is no action of the window's: its notice is not the window's to tell
+    EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains("a parcela 1 (Cód. Movimento 12) foi baixada"));
     f = aberto(chave);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->qryItens.RecordCount(), 2);
@@ -538,7 +541,9 @@ TEST_F(BolCadTest, ACancelledSlipSaysWhyIsNeitherPrintedNorChangedAndFreesItsIns
     EXPECT_FALSE(f->lbCancelado->isVisible());
     delete f;
     exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2026-06-20' WHERE COD_MOVIMENTO = 12");
-    const QString motivo = "o vencimento da parcela nº 12 passou de 10/06/2026 para 20/06/2026";
+    const QString motivo =
+        "o vencimento da parcela 1 (Cód. Movimento 12) passou de 10/06/2026 para 20/06/2026";
+    EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains(motivo));
 
     f = aberto(chave);
     EXPECT_TRUE(f->lbCancelado->isVisible());
@@ -570,8 +575,9 @@ TEST_F(BolCadTest, ACancelledSlipSaysWhyIsNeitherPrintedNorChangedAndFreesItsIns
 }
 
 // A slip the database cancelled after another workstation moved its installment, in a window opened before
-// the change: the slip as stored decides, so it is neither printed, print-marked nor settled there; the
-// window says why and shows it cancelled.
+// the change: the slip as stored decides, so it is neither printed nor print-marked there, and "Baixado"
+// asks first whether the bank received it (declined here, nothing is settled); the window says why and shows
+// it cancelled.
 TEST_F(BolCadTest, ASlipCancelledByAnotherWorkstationIsNeitherPrintedNorSettledFromAWindowOpenedBefore) {
     addConf(1, "S", "ITAU");
     const struct {
@@ -581,7 +587,7 @@ TEST_F(BolCadTest, ASlipCancelledByAnotherWorkstationIsNeitherPrintedNorSettledF
     } casos[] = {
         {"Imprimir", "impresso", [](TFCadBoleto* f) { QTest::mouseClick(f->spImprimir, Qt::LeftButton); }},
         {"Impressão Matricial", "impresso", [](TFCadBoleto* f) { f->actImpressaoMatricial->trigger(); }},
-        {"Baixado", "baixado",
+        {"Baixado", nullptr,
          [](TFCadBoleto* f) {
              auto* baixado = f->findChild<QCheckBox*>("BAIXADO");
              ASSERT_NE(baixado, nullptr);
@@ -610,10 +616,17 @@ TEST_F(BolCadTest, ASlipCancelledByAnotherWorkstationIsNeitherPrintedNorSettledF
                                                       "WHERE COD_MOVIMENTO = %1")
                                                   .arg(movimento));
         const QString motivo =
-            QString("o vencimento da parcela nº %1 passou de 10/06/2026 para 20/06/2026").arg(movimento);
-        prompter.expect(QString("O boleto nº %1 está cancelado e não pode ser %2: %3.")
-                            .arg(chave)
-                            .arg(c.palavra, motivo));
+            QString("o vencimento da parcela 1 (Cód. Movimento %1) passou de 10/06/2026 para 20/06/2026")
+                .arg(movimento);
+        if (c.palavra)
+            prompter.expect(QString("O boleto nº %1 está cancelado e não pode ser %2: %3.")
+                                .arg(chave)
+                                .arg(c.palavra, motivo));
+        else
+            prompter.expect(QString("O boleto nº %1 está cancelado: %2.\nSe o banco o recebeu mesmo assim")
+                                .arg(chave)
+                                .arg(motivo),
+                            "Não");
         c.trabalho(f);
         EXPECT_EQ(prompter.pending(), 0);
         EXPECT_EQ(rows(QString("select CANCELADO, coalesce(BAIXADO, 'N'), coalesce(DATA_IMPRESSAO, '') from "
@@ -626,22 +639,106 @@ TEST_F(BolCadTest, ASlipCancelledByAnotherWorkstationIsNeitherPrintedNorSettledF
     }
 }
 
-// The database itself keeps a cancelled slip from being settled or marked printed, whatever writes it,
-// with the slip's reason; a live slip takes both.
-TEST_F(BolCadTest, TheDatabaseRefusesToSettleOrPrintMarkACancelledSlip) {
+// A cancelled slip the bank collected anyway is settled with the date and the amount the bank received, once
+// the clerk has been told that what it collected is not settled with it; "Não" or "Cancelar" leaves it
+// unsettled, and a date that is not one (or later than today) or an amount that is not one (or not above
+// zero) is refused with nothing settled. The window then shows what the bank received.
+TEST_F(BolCadTest, ACancelledSlipTheBankCollectedIsSettledWithTheDateAndTheAmountReceived) {
+    addConf(1, "S", "ITAU");
+    TFCadBoleto* f = novo({"12;150.00"}, "M", 12);
+    QCoreApplication::processEvents();
+    const int chave = scalar("select CODIGO from TBL_BOLETO").toInt();
+    delete f;
+    exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2026-06-20' WHERE COD_MOVIMENTO = 12");
+    const QString motivo =
+        "o vencimento da parcela 1 (Cód. Movimento 12) passou de 10/06/2026 para 20/06/2026";
+    EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains(motivo));
+    const QString pergunta =
+        QString(
+            "O boleto nº %1 está cancelado: %2.\nSe o banco o recebeu mesmo assim, ele é baixado com a data "
+            "e o "
+            "valor recebidos pelo banco, mas não representa mais o que cobrava (a parcela 1 (Cód. Movimento "
+            "12)), que não é baixado com ele: faça essa baixa pelo valor recebido ou devolva o valor ao "
+            "sacado.\nRegistrar o recebimento do boleto pelo banco?")
+            .arg(chave)
+            .arg(motivo);
+    const QString data = QString("Data em que o banco recebeu o boleto nº %1 (dd/mm/aaaa):").arg(chave);
+    const QString valor = QString("Valor que o banco recebeu pelo boleto nº %1:").arg(chave);
+    f = aberto(chave);
+    auto* baixado = f->findChild<QCheckBox*>("BAIXADO");
+    ASSERT_NE(baixado, nullptr);
+    struct Passo {
+        QString texto, botao, digitado;
+    };
+    const struct {
+        const char* caso;
+        QList<Passo> passos;
+    } recusas[] = {
+        {"Não", {{pergunta, "Não", {}}}},
+        {"data cancelada", {{pergunta, "Sim", {}}, {data, "Cancelar", {}}}},
+        {"data que não existe",
+         {{pergunta, "Sim", {}}, {data, "OK", "31/04/2026"}, {baixa_banco::kDataInvalida, "OK", {}}}},
+        {"data depois de hoje",
+         {{pergunta, "Sim", {}}, {data, "OK", "05/05/2026"}, {baixa_banco::kDataInvalida, "OK", {}}}},
+        {"valor cancelado", {{pergunta, "Sim", {}}, {data, "OK", "03/05/2026"}, {valor, "Cancelar", {}}}},
+        {"valor zero",
+         {{pergunta, "Sim", {}},
+          {data, "OK", "03/05/2026"},
+          {valor, "OK", "0,00"},
+          {baixa_banco::kValorInvalido, "OK", {}}}},
+        {"valor que não é valor",
+         {{pergunta, "Sim", {}},
+          {data, "OK", "03/05/2026"},
+          {valor, "OK", "1,5,0"},
+          {baixa_banco::kValorInvalido, "OK", {}}}},
+    };
+    const QString semBaixa = "S|N||";
+    const QString linha = QString("select CANCELADO, coalesce(BAIXADO, 'N'), coalesce(DATA_BAIXA, ''), "
+                                  "coalesce(VALOR_BAIXA, '') from TBL_BOLETO where CODIGO = %1")
+                              .arg(chave);
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        if (!baixado->isChecked())
+            QTest::mouseClick(baixado, Qt::LeftButton, {}, QPoint(6, baixado->height() / 2));
+        ASSERT_TRUE(baixado->isChecked());
+        for (const Passo& p : r.passos)
+            prompter.expect(p.texto, p.botao, p.digitado);
+        salva(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows(linha), QStringList{semBaixa});
+    }
+    if (!baixado->isChecked())
+        QTest::mouseClick(baixado, Qt::LeftButton, {}, QPoint(6, baixado->height() / 2));
+    prompter.expect(pergunta, "Sim").expect(data, "OK", "03/05/2026").expect(valor, "OK", "152,50");
+    salva(f);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows(linha), QStringList{"S|S|2026-05-03|152.50"});
+    EXPECT_EQ(f->lbCancelado->text(),
+              " Boleto cancelado: " + motivo + ". Recebido pelo banco em 03/05/2026, valor 152,50.");
+}
+
+// The database itself keeps a cancelled slip from being marked printed, and from being settled without the
+// date and the amount the bank received, whatever writes it, with the slip's reason; a live slip takes
+// both. A slip no longer settled keeps neither date nor amount.
+TEST_F(BolCadTest, TheDatabaseSettlesACancelledSlipOnlyWithWhatTheBankReceivedAndNeverPrintMarksIt) {
     addConf(1, "S", "ITAU");
     exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
          "PORC_JURO, "
          "CHCONFBOLETO, CANCELADO, MOTIVO_CANCELAMENTO) VALUES (70, 1, 1, '2026-06-01', '2026-06-10', 150, "
          "2, 1, 1, "
-         "'S', 'a parcela nº 12 foi excluída')");
+         "'S', 'a parcela 1 (Cód. Movimento 12) foi excluída')");
     exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
          "PORC_JURO, "
          "CHCONFBOLETO) VALUES (71, 1, 1, '2026-06-01', '2026-06-10', 150, 2, 1, 1)");
     const struct {
         const char* sql;
         const char* palavra;
-    } casos[] = {{"BAIXADO = 'S'", "baixado"}, {"DATA_IMPRESSAO = '2026-06-02'", "impresso"}};
+    } casos[] = {{"BAIXADO = 'S'", "só pode ser baixado com a data e o valor recebidos pelo banco"},
+                 {"BAIXADO = 'S', DATA_BAIXA = '2026-06-02'",
+                  "só pode ser baixado com a data e o valor recebidos pelo banco"},
+                 {"BAIXADO = 'S', DATA_BAIXA = '2026-06-02', VALOR_BAIXA = 0",
+                  "só pode ser baixado com a data e o valor recebidos pelo banco"},
+                 {"DATA_IMPRESSAO = '2026-06-02'", "não pode ser impresso"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sql);
         try {
@@ -650,7 +747,7 @@ TEST_F(BolCadTest, TheDatabaseRefusesToSettleOrPrintMarkACancelledSlip) {
         } catch (const db::DbError& e) {
             EXPECT_EQ(
                 db::exceptionText(e, "EX_BOLETO_CANCELADO"),
-                QString("O boleto nº 70 está cancelado e não pode ser %1: a parcela nº 12 foi excluída.")
+                QString("O boleto nº 70 está cancelado e %1: a parcela 1 (Cód. Movimento 12) foi excluída.")
                     .arg(c.palavra))
                 << e.message().toStdString();
         }
@@ -660,6 +757,15 @@ TEST_F(BolCadTest, TheDatabaseRefusesToSettleOrPrintMarkACancelledSlip) {
         rows("select CODIGO, coalesce(BAIXADO, 'N'), coalesce(DATA_IMPRESSAO, '') from TBL_BOLETO order by "
              "CODIGO"),
         (QStringList{"70|N|", "71|S|2026-06-02"}));
+    exec("UPDATE TBL_BOLETO SET BAIXADO = 'S', DATA_BAIXA = '2026-06-03', VALOR_BAIXA = 152.5 WHERE CODIGO = "
+         "70");
+    EXPECT_EQ(rows("select BAIXADO, DATA_BAIXA, VALOR_BAIXA, CANCELADO from TBL_BOLETO where CODIGO = 70"),
+              QStringList{"S|03/06/2026|152,5|S"});
+    exec("UPDATE TBL_BOLETO SET BAIXADO = 'N' WHERE CODIGO in (70, 71)");
+    EXPECT_EQ(
+        rows("select CODIGO, BAIXADO, coalesce(DATA_BAIXA, ''), coalesce(VALOR_BAIXA, '') from TBL_BOLETO "
+             "order by CODIGO"),
+        (QStringList{"70|N||", "71|N||"}));
 }
 
 // What marks a cancellation never comes back: after a restore the transaction numbers start again, and the
@@ -688,7 +794,8 @@ TEST_F(BolCadTest, ACancellationMarkIsNotTakenAgainByALaterSaveAfterARestore) {
         q.ExecSQL();
         t.Commit();
     }
-    const QString motivo70 = "o vencimento da parcela nº 11 passou de 10/06/2026 para 20/06/2026";
+    const QString motivo70 =
+        "o vencimento da parcela 1 (Cód. Movimento 11) passou de 10/06/2026 para 20/06/2026";
     EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains("O boleto nº 70 "));
 
     db::Services servicos;
@@ -720,13 +827,14 @@ TEST_F(BolCadTest, ACancellationMarkIsNotTakenAgainByALaterSaveAfterARestore) {
         }
         EXPECT_EQ(Le_Aviso_Boletos(outra),
                   "O boleto nº 71 (vencimento 10/06/2026, valor 100,00) foi cancelado: o vencimento da "
-                  "parcela nº 12 "
+                  "parcela 1 (Cód. Movimento 12) "
                   "passou de 10/06/2026 para 20/06/2026.\nUm boleto cancelado não pode ser impresso nem "
                   "enviado; se "
                   "preciso, gere um novo boleto com o valor e o vencimento de agora.");
         EXPECT_EQ(queryRows(outra, "select CODIGO, MOTIVO_CANCELAMENTO from TBL_BOLETO order by CODIGO"),
                   (QStringList{"70|" + motivo70,
-                               "71|o vencimento da parcela nº 12 passou de 10/06/2026 para 20/06/2026"}));
+                               "71|o vencimento da parcela 1 (Cód. Movimento 12) passou de 10/06/2026 para "
+                               "20/06/2026"}));
     }
     outra.Close();
 }

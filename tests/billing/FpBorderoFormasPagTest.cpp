@@ -371,7 +371,7 @@ TEST_F(FpBorderoTest, DeletingATitlesReceivableNamesTheSlipItCancelled) {
                  .arg(parcela));
         f->Rele_Documento();
         ASSERT_TRUE(p->qryMovimentos.Locate("COD_MOVIMENTO", parcela));
-        const QString motivo = QString::fromUtf8("a parcela nº %1 foi excluída").arg(parcela);
+        const QString motivo = QString::fromUtf8("a parcela 1 (Cód. Movimento %1) foi excluída").arg(parcela);
         prompter.expect(c.pergunta, "Sim")
             .expect(
                 QString::fromUtf8("O boleto nº %1 (vencimento 20/12/2026, valor 100,00) foi cancelado: ")

@@ -371,6 +371,66 @@ TEST_F(FtCadBorderoItensTest, ClosingWithChangesAsksAndSavesWithTheComputation) 
               QStringList({"7.00|F"}));
 }
 
+// A title whose value or due date another workstation changed after its number was typed here is not bought
+// at the old figures: the save reads the title under a lock, takes its figures of now, says what changed and
+// saves nothing; saved again, the title is computed on the new figures. A change of the value typed here is
+// the user's and is kept.
+TEST_F(FtCadBorderoItensTest, ATitleChangedSinceItsNumberWasTypedIsReadAgainAndNotBoughtAtTheOldFigures) {
+    const struct {
+        const char* caso;
+        const char* mudanca;
+        QString mensagem;
+        const char* gravada; // DT_PREVBAIXA|STATUS_CALC|DT_VENCIMENTO|DT_VENC_ORI|VL_ORIGINAL once saved
+    } casos[] = {
+        {"valor e vencimento", "VALOR = 120, DTVENCIMENTO = '2026-03-27'",
+         BorderoSessao::Msg_Titulo_Mudou("10",
+                                         "o valor passou de 100,00 para 120,00 e o vencimento passou de "
+                                         "20/03/2026 para 27/03/2026"),
+         "31/03/2026|F|27/03/2026|27/03/2026|120"},
+        {"só o valor", "VALOR = 90",
+         BorderoSessao::Msg_Titulo_Mudou("11", "o valor passou de 100,00 para 90,00"),
+         "25/03/2026|F|20/03/2026|20/03/2026|90"},
+    };
+    int cheque = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TFCadBorderoItens* f = abre(true);
+        ASSERT_NE(f, nullptr);
+        escolhe(f, QString::number(cheque).toUtf8().constData());
+        EXPECT_EQ(f->edVlOriginal->text(), "100,00");
+        outraEstacao(QString("UPDATE TBL_CHEQUE SET %1 WHERE CODIGO = %2").arg(c.mudanca).arg(cheque));
+        prompter.expect(c.mensagem);
+        clica(f->spSalvarItem);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(
+            scalar(QString("SELECT COUNT(*) FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = %1").arg(cheque)).toInt(),
+            0);
+        const QString gravada = QString::fromUtf8(c.gravada);
+        EXPECT_EQ(f->edVlOriginal->text(), gravada.section('|', 4) + ",00");
+        EXPECT_EQ(sessao->qryTitulos.FieldByName("STATUS_CALC").AsString(), "A");
+        clica(f->spSalvarItem);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(
+            rows(QString("SELECT DT_PREVBAIXA, STATUS_CALC, DT_VENCIMENTO, DT_VENC_ORI, VL_ORIGINAL FROM "
+                         "TBL_BORDERO_ITENS WHERE CHCHEQUE = %1")
+                     .arg(cheque)),
+            QStringList{gravada});
+        ++cheque;
+    }
+
+    // the value typed here after the number is the user's: saved as typed when the title did not change
+    cheque = 12;
+    this->cheque(cheque);
+    TFCadBorderoItens* f = abre(true);
+    ASSERT_NE(f, nullptr);
+    escolhe(f, "12");
+    input::retype(f->edVlOriginal, "80");
+    clica(f->spSalvarItem);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(rows("SELECT VL_ORIGINAL FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = 12"), QStringList{"80"});
+}
+
 // The borderô editor opens the title editor from its titles page and shows the database's money after it.
 class FtBorderoComTituloTest : public FaFactoringTest {
 protected:

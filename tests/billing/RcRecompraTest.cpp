@@ -1,3 +1,4 @@
+#include "AvisoBoletos.h"
 #include "BorderoRecompra.h"
 #include "BorderoSessao.h"
 #include "BorderoTituloTeste.h"
@@ -603,6 +604,8 @@ TEST_F(RcRecompraTest, GeraBoletoRefusesARepurchasedTitle) {
          "100, 2, "
          "1, 5, 'C', 1)");
     exec("UPDATE TBL_CHEQUE SET SITUACAO = 'OK', STATUS = 'RE' WHERE CODIGO = 10");
+    // the repurchase arranged here is no action of the window's: its notice is not the window's to tell
+    EXPECT_TRUE(Le_Aviso_Boletos(Modulo->Conect).contains("o título nº 10 foi recomprado"));
     TFCadBorderoItens* f = abre();
     ASSERT_NE(f, nullptr);
     prompter.expect(TFCadBorderoItens::kMsgBoletoRecomprado);

@@ -4,9 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,4 +82,29 @@ TEST(MessageDialogTest, AnswersByButtonEnterEscAndTitleBar) {
     notice.defaultButton = 0;
     notice.escapeButton = 0;
     EXPECT_EQ(answerOf(notice, [](ui::MessageDialog* b) { QTest::keyClick(b, Qt::Key_Escape); }), 0);
+}
+
+// A text taller than the screen allows (a list of many lines) scrolls inside a box that fits the screen,
+// with every line in it and the buttons in sight; a short one is shown whole, without scrolling.
+TEST(MessageDialogTest, ATallTextScrollsInsideABoxThatFitsWithItsButtonsInSight) {
+    QStringList linhas;
+    for (int i = 1; i <= 80; ++i)
+        linhas << QString("Linha %1 da lista").arg(i);
+    linhas << "Conselho ao fim da lista.";
+    ui::MessageDialog box(question(linhas.join('\n')));
+    box.show();
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box.height(), std::min(tela.height(), 700));
+    auto* area = box.findChild<QScrollArea*>("textArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(box.textLabel()->text().split('\n'), linhas);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    for (QPushButton* b : box.buttons()) {
+        const QRect naCaixa(b->mapTo(&box, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(box.rect().contains(naCaixa)) << b->text().toStdString();
+        EXPECT_TRUE(b->isVisible());
+    }
+    ui::MessageDialog curta(question(kFormato));
+    curta.show();
+    EXPECT_EQ(curta.findChild<QScrollArea*>("textArea"), nullptr);
 }

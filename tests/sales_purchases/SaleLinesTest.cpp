@@ -711,3 +711,75 @@ TEST_F(SaleLinesTest, TypedTextIsStoredAsTypedAndALineGoneElsewhereIsNotWrittenA
     EXPECT_EQ(f->qryItensVenda.RecordCount(), 0);
     EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), db::Money());
 }
+
+// A slip "Gera Boleto" made for the whole sale bills the sale's total: a line deleted or changed in the sale
+// editor changes it, and a sale marked cancelled (by whatever writes it) no longer owes it; either cancels
+// the slip in the same change, and the window tells which slip and why once the change is committed. A
+// change that keeps the total leaves the slip as it is.
+TEST_F(SaleLinesTest, ASalesOwnSlipIsCancelledWhenItsTotalChangesOrTheSaleIsCancelled) {
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    const QString conselho =
+        "Um boleto cancelado não pode ser impresso nem enviado; se preciso, gere um novo "
+        "boleto com o valor e o vencimento de agora.";
+    const struct {
+        const char* caso;
+        std::function<void(TFCadVenda*, int venda)> trabalho;
+        const char* motivo; // nullptr: the slip stays live
+    } casos[] = {
+        {"linha conferida (F1)", [](TFCadVenda* f, int) { QTest::keyClick(f->DBGrid1, Qt::Key_F1); },
+         nullptr},
+        {"linha excluída", [](TFCadVenda* f, int) { QTest::keyClick(f->DBGrid1, Qt::Key_Delete); },
+         "o valor da venda nº %1 passou de 25,50 para 20,00"},
+        {"quantidade alterada",
+         [this](TFCadVenda* f, int) {
+             ModalScript modal;
+             modal.then([&](QDialog* w) {
+                 auto* d = active<TFCadItensVenda>(w);
+                 retype(d->editor->edQtd, "3");
+                 QTest::mouseClick(d->spOk, Qt::LeftButton);
+             });
+             f->qryItensVenda.First();
+             QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+         },
+         "o valor da venda nº %1 passou de 25,50 para 35,50"},
+        {"venda marcada como cancelada",
+         [this](TFCadVenda*, int venda) {
+             exec(QString("UPDATE TBL_VENDA SET CANCELADA = 'S' WHERE CODIGO = %1").arg(venda));
+             TForm::runGuarded([] {});
+         },
+         "a venda nº %1 foi cancelada"},
+    };
+    int venda = 1, boleto = 70;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sale(venda, 2);
+        productLine(venda, venda * 10 + 1, 1, "2", "10");
+        productLine(venda, venda * 10 + 2, 2, "1", "5.50");
+        exec(QString(
+                 "INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                 "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, ORIGEM_GERAL, CH_ORIGEM) VALUES (%1, 1, 1, "
+                 "'2024-05-20', '2024-06-20', 25.50, 2, 1, 1, '%1', 'V', %2)")
+                 .arg(boleto)
+                 .arg(venda));
+        TFCadVenda* f = openSale(venda);
+        f->qryItensVenda.Last();
+        const QString motivo = c.motivo ? QString::fromUtf8(c.motivo).arg(venda) : QString();
+        if (c.motivo)
+            prompter.expect(
+                QString("O boleto nº %1 (vencimento 20/06/2024, valor 25,50) foi cancelado: %2.\n")
+                    .arg(boleto)
+                    .arg(motivo) +
+                conselho);
+        c.trabalho(f, venda);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(
+            rows(QString("select coalesce(CANCELADO, 'N'), coalesce(MOTIVO_CANCELAMENTO, '') from TBL_BOLETO "
+                         "where CODIGO = %1")
+                     .arg(boleto)),
+            QStringList{c.motivo ? "S|" + motivo : QString("N|")});
+        delete f;
+        ++venda;
+        ++boleto;
+    }
+}

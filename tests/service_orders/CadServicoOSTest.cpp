@@ -313,3 +313,62 @@ TEST_F(ServiceLinesWindowTest, AServiceCreatedFromTheNameGoesOnToTheQuantity) {
     QTest::keyClick(f->Grade, Qt::Key_Insert);
     EXPECT_TRUE(serviceLines(1).isEmpty());
 }
+
+// A slip "Gera Boleto" made for the whole order bills the order's total: a service line deleted in the
+// order's services window changes it, and an order marked cancelled (by whatever writes it) no longer owes
+// it; either cancels the slip in the same change, and it is told once the change is committed.
+TEST_F(ServiceLinesWindowTest, AnOrdersOwnSlipIsCancelledWhenItsTotalChangesOrTheOrderIsCancelled) {
+    exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
+         "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");
+    const QString conselho =
+        "Um boleto cancelado não pode ser impresso nem enviado; se preciso, gere um novo "
+        "boleto com o valor e o vencimento de agora.";
+    const struct {
+        const char* caso;
+        const char* pergunta; // asked before the notice, answered "Sim"
+        std::function<void(int ordem)> trabalho;
+        const char* motivo;
+    } casos[] = {
+        {"linha de serviço excluída", "Confirma a exclusão?",
+         [this](int ordem) {
+             TFCadServicoOS* f = openServices(ordem);
+             f->qryTabela.First();
+             QTest::keyClick(f->Grade, Qt::Key_Delete);
+             delete f;
+         },
+         "o valor da O.S. nº %1 passou de 110,00 para 60,00"},
+        {"O.S. marcada como cancelada", nullptr,
+         [this](int ordem) {
+             exec(QString("UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = %1").arg(ordem));
+             TForm::runGuarded([] {});
+         },
+         "a O.S. nº %1 foi cancelada"},
+    };
+    int ordem = 1, boleto = 70;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        serviceLine(ordem * 10, ordem, 1, "1", "50");
+        serviceLine(ordem * 10 + 1, ordem, 2, "1", "60");
+        ASSERT_EQ(rows(QString("select VLTOTAL from TBL_OS where CODIGO = %1").arg(ordem)),
+                  QStringList{"110"});
+        exec(QString(
+                 "INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                 "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, ORIGEM_GERAL, CH_ORIGEM) VALUES (%1, 1, 1, "
+                 "'2024-05-20', '2024-06-20', 110, 2, 1, 1, '%1', 'O', %2)")
+                 .arg(boleto)
+                 .arg(ordem));
+        const QString motivo = QString::fromUtf8(c.motivo).arg(ordem);
+        if (c.pergunta) prompter.expect(c.pergunta, "Sim");
+        prompter.expect(QString("O boleto nº %1 (vencimento 20/06/2024, valor 110,00) foi cancelado: %2.\n")
+                            .arg(boleto)
+                            .arg(motivo) +
+                        conselho);
+        c.trabalho(ordem);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows(QString("select CANCELADO, MOTIVO_CANCELAMENTO from TBL_BOLETO where CODIGO = %1")
+                           .arg(boleto)),
+                  QStringList{"S|" + motivo});
+        ++ordem;
+        ++boleto;
+    }
+}

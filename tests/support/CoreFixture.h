@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        expectNoSlipNoticePending();
         modulo.reset();
         Modulo = nullptr;
         os::OsServices::install(previousOs);
@@ -74,6 +75,20 @@ protected:
 
     // Rows of a query, columns joined by "|", NULL as empty.
     QStringList rows(const QString& sql) { return queryRows(Modulo->Conect, sql); }
+
+    // Every action that committed told the slips it cancelled or left open at the bank: none waits in
+    // TBL_BOLETO_AVISO for the user's next, unrelated action.
+    void expectNoSlipNoticePending() {
+        if (!Modulo || !Modulo->Conect.Connected()) return;
+        QStringList pendentes;
+        try {
+            pendentes = queryRows(Modulo->Conect, "select CHBOLETO, MOTIVO from TBL_BOLETO_AVISO order by 1");
+        } catch (const std::exception&) {
+            return; // a database without the notice
+        }
+        EXPECT_TRUE(pendentes.isEmpty())
+            << "a notice of slips was left pending: " << pendentes.join("; ").toStdString();
+    }
 
     // The login state a test sets is put back after it, however it ends.
     ScopedValue<int> savedUser{Cod_Usuario};

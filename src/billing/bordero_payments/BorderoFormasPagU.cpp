@@ -1,6 +1,5 @@
 #include "BorderoFormasPagU.h"
 
-#include "AvisoBoletos.h"
 #include "BorderoMovimentos.h"
 #include "BorderoSessao.h"
 #include "CadBorderoU.h"
@@ -496,7 +495,6 @@ template <class Work> void BorderoFormasPag::exclui(Work&& work) {
     releMovimentos();
     releFormas();
     sessao().Abre_Itens(); // the slips of the installments deleted with the receivables
-    Avisa_Boletos(sessao().Banco());
 }
 
 void BorderoFormasPag::sbexcluiparcelaClick() {

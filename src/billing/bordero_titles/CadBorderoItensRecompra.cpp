@@ -1,6 +1,5 @@
 #include "CadBorderoItensRecompra.h"
 
-#include "AvisoBoletos.h"
 #include "BorderoParcelas.h"
 #include "BorderoRecompra.h"
 #include "BorderoSessao.h"
@@ -307,7 +306,6 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     const BorderoRecompra::Resultado r = escrita.Recompra(codigo, encargos);
     aposRecompra(r.vencimento, r.prevBaixa);
     Mensagem(r.mensagem, MessageKind::Alerta);
-    Avisa_Boletos(sessao_->Banco());
     atualizaRecompra();
 }
 
@@ -325,6 +323,5 @@ void TFCadBorderoItens::sp_prorrogadoClick() {
     }
     aposRecompra(r->vencimento, r->prevBaixa);
     Mensagem(r->mensagem, MessageKind::Alerta);
-    Avisa_Boletos(sessao_->Banco());
     atualizaRecompra();
 }

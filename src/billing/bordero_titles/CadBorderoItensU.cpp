@@ -447,6 +447,9 @@ void TFCadBorderoItens::mostraCheque(bool copiaVencimentoOriginal, bool copia) {
             if (copiaVencimentoOriginal)
                 titulo().FieldByName("DT_VENC_ORI").setValue(q.FieldByName("DTVENCIMENTO").Value());
             titulo().FieldByName("VL_ORIGINAL").setAsMoney(q.FieldByName("VALOR").AsMoney());
+            // the save checks the title against these figures
+            sessao_->Titulo_Copiado(cheque.toInt(), q.FieldByName("VALOR").AsMoney(),
+                                    q.FieldByName("DTVENCIMENTO").AsDate());
         }
     }
     q.Close();
@@ -549,8 +552,10 @@ TFCadBorderoItens::Calculo TFCadBorderoItens::calcula() {
     try {
         if (gravaTitulo(true)) return Calculo::Feito;
     } catch (...) {
-        // A refused post leaves the computation pending, so it runs again with the title finally saved.
-        if (editando()) t.FieldByName("STATUS_CALC").setValue(antes);
+        // A refused post leaves the computation pending, so it runs again with the title finally saved
+        // (a title re-read by the save is pending already).
+        if (editando() && t.FieldByName("STATUS_CALC").AsString() == "F")
+            t.FieldByName("STATUS_CALC").setValue(antes);
         throw;
     }
     if (editando()) t.FieldByName("STATUS_CALC").setValue(antes);

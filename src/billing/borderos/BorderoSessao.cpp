@@ -9,6 +9,7 @@
 #include "Transaction.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 
@@ -204,6 +205,7 @@ QVariant BorderoSessao::Titulo_Atual() {
 
 void BorderoSessao::Novo_Titulo() {
     if (!qryTitulos.Active()) Abre_Titulos();
+    copia_.reset();
     const db::Money despesa = Despesa_Titulo();
     qryTitulos.Append();
     for (const char* c : {"TX_COMPRA_MES", "DT_BASE", "TX_IOF", "TX_IOF_ADIC", "TX_ADVALOREM", "QTD_DIAS_FLT",
@@ -288,9 +290,52 @@ void BorderoSessao::Commit() {
     if (transacao_.InTransaction()) transacao_.CommitRetaining();
 }
 
+void BorderoSessao::Titulo_Copiado(int cheque, db::Money valor, const QDate& vencimento) {
+    copia_ = Copia{cheque, valor, vencimento};
+}
+
+QString BorderoSessao::Msg_Titulo_Mudou(const QString& numero, const QString& mudancas) {
+    return QString("O título nº %1 mudou desde que foi digitado: %2. O título do borderô foi atualizado com "
+                   "o valor e o vencimento de agora; confira e salve de novo.")
+        .arg(numero, mudancas);
+}
+
+void BorderoSessao::recusaTituloMudado() {
+    const int cheque = qryTitulos.FieldByName("CHCHEQUE").AsInteger();
+    if (cheque == 0 || !copia_ || copia_->cheque != cheque) return;
+    transacao_.ensureStarted();
+    db::Query q(&banco_, &transacao_);
+    q.setSQL("select NUMERO, VALOR, DTVENCIMENTO from TBL_CHEQUE where CODIGO = :cod with lock");
+    q.ParamByName("cod").setAsInteger(cheque);
+    q.Open();
+    if (q.IsEmpty()) return; // a title gone: the save's foreign key says so
+    const db::Money valor = q.FieldByName("VALOR").AsMoney();
+    const QDate vencimento = q.FieldByName("DTVENCIMENTO").AsDate();
+    QStringList mudancas;
+    if (valor != copia_->valor)
+        mudancas << QString("o valor passou de %1 para %2").arg(copia_->valor.toString(2), valor.toString(2));
+    if (vencimento != copia_->vencimento)
+        mudancas << QString("o vencimento passou de %1 para %2")
+                        .arg(copia_->vencimento.toString("dd/MM/yyyy"), vencimento.toString("dd/MM/yyyy"));
+    if (mudancas.isEmpty()) return;
+    const QString mensagem =
+        Msg_Titulo_Mudou(q.FieldByName("NUMERO").AsString().trimmed(), mudancas.join(" e "));
+    q.Close();
+    // the figures of now, to be computed again
+    qryTitulos.FieldByName("VL_ORIGINAL").setAsMoney(valor);
+    qryTitulos.FieldByName("DT_VENCIMENTO").setAsDate(vencimento);
+    if (qryTitulos.State() == db::DataSetState::Insert)
+        qryTitulos.FieldByName("DT_VENC_ORI").setAsDate(vencimento);
+    qryTitulos.FieldByName("STATUS_CALC").setValue(QString("A"));
+    copia_ = Copia{cheque, valor, vencimento};
+    Mensagem(mensagem, MessageKind::Alerta);
+    db::Abort();
+}
+
 void BorderoSessao::antesDeGravarTitulo() {
     const bool novo = qryTitulos.State() == db::DataSetState::Insert;
     if (novo) Recusa_Insercao_Validado();
+    recusaTituloMudado();
     if (novo && Cheque_Inserido(qryTitulos.FieldByName("CHCHEQUE").AsInteger())) {
         Mensagem(kMsgChequeInserido, MessageKind::Alerta);
         db::Abort();

@@ -4,6 +4,7 @@
 #include "Query.h"
 #include "UpdateSql.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -113,6 +114,11 @@ public:
 
     // The borderô already holds a title of the cheque.
     bool Cheque_Inserido(int cheque);
+    // The title's value and due date as the title editor copied them into the current title row. Saving the
+    // row reads the title under a lock: changed since (on another workstation), the row takes its figures
+    // as they are now, with its computation pending again, and the save stops with the message below.
+    void Titulo_Copiado(int cheque, db::Money valor, const QDate& vencimento);
+    static QString Msg_Titulo_Mudou(const QString& numero, const QString& mudancas);
     // A slip was made from the title; with `vigente`, one not cancelled.
     bool Tem_Boleto(const QVariant& titulo, bool vigente = false);
     // Open titles of every borderô of the contract whose expected date is up to `limite`.
@@ -134,8 +140,15 @@ signals:
 
 private:
     void antesDeGravarTitulo();
+    void recusaTituloMudado();
 
     db::Database& banco_;
     db::Transaction& transacao_;
     db::Query& bordero_;
+    struct Copia {
+        int cheque = 0;
+        db::Money valor;
+        QDate vencimento;
+    };
+    std::optional<Copia> copia_;
 };

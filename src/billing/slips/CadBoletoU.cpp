@@ -1,6 +1,7 @@
 #include "CadBoletoU.h"
 
 #include "AllOrNothing.h"
+#include "BoletoBaixaBanco.h"
 #include "BoletoCabecalhoU.h"
 #include "BoletoComposicaoU.h"
 #include "BoletoImgTextos.h"
@@ -16,6 +17,8 @@
 #include "GlobaisU.h"
 #include "ImpMatricialDocumentosU.h"
 #include "ModuloU.h"
+#include "PreviewU.h"
+#include "Prompter.h"
 #include "Query.h"
 #include "RotinasU.h"
 #include "TGeradorBoleto.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,7 +84,7 @@ const EditorSpec& TFCadBoleto::Spec() {
         "select DESCRICAO, CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
         "DATA_IMPRESSAO, CHMOVIMENTO, CHOS, CHVENDA, OBSERVACAO, PORC_MULTA, PORC_JURO, "
         "NUM_DOC, DESCONTO, BAIXADO, CH_ORIGEM, ORIGEM_GERAL, CHCONFBOLETO, VL_ACRESCIMO, CANCELADO, "
-        "MOTIVO_CANCELAMENTO\n"
+        "MOTIVO_CANCELAMENTO, DATA_BAIXA, VALOR_BAIXA\n"
         "from TBL_BOLETO\nwhere CODIGO = :cod",
         "TBL_BOLETO",
         "CODIGO",
@@ -285,8 +289,15 @@ void TFCadBoleto::mostraOrigem() {
     spAbreBordero->setVisible(origem == "C");
     const bool cancelado = Cancelado();
     lbCancelado->setVisible(cancelado);
-    lbCancelado->setText(cancelado ? " Boleto cancelado: " + field("MOTIVO_CANCELAMENTO").AsString() + "."
-                                   : QString());
+    QString aviso;
+    if (cancelado) {
+        aviso = " Boleto cancelado: " + field("MOTIVO_CANCELAMENTO").AsString() + ".";
+        if (field("BAIXADO").AsString() == "S" && !field("DATA_BAIXA").IsNull())
+            aviso += QString(" Recebido pelo banco em %1, valor %2.")
+                         .arg(field("DATA_BAIXA").AsDate().toString("dd/MM/yyyy"),
+                              field("VALOR_BAIXA").AsMoney().toString(2));
+    }
+    lbCancelado->setText(aviso);
 }
 
 bool TFCadBoleto::Cancelado() {
@@ -368,11 +379,21 @@ void TFCadBoleto::qryTabelaBeforePost() {
             field("BAIXADO").AsString() == "S" && field("BAIXADO").OldValue().toString().trimmed() != "S";
         const bool impressao = !field("DATA_IMPRESSAO").IsNull() &&
                                field("DATA_IMPRESSAO").Value() != field("DATA_IMPRESSAO").OldValue();
+        // a slip cancelled as stored is settled only as collected by the bank, asked before anything is held
+        const std::optional<BaixaPeloBanco> pelobanco =
+            baixa && !impressao ? perguntaBaixaPeloBanco() : std::optional<BaixaPeloBanco>();
         if (baixa || impressao)
             if (const std::optional<QString> motivo = cancelamentoGravado(ibtTabela, true)) {
-                Mensagem(Msg_Cancelado(codigo(), baixa ? "baixado" : "impresso", *motivo),
-                         MessageKind::Alerta);
-                db::Abort();
+                if (impressao || !pelobanco) {
+                    Mensagem(Msg_Cancelado(codigo(),
+                                           impressao ? "impresso"
+                                                     : "baixado sem a data e o valor recebidos pelo banco",
+                                           *motivo),
+                             MessageKind::Alerta);
+                    db::Abort();
+                }
+                field("DATA_BAIXA").setAsDate(pelobanco->data);
+                field("VALOR_BAIXA").setAsMoney(pelobanco->valor);
             }
     }
     if (field("NUM_DOC").AsString().trimmed().isEmpty()) field("NUM_DOC").setValue(keyField().AsString());
@@ -394,6 +415,54 @@ void TFCadBoleto::qryTabelaBeforePost() {
         db::Abort();
     }
     qryTabela.ParamByName(keyParameter).setValue(keyField().Value());
+}
+
+std::optional<TFCadBoleto::BaixaPeloBanco> TFCadBoleto::perguntaBaixaPeloBanco() {
+    const int cod = codigo();
+    std::optional<QString> motivo;
+    QString cobrava;
+    {
+        db::Transaction t(&Modulo->Conect);
+        motivo = cancelamentoGravado(t, false);
+        if (!motivo) return std::nullopt;
+        cobrava = baixa_banco::O_Que_Cobrava(t, cod);
+    }
+    // a refusal leaves the slip as stored, not settled
+    auto desiste = [this] {
+        field("BAIXADO").setValue(QString("N"));
+        db::Abort();
+    };
+    if (Confirma(baixa_banco::Pergunta(cod, *motivo, cobrava)) != Answer::Sim) desiste();
+    auto pergunta = [](const QString& texto, const QString& oferecido) {
+        ui::Prompt p;
+        p.title = "Recebimento pelo banco";
+        p.text = texto;
+        p.icon = ui::PromptIcon::Question;
+        p.buttons = {"OK", "Cancelar"};
+        p.escapeButton = 1;
+        p.input = true;
+        p.inputValue = oferecido;
+        const ui::PromptAnswer a = ui::Prompter::current().ask(p);
+        return a.button == 0 ? std::optional<QString>(a.text) : std::nullopt;
+    };
+    const std::optional<QString> data =
+        pergunta(baixa_banco::Pergunta_Data(cod), os::Clock::today().toString("dd/MM/yyyy"));
+    if (!data) desiste();
+    const std::optional<QDate> dia = baixa_banco::Le_Data(*data, os::Clock::today());
+    if (!dia) {
+        Mensagem(baixa_banco::kDataInvalida, MessageKind::Alerta);
+        db::Abort();
+    }
+    const db::Money total =
+        field("VALOR").AsMoney() - field("DESCONTO").AsMoney() + field("VL_ACRESCIMO").AsMoney();
+    const std::optional<QString> valor = pergunta(baixa_banco::Pergunta_Valor(cod), total.toString(2));
+    if (!valor) desiste();
+    const std::optional<db::Money> recebido = baixa_banco::Le_Valor(*valor);
+    if (!recebido) {
+        Mensagem(baixa_banco::kValorInvalido, MessageKind::Alerta);
+        db::Abort();
+    }
+    return BaixaPeloBanco{*dia, *recebido};
 }
 
 void TFCadBoleto::qryTabelaAfterPost() {
@@ -494,7 +563,14 @@ void TFCadBoleto::spImprimirClick() {
     const int cod = codigo();
     TForm* f =
         FormRegistry::create("TfrmBoletoImg", [cod](TForm* form) { form->setProperty("Cod_Boleto", cod); });
-    if (f) Abre_Form(f, 3);
+    if (!f) return;
+    const QPointer<TFPreview> anterior = FPreview;
+    Abre_Form(f, 3);
+    // printed or saved to be sent: the slip keeps the day, so a later cancellation says to withdraw it
+    if (!FPreview || FPreview == anterior || !FPreview->Impresso || codigo() != cod || isEditing()) return;
+    startEditing();
+    field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
+    acSalvarExecute();
 }
 
 void TFCadBoleto::ImpressaoMatricialClick() {

@@ -92,14 +92,14 @@ public:
     void spAbreBorderoClick();
     void spImprimirClick();
     // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account
-    // of BANCO_BOL.
+    // of BANCO_BOL. "Imprimir" stamps it once its preview printed or saved the slip.
     void ImpressaoMatricialClick();
 
 protected:
     void FormShow() override;
     void qryTabelaAfterInsert() override;
-    // Settling or print-marking a cancelled slip is refused on the slip as stored, read under a lock in
-    // the save's transaction.
+    // Print-marking a cancelled slip is refused on the slip as stored, read under a lock in the save's
+    // transaction; settling one takes the date and the amount the bank received, asked first.
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
     void dsTabelaStateChange() override;
@@ -107,6 +107,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the bank received for a cancelled slip it collected anyway.
+    struct BaixaPeloBanco {
+        QDate data;
+        db::Money valor;
+    };
+    // For a slip cancelled as stored: asks whether the bank received it, then the date and the amount (a
+    // "Não" or "Cancelar" unticks "Baixado"; each refusal aborts the save). None for a live slip.
+    std::optional<BaixaPeloBanco> perguntaBaixaPeloBanco();
     void build();
     void prefillMovimentos();
     void prefillValor();

@@ -1,5 +1,6 @@
 #include "TFormU.h"
 
+#include "AvisoAposAcao.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -78,7 +79,12 @@ QMdiSubWindow* TForm::mdiSubWindow() const {
 
 int TForm::ShowModal() {
     modal_ = true;
-    const int r = ui::execModal(this);
+    int r = 0;
+    {
+        // the actions of the window's own loop tell what they committed as they end
+        aviso_pos_acao::LacoModal laco;
+        r = ui::execModal(this);
+    }
     modal_ = false;
     // Released once control is back in the caller's event loop, so the caller still reads its fields.
     if (releasePending_) deleteLater();
@@ -183,6 +189,8 @@ const QString kSemVisualizacao =
 } // namespace
 
 bool TForm::runGuarded(const std::function<void()>& handler) {
+    // the outermost action tells, once it ends, what its commits left to tell
+    aviso_pos_acao::AcaoGuardada acao;
     try {
         handler();
         return true;

@@ -1,6 +1,5 @@
 #include "CadChequeU.h"
 
-#include "AvisoBoletos.h"
 #include "CaixasLeitura.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
@@ -335,8 +334,6 @@ void TFCadCheque::qryTabelaAfterPost() {
     abreRelacionados();
     abreHistorico();
     codigoAnterior_ = codigoMostrado();
-    // a title repurchased here leaves its slips open at the bank
-    Avisa_Boletos();
 }
 
 void TFCadCheque::tituloMostrado() {

@@ -1,6 +1,5 @@
 #include "CadBaixaU.h"
 
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -153,8 +152,6 @@ void TFCadBaixa::umaAcao(const QVariant& key, const std::function<void()>& acao)
         throw;
     }
     atualizaLista(key);
-    // the slips of the installments settled here stay open at the bank
-    Avisa_Boletos();
 }
 
 void TFCadBaixa::btnBaixarSomenteClick() {

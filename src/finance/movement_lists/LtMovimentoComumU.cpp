@@ -1,7 +1,6 @@
 #include "LtMovimentoComumU.h"
 
 #include "AllOrNothing.h"
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbGrid.h"
 #include "Field.h"
@@ -92,5 +91,4 @@ void TFLtMovimentoComum::Exclui_Parcela(int codMovimento) {
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
     reopen();
     Lista_Total_Registros = std::max(0, Lista_Total_Registros - 1);
-    Avisa_Boletos();
 }

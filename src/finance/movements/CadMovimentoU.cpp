@@ -1,6 +1,5 @@
 #include "CadMovimentoU.h"
 
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbEdit.h"
 #include "DbError.h"
@@ -493,7 +492,6 @@ void TFCadMovimento::qryTabelaAfterPost() {
     parcelaMostrada_ = QVariant();
     mostraParcela();
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
-    Avisa_Boletos();
 }
 
 bool TFCadMovimento::salvaCabecalho() {
@@ -596,7 +594,6 @@ void TFCadMovimento::acExcluirExecute() {
     qryTabela.Close();
     LimpaEdit();
     Registro_Alterado = 1;
-    Avisa_Boletos();
     CloseForm();
 }
 

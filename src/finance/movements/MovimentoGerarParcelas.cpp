@@ -1,7 +1,6 @@
 #include "MovimentoGerarParcelas.h"
 
 #include "AmountText.h"
-#include "AvisoBoletos.h"
 #include "CadMovimentoU.h"
 #include "GeraParcelas.h"
 #include "GeralU.h"
@@ -84,7 +83,6 @@ bool MovimentoGerarParcelas::podeGerar() {
 void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r) {
     if (r.feito) {
         editor_.reabreGrupo();
-        Avisa_Boletos();
         return;
     }
     Mensagem(r.mensagem, r.tipo);
@@ -138,7 +136,6 @@ void MovimentoGerarParcelas::spApagarParcClick() {
         const ExclusaoParcelas r =
             ParcelasMovimento(Modulo->Conect).excluirParcelas(editor_.codigo(), mantido);
         if (r.estado == ExclusaoParcelas::Estado::Recusada) Mensagem(r.mensagem, MessageKind::Alerta);
-        if (r.estado == ExclusaoParcelas::Estado::Feita) Avisa_Boletos();
         // asked again when another workstation changed installment 1 meanwhile
         if (r.estado == ExclusaoParcelas::Estado::Confirmar && Confirma(r.pergunta()) == Answer::Sim) {
             mantido = r.mantido;

@@ -1,6 +1,5 @@
 #include "MovimentoItens.h"
 
-#include "AvisoBoletos.h"
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
 #include "Clock.h"
@@ -250,8 +249,6 @@ void MovimentoItens::itemDepoisGravar() {
     editor_.abreParcelas();
     editor_.RefreshMov();
     Registro_Alterado = 1;
-    // a slip of the installment's old value was cancelled with the change
-    Avisa_Boletos();
 }
 
 void MovimentoItens::abreItens(const QVariant& posicionar) {

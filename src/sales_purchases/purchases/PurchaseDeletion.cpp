@@ -1,7 +1,6 @@
 #include "PurchaseDeletion.h"
 
 #include "AllOrNothing.h"
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -86,8 +85,6 @@ void PurchaseDeletion::execute() {
         Mensagem(recebida.refusal(), MessageKind::Alerta);
         db::Abort();
     }
-    // the slips of the installments deleted with the purchase
-    Avisa_Boletos();
 }
 
 void PurchaseDeletion::fromList(db::Query& list, const std::function<void()>& reopen) {

@@ -1,7 +1,6 @@
 #include "SaleDeletion.h"
 
 #include "AllOrNothing.h"
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -124,6 +123,4 @@ void SaleDeletion::execute() {
         // told once everything is rolled back
         refuseSaleDeletion(recebida.refusal());
     }
-    // the slips of the installments deleted with the sale
-    Avisa_Boletos();
 }

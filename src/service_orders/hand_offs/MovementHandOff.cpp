@@ -1,6 +1,5 @@
 #include "MovementHandOff.h"
 
-#include "AvisoBoletos.h"
 #include "CadDocumentoU.h"
 #include "Clock.h"
 #include "DbError.h"
@@ -376,6 +375,4 @@ void MovementHandOff::apagaGrupo() {
         throw;
     }
     Documento_Mostrado();
-    // the slips of the installments just deleted
-    Avisa_Boletos();
 }

@@ -1,7 +1,6 @@
 #include "ServiceOrderDeletion.h"
 
 #include "AllOrNothing.h"
-#include "AvisoBoletos.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -124,6 +123,4 @@ void ServiceOrderDeletion::execute() {
         // told once everything is rolled back
         refuseServiceOrderDeletion(recebida.refusal());
     }
-    // the slips of the installments deleted with the order
-    Avisa_Boletos();
 }

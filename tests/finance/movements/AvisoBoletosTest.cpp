@@ -1,5 +1,6 @@
 #include "AvisoBoletos.h"
 #include "CadBaixaU.h"
+#include "CadChequeU.h"
 #include "CadOSU.h"
 #include "DbRadioGroup.h"
 #include "LtMovimentoU.h"
@@ -9,10 +10,15 @@
 #include "PurchaseDeletion.h"
 #include "SaleDeletion.h"
 #include "ServiceOrderDeletion.h"
+#include "WindowFit.h"
 #include "WindowInput.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -116,6 +122,8 @@ protected:
                         .arg(codigo))
             .value(0);
     }
+    // As the lists run a deletion: one guarded action of the window.
+    static void guardada(const std::function<void()>& acao) { TForm::runGuarded(acao); }
     static void digita(QLineEdit* e, const QString& texto) {
         e->setFocus();
         e->selectAll();
@@ -148,9 +156,21 @@ TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhy
              delete f;
          },
          true},
-        {"exclusão da O.S.", Documento::OS, {}, [](int g) { ServiceOrderDeletion(g).execute(); }, true},
-        {"exclusão da venda", Documento::Venda, {}, [](int g) { SaleDeletion(g).execute(); }, true},
-        {"exclusão da compra", Documento::Compra, {}, [](int g) { PurchaseDeletion(g).execute(); }, true},
+        {"exclusão da O.S.",
+         Documento::OS,
+         {},
+         [](int g) { guardada([g] { ServiceOrderDeletion(g).execute(); }); },
+         true},
+        {"exclusão da venda",
+         Documento::Venda,
+         {},
+         [](int g) { guardada([g] { SaleDeletion(g).execute(); }); },
+         true},
+        {"exclusão da compra",
+         Documento::Compra,
+         {},
+         [](int g) { guardada([g] { PurchaseDeletion(g).execute(); }); },
+         true},
         {"exclusão na lista de movimentos",
          Documento::Nenhum,
          {{TFCadMovimento::Msg_Excluir_Itens, "Sim"}, {"Tem certeza que deseja excluir?", "Sim"}},
@@ -170,13 +190,13 @@ TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhy
         {"boleto da O.S., exclusão da O.S.",
          Documento::OS,
          {},
-         [](int g) { ServiceOrderDeletion(g).execute(); },
+         [](int g) { guardada([g] { ServiceOrderDeletion(g).execute(); }); },
          true,
          true},
         {"boleto da venda, exclusão da venda",
          Documento::Venda,
          {},
-         [](int g) { SaleDeletion(g).execute(); },
+         [](int g) { guardada([g] { SaleDeletion(g).execute(); }); },
          true,
          true},
         {"boleto da venda, baixa da última parcela no movimento",
@@ -205,7 +225,7 @@ TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhy
         for (const auto& [texto, botao] : c.perguntas)
             prompter.expect(texto, botao);
         const QString inicio = QString("O boleto nº %1 (vencimento 10/03/2024, valor 150,00) ").arg(slip);
-        const QString origem = !c.doDocumento                 ? QString("a parcela nº %1").arg(g)
+        const QString origem = !c.doDocumento ? QString("a parcela 1 (Cód. Movimento %1)").arg(g)
                                : c.documento == Documento::OS ? QString("a O.S. nº %1").arg(g)
                                                               : QString("a venda nº %1").arg(g);
         const QString motivo = origem + (c.cancela       ? " foi excluída"
@@ -239,4 +259,167 @@ TEST_F(AvisoBoletosTest, ADocumentsOwnSlipIsToldOnlyOnceItsLastOpenInstallmentIs
     baixaNoMovimento(701);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(boleto(950), "N|");
+}
+
+// A borderô title's own slip ("Gera Boleto" of the title) stands for the title: the title settled, its
+// receivable paid at the counter or the title marked "Baixado (OK)" in its editor, tells the slip as still
+// open at the bank, as a settled installment and a repurchase do.
+TEST_F(AvisoBoletosTest, ABorderoTitleSettledTellsItsSlipStaysOpenAtTheBankWhicheverWindowSettlesIt) {
+    FormRegistry::add<TFCadCheque>();
+    setRights(TFCadCheque::kScreen, "X", "X", "X", "X");
+    exec(
+        "INSERT INTO TBL_CONTRATO_FAC (CODIGO, DT_CADASTRO, DT_VALIDADE, CHCONTRATANTE, CHCONTRATANTE_REP1, "
+        "TX_COMPRA, VL_LIMITE_CREDITO, TIPO_JUROS, PRAZO_NOTIFICACAO_HORAS, PRAZO_RECOMPRATITULOS_HORAS, "
+        "QTD_DIAS_COMP_CHEQUE, MULTA_DEVOLUCAO, JUROS_MORATORIOS, VL_CONTRATO, TX_ADVALOREM_INFERIOR, "
+        "TX_ADVALOREM_SUPERIOR) VALUES (1, '2024-01-05', '2025-01-05', 1, 1, 3, 10000, 'C', 48, 48, 2, 2, 1, "
+        "50000, 1, 2)");
+    exec("INSERT INTO TBL_BORDERO (CODIGO, CHCONTRATO_FAC, CARTEIRA, DT_CADASTRO, DT_BASE, TX_COMPRA_MES, "
+         "TIPO_JUROS, TX_ADVALOREM, QTD_DIAS_FLT, TX_IOF, TX_IOF_ADIC, VALIDADO, NFSE_ENVIADA) VALUES (1, 1, "
+         "'D', '2024-02-02', '2024-02-02', 3, 'C', 1, 2, 0.0041, 0.38, 'N', 'N')");
+    const struct {
+        const char* caminho;
+        std::function<void(int g, int cheque)> baixa;
+    } casos[] = {
+        {"baixa do recebível no movimento", [this](int g, int) { baixaNoMovimento(g); }},
+        {"\"Baixado (OK)\" no cadastro de títulos",
+         [](int, int cheque) {
+             auto* c = input::showForm<TFCadCheque>([cheque](TFCadCheque& e) {
+                 e.Inclusao = false;
+                 e.Cod_Registro = cheque;
+             });
+             QRadioButton* ok = c->rgSituacao->item(1);
+             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(6, ok->height() / 2));
+             QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+             delete c;
+         }},
+    };
+    int g = 800, slip = 980;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        const int cheque = g, titulo = g;
+        parcela(g, g, 1, 10, {"150"});
+        exec(QString("UPDATE TBL_MOVIMENTO SET CH_ORIGEM = %1 WHERE COD_MOVIMENTO = %1").arg(g));
+        exec(QString(
+                 "INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "
+                 "CARTEIRA, SITUACAO, STATUS, CHCLIENTE, CHEMITENTE, CHMOVIMENTO, NUMERO_NF) VALUES (%1, "
+                 "'T-%1', 'BANCO', '2024-03-06', '2024-03-06', 150, 'C', 'D', 'AB', 'PD', 1, 1, %1, '555')")
+                 .arg(cheque));
+        exec(
+            QString("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, CARTEIRA, DT_VENCIMENTO, "
+                    "DT_VENC_ORI, DT_BASE, DT_PREVBAIXA, QTD_DIAS_FLT, TIPO_JUROS, TX_COMPRA_MES, TX_IOF, "
+                    "TX_IOF_ADIC, TX_ADVALOREM, VL_ORIGINAL, VL_DESPESAS, STATUS_CALC, CHCOD_MOVIMENTO) "
+                    "VALUES (%1, 1, %2, 'D', '2024-03-06', '2024-03-06', '2024-02-02', '2024-03-10', 2, 'C', "
+                    "3, 0.0041, 0.38, 1, 150, 0, 'F', %3)")
+                .arg(titulo)
+                .arg(cheque)
+                .arg(g));
+        exec(QString("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                     "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, BAIXADO, ORIGEM_GERAL, CH_ORIGEM) VALUES "
+                     "(%1, 1, 1, '2024-03-01', '2024-03-10', 150, 2, 1, 1, '%1', 'N', 'C', %2)")
+                 .arg(slip)
+                 .arg(titulo));
+        prompter.expect(QString("O boleto nº %1 (vencimento 10/03/2024, valor 150,00) continua em aberto no "
+                                "banco: o título nº T-%2 foi baixado.\n")
+                            .arg(slip)
+                            .arg(cheque) +
+                        kConselhoAberto);
+        c.baixa(g, cheque);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(rows(QString("select SITUACAO from TBL_CHEQUE where CODIGO = %1").arg(cheque)),
+                  QStringList{"OK"});
+        EXPECT_EQ(boleto(slip), "N|");
+        g += 10;
+        ++slip;
+    }
+}
+
+namespace {
+
+// Shows each notice of slips in the program's own message box, at the size it opens with, and notes what a
+// user sees of it; the questions go on to the scripted prompter.
+class CaixaDoAviso : public ui::Prompter {
+public:
+    CaixaDoAviso() { anterior_ = ui::Prompter::install(this); }
+    ~CaixaDoAviso() override { ui::Prompter::install(anterior_); }
+    ui::PromptAnswer ask(const ui::Prompt& p) override {
+        if (!p.text.startsWith("O boleto nº")) return anterior_->ask(p);
+        ui::MessageDialog caixa(p);
+        caixa.show();
+        texto = caixa.textLabel()->text();
+        cabe = window_fit::fitsScreen(&caixa);
+        okVisivel = window_fit::shownWhole(caixa.buttons().value(0));
+        rola = caixa.findChild<QScrollArea*>("textArea") != nullptr;
+        ui::PromptAnswer a;
+        a.button = 0;
+        return a;
+    }
+    QString texto;
+    bool cabe = false, okVisivel = false, rola = false;
+
+private:
+    ui::Prompter* anterior_ = nullptr;
+};
+
+} // namespace
+
+// "Excluir Parcelas" of an order whose 60 installments each stand on a slip tells all 60 in one notice
+// that fits a 768-line screen: the list scrolls inside a box that fits, its advice in it and its "OK" in
+// sight.
+TEST_F(AvisoBoletosTest, ANoticeOfManySlipsScrollsInsideABoxThatFits) {
+    // order 600 of 150,00 in 60 installments of 2,50, each on a slip of its own
+    parcelaComBoleto(600, 900, Documento::OS);
+    exec("UPDATE TBL_ITENS_BOLETO SET VALOR = 2.50 WHERE CHBOLETO = 900");
+    exec("UPDATE TBL_ITENS_MOV SET VALOR = 2.50 WHERE CH_COD_MOVIMENTO = 600");
+    for (int i = 1; i < 60; ++i) {
+        parcela(600 + i, 600, i + 1, 1, {"2.50"});
+        exec(QString("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+                     "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, BAIXADO, ORIGEM_GERAL, CH_ORIGEM) VALUES "
+                     "(%1, 1, 1, '2024-03-01', '2024-03-10', 2.50, 2, 1, 1, '%1', 'N', 'M', %2)")
+                 .arg(900 + i)
+                 .arg(600 + i));
+        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, %2, 2.50)")
+                 .arg(900 + i)
+                 .arg(600 + i));
+    }
+    CaixaDoAviso caixa;
+    prompter.expect(MovementHandOff::kQuestao, "Sim");
+    TFCadOS* f = openEditor<TFCadOS>(false, 600);
+    QTest::mouseClick(f->sbApagaParc, Qt::LeftButton);
+    delete f;
+    EXPECT_EQ(prompter.pending(), 0);
+    const QStringList linhas = caixa.texto.split('\n');
+    ASSERT_EQ(linhas.size(), 61);
+    EXPECT_EQ(linhas.first(),
+              "O boleto nº 900 (vencimento 10/03/2024, valor 2,50) foi cancelado: a parcela 1 "
+              "(Cód. Movimento 600) foi excluída.");
+    EXPECT_EQ(linhas.at(59),
+              "O boleto nº 959 (vencimento 10/03/2024, valor 2,50) foi cancelado: a parcela 60 "
+              "(Cód. Movimento 659) foi excluída.");
+    EXPECT_EQ(linhas.last(), kConselhoCancelado);
+    EXPECT_TRUE(caixa.rola);
+    EXPECT_TRUE(caixa.cabe);
+    EXPECT_TRUE(caixa.okVisivel);
+}
+
+// The window base tells the notice once the action that committed it ends: an action of no window leaves it
+// waiting in TBL_BOLETO_AVISO, and the test fixtures fail the test that leaves it there.
+TEST_F(AvisoBoletosTest, ANoticeLeftPendingFailsTheTest) {
+    parcelaComBoleto(600, 900, Documento::Nenhum);
+    exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = '2024-03-20' WHERE COD_MOVIMENTO = 600");
+    testing::TestPartResultArray falhas;
+    {
+        testing::ScopedFakeTestPartResultReporter relator(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &falhas);
+        expectNoSlipNoticePending();
+    }
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(QString::fromStdString(falhas.GetTestPartResult(0).message())
+                    .contains("a notice of slips was left pending: 900|o vencimento da parcela 1 (Cód. "
+                              "Movimento 600) passou de 10/03/2024 para 20/03/2024"));
+    // the next guarded action tells it
+    prompter.expect("O boleto nº 900 (vencimento 10/03/2024, valor 150,00) foi cancelado: o vencimento da "
+                    "parcela 1 (Cód. Movimento 600) passou de 10/03/2024 para 20/03/2024.");
+    TForm::runGuarded([] {});
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(Le_Aviso_Boletos(Modulo->Conect), QString());
 }

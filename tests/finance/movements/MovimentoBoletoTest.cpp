@@ -83,11 +83,11 @@ TEST_F(MovBoletoTest, AnInstallmentPaidInPartMovedChangedOrDeletedCancelsItsSlip
         {"pago em parte",
          [](TFCadMovimento* e) { paga(e, "100", "20/06/2024"); },
          {{"foi gerada com a diferença.", "OK"}},
-         "o valor da parcela nº %1 passou de 150,00 para 100,00"},
+         "o valor da parcela 1 (Cód. Movimento %1) passou de 150,00 para 100,00"},
         {"novo vencimento",
          [](TFCadMovimento* e) { novoVencimento(e, "20/03/2024"); },
          {},
-         "o vencimento da parcela nº %1 passou de 10/03/2024 para 20/03/2024"},
+         "o vencimento da parcela 1 (Cód. Movimento %1) passou de 10/03/2024 para 20/03/2024"},
         {"item alterado",
          [this](TFCadMovimento* e) {
              dialogoItens([](TFCadAuxItensMov* d) {
@@ -97,11 +97,11 @@ TEST_F(MovBoletoTest, AnInstallmentPaidInPartMovedChangedOrDeletedCancelsItsSlip
              clica(e->spEditaItens);
          },
          {},
-         "o valor da parcela nº %1 passou de 150,00 para 120,00"},
+         "o valor da parcela 1 (Cód. Movimento %1) passou de 150,00 para 120,00"},
         {"excluída",
          [](TFCadMovimento* e) { QTest::keyClick(e, Qt::Key_D, Qt::ControlModifier); },
          {{TFCadMovimento::Msg_Excluir_Itens, "Sim"}, {"Tem certeza que deseja excluir?", "Sim"}},
-         "a parcela nº %1 foi excluída"},
+         "a parcela 1 (Cód. Movimento %1) foi excluída"},
         {"histórico",
          [](TFCadMovimento* e) {
              auto* historico = e->findChild<ui::DbMemo*>("HISTORICO");
@@ -176,12 +176,12 @@ TEST_F(MovBoletoTest, ExcluirParcelasCancelsTheSlipOfAnInstallmentItRemoves) {
     abre(pedido(false, 520, {}), [&](TFCadMovimento* e) {
         prompter.expect(TFCadMovimento::Msg_Apagar_Parcelas, "Sim")
             .expect("O valor das parcelas geradas não pode voltar para a parcela 1.", "Sim")
-            .expect(
-                "O boleto nº 920 (vencimento 10/03/2024, valor 150,00) foi cancelado: a parcela nº 521 foi "
-                "excluída.\n" +
-                kConselho);
+            .expect("O boleto nº 920 (vencimento 10/03/2024, valor 150,00) foi cancelado: a parcela 2 (Cód. "
+                    "Movimento 521) "
+                    "foi excluída.\n" +
+                    kConselho);
         clica(e->spExcluiParcelas);
         EXPECT_EQ(prompter.pending(), 0);
     });
-    EXPECT_EQ(boleto(920), "S|a parcela nº 521 foi excluída");
+    EXPECT_EQ(boleto(920), "S|a parcela 2 (Cód. Movimento 521) foi excluída");
 }

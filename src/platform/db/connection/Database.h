@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -59,6 +60,10 @@ public:
     void detach(Transaction* t);
     // Called by a transaction that committed or rolled back.
     void transactionEnded();
+    // Called by a transaction that committed, also keeping its context.
+    void transactionCommitted() { committed_ = true; }
+    // Whether a transaction on this attachment committed since the last call.
+    bool takeCommitted() { return std::exchange(committed_, false); }
 
     // Statements prepared on this attachment, lent for reuse.
     StatementPool& statements() { return *statements_; }
@@ -69,6 +74,7 @@ private:
     ConnectParams params_;
     std::vector<Transaction*> transactions_;
     std::shared_ptr<StatementPool> statements_;
+    bool committed_ = false;
 };
 
 } // namespace db

@@ -85,7 +85,10 @@ void Transaction::Commit() {
         handle_->commit(&st);
         handle_ = nullptr;
     });
-    if (database_) database_->transactionEnded();
+    if (database_) {
+        database_->transactionCommitted();
+        database_->transactionEnded();
+    }
     emit ended();
 }
 
@@ -107,6 +110,7 @@ void Transaction::CommitRetaining() {
         fb::Status st;
         handle_->commitRetaining(&st);
     });
+    if (database_) database_->transactionCommitted();
 }
 
 void Transaction::RollbackRetaining() {

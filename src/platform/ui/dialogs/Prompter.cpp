@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace ui {
 
 namespace {
 Prompter* g_current = nullptr;
+// The tallest a message's text is shown whole; a taller one scrolls (a 768-line screen keeps the box).
+constexpr int kTallestText = 520;
 } // namespace
 
 Prompter& Prompter::current() {
@@ -96,7 +100,25 @@ MessageDialog::MessageDialog(const Prompt& p, QWidget* parent)
         text_->setWordWrap(true);
         text_->setFixedWidth(limit);
     }
-    layout->addWidget(text_, 0, 1);
+    // Taller than the screen allows: the text scrolls inside a box that fits, the buttons stay in sight.
+    const int tallest =
+        screen ? std::max(200, std::min(kTallestText, screen->availableGeometry().height() - 200))
+               : kTallestText;
+    const int tall = text_->wordWrap() ? text_->heightForWidth(limit) : text_->sizeHint().height();
+    if (tall > tallest) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName("textArea");
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setWidgetResizable(true);
+        const int wide = text_->wordWrap() ? limit : text_->sizeHint().width();
+        area->setWidget(text_);
+        area->setFixedSize(wide + area->verticalScrollBar()->sizeHint().width(), tallest);
+        layout->addWidget(area, 0, 1);
+    } else {
+        layout->addWidget(text_, 0, 1);
+    }
 
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -48,7 +48,8 @@ public:
 };
 
 // The message box: the text keeps its own line breaks ("\r", "\n" or both) and the box widens to
-// the longest line; only a line wider than the screen allows is wrapped, at spaces.
+// the longest line; only a line wider than the screen allows is wrapped, at spaces, and a text taller
+// than the screen allows scrolls inside a box that fits, above the buttons.
 class MessageDialog : public QDialog {
     Q_OBJECT
 public:

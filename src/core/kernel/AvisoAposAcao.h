@@ -1,0 +1,33 @@
+#pragma once
+
+// What the database keeps to tell after an action (the slips it cancelled or left open at the bank) is told
+// by the window base when the action ends: at the end of the outermost guarded action (TForm::runGuarded),
+// counted afresh inside each modal window's own loop (TForm::ShowModal), once the main database committed
+// since the last telling. No writing path tells it itself, so none can forget it.
+namespace aviso_pos_acao {
+
+// Held by each guarded action; the outermost one tells at its end.
+class AcaoGuardada {
+public:
+    AcaoGuardada();
+    ~AcaoGuardada();
+    AcaoGuardada(const AcaoGuardada&) = delete;
+    AcaoGuardada& operator=(const AcaoGuardada&) = delete;
+};
+
+// Held while a modal window runs its own loop: the actions there are outermost in it.
+class LacoModal {
+public:
+    LacoModal();
+    ~LacoModal();
+    LacoModal(const LacoModal&) = delete;
+    LacoModal& operator=(const LacoModal&) = delete;
+
+private:
+    int profundidade_;
+};
+
+// Tells now what the committed actions left to tell, when the main database committed since the last time.
+void Avisa();
+
+} // namespace aviso_pos_acao
