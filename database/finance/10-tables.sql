@@ -91,6 +91,9 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- CH_MOV_TRANSFERENCIA: on each movement of a transfer between accounts, the other one's code.
 -- CH_CONDPAG_GERACAO: on an installment after the first written by splitting installment 1 over a
 -- payment condition, that condition's code; empty on every other row (no foreign key).
+-- VALOR_GERACAO, TOTAL_GERACAO: on installment 1, the value its group's installments were last
+-- generated from (a document's hand-off, a split over a condition, the split given back) and what they
+-- added up to then; empty on groups made before they were kept.
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -121,6 +124,8 @@ CREATE TABLE TBL_MOVIMENTO (
   DT_EXCLUSAO              TIMESTAMP,
   CH_COD_USUARIO_EXCLUSAO  INTEGER,
   VALOR_TOTAL              NUMERIC(15,2),
+  VALOR_GERACAO            NUMERIC(15,2),
+  TOTAL_GERACAO            NUMERIC(15,2),
   CONSTRAINT PK_TBL_MOVIMENTO PRIMARY KEY (COD_MOVIMENTO)
 );
 

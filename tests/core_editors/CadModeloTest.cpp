@@ -615,7 +615,8 @@ TEST_F(CadModeloTest, AfterASaveRefusedForADeletedRecordClosingOffersOnlyToDropT
     TFCadExemplo* f = editor(1);
     retype(f->edNome, "ana maria");
     elsewhere("DELETE FROM TBL_EXEMPLO WHERE CODIGO = 1");
-    prompter.expect("Registro alterado ou excluído por outro usuário!");
+    prompter.expect(
+        "A alteração não foi gravada porque o registro foi excluído em outra estação depois de lido aqui.");
     ctrl(f->edNome, Qt::Key_S);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
 

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -160,6 +161,62 @@ TEST_F(KernelTest, ModelessWindowTurnedModal) {
     ASSERT_NE(f->mdiSubWindow(), nullptr);
     Abre_Form("TFLtExemplo", 2);
     EXPECT_TRUE(drove);
+}
+
+// What the user reads for a database error, on errors the database raises itself: a deletion of a row
+// others refer to, a rule raised by a trigger, a reference to a row that is not there; and a save that
+// found its row changed or deleted on another workstation.
+TEST_F(KernelTest, ADatabaseErrorIsToldAsOneSentenceOfWhatWasNotDone) {
+    auto erro = [this](const QString& sql) {
+        try {
+            exec(sql);
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "not refused: " << sql.toStdString();
+        return db::DbError(QString());
+    };
+    const struct {
+        const char* what;
+        db::DbError error;
+        QString text; // empty: the engine's whole message
+        MessageKind kind;
+    } cases[] = {
+        {"deletion of a referred row", erro("DELETE FROM TBL_GRUPO WHERE CODIGO = 1"),
+         DatabaseRefusal::kVinculado, MessageKind::Alerta},
+        {"rule of the database", erro("DELETE FROM TBL_USUARIO WHERE CODIGO = 1"),
+         "O usuário 1 (administrador do sistema) não pode ser excluído.", MessageKind::Alerta},
+        {"reference to a missing row",
+         erro("UPDATE TBL_USUARIO SET CHGRUPO = 999 WHERE CODIGO = 1"),
+         {},
+         MessageKind::Erro},
+        {"row changed elsewhere",
+         db::DbError("Registro alterado por outro usuário!", 0, 0, db::DbError::kChangedRowState),
+         "A alteração não foi gravada porque o registro foi alterado em outra estação depois de lido aqui.",
+         MessageKind::Alerta},
+        {"row deleted elsewhere",
+         db::DbError("Registro alterado por outro usuário!", 0, 0, db::DbError::kNoRowState),
+         "A alteração não foi gravada porque o registro foi excluído em outra estação depois de lido aqui.",
+         MessageKind::Alerta},
+        {"row deleted elsewhere, told by its own sentence",
+         db::DbError("Este movimento foi excluído em outra estação.", 0, 0, db::DbError::kNoRowState),
+         "Este movimento foi excluído em outra estação.", MessageKind::Erro},
+        {"anything else", erro("SELECT X FROM TBL_INEXISTENTE"), {}, MessageKind::Erro}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DatabaseRefusal r = DatabaseRefusal::of(c.error);
+        EXPECT_EQ(r.text, c.text.isEmpty() ? c.error.message() : c.text);
+        EXPECT_FALSE(r.text.isEmpty());
+        EXPECT_EQ(r.kind, c.kind);
+    }
+    EXPECT_EQ(DatabaseRefusal::kVinculado,
+              "Não é possível excluir este registro pois ele está vinculado a outros "
+              "lançamentos no Banco de Dados.");
+    // the guarded action tells it the same way
+    prompter.expect("O usuário 1 (administrador do sistema) não pode ser excluído.");
+    EXPECT_FALSE(TForm::runGuarded([this] { exec("DELETE FROM TBL_USUARIO WHERE CODIGO = 1"); }));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.titles.last(), "Alerta");
 }
 
 TEST(MontaLike, PatternsAndQuotes) {

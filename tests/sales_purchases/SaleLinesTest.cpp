@@ -702,7 +702,8 @@ TEST_F(SaleLinesTest, TypedTextIsStoredAsTypedAndALineGoneElsewhereIsNotWrittenA
         auto* d = active<TFCadItensVenda>(w);
         exec("DELETE FROM TBL_ITENS_VENDA WHERE CODIGO = 1");
         retype(d->editor->edQtd, "5");
-        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        prompter.expect("A alteração não foi gravada porque o registro foi excluído em outra estação depois "
+                        "de lido aqui.");
         QTest::mouseClick(d->spOk, Qt::LeftButton);
         QTest::mouseClick(d->spCancela, Qt::LeftButton);
     });

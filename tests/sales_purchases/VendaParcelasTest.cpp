@@ -22,6 +22,50 @@ protected:
         setRights(41, "X", "X", "X", "X");
         config("CONTA_PD_VENDA", "15");
     }
+    // Condition 20: three terms (30, 60 and 90 days) at 2 % interest.
+    void condicaoComJuros() {
+        Registra_Total_Condicao();
+        exec("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (20, '30/60/90 COM JUROS', 'A')");
+        const char* termos[][2] = {{"30", "33.33"}, {"60", "33.33"}, {"90", "33.34"}};
+        for (int t = 0; t < 3; ++t)
+            exec(QString("INSERT INTO TBL_ITENS_CONDPAG (CODIGO, PRAZO, PERCENTUAL, CHCONDPAG, JUROS_PORC) "
+                         "VALUES (%1, %2, %3, 20, 2)")
+                     .arg(200 + t)
+                     .arg(termos[t][0], termos[t][1]));
+    }
+    // Sale 61 of 415,75 (lines 61 of 51,00 and 62 of 364,75) on condition 20, handed off through the
+    // movement editor; its group.
+    int vendaEntregue() {
+        condicaoComJuros();
+        sale(61, 2, "CHCONDPAG = 20, DT_FATURAMENTO = '2024-05-01'");
+        line(61, 61, "1", "51");
+        line(61, 62, "1", "364.75");
+        TFCadVenda* f = open(false, 61, 2);
+        {
+            ModalScript script;
+            script.then([](QDialog* w) { QTest::keyClick(w, Qt::Key_Escape); });
+            QTest::mouseClick(f->sbMovimento, Qt::LeftButton);
+        }
+        f->close();
+        delete f;
+        EXPECT_EQ(prompter.pending(), 0);
+        return scalar("select CHCOD_MOVIMENTO from TBL_VENDA where CODIGO = 61").toInt();
+    }
+    // Installments `parcelas` of `grupo` received.
+    void recebe(int grupo, const QString& parcelas) {
+        exec(QString(
+                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-06-01', CH_COD_CONTA_FIN = 1 WHERE "
+                 "CH_MOV_PARC1 = %1 AND PARCELA IN (%2)")
+                 .arg(grupo)
+                 .arg(parcelas));
+    }
+    // The sale opened, after the notice `aviso` (none when empty).
+    TFCadVenda* abre(const QString& aviso) {
+        if (!aviso.isEmpty()) prompter.expect(aviso);
+        TFCadVenda* v = open(false, 61);
+        EXPECT_EQ(prompter.pending(), 0);
+        return v;
+    }
 };
 
 TEST_F(MovPainelVendaTest, GeraMovOfASaleOnThirtySixtyNinetySavesThreeInstallmentsOfItsGroup) {
@@ -59,46 +103,19 @@ TEST_F(MovPainelVendaTest, GeraMovOfASaleOnThirtySixtyNinetySavesThreeInstallmen
 // installment received, what was received above the total or a new installment for what is missing (a
 // line added on another workstation while the sale was closed).
 TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWheneverItIsRead) {
-    Registra_Total_Condicao();
-    exec("INSERT INTO TBL_CONDPAG (CODIGO, DESCRICAO, TIPO) VALUES (20, '30/60/90 COM JUROS', 'A')");
-    const char* termos[][2] = {{"30", "33.33"}, {"60", "33.33"}, {"90", "33.34"}};
-    for (int t = 0; t < 3; ++t)
-        exec(
-            QString("INSERT INTO TBL_ITENS_CONDPAG (CODIGO, PRAZO, PERCENTUAL, CHCONDPAG, JUROS_PORC) VALUES "
-                    "(%1, %2, %3, 20, 2)")
-                .arg(200 + t)
-                .arg(termos[t][0], termos[t][1]));
-    sale(61, 2, "CHCONDPAG = 20, DT_FATURAMENTO = '2024-05-01'");
-    line(61, 61, "1", "51");
-    line(61, 62, "1", "364.75");
-    TFCadVenda* f = open(false, 61, 2);
-    {
-        ModalScript script;
-        script.then([](QDialog* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        QTest::mouseClick(f->sbMovimento, Qt::LeftButton);
-    }
-    const int grupo = scalar("select CHCOD_MOVIMENTO from TBL_VENDA where CODIGO = 61").toInt();
+    const int grupo = vendaEntregue();
     ASSERT_GT(grupo, 0);
     const QString parcelas = QString("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = %1 and "
                                      "EXCLUSAO = 'N'")
                                  .arg(grupo);
     ASSERT_EQ(rows(parcelas), QStringList{"424,07"});
-    f->close();
-    delete f;
-    EXPECT_EQ(prompter.pending(), 0);
 
     const QString mov = QString::number(grupo);
     const QString diferenca = "O total da venda passou a ser 364,75 (372,05 com os juros da condição de "
                               "pagamento), mas as parcelas do movimento " +
-                              mov + " somam 424,07.\n";
-    auto abre = [&](const QString& aviso) {
-        if (!aviso.isEmpty()) prompter.expect(aviso);
-        TFCadVenda* v = open(false, 61);
-        EXPECT_EQ(prompter.pending(), 0);
-        return v;
-    };
+                              mov + " foram geradas com o total de 424,07.\n";
     // handed off as the condition makes it: nothing to say
-    f = abre({});
+    TFCadVenda* f = abre({});
     f->activateWindow();
     (void)QTest::qWaitForWindowActive(f);
     f->DBGrid1->setFocus();
@@ -110,19 +127,12 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
     f->close();
     delete f;
 
-    auto recebe = [&](const QString& parcelas) {
-        exec(QString(
-                 "UPDATE TBL_MOVIMENTO SET BAIXA = 'S', DT_BAIXA = '2024-06-01', CH_COD_CONTA_FIN = 1 WHERE "
-                 "CH_MOV_PARC1 = %1 AND PARCELA IN (%2)")
-                 .arg(grupo)
-                 .arg(parcelas));
-    };
-    recebe("1");
+    recebe(grupo, "1");
     delete abre(diferenca +
                 "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento "
                 "(botão \"Mov. " +
                 mov + "\").");
-    recebe("2, 3");
+    recebe(grupo, "2, 3");
     delete abre(diferenca +
                 "Todas as parcelas do movimento já foram baixadas, com 52,02 acima do total da venda: "
                 "esse valor deve ser devolvido.");
@@ -132,9 +142,55 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
     delete abre("O total da venda passou a ser 464,75 (474,05 com os juros da condição de pagamento), mas as "
                 "parcelas do movimento " +
                 mov +
-                " somam 424,07.\nTodas as parcelas do movimento já foram baixadas: lance no movimento "
+                " foram geradas com o total de 424,07.\nTodas as parcelas do movimento já foram baixadas: "
+                "lance no movimento "
                 "(botão \"Mov. " +
                 mov + "\") uma nova parcela de 49,98 com o que falta.");
+}
+
+// The same sale of 415,75 handed off as 424,07 at 2 % interest. What is done around it afterwards is no
+// difference of the sale: another workstation raises the condition's interest to 3 % (which would make
+// 428,22 of it), and installment 1 is received with an item of 5,00 of late interest; the sale opens
+// without a word. A line deleted is then told against what the hand-off made, at the 2 % the installments
+// carry, the 5,00 left out: 364,75 gives 372,05 against the 424,07 generated.
+TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale) {
+    const int grupo = vendaEntregue();
+    ASSERT_GT(grupo, 0);
+    const QString mov = QString::number(grupo);
+    EXPECT_EQ(rows("select VALOR_GERACAO, TOTAL_GERACAO from TBL_MOVIMENTO where COD_MOVIMENTO = " + mov),
+              QStringList{"415,75|424,07"});
+
+    otherWorkstationExec(copy.mainPath(), "UPDATE TBL_ITENS_CONDPAG SET JUROS_PORC = 3 WHERE CHCONDPAG = 20");
+    delete abre({});
+    otherWorkstationExec(
+        copy.mainPath(),
+        "INSERT INTO TBL_ITENS_MOV (VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO, EXCLUSAO) VALUES (5, "
+        "15, " +
+            mov + ", 'N')");
+    recebe(grupo, "1");
+    EXPECT_EQ(rows("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = " + mov),
+              QStringList{"429,07"});
+    TFCadVenda* f = abre({});
+
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    f->DBGrid1->setFocus();
+    ASSERT_EQ(f->qryItensVenda.FieldByName("CODIGO").AsInteger(), 61);
+    const QString diferenca = "O total da venda passou a ser 364,75 (372,05 com os juros da condição de "
+                              "pagamento), mas as parcelas do movimento " +
+                              mov + " foram geradas com o total de 424,07.\n";
+    prompter.expect(diferenca +
+                    "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do "
+                    "movimento (botão \"Mov. " +
+                    mov + "\").");
+    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(prompter.pending(), 0);
+    f->close();
+    delete f;
+    recebe(grupo, "2, 3");
+    delete abre(diferenca +
+                "Todas as parcelas do movimento já foram baixadas, com 52,02 acima do total da venda: "
+                "esse valor deve ser devolvido.");
 }
 
 // Without a default account the hand-off asks for its item first; given up there ("Cancela") it writes

@@ -164,7 +164,8 @@ TEST_F(BudgetTest, SaveWritesOnlyItsChangesAndKeepsTheFinalDiscountConsistent) {
     exec("DELETE FROM TBL_ORCAMENTO");
     QTest::keyClick(f, Qt::Key_E, Qt::ControlModifier);
     editKM(f, "1");
-    prompter.expect("Registro alterado ou excluído por outro usuário!");
+    prompter.expect(
+        "A alteração não foi gravada porque o registro foi excluído em outra estação depois de lido aqui.");
     saveBudget(f);
     EXPECT_EQ(scalar("select count(*) from TBL_ORCAMENTO").toInt(), 0);
 }

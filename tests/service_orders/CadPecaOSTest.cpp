@@ -5,6 +5,7 @@
 #include "DbMemo.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "OtherWorkstation.h"
 #include "PartLinesFixture.h"
 #include "Transaction.h"
 #include "WindowInput.h"
@@ -171,6 +172,49 @@ TEST_F(PartLinesTest, CheckMarkAndDeletionAreRefusedOnceTheOrderHasAnNFe) {
     prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
     QTest::keyClick(f->Grade, Qt::Key_Delete);
     EXPECT_EQ(lines(1), QStringList{"3|1|30||1"});
+}
+
+// A line changed or deleted on another workstation while its editor is open here: leaving the quantity
+// writes none of the edit and one sentence says so; the editor closes and the lines and the total are read
+// again as stored now.
+TEST_F(PartLinesTest, ALineChangedElsewhereIsNotWrittenAndTheLinesAreReadAgain) {
+    const struct {
+        const char* what;
+        QString elsewhere;
+        bool changed;
+        QStringList after;
+        QString total;
+    } cases[] = {{"changed", "UPDATE TBL_PECA SET QTD = 3 WHERE CHOS = 1", true, {"2|3|100||"}, "300,00"},
+                 {"deleted", "DELETE FROM TBL_PECA WHERE CHOS = 1", false, {}, "0,00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM TBL_PECA");
+        line(1, 2, "2", "100");
+        ModalScript modal;
+        TFCadPecaOS* f = openLines(1);
+        bool fechou = false;
+        modal.then([&](QDialog* w) {
+            auto* e = input::activeAs<TFCadAuxPecaOS>(w);
+            otherWorkstationExec(copy.mainPath(), c.elsewhere);
+            const QString refusal = QString("A alteração da linha não foi gravada porque ela foi ") +
+                                    (c.changed ? "alterada" : "excluída") +
+                                    " em outra estação; as linhas foram lidas de novo.";
+            prompter.expect(refusal);
+            retype(e->editor->edQtd, "5");
+            e->editor->edPreco->setFocus();
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(prompter.shown.last(), refusal);
+            fechou = !e->isVisible();
+            if (!fechou) QTest::mouseClick(e->spCancela, Qt::LeftButton);
+        });
+        QTest::keyClick(f->Grade, Qt::Key_Return);
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(lines(1), c.after);
+        EXPECT_EQ(state(f), QString("browse"));
+        EXPECT_EQ(f->qryTabela.RecordCount(), c.after.size());
+        EXPECT_EQ(f->edTotal->text(), c.total);
+        delete f;
+    }
 }
 
 TEST_F(PartLinesTest, MeasuredProductsShowTheirBoxAndRecalculateFromTheRetailPrice) {

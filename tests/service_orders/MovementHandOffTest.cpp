@@ -363,6 +363,63 @@ TEST_F(MovementHandOffTest, ARefusalOfTheOrderOrOfTheMarksLeavesBothAsTheyWere) 
     }
 }
 
+// "Excluir Parcelas" on an order another workstation changed since it was read here (its group 100 deleted
+// and a new group 200 linked there), or deleted: nothing is marked, one sentence says the installments were
+// not deleted and why, and the order is shown as it is now.
+TEST_F(MovementHandOffTest, ExcluirParcelasOnAnOrderChangedElsewhereSaysNothingWasDeleted) {
+    const struct {
+        const char* when;
+        QStringList elsewhere;
+        QString refusal;
+        QStringList order;
+        QString button;
+    } cases[] = {
+        {"relinked",
+         {"UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S', DT_EXCLUSAO = CURRENT_TIMESTAMP WHERE CH_MOV_PARC1 = 100",
+          "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+          "CH_COD_CONTATO, "
+          "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM, BAIXA) VALUES (200, 200, 1, 'C', 'OS-1', 1, 2, 1, 1, 'N')",
+          "INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (200, "
+          "100, 15, "
+          "200)",
+          "UPDATE TBL_OS SET CHCOD_MOVIMENTO = 200 WHERE CODIGO = 1"},
+         "As parcelas não foram excluídas porque o registro da O.S. foi alterado em outra estação; ele foi "
+         "lido "
+         "de novo.",
+         {"200|N|"},
+         "Mov. 200"},
+        {"deleted",
+         {"DELETE FROM TBL_PECA WHERE CHOS = 1", "DELETE FROM TBL_OS WHERE CODIGO = 1"},
+         "As parcelas não foram excluídas porque o registro da O.S. foi excluído em outra estação; ele foi "
+         "lido "
+         "de novo.",
+         {},
+         "Gera Mov."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        exec("DELETE FROM TBL_ITENS_MOV");
+        exec("DELETE FROM TBL_MOVIMENTO");
+        exec("DELETE FROM TBL_PECA");
+        exec("DELETE FROM TBL_OS");
+        linkedOrder();
+        TFCadOS* f = open(false, 1);
+        ASSERT_EQ(f->sbMovimento->text(), QString("Mov. 100"));
+        for (const QString& sql : c.elsewhere)
+            otherWorkstationExec(copy.mainPath(), sql);
+        const QStringList before = marks();
+        prompter.expect(MovementHandOff::kQuestao, "Sim").expect(c.refusal);
+        click(f->sbApagaParc);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.shown.last(), c.refusal);
+        EXPECT_EQ(prompter.titles.last(), "Alerta");
+        EXPECT_EQ(marks(), before);
+        EXPECT_EQ(orderRow(), c.order);
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+        EXPECT_EQ(f->sbMovimento->text(), c.button);
+        delete f;
+    }
+}
+
 TEST_F(MovementHandOffTest, ButtonRightsRefuseBothButtonsBeforeAnything) {
     linkedOrder();
     const QStringList before = marks();

@@ -434,6 +434,46 @@ TEST_F(CmPaymentTest, ANewPaymentsListingThatTiesNoRowStoresNothing) {
     }
 }
 
+// "Gera Mov." on a payment worth 0,00 makes no payable: a new one that listed nothing is refused in one
+// sentence before it is saved and stays on screen unsaved; a stored one whose rows were all removed is
+// refused the same way, as it was.
+TEST_F(CmPaymentTest, GeraMovOfAPaymentWorthNothingIsRefusedBeforeAnythingIsSaved) {
+    const QString pagamentos = "select CODIGO from TBL_COMISSAOFUNC order by CODIGO";
+    const QStringList antes = rows(pagamentos);
+    const QString recusa = "O movimento não foi gerado porque o total do pagamento é 0,00.";
+    // the movement editor never opens
+    int aberturas = 0;
+    FormRegistry::add("TFCadMovimento", 0, [&aberturas] {
+        ++aberturas;
+        return new TForm;
+    });
+    ModalScript nenhuma;
+    auto* f = novo<TFCadComissaoFunc>();
+    f->qryTabela.FieldByName("CHFUNCIONARIO").setValue(601);
+    f->qryTabela.FieldByName("CHCONDPAG").setValue(2);
+    prompter.expect(recusa);
+    click(f->sbMovimento);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.shown.last(), recusa);
+    EXPECT_EQ(rows(pagamentos), antes);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Insert);
+    f->qryTabela.Cancel();
+    f->close();
+
+    auto* g = editor(1);
+    click(g->sbExcluir_todos);
+    ASSERT_EQ(payment(1), QStringList{"|N|0"});
+    prompter.expect(recusa);
+    click(g->sbMovimento);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(scalar("select count(*) from TBL_MOVIMENTO").toInt(), 0);
+    EXPECT_EQ(payment(1), QStringList{"|N|0"});
+    EXPECT_EQ(g->sbMovimento->text(), "Gera Mov.");
+    EXPECT_EQ(aberturas, 0);
+    g->close();
+}
+
 TEST_F(CmPaymentTest, RefusedButtonRightsShowTheirText) {
     int code = 1;
     for (const char* button : {"sbMovimento", "sbApagaParc", "sbImprimir"})

@@ -108,8 +108,12 @@ TEST_F(ListasTest, AUserWhoIsNotAdministratorEditsOnlyHisOwnRow) {
 TEST_F(ListasTest, TheAdministratorDeletesUsersButNeverUserOne) {
     auto* f = openList<TFLtUsuario>();
     ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 1));
-    prompter.expect("Tem certeza que deseja excluir?", "Sim").expect("não pode ser excluído");
+    // the database's rule speaks by its sentence alone, as a warning
+    const QString administrador = "O usuário 1 (administrador do sistema) não pode ser excluído.";
+    prompter.expect("Tem certeza que deseja excluir?", "Sim").expect(administrador);
     click(f->spExcluir);
+    EXPECT_EQ(prompter.shown.last(), administrador);
+    EXPECT_EQ(prompter.titles.last(), "Alerta");
     ASSERT_TRUE(f->qryPrincipal.Locate("CODIGO", 3));
     prompter.expect("Tem certeza que deseja excluir?", "Sim");
     click(f->spExcluir);

@@ -2,6 +2,7 @@
 
 #include "BoundWidget.h"
 #include "Clock.h"
+#include "DatabaseRefusal.h"
 #include "DbCheckBox.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -30,8 +31,6 @@ const QString kRegistroExcluido = "Este registro foi excluído em outra estaçã
 const QString kRegistroAlterado =
     "Este registro foi alterado em outra estação depois de aberto aqui, e as alterações não foram salvas. "
     "Deseja recarregá-lo como está gravado agora? As alterações feitas aqui serão descartadas.";
-const QString kVinculado =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
 
 // The clipboard text without the refused characters, so a paste cannot bring them in.
 void cleanClipboard() {
@@ -402,11 +401,7 @@ bool TFCadModelo::confirmaExclusao() {
 }
 
 void TFCadModelo::reportDeleteRefusal(const db::DbError& e) {
-    QApplication::beep();
-    if (e.isForeignKeyViolation())
-        Mensagem(kVinculado, MessageKind::Alerta);
-    else
-        Mensagem(e.message(), MessageKind::Erro);
+    DatabaseRefusal::tellDeletion(e);
 }
 
 void TFCadModelo::rereadRecord() {

@@ -1,13 +1,13 @@
 #include "TFormU.h"
 
 #include "AvisoAposAcao.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModalRunner.h"
 #include "OsServices.h"
-#include "RaisedException.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -196,12 +196,7 @@ bool TForm::runGuarded(const std::function<void()>& handler) {
         return true;
     } catch (const db::EAbort&) {
     } catch (const db::DbError& e) {
-        // a rule of the database speaks by its sentence alone
-        const QString frase = db::raisedText(e);
-        if (frase.isEmpty())
-            Mensagem(e.message(), MessageKind::Erro);
-        else
-            Mensagem(frase, MessageKind::Alerta);
+        DatabaseRefusal::tell(e);
     } catch (const std::exception& e) {
         // every error of ours carries its text in what()
         Mensagem(QString::fromUtf8(e.what()), MessageKind::Erro);

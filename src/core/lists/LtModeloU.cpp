@@ -2,6 +2,7 @@
 
 #include "CadBasicoModeloU.h"
 #include "CadModeloU.h"
+#include "DatabaseRefusal.h"
 #include "DbDateEdit.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -39,8 +40,6 @@ using list_widgets::counterText;
 namespace {
 
 const QString kErroSqlLtModelo = QStringLiteral("Erro na criação do SQL!");
-const QString kVinculadoLtModelo = QStringLiteral(
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.");
 const QString kTodosLtModelo = QStringLiteral("Todos");
 
 const char* const SQL_GRID_QTDLINHAS = "select * from TBL_GRID_QTDLINHAS\n"
@@ -474,10 +473,8 @@ bool TFLtModelo::excluiLinha(db::Query& rows) {
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
         throw;
     } catch (const db::DbError& e) {
-        QApplication::beep();
         Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
-        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtModelo : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return false;
     }
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);

@@ -1,5 +1,6 @@
 #include "LtDocumentosAReceberU.h"
 
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "GeralU.h"
@@ -13,7 +14,6 @@
 #include "Transaction.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QToolButton>
 
 #include <utility>
@@ -21,8 +21,6 @@
 namespace {
 
 const QStringList kValoresOSAReceber = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
-const QString kVinculadoAReceber = "Não é possível excluir este registro pois ele está vinculado a outros "
-                                   "lançamentos no Banco de Dados.";
 
 // The deletion every document's own service runs: its questions, the list's final question, then its
 // one transaction; the database's refusal shown.
@@ -33,9 +31,7 @@ template <class Exclusao> bool aReceberExclui(int codigo) {
     try {
         exclusao.execute();
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculadoAReceber : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return false;
     }
     return true;

@@ -24,6 +24,8 @@ ResultadoParcelas Grava(db::Transaction& t, int codMovimento, const Item& item, 
         const ResultadoParcelas r =
             ParcelasMovimento(*t.database(), t).gerarPorCondicao(codMovimento, condicao);
         if (!r.feito) return r;
+    } else {
+        ParcelasMovimento::gravaGeracao(t, codMovimento, item.valor, item.valor);
     }
     Grava_Situacao_Documento(t, codMovimento, chOrigem);
     return ResultadoParcelas::ok();

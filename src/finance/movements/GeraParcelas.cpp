@@ -72,6 +72,8 @@ const QString kInsereParcelaGeracao =
     ":DT_FATURAMENTO, :DT_VENCIMENTO, :DT_CADASTRO, :CH_COD_CONTATO, :CH_COD_TIPO_FATURA, :CH_COD_USUARIO,\n"
     ":CH_COD_CONTA_FIN, :ORIGEM, :CH_ORIGEM, :CH_CONDPAG_GERACAO, 'N', 'N', 'N')\n"
     "returning COD_MOVIMENTO";
+const QString kGravaGeracao =
+    "update TBL_MOVIMENTO set VALOR_GERACAO = :VALOR, TOTAL_GERACAO = :TOTAL where COD_MOVIMENTO = :COD";
 const QString kVencimentoCabecalho =
     "update TBL_MOVIMENTO set DT_VENCIMENTO = :DT_VENCIMENTO where COD_MOVIMENTO = :COD";
 const QString kAlteraItemGeracao = "update TBL_ITENS_MOV set VALOR = :VALOR where COD_ITENS_MOV = :COD";
@@ -455,6 +457,15 @@ void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction& t, int codPar
     Grava_Situacao_Documento(t, codParcela1, 0);
 }
 
+void ParcelasMovimento::gravaGeracao(db::Transaction& t, int codParcela1, db::Money valor, db::Money total) {
+    db::Query q(t.database(), &t);
+    q.setSQL(geracao_parcelas::kGravaGeracao);
+    q.ParamByName("VALOR").setAsMoney(valor);
+    q.ParamByName("TOTAL").setAsMoney(total);
+    q.ParamByName("COD").setAsInteger(codParcela1);
+    q.ExecSQL();
+}
+
 ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codCondPag) {
     using namespace geracao_parcelas;
     if (codCondPag <= 0) return recusaParcelas(kMsgSemCondicao, ResultadoParcelas::Foco::Condicao);
@@ -486,6 +497,12 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
     if (tipo == GeraParcelas::TipoJuros::Desconto) historico += kSufixoDescontados;
     historico.truncate(kTamanhoHistorico);
 
+    db::Money antes, depois;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        antes += itens[i].valor;
+        for (const db::Money& v : valores[i])
+            depois += v;
+    }
     const auto& ts = divisao.termos();
     for (size_t k = 0; k < ts.size(); ++k) {
         const int numero = int(k) + 1;
@@ -508,6 +525,7 @@ ResultadoParcelas ParcelasMovimento::gerarPorCondicao(int codMovimento, int codC
         for (size_t i = 0; i < itens.size(); ++i)
             op.gravaItemDaConta(parcela, itens[i].conta, valores[i][k]);
     }
+    gravaGeracao(op.transacao(), cab->cod, antes, depois);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
     op.commit();
     return ResultadoParcelas::ok();
@@ -580,6 +598,11 @@ ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
     }
     for (const auto& [item, valor] : antes)
         op.alteraItem(item, valor);
+    // installment 1 alone is what the group now stands for
+    db::Money restante;
+    for (const ItemParcela& i : op.itensVivos(cab->cod))
+        restante += i.valor;
+    gravaGeracao(op.transacao(), cab->cod, restante, restante);
     atualizaSituacaoDocumento(op.transacao(), cab->cod);
     op.commit();
     ExclusaoParcelas r;

@@ -127,6 +127,11 @@ public:
     // only when `mantidoAceito` is installment 1's value as stored now; otherwise it writes nothing and
     // asks for it (Confirmar).
     ExclusaoParcelas excluirParcelas(int codMovimento, std::optional<db::Money> mantidoAceito = std::nullopt);
+    // Keeps on installment 1 the value its group's installments were generated from and what they added
+    // up to then (VALOR_GERACAO, TOTAL_GERACAO): written by a split over a condition, by "Excluir
+    // Parcelas" (installment 1 alone) and by a document's hand-off. What is changed on an installment
+    // later (interest, a discount, a copy) leaves them as they are.
+    static void gravaGeracao(db::Transaction& t, int codParcela1, db::Money valor, db::Money total);
 
     static inline const QString kMsgSemCondicao = "Defina a condição de pagamento.";
     static inline const QString kMsgJaGeradas =

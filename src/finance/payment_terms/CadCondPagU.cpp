@@ -34,9 +34,6 @@ const EditorSpec& TFCadCondPag::Spec() {
     return spec;
 }
 
-const QString TFCadCondPag::Msg_Falha_Exclusao =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos no Banco de Dados.";
-
 bool TFCadCondPag::Condicao_Protegida(const QVariant& codigo) {
     bool ok = false;
     const qlonglong c = codigo.toLongLong(&ok);

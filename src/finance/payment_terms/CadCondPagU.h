@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CadModeloU.h"
+#include "DatabaseRefusal.h"
 #include "Money.h"
 
 class QLabel;
@@ -20,7 +21,7 @@ public:
     static const EditorSpec& Spec();
     static const QString Msg_Protegida;
     // The base windows' deletion-failure message.
-    static const QString Msg_Falha_Exclusao;
+    static inline const QString& Msg_Falha_Exclusao = DatabaseRefusal::kVinculado;
     static bool Condicao_Protegida(const QVariant& codigo);
 
     ui::DbEdit* edDescricao;

@@ -1,5 +1,6 @@
 #include "ServiceOrderHistoryList.h"
 
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
@@ -110,11 +111,7 @@ void ServiceOrderHistoryList::spExcluirClick() {
     try {
         exclusaoOS()(codigo);
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? "Não é possível excluir este registro pois ele está vinculado a "
-                                             "outros lançamentos no Banco de Dados."
-                                           : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return;
     }
     reopen();

@@ -2,6 +2,7 @@
 
 #include "AllOrNothing.h"
 #include "Clock.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -9,8 +10,6 @@
 #include "MovementGroup.h"
 #include "Query.h"
 #include "Transaction.h"
-
-#include <QApplication>
 
 #include <optional>
 
@@ -104,11 +103,7 @@ void PurchaseDeletion::fromList(db::Query& list, const std::function<void()>& re
         reopen();
         throw;
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? "Não é possível excluir este registro pois ele está vinculado a "
-                                             "outros lançamentos no Banco de Dados."
-                                           : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return;
     }
     reopen();

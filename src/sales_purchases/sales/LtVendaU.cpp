@@ -1,6 +1,7 @@
 #include "LtVendaU.h"
 
 #include "CadModeloU.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
@@ -9,7 +10,6 @@
 #include "GlobaisU.h"
 #include "SaleDeletion.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QRadioButton>
 #include <QStyle>
@@ -36,9 +36,6 @@ const QStringList kVisiveisLtVenda = {"CODIGO",   "NUM_NF",  "DATA", "CLIENTE", 
                                       "CORTESIA", "VLTOTAL", "OBS",  "STATUS_NFE", "CHNF_2"};
 
 const QString kSemRegistros = "Não há registros a serem excluídos!";
-const QString kVinculadoLtVenda =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
-    "no Banco de Dados.";
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
 
@@ -200,9 +197,7 @@ void TFLtVenda::spExcluirClick() {
         reopen();
         throw;
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtVenda : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return;
     }
     reopen();

@@ -2,12 +2,11 @@
 
 #include "BudgetDeletion.h"
 #include "CadModeloU.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -28,9 +27,6 @@ const QStringList kOcultasLtOrcamento = {
 
 const QString kVazia = "Não há registros a serem excluídos!";
 const QString kTemCerteza = "Tem certeza que deseja excluir?";
-const QString kVinculadoLtOrcamento =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
-    "no Banco de Dados.";
 
 } // namespace
 
@@ -129,9 +125,7 @@ bool TFLtOrcamento::Exclui_Orcamento(int codigo) {
     } catch (const db::EAbort&) {
         return true; // gone already (told): the list is read again
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculadoLtOrcamento : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return false;
     }
     return true;

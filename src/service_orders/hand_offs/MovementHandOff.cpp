@@ -30,12 +30,15 @@ const QString kParcelas =
     "order by PARCELA, COD_MOVIMENTO";
 const QString kEditor = "TFCadMovimento";
 // The group's live installments: what they add up to, how many are settled and how many open, the
-// condition a split of installment 1 wrote them from and the condition installment 1 names.
+// condition a split of installment 1 wrote them from, the condition installment 1 names, and the value
+// the installments were generated from with what they added up to then.
 const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL), 0) as SOMA,\n"
                            "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS,\n"
                            "  coalesce(sum(iif(BAIXA = 'S', 0, 1)), 0) as ABERTAS,\n"
                            "  max(CH_CONDPAG_GERACAO) as CONDICAO_DIVISAO,\n"
-                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, CH_COD_CONDPAG, null)) as CONDICAO\n"
+                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, CH_COD_CONDPAG, null)) as CONDICAO,\n"
+                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, VALOR_GERACAO, null)) as VALOR_GERACAO,\n"
+                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, TOTAL_GERACAO, null)) as TOTAL_GERACAO\n"
                            "from TBL_MOVIMENTO\n"
                            "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
 // The panel of a document without a movement: grey text on the light face colour.
@@ -154,15 +157,28 @@ void MovementHandOff::confereTotal() {
     d.abertas = soma.FieldByName("ABERTAS").AsInteger();
     const int divisao = soma.FieldByName("CONDICAO_DIVISAO").AsInteger();
     const int condicao = soma.FieldByName("CONDICAO").AsInteger();
+    const bool gerada = !soma.FieldByName("VALOR_GERACAO").IsNull();
+    const db::Money valorGeracao = soma.FieldByName("VALOR_GERACAO").AsMoney();
+    const db::Money totalGeracao = soma.FieldByName("TOTAL_GERACAO").AsMoney();
     soma.Close();
     // a link to no live installment is no split to compare with
     if (d.baixadas + d.abertas == 0) return;
-    // like with like: installments split over a condition with interest carry it
     d.totalCondicao = d.total;
-    if (Total_Condicao && (divisao != 0 || condicao != 0))
+    if (gerada) {
+        // The document against what its installments were generated from; what was changed on an
+        // installment since (interest, a discount) is no difference of the document. Like with like: the
+        // total carries the interest or discount the generation gave (the total generated from is the
+        // total generated).
+        d.parcelas = totalGeracao;
+        d.geradas = true;
+        if (totalGeracao != valorGeracao && valorGeracao != db::Money())
+            d.totalCondicao = (d.total * totalGeracao / valorGeracao).rounded(2);
+    } else if (Total_Condicao && (divisao != 0 || condicao != 0)) {
+        // a group made before the generation was kept: its live installments under their condition
         if (const std::optional<db::Money> c =
                 Total_Condicao(t, divisao != 0 ? divisao : condicao, d.total, divisao == 0))
             d.totalCondicao = *c;
+    }
     if (d.parcelas == d.totalCondicao) {
         dito_.reset();
         return;
@@ -184,7 +200,8 @@ QString MovementHandOff::diferenca(const QString& documento, const Divergencia& 
         texto += " (" + valor(d.totalCondicao) +
                  (d.totalCondicao > d.total ? " com os juros" : " com o desconto") +
                  " da condição de pagamento)";
-    texto += ", mas as parcelas do movimento " + mov + " somam " + valor(d.parcelas) + ".\n";
+    texto += ", mas as parcelas do movimento " + mov +
+             (d.geradas ? " foram geradas com o total de " : " somam ") + valor(d.parcelas) + ".\n";
     if (d.baixadas == 0)
         return texto + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.";
     if (d.abertas > 0)
@@ -199,6 +216,11 @@ QString MovementHandOff::diferenca(const QString& documento, const Divergencia& 
     return texto + "Todas as parcelas do movimento já foram baixadas, com " +
            valor(d.parcelas - d.totalCondicao) + " acima do total " + documento +
            ": esse valor deve ser devolvido.";
+}
+
+QString MovementHandOff::alteradoEmOutraEstacao(const QString& documento, bool alterado) {
+    return "As parcelas não foram excluídas porque o registro " + documento + " foi " +
+           (alterado ? "alterado" : "excluído") + " em outra estação; ele foi lido de novo.";
 }
 
 void MovementHandOff::dbeChMovChange(int grupo) {
@@ -243,11 +265,14 @@ void MovementHandOff::Gera_Movimento_Origem() {
         return;
     }
     db::Query& doc = editor_->Documento();
+    // a new movement of nothing is refused before anything is saved, and again on the total as saved
+    if (semValor()) return;
     if (doc.FieldByName(config_.colFaturamento).IsNull()) {
         if (!editando(doc)) doc.Edit();
         doc.FieldByName(config_.colFaturamento).setValue(os::Clock::today());
     }
     if (!editor_->Salva_Documento()) return;
+    if (semValor()) return;
     if (config_.ajusta) config_.ajusta(config_);
 
     const int codigo = editor_->keyField().AsInteger();
@@ -299,6 +324,20 @@ void MovementHandOff::Gera_Movimento_Origem() {
     // the link and paid state the movement editor wrote
     editor_->Rele_Documento();
     Documento_Mostrado();
+}
+
+bool MovementHandOff::semValor() {
+    db::Query& doc = editor_->Documento();
+    if (!config_.recusaSemValor || link() != 0 || !doc.Active() || doc.IsEmpty()) return false;
+    const db::Money valor = RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2);
+    if (valor > db::Money()) return false;
+    Mensagem(semValor(config_.documento, valor), MessageKind::Alerta);
+    return true;
+}
+
+QString MovementHandOff::semValor(const QString& documento, db::Money valor) {
+    return "O movimento não foi gerado porque o total " + documento + " é " +
+           db::formatValue(QVariant::fromValue(valor), "#,##0.00", db::FieldType::Numeric, 2) + ".";
 }
 
 void MovementHandOff::Exclui_Parcelas_Origem() {
@@ -368,6 +407,18 @@ void MovementHandOff::apagaGrupo() {
     } catch (const movement_group::Settled& recebida) {
         desfaz();
         Mensagem(recebida.refusal(), MessageKind::Alerta);
+        Documento_Mostrado();
+        return;
+    } catch (const db::DbError& e) {
+        if (!e.isRecordGone()) {
+            desfaz();
+            throw;
+        }
+        // changed or deleted on another workstation since it was read here: shown as it is now
+        if (t.InTransaction()) t.RollbackRetaining();
+        if (editando(doc)) doc.Cancel();
+        editor_->Rele_Documento();
+        Mensagem(alteradoEmOutraEstacao(config_.documento, e.isRecordChanged()), MessageKind::Alerta);
         Documento_Mostrado();
         return;
     } catch (...) {

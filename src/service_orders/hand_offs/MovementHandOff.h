@@ -59,6 +59,8 @@ struct MovementHandOffConfig {
     std::function<void(MovementHandOffConfig&)> ajusta;
     // "Excluir Parcelas" soft-deletes at once: no rights check and no question.
     bool excluiDireto = false;
+    // "Gera Mov." refuses a document without a movement whose total is 0,00, before saving it.
+    bool recusaSemValor = false;
 };
 
 // "Gera Mov.", "Excluir Parcelas", the installments tab and the movement status of a document editor.
@@ -82,9 +84,10 @@ public:
     // Re-reads the installments with what the movement editor committed meanwhile.
     void TabSheet2Show();
     // A document was shown or its link changed: status, locks and installments. Each time the document is
-    // read from the database (opened, saved, re-read after a line window or on navigation) while its live
-    // installments add up to something other than what its total gives under their payment condition,
-    // the user is told both figures and how to set it right.
+    // read from the database (opened, saved, re-read after a line window or on navigation) while its total
+    // is other than the value its installments were generated from, the user is told both figures and how
+    // to set it right. A group made before that value was kept is compared by its live installments under
+    // their payment condition.
     void Documento_Mostrado();
     // The editor closes: the shared installments transaction is committed and left inactive.
     void Fecha();
@@ -92,18 +95,26 @@ public:
     db::Query qryparcelas;
     ui::DbGrid* grdParcelas;
 
-    // A document's total against its group's live installments.
+    // A document's total against what its group's installments were generated from.
     struct Divergencia {
         db::Money total;         // the document's total
-        db::Money totalCondicao; // what the installments' payment condition makes of it (interest included)
-        db::Money parcelas;      // what the live installments add up to
+        db::Money totalCondicao; // the total with the interest or discount the installments carry
+        db::Money parcelas;      // what the installments added up to as generated (`geradas`), else now
         int grupo = 0;
         int baixadas = 0; // live installments settled
         int abertas = 0;  // live installments open
+        // `parcelas` is the total of the generation kept on installment 1; false for a group made before
+        // it was kept, compared by its live installments under their payment condition.
+        bool geradas = false;
         bool operator==(const Divergencia&) const = default;
     };
     // The notice of a document total (`documento` as in the config) apart from its installments.
     static QString diferenca(const QString& documento, const Divergencia& d);
+    // "Excluir Parcelas" refused because the document (`documento` as in the config) was changed
+    // (`alterado`) or deleted on another workstation since it was read.
+    static QString alteradoEmOutraEstacao(const QString& documento, bool alterado);
+    // "Gera Mov." refused on a document without a movement whose total (`valor`) is 0,00 or below.
+    static QString semValor(const QString& documento, db::Money valor);
 
     // What payment condition `condicao` makes of a document's value `valor` when it splits it into
     // installments (the terms' interest or discount applied), as the financial subsystem computes it;
@@ -118,6 +129,8 @@ private:
     // its checks) and the marks are committed together or not at all.
     void apagaGrupo();
     bool temNFe();
+    // A document without a movement worth nothing: told, true.
+    bool semValor();
     void dbeChMovChange(int grupo);
     void confereTotal();
     int link() const;

@@ -188,8 +188,15 @@ void TFCadAuxPecaOS::productChanged() {
 }
 
 void TFCadAuxPecaOS::post() {
-    if (!lines_.postPartLine()) return;
-    line().Edit();
+    if (lines_.postPartLine())
+        line().Edit();
+    else
+        fechaSemLinha();
+}
+
+void TFCadAuxPecaOS::fechaSemLinha() {
+    const db::DataSetState estado = line().State();
+    if (estado != db::DataSetState::Insert && estado != db::DataSetState::Edit) CloseForm();
 }
 
 void TFCadAuxPecaOS::sbRecalculaClick() {
@@ -205,6 +212,8 @@ void TFCadAuxPecaOS::spOkClick() {
             lines_.partTransaction(), [this] { return lines_.postPartLine(); },
             editor->lookup("edCodBarra")->edLookup, [this] { lines_.appendPartLine(); }))
         CloseForm();
+    else
+        fechaSemLinha();
 }
 
 void TFCadAuxPecaOS::spCancelaClick() {

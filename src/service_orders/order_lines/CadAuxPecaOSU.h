@@ -57,6 +57,8 @@ protected:
 private:
     void productChanged();
     void post();
+    // Closes when the line is no longer in edit: its window dropped it (changed or deleted elsewhere).
+    void fechaSemLinha();
 
     PartLineHost& lines_;
     QVariant shownProduct_;

@@ -277,8 +277,14 @@ void TFCadAuxServOS::showLineCommission() {
 }
 
 void TFCadAuxServOS::post() {
-    if (!lines_.postLine()) return;
-    line().Edit();
+    if (lines_.postLine())
+        line().Edit();
+    else
+        fechaSemLinha();
+}
+
+void TFCadAuxServOS::fechaSemLinha() {
+    if (!editing(line())) CloseForm();
 }
 
 void TFCadAuxServOS::spOkClick() {
@@ -292,7 +298,10 @@ void TFCadAuxServOS::spOkClick() {
     db::Query& q = line();
     if (!editing(q)) return;
     const bool stored = PartLineRules::isSet(q.FieldByName("CODIGO").Value());
-    if (!lines_.postLine()) return;
+    if (!lines_.postLine()) {
+        fechaSemLinha();
+        return;
+    }
     if (stored) {
         lines_.transaction().CommitRetaining();
         q.Refresh();

@@ -43,6 +43,8 @@ private:
     void commissionsFollowLine();
     void showLineCommission();
     void post();
+    // Closes when the line is no longer in edit: its window dropped it (changed or deleted elsewhere).
+    void fechaSemLinha();
     db::Query& line();
 
     TFCadServicoOS& lines_;

@@ -149,8 +149,23 @@ bool OrderLinesWindow::postLine() {
         qryTabela.Post();
     } catch (const db::EAbort&) {
         return false;
+    } catch (const db::DbError& e) {
+        if (!e.isRecordGone()) throw;
+        // changed or deleted on another workstation since it was read here: nothing of the edit is kept
+        const QVariant linha = currentLine();
+        if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
+        qryTabela.Cancel();
+        openLines(linha);
+        readTotal();
+        Mensagem(linhaAlterada(e.isRecordChanged()), MessageKind::Alerta);
+        return false;
     }
     return true;
+}
+
+QString OrderLinesWindow::linhaAlterada(bool alterada) {
+    return QString("A alteração da linha não foi gravada porque ela foi ") +
+           (alterada ? "alterada" : "excluída") + " em outra estação; as linhas foram lidas de novo.";
 }
 
 void OrderLinesWindow::sbListagemProdClick() {

@@ -31,8 +31,12 @@ public:
     void acEditarExecute() override;
     void sbListagemProdClick();
 
-    // Posts the line being edited through the rules; false when refused (the message was shown).
+    // Posts the line being edited through the rules; false when refused (the message was shown). A line
+    // changed or deleted on another workstation since it was read is not written: the edit is dropped and
+    // the lines are read again.
     bool postLine();
+    // That refusal, for a line changed (`alterada`) or deleted elsewhere.
+    static QString linhaAlterada(bool alterada);
     // A new row for the line editor ("Salvar" on a new line goes on to the next one).
     virtual void appendLine();
     db::Transaction& transaction() { return ibtTabela; }

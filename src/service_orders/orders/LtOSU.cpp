@@ -1,6 +1,7 @@
 #include "LtOSU.h"
 
 #include "CadModeloU.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "DbGrid.h"
 #include "FormRegistry.h"
@@ -9,7 +10,6 @@
 #include "GlobaisU.h"
 #include "ServiceOrderDeletion.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -33,10 +33,6 @@ const QStringList kOcultasLtOSU = {"VLPECA",          "VLSERVICO",       "OSANTI
                                    "DT_FATURAMENTO",  "VL_FRETE",        "VL_SEGURO", "VL_OUTRASDESPESAS",
                                    "VLCOM_DESC_PROD", "VLCOM_DESC_SERV"};
 const QStringList kValoresLtOSU = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL"};
-
-const QString kVinculado =
-    "Não é possível excluir este registro pois ele está vinculado a outros lançamentos "
-    "no Banco de Dados.";
 
 const QColor kAqua(0x00, 0xFF, 0xFF);
 
@@ -179,9 +175,7 @@ bool TFLtOS::Exclui_OS(int codigo) {
     try {
         exclusao.execute();
     } catch (const db::DbError& e) {
-        QApplication::beep();
-        Mensagem(e.isForeignKeyViolation() ? kVinculado : e.message(),
-                 e.isForeignKeyViolation() ? MessageKind::Alerta : MessageKind::Erro);
+        DatabaseRefusal::tellDeletion(e);
         return false;
     }
     return true;

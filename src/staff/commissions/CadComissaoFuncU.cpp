@@ -201,6 +201,8 @@ MovementHandOffConfig TFCadComissaoFunc::configMovimento(int tela, int origem, c
     mov.colLink = "CHMOVIMENTO";
     mov.colFaturamento = "DT_CADASTRO";
     mov.colValor = "VL_COMISSAO";
+    mov.documento = "do pagamento";
+    mov.recusaSemValor = true;
     mov.colContato = colContato;
     return mov;
 }

@@ -158,7 +158,8 @@ TEST_F(EntradaItensTest, DeletingALineAsksNothingAndTheTotalsFollow) {
 TEST_F(EntradaItensTest, ALineDeletedOnAnotherWorkstationIsNeverWrittenBack) {
     editCurrent([this](TFCadItensCompra_nfe* d) {
         exec("DELETE FROM TBL_ITENS_COMPRA WHERE CODIGO = 1");
-        prompter.expect("Registro alterado ou excluído por outro usuário!");
+        prompter.expect("A alteração não foi gravada porque o registro foi excluído em outra estação depois "
+                        "de lido aqui.");
         typeAmount(d->dbeQtd, "5", d->editor->edMemo);
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d->spCancelarItem, Qt::LeftButton);
