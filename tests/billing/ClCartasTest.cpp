@@ -250,7 +250,7 @@ TEST_F(ClCartasTest, TheReturnReceiptDeclaresTheSlipsAndShowsThePostalFormsBoxes
                     "RECEBIMENTO",
                     "AR",
                     QString::fromUtf8("DESTINATÁRIO"),
-                    "SACADO D'AVILA  FILIAL",
+                    "SACADO D'AVILA FILIAL", // the line break prints as a space
                     "RUA \"B\" 20",
                     "VILA NOVA",
                     "86000-000",

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <memory>
@@ -677,6 +678,57 @@ TEST_F(CadModeloTest, ASaveOverARecordChangedElsewhereOffersToReloadIt) {
         delete f;
     }
     EXPECT_TRUE(history().isEmpty());
+}
+
+// The questions that discard what was typed, for a record changed and for one deleted on another
+// workstation: "Não", keeping the typing, is the answer of Enter and of Esc, and the longer one breaks into
+// lines so its box stays narrow.
+TEST_F(CadModeloTest, TheQuestionsThatDiscardTheTypingDefaultToNao) {
+    // answers "Não" and keeps what it was asked, with its buttons
+    struct Gravador : ui::Prompter {
+        std::vector<ui::Prompt> perguntas;
+        ui::PromptAnswer ask(const ui::Prompt& p) override {
+            perguntas.push_back(p);
+            ui::PromptAnswer a;
+            a.button = p.input ? 1 : int(p.buttons.indexOf("Não"));
+            if (a.button < 0) a.button = 0;
+            return a;
+        }
+    };
+    const struct {
+        const char* nome;
+        const char* outraEstacao;
+        const char* pergunta;
+    } casos[] = {{"changed", "UPDATE TBL_EXEMPLO SET NOME = 'ANA PAULA' WHERE CODIGO = 1",
+                  "Este registro foi alterado em outra estação"},
+                 {"deleted", "DELETE FROM TBL_EXEMPLO WHERE CODIGO = 1",
+                  "Este registro foi excluído em outra estação"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM TBL_EXEMPLO");
+        addExemplo(1, "ANA");
+        TFCadExemplo* f = editor(1);
+        retype(f->edNome, "ana maria");
+        elsewhere(c.outraEstacao);
+        Gravador gravador;
+        ui::Prompter* antes = ui::Prompter::install(&gravador);
+        ctrl(f->edNome, Qt::Key_S);
+        ctrl(f->edNome, Qt::Key_F);
+        ui::Prompter::install(antes);
+        const auto it = std::find_if(gravador.perguntas.cbegin(), gravador.perguntas.cend(),
+                                     [&](const ui::Prompt& p) { return p.text.contains(c.pergunta); });
+        ASSERT_NE(it, gravador.perguntas.cend());
+        EXPECT_EQ(it->buttons, (QStringList{"Sim", "Não"}));
+        EXPECT_EQ(it->buttons.value(it->defaultButton), "Não");
+        EXPECT_EQ(it->buttons.value(it->escapeButton), "Não");
+        for (const QString& linha : it->text.split(QRegularExpression("[\\r\\n]")))
+            EXPECT_LE(linha.size(), 120) << linha.toStdString();
+        EXPECT_TRUE(f->isVisible()) << "the typing is kept";
+        EXPECT_EQ(f->edNome->text(), "ANA MARIA");
+        EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
+        f->qryTabela.Cancel();
+        delete f;
+    }
 }
 
 TEST_F(CadModeloTest, AKeyTheDatabaseAssignsIsHandedBackAndRecorded) {

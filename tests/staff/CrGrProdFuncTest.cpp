@@ -151,6 +151,12 @@ static QStringList marcas(QChartView* view) {
     return out;
 }
 
+// Lets the charts lay out again until they settle: a type made smaller moves the plot once more.
+static void assenta() {
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
 TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitlesShowWhole) {
     // ANA PAULA RODRIGUES DA SILVA's commission grows to 10.025,00 over the period: 25,00 plus 10 % of
     // 100.000,00.
@@ -175,18 +181,20 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     EXPECT_EQ(titulos, 1);
     datas(f, "10052024", "21052024");
     QTest::mouseClick(f->spOk, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    assenta();
+    // the axis runs on past 10.025 as far as the bar's box needs beside it
     EXPECT_EQ(marcas(f->GraficoSoma),
-              (QStringList{"0", "2.000", "4.000", "6.000", "8.000", "10.000", "12.000"}));
+              (QStringList{"0", "5.000", "10.000", "15.000", "20.000", "25.000", "30.000", "35.000"}));
     EXPECT_TRUE(textos(f->GraficoSoma).contains("Comissões em R$"))
         << textos(f->GraficoSoma).join('|').toStdString();
     EXPECT_TRUE(textos(f->GraficoSoma).contains("Funcionários"));
 
     QTest::mouseClick(f->PageControl1->tabBar(), Qt::LeftButton, {},
                       f->PageControl1->tabBar()->tabRect(1).center());
-    QCoreApplication::processEvents();
-    // Two lines of ANA PAULA RODRIGUES DA SILVA, one of DORA: whole ticks one apart, each number once.
-    EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3"}));
+    assenta();
+    // Two lines of ANA PAULA RODRIGUES DA SILVA, one of DORA: whole ticks one apart, each number once, on
+    // past 2 as far as the box beside the bar needs.
+    EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_TRUE(textos(f->GraficoQtd).contains("Qtd de Serviços Realizados"))
         << textos(f->GraficoQtd).join('|').toStdString();
     delete f;
@@ -194,7 +202,7 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
 
 // The boxed marks beside the bars: text and where each sits.
 static QList<QGraphicsSimpleTextItem*> marcasDasBarras(QChartView* view) {
-    QCoreApplication::processEvents();
+    assenta();
     QList<QGraphicsSimpleTextItem*> out;
     for (QGraphicsItem* item : view->scene()->items())
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item); t && t->isVisible()) out << t;
@@ -300,6 +308,100 @@ TEST_F(CrGrProdFuncTest, TheLegendNamesEveryBarWholeAndTheCountsReadUpright) {
                                    view->objectName() + ".png"));
     }
     delete f;
+}
+
+// At the size the window opens with, 900x560, with 14 employees of real-length names and with 6: the legend
+// leaves the bars most of the chart and no text of it meets another or the plot; each bar's mark box stands
+// clear of its bar and of the other boxes, inside the plot.
+TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
+    const char* nomes[] = {"FRANCISCO DE ASSIS NASCIMENTO JUNIOR",
+                           "JOSE CARLOS DE OLIVEIRA SANTOS FILHO",
+                           "MARIA APARECIDA DOS SANTOS FERREIRA",
+                           "ANTONIO MARCOS PEREIRA DA CONCEICAO",
+                           "LUIZ HENRIQUE CAVALCANTI DE ALBUQUERQUE",
+                           "PAULO ROBERTO GONCALVES MOREIRA",
+                           "RAIMUNDO NONATO BARBOSA DE SOUZA",
+                           "SEBASTIAO FERNANDES DE CARVALHO",
+                           "VALDIR APARECIDO RODRIGUES LIMA",
+                           "WAGNER LUIS TEIXEIRA DOS REIS",
+                           "EDSON JOSE MARTINS DE ARAUJO",
+                           "GILBERTO ALVES DA COSTA NETO"};
+    for (const int quantos : {14, 6}) {
+        SCOPED_TRACE(quantos);
+        // ANA PAULA RODRIGUES DA SILVA and CAIO (sums) or DORA (counts) are two of them
+        exec("DELETE FROM TBL_SERVICO WHERE CODIGO >= 100");
+        for (int i = 0; i < quantos - 2; ++i) {
+            exec(QString("UPDATE OR INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, "
+                         "TP_FUNCIONARIO, TIPOPESSOA) VALUES (%1, '%2', '%2', 3, 'S', 'F') MATCHING (CODIGO)")
+                     .arg(640 + i)
+                     .arg(nomes[i]));
+            line(100 + i, 3, 61, "1000", "S", "2024-05-20");
+            mecanico(100 + i, 640 + i, QString::number(900 + 850 * i).toLatin1().constData(), "10");
+        }
+        auto* f = janela();
+        EXPECT_EQ(f->size(), QSize(900, 560));
+        datas(f, "10052024", "20052024");
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        for (QChartView* view : {f->GraficoSoma, f->GraficoQtd}) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            f->PageControl1->setCurrentWidget(view);
+            assenta();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QChart* chart = view->chart();
+            auto* series = qobject_cast<QHorizontalStackedBarSeries*>(chart->series().first());
+            ASSERT_NE(series, nullptr);
+            ASSERT_EQ(series->count(), quantos);
+            const QRectF area = chart->plotArea();
+            const QRectF grafico = chart->sceneBoundingRect();
+            EXPECT_GE(area.height(), grafico.height() * 0.4) << "the plot keeps most of the chart";
+            QStringList legendas;
+            for (QBarSet* set : series->barSets())
+                legendas << set->label();
+            QList<QPair<QString, QRectF>> legenda, eixos;
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                    t && t->isVisible() && !t->toPlainText().trimmed().isEmpty())
+                    (legendas.contains(t->toPlainText()) ? legenda : eixos)
+                        << qMakePair(t->toPlainText(), t->sceneBoundingRect());
+            EXPECT_EQ(legenda.size(), quantos);
+            for (int i = 0; i < legenda.size(); ++i) {
+                const QRectF r = legenda[i].second;
+                EXPECT_TRUE(grafico.contains(r)) << legenda[i].first.toStdString();
+                EXPECT_FALSE(r.intersects(area)) << legenda[i].first.toStdString();
+                for (int j = i + 1; j < legenda.size(); ++j)
+                    EXPECT_FALSE(r.intersects(legenda[j].second))
+                        << legenda[i].first.toStdString() << " and " << legenda[j].first.toStdString();
+                for (const auto& e : eixos)
+                    EXPECT_FALSE(r.intersects(e.second))
+                        << legenda[i].first.toStdString() << " and " << e.first.toStdString();
+            }
+            // each mark box against the bar of its row
+            auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+            ASSERT_NE(nomesEixo, nullptr);
+            const qreal linha = area.height() / nomesEixo->count();
+            QList<QRectF> caixas;
+            for (QGraphicsSimpleTextItem* m : marcasDasBarras(view)) {
+                SCOPED_TRACE(m->text().toStdString());
+                const int i = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
+                ASSERT_GE(i, 0);
+                const QRectF caixa = m->parentItem()->sceneBoundingRect();
+                const QPointF zero = chart->mapToPosition(QPointF(0, i), series);
+                const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
+                const qreal grossura = series->barWidth() * linha;
+                const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
+                EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
+                EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
+                for (const QRectF& outra : caixas)
+                    EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
+                caixas << caixa;
+            }
+            EXPECT_EQ(caixas.size(), quantos);
+            QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+            f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_" +
+                           QString::number(quantos) + "_" + view->objectName() + ".png");
+        }
+        delete f;
+    }
 }
 
 TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {

@@ -227,7 +227,7 @@ const char* shapeName(const DisplayItem& item) {
 
 } // namespace
 
-QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable) {
+QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable, qreal smallestPoints) {
     struct Seen {
         const DisplayItem* item;
         Drawn drawn; // cut to its box when the box clips
@@ -249,6 +249,14 @@ QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable
         Drawn drawn = drawnOf(item);
         if (drawn.ink.isEmpty()) continue;
         const QRectF box = scaled(item.rect);
+        // a row of dots or dashes drawn as text is a rule, not read
+        const bool words =
+            std::any_of(item.text.cbegin(), item.text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (const qreal points = units::pointSizeOf(item.font); words && points < smallestPoints - 0.01)
+            faults << QStringLiteral("%1 is drawn at %2 pt, under %3 pt")
+                          .arg(quoted(item.text))
+                          .arg(points, 0, 'f', 1)
+                          .arg(smallestPoints, 0, 'f', 1);
         const bool clips = !(item.flags & Qt::TextDontClip) || item.origin();
         if (drawn.outside)
             faults << QStringLiteral("%1 %2 its box %3: glyphs at %4")
@@ -297,6 +305,62 @@ QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable
                           .arg(quoted(a.item->text), mm(a.drawn.ink), quoted(b.item->text), mm(b.drawn.ink),
                                meet(a.drawn, b.drawn, 0) ? "overlap" : "touch");
         }
+    return faults;
+}
+
+QStringList textsOnRules(const report::ReportPage& page) {
+    // the ruled lines of the page as thin boxes (lines, the edges of rectangles), and the filled boxes
+    // painted after them, which hide them ("Destaque aqui" on a white ground across a cut line)
+    struct Rule {
+        QRectF box;
+        size_t order;
+    };
+    std::vector<Rule> rules;
+    std::vector<Rule> grounds;
+    auto rule = [&rules](QPointF a, QPointF b, qreal pen, size_t order) {
+        const qreal half = qMax<qreal>(pen, 0.1) / 2;
+        if (qFuzzyCompare(a.y() + 1, b.y() + 1))
+            rules.push_back({scaled(QRectF(QPointF(qMin(a.x(), b.x()), a.y() - half),
+                                           QPointF(qMax(a.x(), b.x()), a.y() + half))),
+                             order});
+        else if (qFuzzyCompare(a.x() + 1, b.x() + 1))
+            rules.push_back({scaled(QRectF(QPointF(a.x() - half, qMin(a.y(), b.y())),
+                                           QPointF(a.x() + half, qMax(a.y(), b.y())))),
+                             order});
+    };
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const DisplayItem& item = page.items[i];
+        if (item.kind == DisplayItem::Kind::Rectangle && item.fill.isValid() && item.fill.alpha() == 255)
+            grounds.push_back({scaled(item.rect.normalized()), i});
+        if (!item.color.isValid()) continue;
+        if (item.kind == DisplayItem::Kind::Line)
+            rule(item.rect.topLeft(), item.rect.bottomRight(), item.penWidth, i);
+        if (item.kind == DisplayItem::Kind::Rectangle) {
+            const QRectF r = item.rect.normalized();
+            rule(r.topLeft(), r.topRight(), item.penWidth, i);
+            rule(r.bottomLeft(), r.bottomRight(), item.penWidth, i);
+            rule(r.topLeft(), r.bottomLeft(), item.penWidth, i);
+            rule(r.topRight(), r.bottomRight(), item.penWidth, i);
+        }
+    }
+    auto hidden = [&grounds](const QRectF& glyph, const Rule& r) {
+        return std::any_of(grounds.cbegin(), grounds.cend(), [&](const Rule& g) {
+            return g.order > r.order && g.box.contains(glyph.center());
+        });
+    };
+    QStringList faults;
+    for (const DisplayItem& item : page.items) {
+        const Drawn drawn = drawnOf(item);
+        const QString crossing = [&]() -> QString {
+            for (const QRectF& glyph : drawn.glyphs)
+                for (const Rule& r : rules)
+                    if (glyph.intersects(r.box) && !hidden(glyph, r)) return mm(r.box);
+            return {};
+        }();
+        if (!crossing.isEmpty())
+            faults << QStringLiteral("%1 %2 is crossed by the rule at %3")
+                          .arg(quoted(item.text), mm(drawn.ink), crossing);
+    }
     return faults;
 }
 

@@ -10,8 +10,12 @@
 // Where the glyphs of a text item land on its page, in millimetres; empty for what draws nothing.
 QRectF inkOf(const report::DisplayItem& item);
 
-// What is wrong with the texts of a page whose printable area is `printable` (millimetres), one line each.
-QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable);
+// What is wrong with the texts of a page whose printable area is `printable` (millimetres), one line each;
+// with `smallestPoints`, a text drawn smaller than that is wrong too.
+QStringList layoutFaults(const report::ReportPage& page, const QRectF& printable, qreal smallestPoints = 0);
+
+// Texts of a page whose glyphs a ruled line (a line, a rectangle's edge) runs through, one line each.
+QStringList textsOnRules(const report::ReportPage& page);
 
 // While one lives, generated pages are not checked: for the tests of the engine itself that lay texts
 // past their boxes on purpose.

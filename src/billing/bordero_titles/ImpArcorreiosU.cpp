@@ -1,6 +1,7 @@
 #include "ImpArcorreiosU.h"
 
 #include "Band.h"
+#include "ContactBlock.h"
 #include "Field.h"
 #include "Frame.h"
 #include "ImageItem.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+
+#include <array>
 
 using namespace report;
 
@@ -65,21 +68,24 @@ TFImpArcorreios::TFImpArcorreios(QWidget* parent) : TFImpModelo(parent), dsAr({"
     // recipient
     caixa(QRectF(0, 22, 172, 33));
     rotulo(QRectF(2, 23, 80, 4), QString::fromUtf8("DESTINATÁRIO"), legenda);
-    Label** destino[] = {&lbDestinatario, &lbEnderecoCob, &lbBairroCob};
-    for (int i = 0; i < 3; ++i)
-        *destino[i] = &rotulo(QRectF(2, 28 + i * 5.5, 168, 5), QString(), texto);
-    lbCepCob = &rotulo(QRectF(2, 44.5, 30, 5), QString(), texto);
-    lbCidadeCob = &rotulo(QRectF(33, 44.5, 137, 5), QString(), texto);
+    auto endereco = [&b, &texto](qreal top, const std::array<ContactBlock::Source, 5>& linhas) {
+        auto& bloco = b.add<ContactBlock>(QRectF(2, top, 168, 27));
+        bloco.setGrows(false);
+        bloco.setFont(texto);
+        bloco.setRowHeight(5.5);
+        for (int i = 0; i < 3; ++i)
+            bloco.addRow().cell(0, QString(), linhas[i]);
+        bloco.addRow().cell(0, QString(), linhas[3]).cell(31, QString(), linhas[4]);
+    };
+    endereco(28, {ContactBlock::of(&destinatario_), ContactBlock::of(&enderecoCob_),
+                  ContactBlock::of(&bairroCob_), ContactBlock::of(&cepCob_), ContactBlock::of(&cidadeCob_)});
 
     // return address, beside the note of the glue area
     caixa(QRectF(0, 55, 172, 35));
     rotulo(QRectF(2, 56, 100, 4), QString::fromUtf8("ENDEREÇO PARA DEVOLUÇÃO DO AR"), legenda);
-    const char* const empresa[] = {"RAZAOSOCIAL", "ENDERECO", "BAIRRO"};
-    for (int i = 0; i < 3; ++i)
-        b.add<QueryDataField>(QRectF(2, 61 + i * 5.5, 168, 5), &qryDados, QString::fromLatin1(empresa[i]))
-            .setFont(texto);
-    b.add<QueryDataField>(QRectF(2, 77.5, 30, 5), &qryDados, QStringLiteral("CEP")).setFont(texto);
-    lbCidadeEmpresa = &rotulo(QRectF(33, 77.5, 137, 5), QString(), texto);
+    auto empresa = [this](const char* campo) { return ContactBlock::queryField(&qryDados, campo); };
+    endereco(61, {empresa("RAZAOSOCIAL"), empresa("ENDERECO"), empresa("BAIRRO"), empresa("CEP"),
+                  ContactBlock::of(&cidadeEmpresa_)});
     caixa(QRectF(172, 22, 18, 68));
     lbCola = &b.add<TQRRotuloGirado>(QRectF(177, 24, 8, 64), QString::fromUtf8("(ÁREA DE COLA NO VERSO)"),
                                      clArFonte(8, true));
@@ -115,7 +121,7 @@ TFImpArcorreios::TFImpArcorreios(QWidget* parent) : TFImpModelo(parent), dsAr({"
         const qreal x = i < 5 ? 129 : 160;
         const qreal y = 96 + (i % 5) * 3.6;
         caixa(QRectF(x, y, 3, 3));
-        rotulo(QRectF(x, y, 3, 3), QString::number(i + 1), clArFonte(5))
+        rotulo(QRectF(x, y, 3, 3), QString::number(i + 1), clArFonte(6))
             .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         rotulo(QRectF(x + 3.5, y - 0.2, 27, 3.4), QString::fromUtf8(motivos[i]), clArFonte(6));
     }
@@ -160,12 +166,11 @@ QImage TFImpArcorreios::figura() {
 void TFImpArcorreios::QrBeforePrint() {
     TFImpModelo::QrBeforePrint();
     using namespace carta_boleto;
-    lbDestinatario->setCaption(umaLinha(dados_.emitente));
-    lbEnderecoCob->setCaption(umaLinha(dados_.enderecoCob));
-    lbBairroCob->setCaption(umaLinha(dados_.bairroCob));
-    lbCepCob->setCaption(umaLinha(dados_.cepCob));
-    lbCidadeCob->setCaption("- " + cidadeEstado(dados_.cidadeCob, dados_.estadoCob));
-    lbCidadeEmpresa->setCaption("- " +
-                                cidadeEstado(clArCampo(qryDados, "CIDADE"), clArCampo(qryDados, "UF")));
+    destinatario_ = umaLinha(dados_.emitente);
+    enderecoCob_ = umaLinha(dados_.enderecoCob);
+    bairroCob_ = umaLinha(dados_.bairroCob);
+    cepCob_ = umaLinha(dados_.cepCob);
+    cidadeCob_ = "- " + cidadeEstado(dados_.cidadeCob, dados_.estadoCob);
+    cidadeEmpresa_ = "- " + cidadeEstado(clArCampo(qryDados, "CIDADE"), clArCampo(qryDados, "UF"));
     lbConteudo->setCaption(conteudoAr(dados_));
 }

@@ -23,12 +23,6 @@ public:
 
     report::MemoryDataSource dsAr;
     report::Band* DetailBand1 = nullptr;
-    report::Label* lbDestinatario = nullptr;
-    report::Label* lbEnderecoCob = nullptr;
-    report::Label* lbBairroCob = nullptr;
-    report::Label* lbCepCob = nullptr;
-    report::Label* lbCidadeCob = nullptr;
-    report::Label* lbCidadeEmpresa = nullptr;
     report::Label* lbConteudo = nullptr;
     TQRRotuloGirado* lbCola = nullptr;
 
@@ -37,4 +31,6 @@ protected:
 
 private:
     carta_boleto::Dados dados_;
+    // The two addresses' lines as they print.
+    QString destinatario_, enderecoCob_, bairroCob_, cepCob_, cidadeCob_, cidadeEmpresa_;
 };

@@ -2,6 +2,7 @@
 
 #include "Band.h"
 #include "Clock.h"
+#include "ContactBlock.h"
 #include "Frame.h"
 #include "Label.h"
 #include "QueryDataSource.h"
@@ -47,7 +48,10 @@ TFImpCartaBoleto::TFImpCartaBoleto(QWidget* parent) : TFImpModelo(parent), dsCar
     ReportGroup& grupo = Qr.addGroup(QStringLiteral("CARTA"));
     GroupHeaderBand1 = &grupo.setHeader(16);
     rotulo(*GroupHeaderBand1, QRectF(0, 3, 20, 5), QString::fromUtf8("À"), negrito);
-    lbEmitente = &rotulo(*GroupHeaderBand1, QRectF(0, 9, 190, 5), QString(), negrito);
+    auto& destino = GroupHeaderBand1->add<ContactBlock>(QRectF(0, 9, 190, 5));
+    destino.setFont(negrito);
+    destino.setRowHeight(5);
+    destino.addRow().cell(0, QString(), ContactBlock::of(&emitente_));
 
     DetailBand1 = &Qr.addBand(BandKind::Detail, 178);
     Band& d = *DetailBand1;
@@ -64,19 +68,30 @@ TFImpCartaBoleto::TFImpCartaBoleto(QWidget* parent) : TFImpModelo(parent), dsCar
     };
     const Linha linhas[] = {{"Duplicata Nº:", &lbNumeros, 58, 13},
                             {"Dt. Vencimento:", &lbVencimentos, 72, 13},
-                            {"Valor Duplicata (R$):", &lbValores, 86, 13},
-                            {"Nota Fiscal Nº:", &lbNotaFiscal, 100, 5},
-                            {"Emissor:", &lbCliente, 106, 5},
-                            {"CNPJ:", &lbCgc, 112, 5}};
+                            {"Valor Duplicata (R$):", &lbValores, 86, 13}};
     for (const Linha& l : linhas) {
         rotulo(d, QRectF(0, l.topo, 42, 5), QString::fromUtf8(l.rotulo), negrito);
         *l.valor = &rotulo(d, QRectF(43, l.topo, 147, l.altura), QString(), texto);
         (*l.valor)->setWordWrap(true);
     }
+    // the invoice's issuer: its name smaller, then over two lines, within the rows kept for it
+    auto& emissor = d.add<ContactBlock>(QRectF(0, 100, 190, 22));
+    emissor.setGrows(false);
+    emissor.setFont(texto);
+    emissor.setCaptionFont(negrito);
+    emissor.setRowHeight(6);
+    emissor.addRow().cell(0, "Nota Fiscal Nº:", ContactBlock::of(&numeroNf_), 43);
+    emissor.addRow().cell(0, "Emissor:", ContactBlock::of(&cliente_), 43);
+    emissor.addRow().cell(0, "CNPJ:", ContactBlock::of(&cgcCliente_), 43);
     lbLocalData = &rotulo(d, QRectF(0, 124, 190, 5), QString(), texto);
     rotulo(d, QRectF(0, 136, 60, 5), "Atenciosamente,", texto);
-    lbRepresentante = &rotulo(d, QRectF(0, 150, 130, 5), QString(), negrito);
-    lbContratada = &rotulo(d, QRectF(0, 156, 130, 5), QString(), texto);
+    auto& assinatura = d.add<ContactBlock>(QRectF(0, 150, 130, 11));
+    assinatura.setGrows(false);
+    assinatura.setFont(texto);
+    assinatura.setCaptionFont(negrito);
+    assinatura.setRowHeight(5.5);
+    assinatura.addRow().cell(0, ContactBlock::of(&representante_), {});
+    assinatura.addRow().cell(0, QString(), ContactBlock::of(&contratada_));
     rotulo(d, QRectF(0, 162, 14, 5), "Email:", negrito);
     d.add<QueryDataField>(QRectF(15, 162, 115, 5), &qryDados, QStringLiteral("EMAIL")).setFont(texto);
     rotulo(d, QRectF(0, 168, 14, 5), "Fone:", negrito);
@@ -90,9 +105,12 @@ TFImpCartaBoleto::TFImpCartaBoleto(QWidget* parent) : TFImpModelo(parent), dsCar
     Band& r = *GroupFooterBand1;
     r.setFrame(Frame{false, true, false, false, 1, Qt::black});
     rotulo(r, QRectF(0, 2, 60, 5), QString::fromUtf8("Destinatário"), negrito);
-    Label** enderecos[] = {&lbDestinatario, &lbEnderecoCob, &lbBairroCob, &lbCepCob, &lbCidadeCob};
-    for (int i = 0; i < 5; ++i)
-        *enderecos[i] = &rotulo(r, QRectF(0, 8 + i * 5.5, 110, 5), QString(), texto);
+    // the address the letter is mailed to, whole: smaller, then over more lines, the footer growing
+    auto& destinatario = r.add<ContactBlock>(QRectF(0, 8, 110, 27.5));
+    destinatario.setFont(texto);
+    destinatario.setRowHeight(5.5);
+    for (const QString* linha : {&emitente_, &enderecoCob_, &bairroCob_, &cepCob_, &cidadeCob_})
+        destinatario.addRow().cell(0, QString(), ContactBlock::of(linha));
     const std::pair<const char*, Label**> direita[] = {
         {"Dt. Vencimento:", &lbDtVencimento}, {"Nº Nota Fiscal:", &lbNumeroNf}, {"Id:", &lbId}};
     for (int i = 0; i < 3; ++i) {
@@ -110,24 +128,23 @@ void TFImpCartaBoleto::QrBeforePrint() {
     TFImpModelo::QrBeforePrint();
     using namespace carta_boleto;
     const Carta c = monta(dados_, tipo_, os::Clock::today());
-    lbEmitente->setCaption(umaLinha(dados_.emitente));
+    emitente_ = umaLinha(dados_.emitente);
+    enderecoCob_ = umaLinha(dados_.enderecoCob);
+    bairroCob_ = umaLinha(dados_.bairroCob);
+    cepCob_ = umaLinha(dados_.cepCob);
+    cidadeCob_ = cidadeEstado(dados_.cidadeCob, dados_.estadoCob);
+    numeroNf_ = umaLinha(dados_.numeroNf);
+    cliente_ = umaLinha(dados_.cliente);
+    cgcCliente_ = umaLinha(dados_.cgcCliente);
+    representante_ = umaLinha(dados_.representante);
+    contratada_ = umaLinha(dados_.contratada);
     lbAssunto->setCaption(c.assunto);
     lbParagrafo->setCaption(c.paragrafo);
     lbCabecalho->setCaption(c.cabecalho);
     lbNumeros->setCaption(c.numeros);
     lbVencimentos->setCaption(c.vencimentos);
     lbValores->setCaption(c.valores);
-    lbNotaFiscal->setCaption(umaLinha(dados_.numeroNf));
-    lbCliente->setCaption(umaLinha(dados_.cliente));
-    lbCgc->setCaption(umaLinha(dados_.cgcCliente));
     lbLocalData->setCaption(c.localData);
-    lbRepresentante->setCaption(umaLinha(dados_.representante));
-    lbContratada->setCaption(umaLinha(dados_.contratada));
-    lbDestinatario->setCaption(umaLinha(dados_.emitente));
-    lbEnderecoCob->setCaption(umaLinha(dados_.enderecoCob));
-    lbBairroCob->setCaption(umaLinha(dados_.bairroCob));
-    lbCepCob->setCaption(umaLinha(dados_.cepCob));
-    lbCidadeCob->setCaption(cidadeEstado(dados_.cidadeCob, dados_.estadoCob));
     lbDtVencimento->setCaption(clDataCurta(dados_.dtVencimentoTitulo));
     lbNumeroNf->setCaption(umaLinha(dados_.numeroNf));
     lbId->setCaption(dados_.codigo.isNull() ? QString() : dados_.codigo.toString());

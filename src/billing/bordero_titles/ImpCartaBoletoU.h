@@ -22,24 +22,13 @@ public:
     report::Band* GroupHeaderBand1 = nullptr;
     report::Band* DetailBand1 = nullptr;
     report::Band* GroupFooterBand1 = nullptr;
-    report::Label* lbEmitente = nullptr;
     report::Label* lbAssunto = nullptr;
     report::Label* lbParagrafo = nullptr;
     report::Label* lbCabecalho = nullptr;
     report::Label* lbNumeros = nullptr;
     report::Label* lbVencimentos = nullptr;
     report::Label* lbValores = nullptr;
-    report::Label* lbNotaFiscal = nullptr;
-    report::Label* lbCliente = nullptr;
-    report::Label* lbCgc = nullptr;
     report::Label* lbLocalData = nullptr;
-    report::Label* lbRepresentante = nullptr;
-    report::Label* lbContratada = nullptr;
-    report::Label* lbDestinatario = nullptr;
-    report::Label* lbEnderecoCob = nullptr;
-    report::Label* lbBairroCob = nullptr;
-    report::Label* lbCepCob = nullptr;
-    report::Label* lbCidadeCob = nullptr;
     report::Label* lbDtVencimento = nullptr;
     report::Label* lbNumeroNf = nullptr;
     report::Label* lbId = nullptr;
@@ -50,5 +39,8 @@ protected:
 
 private:
     carta_boleto::Dados dados_;
+    // The parties' names and the mailing address as they print.
+    QString emitente_, enderecoCob_, bairroCob_, cepCob_, cidadeCob_, numeroNf_, cliente_, cgcCliente_,
+        representante_, contratada_;
     carta_boleto::TipoCarta tipo_ = carta_boleto::TipoCarta::Individual;
 };

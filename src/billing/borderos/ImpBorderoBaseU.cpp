@@ -1,6 +1,7 @@
 #include "ImpBorderoBaseU.h"
 
 #include "Band.h"
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "GlobaisRelatorioU.h"
 #include "Label.h"
@@ -136,15 +137,24 @@ void TFImpBorderoBase::assinaturas(Band& band, qreal y) {
     for (int lado = 0; lado < 2; ++lado) {
         const qreal x = lado * meia + 10;
         band.add<ShapeItem>(QRectF(x, topo, w, 0.3), Shape::HorizontalLine, 1);
-        if (lado == 0) {
-            valor(band, x, topo + 1, w, "NOME", Qt::AlignHCenter);
-            valor(band, x, topo + 5.5, w, "DOC_CLIENTE", Qt::AlignHCenter);
-        } else {
-            valor(band, x, topo + 1, w, "NOME_CONTRATADA", Qt::AlignHCenter);
-            valor(band, x, topo + 5.5, w, "CGC_CONTRATADA", Qt::AlignHCenter, QStringLiteral("CNPJ: "));
-        }
-        texto(band, x, topo + 10, w,
-              lado == 0 ? QStringLiteral("CONTRATANTE-VENDEDORA") : QStringLiteral("CONTRATADA-COMPRADORA"),
-              true, Qt::AlignHCenter);
+        // the party's name smaller, then over more lines, its document and role moving down
+        auto& parte = band.add<ContactBlock>(QRectF(x, topo + 1, w, 13.5));
+        parte.setFont(fonte);
+        parte.setAlignment(Qt::AlignHCenter);
+        parte.setRowHeight(4.5);
+        auto campo = [this](const char* nome, const QString& prefixo) -> ContactBlock::Source {
+            return [this, nome, prefixo](const PrintContext&) {
+                return prefixo + formata(dados_.cabecalho.value(QString::fromLatin1(nome)));
+            };
+        };
+        parte.addRow().cell(0, QString(), campo(lado == 0 ? "NOME" : "NOME_CONTRATADA", {}));
+        parte.addRow().cell(0, QString(),
+                            lado == 0 ? campo("DOC_CLIENTE", {})
+                                      : campo("CGC_CONTRATADA", QStringLiteral("CNPJ: ")));
+        parte.addRow()
+            .cell(0, QString(),
+                  ContactBlock::fixed(lado == 0 ? QStringLiteral("CONTRATANTE-VENDEDORA")
+                                                : QStringLiteral("CONTRATADA-COMPRADORA")))
+            .fonts(negrito, negrito);
     }
 }

@@ -1,6 +1,7 @@
 #include "ImpBorderoContratanteItensU.h"
 
 #include "Band.h"
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "Label.h"
 #include "ShapeItem.h"
@@ -16,26 +17,22 @@ TFImpBorderoContratante_itens::TFImpBorderoContratante_itens(QWidget* parent)
     Band& d = *DetailBand1;
     texto(d, 0, 2, 25, QString::fromUtf8("Borderô Nº"), true);
     valor(d, 26, 2, 40, "CODIGO");
-    texto(d, 0, 8, 25, QStringLiteral("Contratante:"), true);
-    valor(d, 26, 8, 150, "NOME");
-    valor(d, 180, 8, 15, "ROTULO_DOC").setFont(negrito);
-    valor(d, 196, 8, 81, "DOCUMENTO");
-    texto(d, 0, 13, 25, QString::fromUtf8("Endereço:"), true);
-    valor(d, 26, 13, 251, "ENDERECO");
-    const struct {
-        const char* rotulo;
-        const char* campo;
-        qreal x, w;
-    } linha[] = {{"Bairro:", "BAIRRO", 0, 60},
-                 {"Cidade:", "CIDADE", 87, 60},
-                 {"Estado:", "ESTADO", 164, 10},
-                 {"CEP:", "CEP", 190, 22},
-                 {"Fone:", "FONE1", 232, 29}};
-    for (const auto& c : linha) {
-        const qreal w = c.x == 0 ? 25 : 15;
-        texto(d, c.x, 18, w, QString::fromUtf8(c.rotulo), true);
-        valor(d, c.x + w + 1, 18, c.w, c.campo);
-    }
+    // the contracting party's name and address, smaller, then over more lines, the band growing
+    auto& contratante = d.add<ContactBlock>(QRectF(0, 8, largura, 15));
+    contratante.setFont(fonte);
+    contratante.setCaptionFont(negrito);
+    contratante.setRowHeight(5);
+    auto campo = [](const char* nome) { return ContactBlock::field(QString::fromLatin1(nome)); };
+    contratante.addRow()
+        .cell(0, "Contratante:", campo("NOME"), 26)
+        .cell(180, campo("ROTULO_DOC"), campo("DOCUMENTO"), 16);
+    contratante.addRow().cell(0, QString::fromUtf8("Endereço:"), campo("ENDERECO"), 26);
+    contratante.addRow()
+        .cell(0, "Bairro:", campo("BAIRRO"), 26)
+        .cell(87, "Cidade:", campo("CIDADE"), 16)
+        .cell(164, "Estado:", campo("ESTADO"), 16)
+        .cell(190, "CEP:", campo("CEP"), 16)
+        .cell(232, "Fone:", campo("FONE1"), 16);
     d.setHeight(25);
 
     SubDetail& titulos = Qr.addSubDetail(&dsTitulos, 4.5);
@@ -72,6 +69,8 @@ TFImpBorderoContratante_itens::TFImpBorderoContratante_itens(QWidget* parent)
                                                     QString::fromLatin1(c.formato));
             f.setFont(fonte);
             f.setAlignment(a | Qt::AlignTop);
+            // a real-length name smaller, then over more lines, the row growing with it
+            if (QByteArray(c.campo) == "NOME_EMITENTE") f.setFitToWidth(kSmallestPoints);
             itens << &f;
         }
     };

@@ -1,6 +1,7 @@
 #include "ImpBorderoInternoU.h"
 
 #include "Band.h"
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "Label.h"
 #include "ShapeItem.h"
@@ -28,7 +29,6 @@ TFImpBorderoInterno::TFImpBorderoInterno(QWidget* parent)
     };
     const Campo campos[] = {{"Nº Borderô:", "CODIGO", 0, 2, 40, 30},
                             {"Dt. da Operação:", "DT_BASE", 100, 2, 32, 30},
-                            {"Cliente (Contratante):", "NOME", 0, 7, 40, 120},
                             {"Nº Contrato:", "CONTRATO", 210, 7, 25, 30},
                             {"Tx. Compra (%):", "TX_COMPRA_MES", 0, 12, 40, 25},
                             {"Tx. IOF ao dia (%):", "TX_IOF", 70, 12, 35, 25},
@@ -41,8 +41,16 @@ TFImpBorderoInterno::TFImpBorderoInterno(QWidget* parent)
         texto(d, c.x, c.y, c.wr, QString::fromUtf8(c.rotulo), true);
         valor(d, c.x + c.wr + 1, c.y, c.wv, c.campo);
     }
-    valor(d, 150, 7, 12, "ROTULO_DOC").setFont(negrito);
-    valor(d, 163, 7, 45, "DOCUMENTO");
+    // the client's name and document, smaller as needed, within their row
+    auto& cliente = d.add<ContactBlock>(QRectF(0, 7, 209, 5));
+    cliente.setGrows(false);
+    cliente.setFont(fonte);
+    cliente.setCaptionFont(negrito);
+    cliente.setRowHeight(5);
+    auto campo = [](const char* nome) { return ContactBlock::field(QString::fromLatin1(nome)); };
+    cliente.addRow()
+        .cell(0, "Cliente (Contratante):", campo("NOME"), 41)
+        .cell(150, campo("ROTULO_DOC"), campo("DOCUMENTO"), 13);
     texto(d, 0, 24, largura, QString::fromUtf8("DEMONSTRATIVO DOS VALORES APURADOS NA OPERAÇÃO"), true,
           Qt::AlignHCenter)
         .setFont(QFont("Arial", 10, QFont::Bold));
@@ -128,9 +136,18 @@ TFImpBorderoInterno::TFImpBorderoInterno(QWidget* parent)
         Label& t = texto(cab, x, 8, c.w, QString::fromUtf8(c.titulo), true);
         t.setFont(pequenaNegrito);
         t.setAlignment(a);
-        auto& f = titulos.band().add<DataField>(QRectF(x, 0, c.w, 4), campo, QString::fromLatin1(c.formato));
-        f.setFont(pequena);
-        f.setAlignment(a);
+        if (campo == "NOME_EMITENTE") {
+            // the drawee's name smaller, then over more lines, the row growing
+            auto& sacado = titulos.band().add<ContactBlock>(QRectF(x, 0, c.w, 4));
+            sacado.setFont(pequena);
+            sacado.setRowHeight(4);
+            sacado.addRow().cell(0, QString(), ContactBlock::field(campo));
+        } else {
+            auto& f =
+                titulos.band().add<DataField>(QRectF(x, 0, c.w, 4), campo, QString::fromLatin1(c.formato));
+            f.setFont(pequena);
+            f.setAlignment(a);
+        }
         if (campo == "NUMERO")
             texto(rod, x, 2, 40, QStringLiteral("Total R$:"), true).setFont(pequenaNegrito);
         if (campo == "VL_ORIGINAL" || campo == "VL_COMPRA" || campo == "VL_ORI_COMPRA" ||

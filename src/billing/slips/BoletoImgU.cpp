@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "CodigoBarrasI25.h"
 #include "ConfiguracaoU.h"
+#include "ContactBlock.h"
 #include "EGeradorBoleto.h"
 #include "Field.h"
 #include "GlobaisRelatorioU.h"
@@ -120,7 +121,7 @@ void TfrmBoletoImg::monta() {
     imgLogoRecibo->setName(QStringLiteral("imgLogoRecibo"));
 
     caixa(0, 14, 100, 9, QStringLiteral("Cedente"));
-    valor(1, 17.5, 98, 5, QStringLiteral("lbCedente"));
+    parte(QRectF(1, 17.5, 98, 5), 9).addRow().cell(0, QString(), ContactBlock::of(&Textos.cedente));
     caixa(100, 14, 55, 9, QStringLiteral("Agência/Código Cedente"));
     valor(101, 17.5, 53, 5, QStringLiteral("lbAgenciaCodigoCedente"));
     caixa(155, 14, 40, 9, QStringLiteral("Vencimento"));
@@ -144,10 +145,12 @@ void TfrmBoletoImg::monta() {
     caixa(0, 41, 141, 21, QString());
     texto(1, 41.5, 60, 3.5, QStringLiteral("Dados do Sacado"), 7, true);
     texto(1, 46, 27, 4, QStringLiteral("Nome do Sacado"), 7);
-    valor(29, 45.5, 111, 5, QStringLiteral("lbSacado"));
     texto(1, 51, 27, 4, QStringLiteral("Endereço"), 7);
-    valor(29, 50.5, 111, 5, QStringLiteral("lbEnderecoSacado"));
-    valor(29, 55.5, 111, 5, QStringLiteral("lbCepSacado"));
+    // the payer whole within the box: smaller, then over more lines
+    ContactBlock& recibo = parte(QRectF(29, 45.5, 111, 16.3), 9);
+    recibo.addRow().cell(0, QString(), ContactBlock::of(&Textos.sacado));
+    recibo.addRow().cell(0, QString(), ContactBlock::of(&Textos.enderecoSacado));
+    recibo.addRow().cell(0, QString(), ContactBlock::of(&Textos.cepSacado));
     caixa(141, 41, 54, 21, QStringLiteral("CPF/CNPJ do Sacado"));
     valor(142, 45.5, 52, 5, QStringLiteral("lbCpfCnpj"));
 
@@ -184,7 +187,7 @@ void TfrmBoletoImg::monta() {
     valor(146, 129.5, 48, 5, QStringLiteral("lbVencimento"), 9, true, Qt::AlignRight);
 
     caixa(0, 135, 145, 9, QStringLiteral("Cedente"));
-    valor(1, 138.5, 143, 5, QStringLiteral("lbCedente"));
+    parte(QRectF(1, 138.5, 143, 5), 9).addRow().cell(0, QString(), ContactBlock::of(&Textos.cedente));
     caixa(145, 135, 50, 9, QStringLiteral("Agência/Código Cedente"));
     valor(146, 138.5, 48, 5, QStringLiteral("lbAgenciaCodigoCedente"), 9, false, Qt::AlignRight);
 
@@ -222,10 +225,12 @@ void TfrmBoletoImg::monta() {
 
     caixa(0, 189, W, 19, QString());
     texto(1, 189.5, 60, 3, QStringLiteral("Sacado"), 6);
-    valor(1, 192.5, 139, 4.5, QStringLiteral("lbSacado"));
+    parte(QRectF(1, 192.5, 139, 4.9), 9).addRow().cell(0, QString(), ContactBlock::of(&Textos.sacado));
     texto(1, 197.5, 14, 3.5, QStringLiteral("Endereço"), 6);
-    valor(16, 197.2, 124, 4.3, QStringLiteral("lbEnderecoSacado"), 8);
-    valor(16, 201.8, 124, 4.3, QStringLiteral("lbCepSacado"), 8);
+    ContactBlock& ficha = parte(QRectF(16, 197.4, 124, 10.5), 8);
+    ficha.setRowHeight(4.6);
+    ficha.addRow().cell(0, QString(), ContactBlock::of(&Textos.enderecoSacado));
+    ficha.addRow().cell(0, QString(), ContactBlock::of(&Textos.cepSacado));
     texto(142, 189.5, 52, 3, QStringLiteral("CPF/CNPJ do Sacado"), 6);
     valor(142, 192.5, 52, 5, QStringLiteral("lbCpfCnpj"));
 
@@ -235,6 +240,14 @@ void TfrmBoletoImg::monta() {
         .setAlignment(Qt::AlignRight | Qt::AlignTop);
     imgCodigoBarras = &DetailBand1->add<ImagemBarrasItem>(QRectF(0, 214, 110, 14));
     imgCodigoBarras->setName(QStringLiteral("imgCodigoBarras"));
+}
+
+ContactBlock& TfrmBoletoImg::parte(const QRectF& caixa, int pontos) {
+    auto& bloco = DetailBand1->add<ContactBlock>(caixa);
+    bloco.setGrows(false);
+    bloco.setFont(QFont(QStringLiteral("Arial"), pontos));
+    bloco.setRowHeight(5);
+    return bloco;
 }
 
 void TfrmBoletoImg::escreve(const QString& nome, const QString& caption) {
@@ -342,7 +355,6 @@ void TfrmBoletoImg::DetailBand1BeforePrint() {
     imgLogoRecibo->setImage(logo);
     imgLogoFicha->setImage(logo);
 
-    escreve(QStringLiteral("lbCedente"), Textos.cedente);
     escreve(QStringLiteral("lbVencimento"), Textos.vencimento);
     escreve(QStringLiteral("lbAgenciaCodigoCedente"), Textos.agenciaCodigoCedente);
     escreve(QStringLiteral("lbDocumento"), Textos.documento);
@@ -350,9 +362,6 @@ void TfrmBoletoImg::DetailBand1BeforePrint() {
     escreve(QStringLiteral("lbNossoNumero"), NumeroBancario);
     escreve(QStringLiteral("lbValor"), Textos.valor);
     escreve(QStringLiteral("lbInstrucoes"), Textos.instrucoes);
-    escreve(QStringLiteral("lbSacado"), Textos.sacado);
-    escreve(QStringLiteral("lbEnderecoSacado"), Textos.enderecoSacado);
-    escreve(QStringLiteral("lbCepSacado"), Textos.cepSacado);
     escreve(QStringLiteral("lbCpfCnpj"), Textos.cpfCnpj);
     escreve(QStringLiteral("lbCodigoBancoComDigito"), CodigoBancoComDigito);
     escreve(QStringLiteral("lbLinhaDigitavel"), LinhaDigitavel);

@@ -11,6 +11,7 @@
 class ImagemBarrasItem;
 class TGeradorBoleto;
 namespace report {
+class ContactBlock;
 class ImageItem;
 class Label;
 } // namespace report
@@ -67,6 +68,8 @@ private:
     void valor(qreal x, qreal y, qreal w, qreal h, const QString& nome, int pontos = 9, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft);
     void caixa(qreal x, qreal y, qreal w, qreal h, const QString& legenda);
+    // A block of a party's (the payee's, the payer's) lines in `caixa`, kept within it.
+    report::ContactBlock& parte(const QRectF& caixa, int pontos);
     void linha(qreal x, qreal y, qreal w);
     void escreve(const QString& nome, const QString& texto);
 

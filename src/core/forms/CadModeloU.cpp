@@ -29,8 +29,19 @@ namespace {
 const QString kRegistroExcluido = "Este registro foi excluído em outra estação e as alterações não podem "
                                   "ser salvas. Deseja descartá-las e fechar?";
 const QString kRegistroAlterado =
-    "Este registro foi alterado em outra estação depois de aberto aqui, e as alterações não foram salvas. "
+    "Este registro foi alterado em outra estação depois de aberto aqui, e as alterações não foram salvas.\r"
     "Deseja recarregá-lo como está gravado agora? As alterações feitas aqui serão descartadas.";
+
+// Whether the user answers "Sim" to discarding his changes: "Não", keeping them, is the default and Esc's.
+bool confirmaDescarte(const QString& texto) {
+    const ui::Prompt p{.title = "Salvar Registro",
+                       .text = texto,
+                       .icon = ui::PromptIcon::Question,
+                       .buttons = {"Sim", "Não"},
+                       .defaultButton = 1,
+                       .escapeButton = 1};
+    return ui::Prompter::current().ask(p).button == 0;
+}
 
 // The clipboard text without the refused characters, so a paste cannot bring them in.
 void cleanClipboard() {
@@ -260,14 +271,7 @@ bool TFCadModelo::FormCloseQuery() {
 }
 
 bool TFCadModelo::discardForGoneRecord() {
-    ui::Prompt p;
-    p.title = "Salvar Registro";
-    p.text = kRegistroExcluido;
-    p.icon = ui::PromptIcon::Question;
-    p.buttons = {"Sim", "Não"};
-    p.defaultButton = 1;
-    p.escapeButton = 1;
-    if (ui::Prompter::current().ask(p).button != 0) return false;
+    if (!confirmaDescarte(kRegistroExcluido)) return false;
     qryTabela.Cancel();
     return true;
 }
@@ -285,7 +289,8 @@ void TFCadModelo::postRecord() {
     }
     // Changed on another workstation: nothing of this save is kept or held while the user decides.
     if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
-    if (Confirma(kRegistroAlterado) == Answer::Sim) reloadRecord();
+    // as for a deleted record, the answer that discards the user's changes is not the default
+    if (confirmaDescarte(kRegistroAlterado)) reloadRecord();
     db::Abort();
 }
 

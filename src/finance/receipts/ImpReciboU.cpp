@@ -1,5 +1,7 @@
 #include "ImpReciboU.h"
 
+#include "ContactBlock.h"
+
 #include "ExtensoImpressao.h"
 #include "Label.h"
 #include "LayoutUnits.h"
@@ -27,7 +29,6 @@ const QString kRecebidoEm = "Recebi(emos) em: _____ / _____ / _________";
 
 constexpr qreal kLargura = 190; // the design's printable width
 constexpr qreal kTolerancia = 0.01;
-constexpr qreal kMenorPontoValor = 6; // the smallest size a value too long for its box prints in
 
 QString campo(db::Query& q, const char* nome) {
     db::Field* f = q.FindField(nome);
@@ -37,20 +38,6 @@ QString campo(db::Query& q, const char* nome) {
 } // namespace imp_recibo
 
 using namespace imp_recibo;
-
-namespace {
-
-// A one-line text set against the right of its box by its ink: aligned by its advance, a last glyph
-// reaching past it ("K") would be cut by the box.
-void encostaADireita(Label& label, const QRectF& caixa) {
-    QTextLayout layout(label.caption(), units::drawingFont(label.font()), units::drawingDevice());
-    const qreal largura = units::layOutOneLine(layout).naturalTextWidth() / units::kPerMm;
-    label.setLeft(std::max(caixa.left(), caixa.right() - largura - 0.1));
-    label.setWidth(caixa.right() - label.geometry().left());
-    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-} // namespace
 
 TFImpRecibo::TFImpRecibo(const MembroRecibo& membro, QWidget* parent)
     : TFImpModelo(parent), Membro(membro), qryRecibo(&Modulo->Conect, &ibtPrincipal) {
@@ -134,13 +121,27 @@ void TFImpRecibo::valor(Band& band, const QRectF& r, const QString& nome, int po
                         Qt::Alignment alinhamento) {
     Label& l = texto(band, r, QString(), pontos, negrito, nome);
     l.setAlignment(alinhamento | Qt::AlignTop);
-    // a real-length name or address prints smaller rather than past its box
-    l.setShrinkToFit(kMenorPontoValor);
+    // a value too long prints smaller rather than past its box
+    l.setShrinkToFit(kSmallestPoints);
+}
+
+void TFImpRecibo::pessoa(Band& band, const QRectF& r, const QString& nome, int pontos, bool negrito,
+                         Qt::Alignment alinhamento) {
+    // a name or address smaller, then on a second line, within its box
+    auto& bloco = band.add<ContactBlock>(r);
+    bloco.setName(nome);
+    bloco.setGrows(false);
+    bloco.setFont(QFont("Arial", pontos, negrito ? QFont::Bold : QFont::Normal));
+    bloco.setAlignment(alinhamento);
+    bloco.setRowHeight(r.height());
+    QString& texto = pessoas_[nome];
+    bloco.addRow().cell(0, QString(), ContactBlock::of(&texto));
+    itens_.push_back({&bloco, r, false, false});
 }
 
 void TFImpRecibo::rodapeAssinatura(Band& band, qreal top, const QString& nome) {
     linha(band, QRectF(40, top, 110, 1));
-    valor(band, QRectF(40, top + 1.5, 110, 5), nome, 9, false, Qt::AlignHCenter);
+    pessoa(band, QRectF(40, top + 1.5, 110, 5), nome, 9, false, Qt::AlignHCenter);
 }
 
 // Every ruled box runs to the right edge, so the boxes of a row draw its dividers and all of them follow
@@ -150,7 +151,7 @@ void TFImpRecibo::modelo1() {
     r.setHeight(96);
     caixa(r, QRectF(0, 0, kLargura, 10));
     legenda(r, 0, 0, "Cedente");
-    valor(r, QRectF(1, 4, 185, 5), "lbCedente", 10, true);
+    pessoa(r, QRectF(1, 4, 185, 5), "lbCedente", 10, true);
     const struct {
         const char* legenda;
         const char* nome;
@@ -178,8 +179,8 @@ void TFImpRecibo::modelo1() {
     valor(r, QRectF(141, 46.5, 47, 5.5), "lbValorCobrado", 11, true, Qt::AlignRight);
     caixa(r, QRectF(0, 52, kLargura, 17));
     legenda(r, 0, 52, "Recebi(emos) de");
-    valor(r, QRectF(1, 56, 185, 5), "lbPagador", 10, true);
-    valor(r, QRectF(1, 62, 185, 5), "lbEnderecoPagador", 8);
+    pessoa(r, QRectF(1, 56, 185, 5), "lbPagador", 10, true);
+    pessoa(r, QRectF(1, 62, 185, 7), "lbEnderecoPagador", 8);
     rodapeAssinatura(r, 80, "lbAssinante");
     texto(r, QRectF(1, 89, 120, 5), kRecebidoEm, 9);
 
@@ -206,13 +207,13 @@ void TFImpRecibo::modelo1() {
     }
     caixa(c, QRectF(0, 17, kLargura, 17));
     legenda(c, 0, 17, "Recebi(emos) de");
-    valor(c, QRectF(1, 21, 185, 5), "lbCanhotoPagador", 10, true);
-    valor(c, QRectF(1, 27, 185, 5), "lbCanhotoEndereco", 8);
+    pessoa(c, QRectF(1, 21, 185, 5), "lbCanhotoPagador", 10, true);
+    pessoa(c, QRectF(1, 27, 185, 7), "lbCanhotoEndereco", 8);
     texto(c, QRectF(1, 35, 188, 10), QString(), 8, false, "lbCanhotoDescricao").setWordWrap(true);
     texto(c, QRectF(1, 48, 188, 5),
           "Assinatura: ___________________________________________________ Data: ______ / ______ / _________",
           9);
-    valor(c, QRectF(0, 55, kLargura, 5), "lbCanhotoAssinante", 9, false, Qt::AlignHCenter);
+    pessoa(c, QRectF(0, 55, kLargura, 5), "lbCanhotoAssinante", 9, false, Qt::AlignHCenter);
 }
 
 void TFImpRecibo::modelo2() {
@@ -221,7 +222,7 @@ void TFImpRecibo::modelo2() {
     texto(r, QRectF(0, 2, 45, 7), "Recibo número:", 12, true);
     valor(r, QRectF(45, 1, 60, 8), "lbNumero", 16, true);
     texto(r, QRectF(0, 14, 35, 5), "Recebi(emos) de:", 9);
-    valor(r, QRectF(36, 14, 154, 5), "lbPagador", 10, true);
+    pessoa(r, QRectF(36, 14, 154, 5), "lbPagador", 10, true);
     texto(r, QRectF(0, 21, 35, 5), "Endereço:", 9);
     estica(r, QRectF(36, 21, 154, 5), 9, false, "lbEnderecoPagador");
     texto(r, QRectF(0, 28, 35, 5), "Valor:", 9);
@@ -249,14 +250,13 @@ void TFImpRecibo::canhotoCarta() {
     texto(c, QRectF(0, 1, kLargura, 4), "Destaque aqui", 7).setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     tracejado_ = &texto(c, QRectF(0, 5, kLargura, 3), QString(), 6);
     texto(c, QRectF(0, 11, 32, 5), "Recebi(emos) de", 9);
-    valor(c, QRectF(33, 11, 157, 5), "lbCanhotoPagador", 10, true);
+    pessoa(c, QRectF(33, 11, 157, 5), "lbCanhotoPagador", 10, true);
     texto(c, QRectF(0, 18, 40, 5), "O recibo de número: ", 9);
     valor(c, QRectF(40, 18, 40, 5), "lbCanhotoNumero", 10, true);
     texto(c, QRectF(0, 26, 130, 5), "_________________ , ____ de _________________ de 20_____", 9);
     linha(c, QRectF(110, 38, 80, 1));
     texto(c, QRectF(110, 39.5, 30, 4), "Assinatura", 7);
-    valor(c, QRectF(110, 43, 80, 5), "lbCanhotoAssinante", 9, false, Qt::AlignRight);
-    assinanteCanhoto_ = rotulo("lbCanhotoAssinante");
+    pessoa(c, QRectF(110, 43, 80, 5), "lbCanhotoAssinante", 9, false, Qt::AlignRight);
 }
 
 // ---- printing ----
@@ -269,6 +269,7 @@ Label* TFImpRecibo::rotulo(const QString& nome) const {
 
 void TFImpRecibo::escreve(const QString& nome, const QString& caption) {
     if (Label* l = rotulo(nome)) l->setCaption(caption);
+    if (auto p = pessoas_.find(nome); p != pessoas_.end()) p->second = caption;
 }
 
 void TFImpRecibo::leRecibo() {
@@ -351,7 +352,6 @@ void TFImpRecibo::mostra(Band& band) {
             r.setWidth(std::max<qreal>(1, recibo_textos::larguraCaixa(r.width(), faixa)));
         i->item->setGeometry(r);
         if (i->item == tracejado_) tracejado_->setCaption(linhaRepetida("- ", tracejado_->font(), r.width()));
-        if (i->item == assinanteCanhoto_) encostaADireita(*assinanteCanhoto_, r);
         if (!i->estica) continue;
         auto* l = static_cast<Label*>(i->item);
         const qreal altura = units::heightOf(units::layOutLines(l->caption(), l->font(), r.width(),

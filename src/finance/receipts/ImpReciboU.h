@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "ImpModeloU.h"
 #include "ImpReciboTextos.h"
 
@@ -33,6 +35,9 @@ public:
     report::Band* bdRecibo;  // the receipt
     report::Band* bdCanhoto; // the stub
 
+    // The names and addresses printed through contact blocks, by the block's name.
+    const std::map<QString, QString>& pessoas() const { return pessoas_; }
+
 protected:
     void FormClose() override;
     void TitleBand1BeforePrint(report::Band& band, bool& printBand) override;
@@ -54,6 +59,9 @@ private:
     void legenda(report::Band& band, qreal left, qreal top, const QString& texto);
     void valor(report::Band& band, const QRectF& r, const QString& nome, int pontos = 9, bool negrito = false,
                Qt::Alignment alinhamento = Qt::AlignLeft);
+    // A name or an address: a contact block within the box.
+    void pessoa(report::Band& band, const QRectF& r, const QString& nome, int pontos = 9,
+                bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft);
     void rodapeAssinatura(report::Band& band, qreal top, const QString& nome);
     void modelo1();
     void modelo2();
@@ -67,7 +75,7 @@ private:
     std::vector<Item> itens_;
     std::vector<report::Label*> valores_;
     report::Label* tracejado_ = nullptr; // the stub's dashed cut line, as long as its box
-    report::Label* assinanteCanhoto_ = nullptr;
+    std::map<QString, QString> pessoas_; // the texts of the contact blocks, by name
 };
 
 // Model 1, boxed form: revenue and expense.

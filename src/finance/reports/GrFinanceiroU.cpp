@@ -247,6 +247,7 @@ void TFGrSaldoContasFin::spOkClick() {
     eixoDinheiro(valores, minimo < 0 ? minimo - folga : 0, maximo > 0 || minimo == 0 ? maximo + folga : 0);
     chart->addAxis(contas, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
+    passoPeloEspaco(chart, valores);
     series->attachAxis(contas);
     series->attachAxis(valores);
     chart->setTitle("Informativo dos Saldos Bancários");

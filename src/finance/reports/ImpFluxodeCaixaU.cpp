@@ -1,5 +1,7 @@
 #include "ImpFluxodeCaixaU.h"
 
+#include "ContactBlock.h"
+
 #include "DataField.h"
 #include "DisplayFormat.h"
 #include "Label.h"
@@ -124,8 +126,8 @@ ImpFluxoCaixa::ImpFluxoCaixa(TFRelFluxodeCaixa* dialogo, bool comConta, QWidget*
             l.setAlignment(Qt::AlignRight);
             f.setAlignment(Qt::AlignRight);
         } else if (texto) {
-            // a real-length name prints smaller, or over two lines, rather than past its column
-            f.setFitToWidth(5);
+            // a real-length name prints smaller, down to the smallest size read, then over more lines
+            f.setFitToWidth(kSmallestPoints);
         }
     }
     if (!comConta) {

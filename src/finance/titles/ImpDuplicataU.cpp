@@ -1,7 +1,9 @@
 #include "ImpDuplicataU.h"
 
+#include "ContactBlock.h"
 #include "GlobaisRelatorioU.h"
 #include "Label.h"
+#include "LayoutUnits.h"
 #include "QRRotuloGiradoU.h"
 #include "QueryDataSource.h"
 #include "ShapeItem.h"
@@ -19,31 +21,35 @@ public:
     // The issuer's name ends short of "DUPLICATA"; the texts end short of the frame.
     static constexpr qreal kLarguraNome = 94;
     static constexpr qreal kDireitaTexto = 188;
-    static constexpr qreal kMenorPonto = 6.5;
 
     CopiaDuplicata(Band& b, db::Query* dados) : corte(b, 121, ajuste) {
         // the issuer, turned along the left edge
         giradoNome = &girado(b, QRectF(1, 8, 4, 5), QString(), 7);
+        giradoNome2 = &girado(b, QRectF(3.5, 8, 3, 5), QString(), 7);
         giradoCnpj = &girado(b, QRectF(5, 8, 4, 5), QString(), 7);
         ajuste.alarga(caixa(b, QRectF(10, 0, 180, 119)));
 
         logo = &b.add<QueryImageField>(QRectF(12, 2, 30, 21), dados, QStringLiteral("LOGOTIPO"));
-        // the name stays clear of "DUPLICATA" beside it, smaller when it is long
-        emitenteNome = &texto(b, QRectF(0, 2, kLarguraNome, 5.5), QString(), 11, true);
-        emitenteNome->setShrinkToFit(kMenorPonto);
+        // the name stays clear of "DUPLICATA" beside it, smaller, then on a second line, when it is long
+        ContactBlock& nome =
+            bloco(b, QRectF(0, 2, kLarguraNome, 6), QFont(QStringLiteral("Arial"), 11, QFont::Bold));
+        nome.addRow().cell(0, QString(), ContactBlock::of(&textos_.emitenteNome));
         emitenteCnpjRotulo = &texto(b, QRectF(0, 8, 10, 4), "CNPJ:", 8);
         emitenteCnpj = &texto(b, QRectF(0, 8, 40, 4), QString(), 8);
         emitenteInscRotulo = &texto(b, QRectF(0, 8, 22, 4), "Insc.Estadual:", 8);
         emitenteInscEst = &texto(b, QRectF(0, 8, 30, 4), QString(), 8);
         // left of "Data de Emissão"
-        emitenteMunicipio = &texto(b, QRectF(0, 12.5, 72, 4), QString(), 8);
-        emitenteMunicipio->setShrinkToFit(kMenorPonto);
-        // below the date, as wide as the frame leaves it: smaller, then on a second line
-        emitenteEndereco = &texto(b, QRectF(0, 17.5, 100, 7), QString(), 8);
-        emitenteEndereco->setShrinkToFit(kMenorPonto);
-        emitenteEndereco->setWordWrap(true);
-        emitente = {{emitenteNome, 0},        {emitenteCnpjRotulo, 0}, {emitenteCnpj, 11},
-                    {emitenteInscRotulo, 52}, {emitenteInscEst, 75},   {emitenteMunicipio, 0},
+        ContactBlock& municipio = bloco(b, QRectF(0, 12.5, 72, 5), QFont(QStringLiteral("Arial"), 8));
+        municipio.addRow().cell(0, QString(), ContactBlock::of(&textos_.emitenteMunicipio));
+        // below the date, as wide as the frame leaves it: smaller, then over more lines
+        emitenteEndereco = &bloco(b, QRectF(0, 17.5, 100, 7.5), QFont(QStringLiteral("Arial"), 8));
+        emitenteEndereco->addRow().cell(0, QString(), ContactBlock::of(&textos_.emitenteEndereco));
+        emitente = {{&nome, 0},
+                    {emitenteCnpjRotulo, 0},
+                    {emitenteCnpj, 11},
+                    {emitenteInscRotulo, 52},
+                    {emitenteInscEst, 75},
+                    {&municipio, 0},
                     {emitenteEndereco, 0}};
         Label& titulo = texto(b, QRectF(140, 2, 48, 8), "DUPLICATA", 16, true);
         titulo.setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -71,8 +77,10 @@ public:
                 *n.valor = &texto(b, QRectF(x + 1, 31, n.largura - 2, 5), QString(), 10, true);
                 (*n.valor)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             } else {
-                // the last box takes the extra width
-                rotulo.setFont(QFont(QStringLiteral("Arial"), 5, QFont::Bold));
+                // the last box takes the extra width; its caption over two lines
+                rotulo.setFont(QFont(QStringLiteral("Arial"), 6, QFont::Bold));
+                rotulo.setWordWrap(true);
+                rotulo.setHeight(6);
                 ajuste.alarga(moldura);
                 ajuste.alarga(rotulo);
             }
@@ -88,28 +96,36 @@ public:
 
         // the drawee
         ajuste.alarga(caixa(b, QRectF(11, 51, 178, 28)));
-        const struct {
-            const char* rotulo;
-            qreal x, y, largura, xValor, larguraValor;
-            Label** valor;
-        } sacado[] = {{"Nome do Sacado:", 12, 52.5, 29, 42, 97, &sacadoNome},
-                      {"Endereço:", 12, 57.5, 29, 42, 87, &sacadoEndereco},
-                      {"Bairro:", 131, 57.5, 12, 144, 44, &sacadoBairro},
-                      {"Município:", 12, 62.5, 29, 42, 57, &sacadoMunicipio},
-                      {"Estado:", 100, 62.5, 12, 113, 10, &sacadoEstado},
-                      {"CEP:", 125, 62.5, 8, 134, 25, &sacadoCep},
-                      {"Praça Pagamento:", 12, 67.5, 29, 42, 57, &praca},
-                      {"Fone:", 100, 67.5, 9, 110, 40, &sacadoFone}};
-        for (const auto& s : sacado) {
-            texto(b, QRectF(s.x, s.y, s.largura, 4), QString::fromUtf8(s.rotulo), 8, true);
-            *s.valor = &texto(b, QRectF(s.xValor, s.y, s.larguraValor, 4), QString(), 8);
-            // a real-length name or address prints smaller rather than past its box
-            (*s.valor)->setShrinkToFit(kMenorPonto);
-        }
-        sacadoDocRotulo = &texto(b, QRectF(12, 72.5, 29, 4), QString(), 8, true);
-        sacadoDoc = &texto(b, QRectF(42, 72.5, 55, 4), QString(), 8);
-        sacadoInscRotulo = &texto(b, QRectF(100, 72.5, 24, 4), "Insc. Estadual:", 8, true);
-        sacadoInscEst = &texto(b, QRectF(125, 72.5, 50, 4), QString(), 8);
+        // the drawee: each text smaller, then over more lines, the rows below moving down within the box
+        ContactBlock& sacado = bloco(b, QRectF(12, 52.5, 176, 26), QFont(QStringLiteral("Arial"), 8));
+        sacado.setCaptionFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+        auto de = [this](QString TextosDuplicata::*campo) {
+            return [this, campo](const PrintContext&) { return textos_.*campo; };
+        };
+        sacado.addRow().cell(0, "Nome do Sacado:", de(&TextosDuplicata::sacadoNome), 30);
+        // the second column starts where the longest address and district each take two lines at most
+        sacado.addRow()
+            .cell(0, QString::fromUtf8("Endereço:"), de(&TextosDuplicata::sacadoEndereco), 30)
+            .cell(106, "Bairro:", de(&TextosDuplicata::sacadoBairro), 13);
+        sacado.addRow()
+            .cell(0, QString::fromUtf8("Município:"), de(&TextosDuplicata::sacadoMunicipio), 30)
+            .cell(106, "Estado:", de(&TextosDuplicata::sacadoEstado), 13)
+            .cell(130, "CEP:", de(&TextosDuplicata::sacadoCep), 9);
+        sacado.addRow()
+            .cell(0, QString::fromUtf8("Praça Pagamento:"), de(&TextosDuplicata::praca), 30)
+            .cell(106, "Fone:", de(&TextosDuplicata::sacadoFone), 10);
+        sacado.addRow()
+            .cell(0, de(&TextosDuplicata::sacadoDocRotulo), de(&TextosDuplicata::sacadoDoc), 30)
+            .cell(
+                106,
+                [this](const PrintContext&) {
+                    return textos_.sacadoInscVisivel ? QStringLiteral("Insc. Estadual:") : QString();
+                },
+                [this](const PrintContext&) {
+                    return textos_.sacadoInscVisivel ? textos_.sacadoInscEst : QString();
+                },
+                25);
+        ajuste.alarga(sacado);
 
         ajuste.alarga(caixa(b, QRectF(11, 81, 178, 12)));
         texto(b, QRectF(12, 81.5, 60, 3.5), "VALOR POR EXTENSO", 7, true);
@@ -131,6 +147,7 @@ public:
     }
 
     void preenche(const TextosDuplicata& t, bool comCorte, qreal extra, bool np) {
+        textos_ = t;
         ajuste.aplica(extra);
         corte.mostra(comCorte);
         // the issuer's text beside the logo, or at the left edge without it
@@ -139,11 +156,8 @@ public:
         for (const auto& [item, x] : emitente)
             item->setLeft(inicio + x);
         emitenteEndereco->setWidth(kDireitaTexto + extra - inicio);
-        emitenteNome->setCaption(t.emitenteNome);
         emitenteCnpj->setCaption(t.emitenteCnpj);
         emitenteInscEst->setCaption(t.emitenteInscEst);
-        emitenteMunicipio->setCaption(t.emitenteMunicipio);
-        emitenteEndereco->setCaption(t.emitenteEndereco);
         dataEmissao->setCaption(t.dataEmissao);
         valor->setCaption(t.valor);
         nfFatura->setCaption(t.nfFatura);
@@ -152,39 +166,66 @@ public:
         desconto->setCaption(t.desconto);
         pagAte->setCaption(t.pagAte);
         condicoes->setCaption(t.condicoes);
-        sacadoNome->setCaption(t.sacadoNome);
-        sacadoEndereco->setCaption(t.sacadoEndereco);
-        sacadoBairro->setCaption(t.sacadoBairro);
-        sacadoMunicipio->setCaption(t.sacadoMunicipio);
-        sacadoEstado->setCaption(t.sacadoEstado);
-        sacadoCep->setCaption(t.sacadoCep);
-        praca->setCaption(t.praca);
-        sacadoFone->setCaption(t.sacadoFone);
-        sacadoDocRotulo->setCaption(t.sacadoDocRotulo);
-        sacadoDoc->setCaption(t.sacadoDoc);
-        sacadoInscRotulo->setEnabled(t.sacadoInscVisivel);
-        sacadoInscEst->setEnabled(t.sacadoInscVisivel);
-        sacadoInscEst->setCaption(t.sacadoInscEst);
         extenso->setCaption(t.extenso);
         aceite->setCaption(t.aceite);
         // with "NP" the turned text starts higher: it is anchored lower down
-        for (TQRRotuloGirado* g : {giradoNome, giradoCnpj})
+        for (TQRRotuloGirado* g : {giradoNome, giradoNome2, giradoCnpj})
             g->setTop(np ? 62 : 8);
-        giradoNome->setCaption(t.giradoNome);
+        viraNome(t.giradoNome);
         giradoCnpj->setCaption(t.giradoCnpj);
     }
 
 private:
+    // The turned name along the frame's height: smaller, down to the smallest size read, then in two
+    // turned lines, the document moving right.
+    void viraNome(const QString& nome) {
+        constexpr qreal kComprimento = 110, kX = 1;
+        QFont f(QStringLiteral("Arial"), 7);
+        while (units::widthOf(nome, f) > kComprimento && f.pointSizeF() - 0.5 >= kSmallestPoints)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        QString primeira = nome, segunda;
+        if (units::widthOf(nome, f) > kComprimento) {
+            // the last blank the first line reaches
+            qsizetype corte = nome.lastIndexOf(QLatin1Char(' '));
+            while (corte > 0 && units::widthOf(nome.left(corte), f) > kComprimento)
+                corte = nome.lastIndexOf(QLatin1Char(' '), corte - 1);
+            if (corte > 0) {
+                primeira = nome.left(corte);
+                segunda = nome.mid(corte + 1);
+            }
+        }
+        // two lines and the document closer together, in the name's size, clear of the frame
+        const bool duas = !segunda.isEmpty();
+        const qreal linha = units::pointsToMm(f.pointSizeF()) * 1.45;
+        const qreal x = duas ? 0.6 : kX;
+        giradoNome->setFont(f);
+        giradoNome2->setFont(f);
+        giradoCnpj->setFont(duas ? f : QFont(QStringLiteral("Arial"), 7));
+        giradoNome->setLeft(x);
+        giradoNome->setCaption(primeira);
+        giradoNome2->setCaption(segunda);
+        giradoNome2->setLeft(x + linha);
+        giradoCnpj->setLeft(duas ? x + 2 * linha : 5);
+    }
+
     Ajuste ajuste;
     LinhaCorte corte;
     QueryImageField* logo;
-    Label *emitenteNome, *emitenteCnpjRotulo, *emitenteCnpj, *emitenteInscRotulo, *emitenteInscEst,
-        *emitenteMunicipio, *emitenteEndereco, *dataEmissao, *valor, *nfFatura, *numOrdem, *vencimento,
-        *desconto, *pagAte, *condicoes, *sacadoNome, *sacadoEndereco, *sacadoBairro, *sacadoMunicipio,
-        *sacadoEstado, *sacadoCep, *praca, *sacadoFone, *sacadoDocRotulo, *sacadoDoc, *sacadoInscRotulo,
-        *sacadoInscEst, *extenso, *aceite;
-    TQRRotuloGirado *giradoNome, *giradoCnpj;
-    std::vector<std::pair<Label*, qreal>> emitente; // offsets from the block's left
+    static ContactBlock& bloco(Band& b, const QRectF& r, const QFont& fonte) {
+        auto& c = b.add<ContactBlock>(r);
+        c.setGrows(false);
+        c.setFont(fonte);
+        c.setRowHeight(4.5);
+        return c;
+    }
+
+    // The copy's texts, which the blocks read as they print.
+    TextosDuplicata textos_;
+    Label *emitenteCnpjRotulo, *emitenteCnpj, *emitenteInscRotulo, *emitenteInscEst, *dataEmissao, *valor,
+        *nfFatura, *numOrdem, *vencimento, *desconto, *pagAte, *condicoes, *extenso, *aceite;
+    ContactBlock* emitenteEndereco;
+    TQRRotuloGirado *giradoNome, *giradoNome2, *giradoCnpj;
+    std::vector<std::pair<ReportItem*, qreal>> emitente; // offsets from the block's left
 };
 
 TFImpDuplicataBase::TFImpDuplicataBase(bool np) : TFImpTitulo(CopiaDuplicata::kAltura, 2, np) {

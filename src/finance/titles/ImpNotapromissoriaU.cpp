@@ -1,5 +1,6 @@
 #include "ImpNotapromissoriaU.h"
 
+#include "ContactBlock.h"
 #include "Label.h"
 #include "LinhaRepetida.h"
 #include "QRRotuloGiradoU.h"
@@ -15,7 +16,6 @@ using namespace imp_titulo;
 class CopiaNota {
 public:
     static constexpr qreal kAltura = 85;
-    static constexpr qreal kMenorPonto = 6.5;
 
     CopiaNota(Band& b) : corte(b, 80, ajuste) {
         caixa(b, QRectF(0, 0, 19, 78));
@@ -26,7 +26,9 @@ public:
         avalista1 = &girado(b, QRectF(11, 39, 4, 5), QString(), 7);
         avalista2 = &girado(b, QRectF(15, 39, 4, 5), QString(), 7);
 
-        vencimento = &texto(b, QRectF(22, 2, 76, 5), QString(), 10, true);
+        // the longest date ("Dezembro") a little smaller, clear of the number's caption
+        vencimento = &texto(b, QRectF(22, 2, 73.5, 5), QString(), 10, true);
+        vencimento->setShrinkToFit(kSmallestPoints);
         Label& rotuloNumero =
             texto(b, QRectF(97, 2.5, 40, 4), QString::fromUtf8("NOTA PROMISSÓRIA Nº:"), 8, true);
         numero = &texto(b, QRectF(137, 2.5, 16, 4), QString(), 8);
@@ -44,11 +46,14 @@ public:
         pontilhado.setCaption(linhaRepetida(".", pontilhado.font(), pontilhado.geometry().width()));
         texto(b, QRectF(80, 15, 108, 4.5),
               QString::fromUtf8(" pagarei por esta única via de NOTA PROMISSÓRIA"), 9);
-        texto(b, QRectF(22, 21, 4, 4.5), "a", 9);
-        beneficiario = &texto(b, QRectF(27, 21, 100, 4.5), QString(), 9, true);
-        beneficiario->setShrinkToFit(kMenorPonto);
-        beneficiarioDoc = &texto(b, QRectF(128, 21, 60, 4.5), QString(), 9);
-        ajuste.move(*beneficiarioDoc);
+        // the beneficiary: a long name smaller, then on a second line above "ou à sua ordem"
+        ContactBlock& aFavor = bloco(b, QRectF(22, 21, 166, 6), 9);
+        aFavor.setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        aFavor.setCaptionFont(QFont(QStringLiteral("Arial"), 9));
+        aFavor.addRow()
+            .cell(0, "a", ContactBlock::of(&textos_.beneficiario), 5)
+            .cell(106, QString(), ContactBlock::of(&textos_.beneficiarioDoc));
+        ajuste.alarga(aFavor);
         texto(b, QRectF(22, 27, 50, 4.5), QString::fromUtf8("ou à sua ordem, a quantia de "), 9);
         // three lines: the largest amount in words with its closing words takes them
         quantia = &texto(b, QRectF(72, 27, 116, 13.5), QString(), 9, true);
@@ -56,43 +61,37 @@ public:
         ajuste.alarga(*quantia);
 
         texto(b, QRectF(22, 41.5, 60, 6), QString::fromUtf8("NOTA PROMISSÓRIA"), 12, true);
-        texto(b, QRectF(90, 42.5, 21.5, 4), QString::fromUtf8("Pagável em: "), 8, true);
-        praca = &texto(b, QRectF(111.5, 42.5, 76.5, 4), QString(), 8);
-        texto(b, QRectF(22, 49, 17.5, 4), "Emitente: ", 8, true);
-        emitente = &texto(b, QRectF(39.5, 49, 88.5, 4), QString(), 8);
-        emitente->setShrinkToFit(kMenorPonto);
-        emitenteDocRotulo = &texto(b, QRectF(130, 49, 11, 4), QString(), 8, true);
-        emitenteDoc = &texto(b, QRectF(141, 49, 47, 4), QString(), 8);
-        texto(b, QRectF(22, 54.5, 17.5, 4), QString::fromUtf8("Endereço:"), 8, true);
-        // a real-length address prints smaller, then on a second line, above the date
-        endereco = &texto(b, QRectF(39.5, 54.5, 148.5, 7), QString(), 8);
-        endereco->setShrinkToFit(kMenorPonto);
-        endereco->setWordWrap(true);
-        ajuste.alarga(*endereco);
+        ContactBlock& pagavel = bloco(b, QRectF(90, 42.5, 98, 6), 8);
+        pagavel.addRow().cell(0, QString::fromUtf8("Pagável em:"), ContactBlock::of(&textos_.praca), 21.5);
+        ajuste.alarga(pagavel);
+        // the maker and the address: smaller, then over more lines, above the date
+        ContactBlock& emitente = bloco(b, QRectF(22, 49, 166, 13), 8);
+        emitente.addRow()
+            .cell(0, "Emitente:", ContactBlock::of(&textos_.emitente), 17.5)
+            .cell(108, ContactBlock::of(&textos_.emitenteDocRotulo), ContactBlock::of(&textos_.emitenteDoc),
+                  11);
+        emitente.addRow().cell(0, QString::fromUtf8("Endereço:"), ContactBlock::of(&textos_.endereco), 17.5);
+        ajuste.alarga(emitente);
 
         dataEmissao = &texto(b, QRectF(22, 62, 70, 4.5), QString(), 9);
         ShapeItem& linha = b.add<ShapeItem>(QRectF(100, 68, 85, 4), Shape::HorizontalLine, 0.5);
         assinatura = &texto(b, QRectF(100, 71, 85, 4), QString(), 8);
         assinatura->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // a long name smaller, then on a second line above the cut line
+        assinatura->setFitToWidth(kSmallestPoints);
         ajuste.move(linha);
         ajuste.move(*assinatura);
     }
 
     void preenche(const TextosNota& t, bool comCorte, qreal extra) {
+        textos_ = t;
         ajuste.aplica(extra);
         corte.mostra(comCorte);
         vencimento->setCaption(t.vencimento);
         numero->setCaption(t.numero);
         valor->setCaption(t.valor);
         aos->setCaption(t.aos);
-        beneficiario->setCaption(t.beneficiario);
-        beneficiarioDoc->setCaption(t.beneficiarioDoc);
         quantia->setCaption(t.quantia);
-        praca->setCaption(t.praca);
-        emitente->setCaption(t.emitente);
-        emitenteDocRotulo->setCaption(t.emitenteDocRotulo);
-        emitenteDoc->setCaption(t.emitenteDoc);
-        endereco->setCaption(t.endereco);
         dataEmissao->setCaption(t.dataEmissao);
         assinatura->setCaption(t.assinatura);
         avalista1->setCaption(t.avalista1);
@@ -102,8 +101,18 @@ public:
 private:
     Ajuste ajuste;
     LinhaCorte corte;
-    Label *vencimento, *numero, *valor, *aos, *beneficiario, *beneficiarioDoc, *quantia, *praca, *emitente,
-        *emitenteDocRotulo, *emitenteDoc, *endereco, *dataEmissao, *assinatura;
+    static ContactBlock& bloco(Band& b, const QRectF& r, int pontos) {
+        auto& c = b.add<ContactBlock>(r);
+        c.setGrows(false);
+        c.setFont(QFont(QStringLiteral("Arial"), pontos));
+        c.setCaptionFont(QFont(QStringLiteral("Arial"), pontos, QFont::Bold));
+        c.setRowHeight(4.5);
+        return c;
+    }
+
+    // The copy's texts, which the blocks read as they print.
+    TextosNota textos_;
+    Label *vencimento, *numero, *valor, *aos, *quantia, *dataEmissao, *assinatura;
     TQRRotuloGirado *avalista1, *avalista2;
 };
 

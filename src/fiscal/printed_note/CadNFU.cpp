@@ -11,6 +11,7 @@
 #include "DbIntegerEdit.h"
 #include "DbMaskEdit.h"
 #include "DbRadioGroup.h"
+#include "Field.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -526,10 +527,14 @@ void TFCadNF::calcula() {
     const db::Money base =
         calculo_nf::subtotal(nfValor(qryTabela, "VALOR_SERV"),
                              nfValor(qryTabela, "DESC_ITENS_SERV") + nfValor(qryTabela, "DESC_SERV"));
-    edSubTProd->setText(subProd.toString(2));
-    edSubTServ->setText(base.toString(2));
-    edValorIss->setText(calculo_nf::imposto(base, nfValor(qryTabela, "PORC_ISS")).toString(2));
-    edValorIssRetido->setText(calculo_nf::imposto(base, nfValor(qryTabela, "PORC_ISS_RETIDO")).toString(2));
+    // shown as the amounts beside them: "#,##0.00"
+    auto valor = [](db::Money v) {
+        return db::formatValue(QVariant::fromValue(v), QStringLiteral("#,##0.00"), db::FieldType::Numeric, 2);
+    };
+    edSubTProd->setText(valor(subProd));
+    edSubTServ->setText(valor(base));
+    edValorIss->setText(valor(calculo_nf::imposto(base, nfValor(qryTabela, "PORC_ISS"))));
+    edValorIssRetido->setText(valor(calculo_nf::imposto(base, nfValor(qryTabela, "PORC_ISS_RETIDO"))));
 }
 
 void TFCadNF::mostraDescricoes() {

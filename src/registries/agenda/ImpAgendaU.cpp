@@ -1,6 +1,7 @@
 #include "ImpAgendaU.h"
 
 #include "AgendaU.h"
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "ModuloU.h"
 #include "SubDetail.h"
@@ -80,21 +81,18 @@ TFImpAgenda::TFImpAgenda(QWidget* parent)
 
     // Collapsed when the appointment names no contact: its source then has no row.
     SubDetail& cliente = Qr.addSubDetail(&dsCliente, 4 * kLinha + 4);
-    Band& c = cliente.band();
-    auto campo = [&c](qreal left, qreal top, qreal width, const QString& rotulo, const QString& nome,
-                      qreal labelWidth) {
-        c.add<Label>(QRectF(left, top, labelWidth, kLinha), rotulo).setFont(arial(9, true));
-        auto& v = c.add<DataField>(QRectF(left + labelWidth + 1, top, width - labelWidth - 1, kLinha), nome);
-        v.setFont(arial(9));
-        v.setName("cli_" + nome);
-    };
-    campo(0, 2, 120, QStringLiteral("Cliente....:"), QStringLiteral("NOME"), 22);
-    campo(122, 2, 68, QStringLiteral("Fones:"), QStringLiteral("FONES"), 13);
-    campo(0, 2 + kLinha, 120, QStringLiteral("Endereço:"), QStringLiteral("ENDERECO"), 22);
-    campo(122, 2 + kLinha, 68, QStringLiteral("Bairro:"), QStringLiteral("BAIRRO"), 13);
-    campo(0, 2 + 2 * kLinha, 80, QStringLiteral("Cidade....:"), QStringLiteral("CIDADE"), 22);
-    campo(82, 2 + 2 * kLinha, 30, QStringLiteral("UF:"), QStringLiteral("ESTADO"), 8);
-    campo(122, 2 + 2 * kLinha, 68, QStringLiteral("CEP:"), QStringLiteral("CEP"), 13);
+    auto& bloco = cliente.band().add<ContactBlock>(QRectF(0, 2, 190, 3 * kLinha));
+    bloco.setName(QStringLiteral("cliente"));
+    bloco.setFont(arial(9));
+    bloco.setCaptionFont(arial(9, true));
+    bloco.setRowHeight(kLinha);
+    auto campo = [](const char* nome) { return ContactBlock::field(QString::fromLatin1(nome)); };
+    bloco.addRow().cell(0, "Cliente....:", campo("NOME"), 23).cell(122, "Fones:", campo("FONES"), 14);
+    bloco.addRow().cell(0, "Endereço:", campo("ENDERECO"), 23).cell(122, "Bairro:", campo("BAIRRO"), 14);
+    bloco.addRow()
+        .cell(0, "Cidade....:", campo("CIDADE"), 23)
+        .cell(82, "UF:", campo("ESTADO"), 9)
+        .cell(122, "CEP:", campo("CEP"), 14);
 }
 
 void TFImpAgenda::QrBeforePrint() {

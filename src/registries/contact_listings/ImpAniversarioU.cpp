@@ -1,6 +1,7 @@
 #include "ImpAniversarioU.h"
 
-#include "DataField.h"
+#include "ContactBlock.h"
+#include "Label.h"
 
 using namespace report;
 
@@ -19,18 +20,19 @@ TFImpAniversario::TFImpAniversario(db::Query* lista) : dsLista(lista) {
           {170, 20, "Bairro"}})
         header.add<Label>(QRectF(left, 1, width, 5), QString::fromUtf8(caption)).setFont(titulo);
 
+    // a real-length name or address prints smaller, or over more lines, rather than past its column
     Band& detail = Qr.addBand(BandKind::Detail, 4.5);
-    for (const auto& [left, width, name] : {std::tuple<double, double, const char*>{0, 60, "NOME"},
-                                            {61, 18, "CDATANASC"},
-                                            {80, 25, "FONE1"},
-                                            {106, 45, "ENDERECO"},
-                                            {152, 17, "CEP"},
-                                            {170, 20, "BAIRRO"}}) {
-        auto& f = detail.add<DataField>(QRectF(left, 0.5, width, 4), QString(name));
-        f.setFont(linha);
-        // a real-length name or address prints smaller, or over two lines, rather than past its column
-        f.setFitToWidth(5);
-    }
+    auto& linhaContato = detail.add<ContactBlock>(QRectF(0, 0.5, 190, 4));
+    linhaContato.setFont(linha);
+    linhaContato.setRowHeight(4);
+    ContactBlock::Row& row = linhaContato.addRow();
+    for (const auto& [left, name] : {std::pair<double, const char*>{0, "NOME"},
+                                     {61, "CDATANASC"},
+                                     {80, "FONE1"},
+                                     {106, "ENDERECO"},
+                                     {152, "CEP"},
+                                     {170, "BAIRRO"}})
+        row.cell(left, QString(), ContactBlock::field(QString::fromLatin1(name)));
 }
 
 void TFImpAniversario::TitleBand1BeforePrint(Band& band, bool& printBand) {

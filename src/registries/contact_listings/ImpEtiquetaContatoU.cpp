@@ -1,7 +1,7 @@
 #include "ImpEtiquetaContatoU.h"
 
+#include "ContactBlock.h"
 #include "ContactSelection.h"
-#include "DataField.h"
 #include "Query.h"
 
 using namespace report;
@@ -32,13 +32,14 @@ TFImpEtiquetaContato::TFImpEtiquetaContato(db::Query* contatos)
     Band& detail = Qr.addBand(BandKind::Detail, kAltura);
     const QStringList names = fieldNames();
     for (int column = 0; column < 2; ++column) {
-        const double left = column * (kColuna + kEntre);
-        for (int i = 0; i < 4; ++i) {
-            const double top[] = {1.6, 6.9, 13.2, 19.6};
-            auto& f = detail.add<DataField>(QRectF(left, top[i], kColuna - 1, 4.5), names[column * 4 + i]);
-            f.setFont(fonte);
-            f.setWordWrap(true);
-        }
+        // the label's four lines, smaller or over more lines within the label rather than cut
+        auto& etiqueta =
+            detail.add<ContactBlock>(QRectF(column * (kColuna + kEntre), 1.6, kColuna - 1, kAltura - 2.6));
+        etiqueta.setFont(fonte);
+        etiqueta.setRowHeight(4.5);
+        etiqueta.setGrows(false);
+        for (int i = 0; i < 4; ++i)
+            etiqueta.addRow().cell(0, QString(), ContactBlock::field(names[column * 4 + i]));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SaleDocumentPrint.h"
 
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "GlobaisRelatorioU.h"
 #include "Label.h"
@@ -117,39 +118,46 @@ Label& SaleDocumentPrint::label(Band& band, const QRectF& r, const QString& text
 
 qreal SaleDocumentPrint::addCustomerBlock(Band& band, qreal top, bool regua) {
     if (regua) band.add<ShapeItem>(QRectF(0, top, 190, 1), Shape::HorizontalLine, 1);
-    const qreal y = top + 1.5;
-    const qreal h = 4.5;
-    auto rotulo = [&](qreal x, qreal linha, const QString& texto, qreal largura) {
-        label(band, QRectF(x, y + linha * h, largura, h), texto, 9, true, true);
+    auto& bloco = band.add<ContactBlock>(QRectF(0, top + 1.5, 190, 5 * 4.5));
+    bloco.setFont(arial(9));
+    bloco.setCaptionFont(arial(9, true, true));
+    bloco.setRowHeight(4.5);
+    auto campo = [this](const char* nome) {
+        return ContactBlock::queryField(&qryVenda, QString::fromLatin1(nome));
     };
-    auto valor = [&](qreal x, qreal linha, const QString& campo, qreal largura, int pontos = 9) {
-        return &field(band, QRectF(x, y + linha * h, largura, h), campo, pontos);
-    };
-    rotulo(0, 0, "Vendedor:", 22);
-    Label& vendedor = label(band, QRectF(22, y, 120, h), QString(), 9);
-    vendedores_ << &vendedor;
-    rotulo(0, 1, "Cliente....:", 22);
-    valor(22, 1, "NOME", 98);
-    rotulo(121, 1, "Fones:", 12);
-    valor(133, 1, "FONE1", 19, 8);
-    valor(152, 1, "FONE2", 19, 8);
-    valor(171, 1, "FONE3", 19, 8);
-    rotulo(0, 2, "Endereço:", 22);
-    valor(22, 2, "ENDERECO", 98);
-    rotulo(121, 2, "Bairro:", 14);
-    valor(135, 2, "BAIRRO", 55);
-    rotulo(0, 3, "Cidade....:", 22);
-    valor(22, 3, "CIDADE", 78);
-    rotulo(101, 3, "UF:", 8);
-    valor(109, 3, "ESTADO", 10);
-    rotulo(121, 3, "CEP:", 10);
-    valor(131, 3, "CEP", 30);
-    Label& documento = label(band, QRectF(0, y + 4 * h, 22, h), "CNPJ......:", 9, true, true);
-    documentos_ << &documento;
-    valoresDocumento_ << valor(22, 4, "CGC", 78);
-    rotulo(121, 4, "Insc. Est.:", 20);
-    valor(141, 4, "INSCEST", 49);
-    return 1.5 + 5 * h + 1;
+    bloco.addRow().cell(0, "Vendedor:", ContactBlock::of(&Nome_Vendedor), 22);
+    bloco.addRow()
+        .cell(0, "Cliente....:", campo("NOME"), 22)
+        .cell(
+            121, "Fones:",
+            [this](const PrintContext&) {
+                QStringList fones;
+                for (const char* f : {"FONE1", "FONE2", "FONE3"})
+                    if (const QString t = texto(f).trimmed(); !t.isEmpty()) fones << t;
+                return fones.join("  ");
+            },
+            12);
+    bloco.addRow().cell(0, "Endereço:", campo("ENDERECO"), 22).cell(121, "Bairro:", campo("BAIRRO"), 14);
+    bloco.addRow()
+        .cell(0, "Cidade....:", campo("CIDADE"), 22)
+        .cell(101, "UF:", campo("ESTADO"), 8)
+        .cell(121, "CEP:", campo("CEP"), 10);
+    // "CPF" for a person, "CNPJ" for anyone else
+    bloco.addRow()
+        .cell(
+            0, [this](const PrintContext&) { return pessoaFisica() ? "CPF........:" : "CNPJ......:"; },
+            [this](const PrintContext&) { return texto(pessoaFisica() ? "CPF" : "CGC"); }, 22)
+        .cell(121, "Insc. Est.:", campo("INSCEST"), 20);
+    return 1.5 + 5 * 4.5 + 1;
+}
+
+QString SaleDocumentPrint::texto(const char* campo) {
+    if (!qryVenda.Active() || qryVenda.Eof()) return {};
+    return qryVenda.FieldByName(campo).AsString();
+}
+
+bool SaleDocumentPrint::pessoaFisica() {
+    return texto("TIPOPESSOA") == "F";
 }
 
 SubDetail& SaleDocumentPrint::addLines() {
@@ -262,21 +270,10 @@ void SaleDocumentPrint::QrBeforePrint() {
     const QString titulo = tituloVenda();
     lbTitulo->setCaption(titulo);
     if (!titulo.isEmpty()) Qr.setTitle(titulo);
-    const bool achada = !qryVenda.Eof();
-    auto texto = [&](const char* campo) {
-        return achada ? qryVenda.FieldByName(campo).AsString() : QString();
-    };
     Numero_Relatorio = texto("CODIGO");
     Assunto_Relatorio = lbTitulo->caption();
     Email_Relatorio = texto("EMAIL");
     Cliente_Relatorio = texto("NOME");
-    const bool pessoa = texto("TIPOPESSOA") == "F";
-    for (Label* l : documentos_)
-        l->setCaption(pessoa ? "CPF........:" : "CNPJ......:");
-    for (QueryDataField* f : valoresDocumento_)
-        f->setFieldName(pessoa ? "CPF" : "CGC");
-    for (Label* l : vendedores_)
-        l->setCaption(Nome_Vendedor);
 }
 
 void SaleDocumentPrint::TitleBand1BeforePrint(Band& band, bool& printBand) {

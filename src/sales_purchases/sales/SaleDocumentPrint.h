@@ -64,9 +64,10 @@ protected:
     int sloganPontos_ = 10;
 
 private:
+    // A column of the sale's row; empty before it was read.
+    QString texto(const char* campo);
+    bool pessoaFisica();
+
     report::MemoryDataSource umaLinha_{{"N"}};
-    QList<report::Label*> documentos_;
-    QList<report::QueryDataField*> valoresDocumento_;
     QList<report::Label*> produtos_;
-    QList<report::Label*> vendedores_;
 };

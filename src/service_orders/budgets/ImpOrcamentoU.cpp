@@ -54,31 +54,24 @@ QVariant umGrupoImpOrcamento(const ReportRecord&) {
     return 1;
 }
 
-struct Value {
-    int row;
-    qreal left;
-    const char* caption;
-    qreal captionWidth;
-    const char* field;
-    qreal fieldWidth;
-};
-
-const Value kBloco[] = {
-    {1, 0, "Placa:", 10, "PLACA", 25},
-    {1, 38, "Modelo:", 12, "MODELO", 55},
-    {1, 108, "Ano/Mod:", 14, "ANOMOD", 15},
-    {1, 140, "Fabric.:", 12, "FABRICANTE", 38},
-    {2, 0, "Cor:", 8, "COR", 28},
-    {2, 38, "Descrição:", 16, "DESCRICAO", 62},
+const std::vector<ServiceOrderPrint::BlockValue> kBloco = {
+    {0, 0, "Dados do Veículo:", 0, nullptr},
+    {1, 0, "Placa:", 13, "PLACA"},
+    {1, 38, "Modelo:", 15, "MODELO"},
+    {1, 108, "Ano/Mod:", 17, "ANOMOD"},
+    {1, 140, "Fabric.:", 15, "FABRICANTE"},
+    {2, 0, "Cor:", 11, "COR"},
+    {2, 38, "Descrição:", 19, "DESCRICAO"},
     // a real-length seller's name whole beside the description
-    {2, 118, "Vendedor:", 16, "VENDEDOR", 56},
-    {3, 0, "A/C...............:", 28, "NOME", 90},
-    {4, 0, "Endereço:", 15, "ENDERECO", 100},
-    {4, 120, "Bairro:", 11, "BAIRRO", 59},
-    {5, 0, "CEP:", 8, "CEP", 22},
-    {5, 32, "Fones:", 10, "FONES", 76},
-    {5, 120, "UF:", 6, "ESTADO", 12},
-    {5, 140, "Cidade:", 12, "CIDADE", 38},
+    {2, 118, "Vendedor:", 19, "VENDEDOR"},
+    {3, 0, "A/C...............:", 31, "NOME"},
+    {3, 120, nullptr, 11, "DOCUMENTO", "", "LB_DOCUMENTO"},
+    {4, 0, "Endereço:", 18, "ENDERECO"},
+    {4, 120, "Bairro:", 14, "BAIRRO"},
+    {5, 0, "CEP:", 11, "CEP"},
+    {5, 32, "Fones:", 13, "FONES"},
+    {5, 120, "UF:", 9, "ESTADO"},
+    {5, 140, "Cidade:", 15, "CIDADE"},
 };
 
 } // namespace
@@ -93,20 +86,7 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     lbOS->setCaption(QStringLiteral("ORÇ.:"));
 
     DetailBand1 = &Qr.addBand(BandKind::Detail, 6 * kRowImpOrcamento + 2);
-    DetailBand1->add<Label>(QRectF(0, 1, 60, kRowImpOrcamento), QStringLiteral("Dados do Veículo:"))
-        .setFont(font(9, true));
-    for (const Value& v : kBloco)
-        addOrderValue(*DetailBand1, v.left, 1 + v.row * kRowImpOrcamento, QString::fromUtf8(v.caption),
-                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
-    // "CPF:" for a person, "CNPJ:" for anyone else.
-    DetailBand1
-        ->add<QueryDataField>(QRectF(120, 1 + 3 * kRowImpOrcamento, 11, kRowImpOrcamento), &qryOS,
-                              QStringLiteral("LB_DOCUMENTO"))
-        .setFont(font(8, true));
-    DetailBand1
-        ->add<QueryDataField>(QRectF(131, 1 + 3 * kRowImpOrcamento, 59, kRowImpOrcamento), &qryOS,
-                              QStringLiteral("DOCUMENTO"))
-        .setFont(font());
+    addDataBlock(*DetailBand1, 1, 6, kBloco);
 
     QRSubDetail1 = &addPartLines();
     QRSubDetail1->setPrintIfEmpty(true);
@@ -172,8 +152,10 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     auto& cliente = qrAssinatura->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("NOME"));
     cliente.setName("qrNomeAssinatura");
     qrAssinatura->setBeforePrint([this, &vendedor, &cliente, &linhaVendedor, &linhaNome](Band&, bool&) {
-        naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
-        naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+        nomesNaFaixa(*qrAssinatura, [&] {
+            naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
+            naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+        });
     });
 }
 

@@ -2,10 +2,14 @@
 
 #include "ArquivoPastaU.h"
 #include "ConfiguracaoU.h"
+#include "ContactBlock.h"
+#include "DisplayFormat.h"
 #include "GlobaisU.h"
 #include "ImageItem.h"
 #include "Label.h"
 #include "ModuloU.h"
+#include "PrintContext.h"
+#include "QueryDataSource.h"
 #include "ShapeItem.h"
 
 #include <QPainter>
@@ -110,16 +114,23 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
     caption(b, 5, 67, 25, "Batido");
     caption(b, 35, 67, 25, "Riscado");
     caption(b, 65, 67, 25, "Quebrado");
-    qreal y = 6;
+    // a real-length name or address smaller, then over more lines, down to "Estado do Automóvel"
+    auto& cliente = b.add<ContactBlock>(QRectF(99, 6, 91, 66));
+    cliente.setGrows(false);
+    cliente.setFont(arial(8));
+    cliente.setCaptionFont(arial(8, true));
+    cliente.setRowHeight(kRow);
     for (const Campo& c : kClienteImpChecagemDados) {
-        caption(b, 99, y, 21, QString::fromUtf8(c.titulo), true);
-        auto& v = b.add<QueryDataField>(QRectF(120, y, 70, kRow), &qryChecagem, QString::fromLatin1(c.campo),
-                                        QString::fromLatin1(c.formato));
-        v.setFont(arial(8));
-        // a real-length name or address prints smaller rather than past its box
-        v.setShrinkToFit(6);
-        y += kRow;
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString formato = QString::fromLatin1(c.formato);
+        cliente.addRow().cell(
+            0, QString::fromUtf8(c.titulo),
+            [this, campo, formato](const PrintContext& context) {
+                return DisplayFormat::format(queryFieldValue(&qryChecagem, campo), formato, context.locale());
+            },
+            21);
     }
+    qreal y = 6;
 
     // Body.
     caption(b, 0, 72, 100, "Estado do Automóvel", true, 9);
@@ -197,12 +208,21 @@ TFImpChecagemDados::TFImpChecagemDados(QWidget* parent)
     // Signatures.
     b.add<ShapeItem>(QRectF(0, 218, 85, 1), Shape::HorizontalLine, 0.5);
     caption(b, 0, 219.5, 85, "Ass. Cliente").setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    caption(b, 0, 225, 14, "Cliente:", true);
-    b.add<QueryDataField>(QRectF(14, 225, 76, kRow), &qryChecagem, "CLIENTE").setFont(arial(8));
+    // the two names smaller, then on a second line, above the band's end
+    auto& assinante = b.add<ContactBlock>(QRectF(0, 225, 90, 7));
+    assinante.setGrows(false);
+    assinante.setFont(arial(8));
+    assinante.setCaptionFont(arial(8, true));
+    assinante.setRowHeight(kRow);
+    assinante.addRow().cell(0, "Cliente:", ContactBlock::queryField(&qryChecagem, "CLIENTE"), 14);
     b.add<ShapeItem>(QRectF(105, 218, 85, 1), Shape::HorizontalLine, 0.5);
-    lbVistoria = &caption(b, 105, 219.5, 85, QString());
-    lbVistoria->setName("lbVistoria");
-    lbVistoria->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto& vistoria = b.add<ContactBlock>(QRectF(105, 219.5, 85, 12));
+    vistoria.setName("lbVistoria");
+    vistoria.setGrows(false);
+    vistoria.setFont(arial(8));
+    vistoria.setRowHeight(kRow);
+    vistoria.setAlignment(Qt::AlignHCenter);
+    vistoria.addRow().cell(0, QString(), ContactBlock::of(&vistoriador_));
 }
 
 QString TFImpChecagemDados::Arquivo_Imagem(const QString& folder) {
@@ -281,8 +301,8 @@ void TFImpChecagemDados::TitleBand1BeforePrint(Band& band, bool& printBand) {
 void TFImpChecagemDados::DetailBand1BeforePrint() {
     lbSistema->setCaption(Nome_Sistema_Curto + " - Vistoria (Check-List)");
     const QString vistoriador = texto("VISTORIADOR");
-    lbVistoria->setCaption(!texto("CH_COD_MEC_VISTORIA").isEmpty() ? vistoriador
-                                                                   : QStringLiteral("Responsável Vistoria"));
+    vistoriador_ =
+        !texto("CH_COD_MEC_VISTORIA").isEmpty() ? vistoriador : QStringLiteral("Responsável Vistoria");
     for (int t = 0; t < MarcasPneus.size(); ++t) {
         const QString nota = texto(QString::fromLatin1(kPneus[t].campo));
         for (int n = 0; n < 4; ++n)

@@ -25,7 +25,6 @@ public:
     report::Band* DetailBand1 = nullptr;
     report::ImageItem* imgVeiculo = nullptr;
     report::Label* lbSistema = nullptr;
-    report::Label* lbVistoria = nullptr;      // inspector or "Responsável Vistoria"
     QList<QList<report::Label*>> MarcasPneus; // per tyre: "O", "B", "M", "R"
     QList<report::Label*> Combustivel;        // "Vazio" ... "Cheio"
     QList<report::Label*> MarcasAcessorios;
@@ -43,4 +42,5 @@ protected:
 private:
     void DetailBand1BeforePrint();
     QString texto(const QString& field);
+    QString vistoriador_; // the inspector or "Responsável Vistoria", as it prints
 };

@@ -74,8 +74,10 @@ TFImpOSCPS::TFImpOSCPS(QWidget* parent)
     auto& cliente = AssinaturaBand->add<QueryDataField>(QRectF(), &qryOS, QStringLiteral("NOME"));
     cliente.setName("qrNomeAssinatura");
     AssinaturaBand->setBeforePrint([this, &vendedor, &cliente, &linhaVendedor, &linhaNome](Band&, bool&) {
-        naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
-        naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+        nomesNaFaixa(*AssinaturaBand, [&] {
+            naLinha(vendedor, linhaVendedor, QStringLiteral("Vendedor: "), orderText("VENDEDOR"));
+            naLinha(cliente, linhaNome, kLinhaNome.left(kLinhaNome.indexOf("Nome: ") + 6), orderText("NOME"));
+        });
     });
     AssinaturaBand
         ->add<Label>(QRectF(0, 26, 120, 5), QStringLiteral("CPF: ________________________________________"))

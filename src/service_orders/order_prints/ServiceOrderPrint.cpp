@@ -1,6 +1,8 @@
 #include "ServiceOrderPrint.h"
 
+#include "ContactBlock.h"
 #include "DataField.h"
+#include "DisplayFormat.h"
 #include "GlobaisRelatorioU.h"
 #include "Label.h"
 #include "LayoutUnits.h"
@@ -49,9 +51,7 @@ const QString kSelectServicosServiceOrderPrint =
 
 constexpr qreal kRowServiceOrderPrint = 4.5;
 // The smallest size a value too long for its box prints in.
-constexpr qreal kMenorPontoServiceOrderPrint = 5.5;
-// The smallest size a name that may go on over a second line prints in.
-constexpr qreal kMenorPontoNomes = 6.5;
+constexpr qreal kMenorPontoServiceOrderPrint = kSmallestPoints;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
@@ -72,29 +72,23 @@ const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
     {"Vl. Desc.", "VL_DESC", 151, 18, true}, {"Total", "VLTOTAL", 170, 20, true},
 };
 
-// One caption and field of the block: row, left, caption width, field, field width.
-struct BlockValue {
-    int row;
-    qreal left;
-    const char* caption;
-    qreal captionWidth;
-    const char* field;
-    qreal fieldWidth;
-    const char* format;
-};
+using BlockValue = ServiceOrderPrint::BlockValue;
 
-const BlockValue kCustomer[] = {
-    {1, 0, "Nome:", 10, "NOME", 105, ""},      {2, 0, "Endereço:", 15, "ENDERECO", 100, ""},
-    {2, 120, "Bairro:", 11, "BAIRRO", 59, ""}, {3, 0, "CEP:", 8, "CEP", 22, ""},
-    {3, 32, "Fones:", 10, "FONES", 76, ""},    {3, 120, "Cidade:", 12, "CIDADE", 38, ""},
-    {3, 172, "UF:", 6, "ESTADO", 12, ""},
-};
-
-const BlockValue kVehicle[] = {
-    {5, 0, "Placa:", 10, "PLACA", 25, ""},
-    {5, 38, "Modelo:", 12, "MODELO", 55, ""},
-    {5, 108, "Ano/Mod:", 14, "ANOMOD", 15, ""},
-    {5, 140, "Fabric.:", 12, "FABRICANTE", 38, ""},
+const std::vector<BlockValue> kCustomer = {
+    {0, 0, "Dados do Cliente:", 0, nullptr},
+    {1, 0, "Nome:", 13, "NOME"},
+    {1, 120, nullptr, 11, "DOCUMENTO", "", "LB_DOCUMENTO"},
+    {2, 0, "Endereço:", 18, "ENDERECO"},
+    {2, 120, "Bairro:", 14, "BAIRRO"},
+    {3, 0, "CEP:", 11, "CEP"},
+    {3, 32, "Fones:", 13, "FONES"},
+    {3, 120, "Cidade:", 15, "CIDADE"},
+    {3, 172, "UF:", 9, "ESTADO"},
+    {4, 0, "Dados do Veículo:", 0, nullptr},
+    {5, 0, "Placa:", 13, "PLACA"},
+    {5, 38, "Modelo:", 15, "MODELO"},
+    {5, 108, "Ano/Mod:", 17, "ANOMOD"},
+    {5, 140, "Fabric.:", 15, "FABRICANTE"},
 };
 
 // Smallest size a name takes to stay on its signature line; a longer one goes over two lines above it.
@@ -122,6 +116,28 @@ void ServiceOrderPrint::naLinha(QueryDataField& nome, const Label& linha, const 
     nome.setWordWrap(quebra);
     nome.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nome.setGeometry(QRectF(inicio, base.top() - 1 - (altura - umaLinha), largura, altura));
+}
+
+void ServiceOrderPrint::nomesNaFaixa(Band& band, const std::function<void()>& posiciona) {
+    Desenho& desenho = desenhos_[&band];
+    const auto& items = band.items();
+    if (desenho.topos.size() != items.size()) {
+        desenho.altura = band.height();
+        desenho.topos.clear();
+        for (const auto& item : items)
+            desenho.topos.push_back(item->geometry().top());
+    }
+    band.setHeight(desenho.altura);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->setTop(desenho.topos[i]);
+    posiciona();
+    qreal topo = 0;
+    for (const auto& item : items)
+        topo = qMin(topo, item->geometry().top());
+    if (topo >= 0) return;
+    for (const auto& item : items)
+        item->setTop(item->geometry().top() - topo);
+    band.setHeight(desenho.altura - topo);
 }
 
 ServiceOrderPrint::ServiceOrderPrint(const QString& titulo, bool vehicleRequired, QWidget* parent)
@@ -164,52 +180,56 @@ QueryDataField& ServiceOrderPrint::addOrderValue(Band& band, qreal left, qreal t
     return value;
 }
 
+ContactBlock& ServiceOrderPrint::addDataBlock(Band& band, qreal top, int rows,
+                                              const std::vector<BlockValue>& values) {
+    auto& block = band.add<ContactBlock>(QRectF(0, top, 190, rows * kRowServiceOrderPrint));
+    block.setFont(font());
+    block.setCaptionFont(font(8, true));
+    block.setRowHeight(kRowServiceOrderPrint);
+    std::vector<ContactBlock::Row*> byRow;
+    for (int i = 0; i < rows; ++i)
+        byRow.push_back(&block.addRow());
+    for (const BlockValue& v : values) {
+        ContactBlock::Source caption = ContactBlock::fixed(QString::fromUtf8(v.caption ? v.caption : ""));
+        if (v.captionField) caption = ContactBlock::queryField(&qryOS, QString::fromLatin1(v.captionField));
+        ContactBlock::Source text;
+        if (v.field) {
+            const QString field = QString::fromLatin1(v.field);
+            const QString format = QString::fromLatin1(v.format);
+            text = [this, field, format](const PrintContext& context) {
+                return DisplayFormat::format(queryFieldValue(&qryOS, field), format, context.locale());
+            };
+        }
+        ContactBlock::Row& row = *byRow[static_cast<size_t>(v.row)];
+        row.cell(v.left, std::move(caption), std::move(text), v.captionWidth);
+        // a heading over its rows
+        if (!v.field) row.fonts(font(9, true), font());
+    }
+    return block;
+}
+
 qreal ServiceOrderPrint::addBlock(Band& band, qreal top, Block kind) {
-    band.add<Label>(QRectF(0, top, 60, kRowServiceOrderPrint), QStringLiteral("Dados do Cliente:"))
-        .setFont(font(9, true));
-    for (const BlockValue& v : kCustomer)
-        addOrderValue(band, v.left, top + v.row * kRowServiceOrderPrint, QString::fromUtf8(v.caption),
-                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
-    // "CPF:" for a person, "CNPJ:" for anyone else.
-    auto& documento =
-        band.add<QueryDataField>(QRectF(120, top + kRowServiceOrderPrint, 11, kRowServiceOrderPrint), &qryOS,
-                                 QStringLiteral("LB_DOCUMENTO"));
-    documento.setFont(font(8, true));
-    band.add<QueryDataField>(QRectF(131, top + kRowServiceOrderPrint, 59, kRowServiceOrderPrint), &qryOS,
-                             QStringLiteral("DOCUMENTO"))
-        .setFont(font());
-
-    band.add<Label>(QRectF(0, top + 4 * kRowServiceOrderPrint, 60, kRowServiceOrderPrint),
-                    QStringLiteral("Dados do Veículo:"))
-        .setFont(font(9, true));
-    for (const BlockValue& v : kVehicle)
-        addOrderValue(band, v.left, top + v.row * kRowServiceOrderPrint, QString::fromUtf8(v.caption),
-                      v.captionWidth, QString::fromLatin1(v.field), v.fieldWidth);
-
-    const qreal row6 = top + 6 * kRowServiceOrderPrint;
-    const qreal row7 = top + 7 * kRowServiceOrderPrint;
+    std::vector<BlockValue> values = kCustomer;
+    const auto add = [&values](std::initializer_list<BlockValue> more) { values.insert(values.end(), more); };
     if (kind == Block::Short) {
-        addOrderValue(band, 0, row6, "KM:", 7, "KM", 22, {});
-        addOrderValue(band, 38, row6, "Data Ent:", 15, "DATAIN", 22, "dd/MM/yyyy");
-        addOrderValue(band, 78, row6, "Data Saída:", 18, "DATAOUT", 22, "dd/MM/yyyy");
-        addOrderValue(band, 120, row6, "Mecânico:", 16, "MECANICO", 54, {});
+        add({{6, 0, "KM:", 10, "KM"},
+             {6, 38, "Data Ent:", 18, "DATAIN", "dd/MM/yyyy"},
+             {6, 78, "Data Saída:", 21, "DATAOUT", "dd/MM/yyyy"},
+             {6, 120, "Mecânico:", 19, "MECANICO"}});
+        addDataBlock(band, top, 7, values);
         return 7 * kRowServiceOrderPrint + 1;
     }
-    addOrderValue(band, 0, row6, "Cor:", 8, "COR", 28, {});
-    addOrderValue(band, 38, row6, "Chassi:", 12, "CHASSI", 55, {});
-    addOrderValue(band, 108, row6, "KM:", 7, "KM", 22, {});
-    if (kind == Block::Full) {
-        addOrderValue(band, 0, row7, "Dt. Ent:", 13, "DATAIN", 22, "dd/MM/yyyy");
-        addOrderValue(band, 36, row7, "Dt. Saída:", 16, "DATAOUT", 22, "dd/MM/yyyy");
-        // The names of the block's last row go smaller, then over a second line that the block grows for.
-        addOrderValue(band, 76, row7, "Mec.:", 9, "MECANICO", 43, {}).setFitToWidth(kMenorPontoNomes);
-        addOrderValue(band, 130, row7, "Vendedor:", 16, "VENDEDOR_OS", 44, {})
-            .setFitToWidth(kMenorPontoNomes);
-    } else {
-        addOrderValue(band, 0, row7, "Dt. Prev:", 14, "DATA_PREV", 22, "dd/MM/yyyy");
-        addOrderValue(band, 38, row7, "Hr. Prev:", 14, "HORA_PREV", 15, "hh:mm");
-        addOrderValue(band, 78, row7, "Mec.:", 9, "MECANICO", 60, {});
-    }
+    add({{6, 0, "Cor:", 11, "COR"}, {6, 38, "Chassi:", 15, "CHASSI"}, {6, 108, "KM:", 10, "KM"}});
+    if (kind == Block::Full)
+        add({{7, 0, "Dt. Ent:", 16, "DATAIN", "dd/MM/yyyy"},
+             {7, 36, "Dt. Saída:", 19, "DATAOUT", "dd/MM/yyyy"},
+             {7, 76, "Mec.:", 12, "MECANICO"},
+             {7, 130, "Vendedor:", 19, "VENDEDOR_OS"}});
+    else
+        add({{7, 0, "Dt. Prev:", 17, "DATA_PREV", "dd/MM/yyyy"},
+             {7, 38, "Hr. Prev:", 17, "HORA_PREV", "hh:mm"},
+             {7, 78, "Mec.:", 12, "MECANICO"}});
+    addDataBlock(band, top, 8, values);
     return 8 * kRowServiceOrderPrint + 1;
 }
 

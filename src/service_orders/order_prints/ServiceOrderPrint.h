@@ -6,7 +6,12 @@
 
 #include <QFont>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 namespace report {
+class ContactBlock;
 class Label;
 class SubDetail;
 class TextItem;
@@ -36,6 +41,17 @@ public:
         bool money;
     };
 
+    // A value of a data block: its row, left edge, caption and the room kept for it, the order's field and
+    // its display mask; a value whose caption is the field `captionField`; a caption alone.
+    struct BlockValue {
+        int row;
+        qreal left;
+        const char* caption;
+        qreal captionWidth;
+        const char* field;
+        const char* format = "";
+        const char* captionField = nullptr;
+    };
     // The report title (lbTitulo).
     void setTitulo(const QString& titulo) { Qr.setTitle(titulo); }
     QString titulo() const { return Qr.title(); }
@@ -53,6 +69,10 @@ protected:
 
     // Adds the block to `band` from `top`; returns the height it takes.
     qreal addBlock(report::Band& band, qreal top, Block kind);
+    // The rows of a customer and vehicle block from `top` of `band`, each value after its caption: smaller,
+    // then over more lines, the rows below moving down and the band growing.
+    report::ContactBlock& addDataBlock(report::Band& band, qreal top, int rows,
+                                       const std::vector<BlockValue>& values);
     // A caption and a field of the order printed after it; returns the field.
     report::QueryDataField& addOrderValue(report::Band& band, qreal left, qreal top, const QString& caption,
                                           qreal captionWidth, const QString& field, qreal fieldWidth,
@@ -81,10 +101,21 @@ protected:
     static const QString kLinhaNome;
     // Puts `nome` centred on the underline of the signature line `linha` after `antes`, its last line
     // 1 mm above the line's text; a name wider than the underline prints smaller, and one too long even
-    // so over two lines. Called before the band prints, with the name it will print.
+    // so over more lines. Called before the band prints, with the name it will print.
     static void naLinha(report::QueryDataField& nome, const report::Label& linha, const QString& antes,
                         const QString& texto);
+    // Runs `posiciona` (the naLinha calls of `band`) on the band as designed, then moves everything in it
+    // down, the band growing, as far as a name above its line needs to stay inside the band.
+    void nomesNaFaixa(report::Band& band, const std::function<void()>& posiciona);
 
     report::Label* lbOS = nullptr;
     report::QueryDataField* qrOS = nullptr;
+
+private:
+    // The height and the items' tops of a signature band as designed.
+    struct Desenho {
+        qreal altura = 0;
+        std::vector<qreal> topos;
+    };
+    std::map<const report::Band*, Desenho> desenhos_;
 };

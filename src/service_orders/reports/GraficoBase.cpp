@@ -32,6 +32,10 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <QFontMetricsF>
+#include <QPointer>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -177,6 +181,7 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
     y->setTitleText("Valores em R$");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    passoPeloEspaco(chart, y);
     double minimo = 0, maximo = 0;
     for (QAbstractSeries* s : chart->series()) {
         s->attachAxis(x);
@@ -252,12 +257,13 @@ double TFGraficoBase::passoInteiro(double maximo) {
     return passoRedondo(maximo, 1);
 }
 
-double TFGraficoBase::passoRedondo(double amplitude, double menor) {
-    if (!std::isfinite(amplitude) || amplitude <= 10 * menor) return menor;
+double TFGraficoBase::passoRedondo(double amplitude, double menor, int intervalos) {
+    intervalos = std::max(1, intervalos);
+    if (!std::isfinite(amplitude) || amplitude <= intervalos * menor) return menor;
     double passo = menor;
     for (;;) {
         for (const double m : {1.0, 2.0, 5.0})
-            if (amplitude / (passo * m) <= 10) return passo * m;
+            if (amplitude / (passo * m) <= intervalos) return passo * m;
         passo *= 10;
     }
 }
@@ -273,6 +279,35 @@ void TFGraficoBase::eixoDinheiro(QValueAxis* eixo, double minimo, double maximo)
     // the ends on ticks: a multiple of the step that rounding puts a hair past its tick stays on it
     eixo->setRange(std::floor(baixo / passo + 1e-9) * passo, std::ceil(alto / passo - 1e-9) * passo);
     eixo->setLabelFormat("%.2f");
+    // an amount is shown whole, never cut short with "..."
+    eixo->setTruncateLabels(false);
+    eixo->setProperty("velk_baixo", baixo);
+    eixo->setProperty("velk_alto", alto);
+}
+
+void TFGraficoBase::passoPeloEspaco(QChart* chart, QValueAxis* eixo) {
+    QPointer<QValueAxis> guarda(eixo);
+    QObject::connect(chart, &QChart::plotAreaChanged, eixo, [chart, guarda](const QRectF& area) {
+        QValueAxis* eixo = guarda;
+        if (!eixo || !eixo->property("velk_baixo").isValid()) return;
+        const double baixo = eixo->property("velk_baixo").toDouble();
+        const double alto = eixo->property("velk_alto").toDouble();
+        const QFontMetricsF fm(eixo->labelsFont());
+        const QLocale& br = chart->locale();
+        qreal largura = 0;
+        for (const double v : {baixo, alto, (baixo + alto) / 2})
+            largura = std::max(largura, fm.horizontalAdvance(br.toString(v, 'f', 2)));
+        // labels across a horizontal axis take their width and a gap; up a vertical one their height
+        const bool deitado =
+            eixo->orientation() == Qt::Horizontal && std::abs(eixo->labelsAngle()) % 180 == 0;
+        const qreal cada = deitado ? largura + 2 * fm.averageCharWidth() : fm.height() * 1.6;
+        const qreal comprimento = eixo->orientation() == Qt::Horizontal ? area.width() : area.height();
+        const int intervalos = std::clamp(int(comprimento / cada) - 1, 1, 10);
+        const double passo = passoRedondo(alto - baixo, 0.01, intervalos);
+        if (std::abs(passo - eixo->tickInterval()) < 1e-9) return;
+        eixo->setTickInterval(passo);
+        eixo->setRange(std::floor(baixo / passo + 1e-9) * passo, std::ceil(alto / passo - 1e-9) * passo);
+    });
 }
 
 void TFGraficoBase::eixoInteiro(QChart* chart, double maximo) {

@@ -64,11 +64,14 @@ public:
     // maximum that is no finite number above ten.
     static double passoInteiro(double maximo);
     // A step of 1, 2 or 5 times a power of ten, no smaller than `menor`, that cuts a span of `amplitude`
-    // into at most ten ticks; `menor` for a span that is no finite number above it.
-    static double passoRedondo(double amplitude, double menor);
+    // into at most `intervalos` ticks; `menor` for a span that is no finite number above it.
+    static double passoRedondo(double amplitude, double menor, int intervalos = 10);
     // Money ticks a round step apart through zero, the axis running from a tick at or below both zero and
     // `minimo` to one at or above both zero and `maximo`.
     static void eixoDinheiro(QValueAxis* eixo, double minimo, double maximo);
+    // Once `eixo` is on `chart`: its money step chosen again, whenever the plot moves, for as many labels as
+    // its length holds whole and apart.
+    static void passoPeloEspaco(QChart* chart, QValueAxis* eixo);
     // Whole-number ticks on a value axis from 0 past `maximo`.
     static void eixoInteiro(QChart* chart, double maximo);
     // An amount as money in the chart's own locale: "1.500,00".

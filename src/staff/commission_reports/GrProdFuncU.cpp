@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -59,27 +60,79 @@ QString formatoGirado(const QFont& fonte) {
     return QStringLiteral("%.0f") + QString(brancos, branco);
 }
 
+// The smallest type the chart's texts take.
+constexpr qreal kMenorPonto = 7;
+
+// `base` smaller, by half points down to kMenorPonto, until a line of it and `folga` pixels fit `altura`.
+QFont cabeNaAltura(QFont base, qreal altura, qreal folga) {
+    while (QFontMetricsF(base).height() + folga > altura && base.pointSizeF() - 0.5 >= kMenorPonto)
+        base.setPointSizeF(base.pointSizeF() - 0.5);
+    return base;
+}
+
 // Each bar's mark, its name and share of the whole, in a box past the bar's end: readable on any
-// bar colour, kept inside the plot. Placed again whenever the plot moves.
-void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStringList& textos,
-                 const QList<double>& valores) {
+// bar colour, kept inside the plot. The value axis runs on past the longest bar as far as the boxes need,
+// so no box is pushed back over its bar; with many rows the boxes and the names beside the axis print
+// smaller, each within its row. Placed again whenever the plot moves.
+void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis* eixo,
+                 QBarCategoryAxis* nomesEixo, const QStringList& textos, const QList<double>& valores) {
     QList<QGraphicsRectItem*> caixas;
+    QList<QGraphicsSimpleTextItem*> escritos;
     for (const QString& t : textos) {
         auto* caixa = new QGraphicsRectItem(chart);
         TFGraficoBase::comoMarca(caixa);
         caixa->setBrush(QColor(255, 255, 225));
         caixa->setPen(QPen(Qt::black));
         caixa->setZValue(10);
-        const auto* texto = TFGraficoBase::marca(chart, t, caixa);
-        caixa->setRect(texto->boundingRect().adjusted(-3, -1, 3, 1));
+        escritos << TFGraficoBase::marca(chart, t, caixa);
+        caixa->setRect(escritos.last()->boundingRect().adjusted(-3, -1, 3, 1));
         caixas << caixa;
     }
-    TFGraficoBase::seguePlot(chart, series, [chart, series, caixas, valores] {
+    if (caixas.isEmpty()) return;
+    const QFont fonteNomes = nomesEixo->labelsFont();
+    const QFont fonteMarcas = escritos.first()->font();
+    const double menorTopo = eixo->max();
+    TFGraficoBase::seguePlot(chart, series, [=] {
+        constexpr qreal kDistancia = 6;
         const QRectF area = chart->plotArea();
+        // both types from their own sizes each time: a page not shown is first laid out small
+        const qreal linha = area.height() / caixas.size();
+        // an axis label has its row less a padding above and below
+        const QFont nomes = cabeNaAltura(fonteNomes, linha, 10);
+        if (nomes != nomesEixo->labelsFont()) nomesEixo->setLabelsFont(nomes);
+        // each box within its row, and leaving its bar a quarter of the plot at least
+        QFont fonte = cabeNaAltura(fonteMarcas, linha - 1, 2);
+        auto maisLarga = [&escritos](const QFont& f) {
+            qreal w = 0;
+            for (const auto* e : escritos)
+                w = std::max(w, QFontMetricsF(f).horizontalAdvance(e->text()) + 6);
+            return w;
+        };
+        while (maisLarga(fonte) > area.width() * 3 / 4 - kDistancia - 1 &&
+               fonte.pointSizeF() - 0.5 >= kMenorPonto)
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+        if (fonte != escritos.first()->font())
+            for (int i = 0; i < caixas.size(); ++i) {
+                escritos[i]->setFont(fonte);
+                caixas[i]->setRect(escritos[i]->boundingRect().adjusted(-3, -1, 3, 1));
+            }
+        // the axis's end where every bar's box fits past it: a bar of v ends at v / topo of the width
+        double topo = menorTopo;
+        for (int i = 0; i < caixas.size(); ++i) {
+            const qreal resta = area.width() - kDistancia - caixas[i]->rect().width() - 1;
+            if (valores[i] > 0 && resta > area.width() / 5)
+                topo = std::max(topo, valores[i] * area.width() / resta);
+        }
+        const double passo = TFGraficoBase::passoInteiro(topo);
+        topo = std::ceil(topo / passo - 1e-9) * passo;
+        if (std::abs(topo - eixo->max()) > 1e-9) {
+            eixo->setTickInterval(passo);
+            eixo->setRange(0, topo);
+        }
         for (int i = 0; i < caixas.size(); ++i) {
             const QRectF r = caixas[i]->rect();
             const QPointF fim = chart->mapToPosition(QPointF(valores[i], i), series);
-            const qreal x = qMax(area.left(), qMin(fim.x() + 6, area.right() - r.width()));
+            const qreal x = qMax(area.left(), qMin(fim.x() + kDistancia, area.right() - r.width()));
             caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
         }
     });
@@ -87,7 +140,8 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, const QStri
 
 // The legend below the axis title in as many rows as its entries need, each name whole: the chart's own
 // legend keeps to one row and cuts the names short. Last bar first, as that legend read; the chart's bottom
-// margin grows to hold the rows. Placed again whenever the plot moves.
+// margin grows to hold the rows. Many entries print smaller, down to 7 pt, so the rows leave the bars most
+// of the chart. Placed again whenever the plot moves.
 void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const QMargins& margens) {
     chart->legend()->hide();
     struct Entrada {
@@ -103,37 +157,43 @@ void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const Q
         cor->setPen(QPen(sets[i]->borderColor()));
         auto* texto = new QGraphicsTextItem(sets[i]->label(), chart);
         TFGraficoBase::comoMarca(texto);
-        texto->setFont(chart->legend()->font());
         texto->setDefaultTextColor(chart->legend()->labelColor());
         entradas << Entrada{cor, texto};
     }
-    TFGraficoBase::seguePlot(chart, series, [chart, entradas, margens] {
+    const QFont fonte = chart->legend()->font();
+    TFGraficoBase::seguePlot(chart, series, [chart, entradas, margens, fonte] {
         constexpr qreal kQuadro = 10, kEspaco = 4, kEntre = 16;
         const qreal largura = chart->size().width() - margens.left() - margens.right();
         // rows of entries, each as wide as its swatch and whole name
-        QList<QList<qsizetype>> linhas{{}};
-        QList<qreal> larguras{0};
-        qreal alturaLinha = 0;
-        for (qsizetype i = 0; i < entradas.size(); ++i) {
-            QGraphicsTextItem* t = entradas[i].texto;
-            t->setTextWidth(-1);
-            if (kQuadro + kEspaco + t->boundingRect().width() > largura)
-                t->setTextWidth(std::max<qreal>(1, largura - kQuadro - kEspaco));
-            const qreal w = kQuadro + kEspaco + t->boundingRect().width();
-            alturaLinha = std::max(alturaLinha, t->boundingRect().height());
-            if (!linhas.last().isEmpty() && larguras.last() + kEntre + w > largura) {
-                linhas << QList<qsizetype>{};
-                larguras << 0;
+        QList<QList<qsizetype>> linhas;
+        QList<qreal> larguras, alturas;
+        auto dispoe = [&](const QFont& f) {
+            linhas = {{}};
+            larguras = {0};
+            alturas = {0};
+            for (qsizetype i = 0; i < entradas.size(); ++i) {
+                QGraphicsTextItem* t = entradas[i].texto;
+                t->setFont(f);
+                t->setTextWidth(-1);
+                if (kQuadro + kEspaco + t->boundingRect().width() > largura)
+                    t->setTextWidth(std::max<qreal>(1, largura - kQuadro - kEspaco));
+                const qreal w = kQuadro + kEspaco + t->boundingRect().width();
+                if (!linhas.last().isEmpty() && larguras.last() + kEntre + w > largura) {
+                    linhas << QList<qsizetype>{};
+                    larguras << 0;
+                    alturas << 0;
+                }
+                larguras.last() += (linhas.last().isEmpty() ? 0 : kEntre) + w;
+                alturas.last() = std::max(alturas.last(), t->boundingRect().height());
+                linhas.last() << i;
             }
-            larguras.last() += (linhas.last().isEmpty() ? 0 : kEntre) + w;
-            linhas.last() << i;
-        }
-        qreal altura = 0;
-        for (const QList<qsizetype>& linha : linhas) {
-            qreal h = 0;
-            for (qsizetype i : linha)
-                h = std::max(h, entradas[i].texto->boundingRect().height());
-            altura += h;
+            return std::accumulate(alturas.cbegin(), alturas.cend(), qreal(0));
+        };
+        QFont f = fonte;
+        qreal altura = dispoe(f);
+        while (altura > chart->size().height() / 4 && f.pointSizeF() - 0.5 >= kMenorPonto) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            altura = dispoe(f);
         }
         const QMargins novas(margens.left(), margens.top(), margens.right(),
                              margens.bottom() + int(std::ceil(altura)));
@@ -141,16 +201,16 @@ void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const Q
         qreal y = chart->size().height() - margens.bottom() - altura;
         for (qsizetype l = 0; l < linhas.size(); ++l) {
             qreal x = margens.left() + (largura - larguras[l]) / 2;
-            qreal h = 0;
             for (qsizetype i : linhas[l]) {
                 const QRectF caixa = entradas[i].texto->boundingRect();
-                entradas[i].cor->setRect(
-                    QRectF(x, y + (std::min(caixa.height(), alturaLinha) - kQuadro) / 2, kQuadro, kQuadro));
+                const qreal quadro = std::min(kQuadro, caixa.height() - 2);
+                entradas[i].cor->setRect(QRectF(x + (kQuadro - quadro) / 2,
+                                                y + (std::min(caixa.height(), alturas[l]) - quadro) / 2,
+                                                quadro, quadro));
                 entradas[i].texto->setPos(x + kQuadro + kEspaco, y);
                 x += kQuadro + kEspaco + caixa.width() + kEntre;
-                h = std::max(h, caixa.height());
             }
-            y += h;
+            y += alturas[l];
         }
     });
 }
@@ -300,7 +360,7 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     valores->setLabelFormat(girado ? formatoGirado(valores->labelsFont()) : QStringLiteral("%.0f"));
     series->attachAxis(nomesEixo);
     series->attachAxis(valores);
-    marcaBarras(chart, series, marcas, comprimentos);
+    marcaBarras(chart, series, valores, nomesEixo, marcas, comprimentos);
     legendaEmLinhas(chart, series, kMargensGrafico);
 }
 

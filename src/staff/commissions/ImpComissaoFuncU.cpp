@@ -2,6 +2,7 @@
 
 #include "Band.h"
 #include "CadComissaoFuncU.h"
+#include "ContactBlock.h"
 #include "DataField.h"
 #include "GlobaisU.h"
 #include "Label.h"
@@ -25,17 +26,7 @@ TFImpComissaoFunc::TFImpComissaoFunc(TFCadComissaoFunc* editor, QWidget* parent)
     const QFont texto("Arial", 9);
     if (qr_nomemp) qr_nomemp->setEnabled(false);
 
-    CommissionContactBlock contato;
-    contato.monta(*TitleBand1, Termo_Profissional + ":");
-    lbFuncionario = contato.nome;
-    lbFones = contato.fones;
-    lbEndereco = contato.endereco;
-    lbBairro = contato.bairro;
-    lbCidade = contato.cidade;
-    lbUF = contato.uf;
-    lbCEP = contato.cep;
-    lbDocumento = contato.documento;
-    contato_ = contato;
+    contato_.monta(*TitleBand1, Termo_Profissional + ":");
 
     Band& cabecalho = Qr.addBand(BandKind::ColumnHeader, 13);
     cabecalho.add<Label>(QRectF(0, 1, 120, 5), QStringLiteral("Relação de Serviços Realizados"))
@@ -73,42 +64,34 @@ TFImpComissaoFunc::TFImpComissaoFunc(TFCadComissaoFunc* editor, QWidget* parent)
 }
 
 void CommissionContactBlock::monta(Band& band, const QString& rotulo) {
-    const QFont negrito("Arial", 9, QFont::Bold);
-    const QFont texto("Arial", 9);
     const double top = band.height();
     band.setHeight(top + 24);
-    auto label = [&](double x, double y, double w, const QString& caption, const QFont& font) {
-        Label& l = band.add<Label>(QRectF(x, top + y, w, 5), caption);
-        l.setFont(font);
-        return &l;
-    };
-    label(0, 1, 25, rotulo, negrito);
-    nome = label(26, 1, 90, QString(), texto);
-    label(118, 1, 14, "Fones:", negrito);
-    fones = label(132, 1, 60, QString(), texto);
-    label(0, 7, 25, "Endereço:", negrito);
-    endereco = label(26, 7, 100, QString(), texto);
-    label(128, 7, 14, "Bairro:", negrito);
-    bairro = label(142, 7, 50, QString(), texto);
-    label(0, 13, 25, "Cidade....:", negrito);
-    cidade = label(26, 13, 70, QString(), texto);
-    label(98, 13, 8, "UF:", negrito);
-    uf = label(106, 13, 10, QString(), texto);
-    label(118, 13, 10, "CEP:", negrito);
-    cep = label(128, 13, 30, QString(), texto);
-    documento = label(0, 19, 120, QString(), texto);
+    auto& bloco = band.add<ContactBlock>(QRectF(0, top + 1, 190, 22));
+    bloco.setFont(QFont("Arial", 9));
+    bloco.setCaptionFont(QFont("Arial", 9, QFont::Bold));
+    bloco.setRowHeight(6);
+    bloco.addRow()
+        .cell(0, rotulo, ContactBlock::of(&nome), 26)
+        .cell(118, "Fones:", ContactBlock::of(&fones), 14);
+    bloco.addRow()
+        .cell(0, QString::fromUtf8("Endereço:"), ContactBlock::of(&endereco), 26)
+        .cell(128, "Bairro:", ContactBlock::of(&bairro), 14);
+    bloco.addRow()
+        .cell(0, "Cidade....:", ContactBlock::of(&cidade), 26)
+        .cell(98, "UF:", ContactBlock::of(&uf), 8)
+        .cell(118, "CEP:", ContactBlock::of(&cep), 10);
+    bloco.addRow().cell(0, QString(), ContactBlock::of(&documento));
 }
 
-void CommissionContactBlock::preenche(const std::function<QString(const QString&)>& valor) const {
-    nome->setCaption(valor("NOME"));
-    fones->setCaption(QStringList{valor("FONE1"), valor("FONE2"), valor("FONE3")}.join(" "));
-    endereco->setCaption(valor("ENDERECO"));
-    bairro->setCaption(valor("BAIRRO"));
-    cidade->setCaption(valor("CIDADE"));
-    uf->setCaption(valor("ESTADO"));
-    cep->setCaption(valor("CEP"));
-    documento->setCaption(valor("TIPOPESSOA") == "F" ? "CPF........: " + valor("CPF")
-                                                     : "CNPJ......: " + valor("CGC"));
+void CommissionContactBlock::preenche(const std::function<QString(const QString&)>& valor) {
+    nome = valor("NOME");
+    fones = QStringList{valor("FONE1"), valor("FONE2"), valor("FONE3")}.join(" ");
+    endereco = valor("ENDERECO");
+    bairro = valor("BAIRRO");
+    cidade = valor("CIDADE");
+    uf = valor("ESTADO");
+    cep = valor("CEP");
+    documento = valor("TIPOPESSOA") == "F" ? "CPF........: " + valor("CPF") : "CNPJ......: " + valor("CGC");
 }
 
 QString TFImpComissaoFunc::valor(const QString& campo) const {

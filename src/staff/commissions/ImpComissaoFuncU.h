@@ -8,19 +8,12 @@ class TFCadComissaoFunc;
 
 // The contact block under a commission payment's title: name, phones, address and document.
 struct CommissionContactBlock {
-    report::Label* nome = nullptr;
-    report::Label* fones = nullptr;
-    report::Label* endereco = nullptr;
-    report::Label* bairro = nullptr;
-    report::Label* cidade = nullptr;
-    report::Label* uf = nullptr;
-    report::Label* cep = nullptr;
-    report::Label* documento = nullptr;
-
-    // Adds the block's labels below the band's contents, captioned `rotulo` ("Vendedor:").
+    // The texts as they print.
+    QString nome, fones, endereco, bairro, cidade, uf, cep, documento;
+    // Adds the block below the band's contents, captioned `rotulo` ("Vendedor:"); it grows with its texts.
     void monta(report::Band& band, const QString& rotulo);
     // Fills the block from the payment record's columns.
-    void preenche(const std::function<QString(const QString&)>& valor) const;
+    void preenche(const std::function<QString(const QString&)>& valor);
 };
 
 // The printed commission payment: the employee, the tied rows, the total, the condition, the
@@ -33,14 +26,6 @@ public:
     static const QString kRecibo3;
 
     report::QueryDataSource dsServicos;
-    report::Label* lbFuncionario = nullptr;
-    report::Label* lbFones = nullptr;
-    report::Label* lbEndereco = nullptr;
-    report::Label* lbBairro = nullptr;
-    report::Label* lbCidade = nullptr;
-    report::Label* lbUF = nullptr;
-    report::Label* lbCEP = nullptr;
-    report::Label* lbDocumento = nullptr;
     report::Label* lbTotal = nullptr;
     report::Label* lbCondPag = nullptr;
     report::Label* lbObs = nullptr;

@@ -74,6 +74,8 @@ protected:
             for (const auto& item : b->items())
                 if (auto* l = dynamic_cast<report::Label*>(item.get()); l && !l->name().isEmpty())
                     r.rotulos[l->name()] = l->preparedText();
+        for (const auto& [nome, texto] : f->pessoas())
+            r.rotulos[nome] = texto;
         delete f;
         return r;
     }

@@ -585,3 +585,34 @@ TEST_F(GrFinanceiroTest, ScreenNumberAndNoWindowWithoutTheViewRight) {
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(Abre_Form(g, 2), nullptr);
 }
+
+// At the sizes the windows open at, every amount along a value axis is drawn whole ("…" nowhere) and apart
+// from its neighbours: the step is chosen for the room the axis has.
+TEST_F(GrFinanceiroTest, AxisLabelsWholeAndApartAtTheOpeningSize) {
+    parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-11"}, 41, "15239557,06");
+    static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
+    auto* contas = open<TFGrContasFin>();
+    contas->resize(855, 554);
+    period(contas, "01012024", "31012024");
+    auto* saldos = open<TFGrSaldoContasFin>();
+    saldos->resize(666, 294);
+    const struct {
+        const char* grafico;
+        QChartView* view;
+    } casos[] = {{"accounts", contas->Grafico}, {"balances", saldos->Grafico}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grafico);
+        QList<QPair<QString, QRectF>> rotulos;
+        for (const auto& t : texts(c.view)) {
+            EXPECT_FALSE(t.first.contains(QChar(0x2026))) << t.first.toStdString();
+            if (t.first.contains(numero) && !c.view->chart()->plotArea().contains(t.second)) rotulos << t;
+        }
+        EXPECT_GE(rotulos.size(), 2);
+        for (int i = 0; i < rotulos.size(); ++i)
+            for (int j = i + 1; j < rotulos.size(); ++j)
+                EXPECT_FALSE(rotulos[i].second.intersects(rotulos[j].second))
+                    << rotulos[i].first.toStdString() << " and " << rotulos[j].first.toStdString();
+    }
+    delete contas;
+    delete saldos;
+}

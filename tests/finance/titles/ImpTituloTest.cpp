@@ -308,7 +308,7 @@ TEST_F(ImpTitTest, CompanyDraweeContactIssuerAndServicesBill) {
     const Impresso semEmitente = preview([&] { Abre_Form(vazio, 3); });
     ASSERT_EQ(semEmitente.paginas.size(), 1u);
     EXPECT_FALSE(semEmitente.paginas[0].contains("MECANICA SUL LTDA"));
-    EXPECT_TRUE(semEmitente.paginas[0].contains("Mun.  - Est. "));
+    EXPECT_TRUE(semEmitente.paginas[0].contains("Mun. - Est."));
     beneficiario(8, "X", 4);
     auto* outro = createForm<TFImpDuplicata>();
     outro->Cod_Duplicata = 8;
@@ -402,11 +402,11 @@ TEST_F(ImpTitTest, ANoteDueOnTheFirstOfMarchInOneTwoOrThreeCopies) {
     EXPECT_EQ(apos(p, "a", 2), (QStringList{workshop::kNome, "CNPJ/CPF: " + workshop::kCnpj}));
     EXPECT_EQ(apos(p, QString::fromUtf8("ou à sua ordem, a quantia de ")),
               QStringList{QString::fromUtf8("(Dois Mil Reais.)  EM MOEDA CORRENTE DESTE PAÍS")});
-    EXPECT_EQ(apos(p, QString::fromUtf8("Pagável em: ")), QStringList{"CURITIBA"});
-    EXPECT_EQ(apos(p, "Emitente: ", 3),
+    EXPECT_EQ(apos(p, QString::fromUtf8("Pagável em:")), QStringList{"CURITIBA"});
+    EXPECT_EQ(apos(p, "Emitente:", 3),
               (QStringList{"SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA", "CPF:", "123.456.789-09"}));
     EXPECT_EQ(apos(p, QString::fromUtf8("Endereço:")),
-              QStringList{workshop::kRuaCliente + ", " + workshop::kBairroCliente + "  " +
+              QStringList{workshop::kRuaCliente + ", " + workshop::kBairroCliente + " " +
                           workshop::kCidadeCliente + "-PR CEP:" + workshop::kCepCliente});
     EXPECT_TRUE(p.contains("13 de Dezembro de 2026"));
     EXPECT_EQ(vezes(p, "SILVA E FILHOS COMERCIO DE AUTO PECAS LTDA"), 2)
@@ -492,7 +492,7 @@ TEST_F(ImpTitTest, NoteBeneficiaryContactsAndMissingGuarantors) {
         ASSERT_EQ(s.paginas.size(), 1u);
         const QStringList& p = s.paginas[0];
         EXPECT_EQ(apos(p, "a", 2), (QStringList{c.nome, c.documento}));
-        EXPECT_EQ(apos(p, "Emitente: ", 3),
+        EXPECT_EQ(apos(p, "Emitente:", 3),
                   (QStringList{"OFICINA MECANICA SAO CRISTOVAO LTDA ME", "CNPJ:", "22.333.444/0001-55"}));
         EXPECT_TRUE(p.contains(QString::fromUtf8("Vencimento 15 de Março de 2025")));
         EXPECT_TRUE(p.contains(

@@ -207,6 +207,26 @@ TEST_F(NotaImpEditorTest, IssAndRetainedIssExcludeEachOther) {
     EXPECT_TRUE(notaImpAberto(f->edPorcIssRetido));
 }
 
+// Millions read the same way in every box of the totals: the sub-totals and the ISS with thousands
+// separators like the amounts beside them.
+TEST_F(NotaImpEditorTest, SubTotalsAndIssReadWithThousandsSeparators) {
+    nota(1, "S");
+    exec("INSERT INTO TBL_FORMULARIO (CODIGO, NUM_NF, NUM_FORMULARIO, CHNF, IMPRESSA, CANCELADA) VALUES (1, "
+         "1, 1, 1, 'N', 'N')");
+    exec("INSERT INTO TBL_SERVICO_NF (CHNF, CHSERVICO, QTD, VL_UNIT, CHFORMULARIO) VALUES (1, 9101, 1, "
+         "15240791.62, 1)");
+    auto* f = abre(1);
+    EXPECT_EQ(f->edValorServ->text(), "15.240.791,62");
+    input::retype(f->edDescServ, "1234,56");
+    input::retype(f->edPorcIss, "5");
+    EXPECT_EQ(f->edSubTServ->text(), "15.239.557,06");
+    EXPECT_EQ(f->edValorIss->text(), "761.977,85");
+    input::retype(f->edPorcIss, "");
+    input::retype(f->edPorcIssRetido, "2");
+    EXPECT_EQ(f->edValorIssRetido->text(), "304.791,14");
+    EXPECT_EQ(f->edSubTProd->text(), "0,00");
+}
+
 // 100,00 of services less 10,00 at 5 % gives 4,50 of ISS; the retained ISS on the same base.
 TEST_F(NotaImpEditorTest, IssValuesAreComputedOnTheDiscountedServices) {
     nota(1, "S");

@@ -67,7 +67,11 @@ std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qrea
     const QFont font = drawingFont(design);
     QTextLayout layout(laid, font, drawingDevice());
     QTextOption option;
-    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    if (!(flags & Qt::TextWordWrap))
+        option.setWrapMode(QTextOption::ManualWrap);
+    else
+        option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                          : QTextOption::WordWrap);
     layout.setTextOption(option);
     const qreal leading = qMax<qreal>(0, QFontMetricsF(font, drawingDevice()).leading());
     std::vector<LaidLine> lines;

@@ -38,7 +38,8 @@ struct LaidLine {
     qreal height = 0;
     QString text;
 };
-// The lines of a text in a box `widthMm` wide (word-wrapped when `flags` has Qt::TextWordWrap), each
+// The lines of a text in a box `widthMm` wide (word-wrapped when `flags` has Qt::TextWordWrap; a word wider
+// than the box broken too when it also has Qt::TextWrapAnywhere), each
 // line break ("\r\n", "\r" or "\n") starting a line, the font's leading between lines: the engine measures,
 // splits and draws texts with these lines alone.
 std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qreal widthMm, int flags);
