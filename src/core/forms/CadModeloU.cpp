@@ -1,7 +1,6 @@
 #include "CadModeloU.h"
 
 #include "BoundWidget.h"
-#include "Clock.h"
 #include "DatabaseRefusal.h"
 #include "DbCheckBox.h"
 #include "DbError.h"
@@ -619,27 +618,6 @@ void TFCadModelo::qryTabelaAfterDelete() {
     const QVariant key = *pendingDeleteKey_;
     pendingDeleteKey_.reset();
     Grava_Historico_Cadastro("D", key);
-}
-
-void TFCadModelo::Grava_Historico_Cadastro(const QString& tipo, const QVariant& key) {
-    db::Transaction& t = Modulo->Transaction_acessos;
-    Modulo->Renova_Transacao(t);
-    Grava_Historico_Cadastro(t, tipo, key);
-    Modulo->Renova_Transacao(t);
-    Modulo->Controla_Transacao(t, TransactionAction::Commit);
-}
-
-void TFCadModelo::Grava_Historico_Cadastro(db::Transaction& t, const QString& tipo, const QVariant& key) {
-    db::Query q(&Modulo->Conect, &t);
-    q.setSQL(Modulo->Up_Hist_Cadastro.InsertSQL);
-    q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
-    q.ParamByName("DATA_HORA").setAsDateTime(os::Clock::now());
-    q.ParamByName("TIPO").setAsString(tipo);
-    q.ParamByName("CODIGO_TELA").setAsInteger(key.toLongLong());
-    q.ParamByName("NOME_TELA").setAsString(Nome_Tela_Historico.left(50));
-    q.ExecSQL();
-    q.Close();
-    Nome_Tela_Historico.clear();
 }
 
 // ---- keys ----
