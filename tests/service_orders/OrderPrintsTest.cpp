@@ -146,7 +146,9 @@ TEST_F(OrderPrintTest, OneCopyWithPartsServicesTotalsObservationsAndSignature) {
     ASSERT_EQ(vendedor.size(), 1u);
     const auto rotulo = textsEqual(*pages, "Vendedor:");
     ASSERT_EQ(rotulo.size(), 1u);
-    EXPECT_NEAR(vendedor[0].rect.top(), rotulo[0].rect.top(), 0.01);
+    // on the caption's row: a name shrunk to fit sits on the caption's baseline, a little lower
+    EXPECT_GE(vendedor[0].rect.top(), rotulo[0].rect.top() - 0.01);
+    EXPECT_LT(vendedor[0].rect.top(), rotulo[0].rect.top() + 1);
     EXPECT_EQ(textsEqual(*pages, "BETO").size(), 1u);
     EXPECT_EQ(textsEqual(*pages, "CPF:").size(), 1u);
     EXPECT_TRUE(textsEqual(*pages, "CNPJ:").empty());

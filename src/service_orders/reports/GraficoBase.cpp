@@ -320,6 +320,8 @@ void TFGraficoBase::eixoInteiro(QChart* chart, double maximo) {
             const double topo = std::isfinite(maximo) ? std::ceil(maximo * 1.1 / passo) * passo : 0;
             valores->setRange(0, std::max(1.0, topo));
             valores->setLabelFormat("%.0f");
+            // a count keeps its whole-number step: the step by the room is for amounts
+            valores->setProperty("velk_baixo", QVariant());
         }
 }
 
