@@ -111,6 +111,20 @@ function(velk_test name)
   velk_add_test_shards(${name} SHARDS ${shards} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 900)
 endfunction()
 
+# velk_relinks_with_registry(target): a test whose cases are the windows the libraries register is
+# relinked when one of those libraries is rebuilt, so that its cases are listed again.
+function(velk_relinks_with_registry target)
+  if(NOT VELK_SHARED_LIBS)
+    return()
+  endif()
+  get_target_property(registering velk_registry LINK_LIBRARIES)
+  foreach(lib velk_registry ${registering})
+    if(TARGET ${lib})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${lib}>)
+    endif()
+  endforeach()
+endfunction()
+
 # velk_add_test_shards(target [NAME prefix] SHARDS n [WORKING_DIRECTORY dir] [TIMEOUT seconds]
 #                      [RESOURCE_LOCK name] [LABELS ...] [ENVIRONMENT ...]):
 # registers the target's GoogleTest cases with CTest as n entries "prefix/i", each one process running

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         cpu0 = cpuMs();
         timer.restart();
         {
-            auto* f = createForm<TFSelecServFunc>();
+            auto* f = createForm<TFSelecServFunc>(nullptr);
             f->Cod_Pessoa = 2;
             f->show();
             QCoreApplication::processEvents();

@@ -232,7 +232,7 @@ void BM_MovimentacaoPdf100k(benchmark::State& state) {
 // The cash flow's portrait print (the due-date dots) of 100,000 lines written as PDF.
 void BM_FluxoPdf100k(benchmark::State& state) {
     bench::Program program;
-    auto* dialogo = createForm<TFRelFluxodeCaixa>();
+    auto* dialogo = createForm<TFRelFluxodeCaixa>(nullptr);
     dialogo->Escolhas.periodo = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
     dezVezes(fluxo()).applyTo(dialogo->qryPrincipal);
     dialogo->qryPrincipal.Open();

@@ -164,7 +164,7 @@ template <class List> [[gnu::noinline]] int pageListOnce(List* list) {
 
 template <class List> void pageList(benchmark::State& state, int rows) {
     Program program;
-    auto* list = createForm<List>();
+    auto* list = createForm<List>(nullptr);
     Abre_Form(list, 1);
     for (auto _ : state) {
         if (pageListOnce(list) != rows) state.SkipWithError("wrong page");
@@ -192,7 +192,7 @@ inline void openBare(benchmark::State& state, const char* countSql, const char* 
 
 // The whole opening of a list window, and its closing; false when its page or count is wrong.
 template <class List> [[gnu::noinline]] bool openListOnce(int rows, int total) {
-    auto* list = createForm<List>();
+    auto* list = createForm<List>(nullptr);
     Abre_Form(list, 1);
     const bool right = list->qryPrincipal.RecordCount() == rows && list->Lista_Total_Registros == total;
     list->CloseForm();

@@ -82,7 +82,7 @@ void BM_ChequePresetBareClient(benchmark::State& state) {
 // The preset's page through the open list, as its paging button runs it.
 void BM_ChequePresetList(benchmark::State& state) {
     bench::Program program;
-    auto* list = createForm<TFLtCheque>();
+    auto* list = createForm<TFLtCheque>(nullptr);
     Abre_Form(list, 1);
     list->Seleciona(4);
     for (auto _ : state) {

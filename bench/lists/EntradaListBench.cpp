@@ -61,7 +61,7 @@ void BM_EntradaPageMoveBareClient(benchmark::State& state) {
 
 void BM_EntradaPageMoveList(benchmark::State& state) {
     bench::Program program;
-    auto* list = createForm<TFLtCompra_nfe>();
+    auto* list = createForm<TFLtCompra_nfe>(nullptr);
     Abre_Form(list, 1);
     for (auto _ : state) {
         list->Lista_Inicio_Pagina = 20000 - kPageEntradaBench;

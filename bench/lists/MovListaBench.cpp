@@ -74,7 +74,7 @@ void BM_MovListaNextPageBareClient(benchmark::State& state) {
 // "Next page" of the open list; the return to the first page is not timed.
 void BM_MovListaNextPageList(benchmark::State& state) {
     bench::Program program;
-    auto* list = createForm<TFLtMovimento>();
+    auto* list = createForm<TFLtMovimento>(nullptr);
     Abre_Form(list, 1);
     for (auto _ : state) {
         state.PauseTiming();

@@ -61,7 +61,7 @@ void BM_NcmNextPageBareClient(benchmark::State& state) {
 // The second page through the open list: back to the first and on to the next, less the first page.
 void BM_NcmNextPageList(benchmark::State& state) {
     bench::Program program;
-    auto* list = createForm<TFLtClassif_Fiscal>();
+    auto* list = createForm<TFLtClassif_Fiscal>(nullptr);
     Abre_Form(list, 1);
     for (auto _ : state) {
         state.PauseTiming();

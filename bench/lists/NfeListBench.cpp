@@ -59,7 +59,7 @@ void BM_NfePageMoveBareClient(benchmark::State& state) {
 
 void BM_NfePageMoveList(benchmark::State& state) {
     bench::Program program;
-    auto* list = createForm<TFLtNfe_saida>();
+    auto* list = createForm<TFLtNfe_saida>(nullptr);
     Abre_Form(list, 1);
     for (auto _ : state) {
         list->Lista_Inicio_Pagina = 20000 - kPageNfeBench;

@@ -1,13 +1,11 @@
 #include "CoreFixture.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
-#include "InicioU.h"
 #include "ModuloU.h"
 #include "PrincipalMenuTable.h"
+#include "ProgramWindows.h"
 #include "Prompter.h"
 #include "Query.h"
-#include "RegionalDateFormat.h"
-#include "Registro.h"
 #include "TFormU.h"
 #include "Transaction.h"
 
@@ -26,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 // Every window the program registers opens on a fresh database, in the program's language, shows, and
 // closes as a user closes it, leaving no transaction open and no row written but the access and history
@@ -63,7 +62,7 @@ public:
 // Opens a list, clicks one of its buttons (which waits while the window it opens is shown) and
 // closes the list.
 void clickInList(const QString& listClass, const QString& button) {
-    TForm* list = Abre_Form(listClass, 1);
+    TForm* list = Abre_Form(listClass, 1, nullptr);
     ASSERT_NE(list, nullptr) << listClass.toStdString();
     auto* b = list->findChild<QAbstractButton*>(button);
     ASSERT_NE(b, nullptr) << button.toStdString();
@@ -96,7 +95,7 @@ void printSlipFromEditor() {
          "PORC_MULTA, PORC_JURO, CHCONFBOLETO) VALUES (12345678, 990001, 1, '2026-06-01', '2026-06-10', 150, "
          "'777', 0, 0, 990001)"});
     QPointer<TForm> editor = FormRegistry::create(
-        "TFCadBoleto", [](TForm* f) { f->setProperty("Cod_Registro", QVariant(12345678)); });
+        "TFCadBoleto", nullptr, [](TForm* f) { f->setProperty("Cod_Registro", QVariant(12345678)); });
     if (editor) {
         editor->show();
         if (auto* b = editor->findChild<QAbstractButton*>("spImprimir"); b && b->isEnabled())
@@ -129,7 +128,7 @@ void inBorderoEditor(int codigo, const std::function<void(TForm*)>& work) {
             {"INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, VISUALIZA, INCLUI, MODIFICA, EXCLUI) "
              "VALUES (1, 275, 'X', 'X', 'X', 'X')"});
     QPointer<TForm> editor = FormRegistry::create(
-        "TFCadBordero", [codigo](TForm* f) { f->setProperty("Cod_Registro", QVariant(codigo)); });
+        "TFCadBordero", nullptr, [codigo](TForm* f) { f->setProperty("Cod_Registro", QVariant(codigo)); });
     if (editor) {
         // No event loop runs before the click: the test's timer takes the first modal window shown.
         editor->show();
@@ -224,14 +223,6 @@ const QHash<QString, OpenedByParent>& openedByParent() {
 // Rows written while a window is open that the program writes by design.
 const QStringList kWrittenByDesign = {"TBL_ACESSO", "TBL_HIST_CADASTRO"};
 
-QStringList registeredClasses() {
-    const auto saved = FormRegistry::save();
-    Registra_Programa();
-    QStringList names = FormRegistry::classNames();
-    FormRegistry::restore(saved);
-    return names;
-}
-
 // The client area a modal window may take on a 1366x768 screen.
 const QSize kMaxModal(1366, 700);
 // The summary panel and the calendar strip beside the work area.
@@ -274,38 +265,11 @@ class AllWindowsTest : public CoreTest, public ::testing::WithParamInterface<QSt
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        previousPrompter = ui::Prompter::install(&answers);
-        Registra_Programa();
-        // As after the login: the data module's shared transaction runs (the rights checks keep it).
-        Modulo->Renova_Transacao(Modulo->Transaction);
-        // So does the one of the lookups' descriptions, from the first description shown.
-        Modulo->Renova_Transacao(Modulo->ibtDescricaoCampo);
-        // The program's language and a Brazilian short date, as on a workshop's computer.
-        Instala_Idioma();
-        os::RegionalDateFormat::setOverride("dd/MM/yyyy");
-        mainWindow.setObjectName("FPrincipal");
-        auto* central = new QWidget(&mainWindow);
-        auto* row = new QHBoxLayout(central);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        auto* resumo = new QFrame(central);
-        resumo->setFixedWidth(kLarguraResumo);
-        auto* calendario = new QFrame(central);
-        calendario->setFixedWidth(kLarguraCalendario);
-        area = new QMdiArea(central);
-        row->addWidget(resumo);
-        row->addWidget(area, 1);
-        row->addWidget(calendario);
-        mainWindow.setCentralWidget(central);
-        mainWindow.resize(1024, 740);
-        FormRegistry::setMdiArea(area);
-        mainWindow.show();
+        // as after the login, on a workshop's computer
+        session.emplace(&answers, kLarguraResumo, kLarguraCalendario);
     }
     void TearDown() override {
-        os::RegionalDateFormat::reset();
-        Remove_Idioma();
-        FormRegistry::setMdiArea(nullptr);
-        ui::Prompter::install(previousPrompter);
+        session.reset();
         CoreTest::TearDown();
     }
 
@@ -337,7 +301,7 @@ protected:
         QTimer closer;
         closer.setInterval(20);
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            QWidget* w = shownWindow(&mainWindow);
+            QWidget* w = shownWindow(&session->mainWindow);
             if (++ticks > 500) {
                 ADD_FAILURE() << className.toStdString() << ": não abriu em 10 s";
                 Fecha_Janelas_Modais();
@@ -375,7 +339,7 @@ protected:
         QCoreApplication::processEvents();
         frame->grab().save(artifacts() + "/" + className + ".png");
         if (f->mdiSubWindow()) {
-            EXPECT_EQ(buttonsOutside(f, area->viewport()), QStringList())
+            EXPECT_EQ(buttonsOutside(f, session->area->viewport()), QStringList())
                 << "botões fora da área de trabalho";
         } else {
             EXPECT_LE(f->width(), kMaxModal.width());
@@ -396,10 +360,8 @@ protected:
         return probe->inherits("TFImpModelo") ? 3 : 1;
     }
 
-    QMainWindow mainWindow;
-    QMdiArea* area = nullptr;
     AnswerNo answers;
-    ui::Prompter* previousPrompter = nullptr;
+    std::optional<ProgramSession> session;
 };
 
 } // namespace
@@ -430,7 +392,7 @@ TEST_P(AllWindowsTest, OpensShowsAndCloses) {
             openAndCloseBlocking(className, p.open);
         } else {
             // As Abre_Form by class name does: create, then open in the class's mode.
-            TForm* f = FormRegistry::create(className);
+            TForm* f = FormRegistry::create(className, nullptr);
             ASSERT_NE(f, nullptr);
             mode = modeOf(f);
             if (mode == 1)
@@ -453,10 +415,5 @@ TEST_P(AllWindowsTest, OpensShowsAndCloses) {
 }
 
 // The registrations as the program makes them; an empty list still runs, saying so.
-INSTANTIATE_TEST_SUITE_P(Registered, AllWindowsTest, ::testing::ValuesIn([] {
-                             QStringList names = registeredClasses();
-                             return names.isEmpty() ? QStringList{QString()} : names;
-                         }()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             return info.param.isEmpty() ? std::string("Nenhuma") : info.param.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Registered, AllWindowsTest, ::testing::ValuesIn(registeredWindowCases()),
+                         windowCaseName);

@@ -228,7 +228,7 @@ protected:
     }
     // The print of a slip generated without preview.
     std::shared_ptr<report::PageList> gera(int codigo) {
-        auto* f = createForm<TfrmBoletoImg>();
+        auto* f = createForm<TfrmBoletoImg>(nullptr);
         f->Cod_Boleto = codigo;
         std::shared_ptr<report::PageList> pages = f->Qr.generate();
         delete f;
@@ -400,7 +400,7 @@ TEST_F(BpBoletoImgTest, TheBankLogoIsTheFolderFileWhenItExistsElseTheBuiltInPict
     TempDir dir;
     const auto logoDesenhado = [&](const QString& pasta) {
         Grava_Ini("DATABASE", "PATH_IMAGEM", pasta);
-        auto* f = createForm<TfrmBoletoImg>();
+        auto* f = createForm<TfrmBoletoImg>(nullptr);
         f->Cod_Boleto = 12345678;
         const auto pages = f->Qr.generate();
         delete f;
@@ -494,7 +494,7 @@ TEST_F(BpBoletoImgTest, ARefusalOfTheBankShowsItsMessageAndNoPreview) {
     exec("UPDATE TBL_CONFBOLETO SET CONTACORRENTE = '1234' WHERE CODIGO = 1");
     prompter.expect("A conta corrente deve ter 5 caracteres!");
     ModalScript modal; // no preview may open
-    auto* f = createForm<TfrmBoletoImg>();
+    auto* f = createForm<TfrmBoletoImg>(nullptr);
     f->Cod_Boleto = 12345678;
     QPointer<TfrmBoletoImg> guarda(f);
     Abre_Form(f, 3);
@@ -512,7 +512,7 @@ TEST_F(BpBoletoImgTest, ACancelledSlipIsRefusedWithItsReasonAndNoPreview) {
     prompter.expect(
         "O boleto nº 12345678 está cancelado e não pode ser impresso: a parcela nº 9 foi excluída.");
     ModalScript modal; // no preview may open
-    auto* f = createForm<TfrmBoletoImg>();
+    auto* f = createForm<TfrmBoletoImg>(nullptr);
     f->Cod_Boleto = 12345678;
     QPointer<TfrmBoletoImg> guarda(f);
     Abre_Form(f, 3);
@@ -682,7 +682,7 @@ TEST_F(BpBoletoImgTest, AMessageTooLongForTheInstructionBoxesIsRefusedNotCut) {
          "' WHERE CODIGO = 12345678");
     prompter.expect(TfrmBoletoImg::kInstrucoesNaoCabem);
     ModalScript modal; // no preview may open
-    auto* p = createForm<TfrmBoletoImg>();
+    auto* p = createForm<TfrmBoletoImg>(nullptr);
     p->Cod_Boleto = 12345678;
     Abre_Form(p, 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

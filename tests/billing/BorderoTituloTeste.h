@@ -35,7 +35,7 @@ inline void abreSessaoBordero1(std::unique_ptr<db::Transaction>& transacao,
 // The title editor of borderô 1 through the registry, as the borderô editor opens it: on the session's
 // current title, or on a new one with `inclusao`.
 inline TForm* criaEditorTitulo(BorderoSessao& sessao, bool inclusao) {
-    return FormRegistry::create("TFCadBorderoItens", [&sessao, inclusao](TForm* e) {
+    return FormRegistry::create("TFCadBorderoItens", nullptr, [&sessao, inclusao](TForm* e) {
         e->setProperty("Sessao", QVariant::fromValue<QObject*>(&sessao));
         e->setProperty("Inclusao", inclusao);
         e->setProperty("Cod_Registro", 1);

@@ -559,7 +559,7 @@ TEST_F(BolCadTest, ACancelledSlipSaysWhyIsNeitherPrintedNorChangedAndFreesItsIns
     EXPECT_EQ(itens(), 1);
     delete f;
 
-    auto* lista = createForm<TFLtBoleto>();
+    auto* lista = createForm<TFLtBoleto>(nullptr);
     Abre_Form(lista, 1);
     QCoreApplication::processEvents();
     ASSERT_TRUE(lista->qryPrincipal.Locate("CODIGO", chave));

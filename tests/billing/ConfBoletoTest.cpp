@@ -323,7 +323,7 @@ TEST_F(BolConfTest, AConfigurationASlipUsesIsNotDeleted) {
 
 TEST_F(BolConfTest, TheSlipListShowsEachTotalAndRefusesANewSlipWithoutConfiguration) {
     administrador();
-    auto* vazia = createForm<TFLtBoleto>();
+    auto* vazia = createForm<TFLtBoleto>(nullptr);
     ASSERT_FALSE(vazia->Refused());
     Abre_Form(vazia, 1);
     QCoreApplication::processEvents();
@@ -340,7 +340,7 @@ TEST_F(BolConfTest, TheSlipListShowsEachTotalAndRefusesANewSlipWithoutConfigurat
          "'2026-05-20', 100, 10, 2.5, 0, 0, 1, 'N')");
     exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
          "PORC_JURO, CHCONFBOLETO) VALUES (2, 1, 1, '2026-05-04', '2026-05-20', 40, 0, 0, 1)");
-    auto* lista = createForm<TFLtBoleto>();
+    auto* lista = createForm<TFLtBoleto>(nullptr);
     Abre_Form(lista, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(lista->windowTitle(), "Listagem de Boletos");

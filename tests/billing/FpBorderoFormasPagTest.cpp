@@ -329,7 +329,7 @@ TEST_F(FpBorderoTest, AnExtendedTitleStaysExtendedThroughItsReceivable) {
         });
         EditorRequest pedido;
         pedido.key = grupo;
-        pedido.open(QStringLiteral("TFCadMovimento"));
+        pedido.open(QStringLiteral("TFCadMovimento"), nullptr);
         EXPECT_EQ(titulo(), QString(passo.esperado).arg(grupo));
     }
 

@@ -193,7 +193,7 @@ public:
 
     template <class T> T* venda(int) {
         venda();
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         f->Cod_Venda = 1;
         f->Modo_Venda = 2;
         f->Nome_Vendedor = contato.razao;
@@ -222,7 +222,7 @@ public:
 
     template <class T> T* ordemDe(const char* tabela) {
         ordem(tabela);
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         f->Cod_OS = 1;
         return f;
     }
@@ -270,7 +270,7 @@ public:
 template <class T> Caso recibo(const char* nome) {
     return {nome, [](ContactPrintTest& t) -> TFImpModelo* {
                 t.recibo();
-                auto* f = createForm<T>();
+                auto* f = createForm<T>(nullptr);
                 f->Cod_Recibo = 1;
                 return f;
             }};
@@ -289,7 +289,7 @@ template <class T> Caso fluxo(const char* nome) {
                             "from TBL_CLIENTE C where C.CODIGO = %1")
                         .arg(kContato));
                 q.Open();
-                return createForm<T>(t.dialogoFluxo.get());
+                return createForm<T>(nullptr, t.dialogoFluxo.get());
             }};
 }
 
@@ -297,7 +297,7 @@ template <class T> Caso fluxo(const char* nome) {
 template <class T> Caso todosTitulos(const char* nome, const char* tipo) {
     return {nome, [tipo](ContactPrintTest& t) -> TFImpModelo* {
                 t.titulo(tipo);
-                auto* f = createForm<T>();
+                auto* f = createForm<T>(nullptr);
                 f->Ch_Origem = 1;
                 f->Origem_Geral = QStringLiteral("D");
                 return f;
@@ -329,7 +329,7 @@ template <class T> Caso bordero(const char* nome) {
                 for (const QString& campo : BorderoImpressao::camposTitulos())
                     titulo << (campo == "NOME_EMITENTE" ? QVariant(t.contato.razao) : QVariant());
                 dados.titulos << titulo;
-                auto* f = createForm<T>();
+                auto* f = createForm<T>(nullptr);
                 f->prepara(dados);
                 return f;
             }};
@@ -344,31 +344,33 @@ const std::vector<Caso>& casos() {
          [](ContactPrintTest& t) -> TFImpModelo* { return t.venda<TFImpVendaConsolid2vias>(0); }},
         {"TFImpCartaBoleto",
          [](ContactPrintTest& t) -> TFImpModelo* {
-             auto* f = createForm<TFImpCartaBoleto>();
+             auto* f = createForm<TFImpCartaBoleto>(nullptr);
              f->prepara(t.dadosCarta(), carta_boleto::TipoCarta::Individual);
              return f;
          }},
         {"TFImpArcorreios",
          [](ContactPrintTest& t) -> TFImpModelo* {
-             auto* f = createForm<TFImpArcorreios>();
+             auto* f = createForm<TFImpArcorreios>(nullptr);
              f->prepara(t.dadosCarta());
              return f;
          }},
         {"TFImpEtiquetaContato",
          [](ContactPrintTest& t) -> TFImpModelo* {
              return createForm<TFImpEtiquetaContato>(
-                 t.contatos("NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP, CX_POSTAL, PAIS"));
+                 nullptr, t.contatos("NOME, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP, CX_POSTAL, PAIS"));
          }},
         {"TFImpListagemContato",
          [](ContactPrintTest& t) -> TFImpModelo* {
-             return createForm<TFImpListagemContato>(t.contatos(
-                 "CODIGO, NOME, 'CLIENTES' as CATEGORIA, DIA_NASC, MES_NASC, ANO_NASC, ENDERECO, BAIRRO, "
-                 "CEP, CIDADE, ESTADO, CONTATO, FONE1, FONE2, FONE3, EMAIL"));
+             return createForm<TFImpListagemContato>(
+                 nullptr,
+                 t.contatos(
+                     "CODIGO, NOME, 'CLIENTES' as CATEGORIA, DIA_NASC, MES_NASC, ANO_NASC, ENDERECO, BAIRRO, "
+                     "CEP, CIDADE, ESTADO, CONTATO, FONE1, FONE2, FONE3, EMAIL"));
          }},
         {"TFImpAniversario",
          [](ContactPrintTest& t) -> TFImpModelo* {
              return createForm<TFImpAniversario>(
-                 t.contatos("NOME, '05/06' as CDATANASC, FONE1, ENDERECO, CEP, BAIRRO"));
+                 nullptr, t.contatos("NOME, '05/06' as CDATANASC, FONE1, ENDERECO, CEP, BAIRRO"));
          }},
         {"TFImpAgenda",
          [](ContactPrintTest& t) -> TFImpModelo* {
@@ -377,7 +379,7 @@ const std::vector<Caso>& casos() {
                          "REALIZADO, CH_COD_USUARIO, CH_COD_CLIENTE) VALUES (1, 'Compromisso', 'REVISAO', "
                          "'2025-03-01 10:00', '2025-03-01 09:00', 'S', 'N', 1, %1)")
                      .arg(kContato));
-             auto* f = createForm<TFImpAgenda>();
+             auto* f = createForm<TFImpAgenda>(nullptr);
              f->Cod_Agenda = 1;
              return f;
          }},
@@ -398,7 +400,7 @@ const std::vector<Caso>& casos() {
                      "INSERT INTO TBL_CHECAGEM (COD_CHECAGEM, CH_COD_OS, CH_COD_MEC_VISTORIA) VALUES (1, 1, "
                      "%1)")
                      .arg(kContato));
-             auto* f = createForm<TFImpChecagemDados>();
+             auto* f = createForm<TFImpChecagemDados>(nullptr);
              f->Cod_Checagem = 1;
              return f;
          }},
@@ -417,14 +419,14 @@ const std::vector<Caso>& casos() {
                          "VALUES (12345678, %1, 1, '2026-01-05', '2026-01-15', 150, 0, 0, '777', 2, 1, "
                          "'REFERENTE A O.S. 7', 1)")
                      .arg(kContato));
-             auto* f = createForm<TfrmBoletoImg>();
+             auto* f = createForm<TfrmBoletoImg>(nullptr);
              f->Cod_Boleto = 12345678;
              return f;
          }},
         {"TFImpNotapromissoria",
          [](ContactPrintTest& t) -> TFImpModelo* {
              t.titulo("N");
-             auto* f = createForm<TFImpNotapromissoria>();
+             auto* f = createForm<TFImpNotapromissoria>(nullptr);
              f->Cod_Duplicata = 1;
              return f;
          }},
@@ -433,7 +435,7 @@ const std::vector<Caso>& casos() {
         {"TFImpDuplicata",
          [](ContactPrintTest& t) -> TFImpModelo* {
              t.titulo("D");
-             auto* f = createForm<TFImpDuplicata>();
+             auto* f = createForm<TFImpDuplicata>(nullptr);
              f->Cod_Duplicata = 1;
              return f;
          }},
@@ -446,7 +448,7 @@ const std::vector<Caso>& casos() {
         {"TFImpOrcamento",
          [](ContactPrintTest& t) -> TFImpModelo* {
              t.ordem("TBL_ORCAMENTO");
-             auto* f = createForm<TFImpOrcamento>();
+             auto* f = createForm<TFImpOrcamento>(nullptr);
              f->Cod_Orcamento = 1;
              return f;
          }},

@@ -53,7 +53,7 @@ protected:
             work(f);
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        auto* f = createForm<TFPreviewMatricial>();
+        auto* f = createForm<TFPreviewMatricial>(nullptr);
         QPointer<TFPreviewMatricial> guard(f);
         Abre_Form(f, 2);
         const bool printed = guard && guard->Impresso;

@@ -115,7 +115,7 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
     auto* zero = new TFCadExemplo;
     zero->Tag = 0;
     zero->setFreeOnClose(true);
-    zero->Create();
+    zero->Create(nullptr);
     ASSERT_FALSE(zero->Refused());
     EXPECT_TRUE(zero->Perm_Inclui && zero->Perm_Modifica && zero->Perm_Exclui);
     zero->Cod_Registro = 1;
@@ -124,8 +124,9 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
     EXPECT_FALSE(zero->Panel_help->isVisible());
 }
 
-// A window without a screen works for the window that opens it: the opener's rights, whether the opener is
-// shown modally or is the active window; opened from no window it has every right, as screen 0.
+// A window without a screen works for the window that opens it: the opener handed at its creation gives it
+// its rights, whichever window is active or modal; opened from no window it has nothing to inherit from and
+// has every right, as screen 0 (the main window's menus).
 TEST_F(CadModeloTest, AWindowWithoutAScreenTakesTheRightsOfItsOpener) {
     addExemplo(1, "ANA");
     setRights(900, "X", "", "", "");
@@ -133,34 +134,41 @@ TEST_F(CadModeloTest, AWindowWithoutAScreenTakesTheRightsOfItsOpener) {
         return QList<bool>{f->Perm_Visualiza, f->Perm_Inclui, f->Perm_Modifica, f->Perm_Exclui};
     };
     const QList<bool> soVisualiza{true, false, false, false};
+    const QList<bool> todos{true, true, true, true};
 
-    // opened from the modal editor's button: a new record there is refused, as in the opener
+    // opened by the modal editor's button: a new record there is refused, as in the opener
     {
         ModalScript script;
         script
             .then([&](QDialog* w) {
-                auto* aberta = createForm<TFCadExemploSemTela>();
+                auto* opener = qobject_cast<TForm*>(w);
+                auto* aberta = createForm<TFCadExemploSemTela>(opener);
+                EXPECT_EQ(aberta->Abridora(), opener);
                 EXPECT_EQ(direitos(aberta), soVisualiza);
                 aberta->Inclusao = true;
                 prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
                 Abre_Form(aberta, 2);
                 EXPECT_EQ(prompter.pending(), 0);
+                // the same window created from no window, while the view-only editor is the modal one
+                auto* semAbridora = createForm<TFCadExemploSemTela>(nullptr);
+                EXPECT_EQ(semAbridora->Abridora(), nullptr);
+                EXPECT_EQ(direitos(semAbridora), todos);
+                delete semAbridora;
                 w->reject();
             })
             .then([](QDialog* w) { w->reject(); });
         EditorRequest request;
         request.key = 1;
-        request.open(createForm<TFCadExemplo>());
+        request.open(createForm<TFCadExemplo>(nullptr));
     }
     EXPECT_EQ(exemplos().size(), 1);
 
-    // the active window, shown without a modal loop
+    // an opener shown without a modal loop, or none at all
     TFCadExemplo* ativa = editor(1);
-    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>()), soVisualiza);
+    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>(ativa)), soVisualiza);
+    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>(nullptr)), todos);
     ativa->CloseForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    EXPECT_EQ(direitos(createForm<TFCadExemploSemTela>()), (QList<bool>{true, true, true, true}));
 }
 
 TEST_F(CadModeloTest, HelpOpensTheFileOrOffersTheDownload) {
@@ -193,7 +201,7 @@ TEST_F(CadModeloTest, OpenerCreatesShowsAndReadsTheSavedKey) {
         EXPECT_EQ(f->edCodigo->text(), "101");
         ctrl(f->edCidade, Qt::Key_F);
     });
-    auto* f = createForm<TFCadExemplo>();
+    auto* f = createForm<TFCadExemplo>(nullptr);
     QPointer<TFCadExemplo> guard(f);
     f->Inclusao = true;
     f->Estado_Lista = &estado;
@@ -375,6 +383,28 @@ TEST_F(CadModeloTest, InsertAndModifyRightsAreCheckedOnEnteringTheState) {
     EXPECT_EQ(g->qryTabela.State(), db::DataSetState::Browse);
     ctrl(g->edNome, Qt::Key_F);
     EXPECT_TRUE(exemplos().size() == 1);
+}
+
+// Typing into an input of a view-only record is refused once, not once per key, while it is the input typed
+// into; the record stays as stored.
+TEST_F(CadModeloTest, ARefusedInputIsToldOnceNotOncePerKey) {
+    addExemplo(1, "ANA");
+    setRights(900, "X", "", "", "");
+    const QStringList antes = exemplos();
+    TFCadExemplo* f = editor(1);
+    f->edNome->setFocus();
+    prompter.expect(Msg_Sem_Alteracao);
+    type(f->edNome, "15/01/2026");
+    EXPECT_EQ(prompter.shown.count(Msg_Sem_Alteracao), 1);
+    f->edCidade->setFocus();
+    prompter.expect(Msg_Sem_Alteracao);
+    type(f->edCidade, "AB");
+    f->edNome->setFocus();
+    prompter.expect(Msg_Sem_Alteracao);
+    type(f->edNome, "C");
+    EXPECT_EQ(prompter.shown.count(Msg_Sem_Alteracao), 3);
+    EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+    EXPECT_EQ(exemplos(), antes);
 }
 
 TEST_F(CadModeloTest, DeletionConfirmed) {
@@ -753,7 +783,7 @@ TEST_F(CadModeloTest, AKeyTheDatabaseAssignsIsHandedBackAndRecorded) {
 
 TEST_F(CadModeloTest, TheDeclaredKeyMustBeTheSecondFieldOfTheQuery) {
     prompter.expect("A chave declarada do cadastro (NOME) não é o segundo campo da sua consulta (CODIGO).");
-    auto* f = createForm<TFCadChaveTrocada>();
+    auto* f = createForm<TFCadChaveTrocada>(nullptr);
     EXPECT_TRUE(f->Refused());
     EXPECT_EQ(prompter.titles.last(), "Erro");
     delete f;
@@ -781,7 +811,7 @@ TEST_F(EditorOpenerTest, AnOpenerWithOnlyTheRegistrySetsAndReadsTheFieldsAsPrope
         type(cidade, "patos");
         ctrl(nome, Qt::Key_F);
     });
-    TForm* f = FormRegistry::create("TFCadExemplo");
+    TForm* f = FormRegistry::create("TFCadExemplo", nullptr);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->setProperty("Inclusao", true));
     Abre_Form(f, 2);
@@ -813,7 +843,7 @@ TEST_F(EditorOpenerTest, ARequestOpensTheEditorAndNavigatesByTheKeyColumnItNames
     request.navigationRows = &lista;
     request.navigationKeyColumn = "CHAVE";
     request.listState = &estado;
-    const EditorResult result = request.open("TFCadExemplo");
+    const EditorResult result = request.open("TFCadExemplo", nullptr);
     EXPECT_TRUE(result.shown);
     EXPECT_EQ(result.savedKey.toInt(), 2);
     EXPECT_TRUE(result.changed);
@@ -836,7 +866,7 @@ TEST_F(EditorOpenerTest, ARequestOpensTheEditorAndNavigatesByTheKeyColumnItNames
     semColuna.key = 1;
     semColuna.navigationRows = &semChave;
     semColuna.showNavigation = true;
-    EXPECT_EQ(semColuna.open("TFCadExemplo").savedKey.toInt(), 1);
+    EXPECT_EQ(semColuna.open("TFCadExemplo", nullptr).savedKey.toInt(), 1);
 }
 
 TEST_F(EditorOpenerTest, OnlyASaveOrADeletionTellsTheOpenerToReadItsRowsAgain) {
@@ -887,7 +917,7 @@ TEST_F(EditorOpenerTest, OnlyASaveOrADeletionTellsTheOpenerToReadItsRowsAgain) {
         EditorRequest request;
         request.key = 3;
         request.navigationRows = &lista;
-        const EditorResult result = request.open("TFCadExemplo");
+        const EditorResult result = request.open("TFCadExemplo", nullptr);
         EXPECT_TRUE(result.shown);
         EXPECT_EQ(result.changed, c.changed);
         EXPECT_EQ(prompter.pending(), 0);
@@ -900,7 +930,7 @@ TEST_F(EditorOpenerTest, ARefusedEditorIsNotShown) {
     prompter.expect("Usuário sem acesso de \"Visualização\" desta tela");
     EditorRequest request;
     request.inclusao = true;
-    const EditorResult result = request.open("TFCadExemplo");
+    const EditorResult result = request.open("TFCadExemplo", nullptr);
     EXPECT_FALSE(result.shown);
     EXPECT_EQ(result.savedKey.toInt(), 0);
 }

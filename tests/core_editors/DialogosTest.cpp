@@ -60,10 +60,10 @@ TEST_F(DialogosTest, EveryBaseRefusesTheScreenWithoutTheViewRight) {
         {true, "Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão"},
     };
     const std::pair<int, std::function<TForm*()>> windows[] = {
-        {900, [] { return createForm<TFCadExemplo>(); }},
-        {901, [] { return createForm<TFRelExemplo>(); }},
-        {902, [] { return createForm<TFCadItemExemplo>(); }},
-        {903, [] { return createForm<TFCadBasicoExemplo>(); }},
+        {900, [] { return createForm<TFCadExemplo>(nullptr); }},
+        {901, [] { return createForm<TFRelExemplo>(nullptr); }},
+        {902, [] { return createForm<TFCadItemExemplo>(nullptr); }},
+        {903, [] { return createForm<TFCadBasicoExemplo>(nullptr); }},
     };
     for (const Case& c : cases)
         for (const auto& [screen, make] : windows) {
@@ -203,7 +203,7 @@ TEST_F(DialogosTest, ReportDialogEnterIsOkUnlessABarcodeInputHasTheFocus) {
         EXPECT_FALSE(f->isVisible());
         EXPECT_FALSE(f->qryPrincipal.Active());
     });
-    auto* f = createForm<TFRelExemplo>();
+    auto* f = createForm<TFRelExemplo>(nullptr);
     QPointer<TFRelExemplo> guard(f);
     Abre_Form(f, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -220,7 +220,7 @@ TEST_F(DialogosTest, ReportDialogCommitsEachPostSoALineEditorKeepsItsWork) {
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(exemplos(), QStringList{"7|LINHA||"}); // seen by another transaction at once
     });
-    auto* f = createForm<TFRelLinhaExemplo>();
+    auto* f = createForm<TFRelLinhaExemplo>(nullptr);
     QPointer<TFRelLinhaExemplo> guard(f);
     Abre_Form(f, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

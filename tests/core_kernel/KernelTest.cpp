@@ -92,14 +92,14 @@ TEST_F(KernelTest, MessagesHaveTheirTitlesAndAnswers) {
 
 TEST_F(KernelTest, ListWindowIsReusedAndRestoredWhenMinimised) {
     area.show();
-    TForm* first = Abre_Form("TFLtExemplo", 1);
+    TForm* first = Abre_Form("TFLtExemplo", 1, nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->mdiSubWindow(), nullptr);
     EXPECT_EQ(area.subWindowList().size(), 1);
     first->mdiSubWindow()->showMinimized();
     EXPECT_TRUE(first->mdiSubWindow()->isMinimized());
 
-    TForm* again = Abre_Form("TFLtExemplo", 1);
+    TForm* again = Abre_Form("TFLtExemplo", 1, nullptr);
     EXPECT_EQ(again, first);
     EXPECT_EQ(TFLtExemplo::created, 1);
     EXPECT_EQ(area.subWindowList().size(), 1);
@@ -109,19 +109,19 @@ TEST_F(KernelTest, ListWindowIsReusedAndRestoredWhenMinimised) {
 TEST_F(KernelTest, WindowRefusedByItsRightsIsNeverShown) {
     exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA = 500");
     loginAs(1, 1, "A", "ADMINISTRADOR");
-    EXPECT_EQ(Abre_Form("TFLtExemplo", 1), nullptr);
+    EXPECT_EQ(Abre_Form("TFLtExemplo", 1, nullptr), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_EQ(FormRegistry::findLive("TFLtExemplo"), nullptr);
 
     // The support login sees every screen.
     loginAs(1, 0, "A", Login_Suporte, true);
-    EXPECT_NE(Abre_Form("TFLtExemplo", 1), nullptr);
+    EXPECT_NE(Abre_Form("TFLtExemplo", 1, nullptr), nullptr);
 }
 
 TEST_F(KernelTest, ErrorInAShowHandlerIsShownAndTheWindowStaysUsable) {
     prompter.expect("Tabela TBL_INEXISTENTE desconhecida");
-    auto* f = createForm<TFFalhaAoMostrar>();
+    auto* f = createForm<TFFalhaAoMostrar>(nullptr);
     QPointer<TFFalhaAoMostrar> guard(f);
     Abre_Form(f, 1);
     EXPECT_EQ(prompter.titles, QStringList{"Erro"});
@@ -138,7 +138,7 @@ TEST_F(KernelTest, ModalWindowResultIsReadAfterTheCall) {
         QTest::keyClicks(f->edNome, "42");
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    auto* f = createForm<TFCadExemplo>();
+    auto* f = createForm<TFCadExemplo>(nullptr);
     QPointer<TFCadExemplo> guard(f);
     Abre_Form(f, 2);
     ASSERT_TRUE(guard);
@@ -146,6 +146,28 @@ TEST_F(KernelTest, ModalWindowResultIsReadAfterTheCall) {
     EXPECT_FALSE(f->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard); // released once control went back to the event loop
+}
+
+// A window closed and waiting to be freed is not opened again: a second opening before control is back in
+// the event loop (a button pressed inside another window's loop) makes a window of its own.
+TEST_F(KernelTest, AClosedModalWindowIsNotReopenedBeforeItIsFreed) {
+    ModalScript modal;
+    QList<QDialog*> shown;
+    auto fecha = [&](QDialog* w) {
+        shown << w;
+        w->reject();
+    };
+    modal.then(fecha).then(fecha);
+    QPointer<TForm> primeira = Abre_Form("TFCadExemplo", 2, nullptr);
+    ASSERT_TRUE(primeira);
+    EXPECT_TRUE(primeira->Released());
+    EXPECT_EQ(FormRegistry::findLive("TFCadExemplo"), nullptr);
+    QPointer<TForm> segunda = Abre_Form("TFCadExemplo", 2, nullptr);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[0], shown[1]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(primeira);
+    EXPECT_FALSE(segunda);
 }
 
 TEST_F(KernelTest, ModelessWindowTurnedModal) {
@@ -157,9 +179,9 @@ TEST_F(KernelTest, ModelessWindowTurnedModal) {
         EXPECT_EQ(qobject_cast<TForm*>(w)->mdiSubWindow(), nullptr);
         w->reject();
     });
-    TForm* f = Abre_Form("TFLtExemplo", 1);
+    TForm* f = Abre_Form("TFLtExemplo", 1, nullptr);
     ASSERT_NE(f->mdiSubWindow(), nullptr);
-    Abre_Form("TFLtExemplo", 2);
+    Abre_Form("TFLtExemplo", 2, nullptr);
     EXPECT_TRUE(drove);
 }
 

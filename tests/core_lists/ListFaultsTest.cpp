@@ -312,7 +312,7 @@ TEST_F(ListFaultsTest, ColumnListsAndJoinsOverSeveralLinesCountAndFilter) {
 
 TEST_F(ListFaultsTest, ASearchableComputedColumnNeedsItsOrigin) {
     try {
-        createForm<TFLtCalculada>(QString());
+        createForm<TFLtCalculada>(nullptr, QString());
         ADD_FAILURE() << "a searchable computed column was accepted";
     } catch (const std::logic_error& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
@@ -393,20 +393,21 @@ TEST_F(ListFaultsTest, RegisteredByItsSpecAndASetUpThatThrowsLeavesNoList) {
     FormRegistry::add<TFLtExemploDois>(953); // the old form still names the screen
     EXPECT_EQ(FormRegistry::screenOf("TFLtExemploDois"), 953);
 
-    EXPECT_THROW(FormRegistry::create("TFLtExemplo", [](TForm*) { throw std::runtime_error("falhou"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        FormRegistry::create("TFLtExemplo", nullptr, [](TForm*) { throw std::runtime_error("falhou"); }),
+        std::runtime_error);
     EXPECT_EQ(FormRegistry::findLive("TFLtExemplo"), nullptr);
     EXPECT_EQ(TFLtModelo::openLists(), 0);
 
     // A list created and never opened (a set-up that failed half way) is not reused by the next opening.
-    QPointer<TForm> half = FormRegistry::create("TFLtExemplo");
+    QPointer<TForm> half = FormRegistry::create("TFLtExemplo", nullptr);
     static_cast<TFLtExemplo*>(half.data())->fixo = "E.CODIGO = 0";
-    TForm* f = Abre_Form("TFLtExemplo", 1);
+    TForm* f = Abre_Form("TFLtExemplo", 1, nullptr);
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(half);
     EXPECT_EQ(static_cast<TFLtExemplo*>(f)->lbRegistros->text(), "Registros 250");
     // An opened list is reused.
-    EXPECT_EQ(Abre_Form("TFLtExemplo", 1), f);
+    EXPECT_EQ(Abre_Form("TFLtExemplo", 1, nullptr), f);
 }
 
 #include "ListFaultsTest.moc"

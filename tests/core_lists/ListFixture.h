@@ -81,7 +81,7 @@ protected:
 
     // Creates the list and opens it in the MDI area as the main menu does; nullptr when refused.
     template <class T = TFLtExemplo, class... A> T* openList(A&&... args) {
-        T* f = createForm<T>(std::forward<A>(args)...);
+        T* f = createForm<T>(nullptr, std::forward<A>(args)...);
         if (f->Refused()) {
             EXPECT_EQ(Abre_Form(f, 1), nullptr);
             return nullptr;
@@ -91,7 +91,7 @@ protected:
         return f;
     }
     template <class T = TFLtExemplo> T* openListWith(const std::function<void(T&)>& prepare) {
-        T* f = createForm<T>();
+        T* f = createForm<T>(nullptr);
         prepare(*f);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();

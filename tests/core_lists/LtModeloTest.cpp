@@ -436,7 +436,7 @@ TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherOpensWalksToSavesNorDeletesAnot
         prompter.expect(TFCadLtExemploRestrito::Recusa);
         EditorRequest request;
         request.key = 5;
-        request.open(createForm<TFCadLtExemploRestrito>());
+        request.open(createForm<TFCadLtExemploRestrito>(nullptr));
         EXPECT_EQ(prompter.pending(), 0);
     }
 
@@ -470,7 +470,7 @@ TEST_F(LtModeloTest, AnEditorKeptToItsRowsNeitherOpensWalksToSavesNorDeletesAnot
         });
         EditorRequest request;
         request.key = 5;
-        request.open(createForm<TFCadLtExemploRestrito>());
+        request.open(createForm<TFCadLtExemploRestrito>(nullptr));
     }
     EXPECT_EQ(rows("select CIDADE from TBL_LT_EXEMPLO where CODIGO = 5"), QStringList{"RECIFE"});
 }
@@ -583,8 +583,8 @@ TEST_F(LtModeloTest, EveryPathToARecordActionAnswersAsItsButton) {
 // A window without a screen opened from a list of the work area has the list's rights.
 TEST_F(LtModeloTest, AWindowWithoutAScreenOpenedFromTheListHasItsRights) {
     setRights(950, "X", "", "X", "");
-    openList();
-    const TForm* aberta = createForm<TFCadLtExemploSemTela>();
+    TFLtExemplo* lista = openList();
+    const TForm* aberta = createForm<TFCadLtExemploSemTela>(lista);
     EXPECT_EQ((QList<bool>{aberta->Perm_Visualiza, aberta->Perm_Inclui, aberta->Perm_Modifica,
                            aberta->Perm_Exclui}),
               (QList<bool>{true, false, true, false}));
@@ -794,7 +794,7 @@ TEST_F(LtModeloTest, AStatementTheDatabaseRefusesKeepsTheList) {
 }
 
 TEST_F(LtModeloTest, AListWithoutTheFilterToolbarRunsItsStatementAsWritten) {
-    auto* f = createForm<TFLtExemplo>(950, QString("Listagem Simples"), false);
+    auto* f = createForm<TFLtExemplo>(nullptr, 950, QString("Listagem Simples"), false);
     f->fixo = "E.QTD = 1";
     ASSERT_EQ(Abre_Form(f, 1), f);
     EXPECT_FALSE(f->panel_nav_registros->isVisible());

@@ -58,7 +58,7 @@ protected:
         });
     }
     void openNewVehicle() {
-        auto* f = createForm<TFCadVeiculoTeste>();
+        auto* f = createForm<TFCadVeiculoTeste>(nullptr);
         f->Inclusao = true;
         Abre_Form(f, 2);
     }
@@ -177,7 +177,7 @@ TEST_F(LookupFieldTest, F2EditsTheCurrentRecordAndClearEmptiesTextAndKey) {
         QTest::keyClicks(m->edNome, "cofap sa");
         QTest::keyClick(m, Qt::Key_F, Qt::ControlModifier);
     });
-    auto* f = createForm<TFCadVeiculoTeste>();
+    auto* f = createForm<TFCadVeiculoTeste>(nullptr);
     f->Cod_Registro = 1;
     Abre_Form(f, 2);
     EXPECT_TRUE(scalar("SELECT CHMARCA FROM TESTE_VEICULO WHERE CODIGO = 1").isNull());
@@ -204,7 +204,7 @@ TEST_F(LookupFieldTest, ClosingThePickListWithItsCloseButtonIsACancel) {
         ASSERT_NE(p, nullptr);
         p->close(); // the window's own close button
     });
-    auto* f = createForm<TFCadVeiculoTeste>();
+    auto* f = createForm<TFCadVeiculoTeste>(nullptr);
     f->Cod_Registro = 1;
     Abre_Form(f, 2);
     EXPECT_TRUE(scalar("SELECT CHMARCA FROM TESTE_VEICULO WHERE CODIGO = 1").isNull());
@@ -280,7 +280,7 @@ TEST_F(LookupFieldTest, ANewRecordShowsTheDescriptionOfItsDefaultKey) {
         QTest::keyClicks(f->edPlaca, "def5678");
         QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
     });
-    auto* f = createForm<TFCadVeiculoPadraoTeste>();
+    auto* f = createForm<TFCadVeiculoPadraoTeste>(nullptr);
     f->Inclusao = true;
     Abre_Form(f, 2);
     EXPECT_EQ(rows("SELECT PLACA, CHMARCA FROM TESTE_VEICULO ORDER BY PLACA"),
@@ -311,7 +311,7 @@ TEST_F(LookupFieldTest, TheLookupTakesTheFirstFocusAndTheRequiredFieldFocus) {
         QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
     });
-    auto* f = createForm<TFCadMarcaPrimeiroTeste>();
+    auto* f = createForm<TFCadMarcaPrimeiroTeste>(nullptr);
     f->Cod_Registro = 1;
     Abre_Form(f, 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TESTE_VEICULO").toInt(), 1);

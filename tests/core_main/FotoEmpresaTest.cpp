@@ -54,7 +54,7 @@ TEST_F(MainTest, CompanyEditorClosingShowsTheStoredPhoto) {
     };
 
     // Picked and cancelled: the desktop keeps the stored photo.
-    TFCadEmpresa* f = createForm<TFCadEmpresa>();
+    TFCadEmpresa* f = createForm<TFCadEmpresa>(nullptr);
     f->show();
     pickNewPhoto(f);
     QTest::mouseClick(f->spCancelar, Qt::LeftButton);
@@ -62,7 +62,7 @@ TEST_F(MainTest, CompanyEditorClosingShowsTheStoredPhoto) {
     EXPECT_EQ(w->imgFoto->pixmap().size(), QSize(40, 30));
 
     // Picked, enlarged and saved: the desktop shows it stretched.
-    f = createForm<TFCadEmpresa>();
+    f = createForm<TFCadEmpresa>(nullptr);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     pickNewPhoto(f);
@@ -81,7 +81,7 @@ TEST_F(MainTest, CompanyEditorClosingShowsTheSavedNameOnTheStatusBar) {
     setRights(79, "X", "X", "X", "X");
     w->Atualiza_StatusBar();
     EXPECT_EQ(w->Texto_Painel(1), QString("OFICINA MODELO"));
-    TFCadEmpresa* f = createForm<TFCadEmpresa>();
+    TFCadEmpresa* f = createForm<TFCadEmpresa>(nullptr);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     f->edNome->setFocus();

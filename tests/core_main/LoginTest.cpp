@@ -55,7 +55,7 @@ TEST_F(LoginTest, LoginTable) {
                 EXPECT_EQ(prompter.titles.last(), "Informação");
                 QTest::keyClick(l->EditSenha, Qt::Key_Escape);
             });
-            result = createForm<TFLogin>()->ShowModal();
+            result = createForm<TFLogin>(nullptr)->ShowModal();
         }
         EXPECT_EQ(result, c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(Cod_Usuario, c.after.user);
@@ -75,7 +75,7 @@ TEST_F(LoginTest, SecondTryAfterAWrongPasswordSucceeds) {
         EXPECT_EQ(Cod_Usuario, 77);
         typeLogin(l, "JOAO", "SEGREDO");
     });
-    EXPECT_EQ(createForm<TFLogin>()->ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(createForm<TFLogin>(nullptr)->ShowModal(), QDialog::Accepted);
     EXPECT_EQ(Cod_Usuario, 2);
 }
 
@@ -125,7 +125,7 @@ TEST_F(LoginTest, ShowsTheInitialLoginTheHintsAndTheScheme) {
         QTest::mouseClick(l->sbt_mail, Qt::LeftButton);
         QTest::mouseClick(l->BitBtn2, Qt::LeftButton);
     });
-    TFLogin* login = createForm<TFLogin>();
+    TFLogin* login = createForm<TFLogin>(nullptr);
     login->EditLogin->setText("OUTRO");
     EXPECT_EQ(login->ShowModal(), QDialog::Rejected);
     EXPECT_EQ(os.openedDocuments(),

@@ -710,9 +710,9 @@ TEST_F(PrincipalTest, FechaMDIsClosesTheListWindowsAndTheTitleFollowsThem) {
     ModalScript script;
     auto w = create();
     start(w.get());
-    QPointer<TForm> a = Abre_Form(createForm<ListaTeste>(), 1);
-    QPointer<TForm> b = Abre_Form(createForm<ListaTeste>(true), 1);
-    QPointer<TForm> c = Abre_Form(createForm<ListaTeste>(), 1);
+    QPointer<TForm> a = Abre_Form(createForm<ListaTeste>(nullptr), 1);
+    QPointer<TForm> b = Abre_Form(createForm<ListaTeste>(nullptr, true), 1);
+    QPointer<TForm> c = Abre_Form(createForm<ListaTeste>(nullptr), 1);
     EXPECT_EQ(w->MdiArea->subWindowList().size(), 3);
     Mostra_Titulo_Atual("Clientes");
     EXPECT_EQ(w->lblTitulo->text(), "Clientes");
@@ -846,7 +846,7 @@ TEST_F(PrincipalTest, CtrlFInAListClosesTheListAndLeavesTheProgramRunning) {
     }
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(nullptr), 1);
     ASSERT_FALSE(lista.isNull());
     ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
     ASSERT_EQ(w->MdiArea->activeSubWindow(), w->MdiArea->subWindowList().first());
@@ -872,7 +872,7 @@ TEST_F(PrincipalTest, FinalizarProgramaFromTheMenuEndsTheProgramWhileAListIsOpen
         script.then(logsIn("ADMINISTRADOR", "TORVE"));
         start(w.get());
     }
-    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(nullptr), 1);
     ASSERT_FALSE(lista.isNull());
     routinesDone();
     w->FinalizarPrograma1->trigger();
@@ -887,7 +887,7 @@ TEST_F(PrincipalTest, LogoffClosesTheWindowsTheUserLeftOpen) {
         start(w.get());
     }
     // A window that will not close keeps its user logged in: no login is asked.
-    QPointer<TForm> fica = Abre_Form(createForm<ListaTeste>(true), 1);
+    QPointer<TForm> fica = Abre_Form(createForm<ListaTeste>(nullptr, true), 1);
     ASSERT_FALSE(fica.isNull());
     {
         ModalScript script;
@@ -899,7 +899,7 @@ TEST_F(PrincipalTest, LogoffClosesTheWindowsTheUserLeftOpen) {
     delete fica;
     delete moldura;
 
-    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(), 1);
+    QPointer<TForm> lista = Abre_Form(createForm<ListaGrupos>(nullptr), 1);
     ASSERT_FALSE(lista.isNull());
     ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
     {

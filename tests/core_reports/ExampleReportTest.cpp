@@ -40,7 +40,7 @@ protected:
     // Previews the example report; `work` runs in the preview. Returns the pages it showed.
     std::shared_ptr<const PageList>
     preview(const std::function<void(TFPreview*, TFImpVendasTeste*)>& work = {}) {
-        auto* form = createForm<TFImpVendasTeste>();
+        auto* form = createForm<TFImpVendasTeste>(nullptr);
         std::shared_ptr<const PageList> shown;
         printed = runReport(form, [&](TFPreview* p) {
             shown = p->pages();
@@ -263,7 +263,7 @@ TEST_F(ExampleReportTest, CompanyLinesLeaveOutEmptyPiecesWithTheirPrefixes) {
 }
 
 TEST_F(ExampleReportTest, TitleBandTurnedIntoPageHeaderPrintsOnEveryPage) {
-    auto* form = createForm<TFImpVendasTeste>();
+    auto* form = createForm<TFImpVendasTeste>(nullptr);
     form->Qr.changeBandKind(BandKind::Title, BandKind::PageHeader);
     std::shared_ptr<const PageList> pages;
     runReport(form, [&](TFPreview* p) { pages = p->pages(); });

@@ -42,7 +42,7 @@ public:
 TEST_F(GridPrintTest, ImprimeListagemPrintsThePageTheListShows) {
     FormRegistry::add<TFLtGridTeste>();
     setRights(957, "X", "X", "X", "X");
-    auto* list = static_cast<TFLtModelo*>(Abre_Form(QStringLiteral("TFLtGridTeste"), 1));
+    auto* list = static_cast<TFLtModelo*>(Abre_Form(QStringLiteral("TFLtGridTeste"), 1, nullptr));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     const int shown = list->Grid1->model()->rowCount();

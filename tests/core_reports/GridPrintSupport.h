@@ -128,7 +128,7 @@ protected:
         if (open)
             open();
         else
-            Abre_Form(QStringLiteral("TFImpgridListagemContato"), 3);
+            Abre_Form(QStringLiteral("TFImpgridListagemContato"), 3, nullptr);
         result.impresso = TFPreview::lastPrinted();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         result.pdfText = runProgram(QStringLiteral("pdftotext"), {"-layout", result.pdfPath, "-"});

@@ -227,7 +227,7 @@ TEST_F(GridPrintTest, ARequestTheDatabaseRefusesIsReportedAndNoPreviewStays) {
         prompter.titles.clear();
         prompter.expect(c.message);
         ModalScript modal;
-        Abre_Form(QStringLiteral("TFImpgridListagemContato"), 3);
+        Abre_Form(QStringLiteral("TFImpgridListagemContato"), 3, nullptr);
         EXPECT_EQ(prompter.titles.value(0), "Erro");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(FPreview.isNull());

@@ -47,7 +47,7 @@ TEST(CompanyLines, EachPieceOnlyWithItsField) {
 }
 
 TEST_F(ImpModeloTest, DesignDefaultsOfTheBase) {
-    auto* form = createForm<TFImpVendasTeste>();
+    auto* form = createForm<TFImpVendasTeste>(nullptr);
     const PageSetup& page = form->Qr.pageSetup();
     EXPECT_EQ(page.paper(), Paper::Custom);
     EXPECT_EQ(page.pageSize(), QSizeF(210, 297));
@@ -87,7 +87,7 @@ TEST_F(ImpModeloTest, TheHeaderReachesTheRightEdgeOfPortraitAndLandscapePages) {
                 {"EMAIL", "contato@oficina.com.br"}});
     for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
-        auto* form = createForm<TFImpVendasTeste>();
+        auto* form = createForm<TFImpVendasTeste>(nullptr);
         form->Qr.pageSetup().setOrientation(orientation);
         runReport(form, [&](TFPreview* p) {
             const QRectF content = p->report()->pageSetup().contentRect();
@@ -117,7 +117,7 @@ TEST_F(ImpModeloTest, ARealWorkshopsNameAndAddressPrintWholeInTheHeader) {
     workshop::writeCompany();
     for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
-        auto* form = createForm<TFImpVendasTeste>();
+        auto* form = createForm<TFImpVendasTeste>(nullptr);
         form->Qr.pageSetup().setOrientation(orientation);
         runReport(form, [&](TFPreview* p) {
             for (const QString& text :
@@ -155,7 +155,7 @@ TEST_F(ImpModeloTest, PaperComesFromConfigIni) {
         ASSERT_TRUE(Le_Arquivo_Config(config));
         Papel_Padrao.clear();
 
-        auto* form = createForm<TFImpVendasTeste>();
+        auto* form = createForm<TFImpVendasTeste>(nullptr);
         form->Qr.pageSetup().setPaperSize(200, 280); // the designed page
         runReport(form, [&](TFPreview* p) {
             const PageSetup& page = p->report()->pageSetup();
@@ -199,7 +199,7 @@ TEST_F(ImpModeloTest, RefusedRightsShowWhyAndOpenNoPreview) {
         prompter.titles.clear();
         prompter.expect(c.message);
         ModalScript modal; // no window may be shown
-        auto* form = createForm<TFImpVendasTeste>(179);
+        auto* form = createForm<TFImpVendasTeste>(nullptr, 179);
         EXPECT_TRUE(form->Refused());
         EXPECT_FALSE(form->Perm_Visualiza);
         EXPECT_EQ(Abre_Form(form, 3), nullptr);
@@ -213,7 +213,7 @@ TEST_F(ImpModeloTest, RefusedRightsShowWhyAndOpenNoPreview) {
 
     // With the view right the same screen previews.
     exec("update TBL_PERMISSAO set VISUALIZA = 'X' where COD_PERMISSAO = 9001");
-    auto* form = createForm<TFImpVendasTeste>(179);
+    auto* form = createForm<TFImpVendasTeste>(nullptr, 179);
     EXPECT_FALSE(form->Refused());
     EXPECT_TRUE(form->Perm_Visualiza && form->Perm_Inclui && form->Perm_Existe);
     runReport(form, [](TFPreview*) {});
@@ -223,7 +223,7 @@ TEST_F(ImpModeloTest, FailingGenerationIsShownAndNoPreviewOpens) {
     exec("drop table TBL_VENDAS_TESTE");
     prompter.expect("TBL_VENDAS_TESTE");
     ModalScript modal;
-    auto* form = createForm<TFImpVendasTeste>();
+    auto* form = createForm<TFImpVendasTeste>(nullptr);
     QPointer<TFImpModelo> guard(form);
     Abre_Form(form, 3);
     EXPECT_EQ(prompter.titles.value(0), "Erro");

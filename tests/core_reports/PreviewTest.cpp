@@ -19,7 +19,7 @@ class PreviewTest : public ReportTest {
 protected:
     // Previews the example report; `work` runs in the preview. Returns whether it was printed.
     bool preview(const std::function<void(TFPreview*, TFImpVendasTeste*)>& work) {
-        auto* form = createForm<TFImpVendasTeste>();
+        auto* form = createForm<TFImpVendasTeste>(nullptr);
         return runReport(form, [&](TFPreview* p) { work(p, form); });
     }
 
@@ -249,7 +249,7 @@ TEST_F(PreviewTest, BorderoAndBoletoPdfs) {
     Arquivo_PDF = dir.path() + "/";
     Tipo_Relatorio_Bordero = "Interno";
     Cod_Bordero = 12;
-    auto* form = createForm<TFImpVendasTeste>();
+    auto* form = createForm<TFImpVendasTeste>(nullptr);
     form->showBorderoButton = true;
     const bool printed = runReport(form, [&](TFPreview* p) {
         EXPECT_TRUE(p->sb_gera_bordero->isVisible()) << "the print shows it through FPreview before printing";

@@ -17,7 +17,7 @@ public:
     bool printed = false;
     bool returned = false;
     void imprime() {
-        Abre_Form(createForm<TFImpVendasTeste>(), 3);
+        Abre_Form(createForm<TFImpVendasTeste>(nullptr), 3);
         returned = true;
         printed = TFPreview::lastPrinted();
     }
@@ -38,7 +38,7 @@ protected:
 } // namespace
 
 TEST_F(PreviewWaitTest, ModeThreeReturnsWhenThePreviewClosesWithItsResult) {
-    auto* opener = createForm<Opener>();
+    auto* opener = createForm<Opener>(nullptr);
     ModalScript modal;
     modal.then([&](QDialog* w) {
         auto* preview = qobject_cast<TFPreview*>(w);
@@ -69,7 +69,7 @@ TEST_F(PreviewWaitTest, OtherWindowsStayUsableWhileThePreviewIsOpen) {
         EXPECT_EQ(other.text(), "ab");
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    Abre_Form(createForm<TFImpVendasTeste>(), 3);
+    Abre_Form(createForm<TFImpVendasTeste>(nullptr), 3);
 }
 
 TEST_F(PreviewWaitTest, OpenedFromAModalDialogThePreviewTakesInput) {
@@ -78,7 +78,7 @@ TEST_F(PreviewWaitTest, OpenedFromAModalDialogThePreviewTakesInput) {
     int zoomBefore = 0, zoomAfter = 0;
     modal
         .then([&](QDialog*) {
-            Abre_Form(createForm<TFImpVendasTeste>(), 3);
+            Abre_Form(createForm<TFImpVendasTeste>(nullptr), 3);
             dialog.reject();
         })
         .then([&](QDialog* w) {
@@ -103,7 +103,7 @@ TEST_F(PreviewWaitTest, ClosingAllPreviewsEndsTheWaits) {
         Fecha_Previews();
         EXPECT_FALSE(w->isVisible());
     });
-    Abre_Form(createForm<TFImpVendasTeste>(), 3);
+    Abre_Form(createForm<TFImpVendasTeste>(nullptr), 3);
     returned = true;
     EXPECT_TRUE(returned);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -111,7 +111,7 @@ TEST_F(PreviewWaitTest, ClosingAllPreviewsEndsTheWaits) {
 }
 
 TEST_F(PreviewWaitTest, AnOpenerClosedMeanwhileLivesUntilItsCodeRan) {
-    QPointer<Opener> opener = createForm<Opener>();
+    QPointer<Opener> opener = createForm<Opener>(nullptr);
     opener->show();
     ModalScript modal;
     modal.then([&](QDialog* w) {

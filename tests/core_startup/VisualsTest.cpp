@@ -104,7 +104,7 @@ TEST_F(VisualsTest, LoginPictureFillsTheWindowAndItsTextsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emp.toStdString());
         scheme(c.emp);
-        auto* login = createForm<TFLogin>();
+        auto* login = createForm<TFLogin>(nullptr);
         login->show();
         const QLabel* picture = c.emp == "2" ? login->Image2 : login->Image1;
         EXPECT_TRUE(picture->isVisible());

@@ -229,7 +229,7 @@ protected:
         });
         EditorRequest r;
         r.key = code;
-        EXPECT_TRUE(r.open("TFCadMovimento").shown);
+        EXPECT_TRUE(r.open("TFCadMovimento", nullptr).shown);
     }
     // Closes a window by its "Fechar" button, as the user does; one that stays open fails the test and
     // is closed all the same, so a failing case never waits forever.
@@ -422,7 +422,7 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
         });
         EditorRequest r;
         r.key = 1;
-        EXPECT_TRUE(r.open("TFCadOS").shown);
+        EXPECT_TRUE(r.open("TFCadOS", nullptr).shown);
     }
     const QStringList handedOn =
         rows("SELECT M.PARCELA, M.VALOR_TOTAL, M.CH_CONDPAG_GERACAO FROM TBL_MOVIMENTO M "

@@ -23,7 +23,7 @@ protected:
     // Opens a list in the main window.
     template <class T> T* openList() {
         if (!mainWindow) showMainWindow();
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;

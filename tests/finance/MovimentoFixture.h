@@ -51,7 +51,7 @@ protected:
             trabalho(e);
         });
         scriptAtual = &script;
-        const EditorResult r = pedido.open(QStringLiteral("TFCadMovimento"));
+        const EditorResult r = pedido.open(QStringLiteral("TFCadMovimento"), nullptr);
         scriptAtual = nullptr;
         return r;
     }

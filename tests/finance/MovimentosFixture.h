@@ -90,7 +90,7 @@ protected:
         t.Commit();
     }
     template <class T> T* open() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

@@ -78,7 +78,7 @@ TEST_F(AgRevisaoTest, ARevisionAddedFromACalendarDayIsDueThatDayAndReturnsItsKey
         save(f);
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    const EditorResult result = request.open("TFCadAgRevisao2");
+    const EditorResult result = request.open("TFCadAgRevisao2", nullptr);
     ASSERT_TRUE(result.shown);
     EXPECT_EQ(result.savedKey.toInt(), 41);
     EXPECT_EQ(
@@ -155,7 +155,7 @@ TEST_F(AgRevisaoTest, TheListOrdersByTheDayToReturnAndStandsOnTheEditedRevision)
     exec("INSERT INTO TBL_AGREVISAO (CODIGO, DATA_ABERTURA, DATA_RETORNAR, DESCRICAO, CHVEICULO) VALUES "
          "(2, '2024-02-05', '2024-03-15', 'Freios', 1)");
     showMainWindow();
-    auto* l = createForm<TFLtAgRevisao>();
+    auto* l = createForm<TFLtAgRevisao>(nullptr);
     ASSERT_EQ(Abre_Form(l, 1), l);
     QCoreApplication::processEvents();
     QStringList titles;

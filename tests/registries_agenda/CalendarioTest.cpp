@@ -104,7 +104,7 @@ protected:
     }
 
     TFLtAgendaCalendario* abreCalendario() {
-        auto* f = qobject_cast<TFLtAgendaCalendario*>(Abre_Form("TFLtAgendaCalendario", 1));
+        auto* f = qobject_cast<TFLtAgendaCalendario*>(Abre_Form("TFLtAgendaCalendario", 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;
@@ -347,7 +347,7 @@ TEST_F(CalendarioTest, TheDayWindowShowsEveryMovementColumnUpToTheHistoryAtItsOp
 TEST_F(CalendarioTest, AQuickReminderIsKeptOnlyWhenSaved) {
     os::FixedClock clock(QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
     Dia_Calendario = QDate(2024, 1, 10);
-    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1));
+    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1, nullptr));
     ASSERT_NE(dia, nullptr);
 
     ModalScript abandona;
@@ -451,7 +451,7 @@ TEST_F(CalendarioTest, PayablesAndReceivablesOpenTheMovementEditorForTheDay) {
     setRights(9002, "X", "X", "X", "X");
     movimento(7, "C", "N", "N", "2024-01-12");
     Dia_Calendario = QDate(2024, 1, 12);
-    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1));
+    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1, nullptr));
     ASSERT_NE(dia, nullptr);
     ASSERT_TRUE(dia->Secoes[Secao::Pagar].incluir->isEnabled());
 

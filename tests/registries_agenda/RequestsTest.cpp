@@ -110,7 +110,7 @@ protected:
     // The keys a list shows, opened as `user`.
     template <class L> QList<int> keysShown(int user) {
         loginAs(user, 1, "A", "USUARIO");
-        auto* l = createForm<L>();
+        auto* l = createForm<L>(nullptr);
         EXPECT_EQ(Abre_Form(l, 1), l);
         QList<int> keys;
         for (l->qryPrincipal.First(); !l->qryPrincipal.Eof(); l->qryPrincipal.Next())
@@ -236,7 +236,7 @@ TEST_F(RequestsTest, EachStateShowsInItsListsAndGuardsTheAuthorsChanges) {
     EXPECT_EQ(count(), 5);
 
     // delivered while the author's list was open: read again before deleting
-    auto* l = createForm<TFLtPendencia>();
+    auto* l = createForm<TFLtPendencia>(nullptr);
     ASSERT_EQ(Abre_Form(l, 1), l);
     ASSERT_TRUE(l->qryPrincipal.Locate("COD_PENDENCIA", written));
     exec(QString("UPDATE TBL_PENDENCIA SET RECEBIDO = 'S' WHERE COD_PENDENCIA = %1").arg(written));

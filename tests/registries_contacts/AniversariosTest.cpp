@@ -91,7 +91,7 @@ protected:
     TFLtAniversarios* open(const QDate& today, int dias = 15) {
         os::FixedClock clock(QDateTime(today, QTime(9, 0)));
         Dias_Antecedencia = dias;
-        auto* f = static_cast<TFLtAniversarios*>(Abre_Form("TFLtAniversarios", 1));
+        auto* f = static_cast<TFLtAniversarios*>(Abre_Form("TFLtAniversarios", 1, nullptr));
         EXPECT_NE(f, nullptr);
         QApplication::processEvents();
         return f;

@@ -30,7 +30,7 @@ TEST_F(CadAgendaTest, ANewAppointmentFromTheListStartsNowAndTakesTheStartAsAlarm
     os::FixedClock clock(QDateTime(QDate(2012, 5, 10), QTime(8, 15, 40)));
     FormRegistry::add<TFLtAgenda>();
     showMainWindow();
-    auto* l = createForm<TFLtAgenda>();
+    auto* l = createForm<TFLtAgenda>(nullptr);
     ASSERT_EQ(Abre_Form(l, 1), l);
     QCoreApplication::processEvents();
     EXPECT_EQ(l->qryPrincipal.RecordCount(), 0);

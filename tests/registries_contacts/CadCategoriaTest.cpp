@@ -86,7 +86,7 @@ TEST_F(CadCategoriaTest, ContactEditorIncludesACategoryThroughItsLookup) {
         QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(c, Qt::Key_Escape);
     });
-    auto* f = createForm<TFCadCliente>();
+    auto* f = createForm<TFCadCliente>(nullptr);
     f->Inclusao = true;
     f->show();
     f->activateWindow();
@@ -101,7 +101,7 @@ TEST_F(CadCategoriaTest, ContactEditorIncludesACategoryThroughItsLookup) {
 TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedRow) {
     setRights(25, "X", "X", "X", "X");
     showMainWindow();
-    auto* f = createForm<TFLtcategoria>();
+    auto* f = createForm<TFLtcategoria>(nullptr);
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->windowTitle(), QString("Listagem Categoria"));
@@ -136,7 +136,7 @@ TEST_F(CadCategoriaTest, ListRefusesToDeleteSystemCategoriesAndStandsOnTheSavedR
 TEST_F(CadCategoriaTest, ListEditRefusesSystemCategoriesAndStandsOnTheEditedRow) {
     setRights(25, "X", "X", "X", "X");
     showMainWindow();
-    auto* f = createForm<TFLtcategoria>();
+    auto* f = createForm<TFLtcategoria>(nullptr);
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
     struct Case {

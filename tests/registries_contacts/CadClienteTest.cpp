@@ -578,7 +578,7 @@ TEST_F(CadClienteTest, QuickIncludeFromAnotherWindowReturnsTheNewKeyWithoutAKind
     request.inclusao = true;
     request.navigateOwnRecord = true;
     request.showNavigation = false;
-    const EditorResult r = request.open(QStringLiteral("TFCadCliente"));
+    const EditorResult r = request.open(QStringLiteral("TFCadCliente"), nullptr);
     ASSERT_TRUE(r.shown);
     const int codigo = scalar("select CODIGO from TBL_CLIENTE where NOME = 'DONO DO CARRO'").toInt();
     EXPECT_GT(codigo, 0);
@@ -623,7 +623,7 @@ TEST_F(CadClienteTest, ClosingLeavesNoTransactionOpen) {
     bool v, i, m, d, e;
     Verifica_Permissao(2, v, i, m, d, e); // the shared transaction the rights check keeps started
     const int before = count();
-    TForm* f = FormRegistry::create("TFCadCliente");
+    TForm* f = FormRegistry::create("TFCadCliente", nullptr);
     ModalScript modal;
     modal.then([](QDialog* w) {
         QApplication::setActiveWindow(w);

@@ -116,7 +116,7 @@ TEST_F(CadVeiculoTest, ListShowsVehiclesWithTheirOwnersAndStandsOnTheSavedOne) {
     exec("INSERT INTO TBL_VEICULO (CODIGO, PLACA, CHCLIENTE) VALUES (2, 'BBB-2222', 1)");
     exec("SET GENERATOR COD_VEICULO TO 2");
     showMainWindow();
-    auto* f = createForm<TFLtVeiculo>();
+    auto* f = createForm<TFLtVeiculo>(nullptr);
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->windowTitle(), QString("Listagem de Veículos"));
@@ -155,7 +155,7 @@ TEST_F(CadVeiculoTest, AVehicleAnOrderRefersToIsNotDeleted) {
 
     // from the list
     showMainWindow();
-    auto* l = createForm<TFLtVeiculo>();
+    auto* l = createForm<TFLtVeiculo>(nullptr);
     ASSERT_EQ(Abre_Form(l, 1), l);
     QCoreApplication::processEvents();
     ASSERT_TRUE(l->qryPrincipal.Locate("CODIGO", 1));

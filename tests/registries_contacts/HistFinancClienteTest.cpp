@@ -69,7 +69,7 @@ protected:
     }
     // Opens the history as the contact editor does, and works it while it is shown.
     void openLocked(int codigo, const std::function<void(TFLtHistFinancCliente*)>& work) {
-        TForm* w = FormRegistry::create("TFLtHistFinancCliente",
+        TForm* w = FormRegistry::create("TFLtHistFinancCliente", nullptr,
                                         [codigo](TForm* f) { f->setProperty("Cod_Cliente", codigo); });
         ASSERT_NE(w, nullptr);
         ModalScript modal;

@@ -58,7 +58,7 @@ protected:
         RegistriesTest::TearDown();
     }
     template <class T> T* openHistory() {
-        auto* f = static_cast<T*>(Abre_Form(T::staticMetaObject.className(), 1));
+        auto* f = static_cast<T*>(Abre_Form(T::staticMetaObject.className(), 1, nullptr));
         EXPECT_NE(f, nullptr);
         QApplication::processEvents();
         return f;

@@ -114,7 +114,7 @@ protected:
         return printed;
     }
     template <class T> T* dialog() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         f->show();
         f->activateWindow();
         (void)QTest::qWaitForWindowActive(f);

@@ -47,7 +47,7 @@ protected:
 
     TFLtAgenda* openList() {
         showMainWindow();
-        auto* l = createForm<TFLtAgenda>();
+        auto* l = createForm<TFLtAgenda>(nullptr);
         EXPECT_EQ(Abre_Form(l, 1), l);
         QCoreApplication::processEvents();
         return l;

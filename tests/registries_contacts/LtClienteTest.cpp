@@ -39,7 +39,7 @@ protected:
     }
     TFLtCliente* openList(const QString& tipo) {
         Tipo_Contato = tipo; // as the menu entry sets it
-        auto* f = createForm<TFLtCliente>();
+        auto* f = createForm<TFLtCliente>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;

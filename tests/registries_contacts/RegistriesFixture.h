@@ -29,7 +29,7 @@ protected:
     // Shows an editor without a modal loop, as an opener that navigates its own record prepared it.
     template <class T>
     T* openEditor(bool inclusao, int codigo = 0, const std::function<void(T&)>& prepare = {}) {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->Inclusao = inclusao;
         f->Cod_Registro = codigo;

@@ -208,7 +208,7 @@ TEST_F(CadKitTest, ServiceLinesKeepTheirValueAndLinesAreDeletedAfterTheQuestion)
 TEST_F(CadKitTest, OnlyAdministratorsDeleteKits) {
     const int kit = addKit("KIT", "A");
     loginAs(1, 1, "F", "OPERADOR");
-    auto* list = createForm<TFLtKit>();
+    auto* list = createForm<TFLtKit>(nullptr);
     Abre_Form(list, 1);
     prompter.expect("Usuário sem acesso a essa opção!");
     QTest::mouseClick(list->spExcluir, Qt::LeftButton);

@@ -107,7 +107,7 @@ TEST_F(InsereKitTest, ProductKitIntoASaleGivesOneItemPerProductLine) {
 TEST_F(InsereKitTest, TwoPressesInsertTheKitOnce) {
     const int kit = addKit("KIT P", "P");
     addKitProduct(kit, 2, "3, 2.25, 0, 0, 0, 0");
-    auto* f = createForm<TFCadItensKit_venda>();
+    auto* f = createForm<TFCadItensKit_venda>(nullptr);
     f->setProperty("Tipo_Documento", "OM");
     f->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&documento));
     ModalScript modal;

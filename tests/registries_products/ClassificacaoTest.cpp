@@ -34,8 +34,8 @@ protected:
 // nor their editor.
 TEST_F(ClassificacaoTest, BaseUnitsAnswerToTheirOwnScreens) {
     exec("DELETE FROM TBL_PERMISSAO WHERE NUM_TELA IN (284, 285)");
-    const std::function<TForm*()> janelas[] = {[] { return createForm<TFLtUnidadeBase>(); },
-                                               [] { return createForm<TFCadUnidadeBase>(); }};
+    const std::function<TForm*()> janelas[] = {[] { return createForm<TFLtUnidadeBase>(nullptr); },
+                                               [] { return createForm<TFCadUnidadeBase>(nullptr); }};
     for (const auto& cria : janelas) {
         prompter.expect("Tela não gerada para este grupo de usuário");
         TForm* f = cria();
@@ -199,7 +199,7 @@ TEST_F(ClassificacaoTest, TheUnitListCountsEveryUnitAndShowsItsThreeColumns) {
     exec("INSERT INTO TBL_UNIDADE (CODIGO, DESCRICAO, SIGLA) VALUES (903, 'CAIXA X', 'CX')");
     const int units = scalar("SELECT COUNT(*) FROM TBL_UNIDADE").toInt();
     showMainWindow();
-    auto* f = createForm<TFLtUnidade>();
+    auto* f = createForm<TFLtUnidade>(nullptr);
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->lbRegistros->text(), "Registros " + QString::number(units));

@@ -29,7 +29,7 @@ protected:
         showMainWindow();
     }
     TFLtGrupoProd* openList() {
-        auto* f = createForm<TFLtGrupoProd>();
+        auto* f = createForm<TFLtGrupoProd>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;

@@ -67,7 +67,8 @@ protected:
 };
 
 TEST_F(LtHistProdutoTest, OpenedFromTheEditorShowsTheProductLocked) {
-    TForm* w = FormRegistry::create("TFLtHistProduto", [](TForm* f) { f->setProperty("Cod_Produto", 8); });
+    TForm* w =
+        FormRegistry::create("TFLtHistProduto", nullptr, [](TForm* f) { f->setProperty("Cod_Produto", 8); });
     ASSERT_NE(w, nullptr);
     auto* f = static_cast<TFLtHistProduto*>(w);
     ModalScript modal;
@@ -95,7 +96,7 @@ TEST_F(LtHistProdutoTest, OpenedFromTheEditorShowsTheProductLocked) {
 }
 
 TEST_F(LtHistProdutoTest, FromTheMenuTheUserChoosesByReferenceOrName) {
-    auto* f = static_cast<TFLtHistProduto*>(Abre_Form("TFLtHistProduto", 1));
+    auto* f = static_cast<TFLtHistProduto*>(Abre_Form("TFLtHistProduto", 1, nullptr));
     ASSERT_NE(f, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(numeros(f).isEmpty());

@@ -66,7 +66,7 @@ protected:
     }
 
     TFLtProduto* openList() {
-        auto* f = createForm<TFLtProduto>();
+        auto* f = createForm<TFLtProduto>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;

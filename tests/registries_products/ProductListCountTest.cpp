@@ -44,7 +44,7 @@ protected:
     }
 
     template <class T> T* openUbList() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();

@@ -43,7 +43,7 @@ protected:
     }
     // Creates the window (rights check), lets the opener prepare it and shows it without a modal loop.
     template <class T> T* open(const std::function<void(T&)>& prepare) {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         if (f->Refused()) return f;
         prepare(*f);
         f->show();

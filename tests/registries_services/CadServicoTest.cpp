@@ -45,7 +45,7 @@ protected:
                  .arg(nome, funcionario));
     }
     TFCadServico* editor(bool inclusao, int codigo = 0) {
-        auto* f = createForm<TFCadServico>();
+        auto* f = createForm<TFCadServico>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->Inclusao = inclusao;
         f->Cod_Registro = codigo;
@@ -257,7 +257,7 @@ TEST_F(HistServicoTest, OpenedFromTheEditorItListsThisServiceNewestFirstAndLocke
 }
 
 TEST_F(HistServicoTest, FromTheMenuTheReferenceTakesTheFocusAndInactiveServicesAreFound) {
-    auto* h = static_cast<TFLtHistServico*>(Abre_Form("TFLtHistServico", 1));
+    auto* h = static_cast<TFLtHistServico*>(Abre_Form("TFLtHistServico", 1, nullptr));
     ASSERT_NE(h, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(numeros(h).isEmpty());

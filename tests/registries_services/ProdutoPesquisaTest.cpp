@@ -43,7 +43,7 @@ protected:
                  .arg(varejo, atacado, estoque));
     }
     template <class T> T* dialog() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

@@ -43,7 +43,7 @@ protected:
                  .arg(n.replace("'", "''"), preco, grupo, mecanico));
     }
     TFRelServico* dialog() {
-        auto* f = createForm<TFRelServico>();
+        auto* f = createForm<TFRelServico>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

@@ -28,7 +28,7 @@ protected:
 
     // Opens a list as the main menu does.
     template <class T> T* openList() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();

@@ -219,6 +219,8 @@ TEST_F(SaleTest, MovementButtonNeedsATotalWithoutCourtesyAndF5ActsOnlyWhenItIsEn
                  {3, true, false, false},
                  {2, false, false, false},
                  {4, true, true, false}};
+    // the movement is a row of the movement editor: the group may insert there
+    setRights(9002, "X", "X", "X", "X");
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.codigo).arg(c.registered).toStdString());
         FormRegistry::restore(saved);

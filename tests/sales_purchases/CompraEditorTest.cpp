@@ -474,6 +474,7 @@ TEST_F(CompraTest, TheProductsAndTheTotalsShowAtTheOpeningSize) {
             EXPECT_TRUE(window_fit::shownWhole(x)) << x->objectName().toStdString();
         w->close();
     });
-    Abre_Form(FormRegistry::create("TFCadCompra", [](TForm* w) { w->setProperty("Cod_Registro", 1); }), 2);
+    Abre_Form(
+        FormRegistry::create("TFCadCompra", nullptr, [](TForm* w) { w->setProperty("Cod_Registro", 1); }), 2);
     EXPECT_TRUE(seen);
 }

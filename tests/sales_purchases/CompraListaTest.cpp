@@ -61,7 +61,7 @@ protected:
     }
 
     TFLtCompra* list() {
-        auto* f = static_cast<TFLtCompra*>(Abre_Form("TFLtCompra", 1));
+        auto* f = static_cast<TFLtCompra*>(Abre_Form("TFLtCompra", 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;

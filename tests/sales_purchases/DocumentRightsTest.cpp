@@ -4,6 +4,7 @@
 #include "CadItensKit_vendaU.h"
 #include "CadXmlCompraU.h"
 #include "CompraFixture.h"
+#include "DocumentNFe.h"
 #include "PurchaseHandOffs.h"
 #include "SaleLinesFixture.h"
 #include "WritingPaths.h"
@@ -53,6 +54,21 @@ TEST_F(SaleRightsTest, AViewOnlySaleRefusesEveryPathThatWritesIt) {
     percorre<TFCadVenda>(
         prompter, [this](auto... d) { setRights(30, d...); }, [this](int codigo) { return openSale(codigo); },
         [this] { return linhas(); }, caminhos);
+}
+
+// A sale with an NF-e takes no change through the editor's gate, as an order with one: "Vendedores" is
+// refused with the sale's NF-e sentence before its window opens.
+TEST_F(SaleRightsTest, ASaleWithAnNFeRefusesItsSalespeople) {
+    sale(3, 2, "CHNF_2 = 7");
+    const QStringList antes = linhas();
+    TFCadVenda* f = openSale(3);
+    ModalScript nenhuma;
+    prompter.expect(Recusa_Com_NFe(MudancaComNFe::Edicao, "Venda"));
+    clica(f->sbcomissaovend);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(Recusa_Com_NFe(MudancaComNFe::Edicao, "Venda"),
+              "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!");
+    EXPECT_EQ(linhas(), antes);
 }
 
 // The product lines' buttons come on with the grid's focus only for a group that may change the sale.

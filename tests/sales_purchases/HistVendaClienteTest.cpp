@@ -49,7 +49,7 @@ protected:
     }
     // Opens the history as a sale line or the contact editor does and works it while it is shown.
     void openLocked(int codigo, const std::function<void(TFLtHistVendaCliente*)>& work) {
-        TForm* w = FormRegistry::create("TFLtHistVendaCliente",
+        TForm* w = FormRegistry::create("TFLtHistVendaCliente", nullptr,
                                         [codigo](TForm* f) { f->setProperty("Cod_Cliente", codigo); });
         ASSERT_NE(w, nullptr);
         ModalScript modal;
@@ -95,7 +95,7 @@ TEST_F(HistVendaClienteTest, LockedContactShowsSalesAndOrdersNewestFirst) {
 TEST_F(HistVendaClienteTest, FromTheMenuTheUserSearchesTheContact) {
     fixtureProcedure();
     showMainWindow();
-    auto* f = static_cast<TFLtHistVendaCliente*>(Abre_Form("TFLtHistVendaCliente", 1));
+    auto* f = static_cast<TFLtHistVendaCliente*>(Abre_Form("TFLtHistVendaCliente", 1, nullptr));
     ASSERT_NE(f, nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(f->qryPrincipal.Active()) << "nothing read before a contact is chosen";

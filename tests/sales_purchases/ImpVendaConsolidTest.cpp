@@ -67,7 +67,7 @@ protected:
                   const QString& vendedor = {}, const std::function<void(TFPreview*)>& work = {}) {
         return previewed(
             [&] {
-                TForm* f = FormRegistry::create(cls, [&](TForm* w) {
+                TForm* f = FormRegistry::create(cls, nullptr, [&](TForm* w) {
                     w->setProperty("Cod_Venda", codigo);
                     w->setProperty("Modo_Venda", modo);
                     w->setProperty("Nome_Vendedor", vendedor);

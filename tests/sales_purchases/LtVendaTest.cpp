@@ -109,8 +109,8 @@ protected:
     // The list as the menu opens it in a mode.
     TFLtVenda* openList(const QString& modo) {
         Modo_Lista_Venda = modo;
-        TForm* w =
-            FormRegistry::create("TFLtVenda", [&](TForm* v) { v->setProperty("Modo_Venda", modo.toInt()); });
+        TForm* w = FormRegistry::create("TFLtVenda", nullptr,
+                                        [&](TForm* v) { v->setProperty("Modo_Venda", modo.toInt()); });
         EXPECT_NE(w, nullptr);
         Abre_Form(w, 1);
         QCoreApplication::processEvents();

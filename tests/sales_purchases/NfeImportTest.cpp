@@ -87,7 +87,7 @@ protected:
             d->selectFile(file);
             QMetaObject::invokeMethod(d, "accept");
         });
-        TForm* f = FormRegistry::create("TFCadXmlCompra", [compra](TForm* w) {
+        TForm* f = FormRegistry::create("TFCadXmlCompra", nullptr, [compra](TForm* w) {
             if (compra) w->setProperty("Compra", QVariant::fromValue<QObject*>(compra));
         });
         auto* w = qobject_cast<TFCadXmlCompra*>(f);
@@ -774,7 +774,7 @@ TEST_F(NfeImportTest, F3ListsEveryActiveProductAndTheChosenOneIsLinkedToTheItem)
 
 TEST_F(NfeImportTest, WithoutAPurchaseEditorTheWindowAsksForNoFileAndImportsNothing) {
     ModalScript modal;
-    TForm* f = FormRegistry::create("TFCadXmlCompra");
+    TForm* f = FormRegistry::create("TFCadXmlCompra", nullptr);
     auto* w = qobject_cast<TFCadXmlCompra*>(f);
     ASSERT_NE(w, nullptr);
     prompter.expect("A importação do XML da NF-e é feita a partir de uma Compra (botão \"Imp. XML NF-e\")!");

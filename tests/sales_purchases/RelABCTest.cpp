@@ -35,7 +35,7 @@ protected:
                  .arg(qtd, preco));
     }
     RankingDialog* open(const char* className) {
-        auto* f = qobject_cast<RankingDialog*>(FormRegistry::create(className));
+        auto* f = qobject_cast<RankingDialog*>(FormRegistry::create(className, nullptr));
         EXPECT_NE(f, nullptr) << className;
         if (!f) return nullptr;
         f->show();
@@ -335,6 +335,6 @@ TEST_F(RelABCTest, EveryRankingDialogFitsTheScreenWithItsChoicesWhole) {
                     << x->metaObject()->className() << " " << x->objectName().toStdString();
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        Abre_Form(FormRegistry::create(dialog), 2);
+        Abre_Form(FormRegistry::create(dialog, nullptr), 2);
     }
 }

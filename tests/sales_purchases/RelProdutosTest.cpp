@@ -163,7 +163,7 @@ TEST_F(RelProdutosTest, PriceListsPrintTheirOwnPriceAndTheCount) {
                        {"TFRelProdutosAtacado", "Listagem de Produtos (Atacado)", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        auto* d = static_cast<TFRelModelo*>(FormRegistry::create(c.dialog));
+        auto* d = static_cast<TFRelModelo*>(FormRegistry::create(c.dialog, nullptr));
         ASSERT_NE(d, nullptr);
         d->show();
         (void)QTest::qWaitForWindowExposed(d);

@@ -540,7 +540,7 @@ TEST_F(SaleLinesTest, ChoosingAnotherSalespersonTakesItsPercentageAndIsStoredAtO
 TEST_F(SaleLinesTest, TheSalespeopleButtonsDoNothingWithoutASale) {
     TFCadVenda* f = open(false, 999);
     ASSERT_TRUE(f->qryTabela.IsEmpty());
-    auto* d = createForm<TFCadVendedoresVenda>(f);
+    auto* d = createForm<TFCadVendedoresVenda>(nullptr, f);
     d->show();
     for (QPushButton* b : {d->spIncluirVend, d->spEditarVend, d->spSalvarVend, d->spExcluirVend,
                            d->spCancelarVend, d->spPrimeiro, d->spUltimo})

@@ -11,6 +11,8 @@ protected:
         SaleTest::SetUp();
         // nothing may open it here: any opening fails the test as an unexpected window
         FormRegistry::add("TFCadNfe_saida", 9006, [] { return static_cast<TForm*>(nullptr); });
+        // a new note is a row of the NF-e editor: the group may insert there
+        setRights(9006, "X", "X", "X", "X");
     }
 };
 

@@ -63,7 +63,7 @@ protected:
 TEST_F(SaleReturnReportsTest, GoodsReturnedToTheSupplierAreNotSold) {
     {
         SCOPED_TRACE("Curva ABC de Estoque");
-        auto* f = qobject_cast<RankingDialog*>(FormRegistry::create("TFRelABCProd_QTD"));
+        auto* f = qobject_cast<RankingDialog*>(FormRegistry::create("TFRelABCProd_QTD", nullptr));
         ASSERT_NE(f, nullptr);
         f->show();
         marco(f->gbPeriodo);

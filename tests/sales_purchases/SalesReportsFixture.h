@@ -103,7 +103,7 @@ protected:
     }
 
     template <class T> T* dialog() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

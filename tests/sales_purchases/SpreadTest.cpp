@@ -194,12 +194,11 @@ TEST_F(VendaSpreadTest, ASaleWithAnNFeChangesNoLineAndASaleWithoutLinesOpensNoth
     line(1, 11, "1", "10");
     line(1, 12, "1", "30");
     TFCadVenda* f = open(false, 1);
-    {
-        ModalScript modal;
-        modal.then(refusedThenClosed<TFCadDescVenda>(
-            prompter, "4,00", "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!"));
-        QTest::mouseClick(f->sb_vldesc, Qt::LeftButton);
-    }
+    // refused at the button, as the order's: no dialog to type into
+    prompter.expect("Edição não permitida pois já existe uma NFe gerada para esta Venda!!!");
+    QTest::mouseClick(f->sb_vldesc, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(FormRegistry::findLive("TFCadDescVenda"), nullptr);
     EXPECT_EQ(shares("VL_DESC"), (QStringList{"0.00", "0.00"}));
     delete f;
 

@@ -169,7 +169,7 @@ private:
 
     void openEditor(bool inclusao, int key) {
         if (editor_) editor_->close();
-        editor_ = createForm<TFCadRegistro>();
+        editor_ = createForm<TFCadRegistro>(nullptr);
         editor_->Inclusao = inclusao;
         editor_->Cod_Registro = key;
         editor_->show();

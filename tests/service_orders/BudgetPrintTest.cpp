@@ -40,7 +40,7 @@ protected:
 
     TFImpOrcamento* form(int code) {
         auto* f = qobject_cast<TFImpOrcamento*>(FormRegistry::create(
-            "TFImpOrcamento", [code](TForm* w) { w->setProperty("Cod_Orcamento", code); }));
+            "TFImpOrcamento", nullptr, [code](TForm* w) { w->setProperty("Cod_Orcamento", code); }));
         EXPECT_NE(f, nullptr);
         return f;
     }

@@ -377,6 +377,7 @@ TEST_F(OSTest, TheTotalsAndTheOrdersTotalShowWholeAtTheOpeningSize) {
         EXPECT_EQ(window_fit::cutInputs(f), QStringList());
         w->close();
     });
-    Abre_Form(FormRegistry::create("TFCadOS", [](TForm* w) { w->setProperty("Cod_Registro", 55); }), 2);
+    Abre_Form(FormRegistry::create("TFCadOS", nullptr, [](TForm* w) { w->setProperty("Cod_Registro", 55); }),
+              2);
     EXPECT_TRUE(seen);
 }

@@ -34,7 +34,7 @@ protected:
 
     // Opens the window for order 1 as the editor does.
     TFRelChecagem* open() {
-        auto* f = createForm<TFRelChecagem>();
+        auto* f = createForm<TFRelChecagem>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->setProperty("Cod_OS", 1);
         f->show();
@@ -55,7 +55,7 @@ protected:
 
     // Previews the print of a check list.
     std::shared_ptr<const report::PageList> print(int codigo) {
-        auto* f = createForm<TFImpChecagemDados>();
+        auto* f = createForm<TFImpChecagemDados>(nullptr);
         f->setProperty("Cod_Checagem", codigo);
         return preview(f);
     }

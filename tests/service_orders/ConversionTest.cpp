@@ -94,7 +94,7 @@ protected:
             work(f);
             if (f->isVisible()) QTest::keyClick(f, Qt::Key_Escape);
         });
-        TForm* f = FormRegistry::create("TFConvOrcamento",
+        TForm* f = FormRegistry::create("TFConvOrcamento", nullptr,
                                         [budget](TForm* w) { w->setProperty("Cod_Orcamento", budget); });
         ASSERT_NE(f, nullptr);
         Abre_Form(f, 2);
@@ -220,7 +220,7 @@ TEST_F(ConversionTest, WithoutTheInsertRightOnOrdersNothingIsConverted) {
     setRights(TFCadOS::Spec().screen, "X", "", "X", "X");
     const QStringList before = snapshot();
     openDialog(1, [this](TFConvOrcamento* f) {
-        prompter.expect("Usuário sem acesso de \"Inclusão\" na tela de número 6!");
+        prompter.expect(Msg_Sem_Inclusao);
         QTest::keyClick(f, Qt::Key_Return);
         EXPECT_EQ(prompter.pending(), 0);
     });

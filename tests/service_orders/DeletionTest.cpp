@@ -174,7 +174,7 @@ TEST_F(OSDeletionTest, TheVehicleHistoryDeletesAnOrderThroughTheSameService) {
     FormRegistry::add<TFLtHistVeiculo>();
     setRights(51, "X", "X", "X", "X");
     showMainWindow();
-    auto* h = static_cast<ServiceOrderHistoryList*>(Abre_Form("TFLtHistVeiculo", 1));
+    auto* h = static_cast<ServiceOrderHistoryList*>(Abre_Form("TFLtHistVeiculo", 1, nullptr));
     ASSERT_NE(h, nullptr);
     h->cbEscolha->setFocus();
     while (h->cbEscolha->currentIndex() < 0)

@@ -85,7 +85,7 @@ TEST_F(DocumentSpreadTest, ALineDeletedMeanwhileRefusesTheWholeSpread) {
 }
 
 TEST_F(DocumentSpreadTest, BudgetDialogWorkedAsAUser) {
-    auto* d = createForm<TFCadDescorcamento>();
+    auto* d = createForm<TFCadDescorcamento>(nullptr);
     d->Campo_Rateio = "vldesc_prod";
     d->Cod_Documento = 1;
     // the defaults until the opener sets its captions

@@ -48,7 +48,7 @@ protected:
     }
 
     TFGrORC_OS* open() {
-        auto* f = createForm<TFGrORC_OS>();
+        auto* f = createForm<TFGrORC_OS>(nullptr);
         f->resize(1000, 700);
         f->show();
         f->activateWindow();

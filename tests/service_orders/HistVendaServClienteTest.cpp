@@ -45,7 +45,7 @@ protected:
     }
     // Opens the history as the contact editor does and works it while it is shown.
     void openLocked(int codigo, const std::function<void(TFLtHistVendaServCliente*)>& work) {
-        TForm* w = FormRegistry::create("TFLtHistVendaServCliente",
+        TForm* w = FormRegistry::create("TFLtHistVendaServCliente", nullptr,
                                         [codigo](TForm* f) { f->setProperty("Cod_Cliente", codigo); });
         ASSERT_NE(w, nullptr);
         ModalScript modal;
@@ -87,7 +87,7 @@ TEST_F(HistVendaServClienteTest, LockedContactShowsItsRowsNewestFirst) {
 TEST_F(HistVendaServClienteTest, FromTheMenuTheUserSearchesTheContact) {
     fixtureProcedure();
     showMainWindow();
-    auto* f = static_cast<TFLtHistVendaServCliente*>(Abre_Form("TFLtHistVendaServCliente", 1));
+    auto* f = static_cast<TFLtHistVendaServCliente*>(Abre_Form("TFLtHistVendaServCliente", 1, nullptr));
     ASSERT_NE(f, nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(f->qryPrincipal.Active()) << "nothing read before a contact is chosen";

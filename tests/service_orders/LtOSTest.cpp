@@ -125,7 +125,7 @@ protected:
     }
 
     template <class T> T* openList() {
-        auto* f = static_cast<T*>(Abre_Form(T::staticMetaObject.className(), 1));
+        auto* f = static_cast<T*>(Abre_Form(T::staticMetaObject.className(), 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;

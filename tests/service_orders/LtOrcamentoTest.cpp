@@ -55,7 +55,7 @@ protected:
     }
 
     TFLtOrcamento* openList() {
-        auto* f = static_cast<TFLtOrcamento*>(Abre_Form("TFLtOrcamento", 1));
+        auto* f = static_cast<TFLtOrcamento*>(Abre_Form("TFLtOrcamento", 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;

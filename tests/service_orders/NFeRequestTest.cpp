@@ -128,6 +128,8 @@ protected:
         exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 1, 20)");
         FormRegistry::add("TFCadNfe_saida", 9006,
                           [] { return static_cast<TForm*>(new TFCadNfe_saidaTeste); });
+        // a new note is a row of the NF-e editor: the group may insert there
+        setRights(9006, "X", "X", "X", "X");
     }
     static void click(TFCadOS* f) {
         ASSERT_TRUE(f->sbNF->isEnabled());

@@ -61,7 +61,7 @@ protected:
     }
 
     template <class T> T* form(int code, const QString& title = {}) {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         f->Cod_OS = code;
         if (!title.isEmpty()) f->setTitulo(title);
         return f;
@@ -299,7 +299,7 @@ TEST_F(OrderPrintTest, HeaderOnlyFormLeavesRuledSpaceForHandwriting) {
 
 TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
     setRights(TFRelImpOS::kScreen, "X", "X", "X", "X");
-    auto* f = createForm<TFRelImpOS>();
+    auto* f = createForm<TFRelImpOS>(nullptr);
     ASSERT_FALSE(f->Refused());
     QPointer<TFRelImpOS> guard(f);
     f->show();
@@ -369,7 +369,7 @@ TEST_F(OrderPrintTest, PrintByNumberChecksTheNumberAndPrintsTheChosenForm) {
 
 TEST_F(OrderPrintTest, SheetForNotesOffersItsChoicesAndPrintsNothing) {
     setRights(TFRelPlanilhaOS::kScreen, "X", "X", "X", "X");
-    auto* f = createForm<TFRelPlanilhaOS>();
+    auto* f = createForm<TFRelPlanilhaOS>(nullptr);
     f->show();
     (void)QTest::qWaitForWindowActive(f);
     EXPECT_EQ(f->rgImpressao->index(), 0);

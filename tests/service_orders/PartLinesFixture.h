@@ -75,7 +75,7 @@ protected:
 
     // The lines window of an order, its customer's terms given.
     TFCadPecaOS* openLines(int order, const QString& tipoPreco = "V", const QString& perc = "0") {
-        auto* f = createForm<TFCadPecaOS>();
+        auto* f = createForm<TFCadPecaOS>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->Cod_OS = order;
         f->Cod_Cliente = 1;

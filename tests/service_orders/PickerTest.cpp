@@ -195,7 +195,8 @@ TEST_F(PartLinesTest, ServicePickerListsActiveServicesAndEscCancels) {
         QTest::mouseDClick(p->Grade->viewport(), Qt::LeftButton, {}, cell(p->Grade, 0));
         QTest::keyClick(p->edFiltros[0], Qt::Key_Escape);
     });
-    SelecaoItens s{"TFSelecServico", {}, {"1"}, [&](qint64 key) { appended << QString::number(key); }};
+    SelecaoItens s{
+        "TFSelecServico", nullptr, {}, {"1"}, [&](qint64 key) { appended << QString::number(key); }};
     EXPECT_FALSE(Seleciona_Itens(s));
     EXPECT_TRUE(appended.isEmpty());
     EXPECT_TRUE(Lista_Selecionados.isEmpty());

@@ -169,7 +169,7 @@ TEST_F(SellersTest, WithoutAnOrderKeyEveryButtonDoesNothing) {
     TFCadOS* os = open(true);
     ASSERT_EQ(os->Vendedores->orderKey(), 0);
     os->Vendedores->open();
-    auto* f = createForm<TFCadVendedoresOS>(*os->Vendedores, os->qryTabela);
+    auto* f = createForm<TFCadVendedoresOS>(nullptr, *os->Vendedores, os->qryTabela);
     f->show();
     for (QToolButton* b :
          {f->Botoes->incluir, f->Botoes->editar, f->Botoes->excluir, f->Botoes->salvar, f->Botoes->ultimo})

@@ -65,7 +65,7 @@ protected:
 class ServiceLinesWindowTest : public ServiceLinesTest {
 protected:
     TFCadServicoOS* openServices(int order, int mecanico = 0, const QString& perc = "0") {
-        auto* f = createForm<TFCadServicoOS>();
+        auto* f = createForm<TFCadServicoOS>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->Cod_OS = order;
         f->Cod_Mecanico = mecanico;

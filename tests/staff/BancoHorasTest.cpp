@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(StaffBancoTest, SettingsWindowCreatesRowOneAndAsksOnClosing) {
-    auto* f = createForm<TFRelConfFuncPGT>();
+    auto* f = createForm<TFRelConfFuncPGT>(nullptr);
     ASSERT_FALSE(f->Refused());
     QPointer<TFRelConfFuncPGT> guard(f);
     f->show();
@@ -145,7 +145,7 @@ TEST_F(StaffBancoTest, SettingsWindowAsksOnClosingWhileItsRowIsInEdit) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.antes);
-        auto* f = createForm<TFRelConfFuncPGT>();
+        auto* f = createForm<TFRelConfFuncPGT>(nullptr);
         ASSERT_FALSE(f->Refused());
         QPointer<TFRelConfFuncPGT> guard(f);
         f->show();
@@ -163,7 +163,7 @@ TEST_F(StaffBancoTest, SettingsWindowAsksOnClosingWhileItsRowIsInEdit) {
 }
 
 TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
-    auto* f = createForm<TFLtFuncPgt>();
+    auto* f = createForm<TFLtFuncPgt>(nullptr);
     ASSERT_FALSE(f->Refused());
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
@@ -195,7 +195,7 @@ TEST_F(StaffBancoTest, PayRecordListNewestFirstAndStandsOnTheNewRecord) {
 // "Calcula" and the hour-bank buttons save a new record through "Salvar": the editor hands its key back at
 // once, and the list, once the editor closes without another save, re-reads and stands on the record.
 TEST_F(StaffBancoTest, CalculaAndTheHourBankButtonsSaveANewRecordThroughSalvar) {
-    auto* f = createForm<TFLtFuncPgt>();
+    auto* f = createForm<TFLtFuncPgt>(nullptr);
     ASSERT_EQ(Abre_Form(f, 1), f);
     QCoreApplication::processEvents();
     const struct {

@@ -182,7 +182,7 @@ TEST_F(CmPaymentTest, ANewPaymentTakesTodayTheUserAndNeedsTheEmployee) {
 }
 
 TEST_F(CmPaymentTest, ListsRemovesGeneratesAndDeletesTheMovement) {
-    auto* list = qobject_cast<TFLtComissaoFunc*>(Abre_Form(FormRegistry::classForScreen(268), 1));
+    auto* list = qobject_cast<TFLtComissaoFunc*>(Abre_Form(FormRegistry::classForScreen(268), 1, nullptr));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), "Pagamentos comissões " + Termo_Profissionais);
     list->close();
@@ -530,7 +530,7 @@ TEST_F(CmPaymentTest, TheListPaintsPaidRowsAndOffersItsChoices) {
     exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO, PAG) VALUES (2, 602, 1, "
          "1, "
          "'S')");
-    auto* list = qobject_cast<TFLtComissaoFunc*>(Abre_Form(FormRegistry::classForScreen(268), 1));
+    auto* list = qobject_cast<TFLtComissaoFunc*>(Abre_Form(FormRegistry::classForScreen(268), 1, nullptr));
     ASSERT_NE(list, nullptr);
     auto codigos = [list] {
         QStringList out;

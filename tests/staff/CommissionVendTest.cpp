@@ -257,7 +257,7 @@ TEST_F(CvVendPaymentTest, ThePrintShowsBothSectionsAndTheTotalsLine) {
 
 TEST_F(CvVendPaymentTest, TheListNamesTheSalespersonAndListsAPaymentWithoutOne) {
     exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHCONDPAG, CHUSUARIO) VALUES (3, 1, 1)");
-    auto* list = qobject_cast<TFLtComissaoVend*>(Abre_Form(FormRegistry::classForScreen(270), 1));
+    auto* list = qobject_cast<TFLtComissaoVend*>(Abre_Form(FormRegistry::classForScreen(270), 1, nullptr));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), "Pagamentos comissões Vendedores");
     QStringList codigos;

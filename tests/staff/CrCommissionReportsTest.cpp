@@ -184,7 +184,7 @@ TEST_F(CrReportsTest, OpenEmployeeReportGroupsByNameWithTheDatabaseTotals) {
 
     // Printed twice from one preview, the totals stay the same.
     report::PageList again;
-    auto* print = createForm<TFImpSalFunc>(&f->qryPrincipal);
+    auto* print = createForm<TFImpSalFunc>(nullptr, &f->qryPrincipal);
     f->qryPrincipal.Close();
     CommissionReportQuery::Choices c;
     CommissionReportQuery::build(c).applyTo(f->qryPrincipal);
@@ -336,7 +336,7 @@ TEST_F(CrReportsTest, EachDialogOpensFromItsMenuEntry) {
                 aberta = d->metaObject()->className();
                 d->close();
             });
-            Abre_Form(entrada->classe, entrada->modo);
+            Abre_Form(entrada->classe, entrada->modo, nullptr);
         }
         EXPECT_EQ(aberta, classe);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

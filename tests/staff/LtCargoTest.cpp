@@ -21,7 +21,7 @@ protected:
         Registra_Staff();
     }
     template <class T> T* openList() {
-        T* f = createForm<T>();
+        T* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();

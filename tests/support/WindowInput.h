@@ -13,7 +13,7 @@ namespace input {
 
 // Creates the window (rights check), lets the opener prepare it and shows it without a modal loop.
 template <class T> T* showForm(const std::function<void(T&)>& prepare = {}) {
-    T* f = createForm<T>();
+    T* f = createForm<T>(nullptr);
     if (f->Refused()) return f;
     if (prepare) prepare(*f);
     f->show();

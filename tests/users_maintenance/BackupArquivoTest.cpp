@@ -69,7 +69,7 @@ protected:
             drive(w);
             w->close();
         });
-        ASSERT_NE(Abre_Form("TFBackup", 2), nullptr);
+        ASSERT_NE(Abre_Form("TFBackup", 2, nullptr), nullptr);
     }
     static void click(QAbstractButton* b) {
         const bool marca = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);

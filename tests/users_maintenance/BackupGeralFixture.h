@@ -73,12 +73,12 @@ protected:
             ASSERT_NE(w, nullptr);
             drive(w);
         });
-        ASSERT_NE(Abre_Form("TFBackupGeral", 2), nullptr);
+        ASSERT_NE(Abre_Form("TFBackupGeral", 2, nullptr), nullptr);
     }
     // An automatic run: the window is opened without a driver and closes by itself. `falha` gets what it
     // leaves for the main window to tell.
     bool openAutomatic(bool preUpdate, QString* falha = nullptr) {
-        auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral"));
+        auto* f = qobject_cast<TFBackupGeral*>(FormRegistry::create("TFBackupGeral", nullptr));
         EXPECT_NE(f, nullptr);
         if (!f) return false;
         f->setProperty("Backup_Automatico", preUpdate);

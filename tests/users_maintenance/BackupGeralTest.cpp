@@ -28,7 +28,7 @@ TEST_F(ManutBackupTest, StatusBarNamesTheServerAndTheDatabase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         writeConfig(c.line, "localhost:C:\\VELKORA\\VELKORA.GDB");
-        std::unique_ptr<TFBackupGeral> w(createForm<TFBackupGeral>());
+        std::unique_ptr<TFBackupGeral> w(createForm<TFBackupGeral>(nullptr));
         w->setFreeOnClose(false);
         EXPECT_EQ(w->StatusBar1->text(),
                   "Servidor: " + c.server + " - Base de dados: C:\\VELKORA\\VELKORA.GDB");

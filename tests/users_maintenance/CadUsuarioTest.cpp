@@ -51,7 +51,7 @@ protected:
                 QTest::keyClick(l->EditSenha, Qt::Key_Return);
                 if (l->isVisible()) l->reject();
             });
-            result = createForm<TFLogin>()->ShowModal();
+            result = createForm<TFLogin>(nullptr)->ShowModal();
         }
         return result == QDialog::Accepted;
     }

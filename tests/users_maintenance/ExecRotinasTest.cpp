@@ -67,7 +67,7 @@ protected:
 
     // The window shown, its button clicked; it closes by itself at the end.
     void executa() {
-        auto* f = createForm<TFExecRotinas>();
+        auto* f = createForm<TFExecRotinas>(nullptr);
         QPointer<TFExecRotinas> janela(f);
         f->setFreeOnClose(true);
         f->show();

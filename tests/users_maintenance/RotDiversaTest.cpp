@@ -159,7 +159,7 @@ TEST_F(RtDiversaTest, StockIsTheProceduresAndPartDatesTheirOrdersEntryDate) {
 
     // The automatic part-date repair, as the main window opens it at start.
     Rotina_Selecionada = "TBL_PECA";
-    TFRotDiversa* auto_ = createForm<TFRotDiversa>();
+    TFRotDiversa* auto_ = createForm<TFRotDiversa>(nullptr);
     ASSERT_FALSE(auto_->Refused());
     QPointer<TFRotDiversa> janela(auto_);
     Abre_Form(auto_, 2);
@@ -175,14 +175,14 @@ TEST_F(RtDiversaTest, TheWeeklyModeRecomputesStockSilentlyWithoutTheScreenRight)
     loginAs(2, 2, "U", "JOAO"); // group 2 has no rights on the screen
     // Opened by hand: refused.
     prompter.expect("");
-    TFRotDiversa* manual = createForm<TFRotDiversa>();
+    TFRotDiversa* manual = createForm<TFRotDiversa>(nullptr);
     EXPECT_TRUE(manual->Refused());
     delete manual;
     EXPECT_EQ(prompter.pending(), 0);
 
     Rotina_Selecionada = "S";
     Modulo->RxTimerList1.setActive(true);
-    TFRotDiversa* f = createForm<TFRotDiversa>();
+    TFRotDiversa* f = createForm<TFRotDiversa>(nullptr);
     ASSERT_FALSE(f->Refused());
     QPointer<TFRotDiversa> janela(f);
     Abre_Form(f, 2);

@@ -115,7 +115,7 @@ protected:
         return open<TFCadUsuario>([codigo](TFCadUsuario& f) { f.Cod_Registro = codigo; });
     }
     template <class T> T* openList() {
-        T* f = createForm<T>();
+        T* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();

@@ -326,7 +326,7 @@ void BorderoFormasPag::Nova_Forma(BorderoSessao& sessao) {
 // ---- payment forms ----
 
 void BorderoFormasPag::spincluir_formaspagClick() {
-    if (!FormRegistry::has(kClasseForma)) return;
+    if (!FormRegistry::has(kClasseForma) || !editor_->Alteracao_Permitida()) return;
     if (!salvaBordero() || sessao().Codigo() == 0) return;
     if (editor_->Recusa_Validado(TFCadBordero::kMsgInsercaoValidado)) return;
     // the form's post checks again, holding the borderô until it commits
@@ -349,7 +349,7 @@ void BorderoFormasPag::abreForma(bool inclusao) {
         Nova_Forma(sessao());
     else
         f.Edit();
-    TForm* d = FormRegistry::create(kClasseForma, [this](TForm* e) {
+    TForm* d = FormRegistry::create(kClasseForma, editor_, [this](TForm* e) {
         e->setProperty("Sessao", QVariant::fromValue<QObject*>(&sessao()));
         e->setProperty("Cod_Registro", sessao().Codigo());
     });
@@ -365,7 +365,7 @@ void BorderoFormasPag::abreForma(bool inclusao) {
 
 void BorderoFormasPag::spexcluir_formaspagClick() {
     db::Query& f = sessao().qryFormas;
-    if (!f.Active() || f.IsEmpty()) return;
+    if (!f.Active() || f.IsEmpty() || !editor_->Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (sessao().Validado()) {
         Mensagem(TFCadBordero::kMsgExclusaoValidado, MessageKind::Alerta);
@@ -395,6 +395,12 @@ void BorderoFormasPag::spexcluir_formaspagClick() {
 
 // ---- movements ----
 
+bool BorderoFormasPag::parcelasPermitidas() {
+    // the borderô changes, and its receivables are rows of the movement editor's
+    return editor_->Alteracao_Permitida() &&
+           Direito_Tela(FormRegistry::screenOf(kClasseMovimento), db::WriteKind::Delete);
+}
+
 bool BorderoFormasPag::autorizado(const char* botao) {
     if (!Verifica_Permissao_Item(kFpTela, Cod_Grupo, botao)) return true;
     Mensagem(Msg_Nao_Autorizado, MessageKind::Alerta);
@@ -409,7 +415,7 @@ int BorderoFormasPag::geraMovimento(const QList<std::pair<const char*, QVariant>
         for (const auto& [nome, valor] : campos)
             f->setProperty(nome, valor);
     };
-    const EditorResult r = pedido.open(kClasseMovimento);
+    const EditorResult r = pedido.open(kClasseMovimento, editor_);
     return r.shown ? fpInteiro(r.savedKey) : 0;
 }
 
@@ -499,7 +505,7 @@ template <class Work> void BorderoFormasPag::exclui(Work&& work) {
 
 void BorderoFormasPag::sbexcluiparcelaClick() {
     if (!autorizado("sbexcluiparcela")) return;
-    if (!qryMovimentos.Active() || qryMovimentos.IsEmpty()) return;
+    if (!qryMovimentos.Active() || qryMovimentos.IsEmpty() || !parcelasPermitidas()) return;
     if (Confirma(kMsgExcluiParcela) != Answer::Sim) return;
     const int parcela = qryMovimentos.FieldByName("COD_MOVIMENTO").AsInteger();
     exclui(
@@ -507,7 +513,7 @@ void BorderoFormasPag::sbexcluiparcelaClick() {
 }
 
 void BorderoFormasPag::sbApagaParcClick() {
-    if (!autorizado("sbApagaParc")) return;
+    if (!autorizado("sbApagaParc") || !parcelasPermitidas()) return;
     if (Confirma(kMsgExcluiTodas) != Answer::Sim) return;
     const int bordero = sessao().Codigo();
     if (bordero == 0) return;
@@ -527,7 +533,7 @@ void BorderoFormasPag::abreParcela() {
     pedido.prepare = [origem = qryMovimentos.FieldByName("ORIGEM").AsInteger()](TForm* f) {
         f->setProperty("Origem", origem);
     };
-    pedido.open(kClasseMovimento);
+    pedido.open(kClasseMovimento, editor_);
     releBordero();
     releMovimentos(parcela);
     releFormas();

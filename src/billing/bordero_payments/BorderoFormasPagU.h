@@ -89,6 +89,8 @@ private:
     void releMovimentos(const QVariant& codigo = QVariant());
     void mostraTotal();
     void abreForma(bool inclusao);
+    // Deleting receivables: the borderô's rights and the movements' delete right; false after telling.
+    bool parcelasPermitidas();
     bool autorizado(const char* botao);
     // One movement made without the user; its group key, 0 when none was made.
     int geraMovimento(const QList<std::pair<const char*, QVariant>>& campos);

@@ -79,12 +79,12 @@ void TFCadBorderoItens::imprimeCarta(bool ar) {
     d.cidadeContratada = clCampo(sessao_->qryConfig, "CIDADE");
     d.representante = clCampo(sessao_->qryConfig, "NOME_REP");
     if (ar) {
-        auto* f = createForm<TFImpArcorreios>();
+        auto* f = createForm<TFImpArcorreios>(this);
         f->prepara(d);
         Abre_Form(f, 3);
         return;
     }
-    auto* f = createForm<TFImpCartaBoleto>();
+    auto* f = createForm<TFImpCartaBoleto>(this);
     f->prepara(d, Tipo_Carta == 1 ? carta_boleto::TipoCarta::Parcelas : carta_boleto::TipoCarta::Individual);
     // A refused print is discarded by the opening.
     Abre_Form(f, 3);

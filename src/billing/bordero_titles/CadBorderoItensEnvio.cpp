@@ -333,7 +333,7 @@ void TFCadBorderoItens::sp_geraboletoClick() {
             f->setProperty("Lista_Movimentos", QStringList());
         };
     }
-    pedido.open("TFCadBoleto");
+    pedido.open("TFCadBoleto", this);
     if (linhaGravada()) mostraBotoes();
 }
 

@@ -244,7 +244,7 @@ EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
     Obs_Historico.clear();
     db::Query& t = titulo();
     QPointer<TFCadBorderoItens_subret> d(new TFCadBorderoItens_subret);
-    d->Create();
+    d->Create(this);
     if (!d->Refused()) {
         d->Qtd_Dias_Flt = t.FieldByName("QTD_DIAS_FLT").AsInteger();
         d->Tx_Encargos = t.FieldByName("TX_COMPRA_MES").AsMoney() + t.FieldByName("TX_ADVALOREM").AsMoney();

@@ -68,7 +68,7 @@ void BorderoDebitosCreditos::reabreItens() {
 }
 
 void BorderoDebitosCreditos::sbincluir_lancClick() {
-    if (!FormRegistry::has(kClasseSeletor)) return;
+    if (!FormRegistry::has(kClasseSeletor) || !editor_.Alteracao_Permitida()) return;
     BorderoSessao& sessao = *editor_.Sessao();
     editor_.releBordero();
     if (!editor_.salvaBordero() || sessao.Codigo() == 0) return;
@@ -78,7 +78,7 @@ void BorderoDebitosCreditos::sbincluir_lancClick() {
     }
     Lista_Selecionados = sessao.Itens_Vinculados();
     const int contrato = sessao.Contrato();
-    TForm* f = FormRegistry::create(kClasseSeletor,
+    TForm* f = FormRegistry::create(kClasseSeletor, &editor_,
                                     [contrato](TForm* e) { e->setProperty("Cod_Contrato", contrato); });
     QPointer<TForm> janela(f);
     const bool ok = janela && !janela->Refused() && janela->ShowModal() == QDialog::Accepted;
@@ -109,7 +109,7 @@ void BorderoDebitosCreditos::sbincluir_lancClick() {
 void BorderoDebitosCreditos::sbexcluir_lancClick() {
     BorderoSessao& sessao = *editor_.Sessao();
     db::Query& i = sessao.qryItens;
-    if (!i.Active() || i.IsEmpty()) return;
+    if (!i.Active() || i.IsEmpty() || !editor_.Alteracao_Permitida()) return;
     if (!editor_.salvaBordero()) return;
     if (editor_.Recusa_Validado(TFCadBordero::kMsgExclusaoValidado)) return;
     sessao.Vincula_Item(i.FieldByName("CODIGO").Value(), 0);

@@ -94,7 +94,7 @@ BorderoTitulos::BorderoTitulos(TFCadBordero& editor) : QWidget(editor.PageContro
 }
 
 void BorderoTitulos::sbIncluirClick() {
-    if (!FormRegistry::has(kClasseTitulo)) return;
+    if (!FormRegistry::has(kClasseTitulo) || !editor_.Alteracao_Permitida()) return;
     BorderoSessao& sessao = *editor_.Sessao();
     sessao.Le_Contrato(editor_.Valor("CHCONTRATO_FAC"));
     if (!editor_.salvaBordero() || sessao.Codigo() == 0) return;
@@ -122,7 +122,7 @@ void BorderoTitulos::abreTitulo(bool inclusao) {
     else
         t.Edit();
     sessao->Abre_Cheque();
-    TForm* f = FormRegistry::create(kClasseTitulo, [sessao, inclusao](TForm* e) {
+    TForm* f = FormRegistry::create(kClasseTitulo, &editor_, [sessao, inclusao](TForm* e) {
         e->setProperty("Sessao", QVariant::fromValue<QObject*>(sessao));
         e->setProperty("Inclusao", inclusao);
         e->setProperty("Cod_Registro", sessao->Codigo());
@@ -143,7 +143,7 @@ void BorderoTitulos::abreTitulo(bool inclusao) {
 void BorderoTitulos::sbExcluirClick() {
     BorderoSessao& sessao = *editor_.Sessao();
     db::Query& t = sessao.qryTitulos;
-    if (!t.Active() || t.IsEmpty()) return;
+    if (!t.Active() || t.IsEmpty() || !editor_.Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (sessao.Validado()) {
         Mensagem(TFCadBordero::kMsgExclusaoValidado, MessageKind::Alerta);

@@ -378,11 +378,11 @@ void TFCadBordero::Imprime(const QString& tipo) {
     Tipo_Relatorio_Bordero = tipo;
     TFImpBorderoBase* f = nullptr;
     if (tipo == "TermoAditivo")
-        f = createForm<TFImpBorderoContratante>();
+        f = createForm<TFImpBorderoContratante>(this);
     else if (tipo == "Bordero")
-        f = createForm<TFImpBorderoContratante_itens>();
+        f = createForm<TFImpBorderoContratante_itens>(this);
     else
-        f = createForm<TFImpBorderoInterno>();
+        f = createForm<TFImpBorderoInterno>(this);
     if (f->Refused()) return;
     f->prepara(BorderoImpressao::le(*sessao_));
     Previa_Impressa(f);

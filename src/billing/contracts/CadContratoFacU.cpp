@@ -446,7 +446,7 @@ void TFCadContratoFac::Imprime(ContratoFacAberto::Tipo tipo) {
     if (!codigo.isValid()) return;
     const ContratoFacAberto dados =
         ContratoFacAberto::le(Modulo->Conect, ibtTabela, codigo.toInt(), tipo, os::Clock::now());
-    auto* f = createForm<TFImpContratoFacAberto>();
+    auto* f = createForm<TFImpContratoFacAberto>(this);
     if (f->Refused()) return;
     f->prepara(dados, tipo);
     Previa_Impressa(f);
@@ -593,7 +593,7 @@ void TFCadContratoFac::abreItem(bool inclusao) {
     if (!inclusao) request.key = atual;
     request.showNavigation = false;
     request.prepare = [contrato](TForm* f) { f->setProperty("Cod_Contrato", contrato); };
-    const EditorResult r = request.open(createForm<TFCadContratoItensLanc>());
+    const EditorResult r = request.open(createForm<TFCadContratoItensLanc>(this));
     if (!r.shown) return;
     if (r.changed) Registro_Alterado = 1;
     commitRetaining();
@@ -601,7 +601,7 @@ void TFCadContratoFac::abreItem(bool inclusao) {
 }
 
 void TFCadContratoFac::spIncluirItemClick() {
-    if (!salvaContratoItens()) return;
+    if (!Alteracao_Permitida() || !salvaContratoItens()) return;
     abreItem(true);
 }
 
@@ -614,6 +614,7 @@ void TFCadContratoFac::spEditarItemClick() {
 }
 
 void TFCadContratoFac::spExcluirItemClick() {
+    if (!qryItens.Active() || qryItens.IsEmpty() || !Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (!salvaContratoItens()) return;
     if (!qryItens.Active() || qryItens.IsEmpty()) return;

@@ -163,7 +163,7 @@ db::Money BoletoComposicao::Movimento_Livre(db::Transaction& t, int movimento, b
 }
 
 void BoletoComposicao::spIncluirItemClick() {
-    if (editor_.Recusa_Cancelado("alterado")) return;
+    if (!editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
     bool ok = false;
     const int movimento = editor_.edMovimento->text().trimmed().toInt(&ok);
     if (!ok || movimento <= 0) {
@@ -177,7 +177,7 @@ void BoletoComposicao::spIncluirItemClick() {
     if (editor_.isEditing()) editor_.qryTabela.Post();
     const int cod = editor_.codigo();
     if (cod == 0 || editor_.isEditing()) return;
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+    editor_.allOrNothingUnderRights([&](db::Transaction& t) {
         const db::Money valor = Movimento_Livre(t, movimento, true);
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kInsereItem);
@@ -196,13 +196,13 @@ void BoletoComposicao::spIncluirItemClick() {
 void BoletoComposicao::spExcluirItemClick() {
     db::Query& itens = editor_.qryItens;
     if (!itens.Active() || itens.IsEmpty()) return;
-    if (editor_.Recusa_Cancelado("alterado")) return;
+    if (!editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
     const int item = itens.FieldByName("CODIGO").AsInteger();
     // The slip as on screen first, so the total checked is the one the user sees.
     if (editor_.isEditing()) editor_.qryTabela.Post();
     const int cod = editor_.codigo();
     if (cod == 0 || editor_.isEditing()) return;
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+    editor_.allOrNothingUnderRights([&](db::Transaction& t) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("delete from TBL_ITENS_BOLETO where CODIGO = :cod");
         q.ParamByName("cod").setAsInteger(item);
@@ -220,7 +220,7 @@ void BoletoComposicao::spEditarItemClick() {
     const int item = itens.FieldByName("CODIGO").AsInteger();
     EditorRequest request;
     request.key = itens.FieldByName("CHMOVIMENTO").Value();
-    request.open(QStringLiteral("TFCadMovimento"));
+    request.open(QStringLiteral("TFCadMovimento"), &editor_);
     editor_.abreItens();
     itens.Locate("CODIGO", item);
 }

@@ -24,6 +24,7 @@
 #include "TGeradorBoleto.h"
 #include "TRegraClasseBanco.h"
 #include "Transaction.h"
+#include "ViewerWrites.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -551,7 +552,7 @@ void TFCadBoleto::spAbreBorderoClick() {
         for (const char* nome : {"spIncluir", "spExcluir"})
             if (auto* w = f->findChild<QWidget*>(nome)) w->hide();
     };
-    request.open(QStringLiteral("TFCadBordero"));
+    request.open(QStringLiteral("TFCadBordero"), this);
 }
 
 void TFCadBoleto::spImprimirClick() {
@@ -561,13 +562,25 @@ void TFCadBoleto::spImprimirClick() {
     if (isEditing() || codigo() == 0) return;
     if (!Regenera()) return;
     const int cod = codigo();
-    TForm* f =
-        FormRegistry::create("TfrmBoletoImg", [cod](TForm* form) { form->setProperty("Cod_Boleto", cod); });
+    TForm* f = FormRegistry::create("TfrmBoletoImg", this,
+                                    [cod](TForm* form) { form->setProperty("Cod_Boleto", cod); });
     if (!f) return;
     const QPointer<TFPreview> anterior = FPreview;
     Abre_Form(f, 3);
     // printed or saved to be sent: the slip keeps the day, so a later cancellation says to withdraw it
     if (!FPreview || FPreview == anterior || !FPreview->Impresso || codigo() != cod || isEditing()) return;
+    if (!Perm_Modifica) {
+        // a viewer's print is stamped too, on the stored row
+        writeAsViewer(ViewerWrite::SlipPrinted, [cod](db::Transaction& t) {
+            db::Query q(&Modulo->Conect, &t);
+            q.setSQL("update TBL_BOLETO set DATA_IMPRESSAO = :DIA where CODIGO = :COD");
+            q.ParamByName("DIA").setAsDate(os::Clock::today());
+            q.ParamByName("COD").setValue(cod);
+            q.ExecSQL();
+        });
+        reabre(cod);
+        return;
+    }
     startEditing();
     field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
     acSalvarExecute();

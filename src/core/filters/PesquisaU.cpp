@@ -8,7 +8,7 @@
 
 QVariant Pesquisa_Registro(const QString& sql, const QString& columns, const QString& keyField,
                            const QString& lookupField, const QString& caption) {
-    auto* form = createForm<TFFiltro>();
+    auto* form = createForm<TFFiltro>(nullptr);
     QVariant result = 0;
     try {
         form->qryFiltro.setSQL(sql);

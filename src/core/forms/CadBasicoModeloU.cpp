@@ -40,6 +40,7 @@ QFrame* makePanel(QWidget* parent, const QString& name, QFrame::Shape shape = QF
 } // namespace
 
 TFCadBasicoModelo::TFCadBasicoModelo(QWidget* parent) : TForm(parent), ibtTabela(&Modulo->Conect) {
+    Direitos_Na_Transacao(ibtTabela);
     setWindowTitle("Cadastro ");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setKeyPreview(true);

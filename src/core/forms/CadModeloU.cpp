@@ -332,15 +332,10 @@ void TFCadModelo::dsTabelaStateChange() {
     acCancelar->setEnabled(editing);
 }
 
-void TFCadModelo::qryTabelaBeforeInsert() {
-    if (!Insercao_Permitida()) db::Abort();
-}
+// The rights were asked by the write guard (EditorRights.cpp) before these run.
+void TFCadModelo::qryTabelaBeforeInsert() {}
 
-void TFCadModelo::qryTabelaBeforeEdit() {
-    if (Perm_Modifica) return;
-    Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
-    db::Abort();
-}
+void TFCadModelo::qryTabelaBeforeEdit() {}
 
 // ---- record actions ----
 
@@ -477,54 +472,6 @@ QString TFCadModelo::navigationColumn() {
     return navigationKeyField.isEmpty() ? keyField().FieldName() : navigationKeyField;
 }
 
-QString TFCadModelo::Recusa_Registro(const QVariant&) {
-    return {};
-}
-
-bool TFCadModelo::registroPermitido(const QVariant& key) {
-    if (!key.isValid() || key.isNull()) return true;
-    const QString recusa = Recusa_Registro(key);
-    if (recusa.isEmpty()) return true;
-    Mensagem(recusa, MessageKind::Alerta);
-    return false;
-}
-
-void TFCadModelo::refuseForbiddenRecord() {
-    // A new record has no key of its own yet; the insert right answers for it.
-    if (qryTabela.State() != db::DataSetState::Edit) return;
-    if (!registroPermitido(keyField().Value())) db::Abort();
-}
-
-bool TFCadModelo::Alteracao_Permitida() {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
-    // A record being inserted was let in by the insert right; a saved one needs the modify right.
-    if (qryTabela.State() != db::DataSetState::Insert) {
-        if (!Perm_Modifica) {
-            Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
-            return false;
-        }
-        if (!registroPermitido(keyField().Value())) return false;
-    }
-    const QString estado = Recusa_Estado();
-    if (estado.isEmpty()) return true;
-    Mensagem(estado, MessageKind::Alerta);
-    return false;
-}
-
-bool TFCadModelo::Insercao_Permitida() {
-    if (Perm_Inclui) return true;
-    Mensagem(Msg_Sem_Inclusao, MessageKind::Alerta);
-    return false;
-}
-
-bool TFCadModelo::Exclusao_Permitida() {
-    if (!Perm_Exclui) {
-        Mensagem(Msg_Sem_Exclusao, MessageKind::Alerta);
-        return false;
-    }
-    return !qryTabela.Active() || qryTabela.IsEmpty() || registroPermitido(keyField().Value());
-}
-
 void TFCadModelo::openNavigationRow() {
     if (!dsNavegacao || !dsNavegacao->Active() || dsNavegacao->IsEmpty()) return;
     db::Field* f = dsNavegacao->FindField(navigationColumn());
@@ -629,7 +576,13 @@ bool TFCadModelo::beginEditOnTyping(QKeyEvent*) {
         link = linkOf(w);
     if (!link || link->query() != &qryTabela || link->ownReadOnly()) return true;
     if (db::Field* f = link->field(); !f || f->ReadOnly) return true;
-    return runGuarded([this] { startEditing(); });
+    // A refusal is told once: the next keys in the same input are refused quietly, until another input is
+    // typed into or it loses the focus.
+    QWidget* alvo = keyTarget();
+    if (alvo && alvo == typingRefused_) return false;
+    if (runGuarded([this] { startEditing(); })) return true;
+    typingRefused_ = alvo;
+    return false;
 }
 
 bool TFCadModelo::FormKeyPress(QKeyEvent* e) {
@@ -661,6 +614,7 @@ void TFCadModelo::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool TFCadModelo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && watched == typingRefused_) typingRefused_ = nullptr;
     // A click on a bound check box, combo or radio item of a shown record starts editing it, as typing does.
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);

@@ -7,6 +7,7 @@
 #include "UpdateSql.h"
 #include "WindowSpec.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <optional>
 
@@ -104,9 +105,9 @@ public:
     void SpeedButton1Click();
 
     // The one gate of the writes a button or dialog of this editor starts on the record shown besides its
-    // own inputs (lines, spreads, kits, sellers): the modify right (a record being inserted was let in by
-    // the insert right), a row this user may work on and a state that takes changes. False after telling
-    // why; false without a record.
+    // own inputs (lines, spreads, kits, sellers): the record's right (Direito_Do_Registro), a row this user
+    // may work on and a state that takes changes (Recusa_Estado). False after telling why; false without a
+    // record.
     bool Alteracao_Permitida();
     // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
     // after telling why.
@@ -114,6 +115,13 @@ public:
     // The gate of rows added from this editor by a button of its own: the insert right. False after
     // telling why.
     bool Insercao_Permitida();
+    // The rights alone the record shown asks of a change: insert while it is new or saved as new by this
+    // opening, else modify. False after telling why.
+    bool Direito_Do_Registro();
+    // The write guard of the editor's transactions: the record's own rows (qryTabela) as the screen's
+    // rights say; any other row written on them (lines, installments, volumes) changes the record shown,
+    // so it needs the modify right, or the insert right while the record is new.
+    void checkWrite(const db::Query* query, db::WriteKind kind) override;
 
     // The record key: the second field of qryTabela.
     db::Field& keyField();
@@ -208,6 +216,7 @@ private:
     QString navigationColumn();
     // True when this user may work on the row keyed `key` (none counts as allowed); otherwise tells why.
     bool registroPermitido(const QVariant& key);
+
     // A save of a record this user may not work on is refused (Recusa_Registro).
     void refuseForbiddenRecord();
     // The key of qryTabela must be the first key of upTabela; checked once, when first opened.
@@ -225,4 +234,6 @@ private:
     bool saved_ = false; // a record was posted or deleted since the editor was shown
     // The edit's save was refused because another workstation deleted the row; cleared when the edit ends.
     bool recordGone_ = false;
+    // The input whose typing was refused to start an edit, until another is typed into or it loses the focus.
+    QPointer<QWidget> typingRefused_;
 };

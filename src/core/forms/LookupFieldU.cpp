@@ -183,7 +183,7 @@ void TLookupField::IncluiEdita() {
     request.navigateOwnRecord = true;
     request.showNavigation = false;
     request.prepare = Prepara_Editor;
-    const EditorResult result = request.open(ClasseEditor);
+    const EditorResult result = request.open(ClasseEditor, TForm::Janela_De(this));
     if (!result.shown) return;
     db::Query* q = owner();
     if (q && q->transaction() && q->transaction()->InTransaction()) q->transaction()->CommitRetaining();

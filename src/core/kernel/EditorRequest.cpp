@@ -56,8 +56,8 @@ EditorResult EditorRequest::open(TForm* editor) const {
     return result;
 }
 
-EditorResult EditorRequest::open(const QString& className) const {
-    TForm* editor = FormRegistry::create(className);
+EditorResult EditorRequest::open(const QString& className, TForm* abridora) const {
+    TForm* editor = FormRegistry::create(className, abridora);
     if (!editor) return {};
     return open(editor);
 }

@@ -33,7 +33,7 @@ struct EditorRequest {
     // Writes the request into an editor created by the caller, shows it modally and reads its result.
     // A refused editor is discarded and reported as not shown.
     EditorResult open(TForm* editor) const;
-    // The same for an editor created from the form registry by class name; not shown when the class is
-    // not registered.
-    EditorResult open(const QString& className) const;
+    // The same for an editor created from the form registry by class name, opened from `abridora`; not
+    // shown when the class is not registered.
+    EditorResult open(const QString& className, TForm* abridora) const;
 };

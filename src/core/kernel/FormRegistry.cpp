@@ -98,17 +98,18 @@ int FormRegistry::screenOf(const QString& className) {
     return entries().value(className).screen;
 }
 
-TForm* FormRegistry::create(const QString& className) {
+TForm* FormRegistry::create(const QString& className, TForm* abridora) {
     auto it = entries().find(className);
     if (it == entries().end()) return nullptr;
     TForm* f = it->factory();
     f->setFreeOnClose(true);
-    f->Create();
+    f->Create(abridora);
     return f;
 }
 
-TForm* FormRegistry::create(const QString& className, const std::function<void(TForm*)>& prepare) {
-    TForm* f = create(className);
+TForm* FormRegistry::create(const QString& className, TForm* abridora,
+                            const std::function<void(TForm*)>& prepare) {
+    TForm* f = create(className, abridora);
     if (!f || f->Refused() || !prepare) return f;
     try {
         prepare(f);
@@ -126,7 +127,7 @@ QList<TForm*> FormRegistry::liveForms() {
 TForm* FormRegistry::findLive(const QString& className) {
     const QByteArray name = className.toLatin1();
     for (TForm* f : live())
-        if (f->inherits(name.constData())) return f;
+        if (!f->Released() && f->inherits(name.constData())) return f;
     return nullptr;
 }
 

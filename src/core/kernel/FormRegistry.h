@@ -36,11 +36,13 @@ public:
     static void watch(QObject* owner, std::function<void()> changed);
     static QString classForScreen(int screenNumber);
     static int screenOf(const QString& className);
-    // Constructs a window of the class and runs its creation handler; nullptr when not registered.
-    static TForm* create(const QString& className);
+    // Constructs a window of the class, opened from `abridora` (nullptr: from none, the main window), and
+    // runs its creation handler; nullptr when not registered.
+    static TForm* create(const QString& className, TForm* abridora);
     // The same, then `prepare` (a caller's set-up of the window before it is opened). A window whose
     // set-up throws is discarded and the error goes on: no later opening finds it half set up.
-    static TForm* create(const QString& className, const std::function<void(TForm*)>& prepare);
+    static TForm* create(const QString& className, TForm* abridora,
+                         const std::function<void(TForm*)>& prepare);
 
     // Windows alive now (created and not yet destroyed), oldest first.
     static QList<TForm*> liveForms();

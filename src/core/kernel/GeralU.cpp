@@ -80,7 +80,8 @@ void showModeless(TForm* f) {
 
 TForm* Abre_Form(TForm* f, int mode) {
     if (!f) return nullptr;
-    if (!f->Created()) f->Create();
+    // never created by its opener: it has nothing to inherit from
+    if (!f->Created()) f->Create(nullptr);
     if (f->Refused()) {
         // Discarded, so the rights are checked again at the next opening.
         if (QMdiSubWindow* sub = f->mdiSubWindow()) sub->close();
@@ -119,7 +120,7 @@ TForm* Abre_Form(TForm* f, int mode) {
     return f;
 }
 
-TForm* Abre_Form(const QString& className, int mode) {
+TForm* Abre_Form(const QString& className, int mode, TForm* abridora) {
     // Each print is a report of its own, even while another one's preview is open.
     TForm* f = mode == 3 ? nullptr : FormRegistry::findLive(className);
     if (f && f->IsMdiChild() && !f->Refused() && !f->isVisible() && !FormRegistry::wasOpened(f)) {
@@ -139,7 +140,7 @@ TForm* Abre_Form(const QString& className, int mode) {
         f->deleteLater();
         f = nullptr;
     }
-    if (!f) f = FormRegistry::create(className);
+    if (!f) f = FormRegistry::create(className, abridora);
     if (!f) return nullptr;
     return Abre_Form(f, mode);
 }
@@ -250,12 +251,18 @@ bool Tipo_Grupo_Permite(RegraTipoGrupo regra) {
     return permite;
 }
 
-bool Inclusao_Permitida(int screen) {
+bool Direito_Tela(int screen, db::WriteKind kind) {
     bool view = false, insert = false, modify = false, remove = false, rowExists = false;
     Verifica_Permissao(screen, view, insert, modify, remove, rowExists);
-    if (insert) return true;
-    Mensagem("Usuário sem acesso de \"Inclusão\" na tela de número " + QString::number(screen) + "!",
-             MessageKind::Alerta);
+    return Direito_Ou_Aviso(kind, insert, modify, remove);
+}
+
+bool Direito_Ou_Aviso(db::WriteKind kind, bool inclui, bool modifica, bool exclui) {
+    const bool direito = kind == db::WriteKind::Insert   ? inclui
+                         : kind == db::WriteKind::Modify ? modifica
+                                                         : exclui;
+    if (direito) return true;
+    Mensagem(Msg_Sem_Direito(kind), MessageKind::Alerta);
     return false;
 }
 

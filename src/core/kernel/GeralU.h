@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,13 +16,14 @@ enum class Answer { Fechado = 2, Sim = 6, Nao = 7 };
 void Mensagem(const QString& text, MessageKind kind);
 Answer Confirma(const QString& text);
 
-// Opens or reuses a window: mode 1 modeless (lists inside the main window), 2 modal, 3 report preview.
-// Returns the window shown (nullptr when refused or unknown).
-TForm* Abre_Form(const QString& className, int mode);
+// Opens or reuses a window: mode 1 modeless (lists inside the main window), 2 modal, 3 report preview; a
+// window created now is opened from `abridora` (nullptr: from none, the main window's menus). Returns the
+// window shown (nullptr when refused or unknown).
+TForm* Abre_Form(const QString& className, int mode, TForm* abridora);
 // A window the caller created (createForm) and prepared.
 TForm* Abre_Form(TForm* form, int mode);
-template <class T> T* Abre_Form(int mode) {
-    return static_cast<T*>(Abre_Form(QString(T::staticMetaObject.className()), mode));
+template <class T> T* Abre_Form(int mode, TForm* abridora) {
+    return static_cast<T*>(Abre_Form(QString(T::staticMetaObject.className()), mode, abridora));
 }
 
 // LIKE pattern: "*" becomes "%", "%" appended when there is no "*", quotes doubled, enclosed in quotes.
@@ -44,10 +47,21 @@ inline const QString Msg_Sem_Acesso_Opcao = "Usuário sem acesso a essa opção!
 inline const QString Msg_Sem_Inclusao = "Usuário sem acesso de \"Inclusão\" nesta tela!";
 inline const QString Msg_Sem_Alteracao = "Usuário sem acesso de \"Alteração\" nesta tela!";
 inline const QString Msg_Sem_Exclusao = "Usuário sem acesso de \"Exclusão\" nesta tela!";
-// A path that makes a record another screen's editor keeps (a budget converted into an order) needs the
-// insert right there as well as its own button's: true when the current group has it on `screen`;
-// otherwise the user is told and false.
-bool Inclusao_Permitida(int screen);
+inline const QString& Msg_Sem_Direito(db::WriteKind kind) {
+    return kind == db::WriteKind::Insert   ? Msg_Sem_Inclusao
+           : kind == db::WriteKind::Modify ? Msg_Sem_Alteracao
+                                           : Msg_Sem_Exclusao;
+}
+// The right for `kind` among a screen's insert, modify and delete rights; without it the user is told and
+// false.
+bool Direito_Ou_Aviso(db::WriteKind kind, bool inclui, bool modifica, bool exclui);
+// A path that writes rows another screen's editor keeps (a budget converted into an order, a note unlinked
+// from its sale, an appointment made from an order) needs that screen's right as well as its own window's:
+// true when the current group has the right for `kind` on `screen`; otherwise the user is told and false.
+bool Direito_Tela(int screen, db::WriteKind kind);
+inline bool Inclusao_Permitida(int screen) {
+    return Direito_Tela(screen, db::WriteKind::Insert);
+}
 inline const QString Msg_Nao_Autorizado = "Usuário não autorizado a executar este procedimento (verifique "
                                           "suas permissões em Grupos de usuários)!!!";
 

@@ -300,7 +300,7 @@ void TModulo::AGENDATimer() {
             if (pendentes &&
                 Confirma("Você possui compromissos pendentes! Deseja visualiza-los?") == Answer::Sim &&
                 FormRegistry::has("TFLtAgenda")) {
-                TForm* lista = FormRegistry::create("TFLtAgenda");
+                TForm* lista = FormRegistry::create("TFLtAgenda", nullptr);
                 if (lista && !lista->Refused() && agendaListSetup) {
                     agendaListSetup(lista, "A.CH_COD_USUARIO=" + QString::number(Cod_Usuario) +
                                                " AND A.DT_ALARME <='" +
@@ -340,7 +340,7 @@ void TModulo::runRequestCheck(const RequestCheck& check) {
 
         if (!chaves.isEmpty()) {
             if (Confirma(check.question) == Answer::Sim && FormRegistry::has(check.listClass)) {
-                TForm* lista = FormRegistry::create(check.listClass);
+                TForm* lista = FormRegistry::create(check.listClass, nullptr);
                 if (lista && !lista->Refused() && requestListSetup)
                     requestListSetup(lista, check.listSql, agora);
                 Abre_Form(lista, 1);
@@ -385,5 +385,5 @@ void TModulo::Verifica_Aniversariantes() {
 
     if (!encontrou) return;
     Mensagem("Você possui clientes que fazem aniversário nos próximos dias!", MessageKind::Informacao);
-    if (FormRegistry::has("TFLtAniversarios")) Abre_Form("TFLtAniversarios", 1);
+    if (FormRegistry::has("TFLtAniversarios")) Abre_Form("TFLtAniversarios", 1, nullptr);
 }

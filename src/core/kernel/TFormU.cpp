@@ -1,5 +1,6 @@
 #include "TFormU.h"
 
+#include "AllOrNothing.h"
 #include "AvisoAposAcao.h"
 #include "DatabaseRefusal.h"
 #include "DbError.h"
@@ -7,6 +8,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModalRunner.h"
+#include "ModuloU.h"
 #include "OsServices.h"
 
 #include <QApplication>
@@ -21,47 +23,42 @@ TForm::TForm(QWidget* parent) : QDialog(parent) {
 }
 
 TForm::~TForm() {
+    for (const QPointer<db::Transaction>& t : transacoes_)
+        if (t && t->guard() == this) t->setGuard(nullptr);
     FormRegistry::formDestroyed(this);
 }
 
-void TForm::Create() {
+void TForm::Create(TForm* abridora) {
     if (created_) return;
     created_ = true;
+    abridora_ = abridora != this ? abridora : nullptr;
     resolveRights();
+    for (const QPointer<db::Transaction>& t : transacoes_)
+        if (t) t->setGuard(this);
     FormCreate();
 }
 
-namespace {
+void TForm::Direitos_Na_Transacao(db::Transaction& t) {
+    t.setGuard(this);
+    transacoes_.removeAll(nullptr);
+    if (!transacoes_.contains(&t)) transacoes_.append(&t);
+}
 
-TForm* formOf(QWidget* w) {
+TForm* TForm::Janela_De(QWidget* w) {
     for (; w; w = w->parentWidget())
         if (auto* f = qobject_cast<TForm*>(w)) return f;
     return nullptr;
 }
 
-} // namespace
-
-TForm* TForm::Janela_Abridora() {
-    if (TForm* modal = formOf(QApplication::activeModalWidget())) return modal;
-    if (TForm* ativa = formOf(QApplication::activeWindow())) return ativa;
-    // A list of the work area: the main window is the active window.
-    if (QMdiArea* area = FormRegistry::mdiArea())
-        if (QMdiSubWindow* sub = area->activeSubWindow()) return qobject_cast<TForm*>(sub->widget());
-    return nullptr;
-}
-
 void TForm::resolveRights() {
-    if (Tag == 0) {
+    if (Tag == 0 && abridora_ && abridora_->Created()) {
         // The window works for its opener: it may do there what its opener may.
-        const TForm* abridora = Janela_Abridora();
-        if (abridora && abridora != this && abridora->Created()) {
-            Perm_Visualiza = abridora->Perm_Visualiza;
-            Perm_Inclui = abridora->Perm_Inclui;
-            Perm_Modifica = abridora->Perm_Modifica;
-            Perm_Exclui = abridora->Perm_Exclui;
-            Perm_Existe = abridora->Perm_Existe;
-            return;
-        }
+        Perm_Visualiza = abridora_->Perm_Visualiza;
+        Perm_Inclui = abridora_->Perm_Inclui;
+        Perm_Modifica = abridora_->Perm_Modifica;
+        Perm_Exclui = abridora_->Perm_Exclui;
+        Perm_Existe = abridora_->Perm_Existe;
+        return;
     }
     Perm_Visualiza = Perm_Inclui = Perm_Modifica = Perm_Exclui = Perm_Existe = false;
     try {
@@ -71,6 +68,21 @@ void TForm::resolveRights() {
         Perm_Visualiza = Perm_Inclui = Perm_Modifica = Perm_Exclui = Perm_Existe = false;
         rightsError_ = QString::fromUtf8(e.what());
     }
+}
+
+bool TForm::Direito_Escrita(db::WriteKind kind) {
+    return Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui);
+}
+
+void TForm::checkWrite(const db::Query*, db::WriteKind kind) {
+    if (!Direito_Escrita(kind)) db::Abort();
+}
+
+void TForm::allOrNothingUnderRights(const std::function<void(db::Transaction&)>& work) {
+    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+        t.setGuard(this);
+        work(t);
+    });
 }
 
 QMdiSubWindow* TForm::mdiSubWindow() const {
@@ -87,7 +99,10 @@ int TForm::ShowModal() {
     }
     modal_ = false;
     // Released once control is back in the caller's event loop, so the caller still reads its fields.
-    if (releasePending_) deleteLater();
+    if (releasePending_) {
+        released_ = true;
+        deleteLater();
+    }
     return r;
 }
 
@@ -95,8 +110,10 @@ void TForm::release() {
     if (!freeOnClose_) return;
     if (modal_)
         releasePending_ = true;
-    else
+    else {
+        released_ = true;
         deleteLater();
+    }
 }
 
 bool TForm::CloseForm() {

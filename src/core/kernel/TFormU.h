@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -9,7 +11,12 @@ class QKeyEvent;
 
 // Base of every window of the program. A window is created through createForm (or Abre_Form), which
 // runs its creation handler; the screen number is its Tag. Closing runs FormCloseQuery, then FormClose.
-class TForm : public QDialog {
+//
+// Its rights hold where its writes pass: the transactions it writes on carry it as their guard
+// (Direitos_Na_Transacao), so a dataset on them refuses a write its rights refuse, and a window that may
+// only view works on read-only transactions. What a viewer may still cause is written apart
+// (ViewerWrites.h).
+class TForm : public QDialog, public db::WriteGuard {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -17,19 +24,34 @@ public:
 
     int Tag = 0; // screen number
     // The current group's rights on this window, resolved when it is created: those of its screen (Tag);
-    // a window without a screen of its own takes those of the window it is opened from (Janela_Abridora),
+    // a window without a screen of its own takes those of the window it is opened from (its Abridora),
     // and every right when opened from none (the main window's menus).
     bool Perm_Visualiza = false;
     bool Perm_Inclui = false;
     bool Perm_Modifica = false;
     bool Perm_Exclui = false;
     bool Perm_Existe = false;
-    // Resolves the rights, then runs FormCreate once; called by createForm and Abre_Form.
-    void Create();
-    // The window a window created now is opened from: the innermost modal window, else the active
-    // top-level window, else the active window of the main window's work area; nullptr for none.
-    static TForm* Janela_Abridora();
+    // Resolves the rights, then runs FormCreate once; called by createForm, FormRegistry::create and
+    // Abre_Form. `abridora` is the window it is opened from, nullptr for none (the main window).
+    void Create(TForm* abridora);
     bool Created() const { return created_; }
+    // The window this one was opened from; nullptr when opened from none or when it is gone.
+    TForm* Abridora() const { return abridora_; }
+    // The window a widget belongs to: the widget itself or its nearest window ancestor; nullptr for none.
+    static TForm* Janela_De(QWidget* w);
+
+    // db::WriteGuard: the insert, modify and delete rights of this window. A refused write is told with
+    // the rights sentence (Msg_Sem_Inclusao, Msg_Sem_Alteracao, Msg_Sem_Exclusao) and aborts silently.
+    bool mayWrite() const override { return Perm_Inclui || Perm_Modifica || Perm_Exclui; }
+    void checkWrite(const db::Query* query, db::WriteKind kind) override;
+    // Puts a transaction this window writes on under its rights; one it keeps (a member) is put under them
+    // again once they are resolved.
+    void Direitos_Na_Transacao(db::Transaction& t);
+    // True when the group has the right for `kind` here; otherwise the user is told and false.
+    bool Direito_Escrita(db::WriteKind kind);
+    // Runs `work` on a new transaction of the program's database, under this window's rights, and commits
+    // it; anything thrown, a db::Abort included, rolls the whole of it back and goes on to the caller.
+    void allOrNothingUnderRights(const std::function<void(db::Transaction&)>& work);
 
     // The creation handler refused the window (rights): it is never shown.
     bool Refused() const { return refused_; }
@@ -48,6 +70,8 @@ public:
     // The window frees itself after closing (Qt's delete-on-close would free a modal window before its
     // caller read the result).
     void setFreeOnClose(bool f) { freeOnClose_ = f; }
+    // Closed and about to be freed: the next opening makes a window of its own.
+    bool Released() const { return released_; }
     // Closes as the window's own close button does (asks FormCloseQuery).
     bool CloseForm();
 
@@ -86,6 +110,7 @@ private:
 
     bool created_ = false;
     bool releasePending_ = false;
+    bool released_ = false;
     bool freeOnClose_ = false;
     bool keyPreview_ = false;
     const QEvent* lastKey_ = nullptr;
@@ -94,15 +119,18 @@ private:
     QPointer<QWidget> lastKeyTarget_;
     QPointer<QWidget> keyTarget_;
     bool refused_ = false;
+    QPointer<TForm> abridora_;
+    QList<QPointer<db::Transaction>> transacoes_;
     QString rightsError_; // why the rights could not be read (nothing is granted)
     bool modal_ = false;
     bool closing_ = false;
 };
 
-// Creates a window of the class and runs its creation handler.
-template <class T, class... Args> T* createForm(Args&&... args) {
+// Creates a window of the class, opened from `abridora` (nullptr: from none, the main window), and runs its
+// creation handler.
+template <class T, class... Args> T* createForm(TForm* abridora, Args&&... args) {
     T* f = new T(std::forward<Args>(args)...);
     f->setFreeOnClose(true);
-    f->Create();
+    f->Create(abridora);
     return f;
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-template <class T> std::unique_ptr<T> createDialog() {
+template <class T> std::unique_ptr<T> createDialog(TForm* abridora) {
     auto form = std::make_unique<T>();
-    form->Create();
+    form->Create(abridora);
     return form;
 }
 
@@ -48,7 +48,7 @@ void TFLtModelo::applyDialogFilter(const QString& description) {
 
 void TFLtModelo::sp_filtrorapidoClick() {
     if (!sp_filtrorapido->isVisibleTo(this)) return;
-    const auto form = createDialog<TFFiltroRapido>();
+    const auto form = createDialog<TFFiltroRapido>(this);
     fillFieldLists(form->cbCampo, form->cbTabela, form->cbTipo);
     form->Estado = &Estado;
     form->Memoria = &Memoria_Filtro_Rapido;
@@ -58,7 +58,7 @@ void TFLtModelo::sp_filtrorapidoClick() {
 
 void TFLtModelo::spFiltrarClick() {
     if (!spFiltrar->isVisibleTo(this)) return;
-    const auto form = createDialog<TFFiltroGeral>();
+    const auto form = createDialog<TFFiltroGeral>(this);
     fillFieldLists(form->cbCampo, form->cbTabela, form->cbTipo);
     form->Estado = &Estado;
     if (form->ShowModal() != QDialog::Accepted) return;
@@ -68,7 +68,7 @@ void TFLtModelo::spFiltrarClick() {
 
 void TFLtModelo::spLocalizarClick() {
     if (!spLocalizar->isVisibleTo(this)) return;
-    const auto form = createDialog<TFLocalizar>();
+    const auto form = createDialog<TFLocalizar>(this);
     const ui::QueryTableModel* model = Grid1->queryModel();
     int chosen = 0;
     for (int c = 0; c < model->columnCount(); ++c) {

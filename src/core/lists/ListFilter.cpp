@@ -399,6 +399,7 @@ void TFLtModelo::sbSalvarClick() {
         db::Abort();
     }
 
+    // a viewer's write (ViewerWrite::ListSettings)
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     ListSettings::saveFilter(Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag),
                              Cod_Usuario, {cbCampo->currentText(), v1, v2});
@@ -479,6 +480,7 @@ void TFLtModelo::sp_visualizaClick() {
 }
 
 void TFLtModelo::savePageSize() {
-    ListSettings::savePageSize(Modulo->Conect, ibtPrincipal, ListSettings::screenOf(*this, Tag), Cod_Usuario,
-                               Lista_Tamanho_Pagina);
+    // a viewer's write (ViewerWrite::ListSettings): apart from the list's own transaction
+    ListSettings::savePageSize(Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag),
+                               Cod_Usuario, Lista_Tamanho_Pagina);
 }

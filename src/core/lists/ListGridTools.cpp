@@ -181,6 +181,7 @@ void TFLtModelo::sp_salvar_gridClick() {
     const ui::QueryTableModel* model = Grid1->queryModel();
     for (int c = 0; c < model->columnCount(); ++c)
         choice.append({model->fieldName(c), !Grid1->isColumnHidden(c)});
+    // a viewer's write (ViewerWrite::ListSettings)
     Modulo->Controla_Transacao(Modulo->ibtFiltroSimples, TransactionAction::Commit);
     ListSettings::saveColumns(Modulo->Conect, Modulo->ibtFiltroSimples, ListSettings::screenOf(*this, Tag),
                               Cod_Usuario, choice);
@@ -331,5 +332,5 @@ void TFLtModelo::spbtn_listarelClick() {
         if (!kind.isEmpty()) request.parametros.append({name, kind, value});
     }
     request.titulo = windowTitle();
-    Abre_Form(QString::fromLatin1(ImpressaoGrid), 3);
+    Abre_Form(QString::fromLatin1(ImpressaoGrid), 3, this);
 }

@@ -89,6 +89,7 @@ TFLtModelo::TFLtModelo(QWidget* parent)
       qrycontaprincipal(&Modulo->Conect, &ibtPrincipal), qry_grid_qtdlinhas(&Modulo->Conect, &ibtPrincipal) {
     setWindowTitle(QStringLiteral("Listagem - Geral"));
     setKeyPreview(true);
+    Direitos_Na_Transacao(ibtPrincipal);
 
     qryPrincipal.setUpdateObject(&upPrincipal);
     qryPrincipal.AfterOpen = [this](db::Query&) { qryPrincipalAfterOpen(); };
@@ -138,7 +139,7 @@ void TFLtModelo::applySpec(const ListSpec& spec) {
 
 TFCadModelo* TFLtModelo::createEditor() {
     if (editorClass_.isEmpty()) return nullptr;
-    TForm* f = FormRegistry::create(editorClass_);
+    TForm* f = FormRegistry::create(editorClass_, this);
     if (!f) throw std::logic_error("A janela \"" + editorClass_.toStdString() + "\" não está registrada.");
     auto* editor = qobject_cast<TFCadModelo*>(f);
     if (!editor) {

@@ -236,7 +236,7 @@ void TFPrincipal::Monta_Desktop() {
     Panel_emp2->setAlignment(Qt::AlignCenter);
     Panel_emp2->hide();
     desktop->addWidget(Panel_emp2);
-    Clique(Panel_emp2, [] { Abre_Form("TFSobre", 2); });
+    Clique(Panel_emp2, [] { Abre_Form("TFSobre", 2, nullptr); });
 
     Panel4 = new QFrame(Panel_ico);
     Panel4->setObjectName("Panel4");
@@ -516,7 +516,7 @@ void TFPrincipal::Monta_Resumo(QWidget* central) {
         linha->addStretch();
         *l.link = linkResumo(Panel7, l.nome);
         const QString classe = l.classe;
-        Clique(*l.link, [classe] { Abre_Form(classe, 1); });
+        Clique(*l.link, [classe] { Abre_Form(classe, 1, nullptr); });
         linha->addWidget(*l.link);
         corpo->addLayout(linha);
         corpo->addWidget(linhaResumo(Panel7));
@@ -561,10 +561,10 @@ void TFPrincipal::Monta_Resumo(QWidget* central) {
     }
     Clique(Panel13, [this] { Abre_Popup_Desktop(QCursor::pos()); });
     Clique(Image6, [this] { Abre_Popup_Desktop(QCursor::pos()); });
-    Clique(Panel17, [] { Abre_Form("TFCadEmpresa", 2); });
-    Clique(Image8, [] { Abre_Form("TFCadEmpresa", 2); });
-    Clique(Panel15, [] { Abre_Form("TFLtAgendaCalendario", 1); });
-    Clique(Image7, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    Clique(Panel17, [] { Abre_Form("TFCadEmpresa", 2, nullptr); });
+    Clique(Image8, [] { Abre_Form("TFCadEmpresa", 2, nullptr); });
+    Clique(Panel15, [] { Abre_Form("TFLtAgendaCalendario", 1, nullptr); });
+    Clique(Image7, [] { Abre_Form("TFLtAgendaCalendario", 1, nullptr); });
     corpo->addStretch();
     coluna->addWidget(Panel7, 1);
 }
@@ -586,7 +586,7 @@ void TFPrincipal::Monta_Calendario(QWidget* central) {
             Imagem_Atalho(imgCalendario).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         imagem->setAlignment(Qt::AlignCenter);
         imagem->setCursor(Qt::PointingHandCursor);
-        Clique(imagem, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+        Clique(imagem, [] { Abre_Form("TFLtAgendaCalendario", 1, nullptr); });
     }
     Label_calendario = new QLabel(Panel_calendario);
     Label_calendario->setObjectName("Label_calendario");
@@ -596,7 +596,7 @@ void TFPrincipal::Monta_Calendario(QWidget* central) {
     Label_calendario->setFont(f);
     corDoTexto(Label_calendario, QColor(64, 64, 64));
     Label_calendario->setCursor(Qt::PointingHandCursor);
-    Clique(Label_calendario, [] { Abre_Form("TFLtAgendaCalendario", 1); });
+    Clique(Label_calendario, [] { Abre_Form("TFLtAgendaCalendario", 1, nullptr); });
     lateral->addWidget(Image4);
     lateral->addWidget(Label_calendario, 1);
     lateral->addWidget(Image3);

@@ -95,7 +95,7 @@ void TFPrincipal::Executa_Entrada(const MenuEntry& e) {
     const QString argumento = QString::fromLatin1(e.argumento);
     switch (e.acao) {
     case MenuAction::Form:
-        Abre_Form(classe, e.modo);
+        Abre_Form(classe, e.modo, nullptr);
         break;
     case MenuAction::Contact:
         Abre_Contatos(argumento);
@@ -111,7 +111,7 @@ void TFPrincipal::Executa_Entrada(const MenuEntry& e) {
         break;
     case MenuAction::QuickBackup:
         FechaMDIs();
-        Abre_Form(classe, e.modo);
+        Abre_Form(classe, e.modo, nullptr);
         break;
     case MenuAction::TileHorizontal:
         Lado_a_Lado(Qt::Horizontal);
@@ -146,8 +146,8 @@ void TFPrincipal::Abre_Contatos(const QString& tipo) {
     // The list is told its kind as well: it keeps it for the contacts it adds, whatever the menu
     // chooses later.
     auto novaLista = [&] {
-        TForm* f =
-            FormRegistry::create("TFLtCliente", [&](TForm* l) { l->setProperty("Tipo_Contato", tipo); });
+        TForm* f = FormRegistry::create("TFLtCliente", nullptr,
+                                        [&](TForm* l) { l->setProperty("Tipo_Contato", tipo); });
         if (f) Abre_Form(f, 1);
     };
     QPointer<TForm> aberta = FormRegistry::findLive("TFLtCliente");
@@ -162,7 +162,7 @@ void TFPrincipal::Abre_Contatos(const QString& tipo) {
         novaLista();
     } else if (aberta) {
         // Brought forward with the kind it was shown with.
-        Abre_Form("TFLtCliente", 1);
+        Abre_Form("TFLtCliente", 1, nullptr);
     } else {
         novaLista();
     }
@@ -171,11 +171,11 @@ void TFPrincipal::Abre_Contatos(const QString& tipo) {
 void TFPrincipal::Abre_Vendas(const QString& modo) {
     if (Modo_Venda_Aberta.isEmpty()) {
         Modo_Lista_Venda = modo;
-        TForm* f =
-            FormRegistry::create("TFLtVenda", [&](TForm* v) { v->setProperty("Modo_Venda", modo.toInt()); });
+        TForm* f = FormRegistry::create("TFLtVenda", nullptr,
+                                        [&](TForm* v) { v->setProperty("Modo_Venda", modo.toInt()); });
         if (f) Abre_Form(f, 1);
     } else if (Modo_Venda_Aberta == modo) {
-        Abre_Form("TFLtVenda", 1);
+        Abre_Form("TFLtVenda", 1, nullptr);
     } else {
         Mensagem(modo == "1" ? MSG_VENDAS_ABERTA : MSG_ORCAMENTOS_ABERTA, MessageKind::Informacao);
     }
@@ -188,7 +188,7 @@ void TFPrincipal::Rotina_Unica(const QString& classe, const QString& item) {
         Mensagem("Rotina já executada", MessageKind::Informacao);
         return;
     }
-    Abre_Form(classe, 2);
+    Abre_Form(classe, 2, nullptr);
 }
 
 void TFPrincipal::Inicia_Programa(const QStringList& candidatos) {

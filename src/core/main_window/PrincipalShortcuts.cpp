@@ -238,7 +238,7 @@ void TFPrincipal::Monta_Popup_Desktop() {
     QAction* menus = PopupMenu_icones_geral->addAction("Gerencia Menus (Grupos de Usuários)");
     menus->setObjectName("GerenciaMenusGruposdeUsurios1");
     connect(menus, &QAction::triggered, this,
-            [] { TForm::runGuarded([] { Abre_Form("TFCadHabilitamenus", 1); }); });
+            [] { TForm::runGuarded([] { Abre_Form("TFCadHabilitamenus", 1, nullptr); }); });
     // Usable once the menu editor is registered.
     auto disponivel = [menus] { menus->setEnabled(FormRegistry::has("TFCadHabilitamenus")); };
     disponivel();

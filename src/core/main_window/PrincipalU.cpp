@@ -185,7 +185,7 @@ void TFPrincipal::FormCreate() {
             return;
         }
         // The backup window makes its backup by itself and closes.
-        if (TForm* backup = FormRegistry::create("TFBackupGeral")) {
+        if (TForm* backup = FormRegistry::create("TFBackupGeral", nullptr)) {
             backup->setProperty("Backup_Automatico", true);
             Abre_Form(backup, 2);
         }
@@ -224,7 +224,7 @@ void TFPrincipal::FormActivate() {
 }
 
 bool TFPrincipal::Efetua_Login() {
-    TFLogin* login = createForm<TFLogin>(this);
+    TFLogin* login = createForm<TFLogin>(nullptr, this);
     login->EditLogin->setText(Nome_Usuario);
     return login->ShowModal() == QDialog::Accepted;
 }
@@ -358,7 +358,7 @@ void TFPrincipal::Rotina_Pecas() {
     if (splash_) splash_->hide();
     Mensagem(MSG_ROTINAS_PECA, MessageKind::Informacao);
     Rotina_Selecionada = "TBL_PECA";
-    const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2);
+    const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2, nullptr);
     Rotina_Selecionada.clear();
     // A window that tells how its run ended is believed: no success after a failed repair.
     const QVariant ok = rotinas ? rotinas->property("Rotinas_Ok") : QVariant();
@@ -377,7 +377,7 @@ void TFPrincipal::Rotinas_Unicas() {
     if (feitas) return;
     if (splash_) splash_->hide();
     Mensagem(MSG_ROTINAS_UNICAS, MessageKind::Informacao);
-    if (TForm* f = FormRegistry::create("TFExecRotinas")) {
+    if (TForm* f = FormRegistry::create("TFExecRotinas", nullptr)) {
         f->setParent(this, f->windowFlags() | Qt::Dialog);
         Abre_Form(f, 2);
     }
@@ -403,7 +403,7 @@ void TFPrincipal::Logoff1Click() {
     Fecha_Previews();
     // No timed check runs for anyone while nobody is logged in.
     Modulo->RxTimerList1.setActive(false);
-    TFLogin* login = createForm<TFLogin>(this);
+    TFLogin* login = createForm<TFLogin>(nullptr, this);
     if (login->ShowModal() != QDialog::Accepted) {
         close();
         return;
@@ -482,7 +482,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     if (computador.left(8) == "SERVIDOR") {
         Rotina_Selecionada = "S";
         if (FormRegistry::has("TFBackupGeral")) {
-            falhaDe(Abre_Form("TFBackupGeral", 2), "Backup_Realizado");
+            falhaDe(Abre_Form("TFBackupGeral", 2, nullptr), "Backup_Realizado");
         } else {
             try {
                 Copia_Banco();
@@ -493,7 +493,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     }
     if (FormRegistry::has("TFRotDiversa")) {
         const bool automatico = Rotina_Selecionada == "S";
-        const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2);
+        const QPointer<TForm> rotinas = Abre_Form("TFRotDiversa", 2, nullptr);
         // The server's silent stock recompute tells how it ended; a workstation's user chose.
         if (automatico) falhaDe(rotinas, "Rotinas_Ok");
     }

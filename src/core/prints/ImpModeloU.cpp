@@ -201,7 +201,7 @@ void TFImpModelo::QrPreview() {
         Papel_Padrao = Le_Ini(QStringLiteral("IMPRESSAO"), QStringLiteral("PAPEL"), QStringLiteral("ERROR"));
         applyPaper(Qr.pageSetup(), Papel_Padrao);
         lbTitulo->setCaption(Qr.title());
-        preview_ = createForm<TFPreview>(this);
+        preview_ = createForm<TFPreview>(this, this);
         FPreview = preview_;
         preview_->attachReport(&Qr);
     } catch (...) {

@@ -327,7 +327,7 @@ bool runDotMatrixLayout(const DotMatrixLayout& layout, const std::function<void(
         if (!failure) failure = std::current_exception();
     }
 
-    auto* preview = createForm<TFPreviewMatricial>();
+    auto* preview = createForm<TFPreviewMatricial>(nullptr);
     QPointer<TFPreviewMatricial> guard(preview);
     Abre_Form(preview, 2);
     const bool printed = guard ? guard->Impresso : TFPreviewMatricial::lastPrinted();

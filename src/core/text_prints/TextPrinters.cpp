@@ -23,7 +23,7 @@ int roundHalfEven(qint64 n, qint64 d) {
 
 // The page file and the preview that shows it; canvas documents print through `canvas`.
 bool showPreview(const std::function<void(TFPreviewMatricial*)>& setUp) {
-    auto* preview = createForm<TFPreviewMatricial>();
+    auto* preview = createForm<TFPreviewMatricial>(nullptr);
     QPointer<TFPreviewMatricial> guard(preview);
     // Receipts are one continuous text: the preview shows it as one page.
     preview->linesPerPage = 0;

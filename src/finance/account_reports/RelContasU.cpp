@@ -123,6 +123,6 @@ void TFRelContas::spOkClick() {
         return;
     }
     const QString grupo = rgGrupos->index() == 1 ? cbGrupo->currentText() : QString();
-    Abre_Form(createForm<TFImpContas>(&qryPrincipal, grupo), 3);
+    Abre_Form(createForm<TFImpContas>(this, &qryPrincipal, grupo), 3);
     qryPrincipal.Close();
 }

@@ -168,7 +168,7 @@ void TFRelResumoPlanConta::spOkClick() {
     if (qryPrincipal.IsEmpty())
         Mensagem("Nenhum registro localizado !", MessageKind::Informacao);
     else
-        Abre_Form(createForm<TFImpResumoPlanConta>(&qryPrincipal, edDataBase->text()), 3);
+        Abre_Form(createForm<TFImpResumoPlanConta>(this, &qryPrincipal, edDataBase->text()), 3);
     qryPrincipal.Close();
 }
 

@@ -102,7 +102,7 @@ void TFRelSaldoContasGerenciais::spOkClick() {
     s.descendente = Descendente;
     s.prepare(qryPrincipal);
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpSaldoContasGerenciais>(&qryPrincipal, edSaldoPrevisto->text(),
+    Abre_Form(createForm<TFImpSaldoContasGerenciais>(this, &qryPrincipal, edSaldoPrevisto->text(),
                                                      edSaldoBancario->text()),
               3);
     qryPrincipal.Close();

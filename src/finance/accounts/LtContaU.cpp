@@ -49,7 +49,7 @@ TFLtConta::TFLtConta() : TFLtModelo(Spec()) {
     spImprime->setEnabled(FormRegistry::has(kRelatorio));
     FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(kRelatorio)); });
     connect(spImprime, &QToolButton::clicked, this,
-            [this] { runGuarded([] { Abre_Form(QString(kRelatorio), 2); }); });
+            [this] { runGuarded([this] { Abre_Form(QString(kRelatorio), 2, this); }); });
 }
 
 void TFLtConta::FormShow() {

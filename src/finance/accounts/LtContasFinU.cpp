@@ -61,7 +61,7 @@ TFLtContasFin::TFLtContasFin() : TFLtModelo(Spec()) {
     spImprime->setEnabled(FormRegistry::has(kRelatorioContasFin));
     FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(kRelatorioContasFin)); });
     connect(spImprime, &QToolButton::clicked, this,
-            [this] { runGuarded([] { Abre_Form(QString(kRelatorioContasFin), 2); }); });
+            [this] { runGuarded([this] { Abre_Form(QString(kRelatorioContasFin), 2, this); }); });
 }
 
 // Balances change as movements are settled elsewhere: each activation reads them again.

@@ -68,7 +68,7 @@ void TFRelCaixa::spOkClick() {
         Mensagem("Nenhum registro localizado !", MessageKind::Informacao);
         return;
     }
-    Abre_Form(createForm<TFImpCaixa>(&qryPrincipal, rgTipo->index() == 0), 3);
+    Abre_Form(createForm<TFImpCaixa>(this, &qryPrincipal, rgTipo->index() == 0), 3);
 }
 
 void TFRelCaixa::spCancelaClick() {

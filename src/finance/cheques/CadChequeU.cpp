@@ -462,7 +462,7 @@ void TFCadCheque::grdChequesDblClick() {
         for (const char* nome : {"spIncluir", "spExcluir"})
             if (auto* b = f->findChild<QToolButton*>(nome)) b->hide();
     };
-    request.open(QStringLiteral("TFCadMovimento"));
+    request.open(QStringLiteral("TFCadMovimento"), this);
     const QVariant codigo = Chave_Salva.toLongLong() > 0 ? Chave_Salva : codigoMostrado();
     qryTabela.Close();
     qryTabela.Open();

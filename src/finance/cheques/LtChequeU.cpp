@@ -121,5 +121,5 @@ void TFLtCheque::FormShow() {
 }
 
 void TFLtCheque::spImprimeClick() {
-    Abre_Form(QStringLiteral("TFRelCheques"), 2);
+    Abre_Form(QStringLiteral("TFRelCheques"), 2, this);
 }

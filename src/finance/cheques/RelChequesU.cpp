@@ -131,5 +131,5 @@ void TFRelCheques::spOkClick() {
     qryPrincipal.Close();
     q->applyTo(qryPrincipal);
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpCheque>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpCheque>(this, &qryPrincipal), 3);
 }

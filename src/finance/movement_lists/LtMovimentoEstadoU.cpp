@@ -130,8 +130,9 @@ TFLtMovimentoEstado::TFLtMovimentoEstado(Situacao situacao)
                                             std::pair{"Fluxo de Caixa", "TFRelFluxodeCaixa"}}) {
             QAction* a = PopupMenu_relatorios->addAction(QString::fromUtf8(texto));
             a->setObjectName(QString::fromLatin1(classe));
-            connect(a, &QAction::triggered, this,
-                    [this, classe] { runGuarded([classe] { Abre_Form(QString::fromLatin1(classe), 2); }); });
+            connect(a, &QAction::triggered, this, [this, classe] {
+                runGuarded([this, classe] { Abre_Form(QString::fromLatin1(classe), 2, this); });
+            });
         }
         spImprime->show();
         connect(spImprime, &QToolButton::clicked, this,

@@ -157,7 +157,7 @@ void TFLtMovimentoExcluidos::Mostra_Detalhe(bool doItem) {
     db::Query& q = doItem ? qryItens : qryPrincipal;
     const char* campo = doItem ? "CH_COD_MOVIMENTO" : "COD_MOVIMENTO";
     Cod_Movimento_Excluido = movExclVazia(q) ? 0 : q.FieldByName(campo).AsInteger();
-    Abre_Form(QStringLiteral("TFltItensMovExcluidos"), 2);
+    Abre_Form(QStringLiteral("TFltItensMovExcluidos"), 2, this);
 }
 
 void TFLtMovimentoExcluidos::Remove_Movimento() {

@@ -193,15 +193,16 @@ TFLtMovimento::TFLtMovimento() : TFLtMovimentoComum(Spec(), movListaOpcoes(), mo
     sbMovBaixados = Botao_Ferramenta("sbMovBaixados", "Mov. Baixados");
     for (const auto& [botao, classe] :
          {std::pair{sbMovAberto, "TFLtMovimentoAberto"}, std::pair{sbMovBaixados, "TFLtMovimentoBaixa"}})
-        connect(botao, &QToolButton::clicked, this,
-                [this, classe] { runGuarded([classe] { Abre_Form(QString::fromLatin1(classe), 1); }); });
+        connect(botao, &QToolButton::clicked, this, [this, classe] {
+            runGuarded([this, classe] { Abre_Form(QString::fromLatin1(classe), 1, this); });
+        });
     PopupMenu_relatorios = new QMenu(this);
     PopupMenu_relatorios->setObjectName("PopupMenu_relatorios");
     for (const Relatorio& r : Relatorios()) {
         QAction* a = PopupMenu_relatorios->addAction(QString::fromUtf8(r.texto));
         a->setObjectName(QString::fromLatin1(r.classe));
         connect(a, &QAction::triggered, this, [this, classe = r.classe] {
-            runGuarded([classe] { Abre_Form(QString::fromLatin1(classe), 2); });
+            runGuarded([this, classe] { Abre_Form(QString::fromLatin1(classe), 2, this); });
         });
     }
     spImprime->show();

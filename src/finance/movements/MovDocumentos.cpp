@@ -103,7 +103,8 @@ bool Abre_Documento(const QString& classe, int existente, const QString& pergunt
             if (auto* panel = editor->findChild<QWidget*>("PanelBtn1")) panel->setEnabled(false);
         if (novo && preenche) preenche(editor);
     };
-    request.open(classe);
+    // the documents' editors have screens of their own: nothing to inherit from
+    request.open(classe, nullptr);
     return true;
 }
 

@@ -103,7 +103,7 @@ void MovimentoCheques::abreCheque(bool inclusao) {
             e->setProperty("Valor", QVariant::fromValue(total));
         }
     };
-    request.open(QStringLiteral("TFCadCheque"));
+    request.open(QStringLiteral("TFCadCheque"), &editor_);
     abreCheques();
 }
 

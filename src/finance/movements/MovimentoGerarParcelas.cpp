@@ -90,7 +90,7 @@ void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r)
 }
 
 void MovimentoGerarParcelas::spVisualizar2Click() {
-    if (!podeGerar()) return;
+    if (!podeGerar() || !editor_.Alteracao_Permitida()) return;
     // a document's movement saved just now got the condition's installments with it
     if (editor_.salvaCabecalho()) return;
     Registro_Alterado = 1;
@@ -100,7 +100,7 @@ void MovimentoGerarParcelas::spVisualizar2Click() {
 }
 
 void MovimentoGerarParcelas::spVisualizar1Click() {
-    if (!podeGerar()) return;
+    if (!podeGerar() || !editor_.Alteracao_Permitida()) return;
     Provisao provisao;
     provisao.automatico = !rbIntervalo->isChecked();
     bool ok = false;
@@ -125,7 +125,7 @@ void MovimentoGerarParcelas::spVisualizar1Click() {
 }
 
 void MovimentoGerarParcelas::spApagarParcClick() {
-    if (!podeGerar() || editor_.codigo() == 0) return;
+    if (!podeGerar() || editor_.codigo() == 0 || !editor_.Alteracao_Permitida()) return;
     // a settled installment refuses it before the question (and again under a lock when deleting)
     if (movement_group::settledRefused(editor_.ibtTabela, editor_.codigo())) return;
     if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;

@@ -93,8 +93,9 @@ void MovimentoItens::monta(QTabWidget* pcPrincipal) {
             [this] { TForm::runGuarded([this] { spEditaItensClick(); }); });
     connect(grdItens, &ui::DbGrid::cellClicked, this, [this] {
         TForm::runGuarded([this] {
+            // a click only picks the item: its edit starts when the group may change the movement
             if (qryItensMov.Active() && !qryItensMov.IsEmpty() && !mov_tela::Editando(qryItensMov) &&
-                !mov_tela::Vazio(qryItensMov.FieldByName("COD_ITENS_MOV").Value()))
+                !mov_tela::Vazio(qryItensMov.FieldByName("COD_ITENS_MOV").Value()) && editor_.Perm_Modifica)
                 qryItensMov.Edit();
         });
     });
@@ -102,6 +103,7 @@ void MovimentoItens::monta(QTabWidget* pcPrincipal) {
 }
 
 void MovimentoItens::spIncluiItensClick() {
+    if (!editor_.Alteracao_Permitida()) return;
     editor_.salvaCabecalho();
     if (editor_.codigo() == 0) return;
     abreItens();
@@ -110,13 +112,13 @@ void MovimentoItens::spIncluiItensClick() {
 }
 
 void MovimentoItens::spEditaItensClick() {
-    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty() || !editor_.Alteracao_Permitida()) return;
     if (!mov_tela::Editando(qryItensMov)) qryItensMov.Edit();
     editaItem();
 }
 
 void MovimentoItens::editaItem() {
-    auto* dialogo = createForm<TFCadAuxItensMov>(editor_);
+    auto* dialogo = createForm<TFCadAuxItensMov>(&editor_, editor_);
     Abre_Form(dialogo, 2);
     if (mov_tela::Editando(qryItensMov)) qryItensMov.Cancel();
     abreItens(qryItensMov.Active() && !qryItensMov.IsEmpty()
@@ -131,7 +133,7 @@ void MovimentoItens::spExcluiItensClick() {
         editor_.edNumDoc->setFocus();
         return;
     }
-    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty() || !editor_.Alteracao_Permitida()) return;
     editor_.salvaCabecalho();
     // a transfer's item goes with the whole transfer, as deleting the movement does: both accounts change
     if (movimento::Par_Transferencia(editor_.ibtTabela, editor_.codigo()) != 0) {
@@ -188,7 +190,7 @@ std::optional<entrega_movimento::Item> MovimentoItens::itemDaEntrega(int conta, 
     qryItensMov.FieldByName("VALOR").setAsMoney(valor);
     if (conta != 0) qryItensMov.FieldByName("CH_COD_CONTA").setValue(conta);
     std::optional<entrega_movimento::Item> escolhido;
-    auto* dialogo = createForm<TFCadAuxItensMov>(editor_);
+    auto* dialogo = createForm<TFCadAuxItensMov>(&editor_, editor_);
     dialogo->Confere = [this, &escolhido] {
         const db::Field& c = qryItensMov.FieldByName("CH_COD_CONTA");
         const db::Field& v = qryItensMov.FieldByName("VALOR");

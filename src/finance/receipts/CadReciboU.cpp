@@ -244,7 +244,7 @@ void TFCadRecibo::spImprimirClick() {
 
 void TFCadRecibo::Imprime(int modelo) {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
-    TFImpRecibo* impressao = TFImpRecibo::Cria(modelo, field("TIPO").AsString());
+    TFImpRecibo* impressao = TFImpRecibo::Cria(modelo, field("TIPO").AsString(), this);
     if (!impressao) return;
     impressao->Cod_Recibo = keyField().AsInteger();
     Abre_Form(impressao, 3);

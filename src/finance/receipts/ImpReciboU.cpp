@@ -68,16 +68,16 @@ TFImpRecibo::TFImpRecibo(const MembroRecibo& membro, QWidget* parent)
     bdCanhoto->setBeforePrint([this](Band& band, bool&) { mostra(band); });
 }
 
-TFImpRecibo* TFImpRecibo::Cria(int modelo, const QString& tipo) {
+TFImpRecibo* TFImpRecibo::Cria(int modelo, const QString& tipo, TForm* abridora) {
     const MembroRecibo* m = Membro_Recibo(modelo, tipo);
     if (!m) return nullptr;
     const QString classe = QString::fromLatin1(m->classe);
-    if (classe == "TFImpReciboTipo2") return createForm<TFImpReciboTipo2>();
-    if (classe == "TFImpReciboTipo_D2") return createForm<TFImpReciboTipo_D2>();
-    if (classe == "TFImpRecibotipo_c1") return createForm<TFImpRecibotipo_c1>();
-    if (classe == "TFImpRecibotipo_d1") return createForm<TFImpRecibotipo_d1>();
-    if (classe == "TFImpRecibotipo_c3") return createForm<TFImpRecibotipo_c3>();
-    return createForm<TFImpRecibotipo_d3>();
+    if (classe == "TFImpReciboTipo2") return createForm<TFImpReciboTipo2>(abridora);
+    if (classe == "TFImpReciboTipo_D2") return createForm<TFImpReciboTipo_D2>(abridora);
+    if (classe == "TFImpRecibotipo_c1") return createForm<TFImpRecibotipo_c1>(abridora);
+    if (classe == "TFImpRecibotipo_d1") return createForm<TFImpRecibotipo_d1>(abridora);
+    if (classe == "TFImpRecibotipo_c3") return createForm<TFImpRecibotipo_c3>(abridora);
+    return createForm<TFImpRecibotipo_d3>(abridora);
 }
 
 // ---- the items ----

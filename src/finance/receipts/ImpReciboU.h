@@ -24,7 +24,7 @@ public:
     explicit TFImpRecibo(const MembroRecibo& membro, QWidget* parent = nullptr);
 
     // The layout of model `modelo` for TIPO `tipo` ("R" or "D"); nullptr for any other TIPO.
-    static TFImpRecibo* Cria(int modelo, const QString& tipo);
+    static TFImpRecibo* Cria(int modelo, const QString& tipo, TForm* abridora);
 
     int Cod_Recibo = 0;
     const MembroRecibo& Membro;

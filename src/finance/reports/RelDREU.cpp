@@ -73,7 +73,8 @@ void TFRelDemoResultado::spOkClick() {
         Mensagem("Nenhum registro localizado !", MessageKind::Informacao);
         return;
     }
-    Abre_Form(createForm<TFImpDemoResultadoU>(&qryPrincipal, edDataInicial->text(), edDataFinal->text()), 3);
+    Abre_Form(
+        createForm<TFImpDemoResultadoU>(this, &qryPrincipal, edDataInicial->text(), edDataFinal->text()), 3);
     qryPrincipal.Close();
 }
 

@@ -122,7 +122,7 @@ void TFRelFluxoMensal::spOkClick() {
     if (matriz.vazio())
         Mensagem("Nenhum registro localizado !", MessageKind::Informacao);
     else
-        Abre_Form(createForm<TFImpFluxoMensal>(tipo_, matriz, Ano_Selecionado), 3);
+        Abre_Form(createForm<TFImpFluxoMensal>(this, tipo_, matriz, Ano_Selecionado), 3);
     for (db::Query* q : queries)
         q->Close();
 }

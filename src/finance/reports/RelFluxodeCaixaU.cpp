@@ -91,7 +91,7 @@ void TFRelFluxodeCaixa::spOkClick() {
     if (!q) return;
     Saldo_Anterior = Calcula_Saldo_Anterior(Escolhas.periodo.inicio, Escolhas.banco);
     visualiza(*q, [this]() -> TForm* {
-        if (ckContas->isChecked()) return createForm<TFImpFluxodeCaixa>(this);
-        return createForm<TFImpFluxodeCaixa2>(this);
+        if (ckContas->isChecked()) return createForm<TFImpFluxodeCaixa>(this, this);
+        return createForm<TFImpFluxodeCaixa2>(this, this);
     });
 }

@@ -113,7 +113,7 @@ void TFRelMovFinanc::spOkClick() {
     const std::optional<RelatorioFinanceiroSql> q = Monta_SQL();
     if (!q) return;
     visualiza(*q, [this] {
-        return createForm<TFImpMovimFinanc>(&qryPrincipal, escolhas_.tipo, escolhas_.situacao,
+        return createForm<TFImpMovimFinanc>(this, &qryPrincipal, escolhas_.tipo, escolhas_.situacao,
                                             escolhas_.periodo.inicio, escolhas_.periodo.fim);
     });
 }

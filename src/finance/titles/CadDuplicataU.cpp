@@ -521,6 +521,7 @@ static void avisaParcelas(const ResultadoParcelas& r, QWidget* condicao) {
 }
 
 void TFCadDuplicata::sp_gera_parc_condpagClick() {
+    if (!Alteracao_Permitida()) return;
     salvaSeEditando();
     Registro_Alterado = 1;
     const int cod = codigo();
@@ -532,6 +533,7 @@ void TFCadDuplicata::sp_gera_parc_condpagClick() {
 }
 
 void TFCadDuplicata::spVisualizar1Click() {
+    if (!Alteracao_Permitida()) return;
     salvaSeEditando();
     const int cod = codigo();
     if (cod == 0) return;
@@ -546,6 +548,7 @@ void TFCadDuplicata::spVisualizar1Click() {
 }
 
 void TFCadDuplicata::spApagarParcClick() {
+    if (!Alteracao_Permitida()) return;
     if (Confirma(kMsgApagar) != Answer::Sim) return;
     salvaSeEditando();
     const int cod = codigo();
@@ -566,12 +569,12 @@ void TFCadDuplicata::Imprime_Titulo(int vias) {
     const int cod = salvaParaImprimir();
     if (cod == 0) return;
     if (nota()) {
-        auto* f = createForm<TFImpNotapromissoria>();
+        auto* f = createForm<TFImpNotapromissoria>(this);
         f->Cod_Duplicata = cod;
         f->Vias = vias;
         Abre_Form(f, 3);
     } else {
-        auto* f = createForm<TFImpDuplicata>();
+        auto* f = createForm<TFImpDuplicata>(this);
         f->Cod_Duplicata = cod;
         f->Duas_Vias = vias == 2;
         Abre_Form(f, 3);
@@ -583,12 +586,12 @@ void TFCadDuplicata::spImpressaoParcelasClick() {
     const int chOrigem = field("CH_ORIGEM").AsInteger();
     const QString origem = field("ORIGEM_GERAL").AsString();
     if (nota()) {
-        auto* f = createForm<TFImpNotapromissoria_todas>();
+        auto* f = createForm<TFImpNotapromissoria_todas>(this);
         f->Ch_Origem = chOrigem;
         f->Origem_Geral = origem;
         Abre_Form(f, 3);
     } else {
-        auto* f = createForm<TFImpDuplicata_todas>();
+        auto* f = createForm<TFImpDuplicata_todas>(this);
         f->Ch_Origem = chOrigem;
         f->Origem_Geral = origem;
         Abre_Form(f, 3);

@@ -353,7 +353,7 @@ void TFCadCompra_nfe::documentoMostrado() {
 // ---- lines ----
 
 void TFCadCompra_nfe::abreDialogoLinha() {
-    Abre_Form(createForm<TFCadItensCompra_nfe>(this), 2);
+    Abre_Form(createForm<TFCadItensCompra_nfe>(this, this), 2);
 }
 
 void TFCadCompra_nfe::Rele_Documento() {

@@ -91,5 +91,5 @@ void TFLtCompra_nfe::spExcluirClick() {
 }
 
 void TFLtCompra_nfe::SpOsareceberClick() {
-    Abre_Form("TFLtCompraAReceber", 1);
+    Abre_Form("TFLtCompraAReceber", 1, this);
 }

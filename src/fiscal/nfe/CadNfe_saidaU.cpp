@@ -7,6 +7,7 @@
 #include "DbLookupCombo.h"
 #include "DbMaskEdit.h"
 #include "EventHook.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ListaNaturezas.h"
@@ -229,7 +230,18 @@ void TFCadNfe_saida::FormShow() {
         ListaNaturezas::AbreAtivas(qryNaturezas);
         ListaNaturezas::AbreTransporte(qryNatTransporte);
     });
-    if (Inclusao && Importa_Origem) criaDaOrigem();
+    if (Inclusao && Importa_Origem) {
+        // a note made from a document is a new row of this editor's: its insert right
+        if (Insercao_Permitida()) {
+            criaDaOrigem();
+        } else {
+            Inclusao = false;
+            Importa_Origem = false;
+            Cod_Registro = 0;
+            QMetaObject::invokeMethod(
+                this, [this] { CloseForm(); }, Qt::QueuedConnection);
+        }
+    }
     TFCadModelo::FormShow();
 }
 
@@ -241,7 +253,7 @@ void TFCadNfe_saida::sbItensClick() {
     const int codigo = codigoNota();
     if (codigo == 0) return;
     commitRetaining();
-    auto* f = createForm<TFCadProdServNFe>();
+    auto* f = createForm<TFCadProdServNFe>(this);
     f->Cod_NFe = codigo;
     f->Tipo_NF = field("TPNF_B11").AsInteger();
     f->Destino_NFe = field("NFE_DESTINO").AsString().trimmed();
@@ -455,6 +467,10 @@ void TFCadNfe_saida::acExcluirExecute() {
 
 void TFCadNfe_saida::sbDesvincularClick() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    // the note and its origin document both change
+    if (!Alteracao_Permitida()) return;
+    const auto origem = NfeRegras::origem(field("ORIGEM").AsString());
+    if (origem && !Direito_Tela(FormRegistry::screenOf(origem->editor), db::WriteKind::Modify)) return;
     commitRetaining();
     const QString texto = NfeBanco::desvincula(ibtTabela, field("ORIGEM").AsString(),
                                                field("CHORIGEM").AsInteger(), codigoNota());

@@ -114,7 +114,7 @@ void NfeVolumes::GridVolumesDblClick() {
     if (volumes.State() != db::DataSetState::Browse) volumes.Post();
     editor_->commitRetaining();
     const int volume = volumes.IsEmpty() ? 0 : volumes.FieldByName("CODIGO").AsInteger();
-    auto* f = createForm<TFCadNFVolumes>(editor_->codigoNota(), volume);
+    auto* f = createForm<TFCadNFVolumes>(editor_, editor_->codigoNota(), volume);
     Abre_Form(f, 2);
     Le_Volumes();
 }

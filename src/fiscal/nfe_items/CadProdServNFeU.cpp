@@ -183,7 +183,7 @@ void TFCadProdServNFe::acEditarExecute() {
     Chave_Linha = keyField().AsInteger();
     Registro_Alterado = 0;
     // The line's detail works on this window's current row.
-    Abre_Form(createForm<TFCadItenProdServNFe>(this), 2);
+    Abre_Form(createForm<TFCadItenProdServNFe>(this, this), 2);
     if (qryTabela.State() != db::DataSetState::Browse) qryTabela.Cancel();
     Atualiza_QPrincipal(Chave_Linha);
 }

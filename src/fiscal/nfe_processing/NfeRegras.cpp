@@ -75,9 +75,11 @@ db::Money quantidadeVolumes(db::Money quantidade) {
 
 std::optional<Origem> origem(const QString& letra) {
     const QString l = letra.trimmed();
-    if (l == "V") return Origem{"TBL_VENDA", QString::fromUtf8("NFe desvinculada da venda de nº ")};
-    if (l == "O") return Origem{"TBL_OS", QString::fromUtf8("NFe desvinculada da O.S. de nº ")};
-    if (l == "C") return Origem{"TBL_COMPRA", QString::fromUtf8("NFe desvinculada da compra de nº ")};
+    if (l == "V")
+        return Origem{"TBL_VENDA", "TFCadVenda", QString::fromUtf8("NFe desvinculada da venda de nº ")};
+    if (l == "O") return Origem{"TBL_OS", "TFCadOS", QString::fromUtf8("NFe desvinculada da O.S. de nº ")};
+    if (l == "C")
+        return Origem{"TBL_COMPRA", "TFCadCompra", QString::fromUtf8("NFe desvinculada da compra de nº ")};
     return std::nullopt;
 }
 

@@ -42,9 +42,10 @@ db::Money icmsRetido(db::Money base, db::Money aliquota);
 // QTDVOL_X27: a whole number of volumes.
 db::Money quantidadeVolumes(db::Money quantidade);
 
-// The origin document of a note: its table and the noun of the unlink message.
+// The origin document of a note: its table, its editor's class and the noun of the unlink message.
 struct Origem {
     QString tabela;
+    QString editor;
     QString desvinculada; // "NFe desvinculada da venda de nº " …
 };
 std::optional<Origem> origem(const QString& letra);

@@ -118,7 +118,7 @@ void TFCadFaturaNF::acEditarExecute() {
 }
 
 void TFCadFaturaNF::abreSelecao() {
-    auto* f = createForm<TFCadAuxFaturaNF>();
+    auto* f = createForm<TFCadAuxFaturaNF>(this);
     f->Fatura = &qryTabela;
     f->Cod_Nota = Cod_Nota;
     f->Cod_Cliente = Cod_Cliente;

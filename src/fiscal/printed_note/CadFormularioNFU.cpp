@@ -343,7 +343,7 @@ void TFCadFormularioNF::acImprimirAtualExecute() {
     if (modelo == "MODELO 3") numeroModelo = 3;
     if (!numeroModelo || !Imprime_NF_Matricial) return;
     // Marked before the page is read, so the figures the sheet keeps are the ones on the page; kept
-    // only when the page went out.
+    // only when the page went out. A viewer's write (ViewerWrite::SheetPrinted): on a transaction of its own.
     q.setSQL(kMarcaImpressa);
     q.ParamByName("cod").setAsInteger(folha);
     q.ExecSQL();

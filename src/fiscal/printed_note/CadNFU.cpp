@@ -612,7 +612,7 @@ void TFCadNF::spComposicaoClick(QPushButton* botao) {
         const QVariant nota = qryTabela.FieldByName("CODIGO").Value();
         const QVariant cliente = qryTabela.FieldByName("CHCLIENTE").Value();
         const QString tipo = qryTabela.FieldByName("TIPO").AsString();
-        TForm* f = FormRegistry::create(classe, [&](TForm* w) {
+        TForm* f = FormRegistry::create(classe, this, [&](TForm* w) {
             w->setProperty("Cod_Nota", nota);
             if (botao == spFaturas) w->setProperty("Cod_Cliente", cliente);
             if (botao == spFormularios) w->setProperty("Tipo_Nota", tipo);

@@ -176,5 +176,6 @@ bool Abre_Lembrete(int codAgenda, bool* gravado) {
             };
         }
     };
-    return request.open(QStringLiteral("TFCadAgenda")).shown;
+    // the agenda's editor has a screen of its own: nothing to inherit from
+    return request.open(QStringLiteral("TFCadAgenda"), nullptr).shown;
 }

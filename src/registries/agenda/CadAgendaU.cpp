@@ -509,7 +509,7 @@ void TFCadAgenda::sbVisualizaClick() {
         for (const char* botao : {"spIncluir", "spExcluir"})
             if (auto* w = editor->findChild<QWidget*>(botao)) w->hide();
     };
-    request.open(classe);
+    request.open(classe, this);
 }
 
 void TFCadAgenda::spImprimirClick() {

@@ -242,7 +242,7 @@ void TFLtAgendaCalendario::StringGrid1DblClick() {
     if (dia < 1) return;
     Dia_Calendario = QDate(Data_Mostrada.year(), Data_Mostrada.month(), dia);
     // An open day window is brought forward and shows the new day.
-    auto* janela = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1));
+    auto* janela = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1, this));
     if (janela && janela->Dia_Mostrado() != Dia_Calendario) janela->Mostra_Dia(Dia_Calendario);
 }
 

@@ -131,6 +131,6 @@ void TFLtAgenda::aplicaAlarmes() {
 
 void TFLtAgenda::spConfAgendaClick() {
     TForm* conf =
-        FormRegistry::create("TFConfiguracao", [](TForm* f) { f->setProperty("agendaOnly", true); });
+        FormRegistry::create("TFConfiguracao", this, [](TForm* f) { f->setProperty("agendaOnly", true); });
     if (conf) Abre_Form(conf, 2);
 }

@@ -236,7 +236,7 @@ void TFLtdetalhes_calen::IncluirClick(Secao secao) {
             e->setProperty("Origem", secao == Pagar ? 5 : 6);
             e->setProperty("Data_Calendario", dia);
         };
-        request.open(kMovimentoClasse);
+        request.open(kMovimentoClasse, this);
         break;
     }
     case Revisao: {
@@ -245,7 +245,7 @@ void TFLtdetalhes_calen::IncluirClick(Secao secao) {
             e->setProperty("Revisao_Calendario", 1);
             e->setProperty("Data_Calendario", dia);
         };
-        request.open("TFCadAgRevisao2");
+        request.open("TFCadAgRevisao2", this);
         break;
     }
     case Compromisso:
@@ -268,11 +268,11 @@ void TFLtdetalhes_calen::AlterarClick(Secao secao) {
     case Pagar:
     case Receber:
         request.key = q.FieldByName("COD_MOVIMENTO").Value();
-        request.open(kMovimentoClasse);
+        request.open(kMovimentoClasse, this);
         break;
     case Revisao:
         request.key = q.FieldByName("CODIGO").Value();
-        request.open("TFCadAgRevisao2");
+        request.open("TFCadAgRevisao2", this);
         break;
     case Compromisso:
         request.key = q.FieldByName("COD_AGENDA").Value();
@@ -280,7 +280,7 @@ void TFLtdetalhes_calen::AlterarClick(Secao secao) {
         request.navigationKeyColumn = "COD_AGENDA";
         request.showNavigation = true;
         request.prepare = escondeBotoesAgenda;
-        request.open("TFCadAgenda");
+        request.open("TFCadAgenda", this);
         break;
     }
     abreSecao(secao);

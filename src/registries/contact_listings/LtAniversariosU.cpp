@@ -91,6 +91,6 @@ void TFLtAniversarios::btOkClick() {
 }
 
 void TFLtAniversarios::btImprimirClick() {
-    auto* imp = createForm<TFImpAniversario>(&qryPrincipal);
+    auto* imp = createForm<TFImpAniversario>(this, &qryPrincipal);
     Abre_Form(imp, 3);
 }

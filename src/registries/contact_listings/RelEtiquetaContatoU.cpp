@@ -63,6 +63,6 @@ void TFRelEtiquetaContato::spOkClick() {
     if (qryPrincipal.IsEmpty())
         Mensagem("Nenhum registro localizado!", MessageKind::Informacao);
     else
-        Abre_Form(createForm<TFImpEtiquetaContato>(&qryPrincipal), 3);
+        Abre_Form(createForm<TFImpEtiquetaContato>(this, &qryPrincipal), 3);
     qryPrincipal.Close();
 }

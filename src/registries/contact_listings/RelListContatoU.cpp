@@ -34,6 +34,6 @@ void TFRelListContato::spOkClick() {
     qryPrincipal.setSQL(selecao->sql(SQL_LISTAGEM));
     selecao->setParams(qryPrincipal);
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpListagemContato>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpListagemContato>(this, &qryPrincipal), 3);
     qryPrincipal.Close();
 }

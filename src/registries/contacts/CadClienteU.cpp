@@ -404,7 +404,8 @@ bool TFCadCliente::buttonAllowed(const QString& rightKey) {
 void TFCadCliente::openHistory(const QString& rightKey, const QString& className) {
     if (!buttonAllowed(rightKey)) return;
     const QVariant code = keyText().isEmpty() ? QVariant(0) : keyField().Value();
-    TForm* f = FormRegistry::create(className, [code](TForm* w) { w->setProperty("Cod_Cliente", code); });
+    TForm* f =
+        FormRegistry::create(className, this, [code](TForm* w) { w->setProperty("Cod_Cliente", code); });
     if (f) Abre_Form(f, 2);
 }
 
@@ -413,7 +414,7 @@ void TFCadCliente::sbconfigcomissaovendClick() {
     if (isEditing()) qryTabela.Post();
     startEditing();
     const QVariant code = keyField().Value();
-    TForm* f = FormRegistry::create("TFCadConfigComissaoVend", [this, code](TForm* w) {
+    TForm* f = FormRegistry::create("TFCadConfigComissaoVend", this, [this, code](TForm* w) {
         w->setProperty("Cod_Cliente", code);
         w->setProperty("Qry_Cliente", QVariant::fromValue(&qryTabela));
     });
@@ -438,7 +439,7 @@ void TFCadCliente::sbProdutosClick() {
         w->setProperty("Modo_Fornecedor", true);
         w->setProperty("Modo_Produto", false);
     };
-    request.open(QStringLiteral("TFCadFornProd"));
+    request.open(QStringLiteral("TFCadFornProd"), this);
     if (isEditing()) qryTabela.Post();
     commitRetaining();
     reopenOn(code);

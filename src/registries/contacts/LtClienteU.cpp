@@ -95,7 +95,8 @@ TFLtCliente::TFLtCliente() : TFLtModelo(Spec()), Tipo_Lista(::Tipo_Contato) {
     spImprime->show();
     spImprime->setEnabled(FormRegistry::has(Classe_Relatorio));
     FormRegistry::watch(this, [this] { spImprime->setEnabled(FormRegistry::has(Classe_Relatorio)); });
-    connect(spImprime, &QToolButton::clicked, this, [] { Abre_Form(QString(Classe_Relatorio), 2); });
+    connect(spImprime, &QToolButton::clicked, this,
+            [this] { Abre_Form(QString(Classe_Relatorio), 2, this); });
 }
 
 void TFLtCliente::FormShow() {

@@ -166,6 +166,7 @@ void TFCadMotor::servMotorBeforePost(db::Query& q) {
 }
 
 void TFCadMotor::spIncluirLinhaClick() {
+    if (!Alteracao_Permitida()) return;
     if (isEditing()) acSalvarExecute();
     if (engineKey() == 0) return;
     openLinesWhenKeyChanges();
@@ -175,13 +176,13 @@ void TFCadMotor::spIncluirLinhaClick() {
 }
 
 void TFCadMotor::spEditarLinhaClick() {
-    if (!qryServMotor.Active() || qryServMotor.IsEmpty()) return;
+    if (!qryServMotor.Active() || qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
     qryServMotor.Edit();
     editLine();
 }
 
 void TFCadMotor::editLine() {
-    auto* dialog = createForm<TFCadServMotor2>();
+    auto* dialog = createForm<TFCadServMotor2>(this);
     dialog->Motor = this;
     Abre_Form(dialog, 2);
     QVariant key;
@@ -193,14 +194,14 @@ void TFCadMotor::editLine() {
 }
 
 void TFCadMotor::spExcluirLinhaClick() {
-    if (!qryServMotor.Active() || qryServMotor.IsEmpty()) return;
+    if (!qryServMotor.Active() || qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
     if (Confirma("Confirma exclusão?") != Answer::Sim) return;
     qryServMotor.Delete();
     lockImport();
 }
 
 void TFCadMotor::sbMotorImportaClick() {
-    if (!qryServMotor.IsEmpty()) return;
+    if (!qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
     const QVariant key = Pesquisa_Registro(QString(kSqlPesquisaMotor).arg(Monta_Like(edMotorImporta->text())),
                                            "Codigo;Motor", "CODIGO", "MOTOR", "Motores Selecionados");
     if (!key.isValid() || key.toLongLong() == 0) return;
@@ -210,6 +211,7 @@ void TFCadMotor::sbMotorImportaClick() {
 }
 
 void TFCadMotor::spImportarClick() {
+    if (!Alteracao_Permitida()) return;
     if (isEditing()) acSalvarExecute();
     if (Motor_Importa.toLongLong() == 0 || edMotorImporta->text().trimmed().isEmpty()) {
         Mensagem("Defina o motor a ser importado!", MessageKind::Alerta);

@@ -322,7 +322,7 @@ void TFCadKit::gravaLinha(db::Query& lines) {
 }
 
 void TFCadKit::excluirLinha(db::Query& lines) {
-    if (!lines.Active() || lines.IsEmpty()) return;
+    if (!lines.Active() || lines.IsEmpty() || !Alteracao_Permitida()) return;
     if (Confirma("Confirma exclusão do registro?") != Answer::Sim) return;
     gravaLinha(lines);
     lines.Delete();
@@ -337,6 +337,7 @@ void TFCadKit::spListaServicosClick() {
 }
 
 void TFCadKit::addFromPicker(db::Query& lines, const LineKind& kind) {
+    if (!Alteracao_Permitida()) return;
     gravaLinha(lines);
     if (isEditing()) acSalvarExecute();
     const qint64 kit = kitKey();
@@ -354,7 +355,7 @@ void TFCadKit::addFromPicker(db::Query& lines, const LineKind& kind) {
     }
     const QStringList had = Lista_Selecionados;
     const QString tipoPreco = field("TIPO_VAREJO_ATAC").AsString();
-    TForm* picker = FormRegistry::create(kind.picker, [&](TForm* f) {
+    TForm* picker = FormRegistry::create(kind.picker, this, [&](TForm* f) {
         if (kind.uniqueItems) {
             f->setProperty("Cod_Grupo_Produto", 1);
             f->setProperty("Tipo_Preco", tipoPreco);

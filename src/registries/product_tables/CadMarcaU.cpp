@@ -56,7 +56,7 @@ void TFCadMarca::btnProdutosClick() {
         qryTabela.Post(); // a refused save opens nothing
     }
     const QVariant key = keyField().Value();
-    TForm* f = FormRegistry::create("TFCadMarcaProd", [&](TForm* w) {
+    TForm* f = FormRegistry::create("TFCadMarcaProd", this, [&](TForm* w) {
         w->setProperty("Cod_Vinculo", key);
         w->setProperty("Modo_Marca", true);
         w->setProperty("Modo_Produto", false);

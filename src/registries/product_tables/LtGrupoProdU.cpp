@@ -141,7 +141,7 @@ void TFLtGrupoProd::abreSubGrupo(bool inclusao) {
     request.navigationKeyColumn = "CODIGO";
     request.listState = &Estado;
     request.prepare = [grupo](TForm* w) { w->setProperty("Cod_Grupo_Prod", grupo.toInt()); };
-    const EditorResult result = request.open(QStringLiteral("TFCadSubGrupo"));
+    const EditorResult result = request.open(QStringLiteral("TFCadSubGrupo"), this);
     if (!result.shown || !result.changed) return;
     QVariant grupoSalvo = grupo;
     if (filledLtGrupoProd(result.savedKey)) {

@@ -627,7 +627,7 @@ void TFCadProdutos::openLinkWindow(const QString& button, const QString& classNa
         qryTabela.Post();
     }
     const QVariant key = keyField().Value();
-    TForm* f = FormRegistry::create(className, [&](TForm* w) {
+    TForm* f = FormRegistry::create(className, this, [&](TForm* w) {
         w->setProperty("Cod_Vinculo", key);
         w->setProperty(ownModeProperty, false);
         w->setProperty("Modo_Produto", true);
@@ -649,11 +649,12 @@ void TFCadProdutos::btnMarcaClick() {
 void TFCadProdutos::sbHistVendaClick() {
     if (!buttonAllowed("sbHistVenda")) return;
     const QVariant key = keyText().isEmpty() ? QVariant(0) : keyField().Value();
-    TForm* f = FormRegistry::create("TFLtHistProduto", [&](TForm* w) { w->setProperty("Cod_Produto", key); });
+    TForm* f =
+        FormRegistry::create("TFLtHistProduto", this, [&](TForm* w) { w->setProperty("Cod_Produto", key); });
     if (f) Abre_Form(f, 2);
 }
 
 void TFCadProdutos::sp_chama_compraClick() {
-    if (!Abre_Form("TFLtCompra", 1)) return;
+    if (!Abre_Form("TFLtCompra", 1, this)) return;
     acFecharExecute();
 }

@@ -130,7 +130,7 @@ TFLtProduto::TFLtProduto() : TFLtModelo(Spec()) {
         QAction* a = PopupMenu_rel->addAction(QString::fromUtf8(r.legenda));
         const QString classe = QString::fromLatin1(r.classe);
         connect(a, &QAction::triggered, this,
-                [this, classe] { runGuarded([classe] { Abre_Form(classe, 2); }); });
+                [this, classe] { runGuarded([this, classe] { Abre_Form(classe, 2, this); }); });
         acRelatorios << a;
     }
     updateReports();

@@ -178,7 +178,8 @@ void TFCadServico::showCommission() {
 
 void TFCadServico::sbHistServicoClick() {
     const QVariant key = keyText().isEmpty() ? QVariant(0) : keyField().Value();
-    TForm* f = FormRegistry::create("TFLtHistServico", [&](TForm* w) { w->setProperty("Cod_Servico", key); });
+    TForm* f =
+        FormRegistry::create("TFLtHistServico", this, [&](TForm* w) { w->setProperty("Cod_Servico", key); });
     if (f) Abre_Form(f, 2);
 }
 

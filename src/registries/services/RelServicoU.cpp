@@ -158,6 +158,6 @@ bool TFRelServico::Monta_SQL() {
 void TFRelServico::spOkClick() {
     if (!Monta_SQL()) return;
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpServico>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpServico>(this, &qryPrincipal), 3);
     qryPrincipal.Close();
 }

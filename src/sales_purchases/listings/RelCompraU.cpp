@@ -67,5 +67,5 @@ std::optional<OrderReportQuery> TFRelCompra::Monta_SQL() {
 void TFRelCompra::spOkClick() {
     const auto q = Monta_SQL();
     if (!q) return;
-    preview(*q, [this] { return createForm<TFImpCompra>(&qryPrincipal); });
+    preview(*q, [this] { return createForm<TFImpCompra>(this, &qryPrincipal); });
 }

@@ -89,5 +89,5 @@ void TFRelVenda::spOkClick() {
     const auto q = Monta_SQL();
     if (!q) return;
     const bool consolidada = rgTipo->index() != 1;
-    preview(*q, [this, consolidada] { return createForm<TFImpVenda>(&qryPrincipal, consolidada); });
+    preview(*q, [this, consolidada] { return createForm<TFImpVenda>(this, &qryPrincipal, consolidada); });
 }

@@ -102,6 +102,6 @@ void TFRelLucroProd::spOkClick() {
     if (!gbPeriodo->confere(MessageKind::Erro)) return;
     Monta_SQL();
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpLucroProd>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpLucroProd>(this, &qryPrincipal), 3);
     qryPrincipal.Close();
 }

@@ -74,6 +74,6 @@ void TFRelLucro::spOkClick() {
     qryPrincipal.ParamByName("dt_inicial").setValue(dtInicio->date());
     qryPrincipal.ParamByName("dt_final").setValue(dtFinal->date());
     qryPrincipal.Open();
-    Abre_Form(createForm<TFImpLucro>(&qryPrincipal, dtInicio->date(), dtFinal->date()), 3);
+    Abre_Form(createForm<TFImpLucro>(this, &qryPrincipal, dtInicio->date(), dtFinal->date()), 3);
     qryPrincipal.Close();
 }

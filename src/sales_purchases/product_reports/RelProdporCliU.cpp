@@ -76,6 +76,6 @@ void TFRelProdporCli::spOkClick() {
                                 ? QString("Período: TODOS ")
                                 : "Período: " + gbPeriodo->dtInicio->date().toString("dd/MM/yyyy") + " a " +
                                       gbPeriodo->dtFinal->date().toString("dd/MM/yyyy");
-    Abre_Form(createForm<TFImpProdporCli>(&qryPrincipal, periodo), 3);
+    Abre_Form(createForm<TFImpProdporCli>(this, &qryPrincipal, periodo), 3);
     qryPrincipal.Close();
 }

@@ -163,7 +163,7 @@ TFRelProdutos::TFRelProdutos() : ProductFilterDialog(kScreen, "Listagem de Produ
 }
 
 void TFRelProdutos::Imprime() {
-    Abre_Form(createForm<TFImpProdutos>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpProdutos>(this, &qryPrincipal), 3);
 }
 
 TFRelAvaliacaoProdutos::TFRelAvaliacaoProdutos() : ProductFilterDialog(kScreen, "Avaliação de Estoque") {
@@ -171,7 +171,7 @@ TFRelAvaliacaoProdutos::TFRelAvaliacaoProdutos() : ProductFilterDialog(kScreen, 
 }
 
 void TFRelAvaliacaoProdutos::Imprime() {
-    Abre_Form(createForm<TFImpAvaliacaoProdutos>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpAvaliacaoProdutos>(this, &qryPrincipal), 3);
 }
 
 TFRelProdutosVarejo::TFRelProdutosVarejo() : ProductFilterDialog(kScreen, "Listagem de Produtos (Varejo)") {
@@ -179,7 +179,7 @@ TFRelProdutosVarejo::TFRelProdutosVarejo() : ProductFilterDialog(kScreen, "Lista
 }
 
 void TFRelProdutosVarejo::Imprime() {
-    Abre_Form(createForm<TFImpProdutosVarejo>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpProdutosVarejo>(this, &qryPrincipal), 3);
 }
 
 TFRelProdutosAtacado::TFRelProdutosAtacado()
@@ -188,5 +188,5 @@ TFRelProdutosAtacado::TFRelProdutosAtacado()
 }
 
 void TFRelProdutosAtacado::Imprime() {
-    Abre_Form(createForm<TFImpProdutosAtacado>(&qryPrincipal), 3);
+    Abre_Form(createForm<TFImpProdutosAtacado>(this, &qryPrincipal), 3);
 }

@@ -337,7 +337,7 @@ void TFCadCompra::documentoMostrado() {
 }
 
 void TFCadCompra::abreDialogoLinha() {
-    Abre_Form(createForm<TFCadItensCompra>(this), 2);
+    Abre_Form(createForm<TFCadItensCompra>(this, this), 2);
 }
 
 // ---- deletion ----

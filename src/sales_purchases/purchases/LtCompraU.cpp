@@ -135,9 +135,9 @@ void TFLtCompra::spExcluirClick() {
 }
 
 void TFLtCompra::spImprimeClick() {
-    Abre_Form<TFRelCompra>(2);
+    Abre_Form<TFRelCompra>(2, this);
 }
 
 void TFLtCompra::SpOsareceberClick() {
-    Abre_Form("TFLtCompraAReceber", 1);
+    Abre_Form("TFLtCompraAReceber", 1, this);
 }

@@ -170,7 +170,7 @@ void PurchaseHandOffs::imprimeEtiquetas(const QString& classe) {
     const int compra = editor_->codigoCompra();
     if (compra == 0) return;
     TForm* impressao =
-        FormRegistry::create(classe, [compra](TForm* f) { f->setProperty("Cod_Compra", compra); });
+        FormRegistry::create(classe, editor_, [compra](TForm* f) { f->setProperty("Cod_Compra", compra); });
     if (impressao) Abre_Form(impressao, 3);
 }
 
@@ -204,7 +204,7 @@ void PurchaseHandOffs::sbimpxmlClick() {
         }
     }
     // The import works on this open editor and saves it itself.
-    Abre_Form(kImportaXml, 2);
+    Abre_Form(kImportaXml, 2, editor_);
 }
 
 bool PurchaseHandOffs::gravaSolicitacao(int compra) {

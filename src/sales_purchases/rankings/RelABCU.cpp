@@ -147,33 +147,33 @@ TFRelABCProd_QTD::TFRelABCProd_QTD() : RankingDialog(RankingSpec::estoque()) {
     setObjectName("FRelABCProd_QTD");
 }
 void TFRelABCProd_QTD::Imprime() {
-    Abre_Form(createForm<TFImpABCPROD_QTD>(source()), 3);
+    Abre_Form(createForm<TFImpABCPROD_QTD>(this, source()), 3);
 }
 
 TFRelABC_cliente::TFRelABC_cliente() : RankingDialog(RankingSpec::cliente()) {
     setObjectName("FRelABC_cliente");
 }
 void TFRelABC_cliente::Imprime() {
-    Abre_Form(createForm<TFImpABC_cliente>(source()), 3);
+    Abre_Form(createForm<TFImpABC_cliente>(this, source()), 3);
 }
 
 TFRelABC_cliente_est_serv::TFRelABC_cliente_est_serv() : RankingDialog(RankingSpec::clienteEstServ()) {
     setObjectName("FRelABC_cliente_est_serv");
 }
 void TFRelABC_cliente_est_serv::Imprime() {
-    Abre_Form(createForm<TFImpABC_cliente_est_serv>(source()), 3);
+    Abre_Form(createForm<TFImpABC_cliente_est_serv>(this, source()), 3);
 }
 
 TFRelABC_cliente_servico::TFRelABC_cliente_servico() : RankingDialog(RankingSpec::clienteServico()) {
     setObjectName("FRelABC_cliente_servico");
 }
 void TFRelABC_cliente_servico::Imprime() {
-    Abre_Form(createForm<TFImpABC_cliente_servico>(source()), 3);
+    Abre_Form(createForm<TFImpABC_cliente_servico>(this, source()), 3);
 }
 
 TFRelABC_servico::TFRelABC_servico() : RankingDialog(RankingSpec::servico()) {
     setObjectName("FRelABC_servico");
 }
 void TFRelABC_servico::Imprime() {
-    Abre_Form(createForm<TFImpABC_servico>(source()), 3);
+    Abre_Form(createForm<TFImpABC_servico>(this, source()), 3);
 }

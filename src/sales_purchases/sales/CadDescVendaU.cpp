@@ -1,5 +1,7 @@
 #include "CadDescVendaU.h"
 
+#include "DocumentNFe.h"
+
 TFCadDescVenda::TFCadDescVenda() : SpreadDialog(Tipo()) {}
 
 const SpreadKind& TFCadDescVenda::Tipo() {
@@ -9,7 +11,7 @@ const SpreadKind& TFCadDescVenda::Tipo() {
                                   {"vlfrete", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_FRETE"},
                                   {"vlseguro", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_SEGURO"},
                                   {"vloutras", "TBL_ITENS_VENDA", "VLSEM_DESC", "VL_OUTRASDESPESAS"}},
-                                 "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!",
+                                 Recusa_Com_NFe(MudancaComNFe::Edicao, "Venda"),
                                  true};
     return kind;
 }

@@ -304,7 +304,8 @@ void TFCadItensVenda::spCancelaClick() {
 
 void TFCadItensVenda::openHistory(const QString& className) {
     const QVariant cliente = venda_->Documento().FieldByName("CHCLIENTE").Value();
-    TForm* f = FormRegistry::create(className, [&](TForm* w) { w->setProperty("Cod_Cliente", cliente); });
+    TForm* f =
+        FormRegistry::create(className, this, [&](TForm* w) { w->setProperty("Cod_Cliente", cliente); });
     if (f) Abre_Form(f, 2);
 }
 

@@ -54,7 +54,6 @@ const QString kPesquisaCliente =
 const QString kPesquisaTransportador = "Select F.CODIGO AS Codigo, F.Nome AS Nome\rFROM TBL_CLIENTE F\r"
                                        "WHERE F.TP_TRANSPORTADORA='S' AND F.NOME LIKE %1\rORDER BY F.NOME";
 
-const QString kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!";
 const QString kConsolida = "Deseja confirmar a consolidação da venda?";
 const int kTela = 30;
 const int kCondCortesia = 10;
@@ -71,6 +70,7 @@ const EditorSpec& TFCadVenda::Spec() {
 
 TFCadVenda::TFCadVenda() {
     applySpec(Spec());
+    Documento_NFe = "Venda";
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);
     auto* header = new QWidget(Panel2);
@@ -363,7 +363,7 @@ void TFCadVenda::qryTabelaAfterInsert() {
 // ---- posting ----
 
 void TFCadVenda::qryTabelaBeforePost() {
-    Verifica_Cabecalho("TBL_VENDA", kComNFe);
+    Verifica_Cabecalho();
     // A window opened without a mode makes sales.
     if (!Chave_Valida(Valor("TIPO")).isValid())
         qryTabela.FieldByName("TIPO").setValue(Modo_Venda == 1 ? 1 : 2);

@@ -204,9 +204,9 @@ void TFLtVenda::spExcluirClick() {
 }
 
 void TFLtVenda::spImprimeClick() {
-    Abre_Form("TFRelVenda", 2);
+    Abre_Form("TFRelVenda", 2, this);
 }
 
 void TFLtVenda::sbVendasReceberClick() {
-    Abre_Form("TFLtVENDAAReceber", 1);
+    Abre_Form("TFLtVENDAAReceber", 1, this);
 }

@@ -1,4 +1,5 @@
 #include "SaleDeletion.h"
+#include "DocumentNFe.h"
 
 #include "AllOrNothing.h"
 #include "Clock.h"
@@ -73,8 +74,7 @@ void refuseSaleDeletion(const QString& text) {
 
 } // namespace
 
-const QString SaleDeletion::kComNFe =
-    "Exclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
+const QString SaleDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "Venda");
 
 QString SaleDeletion::comissaoPaga(int pagamento) {
     return QString("Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de "

@@ -1,4 +1,5 @@
 #include "SaleLineRules.h"
+#include "DocumentNFe.h"
 
 #include "DbError.h"
 #include "GeralU.h"
@@ -24,12 +25,9 @@ bool emptyKeySaleLineRules(const db::Field& f) {
 
 } // namespace
 
-const QString SaleLineRules::kComNFeEdicao =
-    "Edição não permitida pois já existe uma NFe gerada para esta Venda!!!";
-const QString SaleLineRules::kComNFeInclusao =
-    "Inclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
-const QString SaleLineRules::kComNFeExclusao =
-    "Exclusão não permitida pois já existe uma NFe gerada para esta Venda!!!";
+const QString SaleLineRules::kComNFeEdicao = Recusa_Com_NFe(MudancaComNFe::Edicao, "Venda");
+const QString SaleLineRules::kComNFeInclusao = Recusa_Com_NFe(MudancaComNFe::Inclusao, "Venda");
+const QString SaleLineRules::kComNFeExclusao = Recusa_Com_NFe(MudancaComNFe::Exclusao, "Venda");
 const QString SaleLineRules::kProdutoRepetido = "Produto já inserido nesta Venda";
 const QString SaleLineRules::kSemProduto = "O campo \"Produto\" é de preenchimento obrigatório!";
 const QString SaleLineRules::kQtdZero = "Qtd. deve ser maior que zero!!!";

@@ -39,7 +39,7 @@ SalePrintMenu::SalePrintMenu(TFCadVenda& venda) : QObject(&venda), venda_(venda)
                                      ? venda_.Modo_Venda
                                      : venda_.Valor("TIPO").toInt();
                 const QString vendedor = venda_.Vendedores->primeiroVendedor(codigo.toInt());
-                if (TForm* f = FormRegistry::create(cls, [&](TForm* w) {
+                if (TForm* f = FormRegistry::create(cls, &venda_, [&](TForm* w) {
                         w->setProperty("Cod_Venda", codigo);
                         w->setProperty("Modo_Venda", modo);
                         w->setProperty("Nome_Vendedor", vendedor);

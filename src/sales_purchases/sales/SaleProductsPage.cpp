@@ -258,7 +258,8 @@ bool SaleProductsPage::gridEvent(QEvent* event) {
 }
 
 bool SaleProductsPage::saleReady() {
-    if (!venda_.Alteracao_Permitida()) return false;
+    // the rights here; a sale with an NF-e is told by the line rules, in the words of each change
+    if (!venda_.Direito_Do_Registro()) return false;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return false;
     if (venda_.codigoVenda() == 0) return false;
     if (!venda_.qryItensVenda.Active()) reopenLines();
@@ -279,7 +280,7 @@ void SaleProductsPage::sbEditarClick() {
 
 void SaleProductsPage::openLineDialog() {
     db::Query& q = venda_.qryItensVenda;
-    auto* dialog = createForm<TFCadItensVenda>(&venda_);
+    auto* dialog = createForm<TFCadItensVenda>(&venda_, &venda_);
     Abre_Form(dialog, 2);
     // a line the dialog left pending is dropped, never half-written
     if (q.Active() && q.State() != db::DataSetState::Browse) q.Cancel();
@@ -331,6 +332,7 @@ void SaleProductsPage::sbListagemProdClick() {
     db::Query& q = venda_.qryItensVenda;
     SelecaoItens selecao;
     selecao.picker = "TFSelecProduto";
+    selecao.abridora = &venda_;
     selecao.prepare = [this](TForm* f) { f->setProperty("Tipo_Preco", venda_.Tipo_Preco); };
     const int produto = q.FieldByName("CHPRODUTO").Index();
     for (int row = 0; row < q.RecordCount(); ++row)
@@ -374,7 +376,7 @@ void SaleProductsPage::SpeedButton5Click() {
         return;
     }
     SaleKit kit(*this);
-    TForm* f = FormRegistry::create("TFCadItensKit_venda", [&](TForm* w) {
+    TForm* f = FormRegistry::create("TFCadItensKit_venda", &venda_, [&](TForm* w) {
         w->setProperty("Tipo_Documento", "V");
         w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&kit));
     });

@@ -152,7 +152,7 @@ void SaleSalespeople::sbcomissaovendClick() {
     reopen();
     venda_.qryVendedores.Close();
     venda_.qryVendedores.Open();
-    auto* dialog = createForm<TFCadVendedoresVenda>(&venda_);
+    auto* dialog = createForm<TFCadVendedoresVenda>(&venda_, &venda_);
     Abre_Form(dialog, 2);
     if (venda_.qryvendedoresitens.State() != db::DataSetState::Browse) venda_.qryvendedoresitens.Cancel();
     venda_.Rele_Documento();

@@ -158,14 +158,14 @@ void TFCadXmlCompra::spconvxmlClick() {
     const QString xml = NfeXmlReader::textWithCrLf(file.readAll());
     NfeXmlImport::Hooks hooks;
     hooks.escolheProduto = [this](const NfeFields&) { return escolheProduto(); };
-    hooks.completaNcm = &TFCadXmlCompra::completaNcm;
+    hooks.completaNcm = [this](int codigo) { completaNcm(codigo); };
     NfeXmlImport import(&Modulo->Conect, ibtTabela, *editor, hooks);
     if (import.Importa(Nota, xml)) spFechar->click();
 }
 
 int TFCadXmlCompra::escolheProduto() {
     Cod_Produto_Vinculado = 0;
-    Abre_Form(createForm<TFCadXmlProdutos>(this), 2);
+    Abre_Form(createForm<TFCadXmlProdutos>(this, this), 2);
     return Cod_Produto_Vinculado;
 }
 
@@ -174,5 +174,5 @@ void TFCadXmlCompra::completaNcm(int codigo) {
     EditorRequest request;
     request.key = codigo;
     request.showNavigation = false;
-    request.open("TFCadClassif_Fiscal");
+    request.open("TFCadClassif_Fiscal", this);
 }

@@ -42,7 +42,7 @@ public:
 
     void spconvxmlClick();
     // Opens an NCM the import created in the NCM editor, when the program has one.
-    static void completaNcm(int codigo);
+    void completaNcm(int codigo);
 
 protected:
     void FormShow() override;

@@ -198,6 +198,7 @@ void BudgetLinePage::Listagem() {
     Abre(vazia() ? QVariant() : qryLinhas.FieldByName("CODIGO").Value());
     SelecaoItens selecao;
     selecao.picker = config_.picker;
+    selecao.abridora = editor_;
     selecao.prepare = preparaPicker;
     const int item = qryLinhas.FieldByName(config_.campoItem).Index();
     for (int row = 0; row < qryLinhas.RecordCount(); ++row)

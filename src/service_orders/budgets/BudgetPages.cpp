@@ -164,7 +164,7 @@ void BudgetPages::setUpLines() {
     orc_.Pecas->regras = [this](db::Query& q) {
         BudgetLineRules(orc_.keyField().AsLargeInt()).beforePostPart(q, orc_.Transacao());
     };
-    orc_.Pecas->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxPecaOrc>(orc_)); };
+    orc_.Pecas->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxPecaOrc>(&orc_, orc_)); };
     orc_.Pecas->preparaPicker = [this](TForm* f) { f->setProperty("Tipo_Preco", orc_.Tipo_Preco); };
     orc_.Pecas->preencheListado = [this](db::Query& q, qint64 produto) {
         q.FieldByName("QTD").setAsMoney(db::Money::fromInt(1));
@@ -190,7 +190,7 @@ void BudgetPages::setUpLines() {
     servicos.dicaListagem = "Listagem de Serviços (Ctrl + L)";
     servicos.prefixo = "";
     orc_.Servicos = new BudgetLinePage(&orc_, servicos, orc_.tsServicos);
-    orc_.Servicos->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxServOrc>(orc_)); };
+    orc_.Servicos->janela = [this] { return static_cast<TForm*>(createForm<TFCadAuxServOrc>(&orc_, orc_)); };
     orc_.Servicos->regras = [this](db::Query& q) {
         BudgetLineRules(orc_.keyField().AsLargeInt()).beforePostService(q, orc_.Transacao());
     };
@@ -249,7 +249,7 @@ void BudgetPages::insereKit() {
         if (!orc_.Alteracao_Permitida() || !orc_.Salva_Documento() || orc_.novoOrcamento()) return;
         orc_.Cod_Registro = orc_.keyField().Value();
         BudgetKit destino(&orc_);
-        TForm* f = FormRegistry::create(kKitOrcamento, [&destino](TForm* w) {
+        TForm* f = FormRegistry::create(kKitOrcamento, &orc_, [&destino](TForm* w) {
             w->setProperty("Tipo_Documento", "OM");
             w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
         });

@@ -405,8 +405,9 @@ void TFCadOrcamento::sbImprimirClick() {
     runGuarded([this] {
         if (!Botao_Permitido("sbImprimir") || !Salva_Documento()) return;
         Impressao_Contada(kLimiteImpressaoCadOrcamento, [this] {
-            TForm* f = FormRegistry::create(
-                kImpressao, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });
+            TForm* f = FormRegistry::create(kImpressao, this, [this](TForm* w) {
+                w->setProperty("Cod_Orcamento", keyField().AsInteger());
+            });
             return f && Previa_Impressa(f);
         });
     });
@@ -429,7 +430,7 @@ void TFCadOrcamento::sbconvosClick() {
         if (!Botao_Permitido("sbconvos") || !Alteracao_Permitida() || !Salva_Documento()) return;
         if (novoOrcamento()) return;
         TForm* f = FormRegistry::create(
-            kConversao, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });
+            kConversao, this, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });
         if (f) Abre_Form(f, 2);
         // The conversion wrote VIROU_OS and CHOS on its own transaction.
         Rele_Documento();

@@ -133,11 +133,7 @@ void TFConvOrcamento::spOkClick() {
         return;
     }
     // The budget is marked as converted, and the order is made where orders live.
-    if (!Perm_Modifica) {
-        Mensagem(Msg_Sem_Alteracao, MessageKind::Alerta);
-        return;
-    }
-    if (!Inclusao_Permitida(TFCadOS::Spec().screen)) return;
+    if (!Direito_Escrita(db::WriteKind::Modify) || !Inclusao_Permitida(TFCadOS::Spec().screen)) return;
     // Read again: another workstation may have converted or deleted it meanwhile.
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
     if (!spLocOrcClick()) return;

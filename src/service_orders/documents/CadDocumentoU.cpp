@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
+#include "DocumentNFe.h"
 #include "FinalDiscount.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
@@ -12,6 +13,7 @@
 #include "PreviewU.h"
 #include "RotinasU.h"
 #include "SpreadDialog.h"
+#include "ViewerWrites.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -197,22 +199,27 @@ void TFCadDocumento::Segue_Registro(std::function<void()> mostrado, std::functio
     connect(&qryTabela, &db::Query::fieldChanged, this, [alterado](int) { runGuarded(alterado); });
 }
 
-bool TFCadDocumento::Tem_NFe(const QString& tabela) {
+bool TFCadDocumento::Tem_NFe() {
     auto set = [](const QVariant& v) { return v.isValid() && !v.isNull() && v.toLongLong() != 0; };
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
     if (set(qryTabela.FieldByName("CHNF_2").Value())) return true;
     if (!set(keyField().Value())) return false;
     commitRetaining();
     db::Query q(&Modulo->Conect, &ibtTabela);
-    q.setSQL("select CHNF_2 from " + tabela + " where CODIGO = :COD");
+    q.setSQL("select CHNF_2 from " + upTabela.table() + " where CODIGO = :COD");
     q.ParamByName("COD").setValue(keyField().Value());
     q.Open();
     return !q.IsEmpty() && set(q.Fields(0).Value());
 }
 
-void TFCadDocumento::Verifica_Cabecalho(const QString& tabela, const QString& mensagemNFe) {
-    if (Tem_NFe(tabela)) {
-        Mensagem(mensagemNFe, MessageKind::Alerta);
+QString TFCadDocumento::Recusa_Estado() {
+    if (Documento_NFe.isEmpty() || !Tem_NFe()) return {};
+    return Recusa_Com_NFe(MudancaComNFe::Edicao, Documento_NFe);
+}
+
+void TFCadDocumento::Verifica_Cabecalho() {
+    if (const QString recusa = Recusa_Estado(); !recusa.isEmpty()) {
+        Mensagem(recusa, MessageKind::Alerta);
         db::Abort();
     }
     db::Field& faturamento = qryTabela.FieldByName("DT_FATURAMENTO");
@@ -242,23 +249,29 @@ bool TFCadDocumento::Verifica_Limite_Impressao(const QString& chave) {
 }
 
 bool TFCadDocumento::Conta_Impressao() {
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
-    try {
-        // counted from the stored row: prints counted elsewhere since it was read are kept
-        if (!isEditing()) Rele_Documento();
-        if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
-        if (!isEditing()) qryTabela.Edit();
-        db::Field& qtd = qryTabela.FieldByName("QTD_IMPRESSAO");
-        qtd.setAsInteger((qtd.IsNull() ? 0 : qtd.AsInteger()) + 1);
-        acSalvarExecute();
-    } catch (const db::EAbort&) {
-    } catch (...) {
-        if (isEditing()) qryTabela.Cancel();
-        throw;
+    if (!qryTabela.Active() || qryTabela.IsEmpty() || keyText().isEmpty()) return false;
+    // an edit still open is saved first; a refused save counts nothing
+    if (isEditing()) {
+        if (!runGuarded([this] { acSalvarExecute(); }) || isEditing()) return false;
     }
-    if (!isEditing()) return true;
-    qryTabela.Cancel();
-    return false;
+    // A document whose state takes no change (an NF-e) printed, but its count stays.
+    if (const QString recusa = Recusa_Estado(); !recusa.isEmpty()) {
+        Mensagem(recusa, MessageKind::Alerta);
+        return false;
+    }
+    // A viewer's print counts too: on the stored row, so prints counted elsewhere since it was read stay.
+    const QVariant key = keyField().Value();
+    int contadas = 0;
+    writeAsViewer(ViewerWrite::PrintCount, [&](db::Transaction& t) {
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL("update " + upTabela.table() + " set QTD_IMPRESSAO = coalesce(QTD_IMPRESSAO, 0) + 1 where " +
+                 keyField().FieldName() + " = :COD");
+        q.ParamByName("COD").setValue(key);
+        q.ExecSQL();
+        contadas = q.RowsAffected();
+    });
+    Rele_Documento();
+    return contadas > 0;
 }
 
 bool TFCadDocumento::Impressao_Contada(const QString& chave, const std::function<bool()>& imprime) {
@@ -370,7 +383,7 @@ void TFCadDocumento::Abre_Rateio(const QString& classe, const Rateio& r) {
     }
     // "#0.00": no thousands separator
     const QString valor = qryTabela.FieldByName(r.coluna).AsMoney().toString(2);
-    TForm* f = FormRegistry::create(classe, [&](TForm* w) {
+    TForm* f = FormRegistry::create(classe, this, [&](TForm* w) {
         auto* d = qobject_cast<SpreadDialog*>(w);
         if (!d) return;
         d->Campo_Rateio = r.campo;

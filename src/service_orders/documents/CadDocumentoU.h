@@ -89,12 +89,18 @@ protected:
     // Follows the header row under the window's guard: `mostrado` when another row (or none) is shown,
     // `alterado` after any column changed.
     void Segue_Registro(std::function<void()> mostrado, std::function<void()> alterado);
-    // The document has an NF-e, as read or as stored now in `tabela` (a note requested on another
-    // workstation since the document was read counts too).
-    bool Tem_NFe(const QString& tabela);
-    // The first steps of a header post: a document with an NF-e is refused with `mensagemNFe`, an empty
-    // DT_FATURAMENTO becomes today, then the base's checks.
-    void Verifica_Cabecalho(const QString& tabela, const QString& mensagemNFe);
+    // The document has an NF-e, as read or as stored now (a note requested on another workstation since
+    // the document was read counts too).
+    bool Tem_NFe();
+    // The document's name in the sentences of its NF-e ("O.S.", "Venda"); empty for a document without
+    // the NF-e rule.
+    QString Documento_NFe;
+    // The one state rule of a document with an NF-e: every change of it is refused (Recusa_Com_NFe). Every
+    // gate of the editor asks it (Alteracao_Permitida), and so does the header's post.
+    QString Recusa_Estado() override;
+    // The first steps of a header post: a state that takes no changes is refused, an empty DT_FATURAMENTO
+    // becomes today, then the base's checks.
+    void Verifica_Cabecalho();
     // The salesperson contact linked to the user when the group type is "U"; invalid otherwise or none.
     QVariant Vendedor_Usuario();
     // Print limit: group type "A" always passes; otherwise QTD_IMPRESSAO must stay below the whole number

@@ -4,6 +4,8 @@
 #include "CadDocumentoU.h"
 #include "DbGrid.h"
 #include "EditorRequest.h"
+#include "FormRegistry.h"
+#include "GeralU.h"
 #include "GradientHeader.h"
 #include "ModuloU.h"
 #include "TFormU.h"
@@ -28,6 +30,7 @@ const QString kAgenda =
     "where ORIGEM = :codorigem and CHORIGEM = :codchorigem\n"
     "order by DT_INICIO, COD_AGENDA";
 const QString kApaga = "delete from TBL_AGENDA where COD_AGENDA = :COD";
+const QString kEditorAgenda = QStringLiteral("TFCadAgenda");
 
 // The tab's two pictures: 0 a yes mark, 1 a no mark.
 const QImage& picture(int index) {
@@ -154,7 +157,14 @@ bool DocumentReminders::salvaDocumento() {
     return editor_->Salva_Documento();
 }
 
+bool DocumentReminders::permitido(db::WriteKind agenda) {
+    // an appointment of the document's: the document's rights and the agenda's
+    return editor_->Direito_Do_Registro() && Direito_Tela(FormRegistry::screenOf(kEditorAgenda), agenda);
+}
+
 void DocumentReminders::spinclui_agendaClick() {
+    if (documento() == 0 && editor_->Documento().State() != db::DataSetState::Insert) return;
+    if (!permitido(db::WriteKind::Insert)) return;
     if (!salvaDocumento() || documento() == 0) return;
     db::Query& doc = editor_->Documento();
     Lembrete lembrete;
@@ -185,12 +195,13 @@ void DocumentReminders::spedita_agendaClick() {
         for (const char* botao : {"spIncluir", "spExcluir"})
             if (auto* w = f->findChild<QWidget*>(botao)) w->hide();
     };
-    const EditorResult result = request.open(QStringLiteral("TFCadAgenda"));
+    const EditorResult result = request.open(kEditorAgenda, editor_);
     const QVariant mostrado = result.savedKey.toInt() != 0 ? result.savedKey : atual;
     reabre(mostrado);
 }
 
 void DocumentReminders::spexclui_agendaClick() {
+    if (!qryagenda.Active() || qryagenda.IsEmpty() || !permitido(db::WriteKind::Delete)) return;
     if (!salvaDocumento()) return;
     if (!qryagenda.Active() || qryagenda.IsEmpty()) return;
     db::Query apaga(&Modulo->Conect, &editor_->Transacao());

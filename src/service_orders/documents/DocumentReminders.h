@@ -54,6 +54,8 @@ public:
 private:
     // Posts a document being edited; false when its checks refused.
     bool salvaDocumento();
+    // The document's rights and the agenda's right for `agenda`; false after telling.
+    bool permitido(db::WriteKind agenda);
     int documento() const;
     void reabre(const QVariant& posicao);
 

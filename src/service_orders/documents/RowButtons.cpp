@@ -47,6 +47,7 @@ void RowButtons::press(QToolButton* b) {
     if (b == proximo) rows_.Next();
     if (b == ultimo) rows_.Last();
     if ((b == incluir || (b == editar && !rows_.IsEmpty())) && !pending) {
+        confere(b == incluir ? db::WriteKind::Insert : db::WriteKind::Modify);
         if (b == incluir)
             rows_.Append();
         else
@@ -55,6 +56,17 @@ void RowButtons::press(QToolButton* b) {
     }
     if (b == salvar && pending) rows_.Post();
     if (b == cancelar && pending) rows_.Cancel();
-    if (b == excluir && !pending && !rows_.IsEmpty() && Confirma("Deseja realmente excluir?") != Answer::Nao)
-        rows_.Delete();
+    if (b == excluir && !pending && !rows_.IsEmpty()) {
+        confere(db::WriteKind::Delete);
+        if (Confirma("Deseja realmente excluir?") != Answer::Nao) rows_.Delete();
+    }
+}
+
+void RowButtons::confere(db::WriteKind kind) {
+    // The rights of the window, asked before any question: through the rows' transaction when it carries
+    // them, else the window's own.
+    if (rows_.transaction() && rows_.transaction()->guard())
+        rows_.checkWrite(kind);
+    else if (TForm* janela = TForm::Janela_De(this))
+        janela->checkWrite(&rows_, kind);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +14,8 @@ class Query;
 // The nine buttons over a grid of a document's child rows (hints "Primeiro" … "Cancelar"): they move in the
 // rows, include or edit a row when none is pending, post or cancel a pending one, and delete the current
 // row when none is pending unless the answer to "Deseja realmente excluir?" is "Não". Every button does
-// nothing while `active` says so (no stored line, no order key).
+// nothing while `active` says so (no stored line, no order key); a write the window's rights refuse is
+// refused before any question.
 class RowButtons : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,8 @@ public:
 
 private:
     void press(QToolButton* b);
+    // A refused write tells why and aborts.
+    void confere(db::WriteKind kind);
 
     db::Query& rows_;
     QWidget* grid_;

@@ -2,6 +2,7 @@
 
 #include "CadDocumentoU.h"
 #include "EditorRequest.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -104,6 +105,10 @@ void GeraNFeOrigem::Gera_NFe_Origem() {
         Mensagem(config_.semMovimento, MessageKind::Alerta);
         return;
     }
+    // A new note changes the document (its link) and is a row of the NF-e editor's: both rights first.
+    if (nota() == 0 &&
+        (!editor_->Alteracao_Permitida() || !Inclusao_Permitida(FormRegistry::screenOf(kEditor))))
+        return;
     if (!editor_->Salva_Documento()) return;
 
     const QString erro =
@@ -125,7 +130,7 @@ void GeraNFeOrigem::Gera_NFe_Origem() {
             f->setProperty("Ch_Origem", codigo);
             escondeAba(f, aba);
         };
-        request.open(kEditor);
+        request.open(kEditor, editor_);
     } else {
         if (Confirma(kQuestao) != Answer::Sim) return;
         request.inclusao = true;
@@ -138,7 +143,7 @@ void GeraNFeOrigem::Gera_NFe_Origem() {
             f->setProperty("Ch_Origem", codigo);
             escondeAba(f, aba);
         };
-        request.open(kEditor);
+        request.open(kEditor, editor_);
         editor_->Rele_Documento();
         if (nota() == 0) Mensagem(kNaoCriada, MessageKind::Alerta);
     }

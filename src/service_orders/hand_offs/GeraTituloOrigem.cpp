@@ -212,5 +212,5 @@ void Gera_Titulo_Origem::gera(Titulo titulo) {
         if (novo) preenche(titulo, *doc, editor);
     };
     // The list is not re-read afterwards.
-    request.open(classe);
+    request.open(classe, TForm::Janela_De(sb_rec_dup_boleto));
 }

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DbGrid.h"
 #include "EditorRequest.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -265,6 +266,10 @@ void MovementHandOff::Gera_Movimento_Origem() {
         return;
     }
     db::Query& doc = editor_->Documento();
+    // A new movement links the document to it and is a row of the movement editor's: both rights first.
+    if (link() == 0 &&
+        (!editor_->Direito_Do_Registro() || !Inclusao_Permitida(FormRegistry::screenOf(kEditor))))
+        return;
     // a new movement of nothing is refused before anything is saved, and again on the total as saved
     if (semValor()) return;
     if (doc.FieldByName(config_.colFaturamento).IsNull()) {
@@ -319,7 +324,7 @@ void MovementHandOff::Gera_Movimento_Origem() {
             for (const QString& nome : nomes)
                 if (auto* w = f->findChild<QWidget*>(nome)) w->hide();
         };
-    const EditorResult result = request.open(kEditor);
+    const EditorResult result = request.open(kEditor, editor_);
     if (grupo == 0 && result.shown && result.savedKey.toInt() == 0) Mensagem(kNaoCriado, MessageKind::Alerta);
     // the link and paid state the movement editor wrote
     editor_->Rele_Documento();
@@ -351,7 +356,8 @@ void MovementHandOff::Exclui_Parcelas_Origem() {
             return;
         }
     }
-    // money already received or paid stays: refused before the question
+    // the document's rights, and money already received or paid stays: refused before the question
+    if (!editor_->Direito_Do_Registro()) return;
     if (movement_group::settledRefused(editor_->Transacao(), link())) return;
     if (!config_.excluiDireto && Confirma(kQuestao) != Answer::Sim) return;
     apagaGrupo();

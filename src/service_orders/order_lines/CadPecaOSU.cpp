@@ -99,7 +99,7 @@ void TFCadPecaOS::readTotal() {
 // ---- lines ----
 
 void TFCadPecaOS::showLineEditor() {
-    auto* editor = createForm<TFCadAuxPecaOS>(*this);
+    auto* editor = createForm<TFCadAuxPecaOS>(this, *this);
     Abre_Form(editor, 2);
     // a row the editor left pending is dropped, as its "Fechar" does
     if (isEditing()) qryTabela.Cancel();
@@ -137,8 +137,8 @@ void TFCadPecaOS::fillPicked(qint64 key) {
 }
 
 void TFCadPecaOS::openHistory(const QString& className) {
-    TForm* f =
-        FormRegistry::create(className, [this](TForm* w) { w->setProperty("Cod_Cliente", Cod_Cliente); });
+    TForm* f = FormRegistry::create(className, this,
+                                    [this](TForm* w) { w->setProperty("Cod_Cliente", Cod_Cliente); });
     if (f) Abre_Form(f, 2);
 }
 

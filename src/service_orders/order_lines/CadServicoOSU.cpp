@@ -150,7 +150,7 @@ void TFCadServicoOS::showLineEditor() {
     openCommissions();
     qryFuncionarios.Close();
     qryFuncionarios.Open();
-    auto* editor = createForm<TFCadAuxServOS>(*this);
+    auto* editor = createForm<TFCadAuxServOS>(this, *this);
     Abre_Form(editor, 2);
     // a row the editor left pending is dropped, as its "Fechar" does
     if (isEditing()) qryTabela.Cancel();
@@ -183,7 +183,7 @@ void TFCadServicoOS::sbHistServClick() {
     q.Open();
     const int cliente = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
     q.Close();
-    TForm* f = FormRegistry::create("TFLtHistVendaServCliente",
+    TForm* f = FormRegistry::create("TFLtHistVendaServCliente", this,
                                     [cliente](TForm* w) { w->setProperty("Cod_Cliente", cliente); });
     if (f) Abre_Form(f, 2);
 }

@@ -174,6 +174,7 @@ void OrderLinesWindow::sbListagemProdClick() {
     openLines(currentLine());
     commitRetaining();
     SelecaoItens selecao = picker();
+    selecao.abridora = this;
     const int key = qryTabela.FieldByName(keyColumn()).Index();
     for (int row = 0; row < qryTabela.RecordCount(); ++row)
         selecao.held << qryTabela.valueAt(row, key).toString();

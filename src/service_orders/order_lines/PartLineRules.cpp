@@ -1,4 +1,5 @@
 #include "PartLineRules.h"
+#include "DocumentNFe.h"
 
 #include "DbError.h"
 #include "GeralU.h"
@@ -19,12 +20,9 @@ void refusePartLineRules(const QString& text) {
 }
 } // namespace
 
-const QString PartLineRules::kComNFeEdicao =
-    "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
-const QString PartLineRules::kComNFeInclusao =
-    "Inclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
-const QString PartLineRules::kComNFeExclusao =
-    "Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const QString PartLineRules::kComNFeEdicao = Recusa_Com_NFe(MudancaComNFe::Edicao, "O.S.");
+const QString PartLineRules::kComNFeInclusao = Recusa_Com_NFe(MudancaComNFe::Inclusao, "O.S.");
+const QString PartLineRules::kComNFeExclusao = Recusa_Com_NFe(MudancaComNFe::Exclusao, "O.S.");
 
 namespace {
 

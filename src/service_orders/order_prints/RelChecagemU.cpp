@@ -81,6 +81,8 @@ TFRelChecagem::TFRelChecagem()
     setObjectName("FRelChecagem");
     setWindowTitle("Check List");
     Tag = kScreen;
+    // the check list's writes answer to this screen's rights
+    Direitos_Na_Transacao(ibtPrincipal);
     qryPrincipal.setSQL(kSelectChecagemRelChecagem);
     qryPrincipal.setUpdateObject(&updChecagem);
     qryConta.setSQL(kContaChecagem);
@@ -218,8 +220,13 @@ bool startsChange(QObject* watched, QEvent* event) {
 bool TFRelChecagem::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && Panel1->isAncestorOf(widget) && qryPrincipal.State() == db::DataSetState::Browse &&
-        !qryPrincipal.IsEmpty() && startsChange(watched, event))
-        runGuarded([this] { qryPrincipal.Edit(); });
+        !qryPrincipal.IsEmpty() && startsChange(watched, event)) {
+        if (watched == recusado_) return true;
+        if (!runGuarded([this] { qryPrincipal.Edit(); })) {
+            recusado_ = watched;
+            return true;
+        }
+    }
     return TFRelModelo::eventFilter(watched, event);
 }
 
@@ -234,6 +241,8 @@ void TFRelChecagem::FormShow() {
         qryMecanico.Close();
         qryMecanico.Open();
         Abre_Checagem();
+        // a group that may not write it sees the stored check list
+        if (existentes == 0 ? !Perm_Inclui : !Perm_Modifica) return;
         if (existentes == 0) {
             qryPrincipal.Append();
             qryPrincipal.FieldByName("CH_COD_OS").setAsInteger(Cod_OS);
@@ -288,9 +297,10 @@ void TFRelChecagem::spCancelaClick() {
 }
 
 void TFRelChecagem::SpeedButton1Click() {
-    Salva();
+    const db::DataSetState state = qryPrincipal.State();
+    if (state == db::DataSetState::Edit || state == db::DataSetState::Insert) Salva();
     if (qryPrincipal.IsEmpty()) return;
-    auto* impressao = createForm<TFImpChecagemDados>();
+    auto* impressao = createForm<TFImpChecagemDados>(this);
     impressao->Cod_Checagem = qryPrincipal.FieldByName("COD_CHECAGEM").AsInteger();
     Abre_Form(impressao, 3);
 }

@@ -4,6 +4,7 @@
 #include "UpdateSql.h"
 
 #include <QList>
+#include <QPointer>
 
 class QPushButton;
 namespace ui {
@@ -15,8 +16,9 @@ class DbRadioGroup;
 } // namespace ui
 
 // The vehicle check list of a service order: body, tyres, accessories, fuel, observations, the
-// inspector and the customer's signature. It always opens on a row being edited, a new one (all "N")
-// when the order has none yet; the row is stored by "Salvar", "Imprimir" or "Sim" when closing.
+// inspector and the customer's signature. It opens on a row being edited, a new one (all "N") when the
+// order has none yet, as the group's rights let it (a viewer sees the stored one); the row is stored by
+// "Salvar", "Imprimir" or "Sim" when closing.
 class TFRelChecagem : public TFRelModelo {
     Q_OBJECT
     Q_PROPERTY(int Cod_OS MEMBER Cod_OS)
@@ -45,14 +47,15 @@ public:
     void spOkClick() override;
     // "Fechar": asks whether to save a row being edited, then closes.
     void spCancelaClick() override;
-    // "Imprimir": saves, then previews the saved row.
+    // "Imprimir": saves a row being edited, then previews the saved row.
     void SpeedButton1Click();
 
 protected:
     void FormShow() override;
     void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
-    // A saved row goes back into edit as soon as the user starts changing one of its fields.
+    // A saved row goes back into edit as soon as the user starts changing one of its fields; a refusal is
+    // told once per input.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,4 +63,6 @@ private:
     // opens the order's check list again.
     void Salva();
     void Abre_Checagem();
+
+    QPointer<QObject> recusado_; // the input whose change was refused last
 };

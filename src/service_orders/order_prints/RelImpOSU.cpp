@@ -69,10 +69,10 @@ void TFRelImpOS::spOkClick() {
     }
     ServiceOrderPrint* impressao = nullptr;
     if (rgRelatorio->index() == 0) {
-        impressao = createForm<TFImpOSCPS>();
+        impressao = createForm<TFImpOSCPS>(this);
         impressao->setTitulo("O.S com Produtos e Serviços Realizados");
     } else {
-        impressao = createForm<TFImpOSSPS>();
+        impressao = createForm<TFImpOSSPS>(this);
     }
     impressao->Cod_OS = codigo;
     Abre_Form(impressao, 3);

@@ -1,5 +1,7 @@
 #include "CadDescosU.h"
 
+#include "DocumentNFe.h"
+
 TFCadDescos::TFCadDescos() : SpreadDialog(Tipo()) {}
 
 const SpreadKind& TFCadDescos::Tipo() {
@@ -10,7 +12,7 @@ const SpreadKind& TFCadDescos::Tipo() {
                                   {"vlfrete", "TBL_PECA", "VLPECA", "VL_FRETE"},
                                   {"vlseguro", "TBL_PECA", "VLPECA", "VL_SEGURO"},
                                   {"vloutras", "TBL_PECA", "VLPECA", "VL_OUTRASDESPESAS"}},
-                                 "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!",
+                                 Recusa_Com_NFe(MudancaComNFe::Edicao, "O.S."),
                                  false};
     return kind;
 }

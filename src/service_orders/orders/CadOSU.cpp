@@ -1,4 +1,5 @@
 #include "CadOSU.h"
+#include "DocumentNFe.h"
 
 #include "CadVendedoresOSU.h"
 #include "Clock.h"
@@ -75,7 +76,7 @@ QLineEdit* plainBox(QWidget* parent, const QString& name) {
 
 } // namespace
 
-const QString TFCadOS::kComNFe = "Edição não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const QString TFCadOS::kComNFe = Recusa_Com_NFe(MudancaComNFe::Edicao, "O.S.");
 
 QPushButton* TFCadOS::laterButton(const QString& caption, const QString& name) {
     auto* b = new QPushButton(caption);
@@ -92,6 +93,7 @@ const EditorSpec& TFCadOS::Spec() {
 
 TFCadOS::TFCadOS() {
     applySpec(Spec());
+    Documento_NFe = "O.S.";
     auto* body = new QVBoxLayout(Panel2);
     body->setContentsMargins(4, 4, 4, 4);
     auto* header = new QWidget(Panel2);
@@ -114,7 +116,7 @@ TFCadOS::TFCadOS() {
             if (!Botao_Permitido("sbcomissaovend") || !Alteracao_Permitida() || !Salva_Documento()) return;
             Rele_Documento();
             Vendedores->open();
-            Abre_Form(createForm<TFCadVendedoresOS>(*Vendedores, qryTabela), 2);
+            Abre_Form(createForm<TFCadVendedoresOS>(this, *Vendedores, qryTabela), 2);
             Rele_Documento();
         });
     });
@@ -366,15 +368,11 @@ void TFCadOS::qryTabelaAfterInsert() {
 // ---- posting ----
 
 bool TFCadOS::temNFe() {
-    return Tem_NFe("TBL_OS");
-}
-
-QString TFCadOS::Recusa_Estado() {
-    return temNFe() ? kComNFe : QString();
+    return Tem_NFe();
 }
 
 void TFCadOS::qryTabelaBeforePost() {
-    Verifica_Cabecalho("TBL_OS", kComNFe);
+    Verifica_Cabecalho();
     if (qryTabela.FieldByName("DESCONTO").IsNull()) qryTabela.FieldByName("DESCONTO").setAsMoney(db::Money());
     if (Valor("CORTESIA").toString() == "S") qryTabela.FieldByName("CHCONDPAG").setValue(kCondCortesia);
 

@@ -138,8 +138,6 @@ protected:
     void qryTabelaBeforePost() override;
     void qryTabelaAfterPost() override;
     bool FormKeyDown(QKeyEvent* e) override;
-    // An order with an NF-e takes no change.
-    QString Recusa_Estado() override;
 
 private:
     static const QString kComNFe;

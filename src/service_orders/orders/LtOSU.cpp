@@ -209,13 +209,13 @@ void TFLtOS::spExcluirClick() {
 }
 
 void TFLtOS::spImprimeClick() {
-    Abre_Form("TFRelListagemOS", 2);
+    Abre_Form("TFRelListagemOS", 2, this);
 }
 
 void TFLtOS::SpOspendenteClick() {
-    Abre_Form("TFLtOSPendente", 1);
+    Abre_Form("TFLtOSPendente", 1, this);
 }
 
 void TFLtOS::SpOsareceberClick() {
-    Abre_Form("TFLtOSAReceber", 1);
+    Abre_Form("TFLtOSAReceber", 1, this);
 }

@@ -80,7 +80,7 @@ ServiceOrderDataPages::ServiceOrderDataPages(TFCadOS& editor, QWidget* p) : QObj
     connect(os_.sbPecas, &QPushButton::clicked, this, [this] {
         TFCadOS::runGuarded([this] {
             if (!os_.Salva_Documento()) return;
-            TForm* f = FormRegistry::create("TFCadPecaOS", [this](TForm* w) {
+            TForm* f = FormRegistry::create("TFCadPecaOS", &os_, [this](TForm* w) {
                 w->setProperty("Cod_OS", os_.keyField().AsInteger());
                 w->setProperty("Cod_Cliente", os_.qryTabela.FieldByName("CHCLIENTE").AsInteger());
                 w->setProperty("Tipo_Preco", os_.Tipo_Preco);
@@ -97,7 +97,7 @@ ServiceOrderDataPages::ServiceOrderDataPages(TFCadOS& editor, QWidget* p) : QObj
         TFCadOS::runGuarded([this] {
             if (!os_.Salva_Documento()) return;
             const bool agrupa = os_.qryTabela.FieldByName("AGRUPA_SERV_MEC").AsString() == "S";
-            TForm* f = FormRegistry::create("TFCadServicoOS", [this, agrupa](TForm* w) {
+            TForm* f = FormRegistry::create("TFCadServicoOS", &os_, [this, agrupa](TForm* w) {
                 w->setProperty("Cod_OS", os_.keyField().AsInteger());
                 w->setProperty("Cod_Mecanico",
                                agrupa ? os_.qryTabela.FieldByName("CHMECANICO").AsInteger() : 0);
@@ -150,7 +150,7 @@ void ServiceOrderDataPages::insereKit() {
     const qint64 mecanico =
         os_.Valor("AGRUPA_SERV_MEC").toString() == "S" ? tabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
     OrderKitTarget destino(codigo.toLongLong(), mecanico);
-    TForm* kit = FormRegistry::create("TFCadItensKit_venda", [&destino](TForm* w) {
+    TForm* kit = FormRegistry::create("TFCadItensKit_venda", &os_, [&destino](TForm* w) {
         w->setProperty("Tipo_Documento", QString("OS"));
         w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));
     });
@@ -166,7 +166,7 @@ void ServiceOrderDataPages::abreCheckList() {
     }
     const int codigo = os_.keyField().AsInteger();
     TForm* f =
-        FormRegistry::create("TFRelChecagem", [codigo](TForm* w) { w->setProperty("Cod_OS", codigo); });
+        FormRegistry::create("TFRelChecagem", &os_, [codigo](TForm* w) { w->setProperty("Cod_OS", codigo); });
     if (f) Abre_Form(f, 2);
     if (os_.isEditing()) os_.acSalvarExecute();
     if (!os_.isEditing()) os_.Rele_Documento();

@@ -1,4 +1,5 @@
 #include "ServiceOrderDeletion.h"
+#include "DocumentNFe.h"
 
 #include "AllOrNothing.h"
 #include "Clock.h"
@@ -75,8 +76,7 @@ void refuseServiceOrderDeletion(const QString& text, MessageKind kind = MessageK
 
 } // namespace
 
-const QString ServiceOrderDeletion::kComNFe =
-    "Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!";
+const QString ServiceOrderDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "O.S.");
 
 bool ServiceOrderDeletion::confirm() {
     db::Transaction t(&Modulo->Conect);

@@ -50,14 +50,14 @@ ServiceOrderPrintMenu::ServiceOrderPrintMenu(TFCadOS& editor) : QObject(&editor)
     os_.ImpressoraaJato2 = entry("Sem Peças e Serviços", "ImpressoraaJato2", [this] {
         const QVariant codigo = TFCadOS::Chave_Valida(os_.Valor("CODIGO"));
         if (!codigo.isValid()) return;
-        auto* f = createForm<TFImpOSSPS>();
+        auto* f = createForm<TFImpOSSPS>(&os_);
         f->Cod_OS = codigo.toInt();
         Abre_Form(f, 3);
     });
     os_.f1 = entry("Ficha para execução de Serviços", "f1", [this] {
         const QVariant codigo = TFCadOS::Chave_Valida(os_.Valor("CODIGO"));
         if (!codigo.isValid()) return;
-        auto* f = createForm<TFImpFichaExecucao>();
+        auto* f = createForm<TFImpFichaExecucao>(&os_);
         f->Cod_OS = codigo.toInt();
         Abre_Form(f, 3);
     });
@@ -111,11 +111,11 @@ void ServiceOrderPrintMenu::Imprime_OS(const QString& titulo, bool somenteServic
     if (!os_.Verifica_Limite_Impressao(kLimiteImpressao)) return;
     ServiceOrderPrint* f = nullptr;
     if (Modulo->Le_Config("OS_DUAS_VIAS", "N") != "N") {
-        auto* duas = createForm<TFImpOSCPS_Dup>();
+        auto* duas = createForm<TFImpOSCPS_Dup>(&os_);
         if (somenteServicos) duas->Somente_Servicos();
         f = duas;
     } else {
-        auto* uma = createForm<TFImpOSCPS>();
+        auto* uma = createForm<TFImpOSCPS>(&os_);
         if (somenteServicos) uma->Somente_Servicos();
         f = uma;
     }

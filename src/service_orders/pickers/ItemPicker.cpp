@@ -220,7 +220,7 @@ void ItemPicker::openCatalogueEditor(bool inclusao) {
     } else {
         request.showNavigation = false;
     }
-    const EditorResult result = request.open(config_.editor);
+    const EditorResult result = request.open(config_.editor, this);
     if (!result.shown || result.savedKey.toInt() <= 0) return;
     ibtLista.CommitRetaining();
     const QVariant current =

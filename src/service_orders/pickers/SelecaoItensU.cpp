@@ -12,7 +12,7 @@ bool Seleciona_Itens(const SelecaoItens& selecao) {
     struct Release {
         ~Release() { Lista_Selecionados.clear(); }
     } release;
-    TForm* picker = FormRegistry::create(selecao.picker, selecao.prepare);
+    TForm* picker = FormRegistry::create(selecao.picker, selecao.abridora, selecao.prepare);
     if (!picker) return false;
     const bool ok = Abre_Form(picker, 2) && picker->result() == QDialog::Accepted;
     const QStringList chosen = Lista_Selecionados;

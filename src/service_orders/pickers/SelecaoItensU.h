@@ -13,6 +13,7 @@ class TForm;
 // ticked. Unticking a held key removes nothing. The list is emptied again at the end.
 struct SelecaoItens {
     QString picker;                         // class name in the form registry
+    TForm* abridora = nullptr;              // the document's editor, whose rights the picker takes
     std::function<void(TForm*)> prepare;    // writes the picker's fields
     QStringList held;                       // keys of the document's lines, in line order
     std::function<void(qint64 key)> append; // appends and posts one line with the document's defaults

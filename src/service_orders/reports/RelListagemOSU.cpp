@@ -86,5 +86,5 @@ std::optional<OrderReportQuery> TFRelListagemOS::Monta_SQL() {
 void TFRelListagemOS::spOkClick() {
     const auto q = Monta_SQL();
     if (!q) return;
-    preview(*q, [this] { return createForm<TFImpListOSsint>(&qryPrincipal); });
+    preview(*q, [this] { return createForm<TFImpListOSsint>(this, &qryPrincipal); });
 }

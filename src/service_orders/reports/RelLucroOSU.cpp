@@ -85,5 +85,5 @@ std::optional<OrderReportQuery> TFRelLucroOS::Monta_SQL() {
 void TFRelLucroOS::spOkClick() {
     const auto q = Monta_SQL();
     if (!q) return;
-    preview(*q, [this] { return createForm<TFImpLucroOS>(&qryPrincipal); });
+    preview(*q, [this] { return createForm<TFImpLucroOS>(this, &qryPrincipal); });
 }

@@ -46,5 +46,5 @@ void TFRelServicoCli::spOkClick() {
     if (!q) return;
     QStringList periodo;
     if (rgPeriodo->index() == 1) periodo = QStringList{edDataInicial->text(), edDataFinal->text()};
-    preview(*q, [this, periodo] { return createForm<TFImpServicoCli>(&qryPrincipal, periodo); });
+    preview(*q, [this, periodo] { return createForm<TFImpServicoCli>(this, &qryPrincipal, periodo); });
 }

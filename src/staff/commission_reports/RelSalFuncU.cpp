@@ -211,15 +211,15 @@ std::optional<CommissionReportQuery::Choices> CommissionReportDialog::escolhas()
 TForm* CommissionReportDialog::print() {
     switch (relatorio_) {
     case Relatorio::Func:
-        return createForm<TFImpSalFunc>(&qryPrincipal);
+        return createForm<TFImpSalFunc>(this, &qryPrincipal);
     case Relatorio::FuncPaga:
-        return createForm<TFImpSalFuncpaga>(&qryPrincipal);
+        return createForm<TFImpSalFuncpaga>(this, &qryPrincipal);
     case Relatorio::FuncFechada:
-        return createForm<TFImpSalFuncfechada>(&qryPrincipal);
+        return createForm<TFImpSalFuncfechada>(this, &qryPrincipal);
     case Relatorio::Vend:
-        return createForm<TFImpSalVendedor>(&qryPrincipal, &qryOS);
+        return createForm<TFImpSalVendedor>(this, &qryPrincipal, &qryOS);
     case Relatorio::VendPaga:
-        return createForm<TFImpSalVendedorpaga>(&qryPrincipal, &qryOS);
+        return createForm<TFImpSalVendedorpaga>(this, &qryPrincipal, &qryOS);
     }
     return nullptr;
 }

@@ -268,8 +268,8 @@ void TFCadComissaoFunc::sbListagemProdClick() {
         ~Release() { Lista_Selecionados.clear(); }
     } release;
     const int pessoa = Valor("CHFUNCIONARIO").toInt();
-    TForm* picker =
-        FormRegistry::create(fonte().picker, [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
+    TForm* picker = FormRegistry::create(fonte().picker, this,
+                                         [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
     if (!picker) return;
     const bool escolhido = Abre_Form(picker, 2) && picker->result() == QDialog::Accepted;
     // a new payment left without a row is not kept
@@ -317,6 +317,6 @@ void TFCadComissaoFunc::sbImprimirClick() {
     if (codigo() == 0) return;
     Rele_Documento();
     reabre();
-    auto* impressao = new TFImpComissaoFunc(this);
+    auto* impressao = createForm<TFImpComissaoFunc>(this, this);
     Abre_Form(impressao, 3);
 }

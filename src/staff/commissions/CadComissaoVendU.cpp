@@ -308,8 +308,8 @@ void TFCadComissaoVend::listar(Pagina& p) {
         ~Release() { Lista_Selecionados.clear(); }
     } release;
     const int pessoa = Valor("CHVENDEDOR").toInt();
-    TForm* picker =
-        FormRegistry::create(p.fonte->picker, [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
+    TForm* picker = FormRegistry::create(p.fonte->picker, this,
+                                         [pessoa](TForm* f) { f->setProperty("Cod_Pessoa", pessoa); });
     if (!picker) return;
     const bool escolhido = Abre_Form(picker, 2) && picker->result() == QDialog::Accepted;
     // a new payment left without a row is not kept
@@ -352,6 +352,6 @@ void TFCadComissaoVend::sbImprimirClick() {
     if (codigo() == 0) return;
     Rele_Documento();
     reabre();
-    auto* impressao = new TFImpComissaoVend(this);
+    auto* impressao = createForm<TFImpComissaoVend>(this, this);
     Abre_Form(impressao, 3);
 }

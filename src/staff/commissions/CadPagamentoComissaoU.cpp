@@ -71,6 +71,8 @@ QString TFCadPagamentoComissao::parcelasBaixadas(const QList<std::pair<int, int>
 }
 
 bool TFCadPagamentoComissao::prepara(const QString& mensagem) {
+    // tying or releasing rows changes the payment
+    if (!Alteracao_Permitida()) return false;
     if (temMovimento()) {
         Mensagem(mensagem, MessageKind::Alerta);
         return false;

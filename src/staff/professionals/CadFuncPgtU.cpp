@@ -572,7 +572,7 @@ void TFCadFuncPgt::CalculaHorasSemana() {
 void TFCadFuncPgt::AbreBancoHoras(bool lista) {
     salva(); // a refused save opens nothing
     const QVariant key = keyField().Value();
-    TForm* f = FormRegistry::create(lista ? "TFLtBancoHoras" : "TFCadBancoHoras", [&](TForm* w) {
+    TForm* f = FormRegistry::create(lista ? "TFLtBancoHoras" : "TFCadBancoHoras", this, [&](TForm* w) {
         w->setProperty("Cod_Func_Pgt", key);
         if (!lista) w->setProperty("Inclusao", true);
     });
@@ -586,7 +586,7 @@ void TFCadFuncPgt::AbreBancoHoras(bool lista) {
 void TFCadFuncPgt::AbreConfiguracao() {
     // The re-read afterwards must not drop what was typed.
     salva();
-    if (!Abre_Form("TFRelConfFuncPGT", 2)) return;
+    if (!Abre_Form("TFRelConfFuncPGT", 2, this)) return;
     commitRetaining();
     releRegistro();
 }

@@ -86,6 +86,7 @@ void TFRelConfFuncPGT::mostra() {
 }
 
 bool TFRelConfFuncPGT::grava() {
+    if (!Direito_Escrita(db::WriteKind::Modify)) return false;
     std::array<db::Money, 3> novos{};
     for (int i = 0; i < 3; ++i) {
         const std::optional<db::Money> v = valor(caixas()[i]);

@@ -97,8 +97,9 @@ TFCadGrupo::TFCadGrupo() {
     connect(btn_carregapermissoes, &QPushButton::clicked, this,
             [this] { runGuarded([this] { btn_carregapermissoesClick(); }); });
     connect(btn_gerapermissoestela, &QPushButton::clicked, this,
-            [] { runGuarded([] { Abre_Form(kTelaPermissao, 2); }); });
-    connect(btn_geramenus, &QPushButton::clicked, this, [] { runGuarded([] { Abre_Form(kTelaMenus, 2); }); });
+            [this] { runGuarded([this] { Abre_Form(kTelaPermissao, 2, this); }); });
+    connect(btn_geramenus, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { Abre_Form(kTelaMenus, 2, this); }); });
 }
 
 QCheckBox* TFCadGrupo::caixa(const QString& nome) const {
@@ -133,7 +134,8 @@ void TFCadGrupo::btn_carregapermissoesClick() {
 
 void TFCadGrupo::btn_gerapermissoesClick() {
     const int grupo = codigoGrupo();
-    if (grupo == 0) return;
+    // the group's button rights are the group's: its editor's rights
+    if (grupo == 0 || !Alteracao_Permitida()) return;
     QHash<QString, bool> direitos;
     for (QCheckBox* cb : caixas)
         direitos.insert(cb->objectName(), cb->isChecked());

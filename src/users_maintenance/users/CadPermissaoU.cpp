@@ -79,6 +79,8 @@ void TFCadPermissao::loadExisting(int grupo) {
 }
 
 void TFCadPermissao::Atualiza_Telas(bool padrao) {
+    // both insert the missing rows and rewrite the others
+    if (!Direito_Escrita(db::WriteKind::Insert) || !Direito_Escrita(db::WriteKind::Modify)) return;
     if (Confirma("Tem certeza que deseja atualizar as Telas?") != Answer::Sim) return;
     commit();
     reopen();

@@ -58,7 +58,7 @@ void TFLtGrupo::FormShow() {
 }
 
 void TFLtGrupo::spPermissoesClick() {
-    Abre_Form(kTelaPermissaoLtGrupo, 1);
+    Abre_Form(kTelaPermissaoLtGrupo, 1, this);
 }
 
 void TFLtGrupo::spExcluirClick() {

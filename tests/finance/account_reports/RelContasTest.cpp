@@ -27,7 +27,7 @@ protected:
         exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (21, 'COPOS', 5)");
     }
     TFRelContas* dialog() {
-        auto* f = createForm<TFRelContas>();
+        auto* f = createForm<TFRelContas>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

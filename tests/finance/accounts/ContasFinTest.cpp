@@ -206,7 +206,7 @@ TEST_F(SaldoTest, SettledAndProjectedBalancesByTheirDates) {
 }
 
 TEST_F(SaldoTest, TheListingOfOneNameShowsBothAccountsInItsPages) {
-    auto* f = createForm<TFRelSaldoContasGerenciais>();
+    auto* f = createForm<TFRelSaldoContasGerenciais>(nullptr);
     f->show();
     f->activateWindow();
     (void)QTest::qWaitForWindowActive(f);

@@ -27,7 +27,7 @@ protected:
              "'BANCO COOPERATIVO DE CREDITO RURAIS', 0)");
     }
     TFTransfere* abre() {
-        auto* f = createForm<TFTransfere>();
+        auto* f = createForm<TFTransfere>(nullptr);
         f->show();
         f->activateWindow();
         (void)QTest::qWaitForWindowActive(f);
@@ -240,7 +240,7 @@ TEST_F(TransfereTest, TheMainMenuEntryOpensTheWindowModally) {
             EXPECT_EQ(f->cbOrigem->count(), 3);
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        Abre_Form(entrada->classe, entrada->modo);
+        Abre_Form(entrada->classe, entrada->modo, nullptr);
     }
     EXPECT_TRUE(aberta);
 }

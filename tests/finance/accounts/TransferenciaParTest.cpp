@@ -31,7 +31,7 @@ protected:
     }
     // A transfer of `valor` from CAIXA to BANCO A; the codes of its expense and its revenue.
     std::pair<int, int> transfere(const QString& valor) {
-        auto* f = createForm<TFTransfere>();
+        auto* f = createForm<TFTransfere>(nullptr);
         f->show();
         f->cbOrigem->setCurrentIndex(f->cbOrigem->findText("CAIXA"));
         f->cbDestino->setCurrentIndex(f->cbDestino->findText("BANCO A"));

@@ -408,7 +408,7 @@ TEST_F(CaixaTest, TheReportPrintsTheDaysWithLinesInSummaryOrInDetail) {
     folha("2024-06-10");
     linha(3, "2024-06-10", "PAPEL \"A4\"", "D", "-20");
 
-    auto* f = createForm<TFRelCaixa>();
+    auto* f = createForm<TFRelCaixa>(nullptr);
     ASSERT_FALSE(f->Refused());
     f->show();
     EXPECT_EQ(f->windowTitle(), "Relatório de Caixa Diário");

@@ -195,7 +195,7 @@ TEST_F(ChequeListaTest, NovoAndEditarOpenTheTitleEditorAndTheListReturnsToTheTit
 
 TEST_F(ChequeListaTest, TheReportDialogChecksItsChoicesInOrder) {
     carteira();
-    auto* f = createForm<TFRelCheques>();
+    auto* f = createForm<TFRelCheques>(nullptr);
     ASSERT_FALSE(f->Refused());
     f->show();
     EXPECT_EQ(f->windowTitle(), "Cheques por Dia");
@@ -252,7 +252,7 @@ TEST_F(ChequeListaTest, TheReportDialogChecksItsChoicesInOrder) {
 
 TEST_F(ChequeListaTest, TheListingPrintsEachTitleWithItsOriginAndTheTotalsPerState) {
     carteira();
-    auto* f = createForm<TFRelCheques>();
+    auto* f = createForm<TFRelCheques>(nullptr);
     ASSERT_FALSE(f->Refused());
     f->show();
     escolhe(f->rgOrdem, 1);

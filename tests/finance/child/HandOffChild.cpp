@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     try {
         Modulo->Conect.Open(TModulo::connectParams(database));
-        auto* documento = createForm<TFCadOS>();
+        auto* documento = createForm<TFCadOS>(nullptr);
         documento->Inclusao = false;
         documento->Cod_Registro = ordem;
         documento->show();

@@ -159,7 +159,7 @@ TEST_F(MovimentoEntregaTest, AKillAnywhereInGeraMovLeavesTheWholeHandOffOrNone) 
 TEST_F(MovimentoEntregaTest, TheItemsDialogComesBeforeTheHandOffIsWrittenAndItsItemIsWrittenWithIt) {
     ordem(70);
     semContaPadrao();
-    auto* e = createForm<TFCadMovimento>();
+    auto* e = createForm<TFCadMovimento>(nullptr);
     for (const auto& [nome, valor] : campos(70))
         e->setProperty(nome, valor);
     e->Inclusao = true;
@@ -217,7 +217,7 @@ TEST_F(MovimentoEntregaTest, AnotherWorkstationSavesTheOrderWhileTheHandOffWaits
     };
     // order 74 without a default account: the items dialog
     semContaPadrao();
-    auto* e = createForm<TFCadMovimento>();
+    auto* e = createForm<TFCadMovimento>(nullptr);
     for (const auto& [nome, valor] : campos(74))
         e->setProperty(nome, valor);
     e->Inclusao = true;

@@ -101,7 +101,7 @@ TEST_F(MovimentoLigacaoTest, AnOrdersMovementClosedUnsavedIsReported) {
 TEST_F(MovimentoLigacaoTest, TheDayWindowsIncluirSavesAMovementDueThatDay) {
     showMainWindow();
     Dia_Calendario = QDate(2024, 6, 14);
-    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1));
+    auto* dia = qobject_cast<TFLtdetalhes_calen*>(Abre_Form("TFLtdetalhes_calen", 1, nullptr));
     ASSERT_NE(dia, nullptr);
     const auto pagar = TFLtdetalhes_calen::Secao::Pagar;
     ASSERT_TRUE(dia->Secoes[pagar].incluir->isEnabled());

@@ -132,7 +132,7 @@ TEST_F(MovimentoTest, WithoutADefaultAccountTheItemDialogTakesTheValue) {
     // shown as a document shows it, the items dialog opening while the editor opens
     exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG) "
          "VALUES (4, 2, 'N', '2024-05-20', '2024-05-20', 1, 1, 1)");
-    auto* e = createForm<TFCadMovimento>();
+    auto* e = createForm<TFCadMovimento>(nullptr);
     e->Inclusao = true;
     e->Tipo_DC = "C";
     e->Num_Doc = "VD-4";

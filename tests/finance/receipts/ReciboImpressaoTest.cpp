@@ -62,7 +62,7 @@ protected:
     Impresso ReciboGera(int modelo, const QString& tipo, int codigo,
                         const std::function<void(TFImpRecibo&)>& antes = {}) {
         Impresso r;
-        TFImpRecibo* f = TFImpRecibo::Cria(modelo, tipo);
+        TFImpRecibo* f = TFImpRecibo::Cria(modelo, tipo, nullptr);
         EXPECT_NE(f, nullptr);
         if (!f) return r;
         f->Cod_Recibo = codigo;
@@ -151,8 +151,8 @@ TEST_F(ReciboImpressaoTest, EachLayoutNamesPayerSignerAndStubAsTheFamilyTableSay
                         .save(VELK_BINARY_DIR "/test-artifacts/finance_" + c.classe + ".png"));
     }
     // Any other TIPO prints nothing.
-    EXPECT_EQ(TFImpRecibo::Cria(1, "X"), nullptr);
-    EXPECT_EQ(TFImpRecibo::Cria(2, ""), nullptr);
+    EXPECT_EQ(TFImpRecibo::Cria(1, "X", nullptr), nullptr);
+    EXPECT_EQ(TFImpRecibo::Cria(2, "", nullptr), nullptr);
 }
 
 // The amount in words of the letter and declaration models, and the range check.
@@ -241,7 +241,7 @@ TEST_F(ReciboImpressaoTest, BoxesFollowThePrintableWidthAndGrownTextsPushTheRest
     recibo(50, 1, "10.00");
     for (qreal papel : {216.0, 200.0}) {
         SCOPED_TRACE(papel);
-        TFImpRecibo* f = TFImpRecibo::Cria(1, "R");
+        TFImpRecibo* f = TFImpRecibo::Cria(1, "R", nullptr);
         f->Cod_Recibo = 50;
         f->Qr.pageSetup().setPaperSize(papel, 297);
         const qreal direita = 10 + recibo_textos::larguraCaixa(190, papel - 20);
@@ -275,7 +275,7 @@ TEST_F(ReciboImpressaoTest, BoxesFollowThePrintableWidthAndGrownTextsPushTheRest
 // From the editor: "Imprimir", a model, the preview of the receipt.
 TEST_F(ReciboImpressaoTest, TheEditorsMenuPreviewsTheLayoutOfItsTipo) {
     recibo(60, 2, "75.00", "D");
-    auto* f = createForm<TFCadRecibo>();
+    auto* f = createForm<TFCadRecibo>(nullptr);
     f->Inclusao = false;
     f->Cod_Registro = 60;
     f->show();

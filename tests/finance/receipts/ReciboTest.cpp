@@ -88,7 +88,7 @@ protected:
     // An editor shown as a document's window opens it: no list behind it.
     TFCadRecibo* ReciboAbre(bool inclusao, int codigo,
                             const std::function<void(TFCadRecibo&)>& prepara = {}) {
-        auto* f = createForm<TFCadRecibo>();
+        auto* f = createForm<TFCadRecibo>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->Inclusao = inclusao;
         f->Cod_Registro = codigo;

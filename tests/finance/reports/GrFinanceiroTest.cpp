@@ -580,7 +580,7 @@ TEST_F(GrFinanceiroTest, ScreenNumberAndNoWindowWithoutTheViewRight) {
     prompter.expect("Usuário sem acesso de \"Visualização\" desta tela, para gerar a permissão é necessário "
                     "logar no sistema como administrador e acessar o menu \"Sistema - Permissões Grupo de "
                     "Usuários\" selecione o grupo de usuário desejado e libere o acesso a esta tela!");
-    auto* g = createForm<TFGrRD>();
+    auto* g = createForm<TFGrRD>(nullptr);
     EXPECT_TRUE(g->Refused());
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(Abre_Form(g, 2), nullptr);

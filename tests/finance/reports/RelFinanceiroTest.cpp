@@ -113,7 +113,7 @@ protected:
                  .arg(movimento));
     }
     template <class T> T* dialog() {
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_FALSE(f->Refused());
         f->show();
         f->activateWindow();

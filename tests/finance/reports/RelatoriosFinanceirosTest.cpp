@@ -312,7 +312,7 @@ TEST_F(RelatoriosFinanceirosTest, MatrixOfTheYearWithRowTotalsAndRedResults) {
     os::Clock::setFixed(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     TFRelFluxoMensal* f = nullptr;
     {
-        TForm* w = FormRegistry::create("TFRelFluxocaixa_mesconta");
+        TForm* w = FormRegistry::create("TFRelFluxocaixa_mesconta", nullptr);
         f = qobject_cast<TFRelFluxoMensal*>(w);
         ASSERT_NE(f, nullptr);
         f->show();
@@ -376,7 +376,8 @@ TEST_F(RelatoriosFinanceirosTest, MatrixOfTheYearWithRowTotalsAndRedResults) {
 
 TEST_F(RelatoriosFinanceirosTest, GroupMatrixOfOpenMovementsAndTheYearPreselectedIn2031) {
     os::Clock::setFixed(QDateTime(QDate(2031, 2, 1), QTime(9, 0)));
-    auto* f = qobject_cast<TFRelFluxoMensal*>(FormRegistry::create("TFRelFluxocaixa_mesgrupo_dtvenc"));
+    auto* f =
+        qobject_cast<TFRelFluxoMensal*>(FormRegistry::create("TFRelFluxocaixa_mesgrupo_dtvenc", nullptr));
     ASSERT_NE(f, nullptr);
     f->show();
     EXPECT_EQ(f->cbAno->currentText(), "2031");

@@ -303,14 +303,14 @@ TEST_F(ImpTitTest, CompanyDraweeContactIssuerAndServicesBill) {
     // a contact issuer that is gone leaves the issuer empty; an unknown kind prints the company
     exec("ALTER TABLE TBL_DUPLICATAS DROP CONSTRAINT FK_TBL_DUPLICATAS_EMITENTE");
     beneficiario(8, "C", 99);
-    auto* vazio = createForm<TFImpDuplicata>();
+    auto* vazio = createForm<TFImpDuplicata>(nullptr);
     vazio->Cod_Duplicata = 8;
     const Impresso semEmitente = preview([&] { Abre_Form(vazio, 3); });
     ASSERT_EQ(semEmitente.paginas.size(), 1u);
     EXPECT_FALSE(semEmitente.paginas[0].contains("MECANICA SUL LTDA"));
     EXPECT_TRUE(semEmitente.paginas[0].contains("Mun. - Est."));
     beneficiario(8, "X", 4);
-    auto* outro = createForm<TFImpDuplicata>();
+    auto* outro = createForm<TFImpDuplicata>(nullptr);
     outro->Cod_Duplicata = 8;
     const Impresso empresa = preview([&] { Abre_Form(outro, 3); });
     ASSERT_EQ(empresa.paginas.size(), 1u);
@@ -362,7 +362,7 @@ TEST_F(ImpTitTest, ARefusedSaveOffersNoPrint) {
 // An amount beyond words is told once per title; the print goes on with empty words.
 TEST_F(ImpTitTest, AnAmountBeyondWordsIsToldAndPrintsEmptyWords) {
     titulo(7, "D", "1000000.00", "2025-01-10");
-    auto* f = createForm<TFImpDuplicata>();
+    auto* f = createForm<TFImpDuplicata>(nullptr);
     f->Cod_Duplicata = 7;
     f->Duas_Vias = true;
     prompter.expect("O valor está fora do intervalo permitido.");
@@ -449,7 +449,7 @@ TEST_F(ImpTitTest, TheNotesValueStaysWholeInsideItsBoxClearOfTheFrame) {
         SCOPED_TRACE(c.impresso);
         exec("DELETE FROM TBL_DUPLICATAS");
         titulo(40, "N", c.valor, "2025-03-01");
-        auto* f = createForm<TFImpNotapromissoria>();
+        auto* f = createForm<TFImpNotapromissoria>(nullptr);
         f->Cod_Duplicata = 40;
         const Impresso s = preview([&] { Abre_Form(f, 3); });
         ASSERT_EQ(s.paginas.size(), 1u);
@@ -486,7 +486,7 @@ TEST_F(ImpTitTest, NoteBeneficiaryContactsAndMissingGuarantors) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         beneficiario(21, "C", c.contato);
-        auto* f = createForm<TFImpNotapromissoria>();
+        auto* f = createForm<TFImpNotapromissoria>(nullptr);
         f->Cod_Duplicata = 21;
         const Impresso s = preview([&] { Abre_Form(f, 3); });
         ASSERT_EQ(s.paginas.size(), 1u);
@@ -536,7 +536,7 @@ TEST_F(ImpTitTest, AWiderPageWidensTheFramesAndALetterPageKeepsItsCopies) {
     std::vector<qreal> a4, carta;
     qreal tituloA4 = 0;
     for (const bool letra : {false, true}) {
-        auto* f = createForm<TFImpDuplicata>();
+        auto* f = createForm<TFImpDuplicata>(nullptr);
         f->Cod_Duplicata = 7;
         f->Duas_Vias = true;
         if (letra) f->Qr.pageSetup().setPaperSize(216, 279);
@@ -554,7 +554,7 @@ TEST_F(ImpTitTest, AWiderPageWidensTheFramesAndALetterPageKeepsItsCopies) {
     EXPECT_NEAR(a4.back(), 180, 0.01) << "the copy's frame";
     EXPECT_NEAR(carta.back(), 186, 0.01);
 
-    auto* n = createForm<TFImpNotapromissoria>();
+    auto* n = createForm<TFImpNotapromissoria>(nullptr);
     n->Cod_Duplicata = 20;
     n->Vias = 3;
     n->Qr.pageSetup().setPaperSize(216, 279);

@@ -47,7 +47,7 @@ protected:
     }
 
     TFLtCompra_nfe* list() {
-        auto* f = static_cast<TFLtCompra_nfe*>(Abre_Form("TFLtCompra_nfe", 1));
+        auto* f = static_cast<TFLtCompra_nfe*>(Abre_Form("TFLtCompra_nfe", 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;

@@ -112,6 +112,8 @@ protected:
         line(102, 57, 2, "1", "20");
         groupWorthDocument();
         FormRegistry::add("TFCadNfe_saida", 9006, [] { return static_cast<TForm*>(new EntLtNFeEditor); });
+        // a new note is a row of the NF-e editor: the group may insert there
+        setRights(9006, "X", "X", "X", "X");
     }
     static void click(TFCadCompra_nfe* f) {
         ASSERT_TRUE(f->sbNF->isEnabled());

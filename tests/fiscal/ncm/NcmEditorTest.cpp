@@ -246,7 +246,7 @@ TEST_F(NcmEditorTest, TheListJoinsChapterAndSectionAndStandsOnANewNcm) {
     exec("insert into TBL_CLASSIF_FISCAL (CODIGO, CL_FISC, DESCRICAO) values (gen_id(COD_CLASSIF_FISCAL, 1), "
          "'99999999', 'SEM CAPITULO')");
     if (!mainWindow) showMainWindow();
-    auto* lista = createForm<TFLtClassif_Fiscal>();
+    auto* lista = createForm<TFLtClassif_Fiscal>(nullptr);
     ASSERT_EQ(Abre_Form(lista, 1), lista);
     QCoreApplication::processEvents();
     EXPECT_EQ(lista->qryPrincipal.RecordCount(), 1);
@@ -338,7 +338,10 @@ TEST_F(NcmEditorTest, AnNcmTheXmlImportCreatedTakesItsStateRowsWhenCompleted) {
         input::ctrl(n, Qt::Key_S);
         QTest::keyClick(n, Qt::Key_Escape);
     });
-    TFCadXmlCompra::completaNcm(7001);
+    // the import window asks it for a note's NCM; not shown itself
+    auto* importacao = createForm<TFCadXmlCompra>(nullptr);
+    importacao->completaNcm(7001);
+    delete importacao;
     EXPECT_TRUE(semNavegacao);
     EXPECT_EQ(ncmLinhas(7001), 28);
 }

@@ -49,7 +49,7 @@ protected:
     }
     // The item window as the NF-e editor prepares it for an import, not shown.
     TFCadProdServNFe* janela(int origem) {
-        auto* f = createForm<TFCadProdServNFe>();
+        auto* f = createForm<TFCadProdServNFe>(nullptr);
         f->Cod_NFe = 8001;
         f->Tipo_NF = 1;
         f->Destino_NFe = "DE";

@@ -50,7 +50,7 @@ protected:
         NfeEnvTest::TearDown();
     }
     TFLtNfe* lista(const char* classe) {
-        auto* f = qobject_cast<TFLtNfe*>(Abre_Form(classe, 1));
+        auto* f = qobject_cast<TFLtNfe*>(Abre_Form(classe, 1, nullptr));
         EXPECT_NE(f, nullptr);
         QCoreApplication::processEvents();
         return f;

@@ -44,8 +44,9 @@ protected:
             prompter.expect(QString("A O.S. de número %1 foi criada.").arg(os));
             QTest::keyClick(f, Qt::Key_Return);
         });
-        TForm* f = FormRegistry::create(
-            "TFConvOrcamento", [orcamento](TForm* w) { w->setProperty("Cod_Orcamento", orcamento); });
+        TForm* f = FormRegistry::create("TFConvOrcamento", nullptr, [orcamento](TForm* w) {
+            w->setProperty("Cod_Orcamento", orcamento);
+        });
         ASSERT_NE(f, nullptr);
         Abre_Form(f, 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -186,7 +186,7 @@ TEST_F(CompNFTest, OnAViewOnlyNoteTheCompositionWindowsWriteNothing) {
         });
     EditorRequest request;
     request.key = 1;
-    request.open(createForm<TFCadNF>());
+    request.open(createForm<TFCadNF>(nullptr));
     EXPECT_EQ(faturas() + pecas() + servicos() + folhas(), antes);
 }
 

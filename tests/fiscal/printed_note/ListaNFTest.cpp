@@ -46,7 +46,7 @@ protected:
         CompNFTest::TearDown();
     }
     TFLtNF* abreLista() {
-        auto* f = createForm<TFLtNF>();
+        auto* f = createForm<TFLtNF>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;

@@ -30,7 +30,7 @@ protected:
     }
     template <class T> T* openList() {
         if (!mainWindow) showMainWindow();
-        auto* f = createForm<T>();
+        auto* f = createForm<T>(nullptr);
         EXPECT_EQ(Abre_Form(f, 1), f);
         QCoreApplication::processEvents();
         return f;
@@ -153,11 +153,12 @@ TEST_F(CodigosTest, TheNatureEditorOpensByClassNameAndANewRowIsNeverSaved) {
             prompter.expect("Deseja Salvar as alterações?", "Não");
             QTest::keyClick(e, Qt::Key_Escape);
         });
-    TForm* f =
-        FormRegistry::create("TFCadNatureza_Op", [&](TForm* w) { w->setProperty("Cod_Registro", codigo); });
+    TForm* f = FormRegistry::create("TFCadNatureza_Op", nullptr,
+                                    [&](TForm* w) { w->setProperty("Cod_Registro", codigo); });
     ASSERT_NE(f, nullptr);
     Abre_Form(f, 2);
-    TForm* g = FormRegistry::create("TFCadNatureza_Op", [](TForm* w) { w->setProperty("Inclusao", true); });
+    TForm* g =
+        FormRegistry::create("TFCadNatureza_Op", nullptr, [](TForm* w) { w->setProperty("Inclusao", true); });
     ASSERT_NE(g, nullptr);
     Abre_Form(g, 2);
     EXPECT_EQ(g->property("Chave_Salva").toInt(), 0);

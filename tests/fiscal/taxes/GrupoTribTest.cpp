@@ -186,7 +186,7 @@ TEST_F(GrupoTribTest, TheIpiListShowsBothCodesAndStandsOnANewGroup) {
          cst("00", "IPI") + ", " + cst("50", "IPI") + ", 0, 10)");
     exec("SET GENERATOR GEN_COD_NF_GRUPOTRIB_IPI TO 1");
     if (!mainWindow) showMainWindow();
-    auto* lista = createForm<TFLtGrupoTribIpi>();
+    auto* lista = createForm<TFLtGrupoTribIpi>(nullptr);
     ASSERT_EQ(Abre_Form(lista, 1), lista);
     QCoreApplication::processEvents();
     EXPECT_EQ(lista->qryPrincipal.FieldByName("CST_IPI_SAIDA").AsString(), "50");

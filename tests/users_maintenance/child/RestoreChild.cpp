@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
     try {
         Modulo->Conect.Open(TModulo::connectParams(database));
-        auto* w = createForm<TFBackupGeral>();
+        auto* w = createForm<TFBackupGeral>(nullptr);
         w->Arquivo_Restaurar = a[3];
         if (mode == "linha" && a.size() >= 7) {
             const QString text = a[5];

@@ -12,8 +12,9 @@ constexpr long kUniqueKey = 335544665;    // isc_unique_key_violation
 constexpr long kNoDuplicates = 335544349; // isc_no_dup
 constexpr long kDeadlock = 335544336;     // isc_deadlock
 constexpr long kUpdateConflict = 335544451;
-constexpr long kLockConflict = 335544345; // isc_lock_conflict (no wait)
-constexpr long kLockTimeout = 335544510;  // isc_lock_timeout
+constexpr long kLockConflict = 335544345;  // isc_lock_conflict (no wait)
+constexpr long kLockTimeout = 335544510;   // isc_lock_timeout
+constexpr long kReadOnlyTrans = 335544361; // isc_read_only_trans
 } // namespace
 
 DbError::DbError(const QString& message, int sqlCode, long gdsCode, const QString& sqlState)
@@ -59,6 +60,10 @@ bool DbError::isUniqueViolation() const {
 bool DbError::isUpdateConflict() const {
     return gdsCode_ == kDeadlock || gdsCode_ == kUpdateConflict || gdsCode_ == kLockConflict ||
            gdsCode_ == kLockTimeout;
+}
+
+bool DbError::isReadOnlyTransaction() const {
+    return gdsCode_ == kReadOnlyTrans;
 }
 
 void Abort() {

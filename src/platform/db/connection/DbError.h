@@ -20,6 +20,8 @@ public:
     bool isUniqueViolation() const;
     // A row another transaction holds (still held after the wait, or changed by it meanwhile).
     bool isUpdateConflict() const;
+    // A write refused because its transaction was started read-only.
+    bool isReadOnlyTransaction() const;
     // A number that does not fit its column or parameter (SQLSTATE 22003).
     bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
     // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000), or is

@@ -38,21 +38,14 @@ void Transaction::StartTransaction() {
     fb::guarded([&] {
         fb::Status st;
         IXpbBuilder* tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        switch (isolation_) {
-        case Isolation::ReadCommitted:
-            tpb->insertTag(&st, isc_tpb_write);
-            tpb->insertTag(&st, isc_tpb_read_committed);
-            tpb->insertTag(&st, isc_tpb_rec_version);
-            break;
-        case Isolation::Snapshot:
-            tpb->insertTag(&st, isc_tpb_write);
+        const bool readOnly =
+            isolation_ == Isolation::ReadOnlyReadCommitted || (guard_ && !guard_->mayWrite());
+        tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
+        if (isolation_ == Isolation::Snapshot) {
             tpb->insertTag(&st, isc_tpb_concurrency);
-            break;
-        case Isolation::ReadOnlyReadCommitted:
-            tpb->insertTag(&st, isc_tpb_read);
+        } else {
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
-            break;
         }
         // A row another workstation holds is waited for a while: most saves end within it.
         if (wait_ || lockTimeout_ > 0) {
@@ -65,12 +58,23 @@ void Transaction::StartTransaction() {
         try {
             handle_ =
                 database_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            readOnly_ = readOnly;
         } catch (...) {
             tpb->dispose();
             throw;
         }
         tpb->dispose();
     });
+}
+
+void Transaction::setGuard(WriteGuard* guard) {
+    guard_ = guard;
+    if (!handle_ || !guard_ || readOnly_ == !guard_->mayWrite() ||
+        isolation_ == Isolation::ReadOnlyReadCommitted)
+        return;
+    for (const Query* q : queries_)
+        if (q->Active()) return;
+    Commit();
 }
 
 void Transaction::ensureStarted() {

@@ -11,6 +11,21 @@ namespace db {
 class Database;
 class Query;
 
+// What a write asks of the rights it is made under.
+enum class WriteKind { Insert, Modify, Delete };
+
+// Answers for the writes of a transaction: the rights of the window they are made for. A transaction whose
+// guard may write nothing runs read-only, so the database itself refuses any statement written on it.
+class WriteGuard {
+public:
+    virtual ~WriteGuard() = default;
+    // False when nothing may be written.
+    virtual bool mayWrite() const = 0;
+    // Called before `query` writes `kind` through its rows (nullptr for a statement the read-only
+    // transaction refused); a refusal tells the user why and throws.
+    virtual void checkWrite(const Query* query, WriteKind kind) = 0;
+};
+
 enum class Isolation {
     ReadCommitted, // read_committed rec_version: sees what others committed (the default)
     Snapshot,      // one consistent view for the whole transaction (reports)
@@ -46,6 +61,14 @@ public:
     bool InTransaction() const { return handle_ != nullptr; }
     // Starts the transaction when it is not running.
     void ensureStarted();
+    // The rights its writes are checked against (none: every write goes through). A guard that may write
+    // nothing makes the next start read-only; a transaction already running in the other mode, with no rows
+    // open on it, ends so that its next start takes the mode (a window prepares its statements before its
+    // rights are known).
+    void setGuard(WriteGuard* guard);
+    WriteGuard* guard() const { return guard_; }
+    // Started read-only (the isolation asked for it, or the guard may write nothing).
+    bool ReadOnly() const { return handle_ && readOnly_; }
 
     Database* database() const { return database_; }
     Firebird::ITransaction* handle() const { return handle_; }
@@ -67,6 +90,8 @@ private:
     bool wait_ = false;
     int lockTimeout_ = kDefaultLockTimeout;
     bool noAutoUndo_ = false;
+    WriteGuard* guard_ = nullptr;
+    bool readOnly_ = false;
     Firebird::ITransaction* handle_ = nullptr;
     std::vector<Query*> queries_;
 };

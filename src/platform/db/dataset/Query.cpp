@@ -220,6 +220,17 @@ void Query::fetchAll() {
     for (const codec::Column& c : columns_)
         hasBlobs |= (c.sqlType == SQL_BLOB);
     stmtFailed_ = true;
+    try {
+        fetchRows(hasBlobs);
+    } catch (const DbError& e) {
+        // a procedure that writes
+        refuseReadOnly(e, WriteKind::Modify);
+        throw;
+    }
+    stmtFailed_ = false;
+}
+
+void Query::fetchRows(bool hasBlobs) {
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
@@ -256,7 +267,6 @@ void Query::fetchAll() {
         for (size_t i = 0; i < n; ++i)
             rows_[i].raw = int(i);
     });
-    stmtFailed_ = false;
 }
 
 void Query::calcFields() {
@@ -289,6 +299,23 @@ void Query::ExecSQL() {
     // A cached statement must not hold what the DDL changes.
     if (stmt_->type() == isc_info_sql_stmt_ddl) database_->statements().clear();
     stmtFailed_ = true;
+    try {
+        execute();
+    } catch (const DbError& e) {
+        const unsigned type = stmt_->type();
+        refuseReadOnly(e, type == isc_info_sql_stmt_insert   ? WriteKind::Insert
+                          : type == isc_info_sql_stmt_delete ? WriteKind::Delete
+                                                             : WriteKind::Modify);
+        throw;
+    }
+    stmtFailed_ = false;
+    if (Active()) {
+        emit rowsReset();
+        emit stateChanged();
+    }
+}
+
+void Query::execute() {
     fb::guarded([&] {
         fb::Status st;
         IAttachment* att = database_->handle();
@@ -312,11 +339,6 @@ void Query::ExecSQL() {
             state_ = DataSetState::Browse;
         }
     });
-    stmtFailed_ = false;
-    if (Active()) {
-        emit rowsReset();
-        emit stateChanged();
-    }
 }
 
 void Query::Close() {
@@ -579,6 +601,7 @@ void Query::Edit() {
     requireActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
     requireBrowseRow("alterar");
+    if (update_) checkWrite(WriteKind::Modify);
     fire(BeforeEdit);
     oldBuf_ = currentRowValues();
     editBuf_ = oldBuf_;
@@ -589,6 +612,7 @@ void Query::Edit() {
 void Query::Insert() {
     requireActive();
     if (state_ != DataSetState::Browse) Post();
+    if (update_) checkWrite(WriteKind::Insert);
     fire(BeforeInsert);
     curBeforeInsert_ = cur_;
     insertPos_ = cur_ < 0 ? 0 : cur_;
@@ -603,6 +627,7 @@ void Query::Insert() {
 void Query::Append() {
     requireActive();
     if (state_ != DataSetState::Browse) Post();
+    if (update_) checkWrite(WriteKind::Insert);
     fire(BeforeInsert);
     curBeforeInsert_ = cur_;
     insertPos_ = int(rows_.size());
@@ -637,7 +662,7 @@ void Query::Post() {
     const QStringList changed = ChangedFields();
     if (update_) {
         if (inserting) {
-            executeUpdate(update_->insertStatement(*this), editBuf_, oldBuf_, &editBuf_);
+            executeUpdate(update_->insertStatement(*this), editBuf_, oldBuf_, &editBuf_, WriteKind::Insert);
         } else if (!changed.isEmpty()) {
             const QString sql = update_->modifyStatement(*this, changed);
             if (!sql.isEmpty()) executeUpdate(sql, editBuf_, oldBuf_);
@@ -686,10 +711,11 @@ void Query::Delete() {
     }
     if (state_ == DataSetState::Edit) Cancel();
     requireBrowseRow("excluir");
+    if (update_) checkWrite(WriteKind::Delete);
     fire(BeforeDelete);
     if (!update_) throw DbError("Esta consulta não pode excluir registros.");
     const std::vector<QVariant> current = currentRowValues();
-    executeUpdate(update_->deleteStatement(*this), current, current);
+    executeUpdate(update_->deleteStatement(*this), current, current, nullptr, WriteKind::Delete);
     rows_.erase(rows_.begin() + cur_);
     if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
     eof_ = rows_.empty();
@@ -700,8 +726,18 @@ void Query::Delete() {
     fire(AfterScroll);
 }
 
+void Query::checkWrite(WriteKind kind) const {
+    if (transaction_ && transaction_->guard()) transaction_->guard()->checkWrite(this, kind);
+}
+
+void Query::refuseReadOnly(const DbError& e, WriteKind kind) const {
+    if (!e.isReadOnlyTransaction() || !transaction_ || !transaction_->guard()) return;
+    transaction_->guard()->checkWrite(nullptr, kind);
+}
+
 void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
-                          const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned) {
+                          const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned,
+                          WriteKind kind) {
     if (sql.trimmed().isEmpty()) throw DbError("Comando de atualização não definido.");
     const ParsedSql parsed = parseParams(sql);
     transaction_->ensureStarted();
@@ -730,57 +766,62 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
     std::vector<QString> outNames;
     enum class SemLinha { Nao, Alterada, Excluida };
     SemLinha semLinha = SemLinha::Nao;
-    fb::guarded([&] {
-        fb::Status st;
-        IMessageMetadata* outMeta = stmt.output();
-        const unsigned count = outMeta->getCount(&st);
-        for (unsigned i = 0; i < count; ++i) {
-            codec::Column c;
-            c.sqlType = outMeta->getType(&st, i) & ~1u;
-            c.scale = outMeta->getScale(&st, i);
-            c.type = codec::fieldTypeOf(c.sqlType, outMeta->getSubType(&st, i), c.scale,
-                                        outMeta->getCharSet(&st, i));
-            c.offset = outMeta->getOffset(&st, i);
-            c.nullOffset = outMeta->getNullOffset(&st, i);
-            c.length = outMeta->getLength(&st, i);
-            out.push_back(c);
-            QString name = QString::fromUtf8(outMeta->getAlias(&st, i)).trimmed();
-            if (name.isEmpty()) name = QString::fromUtf8(outMeta->getField(&st, i)).trimmed();
-            outNames.push_back(name.toUpper());
-        }
-        std::vector<char> outBuf(out.empty() ? 0 : outMeta->getMessageLength(&st));
-        InputBinder binder;
-        IMessageMetadata* msg = binder.bind(st, att, tra, stmt.input(), parsed.paramOrder, pointers);
-        stmt.handle()->execute(&st, tra, msg, msg ? binder.data() : nullptr, out.empty() ? nullptr : outMeta,
-                               out.empty() ? nullptr : outBuf.data());
-        // A row changed or deleted meanwhile by someone else is not saved over in silence.
-        const unsigned kind = stmt.type();
-        if ((kind == isc_info_sql_stmt_update || kind == isc_info_sql_stmt_delete) &&
-            stmt.affectedRecords() == 0) {
-            semLinha = kind == isc_info_sql_stmt_update ? SemLinha::Alterada : SemLinha::Excluida;
-            return;
-        }
-        if (!returned || out.empty()) return;
-        std::vector<QByteArray> blobs;
-        codec::loadBlobs(att, tra, outBuf.data(), out, blobs);
-        for (size_t i = 0; i < out.size(); ++i) {
-            auto it = fieldIndex_.find(outNames[i]);
-            if (it == fieldIndex_.end()) {
-                // RETURNING names the table's column; the dataset may call it by an alias.
-                for (const auto& f : fields_)
-                    if (f->originField_.compare(outNames[i], Qt::CaseInsensitive) == 0 &&
-                        f->relation_.compare(update_ ? update_->table() : QString(), Qt::CaseInsensitive) ==
-                            0) {
-                        it = fieldIndex_.find(f->name_.toUpper());
-                        break;
-                    }
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            IMessageMetadata* outMeta = stmt.output();
+            const unsigned count = outMeta->getCount(&st);
+            for (unsigned i = 0; i < count; ++i) {
+                codec::Column c;
+                c.sqlType = outMeta->getType(&st, i) & ~1u;
+                c.scale = outMeta->getScale(&st, i);
+                c.type = codec::fieldTypeOf(c.sqlType, outMeta->getSubType(&st, i), c.scale,
+                                            outMeta->getCharSet(&st, i));
+                c.offset = outMeta->getOffset(&st, i);
+                c.nullOffset = outMeta->getNullOffset(&st, i);
+                c.length = outMeta->getLength(&st, i);
+                out.push_back(c);
+                QString name = QString::fromUtf8(outMeta->getAlias(&st, i)).trimmed();
+                if (name.isEmpty()) name = QString::fromUtf8(outMeta->getField(&st, i)).trimmed();
+                outNames.push_back(name.toUpper());
             }
-            if (it == fieldIndex_.end()) continue;
-            const Field& f = *fields_[size_t(it.value())];
-            (*returned)[size_t(it.value())] = convert::toFieldValue(
-                codec::readColumn(outBuf.data(), out[i], blobs), f.type_, f.scale_, f.name_);
-        }
-    });
+            std::vector<char> outBuf(out.empty() ? 0 : outMeta->getMessageLength(&st));
+            InputBinder binder;
+            IMessageMetadata* msg = binder.bind(st, att, tra, stmt.input(), parsed.paramOrder, pointers);
+            stmt.handle()->execute(&st, tra, msg, msg ? binder.data() : nullptr,
+                                   out.empty() ? nullptr : outMeta, out.empty() ? nullptr : outBuf.data());
+            // A row changed or deleted meanwhile by someone else is not saved over in silence.
+            const unsigned kind = stmt.type();
+            if ((kind == isc_info_sql_stmt_update || kind == isc_info_sql_stmt_delete) &&
+                stmt.affectedRecords() == 0) {
+                semLinha = kind == isc_info_sql_stmt_update ? SemLinha::Alterada : SemLinha::Excluida;
+                return;
+            }
+            if (!returned || out.empty()) return;
+            std::vector<QByteArray> blobs;
+            codec::loadBlobs(att, tra, outBuf.data(), out, blobs);
+            for (size_t i = 0; i < out.size(); ++i) {
+                auto it = fieldIndex_.find(outNames[i]);
+                if (it == fieldIndex_.end()) {
+                    // RETURNING names the table's column; the dataset may call it by an alias.
+                    for (const auto& f : fields_)
+                        if (f->originField_.compare(outNames[i], Qt::CaseInsensitive) == 0 &&
+                            f->relation_.compare(update_ ? update_->table() : QString(),
+                                                 Qt::CaseInsensitive) == 0) {
+                            it = fieldIndex_.find(f->name_.toUpper());
+                            break;
+                        }
+                }
+                if (it == fieldIndex_.end()) continue;
+                const Field& f = *fields_[size_t(it.value())];
+                (*returned)[size_t(it.value())] = convert::toFieldValue(
+                    codec::readColumn(outBuf.data(), out[i], blobs), f.type_, f.scale_, f.name_);
+            }
+        });
+    } catch (const DbError& e) {
+        refuseReadOnly(e, kind);
+        throw;
+    }
     database_->statements().give(std::move(lent));
     if (semLinha == SemLinha::Nao) return;
     // An update guarded by the values read touched nothing: the row is still there when only its values

@@ -5,6 +5,7 @@
 #include "Param.h"
 #include "RowStore.h"
 #include "SqlText.h"
+#include "Transaction.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,7 +23,6 @@ class StatementPool;
 namespace codec {
 struct Column;
 }
-class Transaction;
 class UpdateSql;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
@@ -109,6 +109,9 @@ public:
     void Delete();
     void setUpdateObject(UpdateSql* u) { update_ = u; }
     UpdateSql* updateObject() const { return update_; }
+    // Asks the transaction's guard whether this query may write `kind` now (Insert, Append, Edit and Delete
+    // of a query that writes ask it themselves); a refusal throws after telling the user why.
+    void checkWrite(WriteKind kind) const;
     // Names of the fields changed since Edit/Insert.
     QStringList ChangedFields() const;
 
@@ -149,7 +152,11 @@ private:
     // Runs a statement of the UpdateSql; an update or delete must touch a row. Columns the statement
     // returns (RETURNING) are written into `returned`.
     void executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,
-                       const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned = nullptr);
+                       const std::vector<QVariant>& oldValues, std::vector<QVariant>* returned = nullptr,
+                       WriteKind kind = WriteKind::Modify);
+    // The statement's execution and the fetch of its rows, after the statement is prepared.
+    void execute();
+    void fetchRows(bool hasBlobs);
     void refreshRow(const QString& sql, std::vector<QVariant>& values);
     // Whether the row read as `oldValues` is still stored under its key.
     bool rowStillThere(const std::vector<QVariant>& oldValues);
@@ -158,6 +165,8 @@ private:
     QVariant rowValue(const Row& r, int field) const;
     void setFieldValue(int field, const QVariant& v);
     std::vector<QVariant> currentRowValues() const;
+    // A statement the read-only transaction refused: the guard tells it as the rights refuse `kind`.
+    void refuseReadOnly(const DbError& e, WriteKind kind) const;
     void requireActive() const;
     void requireBrowseRow(const char* action) const;
     void scrollTo(int index, bool notify = true);
