@@ -223,6 +223,14 @@ TEST_F(OrderActionsTest, OrderWithAnNFePrintsButItsCountIsRefused) {
     EXPECT_NE(print(f->ImpressoraaJato1, true), nullptr);
     EXPECT_EQ(count(3), 2);
     EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Browse);
+
+    // a note requested on another workstation after the order was read
+    order(4, "QTD_IMPRESSAO = 2");
+    f = open(false, 4);
+    exec("UPDATE TBL_OS SET CHNF_2 = 8 WHERE CODIGO = 4");
+    prompter.expect(kComNFe);
+    EXPECT_NE(print(f->ImpressoraaJato1, true), nullptr);
+    EXPECT_EQ(count(4), 2);
 }
 
 TEST_F(OrderActionsTest, HiddenDotMatrixEntriesPrintTheOrderLayoutsWithLimitAndCount) {

@@ -254,22 +254,23 @@ bool TFCadDocumento::Conta_Impressao() {
     if (isEditing()) {
         if (!runGuarded([this] { acSalvarExecute(); }) || isEditing()) return false;
     }
-    // A document whose state takes no change (an NF-e) printed, but its count stays.
-    if (const QString recusa = Recusa_Estado(); !recusa.isEmpty()) {
-        Mensagem(recusa, MessageKind::Alerta);
-        return false;
-    }
-    // A viewer's print counts too: on the stored row, so prints counted elsewhere since it was read stay.
+    // A viewer's print counts too: on the stored row, so prints counted elsewhere since it was read stay. A
+    // document with an NF-e printed, but its count stays: the row is counted only while it has none, so a
+    // note requested on another workstation meanwhile is kept to as well.
     const QVariant key = keyField().Value();
+    const bool regraNFe = !Documento_NFe.isEmpty();
     int contadas = 0;
     writeAsViewer(ViewerWrite::PrintCount, [&](db::Transaction& t) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("update " + upTabela.table() + " set QTD_IMPRESSAO = coalesce(QTD_IMPRESSAO, 0) + 1 where " +
-                 keyField().FieldName() + " = :COD");
+                 keyField().FieldName() + " = :COD" + (regraNFe ? " and coalesce(CHNF_2, 0) = 0" : ""));
         q.ParamByName("COD").setValue(key);
         q.ExecSQL();
         contadas = q.RowsAffected();
     });
+    if (contadas == 0 && regraNFe) {
+        if (const QString recusa = Recusa_Estado(); !recusa.isEmpty()) Mensagem(recusa, MessageKind::Alerta);
+    }
     Rele_Documento();
     return contadas > 0;
 }
