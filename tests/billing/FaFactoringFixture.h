@@ -36,6 +36,16 @@ protected:
                  .arg(codigo));
     }
 
+    // The accounts the borderô's movements take: the titles' receivables (40) and the forms' payables (41).
+    void contasDosMovimentos() {
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (10, 'RECEITAS', 'C')");
+        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (11, 'DESPESAS', 'D')");
+        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (40, 'TITULOS', 10)");
+        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (41, 'PAGAMENTOS', 11)");
+        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_TITULOS_BORDERO', '40')");
+        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_PAG_BORDERO', '41')");
+    }
+
     // A title row of TBL_CHEQUE (a duplicata of the contract's client).
     void cheque(int codigo) {
         exec(QString("INSERT INTO TBL_CHEQUE (CODIGO, NUMERO, BANCO, DTVENCIMENTO, DTPREVISTA, VALOR, TIPO, "

@@ -47,12 +47,7 @@ protected:
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
         for (int tela : {275, 280, 41})
             setRights(tela, "X", "X", "X", "X");
-        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (10, 'RECEITAS', 'C')");
-        exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (11, 'DESPESAS', 'D')");
-        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (40, 'TITULOS', 10)");
-        exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (41, 'PAGAMENTOS', 11)");
-        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_TITULOS_BORDERO', '40')");
-        exec("INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('CONTA_PD_PAG_BORDERO', '41')");
+        contasDosMovimentos();
         exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (2, 'BANCO FP', 0)");
         titulo(101, "AB", "100");
         titulo(102, "OK", "200");

@@ -7,6 +7,7 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbIntegerEdit.h"
+#include "DbMemo.h"
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -429,6 +431,67 @@ TEST_F(FtCadBorderoItensTest, ATitleChangedSinceItsNumberWasTypedIsReadAgainAndN
     clica(f->spSalvarItem);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(rows("SELECT VL_ORIGINAL FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = 12"), QStringList{"80"});
+}
+
+// A stored title whose title another workstation changed since this window read it: the focus leaving
+// "Vl. Original" saves it, and that save reads the row again as stored, says what changed and saves nothing.
+// A title not computed yet is then bought on the figures of now; a computed one keeps its purchase. What was
+// typed meanwhile stays and the next save keeps it.
+TEST_F(FtCadBorderoItensTest, AStoredTitleChangedElsewhereIsReadAgainAndOnlyOneNotBoughtYetIsPricedAgain) {
+    const QString mudanca = "o vencimento passou de 20/03/2026 para 27/03/2026";
+    const struct {
+        const char* caso;
+        bool calculado;
+        QString mensagem;
+        const char* gravada; // linha() once saved
+    } casos[] = {
+        {"não calculado", false, BorderoSessao::Msg_Titulo_Mudou("10", mudanca),
+         "31/03/2026|53|57|5,4614|F|27/03/2026|20/03/2026|100"},
+        {"calculado", true, BorderoSessao::Msg_Titulo_Mudou_Fora("11", mudanca),
+         "25/03/2026|46|51|4,9008|F|20/03/2026|20/03/2026|100"},
+    };
+    int codigo = 500;
+    int cheque = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tituloGravado(codigo, cheque);
+        if (c.calculado) {
+            exec(QString("UPDATE TBL_BORDERO_ITENS SET DT_PREVBAIXA = '2026-03-25', QTD_DIAS = 46, "
+                         "QTD_DIAS_TOTAL = 51, TX_COMPRA_TOTAL = 4.9008, STATUS_CALC = 'F' WHERE CODIGO = %1")
+                     .arg(codigo));
+            sessao->Commit();
+            sessao->Abre_Titulos();
+            sessao->Seleciona_Titulo(codigo);
+        }
+        const QString compra =
+            scalar(QString("SELECT VL_COMPRA FROM TBL_BORDERO_ITENS WHERE CODIGO = %1").arg(codigo))
+                .toString();
+        TFCadBorderoItens* f = abre(false);
+        ASSERT_NE(f, nullptr);
+        outraEstacao(
+            QString("UPDATE TBL_CHEQUE SET DTVENCIMENTO = '2026-03-27' WHERE CODIGO = %1").arg(cheque));
+        prompter.expect(c.mensagem);
+        QTabBar* abas = f->pcPaginas->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+        QTest::mouseClick(f->mmObs->viewport(), Qt::LeftButton);
+        input::type(f->mmObs, "COBRAR NO BANCO");
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(
+            scalar(QString("SELECT OBS FROM TBL_BORDERO_ITENS WHERE CODIGO = %1").arg(codigo)).isNull());
+        clica(f->spSalvarItem);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(linha(codigo), QString(c.gravada));
+        EXPECT_EQ(scalar(QString("SELECT CAST(OBS AS VARCHAR(50)) FROM TBL_BORDERO_ITENS WHERE CODIGO = %1")
+                             .arg(codigo))
+                      .toString(),
+                  "COBRAR NO BANCO");
+        if (c.calculado)
+            EXPECT_EQ(scalar(QString("SELECT VL_COMPRA FROM TBL_BORDERO_ITENS WHERE CODIGO = %1").arg(codigo))
+                          .toString(),
+                      compra);
+        ++codigo;
+        ++cheque;
+    }
 }
 
 // The borderô editor opens the title editor from its titles page and shows the database's money after it.

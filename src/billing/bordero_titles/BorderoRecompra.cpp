@@ -101,8 +101,9 @@ QString rcNumeros(const RcLinha& l) {
     return QString::number(l.bordero) + QString::fromUtf8(" Título de nº ") + l.numero;
 }
 
-// The title after a repurchase (settled today) or an extension, with the new dates when given, and the
-// action's history row; the result takes the dates, the contract and the message.
+// The title after a repurchase (settled today) or an extension, with the new dates when given, the borderô
+// title row on the title's dates and the action's history row; the result takes the dates, the contract and
+// the message.
 void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int tituloBordero,
              const EncargosTitulo& encargos, bool recompra, BorderoRecompra::Resultado& r) {
     r.contrato = l.contrato;
@@ -127,6 +128,13 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
     q.ParamByName("descricao").setAsString(descricao);
     q.ParamByName("cod").setAsInteger(l.cheque);
     if (recompra) q.ParamByName("hoje").setAsDate(os::Clock::today());
+    q.ExecSQL();
+    if (q.RowsAffected() != 1) throw RecusaRecompra(BorderoRecompra::kMsgTituloSumiu);
+    // the borderô's row takes the title's dates with the action: its next receivable is due on them
+    q.setSQL("update TBL_BORDERO_ITENS set DT_VENCIMENTO = :venc, DT_PREVBAIXA = :prev where CODIGO = :cod");
+    q.ParamByName("venc").setAsDate(r.vencimento);
+    q.ParamByName("prev").setAsDate(r.prevBaixa);
+    q.ParamByName("cod").setAsInteger(tituloBordero);
     q.ExecSQL();
     if (q.RowsAffected() != 1) throw RecusaRecompra(BorderoRecompra::kMsgTituloSumiu);
     rcHistorico(banco, t, tituloBordero, recompra ? "Recompra" : "Prorrogado", encargos.observacao,

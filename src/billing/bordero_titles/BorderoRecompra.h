@@ -30,8 +30,8 @@ public:
 };
 
 // Writes the repurchase, its undo and the extension of a borderô title row: the contract items of the
-// repurchased value and of the charges, the title row's state and dates and the history row, each action
-// in one transaction of its own (all or nothing).
+// repurchased value and of the charges, the title row's state and dates, the borderô title row's dates and
+// the history row, each action in one transaction of its own (all or nothing).
 class BorderoRecompra {
 public:
     explicit BorderoRecompra(db::Database& banco) : banco_(banco) {}

@@ -265,15 +265,13 @@ EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
             QDate::fromString(Nova_Dt_PrevBaixa, kRcFormato), Obs_Historico};
 }
 
-void TFCadBorderoItens::aposRecompra(const QDate& vencimento, const QDate& prevBaixa) {
+void TFCadBorderoItens::aposRecompra() {
+    // The action wrote the borderô title row's dates with the title's: the row is read again as stored, what
+    // was typed in it kept, and stays in edit for the next save. A row gone meanwhile is left to its save.
+    if (!sessao_->Rele_Titulo()) return;
+    poeEmEdicao();
     // a slip with the old date was cancelled
     mostraBoleto();
-    // The borderô title row takes the title's dates and stays in edit for the next save.
-    poeEmEdicao();
-    if (editando()) {
-        titulo().FieldByName("DT_VENCIMENTO").setAsDate(vencimento);
-        titulo().FieldByName("DT_PREVBAIXA").setAsDate(prevBaixa);
-    }
     rcHistorico->Abre(titulo().FieldByName("CODIGO").AsInteger(),
                       titulo().FieldByName("CHCODIGOITEM_PARCELA").Value(), true);
 }
@@ -289,8 +287,10 @@ void TFCadBorderoItens::sp_recompratituloClick() {
                 "do "
                 "cliente!!!")) != Answer::Sim)
             return;
+        // nothing of this window's is held on the rows the action writes
+        sessao_->Commit();
         escrita.Desfaz_Recompra(codigo);
-        rcHistorico->Abre(codigo, titulo().FieldByName("CHCODIGOITEM_PARCELA").Value(), true);
+        aposRecompra();
         Mensagem(BorderoRecompra::kMsgDesfeito, MessageKind::Alerta);
         atualizaRecompra();
         return;
@@ -303,8 +303,9 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     // Every row is written after the dialog is answered, in one transaction; a dialog closed without
     // "OK" still repurchases, without charges.
     const EncargosTitulo encargos = dialogoEncargos();
+    sessao_->Commit();
     const BorderoRecompra::Resultado r = escrita.Recompra(codigo, encargos);
-    aposRecompra(r.vencimento, r.prevBaixa);
+    aposRecompra();
     Mensagem(r.mensagem, MessageKind::Alerta);
     atualizaRecompra();
 }
@@ -316,12 +317,14 @@ void TFCadBorderoItens::sp_prorrogadoClick() {
     BorderoRecompra escrita(sessao_->Banco());
     if (!semMovimento(escrita, codigo)) return;
     if (Confirma(QString::fromUtf8("Deseja realmente Prorrogar o título?")) != Answer::Sim) return;
-    const std::optional<BorderoRecompra::Resultado> r = escrita.Prorroga(codigo, dialogoEncargos());
+    const EncargosTitulo encargos = dialogoEncargos();
+    sessao_->Commit();
+    const std::optional<BorderoRecompra::Resultado> r = escrita.Prorroga(codigo, encargos);
     if (!r) {
         Mensagem(QString::fromUtf8("Prorrogação Cancelada!!!"), MessageKind::Alerta);
         return;
     }
-    aposRecompra(r->vencimento, r->prevBaixa);
+    aposRecompra();
     Mensagem(r->mensagem, MessageKind::Alerta);
     atualizaRecompra();
 }

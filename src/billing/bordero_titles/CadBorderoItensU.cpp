@@ -448,8 +448,7 @@ void TFCadBorderoItens::mostraCheque(bool copiaVencimentoOriginal, bool copia) {
                 titulo().FieldByName("DT_VENC_ORI").setValue(q.FieldByName("DTVENCIMENTO").Value());
             titulo().FieldByName("VL_ORIGINAL").setAsMoney(q.FieldByName("VALOR").AsMoney());
             // the save checks the title against these figures
-            sessao_->Titulo_Copiado(cheque.toInt(), q.FieldByName("VALOR").AsMoney(),
-                                    q.FieldByName("DTVENCIMENTO").AsDate());
+            sessao_->Titulo_Copiado(q.FieldByName("VALOR").AsMoney(), q.FieldByName("DTVENCIMENTO").AsDate());
         }
     }
     q.Close();

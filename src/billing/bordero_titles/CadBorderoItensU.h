@@ -212,5 +212,6 @@ private:
     QString statusTitulo();
     bool semMovimento(class BorderoRecompra& escrita, int codigo);
     struct EncargosTitulo dialogoEncargos();
-    void aposRecompra(const QDate& vencimento, const QDate& prevBaixa);
+    // After a repurchase, its undo or an extension: the title row as the action left it.
+    void aposRecompra();
 };

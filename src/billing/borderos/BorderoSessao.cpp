@@ -30,9 +30,11 @@ const char* const kSelConfig =
     "left join TBL_CLIENTE R on (R.CODIGO = CF.CHCONTRATADA_REP1)\n"
     "where CF.CODIGO = 1";
 
+// VALOR_TITULO and VENCIMENTO_TITULO: the title's figures as this window last read or wrote them.
 const char* const kSelTitulos = "select BI.*, CH.BANCO, CH.NUMERO, CH.SITUACAO, CH.DTBAIXA, CH.STATUS, "
-                                "CH.SEMFUNDO, CH.NUMERO_NF, E.NOME as NOME_EMITENTE, E.CGC, E.CPF, "
-                                "E.TIPOPESSOA\n"
+                                "CH.SEMFUNDO, CH.NUMERO_NF, CH.VALOR as VALOR_TITULO, "
+                                "CH.DTVENCIMENTO as VENCIMENTO_TITULO, E.NOME as NOME_EMITENTE, E.CGC, "
+                                "E.CPF, E.TIPOPESSOA\n"
                                 "from TBL_BORDERO_ITENS BI\n"
                                 "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
                                 "inner join TBL_CLIENTE E on (E.CODIGO = CH.CHEMITENTE)\n"
@@ -205,7 +207,6 @@ QVariant BorderoSessao::Titulo_Atual() {
 
 void BorderoSessao::Novo_Titulo() {
     if (!qryTitulos.Active()) Abre_Titulos();
-    copia_.reset();
     const db::Money despesa = Despesa_Titulo();
     qryTitulos.Append();
     for (const char* c : {"TX_COMPRA_MES", "DT_BASE", "TX_IOF", "TX_IOF_ADIC", "TX_ADVALOREM", "QTD_DIAS_FLT",
@@ -290,8 +291,9 @@ void BorderoSessao::Commit() {
     if (transacao_.InTransaction()) transacao_.CommitRetaining();
 }
 
-void BorderoSessao::Titulo_Copiado(int cheque, db::Money valor, const QDate& vencimento) {
-    copia_ = Copia{cheque, valor, vencimento};
+void BorderoSessao::Titulo_Copiado(db::Money valor, const QDate& vencimento) {
+    qryTitulos.FieldByName("VALOR_TITULO").setAsMoney(valor);
+    qryTitulos.FieldByName("VENCIMENTO_TITULO").setAsDate(vencimento);
 }
 
 QString BorderoSessao::Msg_Titulo_Mudou(const QString& numero, const QString& mudancas) {
@@ -300,9 +302,59 @@ QString BorderoSessao::Msg_Titulo_Mudou(const QString& numero, const QString& mu
         .arg(numero, mudancas);
 }
 
+QString BorderoSessao::Msg_Titulo_Mudou_Fora(const QString& numero, const QString& mudancas) {
+    return QString(
+               "O título nº %1 mudou em outra estação desde que foi lido aqui: %2. O título do borderô foi "
+               "lido de novo como está gravado, sem calcular a compra de novo; confira e salve de novo.")
+        .arg(numero, mudancas);
+}
+
+bool BorderoSessao::Rele_Titulo() {
+    db::Query& t = qryTitulos;
+    const QVariant codigo = Titulo_Atual();
+    if (!codigo.isValid() || t.State() == db::DataSetState::Insert) return false;
+    {
+        // a row deleted meanwhile stays as it is: its save says it is gone
+        transacao_.ensureStarted();
+        db::Query q(&banco_, &transacao_);
+        q.setSQL("select CODIGO from TBL_BORDERO_ITENS where CODIGO = :cod");
+        q.ParamByName("cod").setValue(codigo);
+        q.Open();
+        if (q.IsEmpty()) return false;
+    }
+    const bool editando = t.State() == db::DataSetState::Edit;
+    QList<std::pair<QString, QVariant>> digitados;
+    if (editando) {
+        for (const QString& campo : t.ChangedFields()) {
+            const db::Field& f = t.FieldByName(campo);
+            // what was read with the row is read again; the dates follow the title
+            if (f.Origin().compare(upTitulos.table(), Qt::CaseInsensitive) != 0 || campo == "DT_VENCIMENTO" ||
+                campo == "DT_PREVBAIXA")
+                continue;
+            digitados << std::pair{campo, f.Value()};
+        }
+        t.Cancel();
+    }
+    Commit();
+    Abre_Titulos();
+    if (!Seleciona_Titulo(codigo)) return false;
+    if (!editando) return true;
+    t.Edit();
+    for (const auto& [campo, valor] : digitados)
+        t.FieldByName(campo).setValue(valor);
+    return true;
+}
+
 void BorderoSessao::recusaTituloMudado() {
-    const int cheque = qryTitulos.FieldByName("CHCHEQUE").AsInteger();
-    if (cheque == 0 || !copia_ || copia_->cheque != cheque) return;
+    db::Query& t = qryTitulos;
+    const int cheque = t.FieldByName("CHCHEQUE").AsInteger();
+    if (cheque == 0) return;
+    // what this window last read or wrote of the title
+    const db::Field& lidoValor = t.FieldByName("VALOR_TITULO");
+    const db::Field& lidoVencimento = t.FieldByName("VENCIMENTO_TITULO");
+    if (lidoValor.IsNull() && lidoVencimento.IsNull()) return;
+    const db::Money antesValor = lidoValor.AsMoney();
+    const QDate antesVencimento = lidoVencimento.AsDate();
     transacao_.ensureStarted();
     db::Query q(&banco_, &transacao_);
     q.setSQL("select NUMERO, VALOR, DTVENCIMENTO from TBL_CHEQUE where CODIGO = :cod with lock");
@@ -312,23 +364,33 @@ void BorderoSessao::recusaTituloMudado() {
     const db::Money valor = q.FieldByName("VALOR").AsMoney();
     const QDate vencimento = q.FieldByName("DTVENCIMENTO").AsDate();
     QStringList mudancas;
-    if (valor != copia_->valor)
-        mudancas << QString("o valor passou de %1 para %2").arg(copia_->valor.toString(2), valor.toString(2));
-    if (vencimento != copia_->vencimento)
+    if (valor != antesValor)
+        mudancas << QString("o valor passou de %1 para %2").arg(antesValor.toString(2), valor.toString(2));
+    if (vencimento != antesVencimento)
         mudancas << QString("o vencimento passou de %1 para %2")
-                        .arg(copia_->vencimento.toString("dd/MM/yyyy"), vencimento.toString("dd/MM/yyyy"));
+                        .arg(antesVencimento.toString("dd/MM/yyyy"), vencimento.toString("dd/MM/yyyy"));
     if (mudancas.isEmpty()) return;
-    const QString mensagem =
-        Msg_Titulo_Mudou(q.FieldByName("NUMERO").AsString().trimmed(), mudancas.join(" e "));
+    const QString numero = q.FieldByName("NUMERO").AsString().trimmed();
     q.Close();
-    // the figures of now, to be computed again
-    qryTitulos.FieldByName("VL_ORIGINAL").setAsMoney(valor);
-    qryTitulos.FieldByName("DT_VENCIMENTO").setAsDate(vencimento);
-    if (qryTitulos.State() == db::DataSetState::Insert)
-        qryTitulos.FieldByName("DT_VENC_ORI").setAsDate(vencimento);
-    qryTitulos.FieldByName("STATUS_CALC").setValue(QString("A"));
-    copia_ = Copia{cheque, valor, vencimento};
-    Mensagem(mensagem, MessageKind::Alerta);
+    // nothing is held while the user reads
+    Commit();
+    const bool novo = t.State() == db::DataSetState::Insert;
+    // a stored row follows its title as stored (an extension or a repurchase writes both); one deleted
+    // meanwhile is told so by its save
+    if (!novo && !Rele_Titulo()) return;
+    const QString mudou = mudancas.join(" e ");
+    if (!novo && t.FieldByName("STATUS_CALC").OldValue().toString().trimmed() == "F") {
+        // a computed purchase stays as it was computed
+        Mensagem(Msg_Titulo_Mudou_Fora(numero, mudou), MessageKind::Alerta);
+    } else {
+        // a title not bought yet takes the figures of now, to be computed on them
+        t.FieldByName("VL_ORIGINAL").setAsMoney(valor);
+        t.FieldByName("DT_VENCIMENTO").setAsDate(vencimento);
+        if (novo) t.FieldByName("DT_VENC_ORI").setAsDate(vencimento);
+        t.FieldByName("STATUS_CALC").setValue(QString("A"));
+        Titulo_Copiado(valor, vencimento);
+        Mensagem(Msg_Titulo_Mudou(numero, mudou), MessageKind::Alerta);
+    }
     db::Abort();
 }
 

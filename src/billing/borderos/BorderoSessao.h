@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 namespace db {
 class Database;
@@ -114,11 +113,19 @@ public:
 
     // The borderô already holds a title of the cheque.
     bool Cheque_Inserido(int cheque);
-    // The title's value and due date as the title editor copied them into the current title row. Saving the
-    // row reads the title under a lock: changed since (on another workstation), the row takes its figures
-    // as they are now, with its computation pending again, and the save stops with the message below.
-    void Titulo_Copiado(int cheque, db::Money valor, const QDate& vencimento);
+    // Each title row carries what this window last read or wrote of its title (value and due date): read
+    // with the titles, copied by the title editor when its number is typed, read again after this window's
+    // own repurchase or extension. Saving the row reads the title under a lock and compares. Changed since
+    // on another workstation, the save stops with a message; a stored row is read again as stored first,
+    // what was typed in it kept. A row not computed yet takes the title's figures of now, to be computed on
+    // them; a computed one keeps its purchase (a computed purchase is never priced again by a save).
+    void Titulo_Copiado(db::Money valor, const QDate& vencimento);
     static QString Msg_Titulo_Mudou(const QString& numero, const QString& mudancas);
+    static QString Msg_Titulo_Mudou_Fora(const QString& numero, const QString& mudancas);
+    // Reads the current title row again as stored, with its title's figures, keeping what was typed in it
+    // and not saved (the title's dates excepted: they follow the title); a row in edit stays in edit. False
+    // (and the row left as it is) when the row is no longer stored.
+    bool Rele_Titulo();
     // A slip was made from the title; with `vigente`, one not cancelled.
     bool Tem_Boleto(const QVariant& titulo, bool vigente = false);
     // Open titles of every borderô of the contract whose expected date is up to `limite`.
@@ -145,10 +152,4 @@ private:
     db::Database& banco_;
     db::Transaction& transacao_;
     db::Query& bordero_;
-    struct Copia {
-        int cheque = 0;
-        db::Money valor;
-        QDate vencimento;
-    };
-    std::optional<Copia> copia_;
 };
