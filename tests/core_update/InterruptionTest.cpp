@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 #include "Cp1252.h"
 #include "FixedClock.h"
+#include "OwnLockFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@ struct ChildEnd {
 // Runs the helper that is killed mid-way; the database must not be attached here meanwhile.
 ChildEnd runChild(const QStringList& args) {
     QProcess p;
+    const OwnLockFolder locks;
+    locks.give(p);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(VELK_UPDATE_CHILD, args);
     if (!p.waitForFinished(120000)) p.kill();

@@ -1,5 +1,6 @@
 #include "BackupCheck.h"
 #include "DbFixture.h"
+#include "OwnLockFolder.h"
 #include "Services.h"
 
 #include <QDir>
@@ -177,6 +178,8 @@ TEST_F(BackupCheckTest, AKilledBackupNeverTakesItsName) {
         env.insert("VELK_KILL_AT", p.line);
         env.insert("VELK_KILL_COUNT", QString::number(p.occurrence));
         child.setProcessEnvironment(env);
+        const OwnLockFolder locks;
+        locks.give(child);
         child.start(VELK_SERVICE_CHILD, {"backup", params.database, file});
         ASSERT_TRUE(child.waitForFinished(60000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();

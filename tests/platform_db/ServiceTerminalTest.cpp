@@ -1,5 +1,6 @@
 #include "BackupCheck.h"
 #include "DbFixture.h"
+#include "OwnLockFolder.h"
 #include "Services.h"
 
 #include <QDir>
@@ -28,9 +29,18 @@ QString onATerminal(const QStringList& args, int seconds = 30) {
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    // The environment as it is, the engine's lock folder one of the child's own (it may be killed).
+    const OwnLockFolder locks;
+    std::vector<QByteArray> variables{"FIREBIRD_LOCK=" + QFile::encodeName(locks.path())};
+    for (const QString& variable : QProcessEnvironment::systemEnvironment().toStringList())
+        if (!variable.startsWith("FIREBIRD_LOCK=")) variables.push_back(variable.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (child < 0) return "no terminal";

@@ -3,10 +3,12 @@
 #include "OtherWorkstation.h"
 #include "QueryRows.h"
 #include "Services.h"
+#include "TempDir.h"
 #include "Workstations.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -196,4 +198,90 @@ TEST_F(ServerRestoreTest, AnUnseenWorkstationRefusesTheRestoreAndWhatArrivesIsRe
     EXPECT_EQ(queryRows(d, "SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO = 8 OR CODIGO > 100 ORDER BY 1"),
               QStringList{"8"} + salvos);
     d.Drop();
+}
+
+// An older backup (the engine's data alone) damaged where a note's text says how many pieces it has, on
+// which the engine's restore crashes: through the server it is tried on this machine first, in a process
+// of its own, and refused. The server never gets it and still serves every workstation; the database is
+// untouched.
+TEST_F(ServerRestoreTest, AnOlderBackupThatCrashesTheEngineNeverReachesTheServer) {
+    openWindow([&](TFBackupGeral* w) {
+        const QString file = crashingOlderBackup(w);
+        choose(w, file);
+        prompter.expect("Falha na restauração do backup " + file +
+                        ": o backup está incompleto ou danificado.\rO banco de dados não foi alterado.");
+        click(w->Restaura);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(Modulo->Conect.Connected());
+        otherWorkstationExec(database->connection(),
+                             "UPDATE TBL_GRUPO SET DESCRICAO = 'EM USO' WHERE CODIGO = 8");
+        EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO = 8"), QStringList{"8"});
+        EXPECT_EQ(rows("SELECT TEXTO FROM T_NOTAS"), QStringList{QString::fromLatin1(kNotaDanificavel)});
+        EXPECT_EQ(leftovers(), QStringList());
+    });
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QString("velkora-prova-%1-*").arg(::getpid())}),
+              QStringList());
+}
+
+// A program killed on the server machine left its mark of the database out of use. Another workstation
+// then restores through the server; a start on the server machine meanwhile, while the database is in
+// single-user mode for the copy of it as it is or while the backup is restored over it, says the database
+// is out of use for work on another machine, to wait for it, and leaves that work alone. Once it ended,
+// the next start opens the restored database in use, nothing left beside it.
+TEST_F(ServerRestoreTest, AStartDuringAnotherWorkstationsRestoreTellsItAndLeavesItAlone) {
+    QString whole;
+    openWindow([&](TFBackupGeral* w) { whole = wholeBackup(w); });
+    // The tables the restore names: those with rows; the second restore over the database names them again.
+    const QMap<QString, qint64> linhas = db::ReadBackupCheck(whole).rows;
+    const qint64 tabelas = std::count_if(linhas.cbegin(), linhas.cend(), [](qint64 n) { return n > 0; });
+    ASSERT_GT(tabelas, 2);
+    const struct {
+        const char* fase;
+        QString linha;
+        qint64 vez;
+    } cases[] = {
+        {"the copy of the database in single-user mode", "writing data for table", 3},
+        {"the backup restored over the database", "restoring data for table", tabelas + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fase);
+        if (!Modulo->Conect.Connected()) Modulo->Conect.Open(TModulo::connectParams(database->connection()));
+        exec("DELETE FROM TBL_GRUPO WHERE CODIGO = 8");
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        {
+            QFile marca(db::Services::OutOfUseMark(caminho));
+            ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+            marca.write("o-que=a restauração do backup " + whole.toUtf8() + "\n");
+        }
+        writeConfig("SERVIDOR=localhost\nBACKUP=" + pasta + "\nPATH_CEP=" + copy.cepPath() + "\n", caminho);
+        os.setProcessNames({"/usr/sbin/firebird"});
+
+        // the other workstation: a server name it does not know for this machine
+        const TempDir estacao;
+        {
+            QFile config(estacao.file("Config.ini"));
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write(
+                ("[DATABASE]\r\nPATH=" + caminho + "\r\nSERVIDOR=0.0.0.0\r\nBACKUP=" + pasta + "\r\n")
+                    .toUtf8());
+        }
+        Modulo->Conect.Close();
+        RestoreChild outra(
+            {"0.0.0.0:" + caminho, estacao.path(), whole, "pausa", c.linha, QString::number(c.vez)});
+        ASSERT_TRUE(outra.stopped()) << outra.output.toStdString();
+
+        prompter.expect("Aguarde o fim da manutenção");
+        EXPECT_FALSE(Le_Configuracao(Arquivo_Config));
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(QFileInfo::exists(db::Services::OutOfUseMark(caminho)));
+
+        EXPECT_TRUE(outra.restored()) << outra.output.toStdString();
+        EXPECT_TRUE(outra.output.contains(kManutRestaurado)) << outra.output.toStdString();
+
+        // the next start, the other restore ended
+        ASSERT_TRUE(Le_Configuracao(Arquivo_Config));
+        EXPECT_EQ(prompter.pending(), 0);
+        Modulo->Conect.Close();
+        expectBackedUpState();
+    }
 }

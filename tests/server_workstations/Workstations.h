@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "ModuloU.h"
+#include "OwnLockFolder.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -104,6 +105,7 @@ public:
     WorkstationProcess(const QString& program, const QString& connection) {
         process_.setProgram(program);
         process_.setArguments({connection});
+        locks_.give(process_);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         if (!process_.waitForStarted(30000)) throw std::runtime_error("velk_workstation did not start");
@@ -164,5 +166,6 @@ public:
     }
 
 private:
+    OwnLockFolder locks_;
     QProcess process_;
 };

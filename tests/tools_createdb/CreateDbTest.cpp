@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "OwnLockFolder.h"
 #include "Query.h"
 #include "TempDir.h"
 #include "Transaction.h"
@@ -38,6 +39,8 @@ TEST(CreateDb, CreationKilledMidWayLeavesNoDatabaseAndTheNextOneIsWhole) {
     const QString cep = tmp.file("DataBase/CEPS.GDB");
 
     QProcess first;
+    const OwnLockFolder locks;
+    locks.give(first);
     first.start(VELK_CREATEDB, {"--main", main, "--cep", cep, "--schema", kSchema});
     // killed while it runs its second schema file
     int filesStarted = 0;

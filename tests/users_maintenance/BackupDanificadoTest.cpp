@@ -33,6 +33,20 @@ protected:
         return rows("SELECT COUNT(*), SUM(K) FROM T_LINHAS") +
                rows("SELECT CODIGO FROM TBL_GRUPO ORDER BY 1");
     }
+    // `file` restored through the window: refused as damaged, the program still attached to the
+    // database as it was, in use for everyone.
+    void refusedAsDamaged(TFBackupGeral* w, const QString& file) {
+        const QStringList antes = estado();
+        choose(w, file);
+        prompter.expect("Falha na restauração do backup " + file + ": " + kDanificado +
+                        "\rO banco de dados não foi alterado.");
+        click(w->Restaura);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.titles.last(), "Erro");
+        EXPECT_TRUE(Modulo->Conect.Connected());
+        EXPECT_EQ(estado(), antes);
+        otherWorkstationExec(copy.mainPath(), "UPDATE TBL_GRUPO SET DESCRICAO = 'EM USO' WHERE CODIGO = 8");
+    }
 };
 
 // A backup damaged in its middle (4 KB of zeros, as a bad sector or a damaged pen drive leaves it) is
@@ -64,17 +78,21 @@ TEST_F(BackupDanificadoTest, ADamagedBackupIsNeverRestored) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
             f.close();
-            choose(w, file);
-            prompter.expect("Falha na restauração do backup " + file + ": " + kDanificado +
-                            "\rO banco de dados não foi alterado.");
-            click(w->Restaura);
-            EXPECT_EQ(prompter.pending(), 0);
-            EXPECT_EQ(prompter.titles.last(), "Erro");
-            EXPECT_TRUE(Modulo->Conect.Connected());
+            refusedAsDamaged(w, file);
             EXPECT_EQ(estado(), antes);
-            otherWorkstationExec(copy.mainPath(),
-                                 "UPDATE TBL_GRUPO SET DESCRICAO = 'EM USO' WHERE CODIGO = 8");
         }
         EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
     });
+}
+
+// An older backup (the engine's data alone, as every backup made before the check and any plain gbak
+// file) damaged where a note's text says how many pieces it has: the engine's restore crashes on it.
+// Restored through the window, the program is still there, says the backup is damaged, and the database
+// keeps every row, in use for everyone.
+TEST_F(BackupDanificadoTest, AnOlderBackupWhoseRestoreCrashesTheEngineIsToldDamaged) {
+    openWindow([&](TFBackupGeral* w) {
+        refusedAsDamaged(w, crashingOlderBackup(w));
+        EXPECT_EQ(rows("SELECT TEXTO FROM T_NOTAS"), QStringList{QString::fromLatin1(kNotaDanificavel)});
+    });
+    EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupCheck.h"
 #include "BackupGeralU.h"
 #include "Clock.h"
 #include "ConfiguracaoU.h"
@@ -9,6 +10,7 @@
 #include "GlobaisU.h"
 #include "ModalScript.h"
 #include "OtherWorkstation.h"
+#include "OwnLockFolder.h"
 #include "PrincipalU.h"
 #include "RegistraUsuariosU.h"
 #include "TempDir.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -33,6 +36,25 @@
 inline const QString kManutPergunta = "Encontra-se no servidor?";
 inline const QString kManutConcluido = "Backup concluído. Grave o arquivo gerado em um CD-Rom ou disquete!";
 inline const QString kManutRestaurado = "Restore concluído! O sistema será encerrado.";
+
+// The text of a note (a BLOB column) the engine's restore crashes on once its number of pieces is raised.
+inline const QByteArray kNotaDanificavel = "NOTA DE SERVICO DA OFICINA";
+
+// An older backup (the engine's data alone, as every backup before the check and any plain gbak file) of
+// the program's backup `whole`, written to `file`, damaged where the text kNotaDanificavel says how many
+// pieces it has (one, in four bytes): raised past what the file holds, the engine's restore crashes.
+inline void writeCrashingOlderBackup(const QString& whole, const QString& file) {
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.read(db::ReadBackupCheck(whole).dataSize);
+    const qsizetype texto = bytes.indexOf(kNotaDanificavel);
+    ASSERT_GT(texto, 15);
+    ASSERT_EQ(bytes.mid(texto - 15, 6).toHex(), QByteArray("050401000000"));
+    bytes[texto - 12] = char(0xFF);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
 
 // The test database named by Config.ini beside the program with a backup folder of its own, and a
 // fixed clock on 10/12/2026 14:35.
@@ -135,6 +157,17 @@ protected:
         prompter.expect(kManutPergunta, "Sim").expect(kManutConcluido);
         click(w->ExecBack);
     }
+    // A note kNotaDanificavel in a table T_NOTAS, a manual backup, then the group 8 added: the older backup
+    // of that one on which the engine's restore crashes (writeCrashingOlderBackup).
+    QString crashingOlderBackup(TFBackupGeral* w) {
+        exec("CREATE TABLE T_NOTAS (K INTEGER NOT NULL PRIMARY KEY, TEXTO BLOB SUB_TYPE TEXT)");
+        exec("INSERT INTO T_NOTAS VALUES (1, '" + QString::fromLatin1(kNotaDanificavel) + "')");
+        manualBackup(w);
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        const QString file = pasta + "/nota_danificada.gbk";
+        writeCrashingOlderBackup(backupFile("back_"), file);
+        return file;
+    }
 
     QString pasta;
     ScopedValue<QString> savedPath{Caminho_Banco};
@@ -151,3 +184,39 @@ inline QString cutInHalf(const QString& whole, const QString& cut) {
     out.write(in.read(in.size() / 2));
     return cut;
 }
+
+// A restore through the window in a process of its own (child/RestoreChild.cpp, its arguments `args`), with
+// a lock folder of its own.
+class RestoreChild {
+public:
+    explicit RestoreChild(const QStringList& args) {
+        locks_.give(process_);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(VELK_RESTORE_CHILD, args);
+    }
+    // Waits for its end: true when it was killed.
+    bool killed() {
+        if (!process_.waitForFinished(120000)) process_.kill();
+        output += QString::fromLocal8Bit(process_.readAll());
+        return process_.exitStatus() == QProcess::CrashExit;
+    }
+    // In "pausa": waits until it stops; false when it ended first.
+    bool stopped() {
+        while (!output.contains("PAUSA") && process_.waitForReadyRead(120000))
+            output += QString::fromLocal8Bit(process_.readAll());
+        return output.contains("PAUSA");
+    }
+    // Lets it go on from its stop and waits for its end: true when it restored.
+    bool restored() {
+        process_.write("segue\n");
+        if (!process_.waitForFinished(120000)) process_.kill();
+        output += QString::fromLocal8Bit(process_.readAll());
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
+    QString output;
+
+private:
+    OwnLockFolder locks_;
+    QProcess process_;
+};

@@ -212,6 +212,15 @@ bool Le_Configuracao(const QString& file) {
 bool Retoma_Trabalho_Interrompido() {
     db::Services servicos = servicosBanco();
     if (!servicos.ReachesFiles()) return true;
+    // A restore running on this machine holds its marks: its work is its own to finish.
+    if (db::Services::WorkUnderWay(Caminho_Banco)) {
+        Mensagem("O Banco de Dados do Sistema " + Nome_Sistema_Curto +
+                     " está fora de uso: uma restauração de backup dele está em andamento neste computador. "
+                     "Aguarde o fim dela e abra o " +
+                     Nome_Sistema_Curto + " novamente.",
+                 MessageKind::Alerta);
+        return false;
+    }
     try {
         if (const QString feito = servicos.Recover(Caminho_Banco); !feito.isEmpty())
             Mensagem(feito, MessageKind::Alerta);

@@ -321,19 +321,30 @@ void TFBackup::SpeedButton2Click() {
     // else may use it, and a copy of it as it is comes first. It is out of use from then to the end,
     // so nobody attaching meanwhile has a file replaced under it.
     const bool banco = opLocalOrig->isChecked() || Pasta_Do_Banco(pasta);
-    if (banco) {
-        if (Outros_Usuarios()) return;
-        if (QFileInfo(EndArquivo->text()).isFile() && !Copia_Banco_Com_Aviso()) return;
-    }
-
-    ArOcupado ocupado{SpeedButton1, SpeedButton2, btEndArquivo};
-    ArConexaoFechada fechada;
     const QString local = Caminho_Banco_Local();
     db::ServiceParams p;
     p.server = Servidor_Banco.trimmed();
     const db::ConnectParams c = TModulo::connectParams(local);
     p.user = c.user;
     p.password = c.password;
+    if (banco) {
+        // What a restore killed earlier left is put right first: the copy needs the database in use.
+        if (!local.isEmpty()) {
+            try {
+                if (const QString feito = ForaDeUso::Conclui_Interrompida(db::Services(p), local);
+                    !feito.isEmpty())
+                    Mensagem(feito, MessageKind::Alerta);
+            } catch (const db::DbError& e) {
+                Mensagem(e.message(), MessageKind::Erro);
+                return;
+            }
+        }
+        if (Outros_Usuarios()) return;
+        if (QFileInfo(EndArquivo->text()).isFile() && !Copia_Banco_Com_Aviso()) return;
+    }
+
+    ArOcupado ocupado{SpeedButton1, SpeedButton2, btEndArquivo};
+    ArConexaoFechada fechada;
     ForaDeUso foraDeUso(db::Services(p), local, "a restauração do arquivo " + EndArquivo->text());
     if (banco && !local.isEmpty() && QFileInfo(EndArquivo->text()).isFile()) {
         try {

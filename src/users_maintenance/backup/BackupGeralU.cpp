@@ -318,6 +318,14 @@ void TFBackupGeral::BitBtn1Click() {
 }
 
 void TFBackupGeral::RestauraClick() {
+    // What a restore killed earlier left is put right first: the copy below needs the database in use.
+    try {
+        if (const QString feito = ForaDeUso::Conclui_Interrompida(servicos(), Caminho_Base); !feito.isEmpty())
+            Mensagem(feito, MessageKind::Alerta);
+    } catch (const db::DbError& e) {
+        Mensagem(e.message(), MessageKind::Erro);
+        return;
+    }
     Copia(true);
     if (Arquivo_Restaurar.trimmed().isEmpty()) {
         Mensagem(kInformeArquivo, MessageKind::Informacao);

@@ -19,8 +19,13 @@ public:
     ForaDeUso(const ForaDeUso&) = delete;
     ForaDeUso& operator=(const ForaDeUso&) = delete;
 
-    // Takes the database out of use as far as `modo` says. Throws db::DatabaseInUse while another
-    // workstation stays attached, db::DbError saying nothing was restored on any other refusal.
+    // Puts right, before a restore begins, what a restore killed earlier left on the database whose files
+    // this machine reaches (Services::Recover): what the user is told, empty when nothing was left.
+    // Throws db::DbError saying nothing was restored when the database cannot be put back in use.
+    static QString Conclui_Interrompida(db::Services services, const QString& banco);
+    // Takes the database out of use as far as `modo` says (what a killed restore left put right first).
+    // Throws db::DatabaseInUse while another workstation stays attached, db::DbError saying nothing was
+    // restored on any other refusal.
     void Tira(db::ShutdownMode modo);
     // The restored database took the old one's place: it is in use as any new database.
     void Substituido();

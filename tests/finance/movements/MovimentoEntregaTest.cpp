@@ -3,6 +3,7 @@
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
 #include "OtherWorkstation.h"
+#include "OwnLockFolder.h"
 #include "WhileShown.h"
 
 #include <QProcess>
@@ -94,6 +95,8 @@ protected:
     // The hand-off run in a process of its own; the database must not be attached here meanwhile.
     Filho filho(const QStringList& args) {
         QProcess p;
+        const OwnLockFolder locks;
+        locks.give(p);
         p.start(VELK_HANDOFF_CHILD, QStringList{copy.mainPath(), copy.folder()} + args);
         if (!p.waitForFinished(60000)) p.kill();
         return {p.exitStatus() == QProcess::CrashExit, p.exitCode(),

@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "RestoreTool.h"
 #include "Transaction.h"
 #include "WorkMark.h"
 
@@ -14,15 +15,18 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <ibase.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -185,7 +189,14 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
     WorkMark partial;
     if (params_.server.isEmpty()) {
         removeKilledBackups(QFileInfo(backupFile).absolutePath());
-        if (partial.Place(PartialBackup(backupFile), {}) == WorkMark::Placing::HeldElsewhere)
+        WorkMark::Placing placing = partial.Place(PartialBackup(backupFile), {});
+        // One left by a backup killed since the folder was cleared.
+        for (int attempt = 0; placing == WorkMark::Placing::LeftBehind && attempt < 2; ++attempt) {
+            WorkMark left;
+            if (left.TakeOver(PartialBackup(backupFile))) left.Remove();
+            placing = partial.Place(PartialBackup(backupFile), {});
+        }
+        if (placing == WorkMark::Placing::HeldElsewhere || placing == WorkMark::Placing::LeftBehind)
             throw DbError(QString::fromUtf8("O arquivo de backup %1 já está sendo gravado.").arg(backupFile));
     }
     const QFileInfo folder(QFileInfo(backupFile).absolutePath());
@@ -408,7 +419,8 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
         return QString::fromUtf8(kRestoreFailed).arg(backupFile, motivo);
     };
     // A backup whose check no longer matches its data is damaged: nothing is tried.
-    const BackupCheck check = reach ? ReadBackupCheck(backupFile) : BackupCheck{};
+    const bool legivel = QFileInfo(backupFile).isReadable();
+    const BackupCheck check = reach || legivel ? ReadBackupCheck(backupFile) : BackupCheck{};
     if (check.state == BackupCheck::State::Damaged)
         throw RestoreError(falha(QString::fromUtf8(kIncompleto)), true);
     const QString target = database + QString(".restoring-%1").arg(QDateTime::currentMSecsSinceEpoch());
@@ -416,15 +428,32 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     // a kill what to put right.
     WorkMark journal;
     if (replace && reach &&
-        journal.Place(RestoreMark(database),
-                      {{kBackup, backupFile}, {kCopia, target}, {kEstado, kRestaurando}}) ==
-            WorkMark::Placing::HeldElsewhere)
+        !placeJournal(journal, database, {{kBackup, backupFile}, {kCopia, target}, {kEstado, kRestaurando}}))
         throw RestoreError(QString::fromUtf8("Outra restauração deste banco de dados está em andamento."),
                            true);
     if (local) QFile::remove(target);
     try {
-        const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
-        checkRestored(target, gbak, check);
+        if (local) {
+            restoreApart(backupFile, target);
+        } else {
+            // The server restores in its own process, which a crash would end for every workstation: data
+            // no check vouches for is restored apart on this machine first, where it reads the file.
+            if (check.state != BackupCheck::State::Sound && legivel) {
+                const QString prova = QDir(QDir::tempPath())
+                                          .filePath(QString("velkora-prova-%1-%2.fdb")
+                                                        .arg(::getpid())
+                                                        .arg(QDateTime::currentMSecsSinceEpoch()));
+                try {
+                    restoreApart(backupFile, prova);
+                } catch (...) {
+                    QFile::remove(prova);
+                    throw;
+                }
+                QFile::remove(prova);
+            }
+            const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
+            checkRestored(target, gbak, check);
+        }
         if (journal.Held())
             journal.Update(
                 {{kBackup, backupFile}, {kCopia, target}, {kEstado, kInteira}, {kInode, inode(target)}});
@@ -463,6 +492,86 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     discard(target);
 }
 
+void Services::RestoreHere(const QString& backupFile, const QString& target) {
+    const BackupCheck check = ReadBackupCheck(backupFile);
+    if (check.state == BackupCheck::State::Damaged) throw DbError(QString::fromUtf8(kIncompleto));
+    const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
+    checkRestored(target, gbak, check);
+}
+
+void Services::restoreApart(const QString& backupFile, const QString& target) {
+    const QString tool = restore_tool::Path();
+    if (tool.isEmpty())
+        throw DbError(QString::fromUtf8("o programa %1, que faz a restauração, não foi encontrado na pasta "
+                                        "do sistema.")
+                          .arg(restore_tool::kName));
+    QProcess child;
+    child.setProgram(tool);
+    child.setArguments(restore_tool::Arguments(backupFile, target, params_.user));
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.start();
+    if (!child.waitForStarted(-1))
+        throw DbError(QString::fromUtf8("não foi possível iniciar o programa %1 (%2).")
+                          .arg(restore_tool::kName, child.errorString()));
+    QByteArray pending;
+    QString failure;
+    bool whole = false;
+    auto read = [&] {
+        pending += child.readAllStandardOutput();
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            char kind = 0;
+            QString text;
+            if (!restore_tool::Read(line, kind, text)) continue;
+            if (kind == restore_tool::kLine && OnLine) OnLine(text);
+            if (kind == restore_tool::kFailure) failure = text;
+            if (kind == restore_tool::kWhole) whole = true;
+        }
+    };
+    while (child.waitForReadyRead(-1))
+        read();
+    child.waitForFinished(-1);
+    read();
+    // What it said of its work holds, however its process ended after.
+    if (whole) return;
+    if (!failure.isEmpty()) throw DbError(failure);
+    if (child.exitStatus() == QProcess::CrashExit) {
+        // Ended from outside: interrupted. Any other end is the engine's on what it could not read.
+        for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP})
+            if (child.exitCode() == signal)
+                throw DbError(QString::fromUtf8("a restauração foi interrompida antes de terminar."));
+        throw DbError(QString::fromUtf8(kIncompleto));
+    }
+    throw DbError(QString::fromUtf8("o programa %1 terminou sem concluir a restauração (código %2).")
+                      .arg(restore_tool::kName)
+                      .arg(child.exitCode()));
+}
+
+bool Services::placeJournal(WorkMark& journal, const QString& database,
+                            const QMap<QString, QString>& values) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        switch (journal.Place(RestoreMark(database), values)) {
+        case WorkMark::Placing::Placed:
+        case WorkMark::Placing::Unavailable:
+            return true;
+        case WorkMark::Placing::HeldElsewhere:
+            return false;
+        case WorkMark::Placing::LeftBehind:
+            // A restore killed with no start of the program since: its copy goes and the database goes
+            // back in use before this one takes the journal.
+            if (const QString feito = Recover(database); !feito.isEmpty() && OnLine) OnLine(feito);
+            break;
+        }
+    }
+    return false;
+}
+
+bool Services::WorkUnderWay(const QString& database) {
+    return WorkMark::HeldAt(RestoreMark(database)) || WorkMark::HeldAt(OutOfUseMark(database));
+}
+
 QString Services::Recover(const QString& database) {
     QStringList told;
     WorkMark journal;
@@ -477,11 +586,13 @@ QString Services::Recover(const QString& database) {
                         .arg(backup);
         } else {
             if (copia.startsWith(database + ".restoring-")) QFile::remove(copia);
-            told << QString::fromUtf8(
-                        "A restauração do backup %1 foi interrompida antes de terminar: o banco "
-                        "de dados continua como estava antes dela. Faça a restauração de "
-                        "novo, se ainda for preciso.")
-                        .arg(backup);
+            // A journal killed as it was being written names nothing.
+            if (!backup.isEmpty())
+                told << QString::fromUtf8(
+                            "A restauração do backup %1 foi interrompida antes de terminar: o banco "
+                            "de dados continua como estava antes dela. Faça a restauração de "
+                            "novo, se ainda for preciso.")
+                            .arg(backup);
         }
         journal.Remove();
     }
@@ -490,8 +601,12 @@ QString Services::Recover(const QString& database) {
         bool estava = false;
         try {
             estava = Online(database);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             foraDeUso.Release();
+            // Out of use and attached: work under way elsewhere holds it now (another workstation's restore
+            // through the server, say), not the one killed here. It is left alone, the mark kept until the
+            // database is found free.
+            if (e.gdsCode() == isc_shutdown) return told.join('\r');
             throw;
         }
         if (estava)

@@ -11,6 +11,7 @@
 namespace db {
 
 struct ConnectParams;
+class WorkMark;
 
 struct ServiceParams {
     QString server; // empty: the embedded engine on this machine
@@ -58,6 +59,9 @@ public:
     static constexpr const char* kOutOfUseWhat = "o-que";
     // The name a backup has while the engine writes it.
     static QString PartialBackup(const QString& backupFile) { return backupFile + ".parcial"; }
+    // A restore of the database, or a time out of use, is under way in a live process of this machine
+    // (its mark is held).
+    static bool WorkUnderWay(const QString& database);
 
     std::function<void(const QString& line)> OnLine;
 
@@ -78,16 +82,23 @@ public:
     // Restores into a new file beside `database` and puts it in place only once that run is proved
     // whole: a backup whose check no longer matches is refused before anything is done; then no ERROR
     // line, no sign of damage, the closing line, and the result opens, holds tables and, where the
-    // backup carries its check, every table the rows it had. It goes in place by a rename where this
-    // machine reaches the files (a RestoreMark beside the database meanwhile), otherwise by a second
-    // restore over it through the server. With replace an existing database is overwritten so.
+    // backup carries its check, every table the rows it had. The embedded engine restores in a process
+    // of its own (the restore tool), where a crash on a damaged file is a failed restore; a server is
+    // sent a backup without a sound check only once that process restored it whole on this machine.
+    // It goes in place by a rename where this machine reaches the files (a RestoreMark beside the
+    // database meanwhile, what a killed restore left put right first), otherwise by a second restore
+    // over it through the server. With replace an existing database is overwritten so.
     // `beforeReplace` runs just before that; what it throws stops the restore, the database untouched.
     // Throws RestoreError; no new file is left behind.
     void Restore(const QString& backupFile, const QString& database, bool replace = false,
                  const std::function<void()>& beforeReplace = {});
+    // The restore tool's work, with the engine of this process: `backupFile` restored into the new
+    // file `target` and proved whole as Restore does. Throws DbError.
+    void RestoreHere(const QString& backupFile, const QString& target);
     // Puts right what a restore or a time out of use, interrupted by a kill or a power cut, left on a
     // database whose files this machine reaches: the half-done restore undone (or its end told), the
-    // database back in use. What the user is told, empty when nothing was left. Throws DbError when the
+    // database back in use, unless work of another workstation holds it through the server now (its
+    // mark then stays). What the user is told, empty when nothing was left. Throws DbError when the
     // database cannot be put back in use (its mark then stays for the next try).
     QString Recover(const QString& database);
 
@@ -109,6 +120,12 @@ private:
     // One restore run, reading `dataSize` bytes of the file when above 0; ERROR lines, signs of damage
     // or a run without its closing line throw.
     GbakRun restoreOnce(const QString& backupFile, const QString& target, bool replace, qint64 dataSize);
+    // RestoreHere run by the restore tool in a process of its own, its lines passed on; the process's
+    // crash throws as a damaged backup.
+    void restoreApart(const QString& backupFile, const QString& target);
+    // The journal of a restore placed beside the database, what a killed one left put right first.
+    // False when another live process holds it.
+    bool placeJournal(WorkMark& journal, const QString& database, const QMap<QString, QString>& values);
     // Throws unless the database opens, holds tables of its own, and each table holds the rows the
     // backup's check (or else the run's lines) counted.
     void checkRestored(const QString& database, const GbakRun& run, const BackupCheck& check);

@@ -50,12 +50,22 @@ WorkMark::Lock WorkMark::lock() {
 WorkMark::Placing WorkMark::Place(const QString& path, const QMap<QString, QString>& values) {
     Remove();
     path_ = path;
-    // A mark removed by its process meanwhile leaves room for a new file.
+    const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return Placing::Unavailable;
-        const Lock l = lock();
-        if (l == Lock::Held || (l == Lock::Gone && attempt == 2)) return Placing::HeldElsewhere;
+        if (attempt == 3) return Placing::HeldElsewhere;
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ >= 0) {
+            // Taken over and removed at once by a process that found it still unlocked: made again.
+            if (lock() != Lock::Taken) continue;
+            break;
+        }
+        if (errno != EEXIST) return Placing::Unavailable;
+        // A mark is there already: a live process holds it, or one that ended left it.
+        const int there = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (there < 0) continue;
+        const bool left = ::flock(there, LOCK_EX | LOCK_NB) == 0;
+        ::close(there);
+        return left ? Placing::LeftBehind : Placing::HeldElsewhere;
     }
     values_ = values;
     try {
@@ -66,6 +76,14 @@ WorkMark::Placing WorkMark::Place(const QString& path, const QMap<QString, QStri
     }
     syncFolder(path_);
     return Placing::Placed;
+}
+
+bool WorkMark::HeldAt(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 bool WorkMark::TakeOver(const QString& path) {

@@ -10,7 +10,7 @@ namespace db {
 // the process, so a mark found unlocked is one a kill or a power cut left behind.
 class WorkMark {
 public:
-    enum class Placing { Placed, HeldElsewhere, Unavailable };
+    enum class Placing { Placed, HeldElsewhere, LeftBehind, Unavailable };
 
     WorkMark() = default;
     // Removes a mark still placed.
@@ -18,10 +18,13 @@ public:
     WorkMark(const WorkMark&) = delete;
     WorkMark& operator=(const WorkMark&) = delete;
 
-    // Puts the mark at `path` with its values, on the disk before it returns. HeldElsewhere: a live
-    // process (this one included) holds a mark there; Unavailable: the folder takes no file of this
-    // process.
+    // Puts the mark at `path` with its values, on the disk before it returns; it appears there whole and
+    // locked. HeldElsewhere: a live process (this one included) holds a mark there; LeftBehind: a mark an
+    // ended process left is there, untouched (what it tells is to be put right first, then the mark taken
+    // over and removed); Unavailable: the folder takes no file of this process.
     Placing Place(const QString& path, const QMap<QString, QString>& values);
+    // A live process (this one included) holds a mark at `path`.
+    static bool HeldAt(const QString& path);
     // Takes over the mark a process that ended left at `path`: false when there is none or its process
     // still works.
     bool TakeOver(const QString& path);
