@@ -310,7 +310,40 @@ TEST_F(CrGrProdFuncTest, TheLegendNamesEveryBarWholeAndTheCountsReadUpright) {
     delete f;
 }
 
-// At the size the window opens with, 900x560, with 14 employees of real-length names and with 6: the legend
+// The boxed marks of a chart's bars, each checked whole in the plot, on its name's row, clear of its bar and
+// of the other boxes; how many there are.
+static int caixasApartadas(QChartView* view) {
+    QChart* chart = view->chart();
+    auto* series = qobject_cast<QHorizontalStackedBarSeries*>(chart->series().first());
+    auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+    if (!series || !nomesEixo) {
+        ADD_FAILURE() << "no bars or no names";
+        return 0;
+    }
+    const QRectF area = chart->plotArea();
+    const qreal linha = area.height() / nomesEixo->count();
+    QList<QRectF> caixas;
+    for (QGraphicsSimpleTextItem* m : marcasDasBarras(view)) {
+        SCOPED_TRACE(m->text().toStdString());
+        const int i = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
+        EXPECT_GE(i, 0) << "no row of its name";
+        if (i < 0) continue;
+        const QRectF caixa = m->parentItem()->sceneBoundingRect();
+        EXPECT_TRUE(caixa.contains(m->sceneBoundingRect()));
+        const QPointF zero = chart->mapToPosition(QPointF(0, i), series);
+        const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
+        const qreal grossura = series->barWidth() * linha;
+        const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
+        EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
+        EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
+        for (const QRectF& outra : caixas)
+            EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
+        caixas << caixa;
+    }
+    return int(caixas.size());
+}
+
+// At the size the window opens with, 900x700, with 14 employees of real-length names and with 6: the legend
 // leaves the bars most of the chart and no text of it meets another or the plot; each bar's mark box stands
 // clear of its bar and of the other boxes, inside the plot.
 TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
@@ -376,26 +409,7 @@ TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
                         << legenda[i].first.toStdString() << " and " << e.first.toStdString();
             }
             // each mark box against the bar of its row
-            auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
-            ASSERT_NE(nomesEixo, nullptr);
-            const qreal linha = area.height() / nomesEixo->count();
-            QList<QRectF> caixas;
-            for (QGraphicsSimpleTextItem* m : marcasDasBarras(view)) {
-                SCOPED_TRACE(m->text().toStdString());
-                const int i = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
-                ASSERT_GE(i, 0);
-                const QRectF caixa = m->parentItem()->sceneBoundingRect();
-                const QPointF zero = chart->mapToPosition(QPointF(0, i), series);
-                const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
-                const qreal grossura = series->barWidth() * linha;
-                const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
-                EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
-                EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
-                for (const QRectF& outra : caixas)
-                    EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
-                caixas << caixa;
-            }
-            EXPECT_EQ(caixas.size(), quantos);
+            EXPECT_EQ(caixasApartadas(view), quantos);
             QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
             f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_" +
                            QString::number(quantos) + "_" + view->objectName() + ".png");
@@ -549,24 +563,7 @@ TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSi
                 }
             }
             // the boxes: whole in the plot, clear of their bars and of one another
-            QList<QRectF> caixas;
-            for (QGraphicsSimpleTextItem* m : marcas) {
-                SCOPED_TRACE(m->text().toStdString());
-                const int k = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
-                ASSERT_GE(k, 0);
-                const QRectF caixa = m->parentItem()->sceneBoundingRect();
-                EXPECT_TRUE(caixa.contains(m->sceneBoundingRect()));
-                const QPointF zero = chart->mapToPosition(QPointF(0, k), series);
-                const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[k]->sum(), k), series);
-                const qreal grossura = series->barWidth() * linha;
-                const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
-                EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
-                EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
-                for (const QRectF& outra : caixas)
-                    EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
-                caixas << caixa;
-            }
-            EXPECT_EQ(caixas.size(), quantos);
+            EXPECT_EQ(caixasApartadas(view), quantos);
             // the legend: every bar named once, inside the chart and off the plot
             EXPECT_EQ(legenda.size(), quantos);
             for (const QRectF& r : legenda) {
