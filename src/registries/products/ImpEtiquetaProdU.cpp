@@ -70,8 +70,8 @@ TFImpEtiquetaProd::TFImpEtiquetaProd(const Folha& folha)
             const char* nome;
             QRectF rect;
         } linhas[] = {
-            {"NOME",
-             QRectF(x + kEsquerda, kTopoEmpresa, folha.larguraLinha, ate(kTopoEmpresa, folha.topoProduto))},
+            // the company's name keeps the rule under it where the label has it
+            {"NOME", QRectF(x + kEsquerda, kTopoEmpresa, folha.larguraLinha, kAlturaLinha)},
             {"PRODUTO", QRectF(x + kEsquerda, folha.topoProduto, folha.larguraLinha,
                                ate(folha.topoProduto, folha.topoCategoria))},
             {"CATEGORIA", QRectF(x + kEsquerda, folha.topoCategoria, folha.larguraLinha,
