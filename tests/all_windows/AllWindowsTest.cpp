@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -245,6 +246,21 @@ QStringList buttonsOutside(QWidget* w, QWidget* visible) {
     return out;
 }
 
+// The captions and values of a list's sums shown cut: narrower than their text or outside `visible`.
+QStringList sumsCut(QWidget* w, QWidget* visible) {
+    QStringList out;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisible() ||
+            !(l->objectName().startsWith("lb_soma_") || l->objectName().startsWith("ed_soma_vl_")))
+            continue;
+        const QRect r(l->mapTo(visible, QPoint(0, 0)), l->size());
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width() ||
+            !visible->rect().contains(r))
+            out << l->text();
+    }
+    return out;
+}
+
 QString artifacts() {
     const QString folder = QStringLiteral(VELK_BINARY_DIR "/test-artifacts/windows");
     QDir().mkpath(folder);
@@ -341,6 +357,7 @@ protected:
         if (f->mdiSubWindow()) {
             EXPECT_EQ(buttonsOutside(f, session->area->viewport()), QStringList())
                 << "botões fora da área de trabalho";
+            EXPECT_EQ(sumsCut(f, session->area->viewport()), QStringList()) << "somas cortadas";
         } else {
             EXPECT_LE(f->width(), kMaxModal.width());
             EXPECT_LE(f->height(), kMaxModal.height());

@@ -637,7 +637,7 @@ TEST_F(BpBoletoImgTest, ABorderoTitlesSlipWithSevenInstructionLinesPrintsAllSeve
         // The lines fill no more than the box the engine clips them to.
         const auto laid = report::units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
         EXPECT_LE(report::units::heightOf(laid), item.rect.height() + 0.01) << item.font.pointSizeF();
-        EXPECT_GE(item.font.pointSizeF(), 5);
+        EXPECT_GE(item.font.pointSizeF(), report::kSmallestPoints);
     }
     const QString texto = runProgram("pdftotext", {"-layout", pdf, "-"});
     for (const QString& linha : sete)
@@ -653,7 +653,9 @@ TEST_F(BpBoletoImgTest, AMessageTooLongForTheInstructionBoxesIsRefusedNotCut) {
     for (int i = 1; i <= 12; ++i)
         muitas << QString("LINHA %1 DA MENSAGEM").arg(i);
     EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem(muitas.join('\n')));
-    EXPECT_TRUE(TfrmBoletoImg::Instrucoes_Cabem(muitas.mid(0, 8).join('\n')));
+    // the generator's seven lines at 6 pt, the smallest type a print reads in; an eighth no more
+    EXPECT_TRUE(TfrmBoletoImg::Instrucoes_Cabem(muitas.mid(0, 7).join('\n')));
+    EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem(muitas.mid(0, 8).join('\n')));
     // six lines, with the fine line seven
     const QStringList largas(6, QString("MMMMMMMMM ").repeated(12).trimmed());
     EXPECT_FALSE(TfrmBoletoImg::Instrucoes_Cabem("Sr. Caixa, cobrar multa\n" + largas.join('\n')));

@@ -17,6 +17,7 @@
 #include "ImpBorderoInternoU.h"
 #include "ImpCartaBoletoU.h"
 #include "ImpChecagemDadosU.h"
+#include "ImpChequeU.h"
 #include "ImpComissaoFuncU.h"
 #include "ImpComissaoVendU.h"
 #include "ImpDuplicataU.h"
@@ -24,6 +25,7 @@
 #include "ImpFichaExecucaoU.h"
 #include "ImpFluxodeCaixaU.h"
 #include "ImpListagemContatoU.h"
+#include "ImpMovimFinancU.h"
 #include "ImpNotapromissoriaU.h"
 #include "ImpOSCPSU.h"
 #include "ImpOSCPS_DupU.h"
@@ -32,6 +34,7 @@
 #include "ImpReciboU.h"
 #include "ImpVendaConsolid2viasU.h"
 #include "ImpVendaConsolidU.h"
+#include "LayoutUnits.h"
 #include "PageRenderer.h"
 #include "RealWorkshop.h"
 #include "RegistraBoletosU.h"
@@ -460,6 +463,29 @@ const std::vector<Caso>& casos() {
         recibo<TFImpRecibotipo_d3>("TFImpRecibotipo_d3"),
         fluxo<TFImpFluxodeCaixa>("TFImpFluxodeCaixa"),
         fluxo<TFImpFluxodeCaixa2>("TFImpFluxodeCaixa2"),
+        // the listings that print a contact in a column: the cheques' customer, the movements' contact with
+        // a street and number for the history
+        {"TFImpCheque",
+         [](ContactPrintTest& t) -> TFImpModelo* {
+             return createForm<TFImpCheque>(
+                 nullptr, t.contatos("'123456' as NUMERO, '341' as BANCO, date '2025-03-01' as DTPREVISTA, "
+                                     "C.NOME as CLIENTE, 'C' as TIPO, 'PD' as SITUACAO, 'N' as STATUS, "
+                                     "'N' as SEMFUNDO, cast(1234.56 as numeric(15,2)) as VALOR, "
+                                     "cast(null as date) as DTBAIXA, 1 as ORIGEM, 7 as CHORIGEM, "
+                                     "0 as CHMOVIMENTO"));
+         }},
+        {"TFImpMovimFinanc",
+         [](ContactPrintTest& t) -> TFImpModelo* {
+             return createForm<TFImpMovimFinanc>(
+                 nullptr,
+                 t.contatos("date '2025-03-01' as DT_BAIXA, date '2025-03-01' as DT_VENCIMENTO, "
+                            "date '2025-03-01' as DT_FATURAMENTO, C.NOME_FANTASIA, '123456' as NUM_DOC, "
+                            "cast(100 as numeric(15,2)) as VALOR, 'DUP' as FATURA_ABRV, C.ENDERECO as "
+                            "HISTORICO, 'D' as TIPO_DC, 'DESPESAS GERAIS DA OFICINA' as GRUPO_FINANC, "
+                            "'MANUTENCAO DE EQUIPAMENTOS' as CONTA_FINANC"),
+                 TFImpMovimFinanc::Tipo::Despesas, TFImpMovimFinanc::Situacao::Baixados, QDate(2025, 3, 1),
+                 QDate(2025, 3, 31));
+         }},
         bordero<TFImpBorderoContratante_itens>("TFImpBorderoContratante_itens"),
         bordero<TFImpBorderoContratante>("TFImpBorderoContratante"),
         bordero<TFImpBorderoInterno>("TFImpBorderoInterno"),
@@ -523,12 +549,12 @@ const std::set<QString>& bases() {
 const std::set<QString>& semContato() {
     static const std::set<QString> classes = {
         // no contact's name and address
-        "TFImpCaixa", "TFImpCheque", "TFImpContas", "TFImpSaldoContasGerenciais", "TFImpResumoPlanConta",
-        "TFImpMovimFinanc", "TFImpDemoResultadoU", "TFImpFluxoMensal", "TFImpServico", "TFImpEtiquetaProd",
-        "TFImpEtiquetaProd33", "TFImpContratoFacAberto", "TFImpServicoCli", "TFImpLucroOS", "TFImpListOSsint",
-        "TFImpProdporCli", "TFImpAvaliacaoProdutos", "TFImpProdutos", "TFImpLucroProd", "TFImpLucro",
-        "TFImpVenda", "TFImpCompra", "TFImpgridListagemContato", "TFImpProdutosAtacado",
-        "TFImpProdutosVarejo", "TFImpABCPROD_QTD", "TFImpABC_servico",
+        "TFImpCaixa", "TFImpContas", "TFImpSaldoContasGerenciais", "TFImpResumoPlanConta",
+        "TFImpDemoResultadoU", "TFImpFluxoMensal", "TFImpServico", "TFImpEtiquetaProd", "TFImpEtiquetaProd33",
+        "TFImpContratoFacAberto", "TFImpServicoCli", "TFImpLucroOS", "TFImpListOSsint", "TFImpProdporCli",
+        "TFImpAvaliacaoProdutos", "TFImpProdutos", "TFImpLucroProd", "TFImpLucro", "TFImpVenda",
+        "TFImpCompra", "TFImpgridListagemContato", "TFImpProdutosAtacado", "TFImpProdutosVarejo",
+        "TFImpABCPROD_QTD", "TFImpABC_servico",
         // names in a ranking or a commission listing, without an address
         "TFImpABC_cliente", "TFImpABC_cliente_est_serv", "TFImpABC_cliente_servico", "TFImpSalFunc",
         "TFImpSalFuncfechada", "TFImpSalFuncpaga", "TFImpSalVendedor", "TFImpSalVendedorpaga"};
@@ -572,16 +598,28 @@ TEST_P(ContactPrintTest, HoldsTheContactWhole) {
     form->CloseForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(faults.isEmpty()) << caso.nome << ":\n  " << faults.join("\n  ").toStdString();
+    // a phone number reads on one line: never its area code at a line's end and its number on the next
+    static const QRegularExpression codigoDeArea(QStringLiteral("\\(\\d{2,3}\\)$"));
+    for (int p = 0; p < pages->pageCount(); ++p)
+        for (const report::DisplayItem& item : pages->page(p).items)
+            if (item.kind == report::DisplayItem::Kind::Text && (item.flags & Qt::TextWordWrap)) {
+                const std::vector<report::units::LaidLine> linhas =
+                    report::units::layOutLines(item.text, item.font, item.rect.width(), item.flags);
+                for (size_t l = 0; l + 1 < linhas.size(); ++l)
+                    EXPECT_FALSE(linhas[l].text.trimmed().contains(codigoDeArea))
+                        << caso.nome << ": \"" << linhas[l].text.toStdString() << "\" then \""
+                        << linhas[l + 1].text.toStdString() << "\"";
+            }
     QString desenhado;
     for (const TextAt& at : allTexts(*pages))
         desenhado += at.text + QLatin1Char(' ');
     // the name and the house number are drawn
     EXPECT_TRUE(desenhado.simplified().contains(contato.razao.left(20))) << caso.nome;
     // an expense receipt writes the company's address: the contact signs it; two borderôs name the
-    // contractor without an address
-    static const std::set<QByteArray> semEndereco = {"TFImpReciboTipo_D2", "TFImpRecibotipo_d1",
-                                                     "TFImpRecibotipo_d3", "TFImpBorderoContratante",
-                                                     "TFImpBorderoInterno"};
+    // contractor without an address, the cheques listing its customer
+    static const std::set<QByteArray> semEndereco = {"TFImpReciboTipo_D2",  "TFImpRecibotipo_d1",
+                                                     "TFImpRecibotipo_d3",  "TFImpBorderoContratante",
+                                                     "TFImpBorderoInterno", "TFImpCheque"};
     if (std::get<1>(GetParam()) == 0 && !semEndereco.count(caso.nome))
         EXPECT_TRUE(desenhado.contains(QStringLiteral("1578"))) << caso.nome;
     if (::testing::Test::HasFailure() || qEnvironmentVariableIsSet("VELK_KEEP_PAGES")) {

@@ -8,6 +8,8 @@
 #include "ReportPages.h"
 #include "TempDir.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -75,5 +77,31 @@ TEST(LineBreaksTest, CrLfCrAndLfEachStartALineWhereverTheTextIsPrinted) {
         EXPECT_EQ(extraido.filter(kSegunda).size(), 2) << extraido.join(u'|').toStdString();
         EXPECT_TRUE(extraido.filter(QStringLiteral("DIASPROTESTAR")).isEmpty());
         EXPECT_TRUE(extraido.filter(QStringLiteral("DIAS PROTESTAR")).isEmpty());
+    }
+}
+
+// A phone number wraps whole: at every width that breaks its line near it, the area code never ends a line
+// with the number on the next, whatever comes before it; the lines keep the text as given.
+TEST(LineBreaksTest, APhoneNumberNeverBreaksAfterItsAreaCode) {
+    const QFont fonte(QStringLiteral("Arial"), 8);
+    for (const QString& texto : {QStringLiteral("Fone: (41) 3333-4444 / (41) 99999-8888"),
+                                 QStringLiteral("RUA DAS PALMEIRAS, 1578 - CENTRO - Fone: (041) 3333-4444"),
+                                 QStringLiteral("CONTATO JOSE (11) 98765-4321")}) {
+        SCOPED_TRACE(texto.toStdString());
+        int quebrou = 0;
+        for (qreal largura = 10; largura <= 80; largura += 0.5) {
+            const std::vector<units::LaidLine> linhas =
+                units::layOutLines(texto, fonte, largura, Qt::AlignLeft | Qt::TextWordWrap);
+            QStringList partes;
+            for (const units::LaidLine& l : linhas)
+                partes << l.text;
+            quebrou += linhas.size() > 1;
+            for (size_t i = 0; i + 1 < linhas.size(); ++i)
+                EXPECT_FALSE(linhas[i].text.trimmed().contains(QRegularExpression("\\(\\d{2,3}\\)$")))
+                    << largura << " mm: " << partes.join(" | ").toStdString();
+            EXPECT_EQ(partes.join(QString()).remove(' '), QString(texto).remove(' '));
+            EXPECT_FALSE(partes.join(QString()).contains(QChar(QChar::Nbsp)));
+        }
+        EXPECT_GT(quebrou, 10);
     }
 }

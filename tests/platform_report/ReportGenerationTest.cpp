@@ -497,3 +497,53 @@ TEST(ReportItems, PicturesComeFromFieldBytesOrFiles) {
     EXPECT_EQ(images[1].rect, QRectF(60, 22.5, 10, 5));
     EXPECT_EQ(images[2].rect, QRectF(60, 52.5, 10, 5));
 }
+
+// One floor for every print: a text item never draws words or figures under 6 pt, whether its type was
+// given smaller or its shrinking allowed less (it takes more lines instead); a row of dots drawn as text
+// keeps its type.
+TEST(ReportItems, NoTextIsDrawnUnderTheSmallestSize) {
+    const QString longo = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DA SILVA COSTA");
+    const struct {
+        const char* caso;
+        qreal pontos;  // the type given
+        qreal encolhe; // shrinking allowed down to (0: none)
+        QString texto;
+        qreal esperado; // the type drawn
+    } casos[] = {
+        {"a type given small", 5, 0, QStringLiteral("CONTATO"), kSmallestPoints},
+        {"a type given at 4", 4, 0, QStringLiteral("123,45"), kSmallestPoints},
+        {"shrinking allowed to 5", 9, 5, longo, kSmallestPoints},
+        {"shrinking allowed to 5.5", 9, 5.5,
+         QStringLiteral("ANTONIO CARLOS PEREIRA DA SILVA NASCIMENTO JUNIOR NETO"), kSmallestPoints},
+        {"large enough", 8, 0, QStringLiteral("CLIENTE"), 8},
+        {"a rule of dots", 4, 0, QStringLiteral(". . . . . . ."), 4},
+    };
+    MemoryDataSource rows({"N"});
+    rows.addRow({1});
+    Report report;
+    report.setDataSource(&rows);
+    Band& detail = report.addBand(BandKind::Detail, 4);
+    std::vector<Label*> labels;
+    qreal top = 0;
+    for (const auto& c : casos) {
+        auto& l = detail.add<Label>(QRectF(0, top, 50, 4), c.texto);
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(c.pontos);
+        l.setFont(f);
+        if (c.encolhe > 0) l.setFitToWidth(c.encolhe);
+        labels.push_back(&l);
+        top += 12;
+    }
+    detail.setHeight(top);
+    const auto pages = report.generate();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::vector<TextAt> vistos = textsEqual(*pages, c.texto);
+        ASSERT_EQ(vistos.size(), 1u);
+        for (const auto& item : pages->page(0).items)
+            if (item.kind == DisplayItem::Kind::Text && item.text == c.texto) {
+                EXPECT_DOUBLE_EQ(units::pointSizeOf(item.font), c.esperado);
+                EXPECT_LE(inkOf(item).right(), item.rect.right()) << "cut";
+            }
+    }
+}

@@ -1,4 +1,5 @@
 #include "ChartChoosers.h"
+#include "ChartTexts.h"
 #include "ChoiceInput.h"
 #include "GrORC_OSU.h"
 #include "OSFixture.h"
@@ -232,4 +233,36 @@ TEST(GraficoBaseTest, MoneyTicksARoundStepApartThroughZero) {
         EXPECT_NEAR(eixo.min(), c.inicio, 1e-9);
         EXPECT_NEAR(eixo.max(), c.fim, 1e-9);
     }
+}
+
+// At the size the window opens with, never resized, a year with budgets and orders every month: every text
+// of both charts (titles, month labels, counts on the bars, legend) whole, inside its chart and apart.
+TEST_F(GrORC_OSTest, AYearReadsApartAtTheOpeningSize) {
+    for (int mes = 1; mes <= 12; ++mes)
+        for (int k = 0; k < mes % 5 + 1; ++k) {
+            const int codigo = 100 + mes * 10 + k;
+            const QString data =
+                QString("2024-%1-%2").arg(mes, 2, 10, QChar('0')).arg(k + 3, 2, 10, QChar('0'));
+            exec(QString(
+                     "INSERT INTO TBL_ORCAMENTO (CODIGO, DATA, CHCLIENTE, CHVEICULO, CHCONDPAG) VALUES (%1, "
+                     "'%2', 1, 1, 1)")
+                     .arg(codigo)
+                     .arg(data));
+            order(codigo, QString("DATAOUT = '%1'").arg(data));
+        }
+    auto* f = createForm<TFGrORC_OS>(nullptr);
+    f->show();
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    type(f->edDataInicial, "01012024");
+    type(f->edDataFinal, "31122024");
+    QTest::mouseClick(f->spOk, Qt::LeftButton);
+    for (QChartView* view : {f->Grafico, f->GraficoBarra}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QStringList faults = chartTextFaults(view);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts/graficos");
+    f->grab().save(VELK_BINARY_DIR "/test-artifacts/graficos/orcamentos_os.png");
+    delete f;
 }

@@ -310,7 +310,40 @@ TEST_F(CrGrProdFuncTest, TheLegendNamesEveryBarWholeAndTheCountsReadUpright) {
     delete f;
 }
 
-// At the size the window opens with, 900x560, with 14 employees of real-length names and with 6: the legend
+// The boxed marks of a chart's bars, each checked whole in the plot, on its name's row, clear of its bar and
+// of the other boxes; how many there are.
+static int caixasApartadas(QChartView* view) {
+    QChart* chart = view->chart();
+    auto* series = qobject_cast<QHorizontalStackedBarSeries*>(chart->series().first());
+    auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+    if (!series || !nomesEixo) {
+        ADD_FAILURE() << "no bars or no names";
+        return 0;
+    }
+    const QRectF area = chart->plotArea();
+    const qreal linha = area.height() / nomesEixo->count();
+    QList<QRectF> caixas;
+    for (QGraphicsSimpleTextItem* m : marcasDasBarras(view)) {
+        SCOPED_TRACE(m->text().toStdString());
+        const int i = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
+        EXPECT_GE(i, 0) << "no row of its name";
+        if (i < 0) continue;
+        const QRectF caixa = m->parentItem()->sceneBoundingRect();
+        EXPECT_TRUE(caixa.contains(m->sceneBoundingRect()));
+        const QPointF zero = chart->mapToPosition(QPointF(0, i), series);
+        const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
+        const qreal grossura = series->barWidth() * linha;
+        const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
+        EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
+        EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
+        for (const QRectF& outra : caixas)
+            EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
+        caixas << caixa;
+    }
+    return int(caixas.size());
+}
+
+// At the size the window opens with, 900x700, with 14 employees of real-length names and with 6: the legend
 // leaves the bars most of the chart and no text of it meets another or the plot; each bar's mark box stands
 // clear of its bar and of the other boxes, inside the plot.
 TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
@@ -339,7 +372,7 @@ TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
             mecanico(100 + i, 640 + i, QString::number(900 + 850 * i).toLatin1().constData(), "10");
         }
         auto* f = janela();
-        EXPECT_EQ(f->size(), QSize(900, 560));
+        EXPECT_EQ(f->size(), QSize(900, 700));
         datas(f, "10052024", "20052024");
         QTest::mouseClick(f->spOk, Qt::LeftButton);
         for (QChartView* view : {f->GraficoSoma, f->GraficoQtd}) {
@@ -376,26 +409,7 @@ TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
                         << legenda[i].first.toStdString() << " and " << e.first.toStdString();
             }
             // each mark box against the bar of its row
-            auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
-            ASSERT_NE(nomesEixo, nullptr);
-            const qreal linha = area.height() / nomesEixo->count();
-            QList<QRectF> caixas;
-            for (QGraphicsSimpleTextItem* m : marcasDasBarras(view)) {
-                SCOPED_TRACE(m->text().toStdString());
-                const int i = int(nomesEixo->categories().indexOf(m->text().section(' ', 0, -2)));
-                ASSERT_GE(i, 0);
-                const QRectF caixa = m->parentItem()->sceneBoundingRect();
-                const QPointF zero = chart->mapToPosition(QPointF(0, i), series);
-                const QPointF fim = chart->mapToPosition(QPointF(series->barSets()[i]->sum(), i), series);
-                const qreal grossura = series->barWidth() * linha;
-                const QRectF barra(zero.x(), fim.y() - grossura / 2, fim.x() - zero.x(), grossura);
-                EXPECT_FALSE(caixa.adjusted(1, 1, -1, -1).intersects(barra)) << "the box covers its bar";
-                EXPECT_TRUE(area.contains(caixa.adjusted(1, 1, -1, -1)));
-                for (const QRectF& outra : caixas)
-                    EXPECT_FALSE(caixa.adjusted(0, 0.5, 0, -0.5).intersects(outra)) << "two boxes meet";
-                caixas << caixa;
-            }
-            EXPECT_EQ(caixas.size(), quantos);
+            EXPECT_EQ(caixasApartadas(view), quantos);
             QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
             f->grab().save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_" +
                            QString::number(quantos) + "_" + view->objectName() + ".png");
@@ -433,4 +447,134 @@ TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {
     QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
     EXPECT_EQ(pdfPageCount(dir.file("grafico.pdf")), 1);
     delete f;
+}
+
+// Every count of employees from 1 to 20, with real-length names and figures far apart, at the size the window
+// opens with: both charts are drawn and settle (one more pass moves nothing); each name reads whole beside
+// the axis wherever its row holds a line of the smallest type, and whole in its box otherwise; no name stands
+// under the axis title; every box stands whole in the plot, clear of its bar and of the other boxes; the
+// legend names every bar inside the chart.
+TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSize) {
+    const char* const nomes[20] = {"MARIA APARECIDA DOS SANTOS FERREIRA",
+                                   "FRANCISCO DE ASSIS NASCIMENTO JUNIOR",
+                                   "JOSE CARLOS DE OLIVEIRA SANTOS FILHO",
+                                   "ANTONIO MARCOS PEREIRA DA CONCEICAO",
+                                   "LUIZ HENRIQUE CAVALCANTI DE ALBUQUERQUE",
+                                   "PAULO ROBERTO GONCALVES MOREIRA",
+                                   "RAIMUNDO NONATO BARBOSA DE SOUZA",
+                                   "SEBASTIAO FERNANDES DE CARVALHO",
+                                   "VALDIR APARECIDO RODRIGUES LIMA",
+                                   "WAGNER LUIS TEIXEIRA DOS REIS",
+                                   "EDSON JOSE MARTINS DE ARAUJO",
+                                   "GILBERTO ALVES DA COSTA NETO",
+                                   "CLAUDIO ROBERTO DE ALMEIDA PRADO",
+                                   "JOAO BATISTA DO NASCIMENTO SOBRINHO",
+                                   "MARCOS VINICIUS FERREIRA DA ROCHA",
+                                   "ROBERTO CARLOS DE SOUZA MENDONCA",
+                                   "ADEMIR JOSE RIBEIRO DOS SANTOS",
+                                   "EVANDRO LUIS PACHECO DE MEDEIROS",
+                                   "OSVALDO BENEDITO CORREIA LEITE",
+                                   "ZE"};
+    // commissions from 0,75 to 98.765,43 and one to four lines each
+    const char* const precos[20] = {
+        "15", "98765.43", "1234.5",   "7", "45678.9", "333.33", "1",   "87654", "2500",    "12.34", "65432.1",
+        "5",  "777.77",   "23456.78", "9", "4321",    "55555",  "100", "36.9",  "80808.08"};
+    exec("UPDATE TBL_SERVICO SET CHMECANICO = NULL");
+    for (int quantos = 1; quantos <= 20; ++quantos) {
+        SCOPED_TRACE(quantos);
+        const int i = quantos - 1;
+        exec(QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
+                     "TIPOPESSOA) VALUES (%1, '%2', '%2', 3, 'S', 'F')")
+                 .arg(700 + i)
+                 .arg(nomes[i]));
+        for (int k = 0; k <= i % 4; ++k) {
+            line(200 + 4 * i + k, 3, 61, "100", "S", "2024-05-20");
+            mecanico(200 + 4 * i + k, 700 + i, precos[i], i % 2 ? "5" : "100");
+        }
+        auto* f = janela();
+        EXPECT_EQ(f->size(), QSize(900, 700));
+        int movimentos = 0;
+        for (QChartView* view : {f->GraficoSoma, f->GraficoQtd})
+            QObject::connect(view->chart(), &QChart::plotAreaChanged, f, [&movimentos] { ++movimentos; });
+        datas(f, "10052024", "20052024");
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        for (QChartView* view : {f->GraficoSoma, f->GraficoQtd}) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            f->PageControl1->setCurrentWidget(view);
+            assenta();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            movimentos = 0;
+            assenta();
+            EXPECT_EQ(movimentos, 0) << "the plot keeps moving";
+            QChart* chart = view->chart();
+            auto* series = qobject_cast<QHorizontalStackedBarSeries*>(chart->series().first());
+            ASSERT_NE(series, nullptr);
+            ASSERT_EQ(series->count(), quantos);
+            auto* nomesEixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+            ASSERT_NE(nomesEixo, nullptr);
+            const QRectF area = chart->plotArea();
+            const QRectF grafico = chart->sceneBoundingRect();
+            const qreal linha = area.height() / quantos;
+            QRectF titulo;
+            QList<QPair<QString, QRectF>> aEsquerda;
+            QStringList legendas;
+            for (QBarSet* set : series->barSets())
+                legendas << set->label();
+            QList<QRectF> legenda;
+            for (QGraphicsItem* item : view->scene()->items()) {
+                auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!t || !t->isVisible() || t->defaultTextColor().alpha() == 0 ||
+                    t->toPlainText().trimmed().isEmpty())
+                    continue;
+                const QRectF r = t->sceneBoundingRect();
+                if (t->toPlainText() == "Funcionários")
+                    titulo = r;
+                else if (legendas.contains(t->toPlainText()))
+                    legenda << r;
+                else if (r.right() <= area.left() + 1 && r.center().y() > area.top() &&
+                         r.center().y() < area.bottom())
+                    aEsquerda << qMakePair(t->toPlainText(), r);
+            }
+            ASSERT_FALSE(titulo.isEmpty());
+            EXPECT_TRUE(grafico.contains(titulo));
+            // the names beside the axis: none under its title, each whole on a row that holds a line
+            QFont menor = nomesEixo->labelsFont();
+            menor.setPointSizeF(7);
+            const bool cabe = linha >= QFontMetricsF(menor).height() + 12;
+            const QList<QGraphicsSimpleTextItem*> marcas = marcasDasBarras(view);
+            for (const auto& [texto, r] : aEsquerda) {
+                // the text item's box is wider than its glyphs by a margin each side
+                EXPECT_GE(r.left() + 3, titulo.right()) << texto.toStdString() << " under the axis title";
+                EXPECT_TRUE(grafico.contains(r)) << texto.toStdString();
+            }
+            for (int k = 0; k < quantos; ++k) {
+                const QString nome = nomesEixo->categories().value(k);
+                SCOPED_TRACE(nome.toStdString());
+                const qreal y = chart->mapToPosition(QPointF(0, k), series).y();
+                int inteiros = 0;
+                for (const auto& [texto, r] : aEsquerda)
+                    if (texto == nome && qAbs(r.center().y() - y) < linha / 2) ++inteiros;
+                if (cabe) EXPECT_EQ(inteiros, 1) << "not whole beside the axis, rows of " << linha << " px";
+                if (inteiros == 0) {
+                    int nasCaixas = 0;
+                    for (QGraphicsSimpleTextItem* m : marcas)
+                        if (m->text().section(' ', 0, -2) == nome) ++nasCaixas;
+                    EXPECT_EQ(nasCaixas, 1) << "read nowhere whole";
+                }
+            }
+            // the boxes: whole in the plot, clear of their bars and of one another
+            EXPECT_EQ(caixasApartadas(view), quantos);
+            // the legend: every bar named once, inside the chart and off the plot
+            EXPECT_EQ(legenda.size(), quantos);
+            for (const QRectF& r : legenda) {
+                EXPECT_TRUE(grafico.contains(r));
+                EXPECT_FALSE(r.intersects(area));
+            }
+            QDir().mkpath(VELK_BINARY_DIR "/test-artifacts/produtividade");
+            f->grab().save(QString(VELK_BINARY_DIR "/test-artifacts/produtividade/%1_%2.png")
+                               .arg(quantos, 2, 10, QChar('0'))
+                               .arg(view->objectName()));
+        }
+        delete f;
+    }
 }

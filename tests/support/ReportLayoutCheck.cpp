@@ -1,5 +1,6 @@
 #include "ReportLayoutCheck.h"
 
+#include "ContactBlock.h"
 #include "GeneratedObserver.h"
 #include "LayoutUnits.h"
 #include "PageList.h"
@@ -177,7 +178,7 @@ int& checksOff() {
         if (checksOff() > 0 || notYetLaidOut().contains(pages.title())) return;
         const QRectF printable = report.pageSetup().contentRect();
         for (int p = 0; p < pages.pageCount(); ++p) {
-            const QStringList faults = layoutFaults(pages.page(p), printable);
+            const QStringList faults = layoutFaults(pages.page(p), printable, report::kSmallestPoints);
             if (!faults.isEmpty())
                 ADD_FAILURE() << "report \"" << pages.title().toStdString() << "\", page " << p + 1 << ":\n  "
                               << faults.join("\n  ").toStdString();

@@ -45,7 +45,7 @@ const QString kInstrucoesBoletoImg = QStringLiteral(
 
 constexpr qreal kLarguraBoletoImg = 195; // A4 less the 5 mm and 10 mm side margins
 constexpr qreal kPontosInstrucoes = 8;
-constexpr qreal kPontosInstrucoesMinimo = 5;
+constexpr qreal kPontosInstrucoesMinimo = kSmallestPoints;
 
 QFont bolFonteInstrucoes(qreal pontos) {
     QFont f(QStringLiteral("Arial"));

@@ -11,6 +11,7 @@
 #include "ListSettings.h"
 #include "ModuloU.h"
 #include "OsServices.h"
+#include "WrappingRow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -76,7 +77,8 @@ void TFLtModelo::buildGridTools() {
     pn_somatorio = new QFrame(this);
     pn_somatorio->setObjectName("pn_somatorio");
     pn_somatorio->setFrameShape(QFrame::Panel);
-    auto* row = new QHBoxLayout(pn_somatorio);
+    // The sums wrap onto a further line rather than cut their captions in a narrow window.
+    auto* row = new ui::WrappingRow(pn_somatorio);
     row->setContentsMargins(2, 1, 2, 1);
     sp_soma_valores = toolButton(pn_somatorio, "sp_soma_valores", "Listar Valores", "Listar Valores",
                                  &TFLtModelo::sp_soma_valoresClick);

@@ -23,7 +23,6 @@ const char* const kSelectDados = "Select * from tbl_Dados";
 constexpr qreal kLogoWidth = 129 * 25.4 / 96;
 constexpr qreal kLogoHeight = 92 * 25.4 / 96;
 constexpr qreal kTextLeft = kLogoWidth + 3;
-constexpr qreal kSmallestCompanyPoints = 5.5;
 // The widest date, time or page number the title band shows, and the room kept before it.
 const QString kWidestSystemText = QStringLiteral("00/00/0000");
 constexpr qreal kCompanyGap = 2;
@@ -73,8 +72,10 @@ TFImpModelo::TFImpModelo(QWidget* parent)
                                                  QStringLiteral("RAZAOSOCIAL"));
     qr_nomemp->setName(QStringLiteral("qr_nomemp"));
     qr_nomemp->setFont(arial(12, true));
-    // a real workshop's name and address print smaller rather than past their boxes
-    qr_nomemp->setShrinkToFit(kSmallestCompanyPoints);
+    // a real workshop's name and address print smaller rather than past their boxes; a name too long even
+    // then takes the second line its box holds
+    qr_nomemp->setShrinkToFit(kSmallestPoints);
+    qr_nomemp->setWordWrap(true);
 
     Label** lines[] = {&qr_dadosemp_1, &qr_dadosemp_2, &qr_dadosemp_3};
     for (int i = 0; i < 3; ++i) {
@@ -82,7 +83,7 @@ TFImpModelo::TFImpModelo(QWidget* parent)
             TitleBand1->add<Label>(QRectF(kTextLeft, 7.5 + i * 3.5, 150 - kTextLeft, 3.5), QString());
         line.setName(QStringLiteral("qr_dadosemp_%1").arg(i + 1));
         line.setFont(arial(7));
-        line.setShrinkToFit(kSmallestCompanyPoints);
+        line.setShrinkToFit(kSmallestPoints);
         *lines[i] = &line;
     }
 

@@ -153,7 +153,7 @@ void TFImpgridListagemContato::placeColumns() {
         } else {
             s.db->setDisplayFormat(QString());
             // a real-length name prints smaller, or over two lines, rather than past its column
-            s.db->setFitToWidth(5);
+            s.db->setFitToWidth(kSmallestPoints);
         }
     }
 
@@ -183,8 +183,9 @@ void TFImpgridListagemContato::placeColumns() {
               static_cast<TextItem*>(p.slot->lb_sum), static_cast<TextItem*>(p.slot->lb_ti_sum)}) {
             item->setLeft(left);
             item->setWidth(width);
+            // narrower columns, never a type under the one read
             QFont font = item->font();
-            font.setPointSizeF(kSmallPoints * scale);
+            font.setPointSizeF(qMax(kSmallPoints * scale, kSmallestPoints));
             item->setFont(font);
         }
     }

@@ -83,7 +83,7 @@ TFImpCheque::TFImpCheque(db::Query* titulos, QWidget* parent)
             f.setAlignment(Qt::AlignRight);
         } else if (formato.isEmpty()) {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            f.setFitToWidth(5);
+            f.setFitToWidth(kSmallestPoints);
         }
     }
 

@@ -221,8 +221,11 @@ void TFGrSaldoContasFin::spOkClick() {
     }
     QChart* chart = Grafico->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
+    // a removed axis is the caller's: freed once its events are done
+    for (QAbstractAxis* a : chart->axes()) {
         chart->removeAxis(a);
+        a->deleteLater();
+    }
     limpaMarcas(chart);
     auto* series = new QHorizontalStackedBarSeries;
     double minimo = 0, maximo = 0;
@@ -248,6 +251,8 @@ void TFGrSaldoContasFin::spOkClick() {
     chart->addAxis(contas, Qt::AlignLeft);
     chart->addAxis(valores, Qt::AlignBottom);
     passoPeloEspaco(chart, valores);
+    // each name beside its row whole, over two lines where one is too long
+    rotulosPeloEspaco(chart, contas, true);
     series->attachAxis(contas);
     series->attachAxis(valores);
     chart->setTitle("Informativo dos Saldos Bancários");
@@ -315,6 +320,13 @@ TFGrRD::TFGrRD() : TFGrFinanceiro(true) {
     Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(GraficoBarra, 1);
     graficos->addWidget(Grafico, 1);
+}
+
+void TFGrRD::FormShow() {
+    // Two charts of a month's days or a year's months, their marks and labels apart: the height the smallest
+    // screen gives; the base keeps it on that screen.
+    resize(size().expandedTo(QSize(1000, 700)));
+    TFGrFinanceiro::FormShow();
 }
 
 void TFGrRD::atualizaObs() {

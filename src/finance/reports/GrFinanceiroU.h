@@ -98,6 +98,7 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return GraficoBarra; }
+    void FormShow() override;
 
 private:
     void atualizaObs();

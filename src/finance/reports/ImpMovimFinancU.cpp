@@ -106,7 +106,7 @@ TFImpMovimFinanc::TFImpMovimFinanc(db::Query* itens, Tipo tipo, Situacao situaca
             f.setAlignment(Qt::AlignRight);
         } else if (formato.isEmpty()) {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            f.setFitToWidth(5);
+            f.setFitToWidth(kSmallestPoints);
         }
     }
 

@@ -177,7 +177,7 @@ TFImpFluxoMensal::TFImpFluxoMensal(const FluxoMensalTipo& tipo, const FluxoMensa
         tipo.porConta ? &DetailBand1->add<Label>(QRectF(9 + wConta, 0, wGrupo, 4.5), QString()) : nullptr;
     // a real-length account or group name prints smaller, or over two lines, rather than past its column
     for (Label* l : {conta, grupo})
-        if (l) l->setFitToWidth(5);
+        if (l) l->setFitToWidth(kSmallestPoints);
     QList<Label*> valores;
     for (int i = 0; i < 13; ++i) {
         auto& l = DetailBand1->add<Label>(QRectF(inicioValores + i * valor, 0, valor, 4.5), QString());

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +44,28 @@ public:
 
 private:
     QString campoNome_;
+};
+
+// The lines' typed cells, and a line of its own colours painted in them when it is the one chosen too: the
+// chosen cell keeps its colour and is outlined instead of taking the selection's.
+class EditorLinhas : public ui::AmountCellEditor {
+public:
+    using AmountCellEditor::AmountCellEditor;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!(option.state & QStyle::State_Selected) || !index.data(Qt::BackgroundRole).isValid()) {
+            AmountCellEditor::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        AmountCellEditor::paint(painter, o, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 };
 
 } // namespace
@@ -85,7 +108,7 @@ TFCadLinhasNF::TFCadLinhasNF(const Config& c) : TFCadModelo(false, nullptr), pro
     modelo->setEditableFields(c.editaveis);
     // A typed cell is written into its line, which is saved at once.
     grdLinhas->setItemDelegate(
-        new ui::AmountCellEditor(grdLinhas, [this](QWidget*, const QString& campo, const QString& texto) {
+        new EditorLinhas(grdLinhas, [this](QWidget*, const QString& campo, const QString& texto) {
             escreveCelula(campo, texto);
         }));
     grdLinhas->setSelectionBehavior(QAbstractItemView::SelectItems);

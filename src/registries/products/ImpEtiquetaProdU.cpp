@@ -3,6 +3,8 @@
 #include "DataField.h"
 #include "ModuloU.h"
 
+#include <algorithm>
+
 using namespace report;
 
 namespace {
@@ -24,6 +26,11 @@ constexpr qreal kTopoEmpresa = 1.9;
 
 // The work table's columns, one set per label of a sheet row.
 const char* const kCampos[] = {"EXISTE", "NOME", "FONE", "PRODUTO", "CATEGORIA", "REFERENCIA"};
+
+// A line of a label from `topo` down to just above the next one at `proxima`, at least a line's height.
+qreal ate(qreal topo, qreal proxima) {
+    return std::max(kAlturaLinha, proxima - topo - 0.3);
+}
 
 QString campo(const char* nome, int coluna) {
     return QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(coluna + 1);
@@ -63,18 +70,25 @@ TFImpEtiquetaProd::TFImpEtiquetaProd(const Folha& folha)
             const char* nome;
             QRectF rect;
         } linhas[] = {
+            // the company's name keeps the rule under it where the label has it
             {"NOME", QRectF(x + kEsquerda, kTopoEmpresa, folha.larguraLinha, kAlturaLinha)},
-            {"PRODUTO", QRectF(x + kEsquerda, folha.topoProduto, folha.larguraLinha, kAlturaLinha)},
-            {"CATEGORIA", QRectF(x + kEsquerda, folha.topoCategoria, folha.larguraLinha, kAlturaLinha)},
-            {"REFERENCIA", QRectF(x + kEsquerda, folha.topoRodape, folha.larguraMeia, kAlturaLinha)},
-            {"FONE", QRectF(x + kEsquerdaFone, folha.topoRodape, folha.larguraMeia, kAlturaLinha)},
+            {"PRODUTO", QRectF(x + kEsquerda, folha.topoProduto, folha.larguraLinha,
+                               ate(folha.topoProduto, folha.topoCategoria))},
+            {"CATEGORIA", QRectF(x + kEsquerda, folha.topoCategoria, folha.larguraLinha,
+                                 ate(folha.topoCategoria, folha.topoRodape))},
+            {"REFERENCIA", QRectF(x + kEsquerda, folha.topoRodape, folha.larguraMeia,
+                                  ate(folha.topoRodape, kAlturaEtiqueta))},
+            {"FONE", QRectF(x + kEsquerdaFone, folha.topoRodape, folha.larguraMeia,
+                            ate(folha.topoRodape, kAlturaEtiqueta))},
         };
         for (const auto& l : linhas) {
             auto& item = DetailBand1->add<DataField>(l.rect, campo(l.nome, c));
             item.setName(campo(l.nome, c));
             item.setFont(arial8);
-            // a label has no room to grow: a real-length name prints smaller
-            item.setShrinkToFit(5);
+            // a label has no room to grow: a real-length name prints smaller, then takes a second line in
+            // the room down to the next line of the label
+            item.setShrinkToFit(kSmallestPoints);
+            item.setWordWrap(true);
         }
         DetailBand1->item(campo("NOME", c))->setFrame(Frame{false, false, false, true, 1, Qt::black});
     }

@@ -44,7 +44,7 @@ TFImpServico::TFImpServico(db::Query* servicos, QWidget* parent) : TFImpModelo(p
             d.setAlignment(Qt::AlignRight);
         } else {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            d.setFitToWidth(5);
+            d.setFitToWidth(kSmallestPoints);
         }
     }
     DetailBand1->setAfterPrint([this](Band&, bool printed) {

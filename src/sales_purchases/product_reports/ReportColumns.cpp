@@ -22,9 +22,6 @@ QFont arial(qreal points, bool bold) {
     return f;
 }
 
-// The smallest size a text too long for its column prints in.
-constexpr qreal kMenorPonto = 5;
-
 void add(Band& header, qreal top, Band& detail, std::initializer_list<ReportColumn> columns, qreal points) {
     for (const ReportColumn& c : columns) {
         const bool numero = *c.formato != '\0';
@@ -39,7 +36,7 @@ void add(Band& header, qreal top, Band& detail, std::initializer_list<ReportColu
             d.setAlignment(Qt::AlignRight);
         } else {
             // a real-length name prints smaller, or over two lines, rather than past its column
-            d.setFitToWidth(kMenorPonto);
+            d.setFitToWidth(kSmallestPoints);
         }
     }
 }

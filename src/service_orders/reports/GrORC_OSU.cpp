@@ -52,6 +52,13 @@ TFGrORC_OS::TFGrORC_OS()
 
 TFGrORC_OS::~TFGrORC_OS() = default;
 
+void TFGrORC_OS::FormShow() {
+    // Two charts of a year's months, their counts and labels apart: the height the smallest screen gives; the
+    // base keeps it on that screen.
+    resize(size().expandedTo(QSize(1000, 700)));
+    TFGraficoBase::FormShow();
+}
+
 void TFGrORC_OS::spOkClick() {
     if (OrderReportDialog::emptyDate(edDataInicial) || OrderReportDialog::emptyDate(edDataFinal)) {
         Mensagem("É Necessário selecionar Data Inicial e Data Final ", MessageKind::Informacao);

@@ -24,6 +24,7 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return GraficoBarra; }
+    void FormShow() override;
     void FormClose() override;
 
 private:

@@ -20,6 +20,7 @@
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
@@ -33,10 +34,12 @@
 #include <QValueAxis>
 
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -170,8 +173,11 @@ QChartView* TFGraficoBase::chartView(QWidget* parent, const QString& name) {
 }
 
 void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QString& tituloRotulos) {
-    for (QAbstractAxis* a : chart->axes())
+    // a removed axis is the caller's: freed once its events are done
+    for (QAbstractAxis* a : chart->axes()) {
         chart->removeAxis(a);
+        a->deleteLater();
+    }
     auto* x = new QBarCategoryAxis;
     x->append(rotulos);
     x->setTitleText(tituloRotulos);
@@ -181,7 +187,7 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
     y->setTitleText("Valores em R$");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    passoPeloEspaco(chart, y);
+    rotulosPeloEspaco(chart, x);
     double minimo = 0, maximo = 0;
     for (QAbstractSeries* s : chart->series()) {
         s->attachAxis(x);
@@ -199,6 +205,7 @@ void TFGraficoBase::setAxes(QChart* chart, const QStringList& rotulos, const QSt
                 }
     }
     eixoDinheiro(y, minimo * 1.1, maximo * 1.1);
+    passoPeloEspaco(chart, y);
 }
 
 bool TFGraficoBase::periodo(QDate& inicio, QDate& fim) {
@@ -285,11 +292,42 @@ void TFGraficoBase::eixoDinheiro(QValueAxis* eixo, double minimo, double maximo)
     eixo->setProperty("velk_alto", alto);
 }
 
+void TFGraficoBase::aposLeiaute(QChart* chart, QObject* dono, std::function<void()> ajusta) {
+    auto pendente = std::make_shared<bool>(false);
+    QPointer<QChart> guarda(chart);
+    auto agenda = [dono, pendente, guarda, ajusta = std::move(ajusta)] {
+        if (*pendente) return;
+        *pendente = true;
+        QMetaObject::invokeMethod(
+            dono,
+            [pendente, guarda, ajusta] {
+                *pendente = false;
+                if (guarda) ajusta();
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, dono, agenda);
+    agenda();
+}
+
 void TFGraficoBase::passoPeloEspaco(QChart* chart, QValueAxis* eixo) {
+    // While the chart keeps its size the step along the bottom only grows: a longer label moves the plot,
+    // which must not bring back the step it left. Up the side the labels' width leaves the axis's length as
+    // it is.
+    struct Estado {
+        QSizeF tamanho;
+        double passo = 0;
+    };
+    auto estado = std::make_shared<Estado>();
     QPointer<QValueAxis> guarda(eixo);
-    QObject::connect(chart, &QChart::plotAreaChanged, eixo, [chart, guarda](const QRectF& area) {
+    aposLeiaute(chart, eixo, [chart, guarda, estado] {
         QValueAxis* eixo = guarda;
-        if (!eixo || !eixo->property("velk_baixo").isValid()) return;
+        if (!eixo || !chart->axes().contains(eixo) || !eixo->property("velk_baixo").isValid()) return;
+        if (chart->size() != estado->tamanho) {
+            estado->tamanho = chart->size();
+            estado->passo = 0;
+        }
+        const QRectF area = chart->plotArea();
         const double baixo = eixo->property("velk_baixo").toDouble();
         const double alto = eixo->property("velk_alto").toDouble();
         const QFontMetricsF fm(eixo->labelsFont());
@@ -303,10 +341,175 @@ void TFGraficoBase::passoPeloEspaco(QChart* chart, QValueAxis* eixo) {
         const qreal cada = deitado ? largura + 2 * fm.averageCharWidth() : fm.height() * 1.6;
         const qreal comprimento = eixo->orientation() == Qt::Horizontal ? area.width() : area.height();
         const int intervalos = std::clamp(int(comprimento / cada) - 1, 1, 10);
-        const double passo = passoRedondo(alto - baixo, 0.01, intervalos);
+        const double passo = std::max(eixo->orientation() == Qt::Horizontal ? estado->passo : 0.0,
+                                      passoRedondo(alto - baixo, 0.01, intervalos));
+        estado->passo = passo;
         if (std::abs(passo - eixo->tickInterval()) < 1e-9) return;
         eixo->setTickInterval(passo);
         eixo->setRange(std::floor(baixo / passo + 1e-9) * passo, std::ceil(alto / passo - 1e-9) * passo);
+    });
+}
+
+namespace {
+
+// The widest of `textos` in `fonte`.
+qreal maisLargo(const QStringList& textos, const QFont& fonte) {
+    const QFontMetricsF fm(fonte);
+    qreal w = 0;
+    for (const QString& t : textos)
+        w = std::max(w, fm.horizontalAdvance(t));
+    return w;
+}
+
+// `nome` over two lines, broken at the blank that leaves the longer line shortest; empty when it has no
+// blank.
+QStringList emDuasLinhas(const QString& nome, const QFont& fonte) {
+    QStringList melhor;
+    qreal menor = 0;
+    for (qsizetype i = nome.indexOf(u' '); i > 0; i = nome.indexOf(u' ', i + 1)) {
+        const QStringList linhas{nome.left(i).trimmed(), nome.mid(i + 1).trimmed()};
+        const qreal w = maisLargo(linhas, fonte);
+        if (melhor.isEmpty() || w < menor) {
+            melhor = linhas;
+            menor = w;
+        }
+    }
+    return melhor;
+}
+
+// A label that shows nothing, the `i`-th of its kind: the axis keeps each category once.
+QString rotuloVazio(int i) {
+    return QString(i + 1, QChar(0x200B));
+}
+
+constexpr qreal kMenorPontoRotulo = 7;
+
+} // namespace
+
+void TFGraficoBase::rotulosPeloEspaco(QChart* chart, QBarCategoryAxis* eixo, bool quebra) {
+    const QStringList originais = eixo->categories();
+    const QFont base = eixo->labelsFont();
+    const QColor cor = eixo->labelsColor();
+    if (originais.isEmpty()) return;
+    // While the chart keeps its size labels along the bottom only get more room: a change of theirs moves the
+    // plot, which must not bring back what they left.
+    struct Estado {
+        QSizeF tamanho;
+        int nivel = 0;
+    };
+    auto estado = std::make_shared<Estado>();
+    QPointer<QBarCategoryAxis> guarda(eixo);
+    aposLeiaute(chart, eixo, [=] {
+        QBarCategoryAxis* eixo = guarda;
+        if (!eixo || !chart->axes().contains(eixo)) return;
+        if (chart->size() != estado->tamanho) {
+            estado->tamanho = chart->size();
+            estado->nivel = 0;
+        }
+        const QRectF area = chart->plotArea();
+        const int n = int(originais.size());
+        // the types tried, largest first
+        QList<QFont> fontes;
+        for (QFont f = base; fontes.isEmpty() || f.pointSizeF() >= kMenorPontoRotulo;
+             f.setPointSizeF(f.pointSizeF() - 0.5)) {
+            fontes << f;
+            if (f.pointSizeF() - 0.5 < kMenorPontoRotulo) break;
+        }
+        struct Escolha {
+            bool cabe;
+            QFont fonte;
+            int angulo = 0;
+            QStringList rotulos;
+            bool tinta = true;
+        };
+        QList<Escolha> escolhas; // from the roomiest to the most crowded; the last always fits
+        // the room the chart gives an axis across it: at most 40 % of its inner length, past which the
+        // labels are cut and run under the title; less the title, the paddings and the text boxes' margins
+        qreal esquerda = 0, topo = 0, direita = 0, baixo = 0;
+        if (chart->layout()) chart->layout()->getContentsMargins(&esquerda, &topo, &direita, &baixo);
+        const qreal titulo = eixo->titleText().isEmpty() ? 0 : QFontMetricsF(eixo->titleFont()).height();
+        if (eixo->orientation() == Qt::Horizontal) {
+            const QString tituloGrafico = chart->title();
+            const qreal interior =
+                chart->size().height() - chart->margins().top() - chart->margins().bottom() - topo - baixo -
+                (tituloGrafico.isEmpty() ? 0
+                                         : QFontMetricsF(chart->titleFont()).height() *
+                                               (tituloGrafico.count(QStringLiteral("<br>")) + 1)) -
+                (chart->legend()->isVisible() ? chart->legend()->size().height() : 0);
+            const qreal alturaMaxima = 0.4 * interior - titulo - 18;
+            const qreal cada = area.width() / n;
+            auto folga = [](const QFont& f) { return 2 * QFontMetricsF(f).averageCharWidth(); };
+            for (const QFont& f : fontes)
+                escolhas << Escolha{maisLargo(originais, f) + folga(f) <= cada, f, 0, originais};
+            // over two lines, broken between words
+            for (const QFont& f : fontes) {
+                QStringList rotulos;
+                bool cabe = 2 * QFontMetricsF(f).height() <= alturaMaxima;
+                for (const QString& r : originais) {
+                    const QStringList linhas = QFontMetricsF(f).horizontalAdvance(r) + folga(f) <= cada
+                                                   ? QStringList{r}
+                                                   : emDuasLinhas(r, f);
+                    cabe = cabe && !linhas.isEmpty() && maisLargo(linhas, f) + folga(f) <= cada;
+                    rotulos << (linhas.isEmpty() ? r : linhas.join(QStringLiteral("<br>")));
+                }
+                escolhas << Escolha{cabe, f, 0, rotulos};
+            }
+            // turned upright
+            for (const QFont& f : fontes)
+                escolhas << Escolha{QFontMetricsF(f).height() + 2 <= cada &&
+                                        maisLargo(originais, f) <= alturaMaxima,
+                                    f, -90, originais};
+            // only every few labels, in the smallest type, upright where they fit so
+            const QFont menor = fontes.last();
+            const bool emPe = maisLargo(originais, menor) <= alturaMaxima;
+            const qreal precisa =
+                emPe ? QFontMetricsF(menor).height() + 2 : maisLargo(originais, menor) + folga(menor);
+            const int salto = std::max(2, int(std::ceil(precisa / std::max<qreal>(cada, 1))));
+            QStringList alguns;
+            for (int i = 0; i < n; ++i)
+                alguns << (i % salto == 0 ? originais[i] : rotuloVazio(i));
+            escolhas << Escolha{true, menor, emPe ? -90 : 0, alguns};
+        } else {
+            const qreal interior = chart->size().width() - chart->margins().left() -
+                                   chart->margins().right() - esquerda - direita;
+            const qreal espaco = 0.4 * interior - titulo - 18;
+            const qreal linha = area.height() / n;
+            for (const QFont& f : fontes)
+                escolhas << Escolha{maisLargo(originais, f) <= espaco &&
+                                        QFontMetricsF(f).height() + 10 <= linha,
+                                    f, 0, originais};
+            if (quebra)
+                for (const QFont& f : fontes) {
+                    QStringList rotulos;
+                    bool cabe = 2 * QFontMetricsF(f).height() + 10 <= linha;
+                    for (const QString& nome : originais) {
+                        const QStringList linhas = QFontMetricsF(f).horizontalAdvance(nome) <= espaco
+                                                       ? QStringList{nome}
+                                                       : emDuasLinhas(nome, f);
+                        cabe = cabe && !linhas.isEmpty() && maisLargo(linhas, f) <= espaco;
+                        rotulos << (linhas.isEmpty() ? nome : linhas.join(QStringLiteral("<br>")));
+                    }
+                    escolhas << Escolha{cabe, f, 0, rotulos};
+                }
+            // cut short by the chart, but a line of it read; under a title the chart would run them into it
+            escolhas << Escolha{titulo == 0 && QFontMetricsF(fontes.last()).height() + 10 <= linha,
+                                fontes.last(), 0, originais};
+            QFont nenhuma = fontes.last();
+            nenhuma.setPointSizeF(1);
+            escolhas << Escolha{true, nenhuma, 0, originais, false};
+        }
+        // names up the side take only the axis's width, which leaves the rows as they are: chosen afresh
+        int nivel =
+            eixo->orientation() == Qt::Horizontal ? std::min(estado->nivel, int(escolhas.size()) - 1) : 0;
+        while (!escolhas[nivel].cabe)
+            ++nivel;
+        estado->nivel = nivel;
+        const Escolha& e = escolhas[nivel];
+        if (e.fonte != eixo->labelsFont()) eixo->setLabelsFont(e.fonte);
+        if (e.angulo != eixo->labelsAngle()) eixo->setLabelsAngle(e.angulo);
+        const QColor tinta = e.tinta ? cor : QColor(Qt::transparent);
+        if (tinta != eixo->labelsColor()) eixo->setLabelsColor(tinta);
+        if (e.rotulos != eixo->categories()) eixo->setCategories(e.rotulos);
     });
 }
 
@@ -343,6 +546,10 @@ QGraphicsSimpleTextItem* TFGraficoBase::marca(QChart* chart, const QString& text
 
 void TFGraficoBase::seguePlot(QChart* chart, QAbstractSeries* series, std::function<void()> posiciona) {
     QObject::connect(chart, &QChart::plotAreaChanged, series, posiciona);
+    // a new range moves the bars without moving the plot
+    for (QAbstractAxis* a : series->attachedAxes())
+        if (auto* v = qobject_cast<QValueAxis*>(a))
+            QObject::connect(v, &QValueAxis::rangeChanged, series, posiciona);
     posiciona();
 }
 
@@ -363,19 +570,24 @@ void TFGraficoBase::marcaValores(QChart* chart, QAbstractBarSeries* series) {
     };
     QList<Marca> marcas;
     const QList<QBarSet*> sets = series->barSets();
+    // Grouped bars share their category's width, side by side.
+    const qreal largura = series->barWidth() / (umPorLinha ? 1 : qMax<qsizetype>(1, sets.size()));
     for (int j = 0; j < sets.size(); ++j)
         for (int i = 0; i < sets[j]->count(); ++i) {
             if (umPorLinha && i != j) continue;
-            // Grouped bars share their category's width, side by side.
-            const qreal largura = series->barWidth();
-            const qreal linha =
-                umPorLinha ? i : i - largura / 2 + (j + 0.5) * largura / qMax<qsizetype>(1, sets.size());
+            // an empty bar among grouped ones has nothing to mark
+            if (!umPorLinha && sets[j]->at(i) == 0) continue;
+            const qreal linha = umPorLinha ? i : i - series->barWidth() / 2 + (j + 0.5) * largura;
             auto* item = marca(chart, dinheiro(chart, sets[j]->at(i)));
             item->setBrush(Qt::black);
             marcas << Marca{item, linha, sets[j]->at(i)};
         }
-    seguePlot(chart, series, [chart, series, marcas, deitado] {
+    // the larger amounts first: where two marks would meet, the smaller gives way
+    std::stable_sort(marcas.begin(), marcas.end(),
+                     [](const Marca& a, const Marca& b) { return std::abs(a.valor) > std::abs(b.valor); });
+    seguePlot(chart, series, [chart, series, marcas, deitado, largura] {
         const QRectF area = chart->plotArea();
+        QList<QRectF> postas;
         for (const Marca& m : marcas) {
             const QRectF r = m.item->boundingRect();
             const QPointF fim =
@@ -391,9 +603,26 @@ void TFGraficoBase::marcaValores(QChart* chart, QAbstractBarSeries* series) {
                 m.item->setPos(qBound(area.left(), x, area.right() - r.width()), fim.y() - r.height() / 2);
             } else {
                 const bool acima = fim.y() <= zero.y();
-                qreal y = acima ? fim.y() - 2 - r.height() : fim.y() + 2;
-                m.item->setPos(fim.x() - r.width() / 2, qBound(area.top(), y, area.bottom() - r.height()));
+                // a mark wider than its bar stands upright, reading upwards
+                const qreal barra = std::abs(chart->mapToPosition(QPointF(largura, 0), series).x() -
+                                             chart->mapToPosition(QPointF(0, 0), series).x());
+                const bool emPe = r.width() > barra;
+                m.item->setRotation(emPe ? -90 : 0);
+                const qreal alto = emPe ? r.width() : r.height();
+                const qreal y = acima ? fim.y() - 2 - alto : fim.y() + 2;
+                const qreal topo = qBound(area.top(), y, area.bottom() - alto);
+                if (emPe)
+                    m.item->setPos(fim.x() - r.height() / 2, topo + alto);
+                else
+                    m.item->setPos(fim.x() - r.width() / 2, topo);
             }
+            const QRectF onde = m.item->mapRectToScene(r);
+            const bool livre = area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(onde) &&
+                               std::none_of(postas.cbegin(), postas.cend(), [&onde](const QRectF& p) {
+                                   return p.adjusted(-1, -1, 1, 1).intersects(onde);
+                               });
+            m.item->setVisible(livre);
+            if (livre) postas << onde;
         }
     });
 }

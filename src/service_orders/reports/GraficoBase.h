@@ -7,6 +7,7 @@
 
 class QAbstractBarSeries;
 class QAbstractSeries;
+class QBarCategoryAxis;
 class QChart;
 class QChartView;
 class QGraphicsItem;
@@ -69,23 +70,37 @@ public:
     // Money ticks a round step apart through zero, the axis running from a tick at or below both zero and
     // `minimo` to one at or above both zero and `maximo`.
     static void eixoDinheiro(QValueAxis* eixo, double minimo, double maximo);
-    // Once `eixo` is on `chart`: its money step chosen again, whenever the plot moves, for as many labels as
-    // its length holds whole and apart.
+    // Once `eixo` is on `chart` and its range set (eixoDinheiro): its money step chosen for as many labels as
+    // its length holds whole and apart, once the chart has laid itself out and again whenever the plot moves.
     static void passoPeloEspaco(QChart* chart, QValueAxis* eixo);
+    // Once `eixo` is on `chart`, its labels whole and apart, chosen once the chart has laid itself out and
+    // again whenever the plot moves. Along the bottom: the largest type down to 7 pt with which each label
+    // fits its category, else over two lines, else turned upright, else only every few labels. Up the side
+    // (names beside their rows): the largest type down to 7 pt with which the longest fits the room the chart
+    // gives the axis and a line fits its row; with `quebra`, a name still too long goes over two lines where
+    // its row holds them; rows holding no line of 7 pt show no names, and the names take no room.
+    static void rotulosPeloEspaco(QChart* chart, QBarCategoryAxis* eixo, bool quebra = false);
+    // Runs `ajusta` once the chart has laid itself out (after the events now queued) and again after every
+    // move of its plot, once per round of events, while `dono` lives. What it changes may move the plot: it
+    // never runs inside the chart's own layout.
+    static void aposLeiaute(QChart* chart, QObject* dono, std::function<void()> ajusta);
     // Whole-number ticks on a value axis from 0 past `maximo`.
     static void eixoInteiro(QChart* chart, double maximo);
     // An amount as money in the chart's own locale: "1.500,00".
     static QString dinheiro(const QChart* chart, double valor);
 
     // Marks drawn on the plot that follow it: `posiciona` places them now and again whenever the plot
-    // area moves, while `series` lives. limpaMarcas() removes every mark and box made by marca().
+    // area moves or a value axis the series is attached to takes a new range, while `series` lives.
+    // limpaMarcas() removes every mark and box made by marca().
     static QGraphicsSimpleTextItem* marca(QChart* chart, const QString& texto, QGraphicsItem* pai = nullptr);
     static void seguePlot(QChart* chart, QAbstractSeries* series, std::function<void()> posiciona);
     static void limpaMarcas(QChart* chart);
     // Tags an item as a mark, removed with the others.
     static void comoMarca(QGraphicsItem* item);
     // The value of every bar of `series` in money, black, past the bar's end (before it where the plot
-    // ends first). A stacked series of one bar per row marks each set on its own row only.
+    // ends first). A stacked series of one bar per row marks each set on its own row only. Side by side bars
+    // mark no empty bar, turn a mark wider than its bar upright and leave out a mark that would meet another
+    // (the smaller amount gives way) or leave the plot.
     static void marcaValores(QChart* chart, QAbstractBarSeries* series);
 
 protected:

@@ -25,12 +25,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -72,10 +74,11 @@ QFont cabeNaAltura(QFont base, qreal altura, qreal folga) {
 
 // Each bar's mark, its name and share of the whole, in a box past the bar's end: readable on any
 // bar colour, kept inside the plot. The value axis runs on past the longest bar as far as the boxes need,
-// so no box is pushed back over its bar; with many rows the boxes and the names beside the axis print
-// smaller, each within its row. Placed again whenever the plot moves.
+// so no box is pushed back over its bar; with many rows the boxes print smaller, each within its row. Placed
+// again whenever the plot moves; the type and the axis's end are chosen again once the chart has laid itself
+// out, and while it keeps its size the end only grows, so the plot settles.
 void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis* eixo,
-                 QBarCategoryAxis* nomesEixo, const QStringList& textos, const QList<double>& valores) {
+                 const QStringList& textos, const QList<double>& valores) {
     QList<QGraphicsRectItem*> caixas;
     QList<QGraphicsSimpleTextItem*> escritos;
     for (const QString& t : textos) {
@@ -89,18 +92,23 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis*
         caixas << caixa;
     }
     if (caixas.isEmpty()) return;
-    const QFont fonteNomes = nomesEixo->labelsFont();
+    constexpr qreal kDistancia = 6;
     const QFont fonteMarcas = escritos.first()->font();
+    struct Estado {
+        QSizeF tamanho;
+        double topo = 0;
+    };
+    auto estado = std::make_shared<Estado>();
     const double menorTopo = eixo->max();
-    TFGraficoBase::seguePlot(chart, series, [=] {
-        constexpr qreal kDistancia = 6;
+    auto ajusta = [=] {
         const QRectF area = chart->plotArea();
-        // both types from their own sizes each time: a page not shown is first laid out small
+        if (chart->size() != estado->tamanho) {
+            estado->tamanho = chart->size();
+            estado->topo = menorTopo;
+        }
+        // from its own size each time: a page not shown is first laid out small; each box within its row,
+        // and leaving its bar a quarter of the plot at least
         const qreal linha = area.height() / caixas.size();
-        // an axis label has its row less a padding above and below
-        const QFont nomes = cabeNaAltura(fonteNomes, linha, 10);
-        if (nomes != nomesEixo->labelsFont()) nomesEixo->setLabelsFont(nomes);
-        // each box within its row, and leaving its bar a quarter of the plot at least
         QFont fonte = cabeNaAltura(fonteMarcas, linha - 1, 2);
         auto maisLarga = [&escritos](const QFont& f) {
             qreal w = 0;
@@ -117,7 +125,7 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis*
                 caixas[i]->setRect(escritos[i]->boundingRect().adjusted(-3, -1, 3, 1));
             }
         // the axis's end where every bar's box fits past it: a bar of v ends at v / topo of the width
-        double topo = menorTopo;
+        double topo = estado->topo;
         for (int i = 0; i < caixas.size(); ++i) {
             const qreal resta = area.width() - kDistancia - caixas[i]->rect().width() - 1;
             if (valores[i] > 0 && resta > area.width() / 5)
@@ -125,16 +133,25 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis*
         }
         const double passo = TFGraficoBase::passoInteiro(topo);
         topo = std::ceil(topo / passo - 1e-9) * passo;
+        estado->topo = topo;
         if (std::abs(topo - eixo->max()) > 1e-9) {
             eixo->setTickInterval(passo);
             eixo->setRange(0, topo);
         }
+    };
+    auto coloca = [=] {
+        const QRectF area = chart->plotArea();
         for (int i = 0; i < caixas.size(); ++i) {
             const QRectF r = caixas[i]->rect();
             const QPointF fim = chart->mapToPosition(QPointF(valores[i], i), series);
             const qreal x = qMax(area.left(), qMin(fim.x() + kDistancia, area.right() - r.width()));
             caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
         }
+    };
+    TFGraficoBase::seguePlot(chart, series, coloca);
+    TFGraficoBase::aposLeiaute(chart, series, [ajusta, coloca] {
+        ajusta();
+        coloca();
     });
 }
 
@@ -157,6 +174,8 @@ void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const Q
         cor->setPen(QPen(sets[i]->borderColor()));
         auto* texto = new QGraphicsTextItem(sets[i]->label(), chart);
         TFGraficoBase::comoMarca(texto);
+        // rows close together: a pixel around each text rather than the default margin
+        texto->document()->setDocumentMargin(1);
         texto->setDefaultTextColor(chart->legend()->labelColor());
         entradas << Entrada{cor, texto};
     }
@@ -274,7 +293,7 @@ void TFGrProdFunc::FormCreate() {
 
 void TFGrProdFunc::FormShow() {
     // Room for the turned value labels and both axis titles whole; the base keeps it on small screens.
-    resize(size().expandedTo(QSize(900, 560)));
+    resize(size().expandedTo(QSize(900, 700)));
     TFGraficoBase::FormShow();
     desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {}, false);
     desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {}, true);
@@ -316,8 +335,11 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
                            const QList<Barra>& barras, bool contagem) {
     QChart* chart = view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
+    // a removed axis is the caller's: freed once its events are done
+    for (QAbstractAxis* a : chart->axes()) {
         chart->removeAxis(a);
+        a->deleteLater();
+    }
     limpaMarcas(chart);
     chart->setMargins(kMargensGrafico);
     chart->setTitle(titulo);
@@ -360,7 +382,9 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     valores->setLabelFormat(girado ? formatoGirado(valores->labelsFont()) : QStringLiteral("%.0f"));
     series->attachAxis(nomesEixo);
     series->attachAxis(valores);
-    marcaBarras(chart, series, valores, nomesEixo, marcas, comprimentos);
+    // names whole beside their rows, or (rows too thin) only in their boxes
+    rotulosPeloEspaco(chart, nomesEixo);
+    marcaBarras(chart, series, valores, marcas, comprimentos);
     legendaEmLinhas(chart, series, kMargensGrafico);
 }
 

@@ -1,5 +1,6 @@
 #include "BottomStrip.h"
 #include "ChartChoosers.h"
+#include "ChartTexts.h"
 #include "GrFinanceiroU.h"
 #include "MovimentosFixture.h"
 #include "ReportPages.h"
@@ -246,7 +247,8 @@ TEST_F(GrFinanceiroTest, ValueAxesAndMarksReadTheBrazilianWay) {
     for (const auto& t : texts(rd->GraficoBarra))
         if (t.first.contains(numero) && rd->GraficoBarra->chart()->plotArea().contains(t.second))
             marcas << t.first;
-    EXPECT_EQ(marcas.size(), 3) << "one mark per bar: " << marcas.join('|').toStdString();
+    // January's expenses and revenue; its investments are an empty bar, which carries no mark
+    EXPECT_EQ(marcas, (QStringList{"1.530,50", "30,00"})) << marcas.join('|').toStdString();
     for (const QString& m : marcas)
         EXPECT_TRUE(m.contains(dinheiro)) << m.toStdString();
     delete rd;
@@ -408,11 +410,13 @@ TEST_F(GrFinanceiroTest, BalancesNameEachAccountBesideItsOwnBar) {
          {std::pair<QString, QString>{"BANCO A - CONTA CORRENTE EMPRESA", "70,00"}, {"BANCO B", "-20,00"}}) {
         SCOPED_TRACE(marca.toStdString());
         const int i = int(nomes.indexOf(conta));
+        // the chart laid out first (texts() lets it), then where the bar ends
+        const auto escritos = texts(f->Grafico);
         const QPointF fim = c->mapToPosition(QPointF(bars(c).value(conta).value(0), i), s);
         const QPointF zero = c->mapToPosition(QPointF(0, i), s);
         // on the plot: the value axis below it may tick at the same amount
         QList<QRectF> onde;
-        for (const auto& t : texts(f->Grafico))
+        for (const auto& t : escritos)
             if (t.first == marca && c->plotArea().contains(t.second.center())) onde << t.second;
         ASSERT_EQ(onde.size(), 1);
         EXPECT_NEAR(onde[0].center().y(), fim.y(), altura / 2);
@@ -615,4 +619,93 @@ TEST_F(GrFinanceiroTest, AxisLabelsWholeAndApartAtTheOpeningSize) {
     }
     delete contas;
     delete saldos;
+}
+
+// Each chart as its window opens, never resized: every text it draws (titles, axis labels, value marks,
+// legend) whole, inside the chart and apart from the others. A month of a dozen days with money, among them
+// an expense of 88,55 on a day without revenue; a year whose months hold 1.200,00 of revenue against 960,00
+// of expenses; a balance in the millions.
+TEST_F(GrFinanceiroTest, EveryChartReadsApartAtItsOpeningSize) {
+    const char* const receitas[] = {"1500", "320.40", "0",     "12890.15", "75", "4300",
+                                    "0",    "999.99", "18000", "250",      "0",  "6125.5"};
+    int cod = 10;
+    for (int dia = 0; dia < 12; ++dia) {
+        const QString data = QString("2024-03-%1").arg(2 + 2 * dia, 2, 10, QChar('0'));
+        if (QByteArray(receitas[dia]) != "0")
+            parcela({.cod = cod++, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = data}, 41,
+                    receitas[dia]);
+        parcela({.cod = cod++, .tipo = "D", .baixa = "S", .contaFin = 2, .dtBaixa = data}, 43,
+                dia % 3 ? "88.55" : "1210.3");
+    }
+    for (int mes = 4; mes <= 12; ++mes) {
+        const QString data = QString("2024-%1-15").arg(mes, 2, 10, QChar('0'));
+        parcela({.cod = cod++, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = data}, 41, "1200");
+        parcela({.cod = cod++, .tipo = "D", .baixa = "S", .contaFin = 3, .dtBaixa = data}, 43, "960");
+    }
+    parcela({.cod = cod++, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2023-06-01"}, 41,
+            "15239557.06");
+
+    auto* contas = open<TFGrContasFin>();
+    period(contas, "01012024", "31122024");
+    auto* saldos = open<TFGrSaldoContasFin>();
+    auto* pizza = open<TFGrRDPIZ>();
+    period(pizza, "01012024", "31122024");
+    auto* rd = open<TFGrRD>();
+    struct Caso {
+        const char* nome;
+        TFGraficoBase* janela;
+        QList<QChartView*> graficos;
+        std::function<void()> prepara;
+    };
+    const Caso casos[] = {
+        {"contas", contas, {contas->Grafico}, [] {}},
+        {"saldos", saldos, {saldos->Grafico}, [] {}},
+        {"pizza", pizza, {pizza->Grafico}, [] {}},
+        {"diario",
+         rd,
+         {rd->GraficoBarra, rd->Grafico},
+         [&] {
+             choose(rd->rgTipo, 0);
+             period(rd, "01032024", "31032024");
+         }},
+        {"mensal",
+         rd,
+         {rd->GraficoBarra, rd->Grafico},
+         [&] {
+             choose(rd->rgTipo, 1);
+             period(rd, "01012024", "31122024");
+         }},
+        {"anual",
+         rd,
+         {rd->GraficoBarra, rd->Grafico},
+         [&] {
+             choose(rd->rgTipo, 2);
+             period(rd, "01012023", "31122024");
+         }},
+    };
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts/graficos");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        for (QChartView* view : c.graficos) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            EXPECT_FALSE(view->chart()->series().isEmpty());
+            const QStringList faults = chartTextFaults(view);
+            EXPECT_TRUE(faults.isEmpty()) << c.nome << "/" << view->objectName().toStdString() << ":\n"
+                                          << faults.join("\n").toStdString();
+        }
+        c.janela->grab().save(VELK_BINARY_DIR "/test-artifacts/graficos/" + QString(c.nome) + ".png");
+    }
+    // The daily chart marks each day's money and no empty bar.
+    choose(rd->rgTipo, 0);
+    period(rd, "01032024", "31032024");
+    QStringList marcas;
+    for (const ChartText& t : chartTexts(rd->GraficoBarra))
+        if (rd->GraficoBarra->chart()->plotArea().contains(t.rect)) marcas << t.text;
+    EXPECT_FALSE(marcas.contains("0,00")) << marcas.join('|').toStdString();
+    EXPECT_TRUE(marcas.contains("18.000,00")) << marcas.join('|').toStdString();
+    delete contas;
+    delete saldos;
+    delete pizza;
+    delete rd;
 }

@@ -431,6 +431,34 @@ TEST_F(CompNFTest, EveryColumnOfTheLinesIsInViewAtTheOpeningSize) {
     }
 }
 
+// The line chosen in the product window keeps its colour: a line of an order its yellow, one of a sale its
+// green, whichever cell the user clicks.
+TEST_F(CompNFTest, TheChosenLineKeepsItsColour) {
+    exec("INSERT INTO TBL_PECA_NF (CODIGO, CHNF, CHOS, CHPRODUTO, QTD, VL_UNIT, VL_DESC, PORC_ICMS) VALUES "
+         "(1, 1, 500, 9102, 1, 10, 0, 17)");
+    exec(
+        "INSERT INTO TBL_PECA_NF (CODIGO, CHNF, CHVENDA, CHPRODUTO, QTD, VL_UNIT, VL_DESC, PORC_ICMS) VALUES "
+        "(2, 1, 600, 9101, 2, 31, 0, 18)");
+    auto* f = input::showForm<TFCadProdNF>([](TFCadProdNF& w) { w.Cod_Nota = 1; });
+    auto* m = f->grdLinhas->queryModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int linha = 0; linha < 2; ++linha)
+        for (int coluna = 0; coluna < m->columnCount(); ++coluna) {
+            if (f->grdLinhas->isColumnHidden(coluna)) continue;
+            const QString origem = m->value(linha, "CHOS").toInt() > 0 ? "O.S." : "venda";
+            SCOPED_TRACE((origem + " / " + m->title(coluna)).toStdString());
+            const QColor cor = origem == "O.S." ? QColor(248, 253, 149) : QColor(183, 255, 183);
+            const QRect celula = f->grdLinhas->visualRect(f->grdLinhas->model()->index(linha, coluna));
+            QTest::mouseClick(f->grdLinhas->viewport(), Qt::LeftButton, {}, celula.center());
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(
+                f->grdLinhas->selectionModel()->isSelected(f->grdLinhas->model()->index(linha, coluna)));
+            const QImage tela = f->grdLinhas->viewport()->grab().toImage();
+            // the cell's ground beside its text, within its outline
+            EXPECT_EQ(tela.pixelColor(celula.left() + 4, celula.bottom() - 3), cor);
+        }
+}
+
 // A correction typed into a quantity cell and confirmed with Enter is saved at once.
 TEST_F(CompNFTest, AQuantityTypedInTheGridIsSaved) {
     fatura(0, 0, 600);

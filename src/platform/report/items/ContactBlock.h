@@ -15,9 +15,6 @@ class Query;
 
 namespace report {
 
-// The smallest size a print draws a text at: under it a print is not read.
-constexpr qreal kSmallestPoints = 6;
-
 // A contact's or company's name and address with the data printed beside them, as rows of cells in one
 // box. A cell is a caption and its text, from its left edge to the next cell's (or the box's right edge).
 // A text too wide for its cell prints smaller, down to kSmallestPoints, then over more lines at that size,

@@ -8,6 +8,10 @@
 
 namespace report {
 
+// The smallest size a print draws a text at: under it a print is not read. Every text item keeps to it,
+// whatever type it was given.
+constexpr qreal kSmallestPoints = 6;
+
 class ItemSink;
 class PrintContext;
 

@@ -4,6 +4,8 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
+#include <algorithm>
+
 namespace report {
 
 TextItem::TextItem(const QRectF& geometryMm) : ReportItem(geometryMm) {}
@@ -38,10 +40,26 @@ qreal TextItem::preparedHeight() const {
     return qMax(designed, laid);
 }
 
+namespace {
+
+// The item's type, never under the floor every print keeps for words and figures; a row of dots or
+// dashes drawn as text is a rule and keeps its type.
+QFont readable(const QFont& font, const QString& text) {
+    if (units::pointSizeOf(font) >= kSmallestPoints ||
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return font;
+    QFont f = font;
+    f.setPointSizeF(kSmallestPoints);
+    return f;
+}
+
+} // namespace
+
 QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
-    QFont font = font_;
+    QFont font = readable(font_, text);
     if (shrinkToFit_ <= 0 || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text)) return font;
-    while (units::pointSizeOf(font) - 0.5 >= shrinkToFit_ && units::widthOf(text, font) > widthMm)
+    const qreal smallest = qMax(shrinkToFit_, kSmallestPoints);
+    while (units::pointSizeOf(font) - 0.5 >= smallest && units::widthOf(text, font) > widthMm)
         font.setPointSizeF(units::pointSizeOf(font) - 0.5);
     return font;
 }
@@ -52,7 +70,8 @@ void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     item.kind = DisplayItem::Kind::Text;
     item.rect = rect;
     item.text = prepared_.text;
-    item.font = prepared_.pageText ? font_ : fittedFont(prepared_.text, rect.width());
+    item.font =
+        prepared_.pageText ? readable(font_, QStringLiteral("0")) : fittedFont(prepared_.text, rect.width());
     item.color = color_;
     item.flags = textFlags();
     item.angle = angle_;

@@ -29,7 +29,7 @@ public:
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool stretch) { autoStretch_ = stretch; }
     // A text wider than its box prints smaller, half a point at a time, down to `smallest` points (0:
-    // never); one still too wide then wraps, when the item wraps.
+    // never; never under kSmallestPoints); one still too wide then wraps, when the item wraps.
     qreal shrinkToFit() const { return shrinkToFit_; }
     void setShrinkToFit(qreal smallest) { shrinkToFit_ = smallest; }
     // For texts of any length in a column: smaller down to `smallest` points, then over more lines, the
@@ -39,8 +39,8 @@ public:
         setWordWrap(true);
         setAutoStretch(true);
     }
-    // The font a text is drawn with in a box `widthMm` wide: the item's font, made smaller as
-    // shrinkToFit() allows.
+    // The font a text is drawn with in a box `widthMm` wide: the item's font (kSmallestPoints at least),
+    // made smaller as shrinkToFit() allows.
     QFont fittedFont(const QString& text, qreal widthMm) const;
     int angle() const { return angle_; }
     // Degrees counter-clockwise, kept within 0..359.

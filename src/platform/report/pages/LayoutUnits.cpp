@@ -1,5 +1,7 @@
 #include "LayoutUnits.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
@@ -65,7 +67,12 @@ std::vector<LaidLine> layOutLines(const QString& text, const QFont& design, qrea
     laid.replace(u'\r', QChar::LineSeparator);
     laid.replace(u'\n', QChar::LineSeparator);
     const QFont font = drawingFont(design);
-    QTextLayout layout(laid, font, drawingDevice());
+    // A phone's area code stays with its number: "(41) 3333-4444" never breaks after "(41)". The breaks are
+    // found on a copy holding a non-breaking space there; the lines keep the text as given.
+    static const QRegularExpression areaCode(QStringLiteral("(?<=\\(\\d{2}\\)|\\(\\d{3}\\)) (?=\\d)"));
+    QString breaking = laid;
+    breaking.replace(areaCode, QString(QChar(QChar::Nbsp)));
+    QTextLayout layout(breaking, font, drawingDevice());
     QTextOption option;
     if (!(flags & Qt::TextWordWrap))
         option.setWrapMode(QTextOption::ManualWrap);
