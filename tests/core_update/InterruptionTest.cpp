@@ -375,3 +375,83 @@ TEST_F(ScriptRunTest, UpdateDoesNotStartWithoutItsCopy) {
     EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 126);
     EXPECT_FALSE(QFile::exists(scripts + "Erros.log"));
 }
+
+namespace {
+
+const db::SchemaRoutines::Routine& routine(const db::SchemaRoutines& routines, const QString& name) {
+    static const db::SchemaRoutines::Routine none;
+    for (const db::SchemaRoutines::Routine& r : routines.routines())
+        if (r.name == name) return r;
+    ADD_FAILURE() << name.toStdString() << " is in no routine file";
+    return none;
+}
+
+// The source of a procedure or trigger as the database holds it; empty when it has none.
+QString sourceOf(const QString& database, const QString& name) {
+    return readFresh(database, "SELECT COALESCE((SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                               "RDB$PROCEDURE_NAME = '" +
+                                   name +
+                                   "'), (SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME "
+                                   "= '" +
+                                   name + "')) FROM RDB$DATABASE")
+        .toString();
+}
+
+} // namespace
+
+// After its last script the update remakes every view, procedure and trigger from the program's own files,
+// whatever the database held: a procedure left with an empty body and a trigger dropped (as a script that
+// lets go of a column leaves them) are the program's again, and the scripts in the folder carry none.
+TEST_F(ScriptRunTest, TheUpdateRemakesTheRoutinesFromTheProgramsOwnFiles) {
+    const TestDatabase original;
+    const QString procedure = sourceOf(original.mainPath(), "BAIXA_OS");
+    const QString trigger = sourceOf(original.mainPath(), "TBL_GRID_QTDLINHAS_BI");
+    ASSERT_TRUE(procedure.contains("UPDATE TBL_OS SET DATAPAG")) << procedure.toStdString();
+    exec(routine(Rotinas_Banco(), "BAIXA_OS").emptyDefinition);
+    write("VELK-127.SQL", "DROP TRIGGER TBL_GRID_QTDLINHAS_BI;\n" + record(127));
+    ASSERT_TRUE(Verifica_Scripts());
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida)
+        << Log_Atualizacao.join('\n').toStdString();
+    EXPECT_EQ(sourceOf(copy.mainPath(), "BAIXA_OS"), procedure);
+    EXPECT_EQ(sourceOf(copy.mainPath(), "TBL_GRID_QTDLINHAS_BI"), trigger);
+    EXPECT_EQ(
+        fresh("SELECT COUNT(*) FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'").toInt(), 0);
+}
+
+// A routine that cannot be remade (a script took its generator) fails the update as a failing statement
+// does: the user is told the routine and its file, the others are remade all the same (every procedure
+// has its body), the last script's level is taken back and the update stays marked as running, so the
+// programs of the level below keep out; the next start, the script mended, runs the script and the routines
+// again.
+TEST_F(ScriptRunTest, ARoutineThatFailsLeavesTheUpdateToRunAgain) {
+    const QString procedure = sourceOf(copy.mainPath(), "BAIXA_OS");
+    write("VELK-127.SQL",
+          "DROP TRIGGER TBL_GRID_QTDLINHAS_BI;\nDROP SEQUENCE GEN_COD_GRID_QTDLINHAS;\n" + record(127));
+    const db::SchemaRoutines::Routine& gatilho = routine(Rotinas_Banco(), "TBL_GRID_QTDLINHAS_BI");
+    ASSERT_TRUE(Verifica_Scripts());
+    prompter.expect(QString("Houve erro na atualização!!\rFalhou a atualização dos procedimentos, visões e "
+                            "gatilhos (gatilho TBL_GRID_QTDLINHAS_BI, core/40-triggers.sql, linha %1):\r")
+                        .arg(gatilho.line));
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Erro);
+    EXPECT_TRUE(prompter.shown.last().contains(
+        "na próxima vez que o VELKORA for aberto, a atualização será feita de novo."))
+        << prompter.shown.last().toStdString();
+    EXPECT_EQ(fresh("SELECT VALOR_CONFIG FROM TBL_CONFIG WHERE ITEM_CONFIG = '" + kScriptEmExecucao + "'")
+                  .toString(),
+              "VELK-127.SQL");
+    EXPECT_EQ(fresh("SELECT MAX(NR_SCRIPT) FROM TBL_SCRIPTS").toInt(), 126);
+    EXPECT_FALSE(previousProgramLetsIn(copy.mainPath(), 126));
+    EXPECT_EQ(sourceOf(copy.mainPath(), "BAIXA_OS"), procedure);
+
+    write("VELK-127.SQL", record(127));
+    Modulo->Conect.Open(TModulo::connectParams(copy.mainPath()));
+    exec("CREATE SEQUENCE GEN_COD_GRID_QTDLINHAS");
+    ASSERT_TRUE(Verifica_Scripts());
+    EXPECT_EQ(Lista_Scripts, QStringList{"0127VELK-127.SQL"});
+    prompter.expect("Atualização concluída com sucesso.");
+    EXPECT_EQ(Atualiza_Sistema(), ResultadoAtualizacao::Concluida)
+        << Log_Atualizacao.join('\n').toStdString();
+    EXPECT_FALSE(sourceOf(copy.mainPath(), "TBL_GRID_QTDLINHAS_BI").isEmpty());
+    EXPECT_TRUE(previousProgramLetsIn(copy.mainPath(), 127));
+}

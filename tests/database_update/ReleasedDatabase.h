@@ -2,6 +2,7 @@
 
 #include "AtualizacaoU.h"
 #include "DbError.h"
+#include "Isql.h"
 #include "ModuloU.h"
 #include "Script.h"
 
@@ -43,30 +44,78 @@ public:
     }
 
     // Runs every update script above `level` on the database as the program's update does (the dialect and
-    // connect lines first, then the file, through the program's script runner); each failure as "file, line
-    // n: message".
-    static QStringList runUpdates(const QString& database, int level = kLevel) {
+    // connect lines first, then the file, through the program's script runner with the transactions of
+    // its level), then, unless `routines` is false (an update killed before them), the views, procedures
+    // and triggers of this version as the update remakes them after its last script; each failure as
+    // "file, line n: message".
+    static QStringList runUpdates(const QString& database, int level = kLevel, bool routines = true) {
         QStringList failures;
         for (const QString& path : updateFiles(level)) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
-            const QString text = "SET SQL DIALECT 3;\nconnect '" + QString(database).replace('\'', "''") +
-                                 "' user 'OJLVGQ' password 'lindentor';\n" + Le_Texto_Script(f.readAll());
-            db::Database d;
-            db::Script script(&d);
-            script.OnError = [&](const db::ScriptError& e) {
-                failures << QString("%1, line %2: %3")
-                                .arg(QFileInfo(path).fileName())
-                                .arg(e.endLine)
-                                .arg(e.message);
-                return true;
-            };
-            script.Execute(text);
-            if (d.Connected()) d.Close();
+            const QString name = QFileInfo(path).fileName();
+            failures << runWithRunner(database, name, read(path), Transacoes_Script(Numero_Script(name)));
         }
+        if (routines) failures << runRoutines(database);
+        return failures;
+    }
+
+    // The same as a person runs it by hand with isql: every script above `level` and the routines after
+    // them, but for the shipped scripts named in `runnerOnly` (isql cannot run them whole), which run
+    // through the program's runner; each failure as isql's error output for its file.
+    static QStringList runUpdatesWithIsql(const QString& database, int level, const QList<int>& runnerOnly) {
+        QStringList failures;
+        auto isql = [&](const QString& name, const QString& text) {
+            const IsqlRun run = runIsql(database, text);
+            if (!run.started || run.failures > 0 || !run.errors.trimmed().isEmpty())
+                failures << name +
+                                " under isql (3 lines come before the file's own): " + run.errors.trimmed();
+        };
+        for (const QString& path : updateFiles(level)) {
+            const QString name = QFileInfo(path).fileName();
+            if (runnerOnly.contains(Numero_Script(name)))
+                failures << runWithRunner(database, name, read(path), Transacoes_Script(Numero_Script(name)));
+            else
+                isql(name, read(path));
+        }
+        isql("procedimentos, visões e gatilhos", Rotinas_Banco().script());
+        return failures;
+    }
+
+    // A script's text, as the program reads it.
+    static QString read(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+        return Le_Texto_Script(f.readAll());
+    }
+
+    // `text` through the program's runner behind the update's dialect and connect lines; the database is
+    // not attached afterwards.
+    static QStringList runWithRunner(const QString& database, const QString& name, const QString& text,
+                                     db::ScriptTransactions transactions,
+                                     const db::SchemaRoutines* routines = nullptr) {
+        QStringList failures;
+        db::Database d;
+        db::Script script(&d, transactions);
+        script.OnError = [&](const db::ScriptError& e) {
+            // the two lines put before the text not counted
+            const QString where = routines ? routines->describe(e.line - 2) : QString();
+            failures << QString("%1, line %2: %3")
+                            .arg(where.isEmpty() ? name : name + ", " + where)
+                            .arg(e.endLine - 2)
+                            .arg(e.message);
+            return true;
+        };
+        script.Execute("SET SQL DIALECT 3;\nconnect '" + QString(database).replace('\'', "''") +
+                       "' user 'OJLVGQ' password 'lindentor';\n" + text);
+        if (d.Connected()) d.Close();
         return failures;
     }
 
 private:
     static QString built(int level) { return QStringLiteral(VELK_TEMPLATE_DIR "/level%1.fdb").arg(level); }
+
+    static QStringList runRoutines(const QString& database) {
+        const db::SchemaRoutines routines = Rotinas_Banco();
+        return runWithRunner(database, "procedimentos, visões e gatilhos", routines.script(),
+                             db::ScriptTransactions::Isql, &routines);
+    }
 };

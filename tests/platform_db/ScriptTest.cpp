@@ -1,5 +1,8 @@
 #include "Script.h"
 #include "DbFixture.h"
+#include "Isql.h"
+#include "QtPrinters.h"
+#include "QueryRows.h"
 #include "Services.h"
 #include "StoredProc.h"
 
@@ -150,4 +153,130 @@ TEST_F(ScriptTest, BackupThenRestoreGivesTheSameRows) {
     q.Open();
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 50);
     EXPECT_EQ(q.FieldByName("M").AsString(), QString("NOME 9 ÇÃ"));
+}
+
+namespace {
+
+struct IsqlCase {
+    const char* what;
+    const char* script;
+    int failures; // under isql
+    const char* probe;
+    QStringList rows; // the probe's rows after the script, under isql
+};
+
+// A copy of an empty database, each case's own.
+QString emptyCopy(const QString& empty, const QString& path) {
+    if (!QFile::copy(empty, path)) return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// The script run by the program's runner on the database: the failures, then the probe's rows.
+std::pair<int, QStringList> runnerRun(const QString& path, const QString& script, const QString& probe,
+                                      ScriptTransactions transactions = ScriptTransactions::Isql) {
+    ConnectParams p;
+    p.database = path;
+    Database d;
+    d.Open(p);
+    Script runner(&d, transactions);
+    int failures = 0;
+    runner.OnError = [&](const ScriptError&) {
+        ++failures;
+        return true;
+    };
+    runner.Execute(script);
+    return {failures, queryRows(d, probe)};
+}
+
+} // namespace
+
+// The runner takes its transactions as isql takes them: what isql refuses of a script the program refuses
+// too (a block that changes metadata on the transaction begun before DDL committed apart), what it sees
+// and keeps is what the program sees and keeps. The scripts shipped up to level 130 keep the runner they
+// were written for, which takes that block.
+TEST(ScriptAsIsql, FailsAndKeepsWhatIsqlDoes) {
+    const IsqlCase cases[] = {
+        {"a block altering a table created after the transaction began",
+         "CREATE TABLE T1 (A INTEGER);\n"
+         "SET TERM ^ ;\n"
+         "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'ALTER TABLE T1 ADD B INTEGER'; END^\n"
+         "SET TERM ; ^\n",
+         1,
+         "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T1'",
+         {"A"}},
+        {"the same block after a COMMIT",
+         "CREATE TABLE T1 (A INTEGER);\n"
+         "COMMIT;\n"
+         "SET TERM ^ ;\n"
+         "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'ALTER TABLE T1 ADD B INTEGER'; END^\n"
+         "SET TERM ; ^\n",
+         0,
+         "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T1' ORDER BY 1",
+         {"A", "B"}},
+        {"a statement sees the system tables as they were when its transaction began",
+         "CREATE TABLE T1 (A INTEGER);\n"
+         "INSERT INTO T1 SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T1';\n"
+         "COMMIT;\n"
+         "INSERT INTO T1 SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T1';\n",
+         0,
+         "SELECT A FROM T1 ORDER BY A",
+         {"0", "1"}},
+        {"a ROLLBACK takes rows back and DDL run with AUTODDL off, the end of the text commits",
+         "CREATE TABLE T1 (A INTEGER);\n"
+         "COMMIT;\n"
+         "INSERT INTO T1 VALUES (1);\n"
+         "ROLLBACK;\n"
+         "SET AUTODDL OFF;\n"
+         "CREATE TABLE T3 (A INTEGER);\n"
+         "ROLLBACK;\n"
+         "SET AUTODDL ON;\n"
+         "CREATE TABLE T2 (A INTEGER);\n"
+         "INSERT INTO T1 VALUES (2);\n",
+         0,
+         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'T' UNION "
+         "ALL SELECT CAST(A AS VARCHAR(10)) FROM T1 ORDER BY 1",
+         {"2", "T1", "T2"}},
+        {"a body keeps its comments in its source",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE P (X INTEGER -- the value\n"
+         ") RETURNS (Y INTEGER) AS\n"
+         "BEGIN\n"
+         "  -- doubled\n"
+         "  Y = 2 * X; /* once */ SUSPEND;\n"
+         "END^\n"
+         "SET TERM ; ^\n",
+         0,
+         "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P'",
+         {"BEGIN\n  -- doubled\n  Y = 2 * X; /* once */ SUSPEND;\nEND"}},
+    };
+    TempDir tmp;
+    ConnectParams p;
+    p.database = tmp.file("vazio.fdb");
+    Database d;
+    d.Create(p);
+    d.Close();
+    int n = 0;
+    for (const IsqlCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const auto [failures, rows] =
+            runnerRun(emptyCopy(p.database, tmp.file(QString("runner%1.fdb").arg(n))), c.script, c.probe);
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(rows, c.rows);
+
+        ConnectParams isqlDatabase = p;
+        isqlDatabase.database = emptyCopy(p.database, tmp.file(QString("isql%1.fdb").arg(n)));
+        const IsqlRun isql = runIsql(isqlDatabase.database, c.script, p.user, p.password);
+        ASSERT_TRUE(isql.started) << isql.errors.toStdString();
+        EXPECT_EQ(isql.failures, c.failures) << isql.errors.toStdString();
+        Database after;
+        after.Open(isqlDatabase);
+        EXPECT_EQ(queryRows(after, c.probe), c.rows);
+    }
+
+    const auto [failures, rows] = runnerRun(emptyCopy(p.database, tmp.file("shipped.fdb")), cases[0].script,
+                                            cases[1].probe, ScriptTransactions::Shared);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(rows, (QStringList{"A", "B"}));
 }

@@ -9,6 +9,7 @@
 #include "ModuloU.h"
 #include "OsServices.h"
 #include "Query.h"
+#include "SchemaBuilder.h"
 #include "Script.h"
 #include "Services.h"
 #include "Transaction.h"
@@ -166,6 +167,19 @@ void desfazScriptComErro(const QString& file) {
 }
 
 } // namespace
+
+db::ScriptTransactions Transacoes_Script(int nivel) {
+    return nivel <= Nivel_Script_Transacao_Unica ? db::ScriptTransactions::Shared
+                                                 : db::ScriptTransactions::Isql;
+}
+
+db::SchemaRoutines Rotinas_Banco() {
+    db::SchemaRoutines rotinas = db::SchemaRoutines::read(":/database", db::SchemaBuilder::defaultFolders());
+    // an update that remade none would leave the bodies of the scripts' level
+    if (rotinas.routines().empty())
+        throw db::DbError("Os procedimentos e gatilhos desta versão não estão no programa.");
+    return rotinas;
+}
 
 int Numero_Script(const QString& fileName) {
     const QString name = fileName.trimmed().toUpper();
@@ -502,90 +516,116 @@ ResultadoAtualizacao Atualiza_Sistema() {
     auto progress = std::make_unique<ProgressoAtualizacao>();
     progress->show();
 
+    // The level the update brings the database to stays marked as running from the first script until
+    // the views, procedures and triggers are remade after the last: a program of a lower level keeps out
+    // meanwhile, and a kill anywhere has the next start run the last script and them again.
+    const QString alvo = Lista_Scripts.last().mid(4);
+    const int total = int(Lista_Scripts.size()) + 1;
+    // What the user is told of the first failure.
+    QString falha;
+    auto registraErro = [&](int linha, const QString& message) {
+        Log_Atualizacao << "" << QString("*** Erro na linha: %1 ***").arg(linha) << "FAILED - " + message
+                        << "";
+        ++Qtd_Erros_Script;
+    };
+    auto mostraLinha = [&](const QString& line, int) {
+        bool has = false;
+        const QString progressLine = Linha_Progresso(line, &has);
+        if (has) {
+            Log_Atualizacao << progressLine;
+            progress->log->appendPlainText(progressLine);
+        }
+    };
+    // A failure leaves the level `nivel` brought taken back and the mark of the update in place.
+    auto falhou = [&](const QString& nivel) {
+        // What the failed run left open goes first: the level is then taken back elsewhere.
+        if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+        if (!nivel.isEmpty()) desfazScriptComErro(nivel);
+        QFile log(QDir(Caminho_Scripts).filePath("Erros.log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QTextStream out(&log);
+            for (const QString& l : std::as_const(Log_Atualizacao))
+                out << l << "\r\n";
+        }
+        progress->close();
+        Mensagem("Houve erro na atualização!!\r" + falha +
+                     "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
+                     "na próxima vez que o " +
+                     Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
+                     Caminho_Scripts + "Erros.log está sendo gravado." + ondeCopia + "\r" +
+                     "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
+                     "Assim que o email for recebido entraremos em contato com a solução do problema.",
+                 MessageKind::Erro);
+        QApplication::restoreOverrideCursor();
+        return ResultadoAtualizacao::Erro;
+    };
+    const QString cabecalho = "SET SQL DIALECT 3;\nconnect '" + QString(Conexao_Banco).replace('\'', "''") +
+                              "' user 'OJLVGQ' password 'lindentor';\n";
+
     int done = 0;
     for (const QString& entry : std::as_const(Lista_Scripts)) {
         const QString file = entry.mid(4);
-        progress->step(done, int(Lista_Scripts.size()), file);
-        QString text = "SET SQL DIALECT 3;\nconnect '" + QString(Conexao_Banco).replace('\'', "''") +
-                       "' user 'OJLVGQ' password 'lindentor';\n";
+        progress->step(done, total, file);
         QFile f(QDir(Caminho_Scripts).filePath(QFileInfo(QDir(Caminho_Scripts).filePath(file)).fileName()));
         // The entry holds the upper-cased name: find the file as it is spelled on disk.
         for (const QFileInfo& fi : QDir(Caminho_Scripts).entryInfoList(QDir::Files))
             if (fi.fileName().toUpper() == file.toUpper()) f.setFileName(fi.absoluteFilePath());
-        bool failed = false;
-        // What the user is told of the first failure.
-        QString falha;
         if (!f.open(QIODevice::ReadOnly)) {
             Log_Atualizacao << ""
                             << "*** Erro na linha: 0 ***"
                             << "Arquivo não encontrado: " + file << "";
             ++Qtd_Erros_Script;
-            failed = true;
             falha = "O arquivo do script " + file + " não foi encontrado.";
-        } else {
-            text += Le_Texto_Script(f.readAll());
-            f.close();
-            Log_Atualizacao << "Rodando o script: " + file;
-            // Until the script has run to its end, its own TBL_SCRIPTS row does not count.
-            marcaScript(file);
-            db::Script script(&Modulo->DB_Atualiza);
-            script.OnLine = [&](const QString& line, int) {
-                bool has = false;
-                const QString progressLine = Linha_Progresso(line, &has);
-                if (has) {
-                    Log_Atualizacao << progressLine;
-                    progress->log->appendPlainText(progressLine);
-                }
-            };
-            script.OnError = [&](const db::ScriptError& e) {
-                Log_Atualizacao << "" << QString("*** Erro na linha: %1 ***").arg(e.endLine)
-                                << "FAILED - " + e.message << "";
-                ++Qtd_Erros_Script;
-                failed = true;
-                if (falha.isEmpty()) falha = comandoComErro(file, e);
-                return true;
-            };
-            try {
-                script.Execute(text);
-            } catch (const db::DbError& e) {
-                Log_Atualizacao << ""
-                                << "*** Erro na linha: 0 ***"
-                                << "FAILED - " + e.message() << "";
-                ++Qtd_Erros_Script;
-                failed = true;
-                if (falha.isEmpty()) falha = "O script " + file + " não pôde ser executado:\r" + e.message();
-            }
-            if (failed || Qtd_Erros_Script > 0) {
-                // What the failed run left open goes first: the level is then taken back elsewhere.
-                if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
-                desfazScriptComErro(file);
-            } else {
-                marcaScript({});
-            }
+            return falhou({});
         }
-        if (failed || Qtd_Erros_Script > 0) {
-            QFile log(QDir(Caminho_Scripts).filePath("Erros.log"));
-            if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                QTextStream out(&log);
-                for (const QString& l : std::as_const(Log_Atualizacao))
-                    out << l << "\r\n";
-            }
-            progress->close();
-            Mensagem("Houve erro na atualização!!\r" + falha +
-                         "\rA atualização não foi concluída: o banco de dados continua no nível anterior e, "
-                         "na próxima vez que o " +
-                         Nome_Sistema_Curto + " for aberto, a atualização será feita de novo.\rO arquivo: " +
-                         Caminho_Scripts + "Erros.log está sendo gravado." + ondeCopia + "\r" +
-                         "Favor enviar email para: " + Email_Desenv + " e anexar o arquivo acima.\r" +
-                         "Assim que o email for recebido entraremos em contato com a solução do problema.",
-                     MessageKind::Erro);
-            QApplication::restoreOverrideCursor();
-            if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
-            return ResultadoAtualizacao::Erro;
+        const QString text = cabecalho + Le_Texto_Script(f.readAll());
+        f.close();
+        Log_Atualizacao << "Rodando o script: " + file;
+        // Until the update has run to its end, the TBL_SCRIPTS rows of its last level do not count.
+        if (done == 0) marcaScript(alvo);
+        db::Script script(&Modulo->DB_Atualiza, Transacoes_Script(Numero_Script(file)));
+        script.OnLine = mostraLinha;
+        script.OnError = [&](const db::ScriptError& e) {
+            registraErro(e.endLine, e.message);
+            if (falha.isEmpty()) falha = comandoComErro(file, e);
+            return true;
+        };
+        try {
+            script.Execute(text);
+        } catch (const db::DbError& e) {
+            registraErro(0, e.message());
+            if (falha.isEmpty()) falha = "O script " + file + " não pôde ser executado:\r" + e.message();
         }
+        if (Qtd_Erros_Script > 0) return falhou(file);
         if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
         ++done;
     }
+
+    // The views, procedures and triggers of this version, from the creation files compiled into it.
+    progress->step(done, total, "procedimentos, visões e gatilhos");
+    Log_Atualizacao << "Refazendo os procedimentos, visões e gatilhos";
+    try {
+        const db::SchemaRoutines rotinas = Rotinas_Banco();
+        db::Script script(&Modulo->DB_Atualiza);
+        script.OnLine = mostraLinha;
+        script.OnError = [&](const db::ScriptError& e) {
+            // the two lines put before the text not counted
+            const QString onde = rotinas.describe(e.line - 2);
+            registraErro(e.endLine, (onde.isEmpty() ? QString() : onde + ": ") + e.message);
+            if (falha.isEmpty())
+                falha = "Falhou a atualização dos procedimentos, visões e gatilhos" +
+                        (onde.isEmpty() ? QString() : " (" + onde + ")") + ":\r" + e.message;
+            return true;
+        };
+        script.Execute(cabecalho + rotinas.script());
+    } catch (const db::DbError& e) {
+        registraErro(0, e.message());
+        if (falha.isEmpty())
+            falha = "Os procedimentos, visões e gatilhos não puderam ser refeitos:\r" + e.message();
+    }
+    if (Qtd_Erros_Script > 0) return falhou(alvo);
+    if (Modulo->DB_Atualiza.Connected()) Modulo->DB_Atualiza.Close();
+    marcaScript({});
     QApplication::restoreOverrideCursor();
     progress->close();
     Mensagem("Atualização concluída com sucesso.\rO sistema " + Nome_Sistema_Curto +

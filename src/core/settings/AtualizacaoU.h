@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SchemaRoutines.h"
+#include "Script.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +11,15 @@
 // The oldest update script this version ships (the oldest file of database/updates): a database below
 // its level is older than this version updates.
 inline const QString Nivel_Script_Inicial = "VELK-128";
+
+// The newest shipped script written for the runner's shared transaction: it and those before it run so
+// still; every later script runs as isql runs it.
+inline constexpr int Nivel_Script_Transacao_Unica = 130;
+// How the script of level `nivel` takes its transactions.
+db::ScriptTransactions Transacoes_Script(int nivel);
+// The views, procedures and triggers of this version, read from the creation files compiled into the
+// program; an update remakes them after its last script. Throws db::DbError when they cannot be read.
+db::SchemaRoutines Rotinas_Banco();
 
 // The pending scripts, each "0000" number + upper-cased file name, in running order.
 inline QStringList Lista_Scripts;

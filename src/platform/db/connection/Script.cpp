@@ -3,16 +3,43 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FbApi.h"
+#include "Statement.h"
 #include "StatementPool.h"
 #include "Transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <exception>
 #include <memory>
 
 namespace db {
 
 using namespace Firebird;
+
+namespace {
+
+// Runs a prepared statement on `tra` as isql does, a select's rows fetched and left unread.
+void run(Statement& s, ITransaction* tra) {
+    fb::guarded([&] {
+        fb::Status st;
+        std::vector<unsigned char> row(std::max(s.output()->getMessageLength(&st), 1u));
+        if (!s.isSelect()) {
+            s.handle()->execute(&st, tra, s.input(), nullptr, s.output(), row.data());
+            return;
+        }
+        IResultSet* rows = s.handle()->openCursor(&st, tra, s.input(), nullptr, s.output(), 0);
+        try {
+            while (rows->fetchNext(&st, row.data()) == IStatus::RESULT_OK) {
+            }
+            rows->close(&st);
+        } catch (...) {
+            rows->release();
+            throw;
+        }
+    });
+}
+
+} // namespace
 
 std::vector<ScriptStatement> Script::Split(const QString& text) {
     std::vector<ScriptStatement> out;
@@ -58,6 +85,8 @@ std::vector<ScriptStatement> Script::Split(const QString& text) {
         if (c == '-' && i + 1 < n && text[i + 1] == '-') {
             int j = text.indexOf('\n', i);
             if (j < 0) j = n;
+            // kept inside a statement, as isql sends it (a body's source keeps its comments)
+            if (!current.trimmed().isEmpty()) current += text.mid(i, j - i);
             i = j; // the line break itself is read next
             continue;
         }
@@ -131,21 +160,77 @@ int Script::Execute(const QString& text) {
         R"(^(CREATE|ALTER|DROP|RECREATE|DECLARE|GRANT|REVOKE|COMMENT|SET\s+GENERATOR|SET\s+STATISTICS)\b)",
         QRegularExpression::CaseInsensitiveOption);
 
+    const bool asIsql = transactions_ == ScriptTransactions::Isql;
     bool autoCommitDdl = true;
     int failures = 0;
+    // The script's transaction and, as isql runs a script, the one its statements are prepared on and its
+    // DDL runs on (AUTODDL on): read committed without record versions, so a row another transaction of
+    // the script changed and has not committed is a conflict; kept until a DDL statement, a COMMIT or a
+    // ROLLBACK commits it. Neither waits: a conflict within the script, where isql waits until the engine
+    // finds the deadlock, fails at once.
     std::unique_ptr<Transaction> tr;
+    std::unique_ptr<Transaction> ddlTr;
+    auto started = [&](std::unique_ptr<Transaction>& t, Isolation isolation) -> Transaction& {
+        if (!t || t->database() != database_) {
+            t = std::make_unique<Transaction>(database_, isolation);
+            if (asIsql) t->setLockTimeout(0);
+        }
+        t->ensureStarted();
+        return *t;
+    };
     auto transaction = [&]() -> Transaction& {
-        if (!tr || tr->database() != database_) tr = std::make_unique<Transaction>(database_);
-        tr->ensureStarted();
-        return *tr;
+        return started(tr, asIsql ? Isolation::Snapshot : Isolation::ReadCommitted);
+    };
+    // Commits the DDL transaction; a commit that fails is rolled back, as isql does, and still throws.
+    auto commitDdl = [&]() {
+        if (!ddlTr || !ddlTr->InTransaction()) return;
+        try {
+            ddlTr->Commit();
+        } catch (const DbError&) {
+            try {
+                ddlTr->Rollback();
+            } catch (const DbError&) {
+            }
+            throw;
+        }
     };
     auto finish = [&](bool ok) {
+        // isql commits at the end of its input (EXIT), its DDL transaction first
+        try {
+            if (ok)
+                commitDdl();
+            else if (ddlTr && ddlTr->InTransaction())
+                ddlTr->Rollback();
+        } catch (const DbError&) {
+            if (tr && tr->InTransaction()) tr->Rollback();
+            throw;
+        }
         if (tr && tr->InTransaction()) {
             if (ok)
                 tr->Commit();
             else
                 tr->Rollback();
         }
+    };
+
+    // Counts a failing statement and tells it; false when the caller stops the script, which is then
+    // rolled back.
+    auto fail = [&](const QString& statement, int line, int endLine, const DbError& e) {
+        ++failures;
+        QString message = e.message();
+        // the engine's "deadlock": within a script, a conflict between its own transactions
+        if (message == QString::fromUtf8(DbError::kRecordLockedText))
+            message =
+                "Conflito com o que outro comando do script alterou (deadlock): como no isql, os comandos "
+                "correm numa transação aberta desde o último COMMIT e a DDL em outra; falta um COMMIT "
+                "antes deste comando ou do bloco que o precede.";
+        const ScriptError err{statement, line, endLine, message, e.sqlCode()};
+        if (OnError && OnError(err)) return true;
+        try {
+            finish(false);
+        } catch (const DbError&) {
+        }
+        return false;
     };
 
     const QStringList lines = text.split('\n');
@@ -173,44 +258,82 @@ int Script::Execute(const QString& text) {
                 autoCommitDdl = m.captured(1).toUpper() == "ON";
                 continue;
             }
-            if (commit.match(simple).hasMatch()) {
-                if (tr && tr->InTransaction()) tr->Commit();
-                continue;
-            }
-            if (rollback.match(simple).hasMatch()) {
-                if (tr && tr->InTransaction()) tr->Rollback();
+            const bool isCommit = commit.match(simple).hasMatch();
+            if (isCommit || rollback.match(simple).hasMatch()) {
+                std::exception_ptr failed;
+                try {
+                    if (tr && tr->InTransaction()) {
+                        if (isCommit)
+                            tr->Commit();
+                        else
+                            tr->Rollback();
+                    }
+                } catch (const DbError&) {
+                    // as under isql, a transaction whose COMMIT failed goes on, its changes held
+                    failed = std::current_exception();
+                }
+                // isql commits its DDL transaction either way
+                commitDdl();
+                if (failed) std::rethrow_exception(failed);
                 continue;
             }
             if (connectRe.match(simple).hasMatch()) {
                 finish(true);
                 tr.reset();
+                ddlTr.reset();
                 connect(stmt);
                 continue;
             }
             if (!database_->Connected()) throw DbError("Banco de dados não conectado.");
+            // isql begins the script's transaction at the first statement after a COMMIT or ROLLBACK: what
+            // DDL commits apart afterwards is not seen on it.
             Transaction& t = transaction();
             // Scripts run DDL: no cached statement may hold what it changes.
             database_->statements().clear();
+            const QByteArray sql = stmt.toUtf8();
+            if (asIsql) {
+                // With AUTODDL on, a statement is prepared on the DDL transaction, which sees the metadata
+                // committed when it began; a DDL statement runs there and commits it, failed or not.
+                Transaction* ddlT =
+                    autoCommitDdl ? &started(ddlTr, Isolation::ReadCommittedNoRecVersion) : nullptr;
+                Statement prepared(database_->handle(), (ddlT ? ddlT : &t)->handle(), sql, 0);
+                if (ddlT && (prepared.type() == isc_info_sql_stmt_ddl ||
+                             prepared.type() == isc_info_sql_stmt_set_generator)) {
+                    std::exception_ptr failed;
+                    try {
+                        run(prepared, ddlT->handle());
+                    } catch (const DbError&) {
+                        failed = std::current_exception();
+                    }
+                    commitDdl();
+                    if (failed) std::rethrow_exception(failed);
+                } else {
+                    run(prepared, t.handle());
+                }
+                continue;
+            }
             fb::guarded([&] {
                 fb::Status st;
-                const QByteArray sql = stmt.toUtf8();
                 database_->handle()->execute(&st, t.handle(), 0, sql.constData(), 3, nullptr, nullptr,
                                              nullptr, nullptr);
             });
             if (autoCommitDdl && ddl.match(simple).hasMatch()) t.Commit();
         } catch (const DbError& e) {
-            ++failures;
-            const ScriptError err{stmt, s.line, s.endLine, e.message(), e.sqlCode()};
-            const bool goOn = OnError ? OnError(err) : false;
-            if (!goOn) {
-                finish(false);
+            if (!fail(stmt, s.line, s.endLine, e))
                 throw DbError(QString("Linha %1: %2").arg(s.line).arg(e.message()), e.sqlCode(), e.gdsCode(),
                               e.sqlState());
-            }
         }
     }
     showLinesTo(int(lines.size()));
-    finish(true);
+    // the end of the text commits, as isql's end of input does
+    try {
+        finish(true);
+    } catch (const DbError& e) {
+        const int last = int(lines.size());
+        if (!fail("COMMIT", last, last, e))
+            throw DbError(QString("Linha %1: %2").arg(last).arg(e.message()), e.sqlCode(), e.gdsCode(),
+                          e.sqlState());
+    }
     return failures;
 }
 

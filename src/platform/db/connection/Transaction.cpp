@@ -45,7 +45,8 @@ void Transaction::StartTransaction() {
             tpb->insertTag(&st, isc_tpb_concurrency);
         } else {
             tpb->insertTag(&st, isc_tpb_read_committed);
-            tpb->insertTag(&st, isc_tpb_rec_version);
+            tpb->insertTag(&st, isolation_ == Isolation::ReadCommittedNoRecVersion ? isc_tpb_no_rec_version
+                                                                                   : isc_tpb_rec_version);
         }
         // A row another workstation holds is waited for a while: most saves end within it.
         if (wait_ || lockTimeout_ > 0) {

@@ -30,6 +30,9 @@ enum class Isolation {
     ReadCommitted, // read_committed rec_version: sees what others committed (the default)
     Snapshot,      // one consistent view for the whole transaction (reports)
     ReadOnlyReadCommitted,
+    // read_committed no_rec_version: a row another transaction changed and has not committed is a
+    // conflict, not its committed version (isql's DDL transaction)
+    ReadCommittedNoRecVersion,
 };
 
 // One Firebird transaction. A transaction still running when destroyed is rolled back.
