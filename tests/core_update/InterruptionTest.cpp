@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "FixedClock.h"
 #include "OwnLockFolder.h"
+#include "Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,22 @@ TEST_F(CopyTest, CopyOfADatabaseOnAnotherServerIsRefused) {
     }
     prompter.expect("só pode ser feita no próprio servidor");
     EXPECT_FALSE(Copia_Banco_Com_Aviso());
+}
+
+// A database another machine's maintenance took out of use: the copy is told in Portuguese, nothing of it
+// is left, and the database stays as the maintenance left it.
+TEST_F(CopyTest, CopyOfADatabaseOutOfUseElsewhereIsToldAndLeavesNothing) {
+    releaseDatabase();
+    db::Services().Shutdown(copy.mainPath(), db::ShutdownMode::Full);
+    prompter.expect(
+        "O banco de dados está fora de uso por uma manutenção (uma restauração de backup em outra "
+        "máquina, por exemplo); a cópia do banco não foi feita.");
+    EXPECT_FALSE(Copia_Banco_Com_Aviso());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_FALSE(prompter.shown.last().contains("shutdown", Qt::CaseInsensitive))
+        << prompter.shown.last().toStdString();
+    EXPECT_TRUE(copiesFolder().isEmpty()) << copiesFolder().join(", ").toStdString();
+    EXPECT_TRUE(db::Services().Online(copy.mainPath())) << "left out of use as it was";
 }
 
 // Pending scripts and the update run, applied level 126.

@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ibase.h>
 #include <memory>
 
 namespace {
@@ -416,7 +417,18 @@ QString Copia_Banco() {
 
     // A copy interrupted earlier (a kill, a power cut) left the database locked for backup.
     removeSobras(folder);
-    Encerra_Modo_Copia(connection);
+    try {
+        Encerra_Modo_Copia(connection);
+    } catch (const db::DbError& e) {
+        // Out of use: a maintenance elsewhere (a restore on another workstation) holds it.
+        if (e.gdsCode() != isc_shutdown) throw;
+        throw db::DbError(
+            QString::fromUtf8(
+                "O banco de dados está fora de uso por uma manutenção (uma restauração de "
+                "backup em outra máquina, por exemplo); a cópia do banco não foi feita. Aguarde "
+                "o fim da manutenção e tente de novo."),
+            e.sqlCode(), e.gdsCode(), e.sqlState());
+    }
 
     // The copy is taken with the file locked for backup, so it is consistent while others write; it
     // gets its name only when whole.
