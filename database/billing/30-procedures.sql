@@ -126,7 +126,7 @@ END^
 -- CH_ORIGEM, no items (a slip with items follows its installments). PEVENTO is what befell the document:
 -- deleted ("E") or cancelled ("C") cancels them, its total gone from PVALOR_ANTES to PVALOR_DEPOIS ("V")
 -- cancels those that no longer show it (CANCELA_BOLETO); paid ("P") leaves them open at the bank
--- (AVISA_BOLETO_ABERTO).
+-- (AVISA_BOLETO_ABERTO), told as the document paid rather than as its last installment settled.
 CREATE PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEVENTO CHAR(1),
   PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
 AS
@@ -151,7 +151,11 @@ BEGIN
                                          :PVALOR_ANTES, :PVALOR_DEPOIS);
     END
     ELSE IF (PEVENTO = 'P') THEN
+    BEGIN
+      -- paid says it all: the installment settled by the same action needs no word of its own
+      DELETE FROM TBL_BOLETO_AVISO WHERE CHBOLETO = :BOLETO AND TIPO = 'A';
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
+    END
 END^
 
 SET TERM ; ^

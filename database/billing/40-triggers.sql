@@ -53,7 +53,9 @@ END^
 -- A slip stands for its installments as they were when it was made: an installment deleted, or whose
 -- value or due date changes, cancels the open slips that no longer show it (CANCELA_BOLETO); one settled
 -- leaves its live slips open at the bank, which the user is told of (AVISA_BOLETO_ABERTO). An installment
--- is named by its number and its movement code, as "parcela 2 (Cód. Movimento 601)".
+-- is named by its number and its movement code, as "parcela 2 (Cód. Movimento 601)". An installment of an
+-- order's or sale's group settled leaves the slips made for the whole document open at the bank too, told
+-- as its own slips are.
 CREATE TRIGGER TBL_MOVIMENTO_BOLETOS FOR TBL_MOVIMENTO
 ACTIVE AFTER UPDATE OR DELETE POSITION 1
 AS
@@ -85,8 +87,18 @@ BEGIN
                                          NEW.DT_VENCIMENTO, NULL, NULL);
     END
   IF (NEW.BAIXA = 'S' AND OLD.BAIXA IS DISTINCT FROM 'S') THEN
+  BEGIN
     FOR SELECT CHBOLETO FROM TBL_ITENS_BOLETO WHERE CHMOVIMENTO = NEW.COD_MOVIMENTO INTO :BOLETO DO
       EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :PARCELA || ' foi baixada');
+    -- the slips "Gera Boleto" made for the whole order or sale the installment bills
+    IF (NEW.ORIGEM IN (1, 2, 4) AND NEW.CH_ORIGEM IS NOT NULL) THEN
+      FOR SELECT B.CODIGO FROM TBL_BOLETO B
+          WHERE B.ORIGEM_GERAL = IIF(NEW.ORIGEM = 4, 'V', 'O') AND B.CH_ORIGEM = NEW.CH_ORIGEM
+            AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+          INTO :BOLETO DO
+        EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :PARCELA || ' da '
+          || TRIM(IIF(NEW.ORIGEM = 4, 'venda', 'O.S.')) || ' nº ' || NEW.CH_ORIGEM || ' foi baixada');
+  END
 END^
 
 -- A borderô title's slip shows the title's due date and value: a change of either cancels the

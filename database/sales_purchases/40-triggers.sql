@@ -40,41 +40,64 @@ BEGIN
     INTO NEW.VL_COMISSAO_VEND;
 END^
 
--- The open salesperson rows follow the sale's value.
+-- The salesperson rows follow the sale's value while a row is open or in a payment not yet handed on (no
+-- movement made, not paid; the payment's total follows). A payment handed on keeps its rows as they were,
+-- and the change is told (TBL_COMISSAO_AVISO).
 CREATE TRIGGER TBL_VENDA_AU_VENDEDORES FOR TBL_VENDA
 ACTIVE AFTER UPDATE POSITION 0
 AS
+DECLARE VARIABLE PAGAMENTO INTEGER;
+DECLARE VARIABLE PAGO CHAR(1);
+DECLARE VARIABLE VALOR NUMERIC(15,2);
+DECLARE VARIABLE BASE NUMERIC(15,2);
 BEGIN
   IF (NEW.VLTOTAL IS DISTINCT FROM OLD.VLTOTAL) THEN
+  BEGIN
     UPDATE TBL_VENDEDORES_VENDA SET VL_TOTAL = COALESCE(NEW.VLTOTAL, 0)
-     WHERE CHVENDA = NEW.CODIGO AND CHCOMISSAOVEND IS NULL
-       AND VL_TOTAL IS DISTINCT FROM COALESCE(NEW.VLTOTAL, 0);
+     WHERE CHVENDA = NEW.CODIGO AND VL_TOTAL IS DISTINCT FROM COALESCE(NEW.VLTOTAL, 0)
+       AND (CHCOMISSAOVEND IS NULL
+            OR EXISTS (SELECT 1 FROM TBL_COMISSAOVEND C WHERE C.CODIGO = TBL_VENDEDORES_VENDA.CHCOMISSAOVEND
+                       AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1));
+    FOR SELECT V.CHCOMISSAOVEND, IIF(C.PAG = 'S', 'S', 'N'), SUM(V.VL_COMISSAO), SUM(V.VL_TOTAL)
+        FROM TBL_VENDEDORES_VENDA V
+        JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+        WHERE V.CHVENDA = NEW.CODIGO AND (C.PAG = 'S' OR COALESCE(C.CHMOVIMENTO, 0) >= 1)
+          AND V.VL_TOTAL IS DISTINCT FROM COALESCE(NEW.VLTOTAL, 0)
+        GROUP BY 1, 2
+        INTO PAGAMENTO, PAGO, VALOR, BASE DO
+      EXECUTE PROCEDURE AVISA_COMISSAO('V', 'V', NEW.CODIGO, 'V', :PAGAMENTO, :PAGO, :VALOR, :BASE,
+                                       COALESCE(NEW.VLTOTAL, 0));
+  END
 END^
 
--- A sale made a return to the supplier keeps no salesperson, and a cancelled one earns no commission: a
--- row a payment holds refuses either, naming the payment and why (COMISSAO_VINCULADA); a return's open
--- rows go (TBL_VENDA_AU_DEVOLUCAO), a cancelled sale's stay out of the pickers and reports. The rows are
--- read under a lock, so no payment takes one while the change is being written.
+-- A sale made a return to the supplier keeps no salesperson: a row a payment holds refuses it, naming the
+-- payment and why (COMISSAO_VINCULADA), and the return's open rows go (TBL_VENDA_AU_DEVOLUCAO). A
+-- cancelled sale earns no commission: a row in a payment not yet handed on refuses the cancellation,
+-- naming the payment and how to free the row (COMISSAO_EM_RASCUNHO); what a payment handed on holds stays
+-- there as paid history and is told (AVISA_COMISSAO_CANCELADA); the open rows stay out of the pickers and
+-- reports. The rows are read under a lock, so no payment takes one while the change is being written.
 CREATE TRIGGER TBL_VENDA_COMISSAO FOR TBL_VENDA
 ACTIVE BEFORE UPDATE POSITION 3
 AS
-DECLARE VARIABLE ACAO VARCHAR(40);
 DECLARE VARIABLE LINHA INTEGER;
 DECLARE VARIABLE MOTIVO VARCHAR(500);
 BEGIN
   IF (NEW.TIPO_SAIDA = 'D' AND OLD.TIPO_SAIDA IS DISTINCT FROM 'D') THEN
-    ACAO = 'passar a Devolução';
-  ELSE IF (NEW.CANCELADA = 'S' AND OLD.CANCELADA IS DISTINCT FROM 'S') THEN
-    ACAO = 'ser cancelada';
-  IF (ACAO IS NOT NULL) THEN
   BEGIN
     FOR SELECT CODIGO FROM TBL_VENDEDORES_VENDA WHERE CHVENDA = NEW.CODIGO WITH LOCK INTO :LINHA DO
       LINHA = NULL;
-    SELECT MOTIVO FROM COMISSAO_VINCULADA(NEW.CODIGO, NULL, :ACAO) INTO :MOTIVO;
-    IF (MOTIVO IS NOT NULL AND ACAO = 'ser cancelada') THEN
-      EXCEPTION EX_COMISSAO_VINCULADA MOTIVO;
+    SELECT MOTIVO FROM COMISSAO_VINCULADA(NEW.CODIGO, NULL, 'passar a Devolução') INTO :MOTIVO;
     IF (MOTIVO IS NOT NULL) THEN
       EXCEPTION EX_VENDEDOR_DEVOLUCAO MOTIVO;
+  END
+  ELSE IF (NEW.CANCELADA = 'S' AND OLD.CANCELADA IS DISTINCT FROM 'S') THEN
+  BEGIN
+    FOR SELECT CODIGO FROM TBL_VENDEDORES_VENDA WHERE CHVENDA = NEW.CODIGO WITH LOCK INTO :LINHA DO
+      LINHA = NULL;
+    SELECT MOTIVO FROM COMISSAO_EM_RASCUNHO(NEW.CODIGO, NULL) INTO :MOTIVO;
+    IF (MOTIVO IS NOT NULL) THEN
+      EXCEPTION EX_COMISSAO_VINCULADA MOTIVO;
+    EXECUTE PROCEDURE AVISA_COMISSAO_CANCELADA(NEW.CODIGO, NULL);
   END
 END^
 
@@ -194,21 +217,27 @@ BEGIN
       || 'ser paga!';
 END^
 
--- The commission: an open row's base is the sale's value; a paid row keeps what it was paid on.
+-- The commission: an open row's base is the sale's value, and so is that of a row in a payment not yet
+-- handed on (no movement made, not paid); a row in a payment handed on keeps what it is paid on.
 CREATE TRIGGER TBL_VENDEDORES_VENDA_VALORES FOR TBL_VENDEDORES_VENDA
 ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
+DECLARE VARIABLE RASCUNHO SMALLINT = 0;
 BEGIN
   IF (NEW.CHVENDEDOR = 0) THEN NEW.CHVENDEDOR = NULL;
   IF (NEW.CHCOMISSAOVEND = 0) THEN NEW.CHCOMISSAOVEND = NULL;
-  IF (UPDATING AND OLD.CHCOMISSAOVEND IS NOT NULL AND NEW.CHCOMISSAOVEND IS NOT NULL) THEN
+  IF (NEW.CHCOMISSAOVEND IS NOT NULL
+      AND EXISTS (SELECT 1 FROM TBL_COMISSAOVEND C WHERE C.CODIGO = NEW.CHCOMISSAOVEND
+                  AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1)) THEN
+    RASCUNHO = 1;
+  IF (UPDATING AND OLD.CHCOMISSAOVEND IS NOT NULL AND NEW.CHCOMISSAOVEND IS NOT NULL AND RASCUNHO = 0) THEN
   BEGIN
     NEW.VL_TOTAL = OLD.VL_TOTAL;
     NEW.PERC_COMISSAO = OLD.PERC_COMISSAO;
     NEW.VL_COMISSAO = OLD.VL_COMISSAO;
     EXIT;
   END
-  IF (NEW.CHCOMISSAOVEND IS NULL) THEN
+  IF (NEW.CHCOMISSAOVEND IS NULL OR RASCUNHO = 1) THEN
     SELECT COALESCE(VLTOTAL, 0) FROM TBL_VENDA WHERE CODIGO = NEW.CHVENDA INTO NEW.VL_TOTAL;
   NEW.VL_COMISSAO = ROUND(CAST(COALESCE(NEW.VL_TOTAL, 0) * COALESCE(NEW.PERC_COMISSAO, 0)
                                AS NUMERIC(18,4)) / 100, 2);

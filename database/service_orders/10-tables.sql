@@ -289,12 +289,33 @@ COMMIT;
 CREATE EXCEPTION EX_COMISSAO_PAGA
   'Comissão já paga: não pode ser alterada nem excluída.';
 
--- A cancelled order or sale earns no commission: one whose commission a payment holds is not cancelled
--- (the trigger names the payment and why), and a payment takes no row of a cancelled one.
+-- A cancelled order or sale earns no commission: one whose commission sits in a payment not yet handed
+-- on (no movement, not paid) is not cancelled (the trigger names the payment and how to free the row), and
+-- a payment takes no row of a cancelled one.
 CREATE EXCEPTION EX_COMISSAO_VINCULADA
   'A comissão deste documento está num pagamento de comissão e ele não pode ser cancelado!';
 CREATE EXCEPTION EX_COMISSAO_CANCELADA
   'Um documento cancelado não tem comissão a pagar!';
+
+-- Commissions a payment already handed on (its movement made, or paid) keeps as they were, told by the
+-- program once the action that touched them is committed: the document was cancelled (TIPO "C") or its
+-- value changed under the row ("V"). DOC_ORIGEM "V" sale, "O" order; PAGAMENTO_DE "V" salesperson
+-- payment (TBL_COMISSAOVEND), "F" service payment (TBL_COMISSAOFUNC); PAGO "S" paid, "N" movement made;
+-- VALOR the commission the payment holds of the document, BASE what it was computed on, BASE_NOVA the
+-- document's (or service line's) value now. Kept until the program reads them; a rolled-back action takes
+-- its rows with it.
+CREATE GLOBAL TEMPORARY TABLE TBL_COMISSAO_AVISO (
+  TIPO         CHAR(1) NOT NULL,
+  DOC_ORIGEM   CHAR(1) NOT NULL,
+  DOCUMENTO    INTEGER NOT NULL,
+  PAGAMENTO_DE CHAR(1) NOT NULL,
+  PAGAMENTO    INTEGER NOT NULL,
+  PAGO         CHAR(1),
+  VALOR        NUMERIC(15,2),
+  BASE         NUMERIC(15,2),
+  BASE_NOVA    NUMERIC(15,2),
+  CONSTRAINT PK_TBL_COMISSAO_AVISO PRIMARY KEY (TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO)
+) ON COMMIT PRESERVE ROWS;
 
 -- Employee commission rows of a service line (CHCOMISSAOFUNC: the payment that settled the row; while
 -- it is empty VL_SERVICO follows the line's VLTOTAL).

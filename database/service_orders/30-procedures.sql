@@ -164,7 +164,7 @@ BEGIN
      AND (ESTFISICO IS DISTINCT FROM :ESTOQUE OR ULTVENDA IS DISTINCT FROM :ULT_VENDA);
 END^
 
--- Why sale PVENDA, or else order POS, cannot PACAO ("ser cancelada", "passar a Devolução"): a commission
+-- Why sale PVENDA, or else order POS, cannot PACAO ("passar a Devolução"): a commission
 -- of it that a payment holds, its salesperson rows first, then the order's service rows; a paid payment
 -- before one that made its movement, before any other. Only a payment without a movement lets the row
 -- go: the sentence says so. MOTIVO is NULL when no payment holds one.
@@ -227,6 +227,113 @@ BEGIN
                || 'liberá-la.';
   END
   SUSPEND;
+END^
+
+-- Why sale PVENDA, or else order POS, cannot be cancelled: a commission of it in a payment not yet handed
+-- on (no movement made, not paid), its salesperson rows first, then the order's service rows. Such a row
+-- can still leave the payment, and the sentence says how. MOTIVO is NULL when no such payment holds one.
+CREATE PROCEDURE COMISSAO_EM_RASCUNHO (PVENDA INTEGER, POS INTEGER)
+RETURNS (MOTIVO VARCHAR(500))
+AS
+  DECLARE VARIABLE DOC VARCHAR(40);
+  DECLARE VARIABLE DE VARCHAR(20);
+  DECLARE VARIABLE NOME VARCHAR(60);
+  DECLARE VARIABLE PAGAMENTO INTEGER;
+BEGIN
+  MOTIVO = NULL;
+  DE = 'vendedor';
+  NOME = 'pagamento de vendedor';
+  IF (PVENDA IS NOT NULL) THEN
+  BEGIN
+    DOC = 'A venda nº ' || PVENDA;
+    SELECT FIRST 1 V.CHCOMISSAOVEND
+      FROM TBL_VENDEDORES_VENDA V
+      JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+      WHERE V.CHVENDA = :PVENDA AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1
+      ORDER BY V.CHCOMISSAOVEND
+      INTO PAGAMENTO;
+  END
+  ELSE
+  BEGIN
+    DOC = 'A O.S. nº ' || POS;
+    SELECT FIRST 1 V.CHCOMISSAOVEND
+      FROM TBL_VENDEDORES_OS V
+      JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+      WHERE V.CHOS = :POS AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1
+      ORDER BY V.CHCOMISSAOVEND
+      INTO PAGAMENTO;
+    IF (PAGAMENTO IS NULL) THEN
+    BEGIN
+      DE = 'serviço';
+      NOME = 'pagamento de comissão de serviço';
+      SELECT FIRST 1 F.CHCOMISSAOFUNC
+        FROM TBL_SERVFUNC F
+        JOIN TBL_SERVICO S ON S.CODIGO = F.CHSERVICO
+        JOIN TBL_COMISSAOFUNC C ON C.CODIGO = F.CHCOMISSAOFUNC
+        WHERE S.CHOS = :POS AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1
+        ORDER BY F.CHCOMISSAOFUNC
+        INTO PAGAMENTO;
+    END
+  END
+  IF (PAGAMENTO IS NOT NULL) THEN
+    MOTIVO = DOC || ' tem comissão de ' || DE || ' no ' || NOME || ' nº ' || PAGAMENTO
+             || ' e não pode ser cancelada! Retire-a desse pagamento ("Remover Registro") para liberá-la.';
+  SUSPEND;
+END^
+
+-- Keeps for the notice after the action (TBL_COMISSAO_AVISO) what payment PPAGAMENTO (PPAGAMENTO_DE "V"
+-- salesperson, "F" service) holds of document PDOCUMENTO (PDOC_ORIGEM "V" sale, "O" order): PTIPO "C" the
+-- document cancelled, "V" its value changed to PBASE_NOVA; a later word of the same row replaces it.
+CREATE PROCEDURE AVISA_COMISSAO (PTIPO CHAR(1), PDOC_ORIGEM CHAR(1), PDOCUMENTO INTEGER, PPAGAMENTO_DE CHAR(1),
+  PPAGAMENTO INTEGER, PPAGO CHAR(1), PVALOR NUMERIC(15,2), PBASE NUMERIC(15,2), PBASE_NOVA NUMERIC(15,2))
+AS
+BEGIN
+  UPDATE OR INSERT INTO TBL_COMISSAO_AVISO (TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO, PAGO, VALOR,
+      BASE, BASE_NOVA)
+    VALUES (:PTIPO, :PDOC_ORIGEM, :PDOCUMENTO, :PPAGAMENTO_DE, :PPAGAMENTO, :PPAGO, :PVALOR, :PBASE, :PBASE_NOVA)
+    MATCHING (TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO);
+END^
+
+-- Sale PVENDA, or else order POS, is being cancelled: what a payment handed on (its movement made, or
+-- paid) holds of its commission stays there as it was, and goes to TBL_COMISSAO_AVISO, one row a payment
+-- holding some, so the user is told what to deduct.
+CREATE PROCEDURE AVISA_COMISSAO_CANCELADA (PVENDA INTEGER, POS INTEGER)
+AS
+  DECLARE VARIABLE PAGAMENTO INTEGER;
+  DECLARE VARIABLE PAGO CHAR(1);
+  DECLARE VARIABLE VALOR NUMERIC(15,2);
+  DECLARE VARIABLE BASE NUMERIC(15,2);
+BEGIN
+  IF (PVENDA IS NOT NULL) THEN
+  BEGIN
+    FOR SELECT V.CHCOMISSAOVEND, IIF(C.PAG = 'S', 'S', 'N'), SUM(V.VL_COMISSAO), SUM(V.VL_TOTAL)
+        FROM TBL_VENDEDORES_VENDA V
+        JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+        WHERE V.CHVENDA = :PVENDA AND (C.PAG = 'S' OR COALESCE(C.CHMOVIMENTO, 0) >= 1)
+        GROUP BY 1, 2
+        HAVING SUM(V.VL_COMISSAO) <> 0
+        INTO PAGAMENTO, PAGO, VALOR, BASE DO
+      EXECUTE PROCEDURE AVISA_COMISSAO('C', 'V', :PVENDA, 'V', :PAGAMENTO, :PAGO, :VALOR, :BASE, NULL);
+    EXIT;
+  END
+  FOR SELECT V.CHCOMISSAOVEND, IIF(C.PAG = 'S', 'S', 'N'), SUM(V.VL_COMISSAO),
+      SUM(COALESCE(V.VLTOTAL_PROD, 0) + COALESCE(V.VLTOTAL_SERV, 0))
+      FROM TBL_VENDEDORES_OS V
+      JOIN TBL_COMISSAOVEND C ON C.CODIGO = V.CHCOMISSAOVEND
+      WHERE V.CHOS = :POS AND (C.PAG = 'S' OR COALESCE(C.CHMOVIMENTO, 0) >= 1)
+      GROUP BY 1, 2
+      HAVING SUM(V.VL_COMISSAO) <> 0
+      INTO PAGAMENTO, PAGO, VALOR, BASE DO
+    EXECUTE PROCEDURE AVISA_COMISSAO('C', 'O', :POS, 'V', :PAGAMENTO, :PAGO, :VALOR, :BASE, NULL);
+  FOR SELECT F.CHCOMISSAOFUNC, IIF(C.PAG = 'S', 'S', 'N'), SUM(F.VL_COMISSAO), SUM(F.VL_SERVICO)
+      FROM TBL_SERVFUNC F
+      JOIN TBL_SERVICO S ON S.CODIGO = F.CHSERVICO
+      JOIN TBL_COMISSAOFUNC C ON C.CODIGO = F.CHCOMISSAOFUNC
+      WHERE S.CHOS = :POS AND (C.PAG = 'S' OR COALESCE(C.CHMOVIMENTO, 0) >= 1)
+      GROUP BY 1, 2
+      HAVING SUM(F.VL_COMISSAO) <> 0
+      INTO PAGAMENTO, PAGO, VALOR, BASE DO
+    EXECUTE PROCEDURE AVISA_COMISSAO('C', 'O', :POS, 'F', :PAGAMENTO, :PAGO, :VALOR, :BASE, NULL);
 END^
 
 SET TERM ; ^

@@ -325,7 +325,8 @@ TEST_F(BolCadTest, TheListOpensTheEditorAndTheMenuEntryIsRegistered) {
 }
 
 // The order and sale lists' "Gera Boleto" with the real editor: a new slip prefilled from the document,
-// the saved one offered the second time, and the refusal without configuration.
+// the saved one offered the second time, a new one made again once that one is cancelled, and the refusal
+// without configuration.
 TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutConfiguration) {
     auto* botao = new QToolButton;
     const struct {
@@ -376,8 +377,9 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
                 .toInt();
         ASSERT_GT(chave, 0);
 
-        int aberto = 0;
-        {
+        // the slip "Gera Boleto" offers to show, accepted
+        auto oferecido = [&] {
+            int aberto = 0;
             ModalScript modal;
             modal.then([&](QDialog* w) {
                 auto* f = input::activeAs<TFCadBoleto>(w);
@@ -387,8 +389,32 @@ TEST_F(BolCadTest, TheDocumentOpenerMakesTheSlipThenOffersItAndRefusesWithoutCon
             });
             prompter.expect("Atenção! BOLETO já cadastrado, deseja visualizá-las?", "Sim");
             titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
+            return aberto;
+        };
+        EXPECT_EQ(oferecido(), chave);
+
+        // cancelled, that slip stands for the document no more: the next one is made anew, and offered after
+        exec(QString(
+                 "UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = 'o documento foi cancelado' "
+                 "WHERE CODIGO = %1")
+                 .arg(chave));
+        int novo = 0;
+        {
+            ModalScript modal;
+            modal.then([&](QDialog* w) {
+                auto* f = input::activeAs<TFCadBoleto>(w);
+                if (!f) return;
+                EXPECT_EQ(f->edTotal->text(), "61,10");
+                QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                novo = f->qryTabela.FieldByName("CODIGO").AsInteger();
+                f->reject();
+            });
+            titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
         }
-        EXPECT_EQ(aberto, chave);
+        EXPECT_GT(novo, chave);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(oferecido(), novo);
         exec("DELETE FROM TBL_BOLETO");
     }
     delete botao;

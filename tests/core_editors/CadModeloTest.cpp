@@ -1,4 +1,5 @@
 #include "CadExemploU.h"
+#include "DatabaseRefusal.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "EditorFixture.h"
@@ -613,7 +614,7 @@ TEST_F(CadModeloTest, ASaveTheDatabaseRefusesKeepsTheWindowOpenInEditWithTheType
         }
         if (c.way == Way::Sim) prompter.expect(kSalvar, "Sim");
         prompter.expect(c.lock ? "O registro está sendo alterado em outra estação; tente novamente."
-                               : "UQ_EXEMPLO_NOME");
+                               : DatabaseRefusal::kRepetido);
         switch (c.way) {
         case Way::Salvar:
             ctrl(typed, Qt::Key_S);
@@ -625,7 +626,7 @@ TEST_F(CadModeloTest, ASaveTheDatabaseRefusesKeepsTheWindowOpenInEditWithTheType
             f->close();
             break;
         }
-        EXPECT_EQ(prompter.titles.last(), "Erro");
+        EXPECT_EQ(prompter.titles.last(), c.lock ? "Erro" : "Alerta");
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->qryTabela.State(), db::DataSetState::Edit);
         EXPECT_EQ(typed->text(), c.lock ? "OLINDA" : "BETO");

@@ -186,8 +186,8 @@ TEST_F(KernelTest, ModelessWindowTurnedModal) {
 }
 
 // What the user reads for a database error, on errors the database raises itself: a deletion of a row
-// others refer to, a rule raised by a trigger, a reference to a row that is not there; and a save that
-// found its row changed or deleted on another workstation.
+// others refer to, a rule raised by a trigger, a reference to a row that is not there, a repeated key, a
+// value a check refuses; and a save that found its row changed or deleted on another workstation.
 TEST_F(KernelTest, ADatabaseErrorIsToldAsOneSentenceOfWhatWasNotDone) {
     auto erro = [this](const QString& sql) {
         try {
@@ -208,10 +208,15 @@ TEST_F(KernelTest, ADatabaseErrorIsToldAsOneSentenceOfWhatWasNotDone) {
          DatabaseRefusal::kVinculado, MessageKind::Alerta},
         {"rule of the database", erro("DELETE FROM TBL_USUARIO WHERE CODIGO = 1"),
          "O usuário 1 (administrador do sistema) não pode ser excluído.", MessageKind::Alerta},
-        {"reference to a missing row",
-         erro("UPDATE TBL_USUARIO SET CHGRUPO = 999 WHERE CODIGO = 1"),
-         {},
-         MessageKind::Erro},
+        {"reference to a missing row", erro("UPDATE TBL_USUARIO SET CHGRUPO = 999 WHERE CODIGO = 1"),
+         DatabaseRefusal::kReferenciaExcluida, MessageKind::Alerta},
+        {"value repeated", erro("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (1, 'X', 'U')"),
+         DatabaseRefusal::kRepetido, MessageKind::Alerta},
+        {"value out of what the table allows",
+         erro("INSERT INTO TBL_BANCOHORAS (COD_BANCOHORAS, CH_COD_FUNC_PGT, QTD_HORAS_EXTRA_NORM, "
+              "QTD_HORAS_EXTRA_FORA, DT_HORA_EXTRA, HR_INI, HR_FIM) VALUES (1, 1, 150, 0, '2024-03-01', "
+              "'08:00', '18:00')"),
+         DatabaseRefusal::kForaDoPermitido, MessageKind::Alerta},
         {"row changed elsewhere",
          db::DbError("Registro alterado por outro usuário!", 0, 0, db::DbError::kChangedRowState),
          "A alteração não foi gravada porque o registro foi alterado em outra estação depois de lido aqui.",

@@ -1,3 +1,4 @@
+#include "AvisoComissoes.h"
 #include "CadItensKit_vendaU.h"
 #include "DbError.h"
 #include "DbLookupCombo.h"
@@ -153,7 +154,7 @@ TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstal
     EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("25.50"));
     f->qryItensVenda.Last();
     prompter.expect(
-        "O total da venda passou a ser 20,00, mas as parcelas do movimento 500 somam 25,50.\nTodas "
+        "O total da venda é 20,00, mas as parcelas do movimento 500 cobram 25,50.\nTodas "
         "as parcelas do movimento já foram baixadas, com 5,50 acima do total da venda: esse valor "
         "deve ser devolvido.");
     QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
@@ -550,39 +551,69 @@ TEST_F(SaleLinesTest, TheSalespeopleButtonsDoNothingWithoutASale) {
     delete d;
 }
 
+// A sale whose salesperson row a payment holds is not deleted: a paid payment keeps it (the sale may be
+// cancelled instead), one not yet handed on lets the row go; the refusal says which, before any question
+// and again inside the deletion's transaction.
 TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
     sale(1, 2);
     sale(2, 2);
-    exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 5, 1)");
+    exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG, PAG) VALUES (1, 5, 1, 'S')");
+    exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (2, 5, 1)");
     exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (1, 1, 5, 5)");
     exec("INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO) VALUES (2, 2, 5, 5)");
     productLine(1, 1, 2, "2", "50");
     exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 1 WHERE CODIGO = 1");
-    EXPECT_EQ(rows("select VL_COMISSAO_VENDA, VL_COMISSAO from TBL_COMISSAOVEND"), QStringList{"5|5"});
-    // the paid row keeps what it was paid on
+    EXPECT_EQ(rows("select VL_COMISSAO_VENDA, VL_COMISSAO from TBL_COMISSAOVEND where CODIGO = 1"),
+              QStringList{"5|5"});
+    // the paid row keeps what it was paid on, and says so
     productLine(1, 2, 1, "1", "100");
+    EXPECT_EQ(
+        Le_Aviso_Comissoes(Modulo->Conect),
+        "O total da venda nº 1 passou a ser 200,00, mas o pagamento de vendedor nº 1, que já foi pago, "
+        "mantém a comissão em 5,00, calculada sobre 100,00: acerte a diferença num próximo pagamento do "
+        "vendedor, se for o caso.");
     EXPECT_EQ(rows("select VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA where CODIGO = 1"),
               QStringList{"100|5"});
 
     // refused before any question, naming the payment that holds it
     TFCadVenda* f = open(false, 1);
-    prompter.expect(SaleDeletion::comissaoPaga(1));
+    prompter.expect(SaleDeletion::comissaoPaga(1, SaleDeletion::Pagamento::Pago));
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(prompter.shown.last(),
               "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga "
-              "(pagamento de comissão nº 1)!");
+              "(pagamento de comissão nº 1)! Marque a venda como cancelada em vez de excluí-la.");
     EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), (QStringList{"1", "2"}));
     EXPECT_EQ(lines(1).size(), 2);
     delete f;
 
-    // paid on another workstation after the questions were answered: refused the same way, nothing gone
-    {
+    // tied on another workstation after the questions were answered: refused the same way, nothing gone;
+    // a payment not yet handed on says how to free the row
+    const struct {
+        int pagamento;
+        const char* movimento;
+        QString frase;
+    } casos[] = {
+        {1, "NULL", SaleDeletion::comissaoPaga(1, SaleDeletion::Pagamento::Pago)},
+        {2, "NULL",
+         "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão nº 2, "
+         "ainda "
+         "não pago! Retire-a desse pagamento (\"Remover Registro\") para liberá-la."},
+        {2, "77",
+         "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão nº 2, que "
+         "já "
+         "gerou movimentação financeira! Marque a venda como cancelada em vez de excluí-la."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.frase.toStdString());
+        exec(QString("UPDATE TBL_COMISSAOVEND SET CHMOVIMENTO = %1 WHERE CODIGO = 2").arg(c.movimento));
         SaleDeletion exclusao(2);
         ASSERT_TRUE(exclusao.confirm());
-        otherWorkstationExec(copy.mainPath(),
-                             "update TBL_VENDEDORES_VENDA set CHCOMISSAOVEND = 1 where CODIGO = 2");
-        prompter.expect(SaleDeletion::comissaoPaga(1));
+        otherWorkstationExec(copy.mainPath(), QString("update TBL_VENDEDORES_VENDA set CHCOMISSAOVEND = %1 "
+                                                      "where CODIGO = 2")
+                                                  .arg(c.pagamento));
+        prompter.expect(c.frase);
         EXPECT_THROW(exclusao.execute(), db::EAbort);
+        EXPECT_EQ(prompter.shown.last(), c.frase);
         EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), (QStringList{"1", "2"}));
         exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = NULL WHERE CODIGO = 2");
     }

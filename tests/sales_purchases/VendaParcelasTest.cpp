@@ -1,7 +1,11 @@
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
+#include "DbCurrencyEdit.h"
 #include "DbGrid.h"
+#include "DbRadioGroup.h"
+#include "EditorRequest.h"
 #include "FormRegistry.h"
+#include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "MovementHandOff.h"
 #include "OtherWorkstation.h"
@@ -11,6 +15,7 @@
 #include <QApplication>
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 // A sale handing its money to the real movement editor: the sale's condition becomes the installments.
@@ -111,9 +116,9 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
     ASSERT_EQ(rows(parcelas), QStringList{"424,07"});
 
     const QString mov = QString::number(grupo);
-    const QString diferenca = "O total da venda passou a ser 364,75 (372,05 com os juros da condição de "
+    const QString diferenca = "O total da venda é 364,75 (372,05 com os juros da condição de "
                               "pagamento), mas as parcelas do movimento " +
-                              mov + " foram geradas com o total de 424,07.\n";
+                              mov + " cobram 424,07.\n";
     // handed off as the condition makes it: nothing to say
     TFCadVenda* f = abre({});
     f->activateWindow();
@@ -129,7 +134,7 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
 
     recebe(grupo, "1");
     delete abre(diferenca +
-                "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento "
+                "Como já há parcela baixada, tire 52,02 das parcelas em aberto do movimento "
                 "(botão \"Mov. " +
                 mov + "\").");
     recebe(grupo, "2, 3");
@@ -139,10 +144,10 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
     otherWorkstationExec(copy.mainPath(),
                          "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) "
                          "VALUES (63, 61, 1, 1, 100)");
-    delete abre("O total da venda passou a ser 464,75 (474,05 com os juros da condição de pagamento), mas as "
+    delete abre("O total da venda é 464,75 (474,05 com os juros da condição de pagamento), mas as "
                 "parcelas do movimento " +
                 mov +
-                " foram geradas com o total de 424,07.\nTodas as parcelas do movimento já foram baixadas: "
+                " cobram 424,07.\nTodas as parcelas do movimento já foram baixadas: "
                 "lance no movimento "
                 "(botão \"Mov. " +
                 mov + "\") uma nova parcela de 49,98 com o que falta.");
@@ -150,9 +155,9 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
 
 // The same sale of 415,75 handed off as 424,07 at 2 % interest. What is done around it afterwards is no
 // difference of the sale: another workstation raises the condition's interest to 3 % (which would make
-// 428,22 of it), and installment 1 is received with an item of 5,00 of late interest; the sale opens
-// without a word. A line deleted is then told against what the hand-off made, at the 2 % the installments
-// carry, the 5,00 left out: 364,75 gives 372,05 against the 424,07 generated.
+// 428,22 of it), and installment 1 is received in the movement editor with an item of 5,00 of late
+// interest; the sale opens without a word. A line deleted is then told against what the installments bill,
+// at the 2 % they carry, the 5,00 left out: 364,75 gives 372,05 against 424,07.
 TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale) {
     const int grupo = vendaEntregue();
     ASSERT_GT(grupo, 0);
@@ -162,12 +167,41 @@ TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale
 
     otherWorkstationExec(copy.mainPath(), "UPDATE TBL_ITENS_CONDPAG SET JUROS_PORC = 3 WHERE CHCONDPAG = 20");
     delete abre({});
-    otherWorkstationExec(
-        copy.mainPath(),
-        "INSERT INTO TBL_ITENS_MOV (VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO, EXCLUSAO) VALUES (5, "
-        "15, " +
-            mov + ", 'N')");
-    recebe(grupo, "1");
+    // installment 1 received at the counter in the movement editor, 5,00 of late interest added to it
+    exec("INSERT INTO TBL_GRUPO_RD (COD_GRUPO_RD, DESCRICAO, TIPO) VALUES (10, 'RECEITAS', 'C')");
+    exec("INSERT INTO TBL_CONTAS (COD_CONTA, DESCRICAO, CH_COD_GRUPO_RD) VALUES (40, 'JUROS RECEBIDOS', 10)");
+    {
+        ModalScript script;
+        script.then([&script](QDialog* w) {
+            auto* e = qobject_cast<TFCadMovimento*>(w);
+            ASSERT_NE(e, nullptr);
+            QApplication::setActiveWindow(e);
+            script.then([](QDialog* d) {
+                auto* itens = qobject_cast<TFCadAuxItensMov*>(d);
+                ASSERT_NE(itens, nullptr);
+                QApplication::setActiveWindow(itens);
+                QTest::keyClicks(itens->edConta->edLookup, "JUROS");
+                itens->edValor->setFocus();
+                itens->edValor->selectAll();
+                QTest::keyClicks(itens->edValor, "5");
+                QTest::mouseClick(itens->spOk, Qt::LeftButton);
+                QTest::keyClick(itens, Qt::Key_Escape);
+            });
+            QTest::mouseClick(e->spIncluiItens, Qt::LeftButton);
+            QApplication::setActiveWindow(e);
+            QRadioButton* sim = e->rgBaixa->item(0);
+            QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+            e->edBanco->edLookup->setFocus();
+            QTest::keyClicks(e->edBanco->edLookup, "CAIXA");
+            e->edNumDoc->setFocus();
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+        });
+        EditorRequest pedido;
+        pedido.key = grupo;
+        pedido.open("TFCadMovimento", nullptr);
+    }
+    EXPECT_EQ(rows("select BAIXA, VALOR_TOTAL, AJUSTE_BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = " + mov),
+              QStringList{"S|146,34|5"});
     EXPECT_EQ(rows("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = " + mov),
               QStringList{"429,07"});
     TFCadVenda* f = abre({});
@@ -176,11 +210,11 @@ TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale
     (void)QTest::qWaitForWindowActive(f);
     f->DBGrid1->setFocus();
     ASSERT_EQ(f->qryItensVenda.FieldByName("CODIGO").AsInteger(), 61);
-    const QString diferenca = "O total da venda passou a ser 364,75 (372,05 com os juros da condição de "
+    const QString diferenca = "O total da venda é 364,75 (372,05 com os juros da condição de "
                               "pagamento), mas as parcelas do movimento " +
-                              mov + " foram geradas com o total de 424,07.\n";
+                              mov + " cobram 424,07.\n";
     prompter.expect(diferenca +
-                    "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do "
+                    "Como já há parcela baixada, tire 52,02 das parcelas em aberto do "
                     "movimento (botão \"Mov. " +
                     mov + "\").");
     QTest::keyClick(f->DBGrid1, Qt::Key_Delete);

@@ -1,3 +1,4 @@
+#include "AvisoComissoes.h"
 #include "CadServicoU.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
@@ -149,7 +150,7 @@ TEST_F(ServiceLinesWindowTest, DeletionTakesOpenRowsAlongAndStopsAtAPaidOneOrAnN
     serviceLine(11, 1, 2, "1", "60");
     exec("INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (1, 10, 5, 10)");
     exec("INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (2, 11, 5, 10)");
-    exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG) VALUES (1, 5, 1)");
+    exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, PAG) VALUES (1, 5, 1, 'S')");
     exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO = 2");
     EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC"), QStringList{"6"});
     TFCadServicoOS* f = openServices(1);
@@ -171,6 +172,11 @@ TEST_F(ServiceLinesWindowTest, DeletionTakesOpenRowsAlongAndStopsAtAPaidOneOrAnN
     // a discount on a line whose row is paid leaves the paid row as it was
     exec("UPDATE TBL_SERVICO SET VL_DESC = 10 WHERE CODIGO = 11");
     EXPECT_EQ(commissions(1), QStringList{"11|5|10|60|6|1"});
+    EXPECT_EQ(
+        Le_Aviso_Comissoes(Modulo->Conect),
+        "O valor de um serviço da O.S. nº 1 passou a ser 50,00, mas o pagamento de comissão de serviço nº "
+        "1, que já foi pago, mantém a comissão em 6,00, calculada sobre 60,00: acerte a diferença num "
+        "próximo pagamento do funcionário, se for o caso.");
 
     exec("UPDATE TBL_OS SET CHNF_2 = 5 WHERE CODIGO = 1");
     prompter.expect("Inclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");

@@ -489,8 +489,7 @@ protected:
 // the order says so with both figures and the way to set it right, which depends on whether money was
 // received already. Saving the header without a new total says nothing again.
 TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToSetItRight) {
-    const QString diferenca =
-        "O total da O.S. passou a ser 448,65, mas as parcelas do movimento 300 somam 415,75.";
+    const QString diferenca = "O total da O.S. é 448,65, mas as parcelas do movimento 300 cobram 415,75.";
     const struct {
         const char* when;
         bool received;
@@ -499,7 +498,7 @@ TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToS
         {"nothing received", false,
          "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."},
         {"installment 1 received", true,
-         "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão \"Mov. "
+         "Como já há parcela baixada, acrescente 32,90 às parcelas em aberto do movimento (botão \"Mov. "
          "300\")."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);

@@ -1,3 +1,4 @@
+#include "AvisoComissoes.h"
 #include "CadVendedoresOSU.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
@@ -52,13 +53,14 @@ protected:
     }
 };
 
-// Open seller rows follow the order's totals; a paid row keeps its bases and holds its order.
+// Open seller rows follow the order's totals; a row of a paid payment keeps its bases, says so, and holds
+// its order.
 TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) {
     exec("INSERT INTO TBL_VENDEDORES_OS (CODIGO, CHOS, CHVENDEDOR, PERC_COMISSAO_PROD, PERC_COMISSAO_SERV, "
          "VLTOTAL_PROD, VLTOTAL_SERV) VALUES (1, 1, 6, 5, 10, 0, 0)");
     EXPECT_EQ(sellers(1), QStringList{"6|5|100|5|10|50|5|10|"});
     EXPECT_EQ(sums(1), QString("5|5|10"));
-    exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 6, 1)");
+    exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG, PAG) VALUES (1, 6, 1, 'S')");
     exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 1 WHERE CODIGO = 1");
     EXPECT_EQ(rows("select VL_COMISSAO_PROD_OS, VL_COMISSAO_SERV_OS, VL_COMISSAO_OS, VL_COMISSAO from "
                    "TBL_COMISSAOVEND"),
@@ -68,6 +70,11 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
     exec("UPDATE TBL_SERVICO SET PRECO = 70.05 WHERE CODIGO = 1");
     EXPECT_EQ(sellers(1), (QStringList{"6|5|100|5|10|50|5|10|1", "7|2|100|2|3|70,05|2,1|4,1|"}));
     EXPECT_EQ(sums(1), QString("7|7,1|14,1"));
+    EXPECT_EQ(
+        Le_Aviso_Comissoes(Modulo->Conect),
+        "O total da O.S. nº 1 passou a ser 170,05, mas o pagamento de vendedor nº 1, que já foi pago, "
+        "mantém a comissão em 10,00, calculada sobre 150,00: acerte a diferença num próximo pagamento do "
+        "vendedor, se for o caso.");
 
     // a paid row is neither changed nor deleted
     EXPECT_THROW(exec("UPDATE TBL_VENDEDORES_OS SET PERC_COMISSAO_PROD = 6 WHERE CODIGO = 1"), db::DbError);

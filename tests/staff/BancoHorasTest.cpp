@@ -1,5 +1,6 @@
 #include "CadBancoHorasU.h"
 #include "CadFuncPgtU.h"
+#include "DatabaseRefusal.h"
 #include "DbCheckBox.h"
 #include "DbComboBox.h"
 #include "DbCurrencyEdit.h"
@@ -266,7 +267,7 @@ TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {
             retype(e->edHrFim, "0600");
             retype(e->edQtdNormal, "100");
             retype(e->edQtdFora, "1,5");
-            prompter.expect("CK_BANCOHORAS_QTD");
+            prompter.expect(DatabaseRefusal::kForaDoPermitido);
             save(e->edQtdFora);
             EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Insert);
             retype(e->edQtdNormal, "8");

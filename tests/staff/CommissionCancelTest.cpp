@@ -1,3 +1,4 @@
+#include "AvisoComissoes.h"
 #include "CadOSU.h"
 #include "CadVendaU.h"
 #include "CmCommissionFixture.h"
@@ -27,6 +28,7 @@ protected:
         setRights(6, "X", "X", "X", "X");
         setRights(30, "X", "X", "X", "X");
         FormRegistry::add<TFCadOS>();
+        exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (1, 'FILTRO', 'F-1', 1)");
         // the mechanics' commission of the closed orders, for the closed-order report
         exec("UPDATE TBL_SERVICO SET CHMECANICO = 601, PR_MEC = PRECO, VLCOMISSAO = PRECO / 10 WHERE CODIGO "
              "IN "
@@ -130,11 +132,14 @@ TEST_F(CmCancelTest, ACancelledSaleOrOrderEarnsNoCommission) {
     EXPECT_EQ(oferecidas<TFSelecServFunc>(601), (QStringList{"101", "103"})) << "order 2 is still cancelled";
 }
 
-// A sale or order whose commission a payment holds stays what it is, whatever path cancels it, and the
-// sentence names the payment: one without a movement lets the row go from it ("Remover Registro"), one
-// whose movement was made or which was paid does not.
-TEST_F(CmCancelTest, ACommissionHeldByAPaymentKeepsTheDocumentUncancelled) {
-    // sale 22: row 205 in salesperson payment 1, no movement yet; in its editor
+// Only a commission in a payment not yet handed on (no movement made, not paid) keeps its sale or order
+// from being cancelled, whatever path cancels it, with the sentence naming the payment and how to free the
+// row. One a payment handed on holds goes through: the row stays in the payment as paid history, the user is
+// told what that payment holds of the document now cancelled, and the paid report lists it marked so.
+TEST_F(CmCancelTest, OnlyACommissionInAPaymentNotYetHandedOnKeepsTheDocumentUncancelled) {
+    // sale 22 worth 100,00: row 205 (3 %) in salesperson payment 1, no movement yet; in its editor
+    exec("INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) VALUES (2201, 22, 1, 1, "
+         "100)");
     const QString livre =
         "A venda nº 22 tem comissão de vendedor no pagamento de vendedor nº 1 e não pode ser "
         "cancelada! Retire-a desse pagamento (\"Remover Registro\") para liberá-la.";
@@ -144,47 +149,117 @@ TEST_F(CmCancelTest, ACommissionHeldByAPaymentKeepsTheDocumentUncancelled) {
     EXPECT_EQ(cancelada("TBL_VENDA", 22), "N");
     venda->qryTabela.Cancel();
 
+    const QString desconte = ": desconte esse valor num próximo pagamento do ";
     const struct {
         const char* antes;
         const char* sql;
-        QString frase;
+        QString recusa; // empty: cancelled
+        QString aviso;  // what the user is told of the commission kept
     } casos[] = {
-        {"", "UPDATE TBL_VENDA SET CANCELADA = 'S' WHERE CODIGO = 22", livre},
+        {"", "UPDATE TBL_VENDA SET CANCELADA = 'S' WHERE CODIGO = 22", livre, {}},
         {"UPDATE TBL_COMISSAOVEND SET CHMOVIMENTO = 77 WHERE CODIGO = 1",
          "UPDATE TBL_VENDA SET CANCELADA = 'S' WHERE CODIGO = 22",
-         "A venda nº 22 tem comissão de vendedor no pagamento de vendedor nº 1, que já gerou movimentação "
-         "financeira, e não pode ser cancelada!"},
-        {"UPDATE TBL_COMISSAOVEND SET PAG = 'S' WHERE CODIGO = 1",
-         "UPDATE TBL_VENDA SET CANCELADA = 'S' WHERE CODIGO = 22",
-         "A venda nº 22 tem comissão de vendedor já paga (pagamento de vendedor nº 1) e não pode ser "
-         "cancelada!"},
-        // order 3: seller row 304 in the same payment, service row 105 in employee payment 1
-        {"", "UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 3",
-         "A O.S. nº 3 tem comissão de vendedor já paga (pagamento de vendedor nº 1) e não pode ser "
-         "cancelada!"},
-        {"UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = NULL WHERE CODIGO = 304",
+         {},
+         "A venda nº 22 foi cancelada, mas o pagamento de vendedor nº 1, que já gerou movimentação "
+         "financeira, "
+         "tem 3,00 de comissão sobre ela" +
+             desconte + "vendedor."},
+        // order 3: seller row 304 in the same payment, service row 105 in employee payment 1 (a draft)
+        {"",
          "UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 3",
          "A O.S. nº 3 tem comissão de serviço no pagamento de comissão de serviço nº 1 e não pode ser "
-         "cancelada! Retire-a desse pagamento (\"Remover Registro\") para liberá-la."},
+         "cancelada! Retire-a desse pagamento (\"Remover Registro\") para liberá-la.",
+         {}},
         {"UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = NULL WHERE CODIGO = 105",
-         "UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 3", ""},
+         "UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 3",
+         {},
+         "A O.S. nº 3 foi cancelada, mas o pagamento de vendedor nº 1, que já gerou movimentação financeira, "
+         "tem 4,40 de comissão sobre ela" +
+             desconte + "vendedor."},
+        // order 2's service row 102 in employee payment 1, paid
+        {"UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO = 102",
+         "UPDATE TBL_COMISSAOFUNC SET PAG = 'S', DATAPAG = '2024-05-31' WHERE CODIGO = 1",
+         {},
+         {}},
+        {"",
+         "UPDATE TBL_OS SET CANCELADA = 'S' WHERE CODIGO = 2",
+         {},
+         "A O.S. nº 2 foi cancelada, mas o pagamento de comissão de serviço nº 1, que já foi pago, tem 5,00 "
+         "de "
+         "comissão sobre ela" +
+             desconte + "funcionário."},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
         if (*c.antes) exec(c.antes);
-        EXPECT_EQ(recusa(c.sql), c.frase) << c.sql;
+        EXPECT_EQ(recusa(c.sql), c.recusa);
+        EXPECT_EQ(Le_Aviso_Comissoes(Modulo->Conect), c.aviso);
     }
-    EXPECT_EQ(cancelada("TBL_VENDA", 22), "N");
+    EXPECT_EQ(cancelada("TBL_VENDA", 22), "S");
     EXPECT_EQ(cancelada("TBL_OS", 3), "S");
+    EXPECT_EQ(cancelada("TBL_OS", 2), "S");
+    // the rows stay in their payments as they were paid
+    EXPECT_EQ(rows("select CODIGO, CHCOMISSAOVEND, VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA where "
+                   "CHCOMISSAOVEND is not null"),
+              QStringList{"205|1|100|3"});
+    EXPECT_EQ(rows("select CODIGO, CHCOMISSAOFUNC, VL_COMISSAO from TBL_SERVFUNC where CHCOMISSAOFUNC is not "
+                   "null"),
+              QStringList{"102|1|5"});
+    // and the paid reports list them, marked
+    using R = CommissionReportQuery::Relatorio;
+    using P = CommissionReportQuery::Parte;
+    EXPECT_EQ(relatorio(R::VendPaga, P::Vendas, "SITUACAO"), QStringList{"Cancelada"});
+    EXPECT_EQ(relatorio(R::VendPaga, P::OS, "SITUACAO"), QStringList{"Cancelada"});
+    EXPECT_EQ(relatorio(R::FuncPaga, P::Vendas, "SITUACAO"), QStringList{"Cancelada"});
 
-    // in the order's editor, the sentence as it stands
-    prompter.expect("A O.S. nº 1 tem comissão de vendedor no pagamento de vendedor nº 1, que já gerou "
-                    "movimentação financeira, e não pode ser cancelada!");
-    exec("UPDATE TBL_COMISSAOVEND SET PAG = 'N' WHERE CODIGO = 1");
+    // in the order's editor: the payment that made its movement lets the order go, and the window tells it
+    prompter.expect("A O.S. nº 1 foi cancelada, mas o pagamento de vendedor nº 1, que já gerou movimentação "
+                    "financeira, tem 4,00 de comissão sobre ela" +
+                    desconte + "vendedor.");
     exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 1 WHERE CODIGO = 301");
     auto* os = marcaCancelada<TFCadOS>(1);
     EXPECT_EQ(prompter.pending(), 0);
-    EXPECT_EQ(cancelada("TBL_OS", 1), "N");
-    os->qryTabela.Cancel();
+    EXPECT_EQ(cancelada("TBL_OS", 1), "S");
+    delete os;
+    delete venda;
+}
+
+// A row in a payment not yet handed on follows its sale, and the payment's total with it; once the payment
+// made its movement the row keeps what it is paid on, and the change says so.
+TEST_F(CmCancelTest, ARowInADraftFollowsItsSaleAndOneHandedOnStaysAndSaysSo) {
+    // sale 21's row 201 (3 %) in salesperson payment 1, which also holds order 3's row 304 (4,40)
+    exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 1 WHERE CODIGO = 201");
+    exec("INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) VALUES (2101, 21, 1, 1, "
+         "15.50)");
+    exec(
+        "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) VALUES (2102, 21, 1, 1, 10)");
+    const QString linha = "select VL_TOTAL, VL_COMISSAO from TBL_VENDEDORES_VENDA where CODIGO = 201";
+    const QString pagamento = "select VL_COMISSAO_VENDA, VL_COMISSAO from TBL_COMISSAOVEND where CODIGO = 1";
+    EXPECT_EQ(rows(linha), QStringList{"25,5|0,77"});
+    EXPECT_EQ(rows(pagamento), QStringList{"0,77|5,17"});
+    // part of the sale given back in its editor
+    auto devolve = [this](int codigoLinha) {
+        auto* f = open<TFCadVenda>([](TFCadVenda& e) { e.Cod_Registro = 21; });
+        f->DBGrid1->setFocus();
+        ASSERT_TRUE(f->qryItensVenda.Locate("CODIGO", codigoLinha));
+        QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+        EXPECT_EQ(prompter.pending(), 0);
+        delete f;
+    };
+    devolve(2102);
+    EXPECT_EQ(rows(linha), QStringList{"15,5|0,47"});
+    EXPECT_EQ(rows(pagamento), QStringList{"0,47|4,87"});
+
+    exec(
+        "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) VALUES (2103, 21, 1, 1, 10)");
+    exec("UPDATE TBL_COMISSAOVEND SET CHMOVIMENTO = 77 WHERE CODIGO = 1");
+    prompter.expect(
+        "O total da venda nº 21 passou a ser 15,50, mas o pagamento de vendedor nº 1, que já gerou "
+        "movimentação financeira, mantém a comissão em 0,77, calculada sobre 25,50: acerte a "
+        "diferença num próximo pagamento do vendedor, se for o caso.");
+    devolve(2103);
+    EXPECT_EQ(rows(linha), QStringList{"25,5|0,77"});
+    EXPECT_EQ(rows(pagamento), QStringList{"0,77|5,17"});
 }
 
 // A payment takes no row of a cancelled sale or order, whatever path ties it: a key picked before the

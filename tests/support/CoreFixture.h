@@ -76,8 +76,9 @@ protected:
     // Rows of a query, columns joined by "|", NULL as empty.
     QStringList rows(const QString& sql) { return queryRows(Modulo->Conect, sql); }
 
-    // Every action that committed told the slips it cancelled or left open at the bank: none waits in
-    // TBL_BOLETO_AVISO for the user's next, unrelated action.
+    // Every action that committed told the slips it cancelled or left open at the bank and the commissions
+    // a payment handed on keeps: none waits in TBL_BOLETO_AVISO or TBL_COMISSAO_AVISO for the user's next,
+    // unrelated action.
     void expectNoSlipNoticePending() {
         if (!Modulo || !Modulo->Conect.Connected()) return;
         QStringList pendentes;
@@ -88,6 +89,15 @@ protected:
         }
         EXPECT_TRUE(pendentes.isEmpty())
             << "a notice of slips was left pending: " << pendentes.join("; ").toStdString();
+        try {
+            pendentes =
+                queryRows(Modulo->Conect, "select TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO "
+                                          "from TBL_COMISSAO_AVISO order by 1, 2, 3, 4, 5");
+        } catch (const std::exception&) {
+            return; // a database without the notice
+        }
+        EXPECT_TRUE(pendentes.isEmpty())
+            << "a notice of commissions was left pending: " << pendentes.join("; ").toStdString();
     }
 
     // The login state a test sets is put back after it, however it ends.

@@ -163,6 +163,7 @@ TFCadContratoItensLanc::TFCadContratoItensLanc() {
     mov.colFaturamento = "DT_VENCIMENTO";
     mov.colValor = "VL_TOTAL";
     mov.colContato = "CHCONTRATANTE";
+    mov.documento = "do item do contrato";
     mov.colCondPag.clear();
     mov.condPag = 1;
     mov.origemSec = kFiOrigemContrato;

@@ -1,6 +1,7 @@
 #include "AvisoAposAcao.h"
 
 #include "AvisoBoletos.h"
+#include "AvisoComissoes.h"
 #include "ModuloU.h"
 
 #include <exception>
@@ -33,10 +34,13 @@ LacoModal::~LacoModal() {
 void Avisa() {
     if (g_avisando || !Modulo || !Modulo->Conect.Connected() || !Modulo->Conect.takeCommitted()) return;
     g_avisando = true;
-    try {
-        Avisa_Boletos(Modulo->Conect);
-    } catch (...) {
-        // A database that cannot be read now (lost, or not yet updated) keeps its rows for a later action.
+    for (void (*avisa)(db::Database&) : {&Avisa_Boletos, &Avisa_Comissoes}) {
+        try {
+            avisa(Modulo->Conect);
+        } catch (...) {
+            // A database that cannot be read now (lost, or not yet updated) keeps its rows for a later
+            // action.
+        }
     }
     // the reading's own commit
     Modulo->Conect.takeCommitted();

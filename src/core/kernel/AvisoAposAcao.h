@@ -1,6 +1,7 @@
 #pragma once
 
-// What the database keeps to tell after an action (the slips it cancelled or left open at the bank) is told
+// What the database keeps to tell after an action (the slips it cancelled or left open at the bank, the
+// commissions a payment handed on keeps under a document cancelled or changed) is told
 // by the window base when the action ends: at the end of the outermost guarded action (TForm::runGuarded),
 // counted afresh inside each modal window's own loop (TForm::ShowModal), once the main database committed
 // since the last telling. No writing path tells it itself, so none can forget it.

@@ -8,10 +8,12 @@ namespace db {
 class DbError;
 }
 
-// What the user reads for a database error: a deletion refused because other rows refer to the row, the
-// "vinculado" text; a rule of the database (a named exception), its sentence alone; a row changed or
-// deleted on another workstation since it was read, that its change was not written; otherwise the
-// engine's message, as an error.
+// What the user reads for a database error, in Portuguese, saying what was not done and what to do: a
+// deletion refused because other rows refer to the row, the "vinculado" text; a row written with a
+// reference to a row deleted on another workstation; a value repeated where the table allows it once; a
+// value a table's check refuses; the connection to the database lost; a rule of the database (a named
+// exception), its sentence alone; a row changed or deleted on another workstation since it was read, that
+// its change was not written; otherwise the engine's message, as an error.
 struct DatabaseRefusal {
     QString text;
     MessageKind kind = MessageKind::Erro;
@@ -19,6 +21,10 @@ struct DatabaseRefusal {
     static const QString kVinculado;
     static const QString kAlteradoEmOutraEstacao;
     static const QString kExcluidoEmOutraEstacao;
+    static const QString kReferenciaExcluida;
+    static const QString kRepetido;
+    static const QString kForaDoPermitido;
+    static const QString kConexaoPerdida;
 
     static DatabaseRefusal of(const db::DbError& e);
     // Shows it.

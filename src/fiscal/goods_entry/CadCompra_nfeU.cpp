@@ -297,6 +297,7 @@ void TFCadCompra_nfe::setUpHandOffs() {
     mov.tabela = "TBL_COMPRA";
     mov.colValor = "TOTAL_NF";
     mov.colContato = "CHFORNECEDOR";
+    mov.documento = "da entrada / devolução";
     mov.baixaPaga = false;
     mov.escondeNavegacao = false;
     mov.historico = [](int codigo) {

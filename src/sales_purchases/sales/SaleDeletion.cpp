@@ -19,10 +19,14 @@ const QString kApagaItensSaleDeletion = "delete from TBL_ITENS_VENDA where CHVEN
 const QString kDesvinculaMovimento =
     "update TBL_VENDA set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
 const QString kApagaVenda = "delete from TBL_VENDA where CODIGO = :COD";
-// The first payment holding a salesperson row of the sale; a paid row keeps its sale.
-const QString kComissaoPagaSaleDeletion = "select first 1 CHCOMISSAOVEND from TBL_VENDEDORES_VENDA\n"
-                                          "where CHVENDA = :COD and CHCOMISSAOVEND is not null\n"
-                                          "order by CHCOMISSAOVEND";
+// The first payment holding a salesperson row of the sale (a paid one first, then one that made its
+// movement), with its state; a row a payment holds keeps its sale.
+const QString kComissaoPagaSaleDeletion =
+    "select first 1 V.CHCOMISSAOVEND, iif(C.PAG = 'S', 'S', iif(coalesce(C.CHMOVIMENTO, 0) >= 1, 'M', 'N'))\n"
+    "from TBL_VENDEDORES_VENDA V\n"
+    "left join TBL_COMISSAOVEND C on C.CODIGO = V.CHCOMISSAOVEND\n"
+    "where V.CHVENDA = :COD and V.CHCOMISSAOVEND is not null\n"
+    "order by iif(C.PAG = 'S', 0, 1), iif(coalesce(C.CHMOVIMENTO, 0) >= 1, 0, 1), V.CHCOMISSAOVEND";
 
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
@@ -35,6 +39,7 @@ struct SaleState {
     bool hasNFe = false;
     int group = 0;
     int paidCommission = 0; // the payment holding a salesperson row; 0 none
+    SaleDeletion::Pagamento state = SaleDeletion::Pagamento::Pago;
 };
 
 SaleState readSale(db::Transaction& t, int codigo) {
@@ -51,7 +56,12 @@ SaleState readSale(db::Transaction& t, int codigo) {
     paga.setSQL(kComissaoPagaSaleDeletion);
     paga.ParamByName("COD").setAsInteger(codigo);
     paga.Open();
-    if (!paga.IsEmpty()) s.paidCommission = paga.Fields(0).AsInteger();
+    if (paga.IsEmpty()) return s;
+    s.paidCommission = paga.Fields(0).AsInteger();
+    const QString estado = paga.Fields(1).AsString();
+    s.state = estado == "S"   ? SaleDeletion::Pagamento::Pago
+              : estado == "M" ? SaleDeletion::Pagamento::ComMovimento
+                              : SaleDeletion::Pagamento::Rascunho;
     return s;
 }
 
@@ -76,10 +86,25 @@ void refuseSaleDeletion(const QString& text) {
 
 const QString SaleDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "Venda");
 
-QString SaleDeletion::comissaoPaga(int pagamento) {
-    return QString("Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de "
-                   "comissão nº %1)!")
-        .arg(pagamento);
+QString SaleDeletion::comissaoPaga(int pagamento, Pagamento estado) {
+    const QString numero = QString::number(pagamento);
+    switch (estado) {
+    case Pagamento::Rascunho:
+        return "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão "
+               "nº " +
+               numero + ", ainda não pago! Retire-a desse pagamento (\"Remover Registro\") para liberá-la.";
+    case Pagamento::ComMovimento:
+        return "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão "
+               "nº " +
+               numero +
+               ", que já gerou movimentação financeira! Marque a venda como cancelada em vez de "
+               "excluí-la.";
+    case Pagamento::Pago:
+        break;
+    }
+    return "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de comissão "
+           "nº " +
+           numero + ")! Marque a venda como cancelada em vez de excluí-la.";
 }
 
 bool SaleDeletion::confirm() {
@@ -90,7 +115,7 @@ bool SaleDeletion::confirm() {
         return false;
     }
     if (sale.paidCommission != 0) {
-        Mensagem(comissaoPaga(sale.paidCommission), MessageKind::Alerta);
+        Mensagem(comissaoPaga(sale.paidCommission, sale.state), MessageKind::Alerta);
         return false;
     }
     if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return false;
@@ -110,7 +135,7 @@ void SaleDeletion::execute() {
             const SaleState sale = readSale(t, codigo_);
             if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
             if (sale.hasNFe) refuseSaleDeletion(kComNFe);
-            if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission));
+            if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission, sale.state));
             if (sale.group != 0) movement_group::refuseSettled(t, sale.group);
             runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
             if (sale.group != 0) {

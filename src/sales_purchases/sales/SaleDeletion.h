@@ -10,8 +10,11 @@ public:
     explicit SaleDeletion(int codigo) : codigo_(codigo) {}
 
     static const QString kComNFe;
-    // The refusal of a sale whose salesperson row is held by commission payment `pagamento`.
-    static QString comissaoPaga(int pagamento);
+    // The state of the commission payment holding a salesperson row of the sale.
+    enum class Pagamento { Pago, ComMovimento, Rascunho };
+    // The refusal of a sale whose salesperson row is held by commission payment `pagamento`: paid or with its
+    // movement made, the sale is cancelled instead; a payment not yet handed on lets the row go.
+    static QString comissaoPaga(int pagamento, Pagamento estado);
 
     // In this order: a sale with an NF-e, a sale with a paid salesperson row, group type "F", a movement
     // group holding a settled installment, the movement question (a group with items), the lines question

@@ -16,8 +16,9 @@
 
 namespace {
 
+// A cancelled slip stands for the document no more: the next one is made anew.
 const QString kBoletos = "select CODIGO from TBL_BOLETO where CH_ORIGEM = :cod_chorigem and ORIGEM_GERAL = "
-                         ":cod_origem order by CODIGO";
+                         ":cod_origem and coalesce(CANCELADO, 'N') <> 'S' order by CODIGO";
 const QString kRecibos = "select CODIGO from TBL_RECIBO where CH_ORIGEM = :cod_chorigem and ORIGEM_GERAL = "
                          ":cod_origem order by CODIGO";
 const QString kDuplicatas = "select CODIGO from TBL_DUPLICATAS where CH_ORIGEM = :cod_chorigem and "

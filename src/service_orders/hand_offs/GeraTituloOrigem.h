@@ -32,7 +32,8 @@ struct TituloOrigem {
 };
 
 // "Gera Faturamento" of a document list: its menu "Gera Boleto", "Gera Recibo", "Gera Duplicata", "Gera Nota
-// Promissória". Each entry looks for a title of the document first and offers to show the first one found;
+// Promissória". Each entry looks for a title of the document first (a slip not cancelled) and offers to
+// show the first one found;
 // otherwise it opens the title editor (through the form registry) prefilled from the document. An entry is
 // disabled while its editor is not registered, the button while none is.
 class Gera_Titulo_Origem : public QObject {

@@ -30,10 +30,11 @@ const QString kParcelas =
     "where CH_MOV_PARC1 = :cod_parcelas\n"
     "order by PARCELA, COD_MOVIMENTO";
 const QString kEditor = "TFCadMovimento";
-// The group's live installments: what they add up to, how many are settled and how many open, the
-// condition a split of installment 1 wrote them from, the condition installment 1 names, and the value
-// the installments were generated from with what they added up to then.
-const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL), 0) as SOMA,\n"
+// The group's live installments: what they bill of the document (their values less what was added or taken
+// off when they were settled), how many are settled and how many open, the condition a split of installment 1
+// wrote them from, the condition installment 1 names, and the value the installments were last generated
+// from with what they added up to then.
+const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL - coalesce(AJUSTE_BAIXA, 0)), 0) as COBRADO,\n"
                            "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS,\n"
                            "  coalesce(sum(iif(BAIXA = 'S', 0, 1)), 0) as ABERTAS,\n"
                            "  max(CH_CONDPAG_GERACAO) as CONDICAO_DIVISAO,\n"
@@ -153,7 +154,7 @@ void MovementHandOff::confereTotal() {
     soma.setSQL(kSomaGrupo);
     soma.ParamByName("GRUPO").setAsInteger(grupo);
     soma.Open();
-    d.parcelas = soma.FieldByName("SOMA").AsMoney();
+    d.cobrado = soma.FieldByName("COBRADO").AsMoney();
     d.baixadas = soma.FieldByName("BAIXADAS").AsInteger();
     d.abertas = soma.FieldByName("ABERTAS").AsInteger();
     const int divisao = soma.FieldByName("CONDICAO_DIVISAO").AsInteger();
@@ -166,21 +167,18 @@ void MovementHandOff::confereTotal() {
     if (d.baixadas + d.abertas == 0) return;
     d.totalCondicao = d.total;
     if (gerada) {
-        // The document against what its installments were generated from; what was changed on an
-        // installment since (interest, a discount) is no difference of the document. Like with like: the
-        // total carries the interest or discount the generation gave (the total generated from is the
-        // total generated).
-        d.parcelas = totalGeracao;
-        d.geradas = true;
+        // The document with the interest or discount its installments were generated with, never the
+        // condition's terms of today.
         if (totalGeracao != valorGeracao && valorGeracao != db::Money())
             d.totalCondicao = (d.total * totalGeracao / valorGeracao).rounded(2);
     } else if (Total_Condicao && (divisao != 0 || condicao != 0)) {
-        // a group made before the generation was kept: its live installments under their condition
+        // a group made before the generation was kept: under the condition of its installments
         if (const std::optional<db::Money> c =
                 Total_Condicao(t, divisao != 0 ? divisao : condicao, d.total, divisao == 0))
             d.totalCondicao = *c;
     }
-    if (d.parcelas == d.totalCondicao) {
+    // what the movement bills now holds the document: whatever was done to get there, nothing to say
+    if (d.cobrado == d.totalCondicao) {
         dito_.reset();
         return;
     }
@@ -196,27 +194,28 @@ QString MovementHandOff::diferenca(const QString& documento, const Divergencia& 
         return db::formatValue(QVariant::fromValue(m), "#,##0.00", db::FieldType::Numeric, 2);
     };
     const QString mov = QString::number(d.grupo);
-    QString texto = "O total " + documento + " passou a ser " + valor(d.total);
+    const QString botao = "(botão \"Mov. " + mov + "\")";
+    QString texto = "O total " + documento + " é " + valor(d.total);
     if (d.totalCondicao != d.total)
         texto += " (" + valor(d.totalCondicao) +
                  (d.totalCondicao > d.total ? " com os juros" : " com o desconto") +
                  " da condição de pagamento)";
-    texto += ", mas as parcelas do movimento " + mov +
-             (d.geradas ? " foram geradas com o total de " : " somam ") + valor(d.parcelas) + ".\n";
+    texto += ", mas as parcelas do movimento " + mov + " cobram " + valor(d.cobrado) + ".\n";
+    const bool falta = d.totalCondicao > d.cobrado;
+    const db::Money diferenca = falta ? d.totalCondicao - d.cobrado : d.cobrado - d.totalCondicao;
     if (d.baixadas == 0)
         return texto + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.";
     if (d.abertas > 0)
-        return texto +
-               "Como já há parcela baixada, acerte a diferença nas parcelas em aberto do movimento (botão "
-               "\"Mov. " +
-               mov + "\").";
+        return texto + "Como já há parcela baixada, " +
+               (falta ? "acrescente " + valor(diferenca) + " às parcelas em aberto"
+                      : "tire " + valor(diferenca) + " das parcelas em aberto") +
+               " do movimento " + botao + ".";
     // nothing open is left to take the difference
-    if (d.totalCondicao > d.parcelas)
-        return texto + "Todas as parcelas do movimento já foram baixadas: lance no movimento (botão \"Mov. " +
-               mov + "\") uma nova parcela de " + valor(d.totalCondicao - d.parcelas) + " com o que falta.";
-    return texto + "Todas as parcelas do movimento já foram baixadas, com " +
-           valor(d.parcelas - d.totalCondicao) + " acima do total " + documento +
-           ": esse valor deve ser devolvido.";
+    if (falta)
+        return texto + "Todas as parcelas do movimento já foram baixadas: lance no movimento " + botao +
+               " uma nova parcela de " + valor(diferenca) + " com o que falta.";
+    return texto + "Todas as parcelas do movimento já foram baixadas, com " + valor(diferenca) +
+           " acima do total " + documento + ": esse valor deve ser devolvido.";
 }
 
 QString MovementHandOff::alteradoEmOutraEstacao(const QString& documento, bool alterado) {

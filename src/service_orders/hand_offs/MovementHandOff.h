@@ -25,15 +25,15 @@ class DbGrid;
 // What a document editor hands its money side to the movement editor with: its rights, its origin code,
 // its kind of movement and the names of its own columns.
 struct MovementHandOffConfig {
-    int tela = 0;       // screen of the button rights
-    int origem = 0;     // ORIGEM of the movement
-    QString tipoDC;     // "C" receivable, "D" payable
-    QString prefixoDoc; // NUM_DOC is the prefix and the document's key
-    QString tabela;     // the document's table
-    QString recusaNFe;  // "Excluir Parcelas" on a document with an NF-e; empty: the document has none
-    QString documento = "do documento"; // the document in the notice of a total apart from its installments
-    bool baixaPaga = true;              // a paid document's new movement is born settled on DATAPAG
-    bool escondeNavegacao = true;       // the movement editor opens without its navigation panel
+    int tela = 0;          // screen of the button rights
+    int origem = 0;        // ORIGEM of the movement
+    QString tipoDC;        // "C" receivable, "D" payable
+    QString prefixoDoc;    // NUM_DOC is the prefix and the document's key
+    QString tabela;        // the document's table
+    QString recusaNFe;     // "Excluir Parcelas" on a document with an NF-e; empty: the document has none
+    QString documento;     // the document in the notices ("da venda", "da O.S.")
+    bool baixaPaga = true; // a paid document's new movement is born settled on DATAPAG
+    bool escondeNavegacao = true; // the movement editor opens without its navigation panel
     QString colLink = "CHCOD_MOVIMENTO";
     QString colPag = "PAG";
     QString colDataPag = "DATAPAG";
@@ -85,9 +85,11 @@ public:
     void TabSheet2Show();
     // A document was shown or its link changed: status, locks and installments. Each time the document is
     // read from the database (opened, saved, re-read after a line window or on navigation) while its total
-    // is other than the value its installments were generated from, the user is told both figures and how
-    // to set it right. A group made before that value was kept is compared by its live installments under
-    // their payment condition.
+    // (with the interest or discount its installments were generated with) is other than what the live
+    // installments of its movement bill now, the user is told both figures and how to set it right. What
+    // bills is what the installments hold less what was added or taken off when they were settled
+    // (interest, a fine, a discount received); a correction made in the movement editor counts. A group
+    // made before its generation was kept is compared under its installments' payment condition.
     void Documento_Mostrado();
     // The editor closes: the shared installments transaction is committed and left inactive.
     void Fecha();
@@ -95,20 +97,17 @@ public:
     db::Query qryparcelas;
     ui::DbGrid* grdParcelas;
 
-    // A document's total against what its group's installments were generated from.
+    // A document's total against what its group's installments bill.
     struct Divergencia {
         db::Money total;         // the document's total
-        db::Money totalCondicao; // the total with the interest or discount the installments carry
-        db::Money parcelas;      // what the installments added up to as generated (`geradas`), else now
+        db::Money totalCondicao; // the total with the interest or discount the installments were made with
+        db::Money cobrado;       // what the live installments bill of it now
         int grupo = 0;
         int baixadas = 0; // live installments settled
         int abertas = 0;  // live installments open
-        // `parcelas` is the total of the generation kept on installment 1; false for a group made before
-        // it was kept, compared by its live installments under their payment condition.
-        bool geradas = false;
         bool operator==(const Divergencia&) const = default;
     };
-    // The notice of a document total (`documento` as in the config) apart from its installments.
+    // The notice of a document total (`documento` as in the config) apart from what its installments bill.
     static QString diferenca(const QString& documento, const Divergencia& d);
     // "Excluir Parcelas" refused because the document (`documento` as in the config) was changed
     // (`alterado`) or deleted on another workstation since it was read.

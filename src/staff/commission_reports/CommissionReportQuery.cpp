@@ -5,13 +5,14 @@ namespace {
 using R = CommissionReportQuery::Relatorio;
 using E = CommissionReportQuery::Escolha;
 
-// A cancelled order earns no commission: its open rows are not reported.
+// A cancelled order earns no commission: its open rows are not reported; a paid one is, marked (SITUACAO).
 const QString kViva = " and coalesce(O.CANCELADA, 'N') <> 'S'";
 
 QString selectFuncionarios(bool paga) {
     return QString("Select S.CODIGO, S.CHFUNCIONARIO, ") + (paga ? "S.CHCOMISSAOFUNC, " : "") +
            "S.PERC_COMISSAO, S.VL_COMISSAO, S.VL_SERVICO,\n"
-           "O.CODIGO AS COD_OS, F.NOME AS NOME_FUNC, SE.DT_INCLUSAO, SP.NOME AS SERVICO\n"
+           "O.CODIGO AS COD_OS, F.NOME AS NOME_FUNC, SE.DT_INCLUSAO, SP.NOME AS SERVICO,\n"
+           "IIF(O.CANCELADA = 'S', 'Cancelada', '') AS SITUACAO\n"
            "From TBL_SERVFUNC S\n"
            "Inner Join TBL_SERVICO SE On (SE.CODIGO = S.CHSERVICO)\n"
            "Inner Join TBL_OS O On (O.CODIGO = SE.CHOS)\n"
@@ -35,7 +36,8 @@ const QString kGroupFechada =
     "\nGROUP BY O.CODIGO, O.DATAIN, O.DATAOUT, V.PLACA, C.NOME, O.VLPECA, V.MODELO, M.NOME";
 
 QString selectVendas(bool paga) {
-    return QString("Select V.*, VE.CODIGO AS COD_VENDA, VE.DATA AS DATA_VENDA, VE.PAG, F.NOME AS VENDEDOR\n"
+    return QString("Select V.*, VE.CODIGO AS COD_VENDA, VE.DATA AS DATA_VENDA, VE.PAG, F.NOME AS VENDEDOR,\n"
+                   "IIF(VE.CANCELADA = 'S', 'Cancelada', '') AS SITUACAO\n"
                    "From TBL_VENDEDORES_VENDA V\n"
                    "Inner Join TBL_VENDA VE On (VE.CODIGO = V.CHVENDA)\n"
                    "Inner Join TBL_CLIENTE F On (F.CODIGO = V.CHVENDEDOR)\n"
@@ -45,7 +47,7 @@ QString selectVendas(bool paga) {
 
 QString selectOrdens(bool paga) {
     return QString("Select V.*, O.CODIGO AS COD_OS, O.DT_CADASTRO AS DATAOS, O.PAG, O.DATAOUT, "
-                   "F.NOME AS VENDEDOR_OS\n"
+                   "F.NOME AS VENDEDOR_OS, IIF(O.CANCELADA = 'S', 'Cancelada', '') AS SITUACAO\n"
                    "From TBL_VENDEDORES_OS V\n"
                    "Inner Join TBL_OS O On (O.CODIGO = V.CHOS)\n"
                    "Inner Join TBL_CLIENTE F On (F.CODIGO = V.CHVENDEDOR)\n"

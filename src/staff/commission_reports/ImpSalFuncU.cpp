@@ -36,7 +36,8 @@ const QStringList kCamposComissao = {"COD_OS",
                                      "VL_COMISSAO_PROD",
                                      "VLTOTAL_SERV",
                                      "PERC_COMISSAO_SERV",
-                                     "VL_COMISSAO_SERV"};
+                                     "VL_COMISSAO_SERV",
+                                     "SITUACAO"};
 
 const char* const kValorComissao = "#0.00";
 const char* const kDataComissao = "dd/MM/yyyy";
@@ -166,7 +167,8 @@ TFImpSalFunc::TFImpSalFunc(const QString& titulo, db::Query* linhas, bool paga, 
                         {{"N. O.S.", "COD_OS", 0, 14, "", false},
                          {"Dt. Serv.", "DT_INCLUSAO", 15, 18, kDataComissao, false},
                          {"Cód. Pgt. Comissão", "CHCOMISSAOFUNC", 34, 33, "", false},
-                         {"Serviço", "SERVICO", 68, 47, "", false},
+                         {"Serviço", "SERVICO", 68, 32, "", false},
+                         {"Situação", "SITUACAO", 101, 14, "", false},
                          {"Vl. Total Serv.", "VL_SERVICO", 116, 24, v, true},
                          {"% Comissão", "PERC_COMISSAO", 141, 21, v, true},
                          {"Comissão", "VL_COMISSAO", 163, 27, v, true}});
@@ -226,7 +228,8 @@ TFImpSalVendedor::TFImpSalVendedor(const QString& titulo, db::Query* vendas, db:
                          {"Cód. Pgt. Comissão", "CHCOMISSAOVEND", 46, 33, "", false},
                          {"Vl. Total Venda", "VL_TOTAL", 80, 27, v, true},
                          {"% Comissão", "PERC_COMISSAO", 108, 22, v, true},
-                         {"Comissão", "VL_COMISSAO", 131, 28, v, true}});
+                         {"Comissão", "VL_COMISSAO", 131, 28, v, true},
+                         {"Situação", "SITUACAO", 161, 20, "", false}});
     else
         addSecaoColumns(1, GrupoNome, t,
                         {{"Num. Venda", "COD_VENDA", 0, 20, "", false},
@@ -237,7 +240,11 @@ TFImpSalVendedor::TFImpSalVendedor(const QString& titulo, db::Query* vendas, db:
     const char* pProd = paga ? "% Prod." : "% Comis. Prod.";
     const char* pServ = paga ? "% Serv." : "% Comis. Serv.";
     const double x = paga ? 21 : 0; // the payment code column after the date
-    if (paga) addSecaoColumns(2, GrupoNome, t, {{"Cód Pgt Com", "CHCOMISSAOVEND", 40, 20.5, "", false}});
+    // a paid commission of an order cancelled since is still listed, marked so
+    if (paga)
+        addSecaoColumns(2, GrupoNome, t,
+                        {{"Cód Pgt Com", "CHCOMISSAOVEND", 40, 20.5, "", false},
+                         {"Situação", "SITUACAO", 243, 20, "", false}});
     addSecaoColumns(2, GrupoNome, t,
                     {{"Num. O.S", "COD_OS", 0, 16, "", false},
                      {"Dt. Cad. O.S.", "DATAOS", 17, 22, kDataComissao, false},

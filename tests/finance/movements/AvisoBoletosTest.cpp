@@ -243,21 +243,46 @@ TEST_F(AvisoBoletosTest, EveryPathThatCancelsASlipOrLeavesItOpenTellsWhichAndWhy
     }
 }
 
-// A sale's own slip stands for the whole sale: settling one of its two installments at the counter leaves
-// it unmentioned, for the customer still owes the other; settling the last one tells it.
-TEST_F(AvisoBoletosTest, ADocumentsOwnSlipIsToldOnlyOnceItsLastOpenInstallmentIsSettled) {
+// A sale's own slip stands for the whole sale: settling one of its two installments at the counter (100,00
+// of it, then the rest) leaves it open at the bank for money the customer no longer owes there, and each
+// settlement tells it as an installment's own slip is told; the last one says the sale is paid too.
+TEST_F(AvisoBoletosTest, ADocumentsOwnSlipIsToldWheneverOneOfItsInstallmentsIsSettled) {
     parcelaComBoleto(700, 950, Documento::Venda, true);
     parcela(701, 700, 2, 4, {"150"});
-    baixaNoMovimento(700);
+    exec("UPDATE TBL_MOVIMENTO SET CH_ORIGEM = 700 WHERE COD_MOVIMENTO = 701");
+    const QString inicio =
+        "O boleto nº 950 (vencimento 10/03/2024, valor 150,00) continua em aberto no banco: ";
+    prompter.expect("foi gerada com a diferença.")
+        .expect(inicio + "a parcela 1 (Cód. Movimento 700) da venda nº 700 foi baixada.\n" + kConselhoAberto);
+    abre(pedido(false, 700, {}), [](TFCadMovimento* e) {
+        digita(e->edValorPago, "100");
+        QRadioButton* sim = e->rgBaixa->item(0);
+        QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+        digita(e->edBanco->edLookup, "CAIXA");
+        e->edNumDoc->setFocus();
+        digita(e->edDataVenc, "10042024");
+        QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    });
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("select PAG from TBL_VENDA where CODIGO = 700"), QStringList{"N"});
-    EXPECT_EQ(Le_Aviso_Boletos(Modulo->Conect), QString());
+    const int diferenca =
+        scalar("select COD_MOVIMENTO from TBL_MOVIMENTO where CH_MOV_PARC1 = 700 and PARCELA = 3").toInt();
+    ASSERT_GT(diferenca, 0);
 
-    prompter.expect("O boleto nº 950 (vencimento 10/03/2024, valor 150,00) continua em aberto no banco: a "
-                    "venda nº 700 foi paga.\n" +
+    prompter.expect(inicio + "a parcela 2 (Cód. Movimento 701) da venda nº 700 foi baixada.\n" +
                     kConselhoAberto);
     baixaNoMovimento(701);
+    // the last one: the sale paid says it all
+    prompter.expect(inicio + "a venda nº 700 foi paga.\n" + kConselhoAberto);
+    abre(pedido(false, diferenca, {}), [](TFCadMovimento* e) {
+        QRadioButton* sim = e->rgBaixa->item(0);
+        QTest::mouseClick(sim, Qt::LeftButton, {}, QPoint(6, sim->height() / 2));
+        digita(e->edBanco->edLookup, "CAIXA");
+        e->edNumDoc->setFocus();
+        QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    });
     EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(rows("select PAG from TBL_VENDA where CODIGO = 700"), QStringList{"S"});
     EXPECT_EQ(boleto(950), "N|");
 }
 

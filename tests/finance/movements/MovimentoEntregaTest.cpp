@@ -1,4 +1,5 @@
 #include "CadOSU.h"
+#include "DatabaseRefusal.h"
 #include "DbError.h"
 #include "ModuloU.h"
 #include "MovimentoFixture.h"
@@ -280,7 +281,7 @@ TEST_F(MovimentoEntregaTest, AHeaderRefusedAtOpeningGetsItsItemAndInstallmentsWi
     ordem(73);
     exec("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = 'TIPO_FAT_PD'");
     // no invoice type 0: the database refuses the header
-    prompter.expect("FK_TBL_MOVIMENTO_TIPO_FATURA");
+    prompter.expect(DatabaseRefusal::kReferenciaExcluida);
     const EditorResult r = abre(pedido(true, 0, campos(73)), [&](TFCadMovimento* e) {
         EXPECT_EQ(int(e->qryTabela.State()), int(db::DataSetState::Insert));
         EXPECT_EQ(entrega(73), nenhuma());

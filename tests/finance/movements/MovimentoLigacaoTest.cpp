@@ -1,6 +1,7 @@
 #include "CadAgendaU.h"
 #include "CadOSU.h"
 #include "CalendarioU.h"
+#include "DatabaseRefusal.h"
 #include "DbRadioGroup.h"
 #include "Ltdetalhes_calenU.h"
 #include "ModuloU.h"
@@ -91,7 +92,7 @@ TEST_F(MovimentoLigacaoTest, AnOrdersMovementClosedUnsavedIsReported) {
         QTest::keyClick(e, Qt::Key_Escape);
     });
     // no invoice type 0: the database refuses the header
-    prompter.expect("FK_TBL_MOVIMENTO_TIPO_FATURA");
+    prompter.expect(DatabaseRefusal::kReferenciaExcluida);
     QTest::mouseClick(os->sbMovimento, Qt::LeftButton);
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 0);
     EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), 0);

@@ -12,9 +12,14 @@ constexpr long kUniqueKey = 335544665;    // isc_unique_key_violation
 constexpr long kNoDuplicates = 335544349; // isc_no_dup
 constexpr long kDeadlock = 335544336;     // isc_deadlock
 constexpr long kUpdateConflict = 335544451;
-constexpr long kLockConflict = 335544345;  // isc_lock_conflict (no wait)
-constexpr long kLockTimeout = 335544510;   // isc_lock_timeout
-constexpr long kReadOnlyTrans = 335544361; // isc_read_only_trans
+constexpr long kLockConflict = 335544345;    // isc_lock_conflict (no wait)
+constexpr long kLockTimeout = 335544510;     // isc_lock_timeout
+constexpr long kReadOnlyTrans = 335544361;   // isc_read_only_trans
+constexpr long kCheckConstraint = 335544558; // isc_check_constraint
+// isc_shutdown, isc_conn_lost, isc_network_error, isc_net_read_err, isc_net_write_err,
+// isc_lost_db_connection, isc_att_shutdown
+constexpr long kConnectionLost[] = {335544528, 335544648, 335544721, 335544726,
+                                    335544727, 335544741, 335544856};
 } // namespace
 
 DbError::DbError(const QString& message, int sqlCode, long gdsCode, const QString& sqlState)
@@ -64,6 +69,16 @@ bool DbError::isUpdateConflict() const {
 
 bool DbError::isReadOnlyTransaction() const {
     return gdsCode_ == kReadOnlyTrans;
+}
+
+bool DbError::isCheckViolation() const {
+    return gdsCode_ == kCheckConstraint;
+}
+
+bool DbError::isConnectionLost() const {
+    for (long code : kConnectionLost)
+        if (gdsCode_ == code) return true;
+    return sqlState_.startsWith(QStringLiteral("08"));
 }
 
 void Abort() {

@@ -22,6 +22,10 @@ public:
     bool isUpdateConflict() const;
     // A write refused because its transaction was started read-only.
     bool isReadOnlyTransaction() const;
+    // A value a CHECK constraint of the table refuses.
+    bool isCheckViolation() const;
+    // The attachment is gone: the connection was shut down or lost, or the database was shut down.
+    bool isConnectionLost() const;
     // A number that does not fit its column or parameter (SQLSTATE 22003).
     bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
     // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000), or is
