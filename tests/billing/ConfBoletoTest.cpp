@@ -1,4 +1,5 @@
 #include "CadConfBoletoU.h"
+#include "DatabaseRefusal.h"
 #include "DbCurrencyEdit.h"
 #include "DbEdit.h"
 #include "DbLookupCombo.h"
@@ -357,4 +358,33 @@ TEST_F(BolConfTest, TheSlipListShowsEachTotalAndRefusesANewSlipWithoutConfigurat
     EXPECT_EQ(mostrado("DESCONTO"), "10.00");
     EXPECT_EQ(mostrado("VL_ACRESCIMO"), "2.50");
     EXPECT_EQ(mostrado("VL_TOTAL"), "92.50");
+}
+
+// "Excluir" of both lists deletes the row shown, its items with a slip; a configuration a slip uses stays.
+TEST_F(BolConfTest, BothListsDeleteTheirRowAndAConfigurationInUseStays) {
+    administrador();
+    addConf(1, 6, "S", "ITAU LOJA");
+    addConf(2, 6, "N", "SEM USO");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CHCONFBOLETO) VALUES (1, 1, 1, '2026-05-04', '2026-05-20', 10, 0, 0, 1)");
+    exec("INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, PORC_MULTA, "
+         "PORC_JURO, CHCONFBOLETO) VALUES (2, 1, 1, '2026-05-04', '2026-05-20', 40, 0, 0, 1)");
+    auto exclui = [&](TFLtModelo* lista, int codigo, const QString& aviso) {
+        Abre_Form(lista, 1);
+        QCoreApplication::processEvents();
+        db::Query& q = lista->qryPrincipal;
+        ASSERT_TRUE(q.Active());
+        ASSERT_TRUE(q.Locate("CODIGO", codigo));
+        prompter.expect("Tem certeza que deseja excluir?", "Sim");
+        if (!aviso.isEmpty()) prompter.expect(aviso);
+        QTest::mouseClick(lista->spExcluir, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        delete lista;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    exclui(createForm<TFLtBoleto>(nullptr), 2, {});
+    EXPECT_EQ(rows("select CODIGO from TBL_BOLETO"), QStringList{"1"});
+    exclui(createForm<TFLtConfBoleto>(nullptr), 1, DatabaseRefusal::kVinculado);
+    exclui(createForm<TFLtConfBoleto>(nullptr), 2, {});
+    EXPECT_EQ(rows("select CODIGO from TBL_CONFBOLETO"), QStringList{"1"});
 }

@@ -23,6 +23,7 @@ const ListSpec& TFLtBoleto::Spec() {
                          "inner join TBL_CONFBOLETO CB on (B.CHCONFBOLETO = CB.CODIGO)"};
         s.query.orderBy = "B.CODIGO desc";
         s.table = "TBL_BOLETO";
+        s.deleteSql = "delete from TBL_BOLETO where CODIGO = :OLD_CODIGO";
         s.generator = "COD_BOLETO";
         s.columns = {{"CODIGO", "Código"},
                      {"NUM_DOC", "N. Doc."},

@@ -16,6 +16,7 @@ const ListSpec& TFLtConfBoleto::Spec() {
         s.query.joins = {"inner join TBL_BANCOBOLETO B on (C.CH_BANCOBOLETO = B.CODIGO)"};
         s.query.orderBy = "C.CODIGO desc";
         s.table = "TBL_CONFBOLETO";
+        s.deleteSql = "delete from TBL_CONFBOLETO where CODIGO = :OLD_CODIGO";
         s.generator = "GEN_COD_CONFBOLETO";
         s.columns = {{"CODIGO", "Código"},
                      {"PADRAO", "Padrão"},
