@@ -1,5 +1,6 @@
 #include "CadBaixaU.h"
 
+#include "CadMovimentoU.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "DbGrid.h"
@@ -154,9 +155,15 @@ void TFCadBaixa::umaAcao(const QVariant& key, const std::function<void()>& acao)
     atualizaLista(key);
 }
 
+bool TFCadBaixa::baixaPermitida() {
+    // BAIXA_OS settles the orders' movements: rows of the movement editor's as well
+    return Direito_Escrita(db::WriteKind::Modify) &&
+           Direito_Tela(TFCadMovimento::Spec().screen, db::WriteKind::Modify);
+}
+
 void TFCadBaixa::btnBaixarSomenteClick() {
     rereadRecord();
-    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
+    if (!qryTabela.Active() || qryTabela.IsEmpty() || !baixaPermitida()) return;
     umaAcao(keyField().Value(),
             [this] { baixa(keyField().AsInteger(), qryTabela.FieldByName("CHOS").Value()); });
 }
@@ -164,6 +171,7 @@ void TFCadBaixa::btnBaixarSomenteClick() {
 void TFCadBaixa::btnBaixarTodasClick() {
     rereadRecord();
     if (!qryTabela.Active()) qryTabela.Open();
+    if (!baixaPermitida()) return;
     // Every row or none: a refusal on one leaves the others as they were.
     umaAcao({}, [this] {
         for (qryTabela.First(); !qryTabela.Eof(); qryTabela.Next())
@@ -172,6 +180,8 @@ void TFCadBaixa::btnBaixarTodasClick() {
 }
 
 void TFCadBaixa::btnLimparClick() {
+    // the rows go by a statement of this window's: the delete right first
+    if (!Direito_Escrita(db::WriteKind::Delete)) return;
     rereadRecord();
     if (!qryTabela.Active()) qryTabela.Open();
     QVariantList keys;

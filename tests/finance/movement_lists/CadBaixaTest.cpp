@@ -228,6 +228,48 @@ TEST_F(CadBaixaTest, ClearingRemovesEveryRowWithoutAQuestionAndAnEmptyListIsANoO
     delete f;
 }
 
+// Settling writes the orders' movements through a procedure: it asks the modify right here and on the
+// movement editor before anything is settled; clearing the list deletes its rows and asks the delete right.
+TEST_F(CadBaixaTest, SettlingAndClearingAskTheirRightsBeforeAnythingIsWritten) {
+    parcela({.codigo = 700, .grupo = 700, .parcela = 1, .origem = 1, .chOrigem = 70});
+    exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 700 WHERE CODIGO = 70");
+    linha(1, 70);
+    const QString sem = "Usuário sem acesso de \"%1\" nesta tela!";
+    const struct {
+        const char* caso;
+        const char* direitos37; // insert, modify, delete
+        const char* direitos41;
+        QString baixa, limpa; // the refusals; empty: done
+    } casos[] = {
+        {"inserting only here", "X..", "XXX", sem.arg("Alteração"), sem.arg("Exclusão")},
+        {"viewing only the movements", "XXX", "...", sem.arg("Alteração"), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto marca = [](QChar x) { return x == 'X' ? QString("'X'") : QString("NULL"); };
+        for (const auto& [tela, d] : {std::pair{37, c.direitos37}, std::pair{41, c.direitos41}})
+            exec(QString("UPDATE TBL_PERMISSAO SET VISUALIZA = 'X', INCLUI = %1, MODIFICA = %2, EXCLUI = %3 "
+                         "WHERE CH_COD_GRUPO = 1 AND NUM_TELA = %4")
+                     .arg(marca(d[0]), marca(d[1]), marca(d[2]))
+                     .arg(tela));
+        auto* f = openEditor<TFCadBaixa>(false);
+        for (QPushButton* b : {f->btnBaixarSomente, f->btnBaixarTodas}) {
+            prompter.expect(c.baixa);
+            click(b);
+            EXPECT_EQ(prompter.pending(), 0);
+        }
+        EXPECT_EQ(pagas(), (QStringList{"70|N|", "71|N|", "72|N|"}));
+        EXPECT_EQ(rows("select COD_MOVIMENTO, BAIXA from TBL_MOVIMENTO order by 1"), QStringList{"700|N"});
+        if (!c.limpa.isEmpty()) prompter.expect(c.limpa);
+        click(f->btnLimpar);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(lista().size(), c.limpa.isEmpty() ? 0 : 1);
+        delete f;
+        exec("DELETE FROM TBL_BAIXA");
+        linha(1, 70);
+    }
+}
+
 TEST_F(CadBaixaTest, ADeletionIsDurableAndTheListMovesOn) {
     linha(1, 70);
     linha(2, 71);
