@@ -420,6 +420,29 @@ TEST_F(MovementHandOffTest, ExcluirParcelasOnAnOrderChangedElsewhereSaysNothingW
     }
 }
 
+// The movements are rows of the movement editor's: with every right on the order but only viewing that
+// editor, "Excluir Parcelas" is refused before anything, as "Gera Mov." is.
+TEST_F(MovementHandOffTest, BothButtonsAskTheMovementEditorsRights) {
+    linkedOrder();
+    orderWithTotal(2, "80");
+    setRights(9005, "X", "", "", "");
+    const QStringList before = marks();
+    ModalScript none;
+    TFCadOS* f = open(false, 1);
+    prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+    click(f->sbApagaParc);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+    f = open(false, 2);
+    prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
+    click(f->sbMovimento);
+    EXPECT_EQ(prompter.pending(), 0);
+    delete f;
+    EXPECT_EQ(marks(), before);
+    EXPECT_EQ(orderRow(), QStringList{"100|N|"});
+    EXPECT_EQ(rows("select CHCOD_MOVIMENTO from TBL_OS where CODIGO = 2"), QStringList{""});
+}
+
 TEST_F(MovementHandOffTest, ButtonRightsRefuseBothButtonsBeforeAnything) {
     linkedOrder();
     const QStringList before = marks();

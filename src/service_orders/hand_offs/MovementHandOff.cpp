@@ -355,8 +355,11 @@ void MovementHandOff::Exclui_Parcelas_Origem() {
             return;
         }
     }
-    // the document's rights, and money already received or paid stays: refused before the question
-    if (!editor_->Direito_Do_Registro()) return;
+    // the document's rights and the movement editor's (its rows go), and money already received or paid
+    // stays: refused before the question
+    if (!editor_->Direito_Do_Registro() ||
+        !Direito_Tela(FormRegistry::screenOf(kEditor), db::WriteKind::Delete))
+        return;
     if (movement_group::settledRefused(editor_->Transacao(), link())) return;
     if (!config_.excluiDireto && Confirma(kQuestao) != Answer::Sim) return;
     apagaGrupo();
