@@ -180,6 +180,8 @@ void TFTransfere::spNovaClick() {
 }
 
 void TFTransfere::spOkClick() {
+    // a transfer inserts two movements: the insert right first
+    if (!Direito_Escrita(db::WriteKind::Insert)) return;
     const QVariant origem = cbOrigem->currentData();
     const QVariant destino = cbDestino->currentData();
     // Emptied after a transfer until "Nova Transferência".

@@ -2,6 +2,7 @@
 #include "FinanceFixture.h"
 #include "FixedClock.h"
 #include "PrincipalMenuTable.h"
+#include "RightsCases.h"
 #include "TransfereU.h"
 #include "TypedAmountCases.h"
 
@@ -148,6 +149,27 @@ TEST_F(TransfereTest, TransferringMovesBothBalancesThroughTwoSettledMovements) {
     EXPECT_EQ(f->edSaldoOrigem->text(), "-150,00");
     EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), 2);
     delete f;
+}
+
+// A transfer inserts two movements: without the insert right on the screen nothing is written.
+TEST_F(TransfereTest, TransferringAsksTheInsertRightBeforeAnythingIsWritten) {
+    for (const RightsCase& c : rightsCases(db::WriteKind::Insert)) {
+        SCOPED_TRACE(c.caso);
+        setRights(TFTransfere::kScreen, "X", c.inclui, c.modifica, c.exclui);
+        const int antes = count("TBL_MOVIMENTO", "1 = 1");
+        auto* f = abre();
+        escolhe(f->cbOrigem, "BANCO A");
+        escolhe(f->cbDestino, "CAIXA");
+        digita(f, "250,00");
+        prompter.expect(c.feito ? QString("Transferência realizada com sucesso")
+                                : QString("Usuário sem acesso de \"Inclusão\" nesta tela!"));
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(count("TBL_MOVIMENTO", "1 = 1"), antes + (c.feito ? 2 : 0));
+        EXPECT_EQ(count("TBL_ITENS_MOV", "1 = 1"), antes + (c.feito ? 2 : 0));
+        EXPECT_EQ(saldo(2), c.feito ? "-250.00" : "0.00");
+        delete f;
+    }
 }
 
 // A value pasted with a thousands point is booked as the amount it reads.
