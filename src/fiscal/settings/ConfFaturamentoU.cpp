@@ -404,6 +404,7 @@ void TFConfFaturamento::readItems() {
 }
 
 void TFConfFaturamento::spOkClick() {
+    if (!Direito_Escrita(db::WriteKind::Modify)) return;
     runGuarded([this] {
         writeItems();
         Mensagem("Alterações feitas com sucesso!", MessageKind::Informacao);

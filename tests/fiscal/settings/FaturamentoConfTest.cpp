@@ -2,10 +2,12 @@
 #include "NotaImpressaFixture.h"
 #include "RadioChoice.h"
 #include "RegistraFiscalU.h"
+#include "RightsCases.h"
 #include "WindowInput.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -100,6 +102,31 @@ TEST_F(NotaImpConfTest, CombosAndTheFreightOptionFollowTheStoredText) {
     EXPECT_EQ(item("TOTALIZADO_NF"), "ULTIMA");
     EXPECT_EQ(item("TIPO_NF_PADRAO"), "S");
     EXPECT_EQ(item("IMP_MSG3_NF_PADRAO"), "S");
+}
+
+// "OK" rewrites the settings: without the modify right on the screen nothing is written and the dialog
+// stays open.
+TEST_F(NotaImpConfTest, OkAsksTheModifyRightBeforeAnythingIsWritten) {
+    for (const RightsCase& c : rightsCases(db::WriteKind::Modify)) {
+        SCOPED_TRACE(c.caso);
+        setRights(TFConfFaturamento::kScreen, "X", c.inclui, c.modifica, c.exclui);
+        config("MSG_REC_1", "ANTES");
+        const int antes = itens();
+        QPointer<TFConfFaturamento> f = abre();
+        input::retype(f->edMsgRec[0], "DEPOIS");
+        if (c.feito) {
+            ok(f);
+            EXPECT_GT(itens(), antes);
+        } else {
+            prompter.expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+            QTest::mouseClick(f->spOk, Qt::LeftButton);
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(itens(), antes);
+        }
+        EXPECT_EQ(item("MSG_REC_1"), c.feito ? "DEPOIS" : "ANTES");
+        delete f.data();
+    }
 }
 
 // A failed write leaves every item as it was and the dialog open with what was typed.

@@ -18,6 +18,9 @@ protected:
 
 TEST_F(NotaImpMenuTest, BillingSettingsEntryOpensTheDialog) {
     joaoRights({TFConfFaturamento::kScreen});
+    // "OK" writes the settings: the modify right as well
+    exec(QString("UPDATE TBL_PERMISSAO SET MODIFICA = 'X' WHERE CH_COD_GRUPO = 2 AND NUM_TELA = %1")
+             .arg(TFConfFaturamento::kScreen));
     auto w = loggedIn("JOAO", "SEGREDO");
     ASSERT_TRUE(w);
     auto* a = w->findChild<QAction*>("ConfiguraesdeFaturamento1");
