@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "LookupFieldU.h"
 #include "Query.h"
+#include "RightsCases.h"
 #include "Transaction.h"
 
 #include <QCheckBox>
@@ -535,6 +536,37 @@ TEST_F(ConfiguracaoTest, AgendaOnlyUsersSeeOneTabAndWriteOnlyTheirAgendaRow) {
         EXPECT_EQ(iniBytes(), iniBefore);
         f->CloseForm();
     }
+}
+
+// Saving needs the modify right on the screen, for an administrator's group too: refused, nothing of the
+// database, the agenda or the ini file changes.
+TEST_F(ConfiguracaoTest, SavingAsksTheModifyRightEvenOfAnAdministrator) {
+    for (const QString type : {"A", "U"})
+        for (const RightsCase& c : rightsCases(db::WriteKind::Modify)) {
+            SCOPED_TRACE(type.toStdString() + " " + c.caso);
+            exec("delete from TBL_CONFIG_AGENDA");
+            setItem("OBS_OS", "antes");
+            setRights(76, "X", c.inclui, c.modifica, c.exclui);
+            loginAs(1, 1, type, "ADMINISTRADOR");
+            const QStringList itemsBefore = allItems();
+            const QByteArray iniBefore = iniBytes();
+            TFConfiguracao* f = openSettings();
+            const bool geral = f->pcConfig->isTabVisible(f->pcConfig->indexOf(f->tsGeral));
+            EXPECT_EQ(geral, type == "A");
+            if (geral) retype(f->edObsOS, "depois");
+            f->pcConfig->setCurrentWidget(f->tsAgenda);
+            click(f->rgAtivar->button(1));
+            retype(f->edPeriodo, "15");
+            save(f, c.feito ? kSucesso : QString("Usuário sem acesso de \"Alteração\" nesta tela!"));
+            EXPECT_EQ(prompter.pending(), 0);
+            EXPECT_EQ(agenda(), c.feito ? QStringList{"1|15|S"} : QStringList{});
+            EXPECT_EQ(item("OBS_OS"), c.feito && geral ? "depois" : "antes");
+            if (!c.feito) {
+                EXPECT_EQ(allItems(), itemsBefore);
+                EXPECT_EQ(iniBytes(), iniBefore);
+            }
+            f->CloseForm();
+        }
 }
 
 TEST_F(ConfiguracaoTest, AdministratorsAloneMayChangeTheLimits) {

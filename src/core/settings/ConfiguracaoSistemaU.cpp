@@ -266,6 +266,8 @@ bool TFConfiguracao::FormKeyPreview(QKeyEvent* e) {
 // ---- Saving ----------------------------------------------------------------------------------------
 
 void TFConfiguracao::spSalvarClick() {
+    // an administrator's group too: its row for this screen decides
+    if (!Direito_Escrita(db::WriteKind::Modify)) return;
     runGuarded([this] { save(); });
 }
 
