@@ -3,6 +3,7 @@
 #include "GeralU.h"
 #include "OtherWorkstation.h"
 #include "RegistraUsuariosU.h"
+#include "RightsCases.h"
 #include "RotDiversaU.h"
 #include "RotinasDiversasU.h"
 #include "WindowInput.h"
@@ -167,6 +168,40 @@ TEST_F(RtDiversaTest, StockIsTheProceduresAndPartDatesTheirOrdersEntryDate) {
     if (janela) EXPECT_TRUE(janela->Rotinas_Ok());
     EXPECT_EQ(rows("SELECT CODIGO, DT_INCLUSAO, DT_ALTERACAO FROM TBL_PECA ORDER BY CODIGO"),
               (QStringList{"1|02/03/2010|02/03/2010", "2|02/03/2010|02/03/2010", "3|01/01/2011|01/01/2011"}));
+}
+
+// Every routine rewrites rows: run from the window it needs the modify right on the screen, refused before
+// its notice and before anything is written.
+TEST_F(RtDiversaTest, RoutinesAskTheModifyRightBeforeAnythingIsWritten) {
+    exec("INSERT INTO TBL_PRODUTO (CODIGO, NOME, REFERENCIA, CHUNIDADE) VALUES (9001, 'FILTRO', 'F-1', 1)");
+    exec("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (901, 'BANCO UM', 999)");
+    for (const RightsCase& c : rightsCases(db::WriteKind::Modify)) {
+        SCOPED_TRACE(c.caso);
+        antigo({"TBL_PRODUTO", "TBL_CONTAS_FIN"}, [&] {
+            exec("UPDATE TBL_PRODUTO SET ESTFISICO = 999 WHERE CODIGO = 9001");
+            exec("UPDATE TBL_CONTAS_FIN SET SALDO = 999 WHERE COD_CONTAS_FIN = 901");
+        });
+        setRights(TFRotDiversa::kScreen, "X", c.inclui, c.modifica, c.exclui);
+        TFRotDiversa* f = abre();
+        f->ceBanco->setValue(901);
+        if (c.feito) {
+            prompter.expect("Ajuste terminado!");
+            QTest::mouseClick(f->SpeedButton3, Qt::LeftButton);
+            prompter.expect("Este Ajuste pode levar vários minutos").expect("Correção terminada!");
+            QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+        } else {
+            for (QPushButton* b : {f->SpeedButton4, f->SpeedButton3, f->SpeedButton1, f->SpeedButton2}) {
+                prompter.expect("Usuário sem acesso de \"Alteração\" nesta tela!");
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(scalar("SELECT SALDO FROM TBL_CONTAS_FIN WHERE COD_CONTAS_FIN = 901").toString(),
+                  c.feito ? "0" : "999");
+        EXPECT_EQ(scalar("SELECT ESTFISICO FROM TBL_PRODUTO WHERE CODIGO = 9001").toString(),
+                  c.feito ? "0" : "999");
+        f->CloseForm();
+    }
 }
 
 TEST_F(RtDiversaTest, TheWeeklyModeRecomputesStockSilentlyWithoutTheScreenRight) {

@@ -169,6 +169,11 @@ void TFRotDiversa::Executa_Automatico() {
     CloseForm();
 }
 
+bool TFRotDiversa::rotinaPermitida() {
+    // every routine rewrites rows; the automatic runs are the program's own
+    return automatico() || Direito_Escrita(db::WriteKind::Modify);
+}
+
 void TFRotDiversa::executa(const std::function<void()>& rotina, const QString& pronto) {
     ok_ = false;
     const bool timers = Modulo->RxTimerList1.Active();
@@ -201,6 +206,7 @@ RotinasDiversas rtRotinas(QProgressBar* barra) {
 } // namespace
 
 void TFRotDiversa::SpeedButton4Click() {
+    if (!rotinaPermitida()) return;
     executa([this] { rtRotinas(ProgressBar1).Ajusta_Cheques(); }, kCorrecaoTerminada);
 }
 
@@ -234,6 +240,7 @@ void TFRotDiversa::ceBancoChange() {
 }
 
 void TFRotDiversa::SpeedButton3Click() {
+    if (!rotinaPermitida()) return;
     if (ceBanco->value() <= 0) {
         Mensagem("Selecione um banco para ajuste!", MessageKind::Alerta);
         return;
@@ -243,10 +250,12 @@ void TFRotDiversa::SpeedButton3Click() {
 }
 
 void TFRotDiversa::SpeedButton1Click() {
+    if (!rotinaPermitida()) return;
     executa([this] { rtRotinas(ProgressBar1).Corrige_Origens(); }, kCorrecaoTerminada);
 }
 
 void TFRotDiversa::SpeedButton2Click() {
+    if (!rotinaPermitida()) return;
     const bool silencioso = modo_ == "S";
     if (!silencioso)
         Mensagem(
@@ -258,5 +267,6 @@ void TFRotDiversa::SpeedButton2Click() {
 }
 
 void TFRotDiversa::btn_pecaClick() {
+    if (!rotinaPermitida()) return;
     executa([this] { rtRotinas(ProgressBar_peca).Ajusta_Datas_Pecas(); }, QString());
 }
