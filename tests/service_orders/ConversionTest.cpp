@@ -218,9 +218,11 @@ TEST_F(ConversionTest, AFailureAtTheThirdServiceLineLeavesNothingWritten) {
 TEST_F(ConversionTest, WithoutTheInsertRightOnOrdersNothingIsConverted) {
     grouping("N");
     setRights(TFCadOS::Spec().screen, "X", "", "X", "X");
+    exec(QString("UPDATE TBL_PERMISSAO SET NOME_TELA = 'Arquivo - (Cadastro de O.S)' WHERE NUM_TELA = %1")
+             .arg(TFCadOS::Spec().screen));
     const QStringList before = snapshot();
     openDialog(1, [this](TFConvOrcamento* f) {
-        prompter.expect(Msg_Sem_Inclusao);
+        prompter.expect("Usuário sem acesso de \"Inclusão\" na tela \"Arquivo - (Cadastro de O.S)\"!");
         QTest::keyClick(f, Qt::Key_Return);
         EXPECT_EQ(prompter.pending(), 0);
     });

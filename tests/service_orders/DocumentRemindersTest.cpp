@@ -172,3 +172,37 @@ TEST_F(DocumentRemindersTest, AlarmAndDoneCellsShowAPictureForSAndNOnly) {
         }
     }
 }
+
+// Incluir and Excluir write the agenda's rows: refused by its rights, the clerk is told the agenda's screen.
+TEST_F(DocumentRemindersTest, TheAgendasRefusalNamesItsScreen) {
+    order(1);
+    reminder(10, 2, 1, "2024-05-01 08:00");
+    const int tela = TFCadAgenda::Spec().screen;
+    const struct {
+        const char* caso;
+        const char* direitos; // insert, modify, delete
+        QToolButton* DocumentReminders::*botao;
+        const char* direito;
+    } casos[] = {
+        {"Incluir", ".XX", &DocumentReminders::spinclui_agenda, "Inclusão"},
+        {"Excluir", "XX.", &DocumentReminders::spexclui_agenda, "Exclusão"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto marca = [&c](int i) { return c.direitos[i] == 'X' ? QString("X") : QString(); };
+        setRights(tela, "X", marca(0), marca(1), marca(2));
+        exec(QString("UPDATE TBL_PERMISSAO SET NOME_TELA = 'Arquivo - (Agendamento de Compromissos)' "
+                     "WHERE NUM_TELA = %1")
+                 .arg(tela));
+        TFCadOS* f = open(false, 1);
+        DocumentReminders* r = tab(f);
+        ModalScript none;
+        prompter.expect(
+            QString("Usuário sem acesso de \"%1\" na tela \"Arquivo - (Agendamento de Compromissos)\"!")
+                .arg(c.direito));
+        click(r->*c.botao);
+        EXPECT_EQ(prompter.pending(), 0);
+        delete f;
+        EXPECT_EQ(rows("select COD_AGENDA from TBL_AGENDA"), QStringList{"10"});
+    }
+}

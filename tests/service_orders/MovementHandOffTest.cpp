@@ -426,15 +426,19 @@ TEST_F(MovementHandOffTest, BothButtonsAskTheMovementEditorsRights) {
     linkedOrder();
     orderWithTotal(2, "80");
     setRights(9005, "X", "", "", "");
+    exec("UPDATE TBL_PERMISSAO SET NOME_TELA = 'Financeiro - (Cadastro de Movimentação)' WHERE NUM_TELA = "
+         "9005");
     const QStringList before = marks();
     ModalScript none;
     TFCadOS* f = open(false, 1);
-    prompter.expect("Usuário sem acesso de \"Exclusão\" nesta tela!");
+    prompter.expect(
+        "Usuário sem acesso de \"Exclusão\" na tela \"Financeiro - (Cadastro de Movimentação)\"!");
     click(f->sbApagaParc);
     EXPECT_EQ(prompter.pending(), 0);
     delete f;
     f = open(false, 2);
-    prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
+    prompter.expect(
+        "Usuário sem acesso de \"Inclusão\" na tela \"Financeiro - (Cadastro de Movimentação)\"!");
     click(f->sbMovimento);
     EXPECT_EQ(prompter.pending(), 0);
     delete f;

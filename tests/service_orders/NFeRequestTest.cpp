@@ -334,6 +334,43 @@ TEST_F(NFeRequestTest, RightsAndTheMovementComeFirst) {
     EXPECT_FALSE(f->sbNF->isEnabled());
 }
 
+// Refused by the NF-e editor's insert right, the clerk on the order is told which screen to look for in the
+// rights window: its name there, another group's name when his own row has none, else its number.
+TEST_F(NFeRequestTest, TheNFeEditorsRefusalNamesItsScreen) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (2, 'OFICINA', 'F')");
+    const struct {
+        const char* caso;
+        const char* nomeProprio; // group 1's row; null: none
+        const char* nomeOutro;   // group 2's row; null: no row
+        QString tela;
+    } casos[] = {
+        {"own row named", "Cadastro de NFe", "OUTRO NOME", "Cadastro de NFe"},
+        {"only another group's row named", nullptr, "Cadastro de NFe", "Cadastro de NFe"},
+        {"no name anywhere", nullptr, nullptr, "9006"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        setRights(9006, "X", "", "X", "X");
+        if (c.nomeProprio)
+            exec(QString("UPDATE TBL_PERMISSAO SET NOME_TELA = '%1' WHERE NUM_TELA = 9006")
+                     .arg(c.nomeProprio));
+        exec("DELETE FROM TBL_PERMISSAO WHERE CH_COD_GRUPO = 2");
+        if (c.nomeOutro)
+            exec(QString(
+                     "INSERT INTO TBL_PERMISSAO (CH_COD_GRUPO, NUM_TELA, NOME_TELA, INCLUI) VALUES (2, 9006, "
+                     "'%1', 'X')")
+                     .arg(c.nomeOutro));
+        TFCadOS* f = open(false, 1);
+        ModalScript nenhuma;
+        prompter.expect("Usuário sem acesso de \"Inclusão\" na tela \"" + c.tela + "\"!");
+        click(f);
+        EXPECT_EQ(prompter.pending(), 0);
+        delete f;
+        EXPECT_EQ(rows("select CHNF_2 from TBL_OS where CODIGO = 1"), QStringList{""});
+        EXPECT_EQ(rows("select count(*) from TBL_NFE"), QStringList{"0"});
+    }
+}
+
 TEST_F(NFeRequestTest, NaoOpensNothingAndRefreshesNothing) {
     TFCadOS* f = open(false, 1);
     exec("UPDATE TBL_OS SET KM = '999' WHERE CODIGO = 1");

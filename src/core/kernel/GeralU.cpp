@@ -251,10 +251,39 @@ bool Tipo_Grupo_Permite(RegraTipoGrupo regra) {
     return permite;
 }
 
+QString Msg_Sem_Direito_Tela(db::WriteKind kind, const QString& nomeTela) {
+    const QString direito = kind == db::WriteKind::Insert   ? QStringLiteral("Inclusão")
+                            : kind == db::WriteKind::Modify ? QStringLiteral("Alteração")
+                                                            : QStringLiteral("Exclusão");
+    return QStringLiteral("Usuário sem acesso de \"%1\" na tela \"%2\"!").arg(direito, nomeTela);
+}
+
+namespace {
+// The screen's name in the rights rows: the current group's own first, else another group's, else its
+// number.
+QString Nome_Tela(int screen) {
+    Modulo->Renova_Transacao(Modulo->ibtDescricaoCampo);
+    db::Query q{&Modulo->Conect, &Modulo->ibtDescricaoCampo};
+    q.setSQL("select first 1 NOME_TELA from TBL_PERMISSAO where NUM_TELA = :tela and NOME_TELA > '' "
+             "order by iif(CH_COD_GRUPO = :grupo, 0, 1), CH_COD_GRUPO");
+    q.ParamByName("tela").setAsInteger(screen);
+    q.ParamByName("grupo").setAsInteger(Cod_Grupo);
+    q.Open();
+    const QString nome = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+    q.Close();
+    return nome.isEmpty() ? QString::number(screen) : nome;
+}
+} // namespace
+
 bool Direito_Tela(int screen, db::WriteKind kind) {
     bool view = false, insert = false, modify = false, remove = false, rowExists = false;
     Verifica_Permissao(screen, view, insert, modify, remove, rowExists);
-    return Direito_Ou_Aviso(kind, insert, modify, remove);
+    const bool direito = kind == db::WriteKind::Insert   ? insert
+                         : kind == db::WriteKind::Modify ? modify
+                                                         : remove;
+    if (direito) return true;
+    Mensagem(Msg_Sem_Direito_Tela(kind, Nome_Tela(screen)), MessageKind::Alerta);
+    return false;
 }
 
 bool Direito_Ou_Aviso(db::WriteKind kind, bool inclui, bool modifica, bool exclui) {

@@ -242,7 +242,11 @@ TEST_F(CadBaixaTest, SettlingAndClearingAskTheirRightsBeforeAnythingIsWritten) {
         QString baixa, limpa; // the refusals; empty: done
     } casos[] = {
         {"inserting only here", "X..", "XXX", sem.arg("Alteração"), sem.arg("Exclusão")},
-        {"viewing only the movements", "XXX", "...", sem.arg("Alteração"), {}},
+        {"viewing only the movements",
+         "XXX",
+         "...",
+         "Usuário sem acesso de \"Alteração\" na tela \"Financeiro - (Cadastro de Movimentação)\"!",
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
