@@ -64,7 +64,8 @@ endfunction()
 function(velk_test name)
   cmake_parse_arguments(ARG "MANUAL" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
+  # TestMain runs the program's application object (velk_ui).
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} velk_ui GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   # Every report page a test generates goes through the layout check.
   set(report_deps ${ARG_DEPS})
   list(REMOVE_ITEM report_deps velk_db velk_os velk_ui)

@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "InicioU.h"
 #include "Registro.h"
 
@@ -6,7 +7,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     // QApplication took the user's locale into the C library; numbers the libraries print into files
     // (spreadsheets, database parameters) keep the decimal point. Qt's own formatting uses QLocale.
     std::setlocale(LC_NUMERIC, "C");

@@ -126,8 +126,9 @@ TEST_F(CadModeloTest, ToolbarActionsAndScreenNumber) {
 }
 
 // A window without a screen works for the window that opens it: the opener handed at its creation gives it
-// its rights, whichever window is active or modal; opened from no window it has nothing to inherit from and
-// has every right, as screen 0 (the main window's menus).
+// its rights, whichever window is active or modal; created with no opener named while a window acts, it
+// works for that one (a nullptr passed by mistake never grants every right); only with no window acting (the
+// main window's menus) it has every right, as screen 0.
 TEST_F(CadModeloTest, AWindowWithoutAScreenTakesTheRightsOfItsOpener) {
     addExemplo(1, "ANA");
     setRights(900, "X", "", "", "");
@@ -150,10 +151,10 @@ TEST_F(CadModeloTest, AWindowWithoutAScreenTakesTheRightsOfItsOpener) {
                 prompter.expect("Usuário sem acesso de \"Inclusão\" nesta tela!");
                 Abre_Form(aberta, 2);
                 EXPECT_EQ(prompter.pending(), 0);
-                // the same window created from no window, while the view-only editor is the modal one
+                // the same window created with no opener while the view-only editor acts
                 auto* semAbridora = createForm<TFCadExemploSemTela>(nullptr);
-                EXPECT_EQ(semAbridora->Abridora(), nullptr);
-                EXPECT_EQ(direitos(semAbridora), todos);
+                EXPECT_EQ(semAbridora->Abridora(), opener);
+                EXPECT_EQ(direitos(semAbridora), soVisualiza);
                 delete semAbridora;
                 w->reject();
             })

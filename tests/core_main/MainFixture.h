@@ -162,6 +162,7 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("UPDATE TBL_DADOS SET FOTO = :FOTO, AMPLIADO = :AMPLIADO WHERE CODIGO = 1");
         q.ParamByName("FOTO").setAsBytes(png);

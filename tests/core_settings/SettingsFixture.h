@@ -54,6 +54,7 @@ protected:
     }
     void setItem(const QString& name, const QString& value) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("update or insert into TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) values (:I, :V) matching "
                  "(ITEM_CONFIG)");

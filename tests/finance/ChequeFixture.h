@@ -79,6 +79,7 @@ protected:
     // The numbers of the titles a statement selects, in its order.
     QStringList numeros(const ChequeRelatorioSql& s) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         s.applyTo(q);
         q.Open();

@@ -82,6 +82,7 @@ protected:
     using Params = std::vector<std::pair<const char*, QVariant>>;
     void run(const QString& sql, const Params& params) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         for (const auto& [name, value] : params)

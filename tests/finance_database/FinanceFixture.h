@@ -28,6 +28,7 @@ protected:
     // Runs a statement with named parameters on its own transaction and commits.
     void run(const QString& sql, const Params& params = {}) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         for (const auto& [name, value] : params)
@@ -38,6 +39,7 @@ protected:
     // The first column of the first row as an amount; NULL reads as 0.
     db::Money moneyOf(const QString& sql) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         q.Open();
@@ -98,6 +100,7 @@ protected:
     // cash-book amounts), dates as yyyy-MM-dd, NULL as empty.
     QStringList table(const QString& sql) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         q.Open();

@@ -3,6 +3,7 @@
 // line from stdin. Messages the program shows are printed as "MSG <text>"; every reply ends with "END".
 //
 //   velk_workstation <host:path or local file>
+#include "Application.h"
 #include "CadRegistroU.h"
 #include "ConfiguracaoU.h"
 #include "DbEdit.h"
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     std::unique_ptr<Workstation> ws;
     try {
         ws = std::make_unique<Workstation>(QString::fromLocal8Bit(argv[1]));

@@ -49,6 +49,7 @@ protected:
     // Writes a text column of a budget through a parameter.
     void setBudgetText(int code, const QString& column, const QString& text) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(QString("UPDATE TBL_ORCAMENTO SET %1 = :TEXTO WHERE CODIGO = :COD").arg(column));
         q.ParamByName("TEXTO").setValue(text);

@@ -94,6 +94,7 @@ protected:
             vendedorOS(os, vendedor);
         exec("INSERT INTO TBL_COMISSAOVEND (CODIGO, CHVENDEDOR, CHCONDPAG) VALUES (1, 611, 1)");
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         CommissionTies(t, CommissionSource::vendVendas()).tie(1, {"205"});
         CommissionTies(t, CommissionSource::vendOS()).tie(1, {"304"});
         t.Commit();
@@ -152,6 +153,7 @@ protected:
     // defaults, the row its key, the order and the order's totals.
     void vendedorOS(int os, int vendedor) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query ordem(&Modulo->Conect, &t);
         ordem.setSQL("select CODIGO, VLTOTAL_PROD, VLTOTAL_SERV from TBL_OS where CODIGO = :cod");
         ordem.ParamByName("cod").setAsInteger(os);

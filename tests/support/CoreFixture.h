@@ -48,6 +48,7 @@ protected:
     // Runs a statement on its own transaction and commits.
     void exec(const QString& sql) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         q.ExecSQL();
@@ -67,6 +68,7 @@ protected:
     // The first column of the first row, read on a fresh transaction.
     QVariant scalar(const QString& sql) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own rows, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         q.Open();

@@ -38,6 +38,7 @@ inline const QString kCepCliente = "83005-000";
 // Writes the workshop into the company row.
 inline void writeCompany() {
     db::Transaction t(&Modulo->Conect);
+    t.setProgramOwn(true); // the test's own rows, as another workstation's
     db::Query q(&Modulo->Conect, &t);
     q.setSQL("UPDATE TBL_DADOS SET NOME = :NOME, RAZAOSOCIAL = :FANTASIA, ENDERECO = :ENDERECO, "
              "BAIRRO = :BAIRRO, CEP = :CEP, CIDADE = :CIDADE, UF = :UF, FONE1 = :FONE1, FONE2 = :FONE2, "
@@ -57,6 +58,7 @@ inline void writeCompany() {
 // Gives contact `codigo` the customer's address.
 inline void writeCustomerAddress(int codigo) {
     db::Transaction t(&Modulo->Conect);
+    t.setProgramOwn(true); // the test's own rows, as another workstation's
     db::Query q(&Modulo->Conect, &t);
     q.setSQL("UPDATE TBL_CLIENTE SET ENDERECO = :RUA, BAIRRO = :BAIRRO, CIDADE = :CIDADE, ESTADO = :UF, "
              "CEP = :CEP WHERE CODIGO = :CODIGO");

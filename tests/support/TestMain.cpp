@@ -1,3 +1,5 @@
+#include "Application.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -11,7 +13,7 @@ int main(int argc, char** argv) {
     // pt_BR.UTF-8), before QApplication reads it into the C library and QLocale::system().
     if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE")) qputenv("LC_ALL", qgetenv("VELK_TEST_LOCALE"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     // The test data folders are relative to the test's own folder, wherever it is started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     // Each CTest entry's cases, with their results and times, in a file of the entry's own. Google Test

@@ -20,8 +20,8 @@
 #include <QMdiSubWindow>
 #include <optional>
 
-// Every editor and list the program registers, opened by a group that may only view it (and every other
-// screen) on a workshop's rows, then worked as a user who tries everything (WindowWalker.h), every question
+// Every window the program registers, opened by a group that may only view it (and every other screen) on a
+// workshop's rows, then worked as a user who tries everything (WindowWalker.h), every question
 // answered "Sim": no table changes but what a viewer may still cause (ViewerWrites.h). The same again with
 // the insert right alone withheld, for the paths that make new rows.
 
@@ -182,6 +182,8 @@ protected:
         static const QSet<QString> writtenByAChange{
             "TBL_HIST_CADASTRO",   // the log of a saved change
             "TBL_GRUPO_PERMISSAO", // a group's button rights, saved with the group
+            "TBL_CONFIG",          // settings saved, one row per item
+            "TBL_CONF_FUNCPGT",    // the payment report's settings, its row made by the first save
         };
         const QMap<QString, QString> after = fingerprint();
         auto rows = [](const QString& f) { return f.section(':', 0, 0).toInt(); };
@@ -217,13 +219,6 @@ TEST_P(WindowRightsTest, AViewOnlyGroupWritesNothingAndWithoutTheInsertRightNoth
     if (skip(className)) GTEST_SKIP() << notDriven().value(className).toStdString();
     if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE"))
         GTEST_SKIP() << "os direitos não dependem do idioma; percorrida só no primeiro";
-    {
-        TForm* probe = FormRegistry::create(className, nullptr);
-        const bool editorOrList = probe && (probe->inherits("TFCadModelo") || probe->inherits("TFLtModelo"));
-        delete probe;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!editorOrList) GTEST_SKIP() << "nem cadastro nem lista";
-    }
     workshop_rows::write(Modulo->Conect);
     {
         SCOPED_TRACE("só visualiza");

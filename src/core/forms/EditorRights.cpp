@@ -52,8 +52,10 @@ bool TFCadModelo::Exclusao_Permitida() {
 }
 
 void TFCadModelo::checkWrite(const db::Query* query, db::WriteKind kind) {
-    // A row of the record's own (a line, an installment, a volume) changes the record shown.
-    const bool propria = query && query != &qryTabela && qryTabela.Active() && !qryTabela.IsEmpty();
+    // A row of the record's own (a line, an installment, a volume, written on the editor's transactions)
+    // changes the record shown. Any other write of its actions asks the screen's right of its kind.
+    const bool propria = query && query != &qryTabela && query->transaction() &&
+                         query->transaction()->guard() == this && qryTabela.Active() && !qryTabela.IsEmpty();
     if (!propria) {
         TFCadBasicoModelo::checkWrite(query, kind);
         return;

@@ -1,5 +1,6 @@
 #include "GeralU.h"
 
+#include "ActingGrant.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
@@ -281,7 +282,11 @@ bool Direito_Tela(int screen, db::WriteKind kind) {
     const bool direito = kind == db::WriteKind::Insert   ? insert
                          : kind == db::WriteKind::Modify ? modify
                                                          : remove;
-    if (direito) return true;
+    if (direito) {
+        // the action of the window acting writes that screen's rows under it
+        db::grantAction();
+        return true;
+    }
     Mensagem(Msg_Sem_Direito_Tela(kind, Nome_Tela(screen)), MessageKind::Alerta);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "TFormU.h"
+#include "ViewerWrites.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -115,6 +116,8 @@ TModulo::TModulo(QObject* parent) : QObject(parent) {
     upFiltroSimples.DeleteSQL =
         "delete from TBL_FILTRO_SIMPLES where NUM_TELA = :OLD_NUM_TELA and CHUSUARIO = :OLD_CHUSUARIO";
     qryFiltroSimples.setUpdateObject(&upFiltroSimples);
+    // a list's settings are the user's own, written whatever the list's rights
+    ibtFiltroSimples.setGuard(&viewerGuard(ViewerWrite::ListSettings));
 
     qryCep.setSQL("select L.CEP, L.Nome_logradouro, C.nome_localidade,\n"
                   "C.UF_localidade, B.Nome_bairro\n"

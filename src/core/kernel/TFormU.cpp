@@ -1,5 +1,6 @@
 #include "TFormU.h"
 
+#include "ActingGrant.h"
 #include "AllOrNothing.h"
 #include "AvisoAposAcao.h"
 #include "DatabaseRefusal.h"
@@ -10,6 +11,7 @@
 #include "ModalRunner.h"
 #include "ModuloU.h"
 #include "OsServices.h"
+#include "Query.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,10 +33,14 @@ TForm::~TForm() {
 void TForm::Create(TForm* abridora) {
     if (created_) return;
     created_ = true;
+    // Opened with no opener named while a window acts: it works for that window, never with every right.
+    if (!abridora) abridora = dynamic_cast<TForm*>(db::ActingGuard::current());
     abridora_ = abridora != this ? abridora : nullptr;
     resolveRights();
     for (const QPointer<db::Transaction>& t : transacoes_)
         if (t) t->setGuard(this);
+    // what its creation writes answers to its own rights
+    db::ActingGuard acting(this);
     FormCreate();
 }
 
@@ -71,11 +77,17 @@ void TForm::resolveRights() {
 }
 
 bool TForm::Direito_Escrita(db::WriteKind kind) {
-    return Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui);
+    if (!Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui)) return false;
+    // asked by the window's own action: the action is granted as one
+    if (db::ActingGuard::current() == this) db::grantAction();
+    return true;
 }
 
-void TForm::checkWrite(const db::Query*, db::WriteKind kind) {
-    if (!Direito_Escrita(kind)) db::Abort();
+void TForm::checkWrite(const db::Query* query, db::WriteKind kind) {
+    // a write of an action this window was granted as a whole, on a transaction of none of its own
+    const bool daAcao = !query || !query->transaction() || query->transaction()->guard() != this;
+    if (daAcao && db::ActingGuard::current() == this && db::actionGranted()) return;
+    if (!Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui)) db::Abort();
 }
 
 void TForm::allOrNothingUnderRights(const std::function<void(db::Transaction&)>& work) {

@@ -12,10 +12,12 @@ class QKeyEvent;
 // Base of every window of the program. A window is created through createForm (or Abre_Form), which
 // runs its creation handler; the screen number is its Tag. Closing runs FormCloseQuery, then FormClose.
 //
-// Its rights hold where its writes pass: the transactions it writes on carry it as their guard
+// Its rights hold where its writes pass: the transactions it keeps carry it as their guard
 // (Direitos_Na_Transacao), so a dataset on them refuses a write its rights refuse, and a window that may
-// only view works on read-only transactions. What a viewer may still cause is written apart
-// (ViewerWrites.h).
+// only view works on read-only transactions. Any other transaction answers to the window acting
+// (Application.h): while one of its events runs, a dataset's write and a statement or procedure that
+// writes ask its rights by their kind before they run. What a viewer may still cause is written apart
+// (ViewerWrites.h), the program's own writes on transactions that say so (db::Transaction::setProgramOwn).
 class TForm : public QDialog, public db::WriteGuard {
     Q_OBJECT
 public:
@@ -24,8 +26,8 @@ public:
 
     int Tag = 0; // screen number
     // The current group's rights on this window, resolved when it is created: those of its screen (Tag);
-    // a window without a screen of its own takes those of the window it is opened from (its Abridora),
-    // and every right when opened from none (the main window's menus).
+    // a window without a screen of its own takes those of the window it is opened from (its Abridora: the
+    // one named, else the window acting), and every right when opened from none (the main window's menus).
     bool Perm_Visualiza = false;
     bool Perm_Inclui = false;
     bool Perm_Modifica = false;

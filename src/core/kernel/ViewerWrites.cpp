@@ -1,7 +1,15 @@
 #include "ViewerWrites.h"
 
 #include "AllOrNothing.h"
+#include "DbError.h"
 #include "ModuloU.h"
+#include "Query.h"
+#include "StatementWrites.h"
+#include "UpdateSql.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 const QList<ViewerWriteTarget>& viewerWriteTargets() {
     static const QList<ViewerWriteTarget> targets{
@@ -16,6 +24,101 @@ const QList<ViewerWriteTarget>& viewerWriteTargets() {
     return targets;
 }
 
-void writeAsViewer(ViewerWrite, const std::function<void(db::Transaction&)>& work) {
-    allOrNothing(&Modulo->Conect, work);
+namespace {
+
+// The table a statement writes and, for an update, the columns it sets; an empty table when the text is
+// not one insert, update or delete.
+struct Written {
+    QString table;
+    QStringList columns;
+};
+
+Written writtenBy(const QString& sql) {
+    static const QRegularExpression dml(
+        R"re(^\s*(?:UPDATE\s+OR\s+INSERT\s+INTO|INSERT\s+INTO|DELETE\s+FROM|UPDATE)\s+"?([A-Z0-9_$]+)"?)re");
+    static const QRegularExpression update(
+        R"re(^\s*UPDATE\s+"?[A-Z0-9_$]+"?\s+SET\s+(.*?)(?:\s+WHERE\s|$))re",
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString text = db::writeScanText(sql);
+    Written w;
+    const auto m = dml.match(text);
+    if (!m.hasMatch()) return w;
+    w.table = m.captured(1);
+    const auto u = update.match(text);
+    if (!u.hasMatch()) return w;
+    int depth = 0;
+    QString part;
+    const QString sets = u.captured(1) + ',';
+    for (const QChar c : sets) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            w.columns << part.section('=', 0, 0).trimmed().remove('"');
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return w;
+}
+
+class ViewerGuard : public db::WriteGuard {
+public:
+    explicit ViewerGuard(ViewerWrite write) : write_(write) {}
+    bool mayWrite() const override { return true; }
+    void checkWrite(const db::Query* query, db::WriteKind kind) override {
+        if (!query) refuse();
+        QString sql = query->SQL();
+        // a dataset's own write runs its update object's statement
+        if (const db::UpdateSql* u = query->updateObject();
+            u && db::writeScanText(sql).trimmed().startsWith(QLatin1String("SELECT")))
+            sql = kind == db::WriteKind::Insert   ? u->InsertSQL
+                  : kind == db::WriteKind::Delete ? u->DeleteSQL
+                                                  : u->ModifySQL;
+        const Written w = writtenBy(sql);
+        if (w.table.isEmpty()) refuse();
+        bool allowed = false;
+        for (const ViewerWriteTarget& t : viewerWriteTargets()) {
+            if (t.write != write_ || t.table.compare(w.table, Qt::CaseInsensitive) != 0) continue;
+            if (t.column.isEmpty())
+                allowed = true;
+            else if (kind == db::WriteKind::Modify && !w.columns.isEmpty() &&
+                     std::all_of(w.columns.cbegin(), w.columns.cend(), [&](const QString& c) {
+                         return c.compare(t.column, Qt::CaseInsensitive) == 0;
+                     }))
+                allowed = true;
+        }
+        if (!allowed) refuse();
+    }
+
+private:
+    [[noreturn]] static void refuse() {
+        throw db::DbError("Gravação recusada: não está entre o que um usuário que só visualiza pode gravar.");
+    }
+    ViewerWrite write_;
+};
+
+} // namespace
+
+db::WriteGuard& viewerGuard(ViewerWrite write) {
+    static ViewerGuard listas(ViewerWrite::ListSettings), impressoes(ViewerWrite::PrintCount),
+        folhas(ViewerWrite::SheetPrinted), boletos(ViewerWrite::SlipPrinted);
+    switch (write) {
+    case ViewerWrite::ListSettings:
+        return listas;
+    case ViewerWrite::PrintCount:
+        return impressoes;
+    case ViewerWrite::SheetPrinted:
+        return folhas;
+    case ViewerWrite::SlipPrinted:
+        break;
+    }
+    return boletos;
+}
+
+void writeAsViewer(ViewerWrite write, const std::function<void(db::Transaction&)>& work) {
+    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
+        t.setGuard(&viewerGuard(write));
+        work(t);
+    });
 }

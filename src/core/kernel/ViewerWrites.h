@@ -7,7 +7,8 @@
 
 namespace db {
 class Transaction;
-}
+class WriteGuard;
+} // namespace db
 
 // What a group that may only view a window still causes from it. Each is written apart from the window's
 // rights, on a transaction of its own (writeAsViewer); every other write of a window passes its rights.
@@ -26,6 +27,10 @@ struct ViewerWriteTarget {
 };
 const QList<ViewerWriteTarget>& viewerWriteTargets();
 
-// Runs `work` on a transaction of its own, outside any window's rights, and commits it; anything thrown
-// rolls it back and goes on.
+// The guard of a viewer's write: a statement or a dataset's write passes when it writes only the write's
+// tables (and, for one column, that column alone); anything else is refused as written outside the list.
+db::WriteGuard& viewerGuard(ViewerWrite write);
+
+// Runs `work` on a transaction of its own under viewerGuard(write), outside any window's rights, and
+// commits it; anything thrown rolls it back and goes on.
 void writeAsViewer(ViewerWrite write, const std::function<void(db::Transaction&)>& work);

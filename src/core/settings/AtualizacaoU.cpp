@@ -98,6 +98,7 @@ void marcaScript(const QString& file) {
     db::Database d;
     d.Open(TModulo::connectParams(Conexao_Banco));
     db::Transaction t(&d);
+    t.setProgramOwn(true); // the schema level the program keeps
     db::Query q(&d, &t);
     if (file.isEmpty()) {
         q.setSQL("DELETE FROM TBL_CONFIG WHERE ITEM_CONFIG = :ITEM");
@@ -146,6 +147,7 @@ void desfazScriptInterrompido() {
     // While another attachment exists the script may still be running there.
     if (d.OtherAttachmentCount() > 0) return;
     db::Transaction t(&d);
+    t.setProgramOwn(true); // the schema level the program keeps
     const QString script = scriptEmExecucao(d, t);
     if (script.isEmpty()) return;
     desfazNivel(d, t, Numero_Script(script));
@@ -160,6 +162,7 @@ void desfazScriptComErro(const QString& file) {
         db::Database d;
         d.Open(TModulo::connectParams(Conexao_Banco));
         db::Transaction t(&d);
+        t.setProgramOwn(true); // the schema level the program keeps
         desfazNivel(d, t, Numero_Script(file));
         t.Commit();
         d.Close();

@@ -14,6 +14,7 @@
 #include "Query.h"
 #include "RaisedException.h"
 #include "Transaction.h"
+#include "ViewerWrites.h"
 
 #include <QAction>
 #include <QCursor>
@@ -319,6 +320,7 @@ void TFCadFormularioNF::acImprimirAtualExecute() {
     // The sheet as stored, held from the check to the mark: another window or workstation may have
     // printed or cancelled it meanwhile, and none prints it while this print runs.
     db::Transaction t(&Modulo->Conect);
+    t.setGuard(&viewerGuard(ViewerWrite::SheetPrinted));
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(kFolhaTravada);
     q.ParamByName("cod").setAsInteger(folha);

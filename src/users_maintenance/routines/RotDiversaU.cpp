@@ -7,6 +7,7 @@
 #include "PesquisaU.h"
 #include "PrincipalU.h"
 #include "RotinasDiversasU.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -162,6 +163,8 @@ void TFRotDiversa::FormShow() {
 }
 
 void TFRotDiversa::Executa_Automatico() {
+    // the program's own run: it writes for no window, whatever this one's rights
+    db::ActingGuard programa(nullptr);
     if (modo_ == "S")
         SpeedButton2Click();
     else

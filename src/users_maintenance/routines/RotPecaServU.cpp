@@ -31,6 +31,8 @@ const UnPasso kUnPassos[] = {
 
 void AjustePecasServicos::Executa() {
     db::Transaction t(database_);
+    // a one-time correction of the old layout, the program's own as the update scripts are
+    t.setProgramOwn(true);
     try {
         // Catalogue rows found or made in this run, by table and name.
         QHash<QString, int> achados;

@@ -39,6 +39,8 @@ bool unExiste(db::Database* d, db::Transaction& t, const QString& sql, const QSt
 // A transaction that rolls back unless committed.
 template <class Work> void unTransacao(db::Database* d, bool semDesfazer, Work&& work) {
     db::Transaction t(d);
+    // a one-time correction of the old layout, the program's own as the update scripts are
+    t.setProgramOwn(true);
     t.setNoAutoUndo(semDesfazer);
     try {
         work(t);
@@ -93,8 +95,10 @@ void UnificaContatos::Executa() {
     // transaction older than the rows they cover, so the second turn, taken before the first is let go,
     // is one started after them.
     db::Transaction vez1(database_), vez2(database_);
-    for (db::Transaction* t : {&vez1, &vez2})
+    for (db::Transaction* t : {&vez1, &vez2}) {
         t->setLockTimeout(0);
+        t->setProgramOwn(true); // the run's mark, the program's own
+    }
     try {
         tomaVez(vez1, 1);
         tomaVez(vez2, 2); // a run in its last steps elsewhere

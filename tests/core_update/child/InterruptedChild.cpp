@@ -4,6 +4,7 @@
 //   core_update_child update <database> <home> <scripts> <table>
 // The copy is killed as soon as its backup file appears; the update once <table> exists. Exit code 3:
 // the work ended before it could be interrupted.
+#include "Application.h"
 #include "AtualizacaoU.h"
 #include "ChildProgram.h"
 #include "Database.h"
@@ -54,7 +55,7 @@ bool tableExists(db::Database& d, const QString& table) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 4) return 2;
     const QString mode = a[1];

@@ -9,6 +9,7 @@
 // long after the press; "visivel" as soon as another attachment sees a movement of the order; "dialogo"
 // in the items dialog (no default account configured), "item" there right after its item on <account> is
 // saved. Exit code 3: the hand-off ended before it could be interrupted.
+#include "Application.h"
 #include "CadAuxItensMovU.h"
 #include "CadMovimentoU.h"
 #include "CadOSU.h"
@@ -44,7 +45,7 @@ bool movimentoVisivel(db::Database& d, int ordem) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 5) return 2;
     const QString database = a[1];

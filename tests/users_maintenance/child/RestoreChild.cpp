@@ -9,6 +9,7 @@
 // line holding <text> writes "PAUSA" on its output and waits for a line on its input, then restores to
 // the end (exit code 0). <database> is a file, or "server:path" through that server; <home> holds the
 // program's Config.ini. Exit code 3: the restore ended before it could be interrupted.
+#include "Application.h"
 #include "BackupGeralU.h"
 #include "ChildProgram.h"
 #include "DbError.h"
@@ -55,7 +56,7 @@ bool foraDeUsoTotal(const QString& database) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 5) return 2;
     const QString connection = a[1];

@@ -3,6 +3,7 @@
 #include "FbApi.h"
 #include "Query.h"
 #include "StatementPool.h"
+#include "StatementWrites.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ Database::Database(QObject* parent)
     : QObject(parent), statements_(std::make_shared<StatementPool>([this] {
           return std::any_of(transactions_.begin(), transactions_.end(),
                              [](const Transaction* t) { return t->InTransaction(); });
-      })) {}
+      })),
+      writes_(std::make_unique<WriteCatalog>()) {}
 
 Database::~Database() {
     try {
@@ -91,6 +93,7 @@ void Database::Close() {
     for (Transaction* t : open)
         t->closeForDatabase();
     statements_->clear();
+    writes_->clear();
     fb::guarded([&] {
         fb::Status st;
         try {
@@ -110,6 +113,7 @@ void Database::Drop() {
     for (Transaction* t : open)
         t->closeForDatabase();
     statements_->clear();
+    writes_->clear();
     fb::guarded([&] {
         fb::Status st;
         attachment_->dropDatabase(&st);
@@ -162,6 +166,7 @@ int Database::OtherAttachmentCount() {
 void Database::ExecuteImmediate(const QString& sql) {
     if (!attachment_) throw DbError("Banco de dados não conectado.");
     statements_->clear();
+    writes_->clear();
     Transaction t(this);
     t.StartTransaction();
     fb::guarded([&] {

@@ -17,6 +17,7 @@ namespace db {
 
 class StatementPool;
 class Transaction;
+class WriteCatalog;
 
 struct ConnectParams {
     QString database; // a local file (embedded engine) or "host:path" (server)
@@ -68,12 +69,15 @@ public:
     // Statements prepared on this attachment, lent for reuse.
     StatementPool& statements() { return *statements_; }
     std::weak_ptr<StatementPool> statementPool() const { return statements_; }
+    // What its statements and procedures write (StatementWrites.h).
+    WriteCatalog& writes() { return *writes_; }
 
 private:
     Firebird::IAttachment* attachment_ = nullptr;
     ConnectParams params_;
     std::vector<Transaction*> transactions_;
     std::shared_ptr<StatementPool> statements_;
+    std::unique_ptr<WriteCatalog> writes_;
     bool committed_ = false;
 };
 

@@ -1,14 +1,44 @@
 #include "Transaction.h"
 
+#include "ActingGrant.h"
 #include "Database.h"
 #include "FbApi.h"
 #include "Query.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace db {
 
 using namespace Firebird;
+
+namespace {
+WriteGuard* acting = nullptr;
+// whether each event's window was granted its action as one, innermost last
+std::vector<bool> grants;
+} // namespace
+
+ActingGuard::ActingGuard(WriteGuard* guard) : previous_(acting) {
+    acting = guard;
+    grants.push_back(false);
+}
+
+ActingGuard::~ActingGuard() {
+    acting = previous_;
+    grants.pop_back();
+}
+
+WriteGuard* ActingGuard::current() {
+    return acting;
+}
+
+void grantAction() {
+    if (!grants.empty()) grants.back() = true;
+}
+
+bool actionGranted() {
+    return !grants.empty() && grants.back();
+}
 
 Transaction::Transaction(Database* database, Isolation isolation, QObject* parent)
     : QObject(parent), database_(database), isolation_(isolation) {

@@ -26,6 +26,22 @@ public:
     virtual void checkWrite(const Query* query, WriteKind kind) = 0;
 };
 
+// The window acting: while one of a window's events runs (or its creation), that window answers for the
+// writes of every transaction that names no guard of its own and is not the program's own. Scopes nest; the
+// innermost holds.
+class ActingGuard {
+public:
+    explicit ActingGuard(WriteGuard* guard);
+    ~ActingGuard();
+    ActingGuard(const ActingGuard&) = delete;
+    ActingGuard& operator=(const ActingGuard&) = delete;
+    // nullptr when no window acts (the start, the main window's menus, a timer of none).
+    static WriteGuard* current();
+
+private:
+    WriteGuard* previous_;
+};
+
 enum class Isolation {
     ReadCommitted, // read_committed rec_version: sees what others committed (the default)
     Snapshot,      // one consistent view for the whole transaction (reports)
@@ -70,6 +86,14 @@ public:
     // rights are known).
     void setGuard(WriteGuard* guard);
     WriteGuard* guard() const { return guard_; }
+    // The program's own writes, made for no window (the login, the start routines, the locks and marks the
+    // program keeps): no window's rights answer for them, whichever acts.
+    void setProgramOwn(bool own) { programOwn_ = own; }
+    bool programOwn() const { return programOwn_; }
+    // Who answers for a write on it now: its own guard, else the window acting; none for the program's own.
+    WriteGuard* writeGuard() const {
+        return guard_ ? guard_ : programOwn_ ? nullptr : ActingGuard::current();
+    }
     // Started read-only (the isolation asked for it, or the guard may write nothing).
     bool ReadOnly() const { return handle_ && readOnly_; }
 
@@ -94,6 +118,7 @@ private:
     int lockTimeout_ = kDefaultLockTimeout;
     bool noAutoUndo_ = false;
     WriteGuard* guard_ = nullptr;
+    bool programOwn_ = false;
     bool readOnly_ = false;
     Firebird::ITransaction* handle_ = nullptr;
     std::vector<Query*> queries_;

@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "Statement.h"
 #include "StatementPool.h"
+#include "StatementWrites.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
 
@@ -198,6 +199,7 @@ void Query::Open() {
     ensurePrepared();
     if (!stmt_->isSelect() && stmt_->type() != isc_info_sql_stmt_exec_procedure)
         throw DbError("O comando não retorna registros.");
+    askStatement();
     transaction_->ensureStarted();
     fetchAll();
     calcFields();
@@ -297,7 +299,12 @@ void Query::ExecSQL() {
         return;
     }
     // A cached statement must not hold what the DDL changes.
-    if (stmt_->type() == isc_info_sql_stmt_ddl) database_->statements().clear();
+    if (stmt_->type() == isc_info_sql_stmt_ddl) {
+        database_->statements().clear();
+        database_->writes().clear();
+    } else {
+        askStatement();
+    }
     stmtFailed_ = true;
     try {
         execute();
@@ -727,7 +734,27 @@ void Query::Delete() {
 }
 
 void Query::checkWrite(WriteKind kind) const {
-    if (transaction_ && transaction_->guard()) transaction_->guard()->checkWrite(this, kind);
+    if (WriteGuard* guard = transaction_ ? transaction_->writeGuard() : nullptr)
+        guard->checkWrite(this, kind);
+}
+
+void Query::askStatement() const {
+    WriteGuard* guard = transaction_ ? transaction_->writeGuard() : nullptr;
+    if (!guard) return;
+    std::optional<WriteKind> kind;
+    switch (stmt_->type()) {
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+        kind = database_->writes().statementWrite(*database_, sql_);
+        break;
+    default:
+        break;
+    }
+    if (kind) guard->checkWrite(this, *kind);
 }
 
 void Query::refuseReadOnly(const DbError& e, WriteKind kind) const {

@@ -167,6 +167,9 @@ private:
     std::vector<QVariant> currentRowValues() const;
     // A statement the read-only transaction refused: the guard tells it as the rights refuse `kind`.
     void refuseReadOnly(const DbError& e, WriteKind kind) const;
+    // A statement that writes (its own DML, or a procedure it runs) asks the guard of its transaction by its
+    // kind before it runs.
+    void askStatement() const;
     void requireActive() const;
     void requireBrowseRow(const char* action) const;
     void scrollTo(int index, bool notify = true);
