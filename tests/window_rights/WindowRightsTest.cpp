@@ -19,11 +19,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <optional>
+#include <tuple>
+#include <vector>
 
-// Every window the program registers, opened by a group that may only view it (and every other screen) on a
-// workshop's rows, then worked as a user who tries everything (WindowWalker.h), every question
-// answered "Sim": no table changes but what a viewer may still cause (ViewerWrites.h). The same again with
-// the insert right alone withheld, for the paths that make new rows.
+// Every window the program registers, opened on a workshop's rows by a group that may only view it (and
+// every other screen), then worked as a user who tries everything (WindowWalker.h), every question answered
+// "Sim": no table changes but what a viewer may still cause (ViewerWrites.h). The same again with each
+// write right withheld in turn, and with every right.
 
 namespace {
 
@@ -69,7 +71,7 @@ bool creates(const QObject* o) {
     return nomes.contains(o->objectName());
 }
 
-class WindowRightsTest : public CoreTest, public ::testing::WithParamInterface<QString> {
+class WindowRightsTest : public CoreTest, public ::testing::WithParamInterface<std::tuple<QString, int>> {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -91,41 +93,59 @@ protected:
                  .arg(mark(i), mark(m), mark(d)));
     }
 
-    // Every table's rows as a count and a hash, the columns a viewer may still write left out.
-    QMap<QString, QString> fingerprint() {
-        QHash<QString, QStringList> leftOut;
+    // Every table's rows, each under its primary key (the whole row for a table without one) with a hash of
+    // its values, the columns a viewer may still write left out, and `alsoLeftOut`'s.
+    using Rows = QHash<QString, QByteArray>;
+    QMap<QString, Rows> fingerprint(const QHash<QString, QStringList>& alsoLeftOut = {}) {
+        QHash<QString, QStringList> leftOut = alsoLeftOut;
         for (const ViewerWriteTarget& t : viewerWriteTargets())
             leftOut[t.table] << (t.column.isEmpty() ? QStringLiteral("*") : t.column);
-        QMap<QString, QString> out;
+        QMap<QString, Rows> out;
         db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
-        db::Query tabelas(&Modulo->Conect, &t);
-        tabelas.setSQL("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATIONS R "
-                       "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-                       "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-                       "ORDER BY 1, F.RDB$FIELD_POSITION");
-        QMap<QString, QStringList> colunas;
-        for (tabelas.Open(); !tabelas.Eof(); tabelas.Next())
-            colunas[tabelas.Fields(0).AsString()] << tabelas.Fields(1).AsString();
+        // each table's columns (or key columns) in their order
+        auto porTabela = [&](const QString& sql) {
+            db::Query q(&Modulo->Conect, &t);
+            q.setSQL(sql);
+            QMap<QString, QStringList> lista;
+            for (q.Open(); !q.Eof(); q.Next())
+                lista[q.Fields(0).AsString()] << q.Fields(1).AsString();
+            return lista;
+        };
+        const QMap<QString, QStringList> colunas =
+            porTabela("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATIONS R "
+                      "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+                      "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
+                      "AND COALESCE(R.RDB$RELATION_TYPE, 0) NOT IN (4, 5) "
+                      "ORDER BY 1, F.RDB$FIELD_POSITION");
+        const QMap<QString, QStringList> chaves = porTabela(
+            "SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+            "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
         for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
             const QStringList fora = leftOut.value(it.key());
             if (fora.contains("*")) continue;
             QStringList lidas;
             for (const QString& c : it.value())
                 if (!fora.contains(c)) lidas << c;
+            const QStringList chave = chaves.value(it.key());
             db::Query q(&Modulo->Conect, &t);
-            q.setSQL("SELECT " + lidas.join(", ") + " FROM " + it.key());
-            QStringList linhas;
+            q.setSQL("SELECT " + (chave.isEmpty() ? QString() : chave.join(", ") + ", ") + lidas.join(", ") +
+                     " FROM " + it.key());
+            Rows linhas;
             for (q.Open(); !q.Eof(); q.Next()) {
                 QStringList valores;
                 for (int i = 0; i < q.FieldCount(); ++i)
                     valores << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-                linhas << valores.join(QChar(0x1f));
+                const QString k = chave.isEmpty() ? valores.join(QChar(0x1f))
+                                                  : valores.mid(0, chave.size()).join(QChar(0x1f));
+                QString texto = valores.join(QChar(0x1f));
+                // a table without a key keeps each copy of a row apart
+                QString unica = k;
+                for (int n = 2; chave.isEmpty() && linhas.contains(unica); ++n)
+                    unica = k + "#" + QString::number(n);
+                linhas.insert(unica, QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1));
             }
-            linhas.sort();
-            out.insert(
-                it.key(),
-                QString::number(linhas.size()) + ":" +
-                    QCryptographicHash::hash(linhas.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex());
+            out.insert(it.key(), linhas);
         }
         return out;
     }
@@ -163,9 +183,10 @@ protected:
             if (janela) walker.walk(janela->mdiSubWindow() ? static_cast<QWidget*>(janela) : janela.data());
             if (janela) janela->CloseForm();
             if (janela && janela->isVisible()) janela->close();
-            std::printf("Percorrida: %s (%lld textos, janelas: %s)\n", qPrintable(className),
-                        static_cast<long long>(answers.shown.size()),
-                        qPrintable(walker.modalsShown.join(' ')));
+            std::printf(
+                "Percorrida: %s (%lld textos, janelas: %s%s%s)\n", qPrintable(className),
+                static_cast<long long>(answers.shown.size()), qPrintable(walker.modalsShown.join(' ')),
+                walker.forcedShut.isEmpty() ? "" : "; escondidas: ", qPrintable(walker.forcedShut.join(' ')));
             if (qEnvironmentVariableIsSet("VELK_WALK_TEXTS"))
                 for (const QString& t : answers.shown)
                     std::printf("  %s\n", qPrintable(t));
@@ -178,25 +199,128 @@ protected:
 
     // With the modify and delete rights granted, what is stored may change and go; no table gains a row but
     // those a permitted change of the record shown writes with it.
-    void expectNothingMade(const QMap<QString, QString>& before) {
+    void expectNothingMade(const QMap<QString, Rows>& before) {
         static const QSet<QString> writtenByAChange{
             "TBL_HIST_CADASTRO",   // the log of a saved change
             "TBL_GRUPO_PERMISSAO", // a group's button rights, saved with the group
             "TBL_CONFIG",          // settings saved, one row per item
             "TBL_CONF_FUNCPGT",    // the payment report's settings, its row made by the first save
         };
-        const QMap<QString, QString> after = fingerprint();
-        auto rows = [](const QString& f) { return f.section(':', 0, 0).toInt(); };
+        const QMap<QString, Rows> after = fingerprint();
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (!writtenByAChange.contains(it.key()))
-                EXPECT_LE(rows(after.value(it.key())), rows(it.value()))
+                EXPECT_LE(after.value(it.key()).size(), it.value().size())
                     << "rows made in " << it.key().toStdString();
     }
 
-    void expectUnchanged(const QMap<QString, QString>& before) {
-        const QMap<QString, QString> after = fingerprint();
+    // The figures a row keeps of other rows, recomputed when a permitted insertion or deletion of those rows
+    // lands: a product's stock and last purchase, from its purchase and sale lines; an account's balance,
+    // from its settled movements.
+    static const QHash<QString, QStringList>& keptFromOtherRows() {
+        static const QHash<QString, QStringList> colunas{
+            {"TBL_CONTAS_FIN", {"SALDO"}},
+            {"TBL_PRODUTO",
+             {"ESTFISICO", "ULTCOMPRA", "ULTVENDA", "PRECOCOMPRA_MEDIO", "VL_BASE_ST_ULTIMO_ITEM_COMPRA",
+              "VL_ICMS_ST_ULTIMO_ITEM_COMPRA"}}};
+        return colunas;
+    }
+
+    // Without the modify right no row kept changes its values (but for the figures it keeps of other rows).
+    void expectNothingChanged(const QMap<QString, Rows>& before) {
+        const QMap<QString, Rows> after = fingerprint(keptFromOtherRows());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const Rows depois = after.value(it.key());
+            for (auto r = it.value().cbegin(); r != it.value().cend(); ++r)
+                if (depois.contains(r.key()))
+                    EXPECT_EQ(depois.value(r.key()), r.value())
+                        << "row changed in " << it.key().toStdString() << ": " << r.key().toStdString();
+        }
+    }
+
+    // Without the delete right every row is still there, but for the lines of a record, which its editor
+    // drops as a change of the record.
+    void expectNothingDeleted(const QMap<QString, Rows>& before) {
+        static const QSet<QString> linesOfARecord{
+            "TBL_SERV_MOTOR",         // an engine's services
+            "TBL_NF_GRUPOVOLUME_X26", // an NF-e's volumes
+            "TBL_NF_GRUPOLACRES_X33", // and their seals
+        };
+        const QMap<QString, Rows> after = fingerprint();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (linesOfARecord.contains(it.key())) continue;
+            const Rows depois = after.value(it.key());
+            for (auto r = it.value().cbegin(); r != it.value().cend(); ++r)
+                EXPECT_TRUE(depois.contains(r.key()))
+                    << "row deleted in " << it.key().toStdString() << ": " << r.key().toStdString();
+        }
+    }
+
+    void expectUnchanged(const QMap<QString, Rows>& before) {
+        const QMap<QString, Rows> after = fingerprint();
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            EXPECT_EQ(after.value(it.key()), it.value()) << "rows written in " << it.key().toStdString();
+            EXPECT_TRUE(after.value(it.key()) == it.value()) << "rows written in " << it.key().toStdString();
+    }
+
+    // What the windows that write with another screen's rights, or with no record of their own, still write
+    // with every right: the walk presses their buttons with the values it typed in.
+    static const QMultiHash<QString, QString>& landsWithEveryRight() {
+        static const QMultiHash<QString, QString> tabelas{
+            {"TFTransfere", "TBL_MOVIMENTO"},    // the two movements of a transfer
+            {"TFCadBaixa", "TBL_OS"},            // the order settled by its list
+            {"TFCadBaixa", "TBL_MOVIMENTO"},     // and its movement
+            {"TFConfFaturamento", "TBL_CONFIG"}, // the billing settings
+            {"TFConfiguracao", "TBL_CONFIG"},    // the general settings
+            {"TFRotDiversa", "TBL_PRODUTO"},     // the stock its routines correct
+        };
+        return tabelas;
+    }
+
+    // With every right no refusal is told, and the windows above write.
+    void expectEveryRightLands(const QMap<QString, Rows>& before) {
+        EXPECT_EQ(rightsRefusals(), QStringList());
+        const auto after = fingerprint();
+        QStringList escritas;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!(after.value(it.key()) == it.value())) escritas << it.key();
+        if (qEnvironmentVariableIsSet("VELK_WALK_TEXTS"))
+            std::printf("Gravadas: %s\n", qPrintable(escritas.join(' ')));
+        for (const QString& tabela : landsWithEveryRight().values(percorrida))
+            EXPECT_TRUE(escritas.contains(tabela)) << "nothing written in " << tabela.toStdString();
+    }
+
+public:
+    // The rights the group holds on every screen while a window is walked ("X" or empty for insert, modify
+    // and delete; viewing always), what the walk presses and what it then checks.
+    struct Passada {
+        const char* nome;
+        const char* inclui;
+        const char* modifica;
+        const char* exclui;
+        bool soCriando;  // only the keys and buttons that make rows
+        bool semFiguras; // the figures a row keeps of other rows left out of the comparison
+        void (WindowRightsTest::*confere)(const QMap<QString, Rows>&);
+    };
+    static const std::vector<Passada>& passadas() {
+        static const std::vector<Passada> todas{
+            {"SoVisualiza", "", "", "", false, false, &WindowRightsTest::expectUnchanged},
+            {"SemIncluir", "", "X", "X", true, false, &WindowRightsTest::expectNothingMade},
+            {"SemAlterar", "X", "", "X", false, true, &WindowRightsTest::expectNothingChanged},
+            {"SemExcluir", "X", "X", "", false, false, &WindowRightsTest::expectNothingDeleted},
+            {"TodosOsDireitos", "X", "X", "X", false, false, &WindowRightsTest::expectEveryRightLands},
+        };
+        return todas;
+    }
+
+protected:
+    // The rights sentences, and a dataset's "Comando de … não definido.": a refusal told while the right is
+    // there is a fault of the window.
+    QStringList rightsRefusals() const {
+        QStringList out;
+        for (const QString& t : answers.shown)
+            if (t.startsWith(QLatin1String("Usuário sem acesso")) ||
+                t.contains(QLatin1String("Gravação recusada")) || t.endsWith(QLatin1String(" não definido.")))
+                out << t;
+        return out;
     }
 
     bool skip(const QString& className) {
@@ -207,34 +331,35 @@ protected:
 
     AnswerYes answers;
     std::optional<ProgramSession> session;
+    QString percorrida; // the class name of the window walked
 };
 
 } // namespace
 
-// Both groups on one copy of the workshop: the view-only pass leaves it as it was, so the pass without the
-// insert right starts from the same rows. The rights are read by the datasets and transactions whatever the
-// locale: the walk runs in the first locale pass only.
-TEST_P(WindowRightsTest, AViewOnlyGroupWritesNothingAndWithoutTheInsertRightNothingIsMade) {
-    const QString className = GetParam();
-    if (skip(className)) GTEST_SKIP() << notDriven().value(className).toStdString();
+// Every registered window, each pass on a copy of the workshop of its own, worked by a group holding one
+// right less: the view-only pass leaves every table as it was, the pass without the insert right makes no
+// row, the one without the modify right changes no row kept, the one without the delete right deletes none;
+// the pass with every right tells no refusal, and the windows that write for another screen write. The
+// rights are read by the datasets, the transactions and the statements whatever the locale: the walk runs in
+// the first locale pass only.
+TEST_P(WindowRightsTest, EachRightWithheldHoldsAndEveryRightGrantedIsNeverRefused) {
+    const Passada& passada = passadas().at(std::get<1>(GetParam()));
+    percorrida = std::get<0>(GetParam());
+    if (skip(percorrida)) GTEST_SKIP() << notDriven().value(percorrida).toStdString();
     if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE"))
         GTEST_SKIP() << "os direitos não dependem do idioma; percorrida só no primeiro";
     workshop_rows::write(Modulo->Conect);
-    {
-        SCOPED_TRACE("só visualiza");
-        rightsEverywhere("", "", "");
-        const QMap<QString, QString> before = fingerprint();
-        work(className, {});
-        expectUnchanged(before);
-    }
-    {
-        SCOPED_TRACE("sem o direito de incluir");
-        rightsEverywhere("", "X", "X");
-        const QMap<QString, QString> before = fingerprint();
-        work(className, creates);
-        expectNothingMade(before);
-    }
+    rightsEverywhere(passada.inclui, passada.modifica, passada.exclui);
+    const auto before = fingerprint(passada.semFiguras ? keptFromOtherRows() : QHash<QString, QStringList>());
+    work(percorrida, passada.soCriando ? creates : std::function<bool(const QObject*)>());
+    (this->*passada.confere)(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, WindowRightsTest, ::testing::ValuesIn(registeredWindowCases()),
-                         windowCaseName);
+INSTANTIATE_TEST_SUITE_P(Registered, WindowRightsTest,
+                         ::testing::Combine(::testing::ValuesIn(registeredWindowCases()),
+                                            ::testing::Range(0, int(WindowRightsTest::passadas().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<QString, int>>& info) {
+                             const QString& janela = std::get<0>(info.param);
+                             return (janela.isEmpty() ? std::string("Nenhuma") : janela.toStdString()) + "_" +
+                                    WindowRightsTest::passadas().at(std::get<1>(info.param)).nome;
+                         });

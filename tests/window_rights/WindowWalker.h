@@ -2,6 +2,7 @@
 
 #include "FormRegistry.h"
 #include "ModalRunner.h"
+#include "Prompter.h"
 #include "TFormU.h"
 
 #include <QAbstractButton>
@@ -21,13 +22,17 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
-// Works a window as a user who tries everything: every key of the record actions, every grid's row strip,
-// every enabled button on every page (and every entry of the menus they pop up), every grid (a click, a
-// double click, Enter, Insert, Delete, a typed character) and every input (a typed character, then Ctrl+S). A
-// window one of these opens modally is worked the same way, one level deep; a window of the registry's own
-// (worked in its own case), a preview and any dialog of the system are closed as they come.
+// Works a window as a user who tries everything: its inputs filled with valid values first, then every key of
+// the record actions, every grid's row strip, every enabled button on every page (and every entry of the
+// menus they pop up), those that delete last and the delete keys after them, every grid (a click, a double
+// click, Enter, Insert, Delete, a typed character) and every input (a typed character, then Ctrl+S). A window
+// one of these opens modally is worked the same way, one level deep; a window of the registry's own (worked
+// in its own case), a preview and any dialog of the system are closed as they come, given up on as a user
+// would: nothing pending is saved.
 class WindowWalker {
 public:
     // `onlyCreating` names the buttons and menu entries that make new rows: given, only they, the keys that
@@ -54,19 +59,29 @@ public:
 
     // Works `w` (shown) until everything was tried or it closed.
     void walk(QWidget* w) {
-        QPointer<QWidget> janela(w);
+        // left on every way out: a window that closes mid-walk frees an address the next window may take
         walking_.insert(w);
+        percorre(w);
+        walking_.remove(w);
+    }
+
+private:
+    void percorre(QWidget* w) {
+        QPointer<QWidget> janela(w);
         static const std::pair<int, Qt::KeyboardModifiers> teclas[] = {
             {Qt::Key_Insert, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
-            {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_F2, Qt::NoModifier},
-            {Qt::Key_F3, Qt::NoModifier},     {Qt::Key_F4, Qt::NoModifier},
-            {Qt::Key_F5, Qt::NoModifier},     {Qt::Key_F6, Qt::NoModifier},
-            {Qt::Key_F7, Qt::NoModifier},     {Qt::Key_F8, Qt::NoModifier},
-            {Qt::Key_F9, Qt::NoModifier},     {Qt::Key_F10, Qt::NoModifier},
-            {Qt::Key_F11, Qt::NoModifier},    {Qt::Key_F12, Qt::NoModifier},
-            {Qt::Key_N, Qt::ControlModifier}, {Qt::Key_E, Qt::ControlModifier},
-            {Qt::Key_D, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier},
+            {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_F3, Qt::NoModifier},
+            {Qt::Key_F4, Qt::NoModifier},     {Qt::Key_F5, Qt::NoModifier},
+            {Qt::Key_F6, Qt::NoModifier},     {Qt::Key_F7, Qt::NoModifier},
+            {Qt::Key_F8, Qt::NoModifier},     {Qt::Key_F9, Qt::NoModifier},
+            {Qt::Key_F10, Qt::NoModifier},    {Qt::Key_F11, Qt::NoModifier},
+            {Qt::Key_F12, Qt::NoModifier},    {Qt::Key_N, Qt::ControlModifier},
+            {Qt::Key_E, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier},
             {Qt::Key_Z, Qt::ControlModifier}};
+        static const std::pair<int, Qt::KeyboardModifiers> apagam[] = {{Qt::Key_Delete, Qt::NoModifier},
+                                                                       {Qt::Key_D, Qt::ControlModifier}};
+        // values in its inputs first, as a user fills a window before pressing its buttons
+        if (!onlyCreating_) preenche(janela);
         for (const auto& [tecla, mods] : teclas) {
             if (!vivo(janela)) return;
             if (onlyCreating_ && tecla != Qt::Key_Insert && tecla != Qt::Key_N) continue;
@@ -76,13 +91,20 @@ public:
             if (!vivo(janela)) return;
             if (faixa && faixa->inherits("RowButtons") && mostra(faixa, janela)) linhas(faixa);
         }
-        for (const QPointer<QAbstractButton>& b : collect<QAbstractButton>(janela)) {
-            if (!vivo(janela)) return;
-            if (b && b->parent() && b->parent()->inherits("RowButtons")) continue;
-            if (b && pressable(b) && mostra(b, janela) && b->isEnabled()) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                menus();
+        // what deletes the window's rows goes last, so that the other buttons still find them
+        for (const bool apagando : {false, true})
+            for (const QPointer<QAbstractButton>& b : collect<QAbstractButton>(janela)) {
+                if (!vivo(janela)) return;
+                if (!b || apaga(b) != apagando) continue;
+                if (b->parent() && b->parent()->inherits("RowButtons")) continue;
+                if (pressable(b) && mostra(b, janela) && b->isEnabled()) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    menus();
+                }
             }
+        for (const auto& [tecla, mods] : apagam) {
+            if (!vivo(janela)) return;
+            if (!onlyCreating_) QTest::keyClick(janela, Qt::Key(tecla), mods);
         }
         for (const QPointer<QAbstractItemView>& g : collect<QAbstractItemView>(janela)) {
             if (!vivo(janela)) return;
@@ -92,9 +114,9 @@ public:
             if (!vivo(janela) || onlyCreating_) break;
             if (e && editavel(e) && mostra(e, janela)) digita(janela, e);
         }
-        walking_.remove(w);
     }
 
+public:
     // The buttons and entries that close the window: pressed by its closing, not by the walk.
     static bool closes(const QObject* o) {
         static const QSet<QString> nomes{"spFechar",  "Btn_Sair", "SpeedButton1", "sbFechar", "spSair",
@@ -108,11 +130,21 @@ public:
     }
 
     QStringList modalsShown;
+    // Windows that would not close when given up on, hidden by the walk.
+    QStringList forcedShut;
 
 private:
     static bool vivo(const QPointer<QWidget>& w) { return w && w->isVisible(); }
 
     bool pressable(const QObject* o) const { return onlyCreating_ ? onlyCreating_(o) : !closes(o); }
+
+    // A button that deletes rows or empties a list.
+    static bool apaga(const QAbstractButton* b) {
+        QString texto = b->text();
+        texto.remove('&');
+        return b->objectName().contains(QLatin1String("xclu"), Qt::CaseInsensitive) ||
+               texto.startsWith(QLatin1String("Excluir")) || texto.startsWith(QLatin1String("Limpar"));
+    }
 
     template <class W> static QList<QPointer<W>> collect(QWidget* w) {
         QList<QPointer<W>> out;
@@ -143,6 +175,28 @@ private:
         if (auto* t = qobject_cast<QPlainTextEdit*>(e)) return !t->isReadOnly();
         if (auto* t = qobject_cast<QTextEdit*>(e)) return !t->isReadOnly();
         return qobject_cast<QComboBox*>(e) != nullptr;
+    }
+
+    // Each empty one-line input gets "5" (a valid amount, count or key), each choice another entry, a
+    // different one for each choice of the window (the two accounts of a transfer differ).
+    void preenche(const QPointer<QWidget>& janela) {
+        int escolhas = 0;
+        for (const QPointer<QWidget>& e : collect<QWidget>(janela)) {
+            if (!vivo(janela)) return;
+            if (!e || !editavel(e) || !mostra(e, janela)) continue;
+            QPointer<QWidget> alvo(e);
+            e->setFocus();
+            if (auto* c = qobject_cast<QComboBox*>(e)) {
+                if (c->count() < 2) continue;
+                // the n-th choice moves n entries on, round the list: two choices of one list end apart
+                const int alvoIndice = (std::max(0, c->currentIndex()) + ++escolhas) % int(c->count());
+                const Qt::Key tecla = alvoIndice < c->currentIndex() ? Qt::Key_Up : Qt::Key_Down;
+                for (int i = std::abs(alvoIndice - c->currentIndex()); i > 0 && alvo && vivo(janela); --i)
+                    QTest::keyClick(alvo, tecla);
+            } else if (auto* l = qobject_cast<QLineEdit*>(e); !l || l->text().trimmed().isEmpty()) {
+                QTest::keyClick(e, Qt::Key_5);
+            }
+        }
     }
 
     void digita(const QPointer<QWidget>& janela, QWidget* e) {
@@ -241,11 +295,35 @@ private:
             return;
         }
         if (++ticks_ < 4) return;
+        // a user who gives up closes it without saving; one that will not close even so is hidden, and named
+        if (ticks_ >= 20) {
+            forcedShut << modal->metaObject()->className();
+            modal->hide();
+            return;
+        }
+        GivingUp naoSalva;
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
         else
             modal->close();
     }
+
+    // While a window left open is closed, its questions are answered "Não" (its Esc answer where it has no
+    // "Não"): its pending changes are dropped rather than saved again. The texts still reach the test's own.
+    class GivingUp : public ui::Prompter {
+    public:
+        GivingUp() : antes_(ui::Prompter::install(this)) {}
+        ~GivingUp() override { ui::Prompter::install(antes_); }
+        ui::PromptAnswer ask(const ui::Prompt& p) override {
+            ui::PromptAnswer a = antes_ ? antes_->ask(p) : ui::PromptAnswer{};
+            const qsizetype nao = p.buttons.indexOf(QStringLiteral("Não"));
+            a.button = nao >= 0 ? int(nao) : p.escapeButton;
+            return a;
+        }
+
+    private:
+        ui::Prompter* antes_;
+    };
 
     std::function<bool(const QObject*)> onlyCreating_;
     QTimer sweeper_;

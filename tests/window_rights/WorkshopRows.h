@@ -8,12 +8,13 @@
 #include <QStringList>
 
 // A workshop's rows, one or two of each kind a window works on: a customer who is also supplier, employee
-// and salesperson, a vehicle, a product, a service, a kit and an engine with their lines, an order, a
-// budget, a sale and a purchase with lines and salespeople, a movement with items and three installments,
-// a trade bill in three installments, a receipt, a cheque, a cash-book sheet with lines, a payment condition
-// with terms, holidays, an NF-e with an item, a volume and a seal, a printed note with a sheet, a slip with
-// a movement, a factoring contract with items, a borderô with a title, a payment form and a receivable,
-// commission payments with their rows, an appointment of the order and a scheduled revision.
+// and salesperson, a vehicle, a product, a service, a kit and an engine with their lines, an order (on the
+// settlement list), a budget, a sale and a purchase with lines and salespeople, a movement with items and
+// three installments, a trade bill in three installments, a second financial account, a receipt, a cheque, a
+// cash-book sheet with lines, a payment condition with terms, holidays, an NF-e with an item, a volume and a
+// seal, a printed note with a sheet, a slip with a movement, a factoring contract with items, a borderô with
+// a title, a payment form and a receivable, commission payments with their rows, an appointment of the order
+// and a scheduled revision; the product's stock as counted by hand.
 namespace workshop_rows {
 
 inline const QStringList& statements() {
@@ -58,7 +59,8 @@ inline const QStringList& statements() {
             "INSERT INTO TBL_FERIADO_DATA (CODIGO, CHFERIADOANO, DATA, DESCRICAO) VALUES (1, 1, "
             "'2026-04-21', "
             "'TIRADENTES')",
-            // finance
+            // finance: a bank account besides the seeded cash, for a transfer between the two
+            "INSERT INTO TBL_CONTAS_FIN (DESCRICAO, SALDO) VALUES ('BANCO DO BAIRRO', 500)",
             "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
             "CH_COD_CONTATO, "
             "CH_COD_TIPO_FATURA, CH_COD_CONTA_FIN, BAIXA, EXCLUSAO, DT_VENCIMENTO, DT_FATURAMENTO, "
@@ -132,6 +134,9 @@ inline const QStringList& statements() {
             "VL_DESC, "
             "PERC_DESC, DATAIN, CHCOD_MOVIMENTO) VALUES (1, 1, 1, 1, 'N', 'N', 'V', 0, 0, '2026-01-05', 20)",
             "INSERT INTO TBL_PECA (CODIGO, CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 1, 1, 1, 20)",
+            // the order waiting on the settlement list
+            "INSERT INTO TBL_BAIXA (CODIGO, CHOS, PLACA, TOTAL, PAG, CLIENTE) VALUES (1, 1, 'ABC1234', 100, "
+            "'N', 'JOAO DA SILVA')",
             "INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO) VALUES (1, 1, 1, 1, 40)",
             "INSERT INTO TBL_VENDEDORES_OS (CODIGO, CHOS, CHVENDEDOR) VALUES (1, 1, 1)",
             "INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO) VALUES (2, 1, 1, 1, 40)",
@@ -231,6 +236,9 @@ inline const QStringList& statements() {
             "INSERT INTO TBL_VENDEDORES_VENDA (CODIGO, CHVENDA, CHVENDEDOR, PERC_COMISSAO, VL_TOTAL, "
             "VL_COMISSAO, "
             "CHCOMISSAOVEND) VALUES (2, 1, 1, 5, 20, 1, 1)",
+            // the product's stock as counted by hand, not what its lines add up to: the stock routines
+            // have something to correct
+            "UPDATE TBL_PRODUTO SET ESTFISICO = 999 WHERE CODIGO = 1",
         };
         return all;
     }();

@@ -9,11 +9,12 @@
 
 namespace {
 
-const QString kAvisos = "select TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO, PAGO, VALOR, BASE,\n"
-                        "  BASE_NOVA\n"
-                        "from TBL_COMISSAO_AVISO\n"
-                        "order by TIPO, DOC_ORIGEM desc, DOCUMENTO, PAGAMENTO_DE desc, PAGAMENTO";
-const QString kEsquece = "delete from TBL_COMISSAO_AVISO";
+const QString kAvisosComissao =
+    "select TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO, PAGO, VALOR, BASE,\n"
+    "  BASE_NOVA\n"
+    "from TBL_COMISSAO_AVISO\n"
+    "order by TIPO, DOC_ORIGEM desc, DOCUMENTO, PAGAMENTO_DE desc, PAGAMENTO";
+const QString kEsqueceComissoes = "delete from TBL_COMISSAO_AVISO";
 
 QString valor(const db::Field& f) {
     return db::formatValue(QVariant::fromValue(f.AsMoney()), "#,##0.00", db::FieldType::Numeric, 2);
@@ -25,7 +26,7 @@ QString Le_Aviso_Comissoes(db::Database& banco) {
     QStringList linhas;
     allOrNothing(&banco, [&](db::Transaction& t) {
         db::Query q(&banco, &t);
-        q.setSQL(kAvisos);
+        q.setSQL(kAvisosComissao);
         q.Open();
         for (; !q.Eof(); q.Next()) {
             const bool venda = q.FieldByName("DOC_ORIGEM").AsString() == "V";
@@ -53,7 +54,7 @@ QString Le_Aviso_Comissoes(db::Database& banco) {
                           pessoa + ", se for o caso.";
         }
         q.Close();
-        q.setSQL(kEsquece);
+        q.setSQL(kEsqueceComissoes);
         q.ExecSQL();
     });
     return linhas.join('\n');
