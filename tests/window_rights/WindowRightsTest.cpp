@@ -73,7 +73,21 @@ bool creates(const QObject* o) {
 
 class WindowRightsTest : public CoreTest, public ::testing::WithParamInterface<std::tuple<QString, int>> {
 protected:
+    // The workshop's rows are written once a process, and each case starts on a copy of them.
+    static void SetUpTestSuite() {
+        oficina = std::make_unique<TestDatabase>();
+        db::Database d;
+        d.Open(TModulo::connectParams(oficina->mainPath()));
+        workshop_rows::write(d);
+        d.Close();
+    }
+    static void TearDownTestSuite() {
+        antes.clear();
+        oficina.reset();
+    }
     void SetUp() override {
+        ASSERT_TRUE(QFile::remove(copy.mainPath()));
+        ASSERT_TRUE(QFile::copy(oficina->mainPath(), copy.mainPath()));
         CoreTest::SetUp();
         session.emplace(&answers);
     }
@@ -111,16 +125,19 @@ protected:
                 lista[q.Fields(0).AsString()] << q.Fields(1).AsString();
             return lista;
         };
-        const QMap<QString, QStringList> colunas =
-            porTabela("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATIONS R "
-                      "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-                      "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
-                      "AND COALESCE(R.RDB$RELATION_TYPE, 0) NOT IN (4, 5) "
-                      "ORDER BY 1, F.RDB$FIELD_POSITION");
-        const QMap<QString, QStringList> chaves = porTabela(
-            "SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-            "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
+        // the catalogue is read once a process
+        if (colunas.isEmpty())
+            colunas =
+                porTabela("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATIONS R "
+                          "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+                          "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL "
+                          "AND COALESCE(R.RDB$RELATION_TYPE, 0) NOT IN (4, 5) "
+                          "ORDER BY 1, F.RDB$FIELD_POSITION");
+        if (chaves.isEmpty())
+            chaves = porTabela(
+                "SELECT TRIM(C.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
         for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
             const QStringList fora = leftOut.value(it.key());
             if (fora.contains("*")) continue;
@@ -329,6 +346,10 @@ protected:
         return false;
     }
 
+    static inline std::unique_ptr<TestDatabase> oficina;     // the workshop's rows, copied for each case
+    static inline QHash<QString, QMap<QString, Rows>> antes; // each pass's tables before its walk
+    static inline QMap<QString, QStringList> colunas;        // each table's columns in their order
+    static inline QMap<QString, QStringList> chaves;         // and its key's
     AnswerYes answers;
     std::optional<ProgramSession> session;
     QString percorrida; // the class name of the window walked
@@ -339,24 +360,32 @@ protected:
 // Every registered window, each pass on a copy of the workshop of its own, worked by a group holding one
 // right less: the view-only pass leaves every table as it was, the pass without the insert right makes no
 // row, the one without the modify right changes no row kept, the one without the delete right deletes none;
-// the pass with every right tells no refusal, and the windows that write for another screen write. The
-// rights are read by the datasets, the transactions and the statements whatever the locale: the walk runs in
-// the first locale pass only.
+// the pass with every right tells no refusal, and the windows that write for another screen write.
 TEST_P(WindowRightsTest, EachRightWithheldHoldsAndEveryRightGrantedIsNeverRefused) {
     const Passada& passada = passadas().at(std::get<1>(GetParam()));
     percorrida = std::get<0>(GetParam());
     if (skip(percorrida)) GTEST_SKIP() << notDriven().value(percorrida).toStdString();
-    if (!qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE"))
-        GTEST_SKIP() << "os direitos não dependem do idioma; percorrida só no primeiro";
-    workshop_rows::write(Modulo->Conect);
     rightsEverywhere(passada.inclui, passada.modifica, passada.exclui);
-    const auto before = fingerprint(passada.semFiguras ? keptFromOtherRows() : QHash<QString, QStringList>());
+    // every case of a pass starts from the same rows
+    auto primeira = antes.find(passada.nome);
+    if (primeira == antes.end())
+        primeira =
+            antes.insert(passada.nome, fingerprint(passada.semFiguras ? keptFromOtherRows()
+                                                                      : QHash<QString, QStringList>()));
+    const auto& before = primeira.value();
     work(percorrida, passada.soCriando ? creates : std::function<bool(const QObject*)>());
     (this->*passada.confere)(before);
 }
 
+// The rights are read by the datasets, the transactions and the statements whatever the locale: the walk has
+// no cases in the second locale pass.
+QStringList walkedWindows() {
+    return qEnvironmentVariableIsEmpty("VELK_TEST_LOCALE") ? registeredWindowCases() : QStringList();
+}
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowRightsTest);
+
 INSTANTIATE_TEST_SUITE_P(Registered, WindowRightsTest,
-                         ::testing::Combine(::testing::ValuesIn(registeredWindowCases()),
+                         ::testing::Combine(::testing::ValuesIn(walkedWindows()),
                                             ::testing::Range(0, int(WindowRightsTest::passadas().size()))),
                          [](const ::testing::TestParamInfo<std::tuple<QString, int>>& info) {
                              const QString& janela = std::get<0>(info.param);
