@@ -75,17 +75,19 @@ class WindowRightsTest : public CoreTest, public ::testing::WithParamInterface<s
 protected:
     // The workshop's rows are written once a process, and each case starts on a copy of them.
     static void SetUpTestSuite() {
-        oficina = std::make_unique<TestDatabase>();
+        auto feita = std::make_unique<TestDatabase>();
         db::Database d;
-        d.Open(TModulo::connectParams(oficina->mainPath()));
+        d.Open(TModulo::connectParams(feita->mainPath()));
         workshop_rows::write(d);
         d.Close();
+        oficina = std::move(feita);
     }
     static void TearDownTestSuite() {
         antes.clear();
         oficina.reset();
     }
     void SetUp() override {
+        ASSERT_NE(oficina, nullptr) << "the workshop's rows were not written";
         ASSERT_TRUE(QFile::remove(copy.mainPath()));
         ASSERT_TRUE(QFile::copy(oficina->mainPath(), copy.mainPath()));
         CoreTest::SetUp();
@@ -207,6 +209,8 @@ protected:
             if (qEnvironmentVariableIsSet("VELK_WALK_TEXTS"))
                 for (const QString& t : answers.shown)
                     std::printf("  %s\n", qPrintable(t));
+            // a window the user cannot give up on traps him: the walk hides it to go on, and names it
+            EXPECT_EQ(walker.forcedShut, QStringList()) << "windows that would not close when given up on";
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete janela.data();
