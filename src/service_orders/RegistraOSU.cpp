@@ -9,6 +9,7 @@
 #include "ConvOrcamentoU.h"
 #include "DbError.h"
 #include "FormRegistry.h"
+#include "GeralU.h"
 #include "GrORC_OSU.h"
 #include "ImpChecagemDadosU.h"
 #include "ImpOrcamentoU.h"
@@ -59,9 +60,10 @@ void Registra_OS() {
     // Budget into order, from the budget editor and the main window's hidden entry.
     FormRegistry::add<TFConvOrcamento>(0);
     // The contact and vehicle histories delete an order as its editor does.
-    ServiceOrderHistoryList::setExclusaoOS([](int codigo) {
-        ServiceOrderDeletion exclusao(codigo);
-        if (!exclusao.confirm()) db::Abort();
-        exclusao.execute();
-    });
+    ServiceOrderHistoryList::setExclusaoOS(
+        [](TForm* janela, int codigo, const std::function<bool()>& pergunta) {
+            ServiceOrderDeletion exclusao(codigo);
+            if (!exclusao.pedeDireitos(janela) || !pergunta() || !exclusao.confirm(janela)) db::Abort();
+            exclusao.execute();
+        });
 }

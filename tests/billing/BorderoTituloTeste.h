@@ -35,11 +35,14 @@ inline void abreSessaoBordero1(std::unique_ptr<db::Transaction>& transacao,
 // The title editor of borderô 1 through the registry, as the borderô editor opens it: on the session's
 // current title, or on a new one with `inclusao`.
 inline TForm* criaEditorTitulo(BorderoSessao& sessao, bool inclusao) {
-    return FormRegistry::create("TFCadBorderoItens", nullptr, [&sessao, inclusao](TForm* e) {
+    TForm* f = FormRegistry::create("TFCadBorderoItens", nullptr, [&sessao, inclusao](TForm* e) {
         e->setProperty("Sessao", QVariant::fromValue<QObject*>(&sessao));
         e->setProperty("Inclusao", inclusao);
         e->setProperty("Cod_Registro", 1);
     });
+    // the session's transaction answers to a window, as the borderô editor's does
+    if (f) f->Direitos_Na_Transacao(sessao.Transacao());
+    return f;
 }
 
 // The title editor shown and active; null (a failure) when the window is not one.

@@ -41,6 +41,7 @@ protected:
         FaFactoringTest::SetUp();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         setRights(279, "X", "X", "X", "X");
+        setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
         FormRegistry::add<TFCadBorderoItens>();
         workshop::writeCompany();
         {

@@ -94,6 +94,7 @@ protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
         setRights(279, "X", "X", "X", "X");
+        setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
         FormRegistry::add<TFCadBorderoItens>();
         FormRegistry::add("TFCadBoleto", 99, [] { return static_cast<TForm*>(new ExBoletoFalso()); });
         ExBoletoFalso::vistos.clear();
@@ -490,6 +491,7 @@ TEST_F(ExCadBorderoItensEnvioTest, GeraBoletoOpensTheSlipEditorWithTheTitlesPdfP
 TEST_F(ExCadBorderoItensEnvioTest, AnExtensionCancelsTheTitlesSlipWhichIsNeitherOfferedNorMailedAgain) {
     prontoParaEnvio();
     setRights(279, "X", "X", "X", "X");
+    setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
     exec("UPDATE TBL_BORDERO_ITENS SET DT_PREVBAIXA = '2026-03-24' WHERE CODIGO = 5");
     exec("INSERT INTO TBL_CONFBOLETO (CODIGO, CH_BANCOBOLETO, DESCRICAO, PADRAO, CEDENTE, JUROS, MULTA, "
          "ACEITE) VALUES (1, 6, 'ITAU', 'S', 'OFICINA', 1, 2, 'N')");

@@ -78,6 +78,7 @@ protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
         setRights(279, "X", "X", "X", "X");
+        setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
         FormRegistry::add<TFCadBorderoItens>();
         FormRegistry::add("TFCadCheque", 99, [] { return static_cast<TForm*>(new FtChequeFalso()); });
         FtChequeFalso::acao = nullptr;
@@ -501,6 +502,7 @@ protected:
         FaFactoringTest::SetUp();
         setRights(275, "X", "X", "X", "X");
         setRights(279, "X", "X", "X", "X");
+        setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
         FormRegistry::add<TFCadBordero>();
         FormRegistry::add<TFCadBorderoItens>();
         cheque(10);

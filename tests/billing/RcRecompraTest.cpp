@@ -167,6 +167,7 @@ protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
         setRights(279, "X", "X", "X", "X");
+        setRights(278, "X", "X", "X", "X"); // the open invoices a repurchase or an extension bills
         FormRegistry::add<TFCadBorderoItens>();
         cheque(10);
         cheque(11);

@@ -112,7 +112,7 @@ protected:
     void SetUp() override {
         FaFactoringTest::SetUp();
         os::Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
-        for (int tela : {275, 279, 280, 41})
+        for (int tela : {275, 278, 279, 280, 41})
             setRights(tela, "X", "X", "X", "X");
         exec("UPDATE TBL_CONFIG_FAC SET TX_CONSULTASERASA = 4.25 WHERE CODIGO = 1");
         contasDosMovimentos();

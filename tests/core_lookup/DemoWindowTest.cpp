@@ -60,7 +60,8 @@ TEST_F(CoreTest, DemoWindowInsertsEditsAndDeletesByKeyInput) {
         "CREATE TABLE TESTE_PECA (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
     Modulo->Conect.ExecuteImmediate("CREATE GENERATOR GEN_TESTE_PECA");
     DemoWindow w;
-    w.Create(nullptr); // opened from no window: every right
+    w.Create(nullptr);             // opened from no window: every right
+    w.Direitos_Na_Transacao(w.tr); // its rows answer to its rights
     w.show();
     QApplication::setActiveWindow(&w);
 

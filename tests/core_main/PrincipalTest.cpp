@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -973,4 +974,65 @@ TEST_F(PrincipalTest, TerminationSignalAfterTheLoginClosesAsTheWindowsCloseDoes)
     EXPECT_EQ(Modulo, nullptr);
     reconnect(modulo, copy);
     EXPECT_EQ(accessLog(), (QStringList{"JOÃO DA SILVA|2|VELKORA|E", "JOÃO DA SILVA|2|VELKORA|S"}));
+}
+
+namespace {
+// A window of screen 900, which group 1 may only view, whose button keeps a modal window open while it is
+// looked at, as a report's preview does.
+class RelatorioVisto : public TForm {
+public:
+    RelatorioVisto() {
+        Tag = 900;
+        botao = new QPushButton("Visualizar", this);
+        connect(botao, &QPushButton::clicked, this, [this] { createForm<TForm>(this)->ShowModal(); });
+    }
+    QPushButton* botao;
+};
+} // namespace
+
+// The program's own bookkeeping (the access log, the menus of the next user) is written for no window: a
+// "Logoff" or "Finalizar Programa" reached while a view-only window's preview is open writes its rows, sets
+// the next user's menus up and closes the program.
+TEST_F(PrincipalTest, LogoffAndFinalizarProgramaWhileAViewOnlyPreviewIsOpenWriteTheAccessLog) {
+    auto w = create();
+    TestMenu m = buildMenu(w.get());
+    {
+        ModalScript script;
+        script.then(logsIn("ADMINISTRADOR", "TORVE"));
+        start(w.get());
+    }
+    QPointer<RelatorioVisto> relatorio = createForm<RelatorioVisto>(nullptr);
+    relatorio->show();
+    ASSERT_FALSE(relatorio->Perm_Inclui || relatorio->Perm_Modifica || relatorio->Perm_Exclui);
+    // the main window's entry comes as an event of its own while the preview waits
+    auto noMenu = [&](QAction* entrada) {
+        return [&w, entrada](QDialog*) {
+            QTimer::singleShot(0, w.get(), [entrada] { entrada->trigger(); });
+            QTest::qWait(50);
+        };
+    };
+    {
+        ModalScript script;
+        script.then(noMenu(w->Logoff1)).then(logsIn("JOAO", "SEGREDO"));
+        QTest::mouseClick(relatorio->botao, Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.shown, QStringList());
+    EXPECT_EQ(accessLog(), (QStringList{"ADMINISTRADOR|1|VELKORA|E", "ADMINISTRADOR|1|VELKORA|S",
+                                        "JOÃO DA SILVA|2|VELKORA|E"}));
+    EXPECT_EQ(statePrincipal(m.clientes), "V-");
+    EXPECT_EQ(statePrincipal(m.veiculos), "VE");
+
+    routinesDone();
+    relatorio = createForm<RelatorioVisto>(nullptr);
+    relatorio->show();
+    {
+        ModalScript script;
+        script.then(noMenu(w->FinalizarPrograma1));
+        QTest::mouseClick(relatorio->botao, Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.shown, QStringList());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(accessLog().size(), 4);
+    EXPECT_EQ(accessLog().last(), QString("JOÃO DA SILVA|2|VELKORA|S"));
+    delete relatorio.data();
 }

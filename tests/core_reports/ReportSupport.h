@@ -172,6 +172,7 @@ protected:
     // Writes columns of the company row.
     void setCompany(const std::map<QString, QVariant>& values) {
         db::Transaction t(&Modulo->Conect);
+        t.setProgramOwn(true); // the test's own, as another workstation's
         db::Query q(&Modulo->Conect, &t);
         QStringList sets;
         for (const auto& [column, value] : values)
@@ -183,7 +184,7 @@ protected:
         t.Commit();
     }
 
-    void setFooterText(const QString& text) { Modulo->Grava_Config("TEXTO_RODAPE", text); }
+    void setFooterText(const QString& text) { Modulo->Grava_Config_Programa("TEXTO_RODAPE", text); }
 
     static QByteArray logoBmp() {
         QImage logo(129, 92, QImage::Format_RGB32);

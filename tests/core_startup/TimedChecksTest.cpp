@@ -3,12 +3,15 @@
 #include "DbError.h"
 #include "FixedClock.h"
 #include "FormRegistry.h"
+#include "ModalScript.h"
 #include "RotinasU.h"
 #include "TFormU.h"
 #include "TimerList.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -43,6 +46,18 @@ const QString kAniversario = "Você possui clientes que fazem aniversário nos p
 QString ts(const QDateTime& t) {
     return "'" + t.toString("yyyy-MM-dd hh:mm:ss") + "'";
 }
+
+// A window of a screen the group may only view, whose button keeps a modal window open while it is
+// looked at, as a report's preview does.
+class JanelaVista : public TForm {
+public:
+    JanelaVista() {
+        Tag = 905;
+        botao = new QPushButton("Visualizar", this);
+        connect(botao, &QPushButton::clicked, this, [this] { createForm<TForm>(this)->ShowModal(); });
+    }
+    QPushButton* botao;
+};
 
 } // namespace
 
@@ -403,3 +418,30 @@ TEST_F(TimedChecksTest, HolidaysAreLookedUpInTheDatabase) {
 }
 
 #include "TimedChecksTest.moc"
+
+// A timer's event acts for no window: a request check that falls due while a view-only window's preview is
+// open marks what it told (the program's bookkeeping) and stays on.
+TEST_F(TimedChecksTest, ARequestCheckWhileAViewOnlyWindowsPreviewIsOpenMarksWhatItToldAndStaysOn) {
+    setRights(905, "X", "", "", "");
+    os::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
+    const int key = request(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 2, 1);
+    Modulo->AGENDA.setEnabled(false);
+    Modulo->SOLICITACAO_REALIZADA.setEnabled(false);
+    Modulo->SOLICITACAO.setInterval(20);
+    QPointer<JanelaVista> janela = createForm<JanelaVista>(nullptr);
+    janela->show();
+    {
+        ModalScript script;
+        script.then([&](QDialog*) {
+            prompter.expect(kRecebe, "Não");
+            Modulo->RxTimerList1.setActive(true);
+            QTRY_COMPARE_WITH_TIMEOUT(column(key, "RECEBIDO"), QString("S"), 5000);
+            Modulo->RxTimerList1.setActive(false);
+        });
+        QTest::mouseClick(janela->botao, Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(prompter.shown, QStringList{kRecebe});
+    EXPECT_TRUE(Modulo->SOLICITACAO.Enabled()) << "the check stays on";
+    delete janela.data();
+}

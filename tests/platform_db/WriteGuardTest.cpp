@@ -20,17 +20,42 @@ public:
     std::vector<std::pair<const Query*, WriteKind>> asked;
 
     bool mayWrite() const override { return insert || modify || remove; }
-    void checkWrite(const Query* q, WriteKind kind) override {
-        asked.emplace_back(q, kind);
-        const bool ok = kind == WriteKind::Insert ? insert : kind == WriteKind::Modify ? modify : remove;
+    void checkWrite(const Write& w) override {
+        asked.emplace_back(w.query, w.kind);
+        if (ActionScope::covered(w.screen, w.kind)) return;
+        const bool ok = w.kind == WriteKind::Insert ? insert : w.kind == WriteKind::Modify ? modify : remove;
         if (!ok) Abort();
     }
+};
+
+// An action that declared one kind of write, on screen 0.
+class Acao : public ActionScope {
+public:
+    Acao(WriteGuard* janela, WriteKind kind) : ActionScope(janela), kind_(kind) {}
+    bool declares(int screen, WriteKind kind) const override { return screen == 0 && kind == kind_; }
+
+private:
+    WriteKind kind_;
+};
+
+// The writes told as undeclared while it lives.
+class Undeclared {
+public:
+    Undeclared() {
+        setUndeclaredWriteHandler([this](const QString& w) { told << w; });
+    }
+    ~Undeclared() {
+        setUndeclaredWriteHandler(
+            [](const QString& what) { ADD_FAILURE() << "escrita não declarada: " << what.toStdString(); });
+    }
+    QStringList told;
 };
 
 class WriteGuardTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        db.setAnswersToWindows(true);
         exec("CREATE TABLE T (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
         exec("INSERT INTO T VALUES (1, 'A')");
     }
@@ -71,6 +96,7 @@ TEST_F(WriteGuardTest, EachDatasetWriteAsksItsRightBeforeAnythingChanges) {
 }
 
 TEST_F(WriteGuardTest, AViewOnlyTransactionIsReadOnlyAndItsStatementsAreRefusedAsRights) {
+    Undeclared blocoSemDeclarar;
     Guard guard;
     Transaction t(&db);
     t.setGuard(&guard);
@@ -116,48 +142,42 @@ TEST_F(WriteGuardTest, ATransactionStartedBeforeItsGuardStartsAgainInTheGuardsMo
     EXPECT_TRUE(q.Active());
 }
 
-namespace {
-
-class StatementWritesTest : public WriteGuardTest {
-protected:
-    void SetUp() override {
-        WriteGuardTest::SetUp();
-        exec("CREATE GLOBAL TEMPORARY TABLE RASCUNHO (N INTEGER) ON COMMIT DELETE ROWS");
-        exec("CREATE PROCEDURE MUDA AS BEGIN UPDATE T SET NOME = 'M'; END");
-        exec("CREATE PROCEDURE INCLUI AS BEGIN INSERT INTO T VALUES (9, 'I'); END");
-        exec("CREATE PROCEDURE CHAMA AS BEGIN EXECUTE PROCEDURE INCLUI; END");
-        exec("CREATE PROCEDURE APAGA RETURNS (N INTEGER) AS BEGIN DELETE FROM T; N = 1; SUSPEND; END");
-        exec("CREATE PROCEDURE SO_RASCUNHO AS BEGIN INSERT INTO RASCUNHO VALUES (1); END");
-        exec("CREATE PROCEDURE LE RETURNS (N INTEGER) AS BEGIN "
-             "/* UPDATE T SET NOME = 'X' */ -- DELETE FROM T\n"
-             "FOR SELECT CODIGO FROM T WHERE NOME <> 'UPDATE T SET' INTO :N DO SUSPEND; END");
-    }
-};
-
-} // namespace
-
-// Each statement is asked by what it writes before it runs; a refusal leaves every row as it was, and what
-// writes only temporary rows or reads asks nothing.
-TEST_F(StatementWritesTest, StatementsAndProceduresAreAskedByTheirKindBeforeTheyRun) {
+// Each statement is asked by the kind the engine prepared it as, or the kind its own code declared; a
+// procedure or block that says nothing of what it writes is asked as a change and told as undeclared. A
+// refusal leaves every row as it was, and a read asks nothing.
+TEST_F(WriteGuardTest, StatementsAreAskedByTheirPreparedOrDeclaredKindBeforeTheyRun) {
+    exec("CREATE PROCEDURE INCLUI AS BEGIN INSERT INTO T VALUES (9, 'I'); END");
+    exec("CREATE PROCEDURE APAGA RETURNS (N INTEGER) AS BEGIN DELETE FROM T; N = 1; SUSPEND; END");
     const struct {
         const char* sql;
+        std::optional<WriteKind> declared;
         std::optional<WriteKind> kind;
+        bool undeclared;
     } casos[] = {
-        {"INSERT INTO T VALUES (2, 'C')", WriteKind::Insert},
-        {"INSERT INTO T VALUES (3, 'R') RETURNING CODIGO", WriteKind::Insert},
-        {"UPDATE T SET NOME = 'D' WHERE CODIGO = 1", WriteKind::Modify},
-        {"UPDATE OR INSERT INTO T (CODIGO, NOME) VALUES (1, 'U')", WriteKind::Modify},
-        {"DELETE FROM T", WriteKind::Delete},
-        {"EXECUTE PROCEDURE MUDA", WriteKind::Modify},
-        {"EXECUTE PROCEDURE CHAMA", WriteKind::Insert},
-        {"SELECT N FROM APAGA", WriteKind::Delete},
-        {"EXECUTE PROCEDURE SO_RASCUNHO", std::nullopt},
-        {"INSERT INTO RASCUNHO VALUES (5)", std::nullopt},
-        {"SELECT N FROM LE", std::nullopt},
-        {"SELECT CODIGO FROM T FOR UPDATE WITH LOCK", std::nullopt},
+        {"INSERT INTO T VALUES (2, 'C')", {}, WriteKind::Insert, false},
+        {"INSERT INTO T VALUES (3, 'R') RETURNING CODIGO", {}, WriteKind::Insert, false},
+        {"UPDATE T SET NOME = 'D' WHERE CODIGO = 1", {}, WriteKind::Modify, false},
+        {"DELETE FROM T", {}, WriteKind::Delete, false},
+        {"DELETE FROM T WHERE CODIGO = 1 RETURNING NOME", {}, WriteKind::Delete, false},
+        // prepared as an insert: a row kept up to date declares itself a change
+        {"/* o dono */ UPDATE OR INSERT INTO T (CODIGO, NOME) VALUES (1, 'U') MATCHING (CODIGO)",
+         {},
+         WriteKind::Insert,
+         false},
+        {"UPDATE OR INSERT INTO T (CODIGO, NOME) VALUES (1, 'U') MATCHING (CODIGO)", WriteKind::Modify,
+         WriteKind::Modify, false},
+        // a soft deletion says so
+        {"UPDATE T SET NOME = 'EXCLUIDO' WHERE CODIGO = 1", WriteKind::Delete, WriteKind::Delete, false},
+        {"EXECUTE PROCEDURE INCLUI", WriteKind::Insert, WriteKind::Insert, false},
+        {"EXECUTE PROCEDURE INCLUI", {}, WriteKind::Modify, true},
+        {"EXECUTE BLOCK AS BEGIN DELETE FROM T; END", {}, WriteKind::Modify, true},
+        {"SELECT N FROM APAGA", WriteKind::Delete, WriteKind::Delete, false},
+        {"SELECT CODIGO FROM T FOR UPDATE WITH LOCK", {}, {}, false},
+        {"SELECT CODIGO FROM T WHERE NOME <> 'UPDATE T SET'", {}, {}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sql);
+        Undeclared told;
         // every right but the statement's own: the transaction runs read-write, so only the asking refuses
         Guard guard;
         guard.insert = c.kind != WriteKind::Insert;
@@ -167,39 +187,46 @@ TEST_F(StatementWritesTest, StatementsAndProceduresAreAskedByTheirKindBeforeThey
         t.setGuard(&guard);
         Query w(&db, &t);
         w.setSQL(c.sql);
+        if (c.declared) w.declareWrite(*c.declared);
+        const bool leitura = QString(c.sql).startsWith("SELECT");
         if (c.kind) {
-            EXPECT_THROW(QString(c.sql).startsWith("SELECT") ? w.Open() : w.ExecSQL(), EAbort);
+            EXPECT_THROW(leitura ? w.Open() : w.ExecSQL(), EAbort);
             const std::vector<std::pair<const Query*, WriteKind>> expected{{&w, *c.kind}};
             EXPECT_EQ(guard.asked, expected);
         } else {
-            EXPECT_NO_THROW(QString(c.sql).startsWith("SELECT") ? w.Open() : w.ExecSQL());
+            EXPECT_NO_THROW(leitura ? w.Open() : w.ExecSQL());
             EXPECT_TRUE(guard.asked.empty());
         }
+        EXPECT_EQ(told.told.size(), c.undeclared ? 1 : 0);
         t.Rollback();
         EXPECT_EQ(names(), QStringList{"A"});
     }
 }
 
-// The window acting answers for a transaction that names no guard; the transaction's own guard and the
-// program's own writes do not ask it.
-TEST_F(StatementWritesTest, ATransactionWithNoGuardAnswersToTheWindowActing) {
+// A transaction that names no guard answers to the window of the action running, which lets through what it
+// declared; outside any action it answers to the window acting, and that write is told as undeclared; an
+// event of a loop the action opens sees none of it; the program's own writes ask nobody.
+TEST_F(WriteGuardTest, ATransactionWithNoGuardAnswersToTheActionRunningAndNeverToAnOuterEvent) {
+    Undeclared told;
     Guard janela; // may only view
-    Guard propria;
-    propria.insert = true;
     {
-        ActingGuard acting(&janela);
+        ActingGuard evento(&janela);
+        const Acao acao(&janela, WriteKind::Insert);
         Transaction livre(&db);
         Query w(&db, &livre);
         w.setSQL("INSERT INTO T VALUES (2, 'C')");
-        EXPECT_THROW(w.ExecSQL(), EAbort);
-        EXPECT_EQ(janela.asked.size(), 1u);
-
-        Transaction guardada(&db);
-        guardada.setGuard(&propria);
-        Query g(&db, &guardada);
-        g.setSQL("INSERT INTO T VALUES (3, 'G')");
-        g.ExecSQL();
-        guardada.Commit();
+        w.ExecSQL(); // declared
+        w.setSQL("DELETE FROM T WHERE CODIGO = 1");
+        EXPECT_THROW(w.ExecSQL(), EAbort); // not declared: asked by its own kind
+        {
+            // a timer's event inside the action's loop: no window acts, no action is seen
+            ActingGuard timer(nullptr);
+            EXPECT_EQ(ActionScope::current(), nullptr);
+            Query m(&db, &livre);
+            m.setSQL("INSERT INTO T VALUES (5, 'M')");
+            m.ExecSQL();
+        }
+        livre.Commit();
 
         Transaction programa(&db);
         programa.setProgramOwn(true);
@@ -208,13 +235,16 @@ TEST_F(StatementWritesTest, ATransactionWithNoGuardAnswersToTheWindowActing) {
         p.ExecSQL();
         programa.Commit();
     }
-    EXPECT_EQ(janela.asked.size(), 1u);
-    EXPECT_EQ(propria.asked.size(), 1u);
-    // once the window's event ends, no window acts
-    Transaction depois(&db);
-    Query d(&db, &depois);
-    d.setSQL("INSERT INTO T VALUES (4, 'D')");
-    d.ExecSQL();
-    depois.Commit();
-    EXPECT_EQ(names(), (QStringList{"P", "G", "D"}));
+    EXPECT_EQ(janela.asked.size(), 2u);
+    EXPECT_TRUE(told.told.isEmpty());
+    {
+        // a window's event with no action: its window answers, and the write is told as undeclared
+        ActingGuard evento(&janela);
+        Transaction livre(&db);
+        Query w(&db, &livre);
+        w.setSQL("INSERT INTO T VALUES (4, 'D')");
+        EXPECT_THROW(w.ExecSQL(), EAbort);
+        EXPECT_EQ(told.told.size(), 1);
+    }
+    EXPECT_EQ(names(), (QStringList{"P", "C", "M"}));
 }

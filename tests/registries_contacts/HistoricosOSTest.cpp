@@ -161,10 +161,12 @@ TEST_F(HistoricosOSTest, DeleteRunsTheInstalledOrderDeletion) {
     auto* f = openHistory<TFLtHistVeiculo>();
     choose(f, 0);
     QList<int> deleted;
-    ServiceOrderHistoryList::setExclusaoOS([&deleted, this](int codigo) {
-        deleted << codigo;
-        exec(QString("DELETE FROM TBL_OS WHERE CODIGO = %1").arg(codigo));
-    });
+    ServiceOrderHistoryList::setExclusaoOS(
+        [&deleted, this](TForm*, int codigo, const std::function<bool()>& pergunta) {
+            if (!pergunta()) return;
+            deleted << codigo;
+            exec(QString("DELETE FROM TBL_OS WHERE CODIGO = %1").arg(codigo));
+        });
     FormRegistry::add("TFCadOS", 4,
                       [] { return static_cast<TForm*>(new TFCadOSFalso); }); // refreshes the buttons
     ASSERT_TRUE(f->spExcluir->isEnabled());

@@ -607,7 +607,7 @@ TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
         SCOPED_TRACE(c.frase.toStdString());
         exec(QString("UPDATE TBL_COMISSAOVEND SET CHMOVIMENTO = %1 WHERE CODIGO = 2").arg(c.movimento));
         SaleDeletion exclusao(2);
-        ASSERT_TRUE(exclusao.confirm());
+        ASSERT_TRUE(exclusao.confirm(nullptr));
         otherWorkstationExec(copy.mainPath(), QString("update TBL_VENDEDORES_VENDA set CHCOMISSAOVEND = %1 "
                                                       "where CODIGO = 2")
                                                   .arg(c.pagamento));

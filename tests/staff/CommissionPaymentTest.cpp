@@ -301,6 +301,7 @@ TEST_F(CmPaymentTest, TwoEditorsTyingTheSameRowTheSecondSkipsIt) {
         ASSERT_NE(p, nullptr);
         {
             db::Transaction t(&Modulo->Conect);
+            t.setProgramOwn(true); // another editor's, as another workstation's
             EXPECT_TRUE(CommissionTies(t, CommissionSource::servFunc()).tie(1, {"101"}).isEmpty());
             t.Commit();
         }
@@ -332,6 +333,7 @@ TEST_F(CmPaymentTest, AListingThatFindsEveryChosenRowTakenSavesNoEmptyPayment) {
             const QString chave = p->qryLista.FieldByName("CODIGO").AsString();
             {
                 db::Transaction t(&Modulo->Conect);
+                t.setProgramOwn(true); // another editor's, as another workstation's
                 EXPECT_TRUE(CommissionTies(t, CommissionSource::servFunc()).tie(1, {chave}).isEmpty());
                 t.Commit();
             }

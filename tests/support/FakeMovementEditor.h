@@ -69,6 +69,8 @@ protected:
         q.ParamByName("M").setAsInteger(key);
         q.ExecSQL();
         q.setSQL("UPDATE " + tabela_ + " SET CHCOD_MOVIMENTO = :G, PAG = :P, DATAPAG = :D WHERE CODIGO = :C");
+        // the movement's bookkeeping on its document, as the real editor keeps it
+        q.declareProgramOwn();
         const bool pago = qryTabela.FieldByName("BAIXA").AsString() == "S";
         q.ParamByName("G").setAsInteger(key);
         q.ParamByName("P").setAsString(pago ? "S" : "N");

@@ -13,6 +13,7 @@ inline void otherWorkstationExec(const QString& connection, const QString& sql) 
     {
         db::Transaction t(&d);
         t.setLockTimeout(0);
+        t.setProgramOwn(true); // another program's, not a window's of this one
         db::Query q(&d, &t);
         q.setSQL(sql);
         q.ExecSQL();

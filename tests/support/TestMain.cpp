@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,5 +28,8 @@ int main(int argc, char** argv) {
         GTEST_FLAG_SET(output, "xml:" + file.toStdString());
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // A write no action declared fails the test that made it, so that its declaration is completed.
+    db::setUndeclaredWriteHandler(
+        [](const QString& what) { ADD_FAILURE() << "escrita não declarada: " << what.toStdString(); });
     return RUN_ALL_TESTS();
 }

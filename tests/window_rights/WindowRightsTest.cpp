@@ -116,6 +116,8 @@ protected:
         QHash<QString, QStringList> leftOut = alsoLeftOut;
         for (const ViewerWriteTarget& t : viewerWriteTargets())
             leftOut[t.table] << (t.column.isEmpty() ? QStringLiteral("*") : t.column);
+        // the hand-off row to the sibling programs is the program's own, whoever asks
+        leftOut["TBL_TEMP_NFE"] << QStringLiteral("*");
         QMap<QString, Rows> out;
         db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
         // each table's columns (or key columns) in their order
@@ -238,7 +240,13 @@ protected:
     // lands: a product's stock and last purchase, from its purchase and sale lines; an account's balance,
     // from its settled movements.
     static const QHash<QString, QStringList>& keptFromOtherRows() {
+        // what a document keeps of its note and of its movement follows them
+        static const QStringList vinculos{"CHNF_2",          "NFEDEL_CODIGO", "NFEDEL_NNF_B08",
+                                          "CHCOD_MOVIMENTO", "PAG",           "DATAPAG"};
         static const QHash<QString, QStringList> colunas{
+            {"TBL_OS", vinculos},
+            {"TBL_VENDA", vinculos},
+            {"TBL_COMPRA", vinculos},
             {"TBL_CONTAS_FIN", {"SALDO"}},
             {"TBL_PRODUTO",
              {"ESTFISICO", "ULTCOMPRA", "ULTVENDA", "PRECOCOMPRA_MEDIO", "VL_BASE_ST_ULTIMO_ITEM_COMPRA",

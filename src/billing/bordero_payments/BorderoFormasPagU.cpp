@@ -18,6 +18,7 @@
 #include "QueryTableModel.h"
 #include "TFormU.h"
 #include "Transaction.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QColor>
@@ -326,7 +327,9 @@ void BorderoFormasPag::Nova_Forma(BorderoSessao& sessao) {
 // ---- payment forms ----
 
 void BorderoFormasPag::spincluir_formaspagClick() {
-    if (!FormRegistry::has(kClasseForma) || !editor_->Alteracao_Permitida()) return;
+    if (!FormRegistry::has(kClasseForma)) return;
+    const UserAction acao(editor_, {editor_->Direito_Registro()});
+    if (!acao || !editor_->Alteracao_Permitida()) return;
     if (!salvaBordero() || sessao().Codigo() == 0) return;
     if (editor_->Recusa_Validado(TFCadBordero::kMsgInsercaoValidado)) return;
     // the form's post checks again, holding the borderô until it commits
@@ -365,7 +368,9 @@ void BorderoFormasPag::abreForma(bool inclusao) {
 
 void BorderoFormasPag::spexcluir_formaspagClick() {
     db::Query& f = sessao().qryFormas;
-    if (!f.Active() || f.IsEmpty() || !editor_->Alteracao_Permitida()) return;
+    if (!f.Active() || f.IsEmpty()) return;
+    const UserAction acao(editor_, {editor_->Direito_Registro()});
+    if (!acao || !editor_->Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (sessao().Validado()) {
         Mensagem(TFCadBordero::kMsgExclusaoValidado, MessageKind::Alerta);
@@ -395,10 +400,9 @@ void BorderoFormasPag::spexcluir_formaspagClick() {
 
 // ---- movements ----
 
-bool BorderoFormasPag::parcelasPermitidas() {
+QList<Direito> BorderoFormasPag::direitosParcelas() {
     // the borderô changes, and its receivables are rows of the movement editor's
-    return editor_->Alteracao_Permitida() &&
-           Direito_Tela(FormRegistry::screenOf(kClasseMovimento), db::WriteKind::Delete);
+    return {editor_->Direito_Registro(), {FormRegistry::screenOf(kClasseMovimento), db::WriteKind::Delete}};
 }
 
 bool BorderoFormasPag::autorizado(const char* botao) {
@@ -505,7 +509,9 @@ template <class Work> void BorderoFormasPag::exclui(Work&& work) {
 
 void BorderoFormasPag::sbexcluiparcelaClick() {
     if (!autorizado("sbexcluiparcela")) return;
-    if (!qryMovimentos.Active() || qryMovimentos.IsEmpty() || !parcelasPermitidas()) return;
+    if (!qryMovimentos.Active() || qryMovimentos.IsEmpty()) return;
+    const UserAction acao(editor_, direitosParcelas());
+    if (!acao || !editor_->Alteracao_Permitida()) return;
     if (Confirma(kMsgExcluiParcela) != Answer::Sim) return;
     const int parcela = qryMovimentos.FieldByName("COD_MOVIMENTO").AsInteger();
     exclui(
@@ -513,7 +519,9 @@ void BorderoFormasPag::sbexcluiparcelaClick() {
 }
 
 void BorderoFormasPag::sbApagaParcClick() {
-    if (!autorizado("sbApagaParc") || !parcelasPermitidas()) return;
+    if (!autorizado("sbApagaParc")) return;
+    const UserAction acao(editor_, direitosParcelas());
+    if (!acao || !editor_->Alteracao_Permitida()) return;
     if (Confirma(kMsgExcluiTodas) != Answer::Sim) return;
     const int bordero = sessao().Codigo();
     if (bordero == 0) return;

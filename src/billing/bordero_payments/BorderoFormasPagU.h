@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Query.h"
+#include "TFormU.h"
 
 #include <QObject>
 #include <QString>
@@ -90,7 +91,7 @@ private:
     void mostraTotal();
     void abreForma(bool inclusao);
     // Deleting receivables: the borderô's rights and the movements' delete right; false after telling.
-    bool parcelasPermitidas();
+    QList<Direito> direitosParcelas();
     bool autorizado(const char* botao);
     // One movement made without the user; its group key, 0 when none was made.
     int geraMovimento(const QList<std::pair<const char*, QVariant>>& campos);

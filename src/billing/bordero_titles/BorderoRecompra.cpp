@@ -1,5 +1,7 @@
 #include "BorderoRecompra.h"
 
+#include "CadContratoItensLancU.h"
+
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "Field.h"
@@ -60,6 +62,8 @@ int rcItem(db::Database& banco, db::Transaction& t, const RcLinha& l, int titulo
         "insert into TBL_CONTRATO_FAC_ITENS (CODIGO, DT_CADASTRO, DT_VENCIMENTO, OBS, DESCRICAO, TIPO_RD, "
         "VL_TOTAL, CHCONTRATO_FAC, CHCHEQUE, CHBORDEROITENS, PAG, TRIBUTADO) values (:cod, :hoje, :hoje, "
         ":obs, :descricao, 'D', :valor, :contrato, :cheque, :titulo, 'N', :tributado)");
+    // an open invoice of the client's contract: a row of the contract items' editor
+    q.declareWrite(db::WriteKind::Insert, TFCadContratoItensLanc::Spec().screen);
     q.ParamByName("cod").setAsInteger(codigo);
     q.ParamByName("hoje").setAsDate(os::Clock::today());
     q.ParamByName("obs").setAsString(obs);
@@ -84,6 +88,8 @@ void rcHistorico(db::Database& banco, db::Transaction& t, int tituloBordero, con
         "insert into TBL_BORDERO_ITENS_HIST (CODIGO, DT_HISTORICO, CHBORDEROITENS, TIPO_ORIGEM, OBSERVACAO, "
         "DT_NOVA_VENC, DT_NOVA_PREVBAIXA, VL_COBRANCA) values (GEN_ID(GEN_COD_BORDERO_ITENS_HIST, 1), :hoje, "
         ":titulo, :tipo, :obs, :venc, :prev, :valor)");
+    // the title's history row: part of the change of the title
+    q.declareWrite(db::WriteKind::Modify);
     q.ParamByName("hoje").setAsDate(os::Clock::today());
     q.ParamByName("titulo").setAsInteger(tituloBordero);
     q.ParamByName("tipo").setAsString(tipo);

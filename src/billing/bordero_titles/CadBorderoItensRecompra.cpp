@@ -5,6 +5,7 @@
 #include "BorderoSessao.h"
 #include "CadBorderoItensSubretU.h"
 #include "CadBorderoItensU.h"
+#include "CadContratoItensLancU.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
 #include "DbEdit.h"
@@ -13,6 +14,7 @@
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -202,6 +204,8 @@ void RcHistorico::sps_cancelarClick() {
 
 void TFCadBorderoItens::montaRecompra() {
     rcHistorico = new RcHistorico;
+    // the history rows are the title's: they answer to this editor's rights
+    Direitos_Na_Transacao(rcHistorico->ibtHistorico);
     pcPaginas->addTab(rcHistorico, QString::fromUtf8("Histórico / Parcelas"));
     connect(sp_recompra, &QPushButton::clicked, this,
             [this] { runGuarded([this] { sp_recompratituloClick(); }); });
@@ -229,6 +233,16 @@ void TFCadBorderoItens::atualizaRecompra() {
     sp_prorrogar->setEnabled(existente && status != "RE");
     rcHistorico->Abre(existente ? titulo().FieldByName("CODIGO").AsInteger() : 0,
                       existente ? titulo().FieldByName("CHCODIGOITEM_PARCELA").Value() : QVariant());
+}
+
+QList<Direito> TFCadBorderoItens::direitosEncargos(bool fatura) {
+    QList<Direito> d{{0, db::WriteKind::Modify}};
+    if (fatura) d << Direito{TFCadContratoItensLanc::Spec().screen, db::WriteKind::Insert};
+    // the borderô's row of the title takes the new dates, on the borderô's transaction
+    if (sessao_)
+        if (const auto* bordero = dynamic_cast<const TForm*>(sessao_->Transacao().guard()))
+            d << Direito{bordero->Tela_Direitos(), db::WriteKind::Modify};
+    return d;
 }
 
 bool TFCadBorderoItens::semMovimento(BorderoRecompra& escrita, int codigo) {
@@ -280,7 +294,11 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     if (!sessao_ || !titulo().Active() || titulo().IsEmpty() || tituloNovo()) return;
     const int codigo = titulo().FieldByName("CODIGO").AsInteger();
     BorderoRecompra escrita(sessao_->Banco());
-    if (statusTitulo() == "RE") {
+    const bool desfaz = statusTitulo() == "RE";
+    // the title changes; a repurchase bills the client's contract an open invoice
+    const UserAction acao(this, direitosEncargos(!desfaz));
+    if (!acao) return;
+    if (desfaz) {
         if (Confirma(QString::fromUtf8(
                 "Já foi realizada a recompra deste título, deseja realmente desfazer a recompra? Caso sim "
                 "deverá remover manualmente o valor já gerado da recompra em Faturas em aberto do contrato "
@@ -313,6 +331,9 @@ void TFCadBorderoItens::sp_recompratituloClick() {
 void TFCadBorderoItens::sp_prorrogadoClick() {
     if (!sessao_ || !titulo().Active() || titulo().IsEmpty() || tituloNovo()) return;
     if (statusTitulo() == "RE") return;
+    // the title changes, and its charges are billed to the client's contract
+    const UserAction acao(this, direitosEncargos(true));
+    if (!acao) return;
     const int codigo = titulo().FieldByName("CODIGO").AsInteger();
     BorderoRecompra escrita(sessao_->Banco());
     if (!semMovimento(escrita, codigo)) return;

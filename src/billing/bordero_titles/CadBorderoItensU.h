@@ -210,6 +210,9 @@ private:
     void montaRecompra();
     void atualizaRecompra();
     QString statusTitulo();
+    // What a repurchase, its undoing or an extension writes: the title and its row on the borderô, and
+    // (`fatura`) an open invoice of the client's contract.
+    QList<Direito> direitosEncargos(bool fatura);
     bool semMovimento(class BorderoRecompra& escrita, int codigo);
     struct EncargosTitulo dialogoEncargos();
     // After a repurchase, its undo or an extension: the title row as the action left it.

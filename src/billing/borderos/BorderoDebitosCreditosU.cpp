@@ -10,6 +10,7 @@
 #include "Query.h"
 #include "TFormU.h"
 #include "Transaction.h"
+#include "UserAction.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -68,7 +69,9 @@ void BorderoDebitosCreditos::reabreItens() {
 }
 
 void BorderoDebitosCreditos::sbincluir_lancClick() {
-    if (!FormRegistry::has(kClasseSeletor) || !editor_.Alteracao_Permitida()) return;
+    if (!FormRegistry::has(kClasseSeletor)) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     BorderoSessao& sessao = *editor_.Sessao();
     editor_.releBordero();
     if (!editor_.salvaBordero() || sessao.Codigo() == 0) return;
@@ -109,7 +112,9 @@ void BorderoDebitosCreditos::sbincluir_lancClick() {
 void BorderoDebitosCreditos::sbexcluir_lancClick() {
     BorderoSessao& sessao = *editor_.Sessao();
     db::Query& i = sessao.qryItens;
-    if (!i.Active() || i.IsEmpty() || !editor_.Alteracao_Permitida()) return;
+    if (!i.Active() || i.IsEmpty()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     if (!editor_.salvaBordero()) return;
     if (editor_.Recusa_Validado(TFCadBordero::kMsgExclusaoValidado)) return;
     sessao.Vincula_Item(i.FieldByName("CODIGO").Value(), 0);

@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -94,7 +95,9 @@ BorderoTitulos::BorderoTitulos(TFCadBordero& editor) : QWidget(editor.PageContro
 }
 
 void BorderoTitulos::sbIncluirClick() {
-    if (!FormRegistry::has(kClasseTitulo) || !editor_.Alteracao_Permitida()) return;
+    if (!FormRegistry::has(kClasseTitulo)) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     BorderoSessao& sessao = *editor_.Sessao();
     sessao.Le_Contrato(editor_.Valor("CHCONTRATO_FAC"));
     if (!editor_.salvaBordero() || sessao.Codigo() == 0) return;
@@ -143,7 +146,9 @@ void BorderoTitulos::abreTitulo(bool inclusao) {
 void BorderoTitulos::sbExcluirClick() {
     BorderoSessao& sessao = *editor_.Sessao();
     db::Query& t = sessao.qryTitulos;
-    if (!t.Active() || t.IsEmpty() || !editor_.Alteracao_Permitida()) return;
+    if (!t.Active() || t.IsEmpty()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (sessao.Validado()) {
         Mensagem(TFCadBordero::kMsgExclusaoValidado, MessageKind::Alerta);

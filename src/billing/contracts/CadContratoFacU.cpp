@@ -26,6 +26,7 @@
 #include "Query.h"
 #include "RotinasU.h"
 #include "Transaction.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -601,7 +602,8 @@ void TFCadContratoFac::abreItem(bool inclusao) {
 }
 
 void TFCadContratoFac::spIncluirItemClick() {
-    if (!Alteracao_Permitida() || !salvaContratoItens()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida() || !salvaContratoItens()) return;
     abreItem(true);
 }
 
@@ -614,7 +616,9 @@ void TFCadContratoFac::spEditarItemClick() {
 }
 
 void TFCadContratoFac::spExcluirItemClick() {
-    if (!qryItens.Active() || qryItens.IsEmpty() || !Alteracao_Permitida()) return;
+    if (!qryItens.Active() || qryItens.IsEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     if (Confirma("Deseja excluir o registro?") != Answer::Sim) return;
     if (!salvaContratoItens()) return;
     if (!qryItens.Active() || qryItens.IsEmpty()) return;

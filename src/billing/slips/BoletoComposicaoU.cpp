@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "TFormU.h"
 #include "Transaction.h"
+#include "UserAction.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -163,7 +164,8 @@ db::Money BoletoComposicao::Movimento_Livre(db::Transaction& t, int movimento, b
 }
 
 void BoletoComposicao::spIncluirItemClick() {
-    if (!editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
     bool ok = false;
     const int movimento = editor_.edMovimento->text().trimmed().toInt(&ok);
     if (!ok || movimento <= 0) {
@@ -177,10 +179,12 @@ void BoletoComposicao::spIncluirItemClick() {
     if (editor_.isEditing()) editor_.qryTabela.Post();
     const int cod = editor_.codigo();
     if (cod == 0 || editor_.isEditing()) return;
-    editor_.allOrNothingUnderRights([&](db::Transaction& t) {
+    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
         const db::Money valor = Movimento_Livre(t, movimento, true);
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kInsereItem);
+        // an item added is a change of the slip
+        item.declareWrite(db::WriteKind::Modify);
         item.ParamByName("CHBOLETO").setAsInteger(cod);
         item.ParamByName("CHMOVIMENTO").setAsInteger(movimento);
         item.ParamByName("VALOR").setAsMoney(valor);
@@ -196,15 +200,18 @@ void BoletoComposicao::spIncluirItemClick() {
 void BoletoComposicao::spExcluirItemClick() {
     db::Query& itens = editor_.qryItens;
     if (!itens.Active() || itens.IsEmpty()) return;
-    if (!editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida() || editor_.Recusa_Cancelado("alterado")) return;
     const int item = itens.FieldByName("CODIGO").AsInteger();
     // The slip as on screen first, so the total checked is the one the user sees.
     if (editor_.isEditing()) editor_.qryTabela.Post();
     const int cod = editor_.codigo();
     if (cod == 0 || editor_.isEditing()) return;
-    editor_.allOrNothingUnderRights([&](db::Transaction& t) {
+    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("delete from TBL_ITENS_BOLETO where CODIGO = :cod");
+        // an item taken away is a change of the slip
+        q.declareWrite(db::WriteKind::Modify);
         q.ParamByName("cod").setAsInteger(item);
         q.ExecSQL();
         bolTotalPositivo(t, cod);

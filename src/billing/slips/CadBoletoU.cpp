@@ -24,6 +24,7 @@
 #include "TGeradorBoleto.h"
 #include "TRegraClasseBanco.h"
 #include "Transaction.h"
+#include "UserAction.h"
 #include "ViewerWrites.h"
 
 #include <QAction>
@@ -183,6 +184,9 @@ void TFCadBoleto::FormShow() {
 
 // The slip and its items are saved in one transaction, so a failing entry leaves no slip behind.
 void TFCadBoleto::prefillMovimentos() {
+    // the slip and its items are new rows of this screen's
+    const UserAction acao(this, {{0, db::WriteKind::Insert}});
+    if (!acao) return;
     if (!Origem_Geral.isEmpty()) {
         field("CH_ORIGEM").setValue(Ch_Origem);
         field("ORIGEM_GERAL").setValue(Origem_Geral);
@@ -569,8 +573,13 @@ void TFCadBoleto::spImprimirClick() {
     Abre_Form(f, 3);
     // printed or saved to be sent: the slip keeps the day, so a later cancellation says to withdraw it
     if (!FPreview || FPreview == anterior || !FPreview->Impresso || codigo() != cod || isEditing()) return;
-    if (!Perm_Modifica) {
+    carimbaImpressao();
+}
+
+void TFCadBoleto::carimbaImpressao() {
+    if (!Perm_Modifica && !isEditing()) {
         // a viewer's print is stamped too, on the stored row
+        const int cod = codigo();
         writeAsViewer(ViewerWrite::SlipPrinted, [cod](db::Transaction& t) {
             db::Query q(&Modulo->Conect, &t);
             q.setSQL("update TBL_BOLETO set DATA_IMPRESSAO = :DIA where CODIGO = :COD");
@@ -581,6 +590,7 @@ void TFCadBoleto::spImprimirClick() {
         reabre(cod);
         return;
     }
+    // saved with what is on screen
     startEditing();
     field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
     acSalvarExecute();
@@ -589,9 +599,7 @@ void TFCadBoleto::spImprimirClick() {
 void TFCadBoleto::ImpressaoMatricialClick() {
     if (codigo() == 0 && !isEditing()) return;
     if (Recusa_Cancelado("impresso")) return;
-    startEditing();
-    field("DATA_IMPRESSAO").setAsDate(os::Clock::today());
-    acSalvarExecute();
+    carimbaImpressao();
     if (isEditing() || codigo() == 0) return;
     const QString conta = Modulo->Le_Config("BANCO_BOL", "0").trimmed();
     const QString banco = Busca_Descricao("TBL_AGENBANC", "N_COMPENSACAO", "COD_AGENBANC", conta.toInt());

@@ -94,6 +94,8 @@ public:
     // Stamps DATA_IMPRESSAO today, saves and prints the slip on the pre-printed form of the bank account
     // of BANCO_BOL. "Imprimir" stamps it once its preview printed or saved the slip.
     void ImpressaoMatricialClick();
+    // The day the slip was printed, kept on the slip (a viewer's print too).
+    void carimbaImpressao();
 
 protected:
     void FormShow() override;

@@ -204,6 +204,8 @@ void TFCadConfBoleto::qryTabelaBeforePost() {
     if (field("PADRAO").AsString() == "S") {
         db::Query q(&Modulo->Conect, &ibtTabela);
         q.setSQL("update TBL_CONFBOLETO\nset PADRAO = 'N'\nwhere CODIGO<>:cod");
+        // one default at a time: part of saving this one
+        q.declareWrite(Direito_Registro().tipo);
         q.ParamByName("cod").setValue(keyField().Value());
         q.ExecSQL();
         padraoPendente_ = true;

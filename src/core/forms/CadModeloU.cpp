@@ -8,6 +8,7 @@
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "Prompter.h"
+#include "UserAction.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -246,6 +247,9 @@ bool TFCadModelo::FormCloseQuery() {
             close = discardForGoneRecord();
             return;
         }
+        // the save the question offers is asked before it
+        const UserAction acao(this, Direitos_Gravacao());
+        if (!acao) return;
         ui::Prompt p;
         p.title = "Salvar Registro";
         p.text = "Deseja Salvar as alterações?";
@@ -374,7 +378,8 @@ void TFCadModelo::acExcluirExecute() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
-    if (!Exclusao_Permitida()) db::Abort();
+    const UserAction acao(this, Direitos_Exclusao());
+    if (!acao || !Exclusao_Permitida()) db::Abort();
     if (acExcluir->isEnabled() && confirmaExclusao()) {
         try {
             qryTabela.Delete();
@@ -412,6 +417,8 @@ void TFCadModelo::rereadRecord() {
 }
 
 void TFCadModelo::acSalvarExecute() {
+    const UserAction acao(this, Direitos_Gravacao());
+    if (!acao) db::Abort();
     commitRetaining();
     // before the re-read, which abandons an edit whose only change is a text that made no value
     if (isEditing()) refuseUnwrittenTexts();

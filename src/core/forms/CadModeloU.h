@@ -104,24 +104,25 @@ public:
     void LimpaEdit();
     void SpeedButton1Click();
 
-    // The one gate of the writes a button or dialog of this editor starts on the record shown besides its
-    // own inputs (lines, spreads, kits, sellers): the record's right (Direito_Do_Registro), a row this user
-    // may work on and a state that takes changes (Recusa_Estado). False after telling why; false without a
-    // record.
+    // The right a change of the record shown asks: insert while it is new or saved as new by this opening,
+    // else modify (on this window's screen).
+    Direito Direito_Registro();
+    // The gate of a button or dialog of this editor that changes the record shown besides its own inputs
+    // (lines, spreads, kits, sellers), once its action asked the right (UserAction, Direito_Registro): a
+    // record, a row this user may work on and a state that takes changes (Recusa_Estado). False after
+    // telling why; false without a record.
     bool Alteracao_Permitida();
-    // The gate of a deletion of the record shown: the delete right and a row this user may work on. False
-    // after telling why.
+    // The gate of a deletion of the record shown, once its action asked the right: a row this user may work
+    // on. False after telling why.
     bool Exclusao_Permitida();
-    // The gate of rows added from this editor by a button of its own: the insert right. False after
-    // telling why.
-    bool Insercao_Permitida();
-    // The rights alone the record shown asks of a change: insert while it is new or saved as new by this
-    // opening, else modify. False after telling why.
-    bool Direito_Do_Registro();
-    // The write guard of the editor's transactions: the record's own rows (qryTabela) as the screen's
-    // rights say; any other row written on them (lines, installments, volumes) changes the record shown,
-    // so it needs the modify right, or the insert right while the record is new.
-    void checkWrite(const db::Query* query, db::WriteKind kind) override;
+    // What the save and the deletion of the record write (their actions ask it at once): the record's own
+    // right by default; an editor whose save or deletion also writes another screen's rows adds them.
+    virtual QList<Direito> Direitos_Gravacao();
+    virtual QList<Direito> Direitos_Exclusao();
+    // The record's own rows (qryTabela) and what a statement's code declared as the screen's rights say; any
+    // other row written on the editor's transactions (lines, installments, volumes) changes the record
+    // shown: Direito_Registro.
+    Direito Direito_Da_Escrita(const db::Write& write) override;
 
     // The record key: the second field of qryTabela.
     db::Field& keyField();

@@ -15,6 +15,8 @@ void TFCadModelo::Grava_Historico_Cadastro(const QString& tipo, const QVariant& 
 void TFCadModelo::Grava_Historico_Cadastro(db::Transaction& t, const QString& tipo, const QVariant& key) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(Modulo->Up_Hist_Cadastro.InsertSQL);
+    // the change log is the program's, on whatever transaction its action writes
+    q.declareProgramOwn();
     q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
     q.ParamByName("DATA_HORA").setAsDateTime(os::Clock::now());
     q.ParamByName("TIPO").setAsString(tipo);

@@ -23,18 +23,17 @@ void TFCadModelo::refuseForbiddenRecord() {
     if (!registroPermitido(keyField().Value())) db::Abort();
 }
 
-bool TFCadModelo::Direito_Do_Registro() {
+Direito TFCadModelo::Direito_Registro() {
     // A record being inserted, or saved as new by this opening, was let in by the insert right; any other
     // needs the modify right.
     const bool nova = qryTabela.State() == db::DataSetState::Insert ||
                       (insertedKey_.isValid() && qryTabela.Active() && !qryTabela.IsEmpty() &&
                        keyField().Value() == insertedKey_);
-    return Direito_Escrita(nova ? db::WriteKind::Insert : db::WriteKind::Modify);
+    return {Tela_Direitos(), nova ? db::WriteKind::Insert : db::WriteKind::Modify};
 }
 
 bool TFCadModelo::Alteracao_Permitida() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return false;
-    if (!Direito_Do_Registro()) return false;
     if (qryTabela.State() != db::DataSetState::Insert && !registroPermitido(keyField().Value())) return false;
     const QString estado = Recusa_Estado();
     if (estado.isEmpty()) return true;
@@ -42,23 +41,25 @@ bool TFCadModelo::Alteracao_Permitida() {
     return false;
 }
 
-bool TFCadModelo::Insercao_Permitida() {
-    return Direito_Escrita(db::WriteKind::Insert);
-}
-
 bool TFCadModelo::Exclusao_Permitida() {
-    if (!Direito_Escrita(db::WriteKind::Delete)) return false;
     return !qryTabela.Active() || qryTabela.IsEmpty() || registroPermitido(keyField().Value());
 }
 
-void TFCadModelo::checkWrite(const db::Query* query, db::WriteKind kind) {
-    // A row of the record's own (a line, an installment, a volume, written on the editor's transactions)
-    // changes the record shown. Any other write of its actions asks the screen's right of its kind.
-    const bool propria = query && query != &qryTabela && query->transaction() &&
-                         query->transaction()->guard() == this && qryTabela.Active() && !qryTabela.IsEmpty();
-    if (!propria) {
-        TFCadBasicoModelo::checkWrite(query, kind);
-        return;
-    }
-    if (!Direito_Do_Registro()) db::Abort();
+QList<Direito> TFCadModelo::Direitos_Gravacao() {
+    if (!isEditing()) return {};
+    return {Direito_Registro()};
+}
+
+QList<Direito> TFCadModelo::Direitos_Exclusao() {
+    return {{Tela_Direitos(), db::WriteKind::Delete}};
+}
+
+Direito TFCadModelo::Direito_Da_Escrita(const db::Write& write) {
+    // what its code declared holds; any other row written on the editor's transactions but the record's own
+    // (a line, an installment, a volume) changes the record shown
+    const bool propria = !write.declared && write.query && write.query != &qryTabela &&
+                         write.query->transaction() && write.query->transaction()->guard() == this &&
+                         qryTabela.Active() && !qryTabela.IsEmpty();
+    if (!propria) return TFCadBasicoModelo::Direito_Da_Escrita(write);
+    return Direito_Registro();
 }

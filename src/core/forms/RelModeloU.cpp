@@ -23,6 +23,8 @@ TFRelModelo::TFRelModelo(QWidget* parent)
       qryPrincipal(&Modulo->Conect, &ibtPrincipal) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setKeyPreview(true);
+    // what the dialog writes on its transaction answers to its rights
+    Direitos_Na_Transacao(ibtPrincipal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -33,6 +33,8 @@ QString Le_Aviso_Boletos(db::Database& banco) {
     QStringList cancelados, abertos;
     bool impresso = false;
     allOrNothing(&banco, [&](db::Transaction& t) {
+        // the notices an action left are the program's bookkeeping
+        t.setProgramOwn(true);
         db::Query q(&banco, &t);
         q.setSQL(kAvisos);
         q.Open();

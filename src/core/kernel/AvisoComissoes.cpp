@@ -25,6 +25,8 @@ QString valor(const db::Field& f) {
 QString Le_Aviso_Comissoes(db::Database& banco) {
     QStringList linhas;
     allOrNothing(&banco, [&](db::Transaction& t) {
+        // the notices an action left are the program's bookkeeping
+        t.setProgramOwn(true);
         db::Query q(&banco, &t);
         q.setSQL(kAvisosComissao);
         q.Open();

@@ -1,6 +1,5 @@
 #include "GeralU.h"
 
-#include "ActingGrant.h"
 #include "DbError.h"
 #include "FormRegistry.h"
 #include "GlobaisU.h"
@@ -259,9 +258,6 @@ QString Msg_Sem_Direito_Tela(db::WriteKind kind, const QString& nomeTela) {
     return QStringLiteral("Usuário sem acesso de \"%1\" na tela \"%2\"!").arg(direito, nomeTela);
 }
 
-namespace {
-// The screen's name in the rights rows: the current group's own first, else another group's, else its
-// number.
 QString Nome_Tela(int screen) {
     Modulo->Renova_Transacao(Modulo->ibtDescricaoCampo);
     db::Query q{&Modulo->Conect, &Modulo->ibtDescricaoCampo};
@@ -273,31 +269,6 @@ QString Nome_Tela(int screen) {
     const QString nome = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
     q.Close();
     return nome.isEmpty() ? QString::number(screen) : nome;
-}
-} // namespace
-
-bool Direito_Tela(int screen, db::WriteKind kind) {
-    bool view = false, insert = false, modify = false, remove = false, rowExists = false;
-    Verifica_Permissao(screen, view, insert, modify, remove, rowExists);
-    const bool direito = kind == db::WriteKind::Insert   ? insert
-                         : kind == db::WriteKind::Modify ? modify
-                                                         : remove;
-    if (direito) {
-        // the action of the window acting writes that screen's rows under it
-        db::grantAction();
-        return true;
-    }
-    Mensagem(Msg_Sem_Direito_Tela(kind, Nome_Tela(screen)), MessageKind::Alerta);
-    return false;
-}
-
-bool Direito_Ou_Aviso(db::WriteKind kind, bool inclui, bool modifica, bool exclui) {
-    const bool direito = kind == db::WriteKind::Insert   ? inclui
-                         : kind == db::WriteKind::Modify ? modifica
-                                                         : exclui;
-    if (direito) return true;
-    Mensagem(Msg_Sem_Direito(kind), MessageKind::Alerta);
-    return false;
 }
 
 bool Verifica_Permissao_Item(int screen, int group, const QString& componentName) {

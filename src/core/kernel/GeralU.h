@@ -54,17 +54,9 @@ inline const QString& Msg_Sem_Direito(db::WriteKind kind) {
 }
 // The same refusal for another screen than the user's window, naming that screen.
 QString Msg_Sem_Direito_Tela(db::WriteKind kind, const QString& nomeTela);
-// The right for `kind` among a screen's insert, modify and delete rights; without it the user is told and
-// false.
-bool Direito_Ou_Aviso(db::WriteKind kind, bool inclui, bool modifica, bool exclui);
-// A path that writes rows another screen's editor keeps (a budget converted into an order, a note unlinked
-// from its sale, an appointment made from an order) needs that screen's right as well as its own window's:
-// true when the current group has the right for `kind` on `screen`; otherwise the user is told, with the
-// screen's name as the rights window shows it, and false.
-bool Direito_Tela(int screen, db::WriteKind kind);
-inline bool Inclusao_Permitida(int screen) {
-    return Direito_Tela(screen, db::WriteKind::Insert);
-}
+// The screen's name as the rights window shows it: the current group's own first, else another group's,
+// else its number.
+QString Nome_Tela(int screen);
 inline const QString Msg_Nao_Autorizado = "Usuário não autorizado a executar este procedimento (verifique "
                                           "suas permissões em Grupos de usuários)!!!";
 

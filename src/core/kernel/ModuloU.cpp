@@ -96,6 +96,13 @@ TModulo::TModulo(QObject* parent) : QObject(parent) {
                          "where CODIGO = :OLD_CODIGO";
     upConfig.DeleteSQL = "delete from TBL_CONFIG where CODIGO = :OLD_CODIGO";
     qryConfig.setUpdateObject(&upConfig);
+    // a setting added or changed is a change of the settings
+    qryConfig.declareWrite(db::WriteKind::Modify);
+    // the program's attachment answers to the windows' rights
+    Conect.setAnswersToWindows(true);
+    // the change log, the access log and the requests' marks are the program's bookkeeping
+    Transaction_acessos.setProgramOwn(true);
+    Transaction_timer.setProgramOwn(true);
 
     qryPermissao.setSQL(
         "select * \nfrom TBL_PERMISSAO P\nWhere CH_COD_GRUPO = :cod_grupo and\nNUM_TELA = :num_tela");
@@ -215,6 +222,18 @@ bool TModulo::Grava_Config(const QString& item, const QString& value) {
     qryConfig.Close();
     Transaction.CommitRetaining();
     return true;
+}
+
+void TModulo::Grava_Config_Programa(const QString& item, const QString& value) {
+    db::Transaction t(&Conect);
+    t.setProgramOwn(true);
+    db::Query q(&Conect, &t);
+    q.setSQL("update or insert into TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) values (:ITEM, :VALOR) "
+             "matching (ITEM_CONFIG)");
+    q.ParamByName("ITEM").setAsString(item);
+    q.ParamByName("VALOR").setAsString(value);
+    q.ExecSQL();
+    t.Commit();
 }
 
 void TModulo::Controla_Transacao(db::Transaction& t, TransactionAction action) {

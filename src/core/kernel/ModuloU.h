@@ -104,7 +104,11 @@ public:
     // The next value of a generator; only a generator name is accepted.
     int Gera_codigo(const QString& generator);
     QString Le_Config(const QString& item, const QString& defaultValue);
+    // A setting the user saves (its window's action answers for it): a row added or changed is a change.
     bool Grava_Config(const QString& item, const QString& value);
+    // A setting the program keeps for itself (the main window's panels, the last automatic backup): written
+    // for no window, on a transaction of the program's own.
+    void Grava_Config_Programa(const QString& item, const QString& value);
     void Controla_Transacao(db::Transaction& transaction, TransactionAction action);
     // Commits, starts again and commits keeping it open, so rows committed elsewhere are seen.
     void Renova_Transacao(db::Transaction& transaction);

@@ -23,6 +23,12 @@ QList<Coluna> colunasIdentidade() {
 
 bool gravaSolicitacao(db::Database* database, db::Transaction* transaction, const QString& menu,
                       const QList<Coluna>& colunas, SeFaltar seFaltar) {
+    // what the caller wrote is committed first: the sibling program sees it
+    if (transaction && transaction->InTransaction()) transaction->CommitRetaining();
+    // the hand-off row is the program's own, whatever the window's rights
+    db::Transaction propria(database);
+    propria.setProgramOwn(true);
+    transaction = &propria;
     QList<Coluna> todas{{"MENU_ACESSO", menu}};
     todas += colunas;
     QStringList sets;
@@ -48,7 +54,7 @@ bool gravaSolicitacao(db::Database* database, db::Transaction* transaction, cons
             ins.ParamByName(c.first).setValue(c.second);
         ins.ExecSQL();
     }
-    transaction->CommitRetaining();
+    propria.Commit();
     return true;
 }
 

@@ -32,9 +32,10 @@ QList<Coluna> colunasIdentidade();
 
 enum class SeFaltar { Cria, Recusa };
 
-// Sets MENU_ACESSO and the given columns of row 1, leaving the others as the last request left them,
-// and commits retaining `transaction`. A missing row 1 is created, or with SeFaltar::Recusa nothing is
-// written and false returned. Errors of the database go on to the caller.
+// Sets MENU_ACESSO and the given columns of row 1, leaving the others as the last request left them, on a
+// transaction of the program's own (a viewer hands work on too), after committing retaining `transaction`
+// (what the caller wrote, for the other program to see). A missing row 1 is created, or with
+// SeFaltar::Recusa nothing is written and false returned. Errors of the database go on to the caller.
 bool gravaSolicitacao(db::Database* database, db::Transaction* transaction, const QString& menu,
                       const QList<Coluna>& colunas = {}, SeFaltar seFaltar = SeFaltar::Cria);
 

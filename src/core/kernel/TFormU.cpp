@@ -1,6 +1,5 @@
 #include "TFormU.h"
 
-#include "ActingGrant.h"
 #include "AllOrNothing.h"
 #include "AvisoAposAcao.h"
 #include "DatabaseRefusal.h"
@@ -39,8 +38,8 @@ void TForm::Create(TForm* abridora) {
     resolveRights();
     for (const QPointer<db::Transaction>& t : transacoes_)
         if (t) t->setGuard(this);
-    // what its creation writes answers to its own rights
-    db::ActingGuard acting(this);
+    // what its creation writes answers to its own rights, within the action that opens it
+    db::ActingGuard acting(this, false);
     FormCreate();
 }
 
@@ -57,8 +56,10 @@ TForm* TForm::Janela_De(QWidget* w) {
 }
 
 void TForm::resolveRights() {
+    telaDireitos_ = Tag;
     if (Tag == 0 && abridora_ && abridora_->Created()) {
         // The window works for its opener: it may do there what its opener may.
+        telaDireitos_ = abridora_->Tela_Direitos();
         Perm_Visualiza = abridora_->Perm_Visualiza;
         Perm_Inclui = abridora_->Perm_Inclui;
         Perm_Modifica = abridora_->Perm_Modifica;
@@ -76,25 +77,42 @@ void TForm::resolveRights() {
     }
 }
 
-bool TForm::Direito_Escrita(db::WriteKind kind) {
-    if (!Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui)) return false;
-    // asked by the window's own action: the action is granted as one
-    if (db::ActingGuard::current() == this) db::grantAction();
-    return true;
+Direito TForm::Direito_Da_Escrita(const db::Write& write) {
+    return {write.screen ? write.screen : telaDireitos_, write.kind};
 }
 
-void TForm::checkWrite(const db::Query* query, db::WriteKind kind) {
-    // a write of an action this window was granted as a whole, on a transaction of none of its own
-    const bool daAcao = !query || !query->transaction() || query->transaction()->guard() != this;
-    if (daAcao && db::ActingGuard::current() == this && db::actionGranted()) return;
-    if (!Direito_Ou_Aviso(kind, Perm_Inclui, Perm_Modifica, Perm_Exclui)) db::Abort();
+bool TForm::Tem_Direito(Direito d) const {
+    if (d.tela == 0) d.tela = telaDireitos_;
+    bool view = false, insert = false, modify = false, remove = false, rowExists = false;
+    if (d.tela == telaDireitos_) {
+        insert = Perm_Inclui;
+        modify = Perm_Modifica;
+        remove = Perm_Exclui;
+    } else {
+        Verifica_Permissao(d.tela, view, insert, modify, remove, rowExists);
+    }
+    return d.tipo == db::WriteKind::Insert ? insert : d.tipo == db::WriteKind::Modify ? modify : remove;
 }
 
-void TForm::allOrNothingUnderRights(const std::function<void(db::Transaction&)>& work) {
-    allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {
-        t.setGuard(this);
-        work(t);
-    });
+bool TForm::Pede_Direito(Direito d) const {
+    if (d.tela == 0) d.tela = telaDireitos_;
+    if (Tem_Direito(d)) return true;
+    Mensagem(d.tela == telaDireitos_ ? Msg_Sem_Direito(d.tipo)
+                                     : Msg_Sem_Direito_Tela(d.tipo, Nome_Tela(d.tela)),
+             MessageKind::Alerta);
+    return false;
+}
+
+void TForm::checkWrite(const db::Write& write) {
+    const Direito d = Direito_Da_Escrita(write);
+    if (db::ActionScope::covered(d.tela, d.tipo)) return;
+    if (db::ActionScope::current())
+        db::reportUndeclaredWrite(
+            QString("%1: %2 na tela %3 fora do que a ação declarou (%4)")
+                .arg(QString::fromLatin1(metaObject()->className()), Msg_Sem_Direito(d.tipo),
+                     QString::number(d.tela),
+                     write.query ? write.query->SQL().simplified().left(200) : QStringLiteral("?")));
+    if (!Pede_Direito(d)) db::Abort();
 }
 
 QMdiSubWindow* TForm::mdiSubWindow() const {

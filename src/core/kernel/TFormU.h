@@ -9,14 +9,21 @@
 class QMdiSubWindow;
 class QKeyEvent;
 
+// A right: its kind on the rows of a screen (0 in a declaration: the screen of the window that acts).
+struct Direito {
+    int tela = 0;
+    db::WriteKind tipo = db::WriteKind::Modify;
+    bool operator==(const Direito&) const = default;
+};
+
 // Base of every window of the program. A window is created through createForm (or Abre_Form), which
 // runs its creation handler; the screen number is its Tag. Closing runs FormCloseQuery, then FormClose.
 //
 // Its rights hold where its writes pass: the transactions it keeps carry it as their guard
 // (Direitos_Na_Transacao), so a dataset on them refuses a write its rights refuse, and a window that may
-// only view works on read-only transactions. Any other transaction answers to the window acting
-// (Application.h): while one of its events runs, a dataset's write and a statement or procedure that
-// writes ask its rights by their kind before they run. What a viewer may still cause is written apart
+// only view works on read-only transactions. Each user action that writes says what it writes and asks it
+// at once (UserAction.h); a transaction that names no guard answers to the window of that action. A write
+// no action of the event declared is asked by its own kind. What a viewer may still cause is written apart
 // (ViewerWrites.h), the program's own writes on transactions that say so (db::Transaction::setProgramOwn).
 class TForm : public QDialog, public db::WriteGuard {
     Q_OBJECT
@@ -42,18 +49,23 @@ public:
     // The window a widget belongs to: the widget itself or its nearest window ancestor; nullptr for none.
     static TForm* Janela_De(QWidget* w);
 
-    // db::WriteGuard: the insert, modify and delete rights of this window. A refused write is told with
-    // the rights sentence (Msg_Sem_Inclusao, Msg_Sem_Alteracao, Msg_Sem_Exclusao) and aborts silently.
+    // The screen whose rights this window holds: its own (Tag), else its opener's; 0 (every right) when it
+    // has neither.
+    int Tela_Direitos() const { return telaDireitos_; }
+    // db::WriteGuard: a write an action of the event declared goes through; any other is asked by its own
+    // kind (Direito_Da_Escrita), told with the rights sentence when refused, and aborts silently.
     bool mayWrite() const override { return Perm_Inclui || Perm_Modifica || Perm_Exclui; }
-    void checkWrite(const db::Query* query, db::WriteKind kind) override;
+    void checkWrite(const db::Write& write) override;
+    // The right a write made on this window's transactions (or for its action) needs: the screen its
+    // statement declared, else this window's, with the write's kind.
+    virtual Direito Direito_Da_Escrita(const db::Write& write);
+    // Whether the group holds `d` (tela 0: this window's screen), without a word.
+    bool Tem_Direito(Direito d) const;
+    // The same, telling the user which right is missing (naming the screen when it is not this window's).
+    bool Pede_Direito(Direito d) const;
     // Puts a transaction this window writes on under its rights; one it keeps (a member) is put under them
     // again once they are resolved.
     void Direitos_Na_Transacao(db::Transaction& t);
-    // True when the group has the right for `kind` here; otherwise the user is told and false.
-    bool Direito_Escrita(db::WriteKind kind);
-    // Runs `work` on a new transaction of the program's database, under this window's rights, and commits
-    // it; anything thrown, a db::Abort included, rolls the whole of it back and goes on to the caller.
-    void allOrNothingUnderRights(const std::function<void(db::Transaction&)>& work);
 
     // The creation handler refused the window (rights): it is never shown.
     bool Refused() const { return refused_; }
@@ -124,6 +136,7 @@ private:
     QPointer<TForm> abridora_;
     QList<QPointer<db::Transaction>> transacoes_;
     QString rightsError_; // why the rights could not be read (nothing is granted)
+    int telaDireitos_ = 0;
     bool modal_ = false;
     bool closing_ = false;
 };

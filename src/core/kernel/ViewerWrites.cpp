@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "ModuloU.h"
 #include "Query.h"
-#include "StatementWrites.h"
 #include "UpdateSql.h"
 
 #include <QRegularExpression>
@@ -26,6 +25,33 @@ const QList<ViewerWriteTarget>& viewerWriteTargets() {
 
 namespace {
 
+// The text with its comments and quoted literals blanked out, in upper case.
+QString scanText(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == '-' && i + 1 < sql.size() && sql.at(i + 1) == '-') {
+            while (i < sql.size() && sql.at(i) != '\n')
+                ++i;
+            out += ' ';
+        } else if (c == '/' && i + 1 < sql.size() && sql.at(i + 1) == '*') {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? int(sql.size()) : end + 1;
+            out += ' ';
+        } else if (c == '\'') {
+            // '' inside a literal continues it
+            ++i;
+            while (i < sql.size() && !(sql.at(i) == '\'' && (i + 1 >= sql.size() || sql.at(i + 1) != '\'')))
+                i += sql.at(i) == '\'' ? 2 : 1;
+            out += QLatin1String("''");
+        } else {
+            out += c.toUpper();
+        }
+    }
+    return out;
+}
+
 // The table a statement writes and, for an update, the columns it sets; an empty table when the text is
 // not one insert, update or delete.
 struct Written {
@@ -39,7 +65,7 @@ Written writtenBy(const QString& sql) {
     static const QRegularExpression update(
         R"re(^\s*UPDATE\s+"?[A-Z0-9_$]+"?\s+SET\s+(.*?)(?:\s+WHERE\s|$))re",
         QRegularExpression::DotMatchesEverythingOption);
-    const QString text = db::writeScanText(sql);
+    const QString text = scanText(sql);
     Written w;
     const auto m = dml.match(text);
     if (!m.hasMatch()) return w;
@@ -66,12 +92,13 @@ class ViewerGuard : public db::WriteGuard {
 public:
     explicit ViewerGuard(ViewerWrite write) : write_(write) {}
     bool mayWrite() const override { return true; }
-    void checkWrite(const db::Query* query, db::WriteKind kind) override {
+    void checkWrite(const db::Write& write) override {
+        const db::Query* query = write.query;
+        const db::WriteKind kind = write.kind;
         if (!query) refuse();
         QString sql = query->SQL();
         // a dataset's own write runs its update object's statement
-        if (const db::UpdateSql* u = query->updateObject();
-            u && db::writeScanText(sql).trimmed().startsWith(QLatin1String("SELECT")))
+        if (const db::UpdateSql* u = query->updateObject(); u && write.row)
             sql = kind == db::WriteKind::Insert   ? u->InsertSQL
                   : kind == db::WriteKind::Delete ? u->DeleteSQL
                                                   : u->ModifySQL;

@@ -16,6 +16,7 @@
 #include "PilhaTitulosU.h"
 #include "QueryTableModel.h"
 #include "ScreenNumberLabel.h"
+#include "UserAction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -257,9 +258,12 @@ bool TFLtModelo::Executa_Acao(Acao acao) {
     case Acao::Editar:
         spEditarClick();
         break;
-    case Acao::Excluir:
-        spExcluirClick();
+    case Acao::Excluir: {
+        // what the list's deletion writes, asked before its questions
+        const UserAction excluir(this, Direitos_Exclusao());
+        if (excluir) spExcluirClick();
         break;
+    }
     }
     return true;
 }
@@ -452,6 +456,10 @@ void TFLtModelo::Atualiza_QPrincipal(const QVariant& key) {
     if (Registro_Alterado != 1) return;
     reopen();
     if (key.isValid() && key.toLongLong() > 0) qryPrincipal.Locate(keyFieldName, key);
+}
+
+QList<Direito> TFLtModelo::Direitos_Exclusao() {
+    return {{0, db::WriteKind::Delete}};
 }
 
 void TFLtModelo::spExcluirClick() {

@@ -246,6 +246,9 @@ protected:
     virtual void spIncluirClick();
     virtual void spEditarClick();
     virtual void spExcluirClick();
+    // What the list's deletion writes (its action asks it before any question): the list's own delete right
+    // by default.
+    virtual QList<Direito> Direitos_Exclusao();
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;

@@ -631,14 +631,14 @@ void TFPrincipal::Estado_Resumo(bool aberto) {
 void TFPrincipal::SpeedButton3Click() {
     Estado_Resumo(true);
     btn_ordena_icones_desktopClick();
-    Modulo->Grava_Config("status_resumo", "true");
+    Modulo->Grava_Config_Programa("status_resumo", "true");
     Atualiza_Resumo();
 }
 
 void TFPrincipal::SpeedButton4Click() {
     Estado_Resumo(false);
     btn_ordena_icones_desktopClick();
-    Modulo->Grava_Config("status_resumo", "false");
+    Modulo->Grava_Config_Programa("status_resumo", "false");
 }
 
 bool TFPrincipal::Resumo_Aberto() const {

@@ -252,11 +252,11 @@ void TFPrincipal::Abre_Popup_Desktop(const QPoint& global) {
 void TFPrincipal::Desabilitarimagemdefundo1Click() {
     imgFoto->hide();
     Image1->hide();
-    Modulo->Grava_Config("img_fundo_principal", "false");
+    Modulo->Grava_Config_Programa("img_fundo_principal", "false");
 }
 
 void TFPrincipal::Habilitarimagemdefundo1Click() {
     imgFoto->show();
     Image1->show();
-    Modulo->Grava_Config("img_fundo_principal", "true");
+    Modulo->Grava_Config_Programa("img_fundo_principal", "true");
 }

@@ -456,7 +456,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     QString ultima = Modulo->Le_Config("BACKUP_AUTO", "");
     if (ultima.trimmed().isEmpty()) {
         ultima = os::RegionalDateFormat::format(os::Clock::today().addDays(-10));
-        Modulo->Grava_Config("BACKUP_AUTO", ultima);
+        Modulo->Grava_Config_Programa("BACKUP_AUTO", ultima);
     }
     // A date that cannot be read counts as due.
     const QDate data = QDate::fromString(ultima.trimmed(), os::RegionalDateFormat::shortFormat());
@@ -500,7 +500,7 @@ void TFPrincipal::Rotinas_Seguranca() {
     Rotina_Selecionada.clear();
     if (falhas.isEmpty()) {
         try {
-            Modulo->Grava_Config("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
+            Modulo->Grava_Config_Programa("BACKUP_AUTO", os::RegionalDateFormat::format(os::Clock::today()));
         } catch (const db::DbError& e) {
             falhas << "Falhou o registro da data das rotinas:\r" + e.message();
         }

@@ -112,6 +112,8 @@ void ConfiguracaoSistemaAgenda::write() {
     db::Query q(&Modulo->Conect, transaction_);
     try {
         q.setSQL(key_ ? SQL_AGENDA_ALTERA : SQL_AGENDA_INSERE);
+        // the user's agenda setting, made by its first save: a change of the settings
+        q.declareWrite(db::WriteKind::Modify);
         q.ParamByName("USUARIO").setAsInteger(Cod_Usuario);
         if (text.isEmpty())
             q.ParamByName("PERIODO").setValue(QVariant());

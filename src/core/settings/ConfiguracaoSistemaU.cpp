@@ -12,6 +12,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "SettingsText.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,8 +268,10 @@ bool TFConfiguracao::FormKeyPreview(QKeyEvent* e) {
 
 void TFConfiguracao::spSalvarClick() {
     // an administrator's group too: its row for this screen decides
-    if (!Direito_Escrita(db::WriteKind::Modify)) return;
-    runGuarded([this] { save(); });
+    runGuarded([this] {
+        const UserAction acao(this, {{0, db::WriteKind::Modify}});
+        if (acao) save();
+    });
 }
 
 void TFConfiguracao::spFecharClick() {

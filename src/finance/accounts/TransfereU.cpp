@@ -1,11 +1,13 @@
 #include "TransfereU.h"
 
 #include "AmountText.h"
+#include "CadMovimentoU.h"
 #include "Clock.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -180,8 +182,10 @@ void TFTransfere::spNovaClick() {
 }
 
 void TFTransfere::spOkClick() {
-    // a transfer inserts two movements: the insert right first
-    if (!Direito_Escrita(db::WriteKind::Insert)) return;
+    // a transfer inserts two movements, rows of the movement editor's
+    const UserAction acao(
+        this, {{0, db::WriteKind::Insert}, {TFCadMovimento::Spec().screen, db::WriteKind::Insert}});
+    if (!acao) return;
     const QVariant origem = cbOrigem->currentData();
     const QVariant destino = cbDestino->currentData();
     // Emptied after a transfer until "Nova Transferência".
@@ -238,6 +242,7 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
     for (const Lado* lado : {&origem, &destino}) {
         db::Query mov(&Modulo->Conect, &t);
         mov.setSQL(kInsereMovTransfere);
+        mov.declareWrite(db::WriteKind::Insert, TFCadMovimento::Spec().screen);
         mov.ParamByName("HISTORICO").setAsString(historico);
         mov.ParamByName("VALOR").setAsMoney(valor);
         mov.ParamByName("TIPO_DC").setAsString(lado->tipoDc);
@@ -252,6 +257,7 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
 
         db::Query item(&Modulo->Conect, &t);
         item.setSQL(kInsereItemTransfere);
+        item.declareWrite(db::WriteKind::Insert, TFCadMovimento::Spec().screen);
         item.ParamByName("VALOR").setAsMoney(valor);
         item.ParamByName("CONTA").setValue(lado->entrada ? QVariant(lado->entrada) : QVariant());
         item.ParamByName("MOV").setAsInteger(cod);
@@ -259,6 +265,8 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
 
         db::Query baixa(&Modulo->Conect, &t);
         baixa.setSQL(kBaixaTransfere);
+        // the new movements are made settled and paired: part of their insertion
+        baixa.declareWrite(db::WriteKind::Insert, TFCadMovimento::Spec().screen);
         baixa.ParamByName("HOJE").setAsDate(hoje);
         baixa.ParamByName("CONTA_FIN").setAsInteger(lado->conta);
         baixa.ParamByName("MOV").setAsInteger(cod);
@@ -266,6 +274,7 @@ void TFTransfere::grava(const Lado& origem, const Lado& destino, db::Money valor
     }
     db::Query par(&Modulo->Conect, &t);
     par.setSQL(kParTransfere);
+    par.declareWrite(db::WriteKind::Insert, TFCadMovimento::Spec().screen);
     par.ParamByName("DE").setAsInteger(movimentos.at(0));
     par.ParamByName("PARA").setAsInteger(movimentos.at(1));
     par.ExecSQL();

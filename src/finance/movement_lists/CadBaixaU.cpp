@@ -8,6 +8,7 @@
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "StoredProc.h"
+#include "UserAction.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -136,6 +137,7 @@ void TFCadBaixa::atualizaLista(const QVariant& key) {
 void TFCadBaixa::baixa(int codigo, const QVariant& os) {
     db::StoredProc sp(&Modulo->Conect, &ibtTabela);
     sp.setStoredProcName("BAIXA_OS");
+    sp.declareWrite(db::WriteKind::Modify, TFCadMovimento::Spec().screen);
     sp.ParamByName("pCod_baixa").setAsInteger(codigo);
     sp.ParamByName("pCod_os").setValue(os);
     // the program's date, as every other settlement
@@ -155,23 +157,27 @@ void TFCadBaixa::umaAcao(const QVariant& key, const std::function<void()>& acao)
     atualizaLista(key);
 }
 
-bool TFCadBaixa::baixaPermitida() {
-    // BAIXA_OS settles the orders' movements: rows of the movement editor's as well
-    return Direito_Escrita(db::WriteKind::Modify) &&
-           Direito_Tela(TFCadMovimento::Spec().screen, db::WriteKind::Modify);
+// BAIXA_OS settles the orders and their movements: rows of the movement editor's as well
+const QList<Direito>& TFCadBaixa::direitosBaixa() {
+    static const QList<Direito> direitos{{0, db::WriteKind::Modify},
+                                         {TFCadMovimento::Spec().screen, db::WriteKind::Modify}};
+    return direitos;
 }
 
 void TFCadBaixa::btnBaixarSomenteClick() {
+    const UserAction acao(this, direitosBaixa());
+    if (!acao) return;
     rereadRecord();
-    if (!qryTabela.Active() || qryTabela.IsEmpty() || !baixaPermitida()) return;
+    if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
     umaAcao(keyField().Value(),
             [this] { baixa(keyField().AsInteger(), qryTabela.FieldByName("CHOS").Value()); });
 }
 
 void TFCadBaixa::btnBaixarTodasClick() {
+    const UserAction acao(this, direitosBaixa());
+    if (!acao) return;
     rereadRecord();
     if (!qryTabela.Active()) qryTabela.Open();
-    if (!baixaPermitida()) return;
     // Every row or none: a refusal on one leaves the others as they were.
     umaAcao({}, [this] {
         for (qryTabela.First(); !qryTabela.Eof(); qryTabela.Next())
@@ -180,8 +186,9 @@ void TFCadBaixa::btnBaixarTodasClick() {
 }
 
 void TFCadBaixa::btnLimparClick() {
-    // the rows go by a statement of this window's: the delete right first
-    if (!Direito_Escrita(db::WriteKind::Delete)) return;
+    // the rows go by a statement of this window's
+    const UserAction acao(this, {{0, db::WriteKind::Delete}});
+    if (!acao) return;
     rereadRecord();
     if (!qryTabela.Active()) qryTabela.Open();
     QVariantList keys;
@@ -190,6 +197,8 @@ void TFCadBaixa::btnLimparClick() {
     umaAcao({}, [this, &keys] {
         db::Query apaga(&Modulo->Conect, &ibtTabela);
         apaga.setSQL(kApaga);
+        // the list's own rows go
+        apaga.declareWrite(db::WriteKind::Delete);
         for (const QVariant& key : keys) {
             apaga.ParamByName("CODIGO").setValue(key);
             apaga.ExecSQL(); // a row removed meanwhile by another workstation is simply gone

@@ -45,7 +45,7 @@ private:
     void atualizaLista(const QVariant& key);
     void baixa(int codigo, const QVariant& os);
     // The rights a settlement asks before it runs: this screen's and the movement editor's modify right.
-    bool baixaPermitida();
+    static const QList<Direito>& direitosBaixa();
     // One button's work on the window's transaction: committed when it returns, or undone whole; the list
     // is re-read either way.
     void umaAcao(const QVariant& key, const std::function<void()>& acao);

@@ -24,9 +24,9 @@ const QStringList kValoresOSAReceber = {"VLTOTAL_PROD", "VLTOTAL_SERV", "VLTOTAL
 
 // The deletion every document's own service runs: its questions, the list's final question, then its
 // one transaction; the database's refusal shown.
-template <class Exclusao> bool aReceberExclui(int codigo) {
+template <class Exclusao> bool aReceberExclui(TForm* janela, int codigo) {
     Exclusao exclusao(codigo);
-    if (!exclusao.confirm()) return false;
+    if (!exclusao.confirm(janela)) return false;
     if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return false;
     try {
         exclusao.execute();
@@ -152,7 +152,7 @@ TFCadModelo* TFLtOSAReceber::createEditor() {
 }
 
 bool TFLtOSAReceber::excluiDocumento(int codigo) {
-    return TFLtOS::Exclui_OS(codigo);
+    return TFLtOS::Exclui_OS(this, codigo);
 }
 
 // ---- sales ----
@@ -197,7 +197,7 @@ TFLtVENDAAReceber::TFLtVENDAAReceber() : TFLtDocumentoAReceber(Spec(), kFiltroFi
 }
 
 bool TFLtVENDAAReceber::excluiDocumento(int codigo) {
-    return aReceberExclui<SaleDeletion>(codigo);
+    return aReceberExclui<SaleDeletion>(this, codigo);
 }
 
 // ---- purchases ----
@@ -234,5 +234,5 @@ TFLtCompraAReceber::TFLtCompraAReceber() : TFLtDocumentoAReceber(Spec(), kFiltro
 }
 
 bool TFLtCompraAReceber::excluiDocumento(int codigo) {
-    return aReceberExclui<PurchaseDeletion>(codigo);
+    return aReceberExclui<PurchaseDeletion>(this, codigo);
 }

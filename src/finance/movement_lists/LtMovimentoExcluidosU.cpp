@@ -9,6 +9,7 @@
 #include "GlobaisU.h"
 #include "LtMovimentoComumU.h"
 #include "ModuloU.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QFont>
@@ -165,6 +166,9 @@ void TFLtMovimentoExcluidos::Remove_Movimento() {
         Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         return;
     }
+    // the row goes for good
+    const UserAction acao(this, {{0, db::WriteKind::Delete}});
+    if (!acao) return;
     qryPrincipalBeforeDelete();
     const int codigo = field("COD_MOVIMENTO").AsInteger();
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::CommitRetaining);
@@ -200,6 +204,9 @@ void TFLtMovimentoExcluidos::Remove_Item() {
         Mensagem(QStringLiteral("Não há registros a serem excluídos!"), MessageKind::Alerta);
         return;
     }
+    // the row goes for good
+    const UserAction acao(this, {{0, db::WriteKind::Delete}});
+    if (!acao) return;
     qryPrincipalBeforeDelete();
     const int codigo = qryItens.FieldByName("COD_ITENS_MOV").AsInteger();
     if (Confirma(kMovExclConfirma) != Answer::Sim) return;

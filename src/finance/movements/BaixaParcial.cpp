@@ -125,6 +125,8 @@ Resultado Executa(db::Transaction& t, const Pagamento& p) {
 
     r.novaParcela = geraChave(t, kNovaChave);
     auto nova = comando(t, kDiferenca);
+    // what is left to pay stays owed in an installment of its own: part of the settlement, a change
+    nova->declareWrite(db::WriteKind::Modify);
     nova->ParamByName("NOVA").setAsInteger(r.novaParcela);
     nova->ParamByName("HISTORICO").setAsString("Diferença Movimento " + QString::number(p.codMovimento));
     nova->ParamByName("HOJE").setAsDate(os::Clock::today());
@@ -135,6 +137,7 @@ Resultado Executa(db::Transaction& t, const Pagamento& p) {
     nova->ExecSQL();
 
     auto novoItem = comando(t, kItemDiferenca);
+    novoItem->declareWrite(db::WriteKind::Modify);
     novoItem->ParamByName("ITEM").setAsInteger(geraChave(t, kNovaChaveItem));
     novoItem->ParamByName("VALOR").setAsMoney(diferenca);
     novoItem->ParamByName("CONTA").setAsInteger(conta);

@@ -14,6 +14,7 @@
 #include "MovimentoOrigem.h"
 #include "Prompter.h"
 #include "SituacaoDocumento.h"
+#include "UserAction.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -596,6 +597,8 @@ void TFCadMovimento::acExcluirExecute() {
         db::Abort();
     }
     if (!acExcluir->isEnabled()) return;
+    const UserAction acao(this, Direitos_Exclusao());
+    if (!acao) return;
     const QString recusa = movimento::Recusa_Exclusao(origemGravada());
     if (!recusa.isEmpty()) {
         Mensagem(recusa, MessageKind::Alerta);

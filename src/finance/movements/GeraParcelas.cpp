@@ -137,8 +137,12 @@ public:
     std::unique_ptr<db::Query> query(const QString& sql) {
         auto q = std::make_unique<db::Query>(&banco_, &t_);
         q->setSQL(sql);
+        // installment 1 takes its share of the split, or what goes back to it: part of the operation
+        if (sql == kVencimentoCabecalho || sql == kAlteraItemGeracao) q->declareWrite(operacao_);
         return q;
     }
+    // What the operation does to the group: new installments, or installments deleted.
+    void setOperacao(db::WriteKind operacao) { operacao_ = operacao; }
 
     // Installment 1, locked against a concurrent change of its group; empty when gone.
     std::optional<CabecalhoParcelas> cabecalho(int cod) {
@@ -244,6 +248,7 @@ public:
     }
 
 private:
+    db::WriteKind operacao_ = db::WriteKind::Insert;
     db::Database& banco_;
     db::Transaction propria_; // rolled back when destroyed uncommitted
     db::Transaction& t_;
@@ -460,6 +465,8 @@ void ParcelasMovimento::atualizaSituacaoDocumento(db::Transaction& t, int codPar
 void ParcelasMovimento::gravaGeracao(db::Transaction& t, int codParcela1, db::Money valor, db::Money total) {
     db::Query q(t.database(), &t);
     q.setSQL(geracao_parcelas::kGravaGeracao);
+    // figures the program keeps of the generation
+    q.declareProgramOwn();
     q.ParamByName("VALOR").setAsMoney(valor);
     q.ParamByName("TOTAL").setAsMoney(total);
     q.ParamByName("COD").setAsInteger(codParcela1);
@@ -563,6 +570,7 @@ ExclusaoParcelas ParcelasMovimento::excluirParcelas(int codMovimento,
                                                     std::optional<db::Money> mantidoAceito) {
     using namespace geracao_parcelas;
     OperacaoParcelas op(banco_, externa_);
+    op.setOperacao(db::WriteKind::Delete);
     const auto cab = op.cabecalho(codMovimento);
     if (!cab) return ExclusaoParcelas::recusa(kMsgSemMovimento);
     // a settled installment is money received or paid: the group stays as it is

@@ -1,6 +1,7 @@
 #include "MovDocumentos.h"
 
 #include "AgendaU.h"
+#include "CadAgendaU.h"
 #include "Clock.h"
 #include "EditorRequest.h"
 #include "FormRegistry.h"
@@ -262,6 +263,8 @@ int Cria_Lembrete(db::Transaction& t, const Lembrete_Movimento& m) {
     const int codigo = Agenda_Origem(t, l);
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(kMovDocLocalLembrete);
+    // the appointment just made, completed
+    q.declareWrite(db::WriteKind::Insert, TFCadAgenda::Spec().screen);
     q.ParamByName("LOCAL").setAsString(Local_Lembrete(m));
     q.ParamByName("COD_AGENDA").setAsInteger(codigo);
     q.ExecSQL();
@@ -279,6 +282,7 @@ int Altera_Lembrete(db::Transaction& t, const Lembrete_Movimento& m) {
     primeiro.Close();
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(kMovDocAlteraLembrete);
+    q.declareWrite(db::WriteKind::Modify, TFCadAgenda::Spec().screen);
     q.ParamByName("INICIO").setAsDateTime(movDocInicioLembrete(m));
     q.ParamByName("CH_COD_USUARIO").setAsInteger(Cod_Usuario);
     q.ParamByName("DT_CADASTRO").setAsDateTime(os::Clock::now());

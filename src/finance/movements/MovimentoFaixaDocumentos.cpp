@@ -1,8 +1,10 @@
 #include "MovimentoFaixaDocumentos.h"
 
+#include "CadAgendaU.h"
 #include "CadMovimentoU.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -88,6 +90,11 @@ void MovimentoFaixaDocumentos::SPGERARClick() {
         return;
     }
     const bool existe = mov_documentos::Conta_Lembretes(editor_.ibtTabela, editor_.codigo()) > 0;
+    // the appointment is a row of the agenda's
+    const UserAction acao(
+        &editor_, {editor_.Direito_Registro(),
+                   {TFCadAgenda::Spec().screen, existe ? db::WriteKind::Modify : db::WriteKind::Insert}});
+    if (!acao) return;
     if (Confirma(existe ? "Tem certeza que deseja alterar o lembrete?"
                         : "Tem certeza que deseja criar lembrete?") != Answer::Sim)
         return;

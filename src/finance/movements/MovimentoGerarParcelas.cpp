@@ -8,6 +8,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "MovementGroup.h"
+#include "UserAction.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,7 +91,10 @@ void MovimentoGerarParcelas::mostraResultadoParcelas(const ResultadoParcelas& r)
 }
 
 void MovimentoGerarParcelas::spVisualizar2Click() {
-    if (!podeGerar() || !editor_.Alteracao_Permitida()) return;
+    if (!podeGerar()) return;
+    // the installments are new rows of the movement's
+    const UserAction acao(&editor_, {editor_.Direito_Registro(), {0, db::WriteKind::Insert}});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     // a document's movement saved just now got the condition's installments with it
     if (editor_.salvaCabecalho()) return;
     Registro_Alterado = 1;
@@ -100,7 +104,9 @@ void MovimentoGerarParcelas::spVisualizar2Click() {
 }
 
 void MovimentoGerarParcelas::spVisualizar1Click() {
-    if (!podeGerar() || !editor_.Alteracao_Permitida()) return;
+    if (!podeGerar()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro(), {0, db::WriteKind::Insert}});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     Provisao provisao;
     provisao.automatico = !rbIntervalo->isChecked();
     bool ok = false;
@@ -125,7 +131,10 @@ void MovimentoGerarParcelas::spVisualizar1Click() {
 }
 
 void MovimentoGerarParcelas::spApagarParcClick() {
-    if (!podeGerar() || editor_.codigo() == 0 || !editor_.Alteracao_Permitida()) return;
+    if (!podeGerar() || editor_.codigo() == 0) return;
+    // the installments and their items go for good
+    const UserAction acao(&editor_, {editor_.Direito_Registro(), {0, db::WriteKind::Delete}});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     // a settled installment refuses it before the question (and again under a lock when deleting)
     if (movement_group::settledRefused(editor_.ibtTabela, editor_.codigo())) return;
     if (Confirma(TFCadMovimento::Msg_Apagar_Parcelas) != Answer::Sim) return;

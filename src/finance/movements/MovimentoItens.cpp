@@ -11,6 +11,7 @@
 #include "ItemMovimentoTrava.h"
 #include "ModuloU.h"
 #include "MovimentoOrigem.h"
+#include "UserAction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,7 +104,8 @@ void MovimentoItens::monta(QTabWidget* pcPrincipal) {
 }
 
 void MovimentoItens::spIncluiItensClick() {
-    if (!editor_.Alteracao_Permitida()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     editor_.salvaCabecalho();
     if (editor_.codigo() == 0) return;
     abreItens();
@@ -112,7 +114,9 @@ void MovimentoItens::spIncluiItensClick() {
 }
 
 void MovimentoItens::spEditaItensClick() {
-    if (!qryItensMov.Active() || qryItensMov.IsEmpty() || !editor_.Alteracao_Permitida()) return;
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     if (!mov_tela::Editando(qryItensMov)) qryItensMov.Edit();
     editaItem();
 }
@@ -133,7 +137,9 @@ void MovimentoItens::spExcluiItensClick() {
         editor_.edNumDoc->setFocus();
         return;
     }
-    if (!qryItensMov.Active() || qryItensMov.IsEmpty() || !editor_.Alteracao_Permitida()) return;
+    if (!qryItensMov.Active() || qryItensMov.IsEmpty()) return;
+    const UserAction acao(&editor_, {editor_.Direito_Registro()});
+    if (!acao || !editor_.Alteracao_Permitida()) return;
     editor_.salvaCabecalho();
     // a transfer's item goes with the whole transfer, as deleting the movement does: both accounts change
     if (movimento::Par_Transferencia(editor_.ibtTabela, editor_.codigo()) != 0) {

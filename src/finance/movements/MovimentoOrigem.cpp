@@ -224,6 +224,8 @@ bool excluiViva(db::Transaction& t, int codMovimento, int usuario, const QDateTi
     q.setSQL(
         "UPDATE TBL_ITENS_MOV SET EXCLUSAO = 'S', DT_EXCLUSAO = :QUANDO, CH_COD_USUARIO_EXCLUSAO = :USUARIO\n"
         "WHERE CH_COD_MOVIMENTO = :COD AND EXCLUSAO = 'N'");
+    // marked deleted: a deletion
+    q.declareWrite(db::WriteKind::Delete);
     q.ParamByName("QUANDO").setAsDateTime(quando);
     q.ParamByName("USUARIO").setAsInteger(usuario);
     q.ParamByName("COD").setAsInteger(codMovimento);
@@ -231,6 +233,7 @@ bool excluiViva(db::Transaction& t, int codMovimento, int usuario, const QDateTi
     q.setSQL(
         "UPDATE TBL_MOVIMENTO SET EXCLUSAO = 'S', DT_EXCLUSAO = :QUANDO, CH_COD_USUARIO_EXCLUSAO = :USUARIO\n"
         "WHERE COD_MOVIMENTO = :COD AND EXCLUSAO = 'N'");
+    q.declareWrite(db::WriteKind::Delete);
     q.ParamByName("QUANDO").setAsDateTime(quando);
     q.ParamByName("USUARIO").setAsInteger(usuario);
     q.ParamByName("COD").setAsInteger(codMovimento);

@@ -66,9 +66,12 @@ const QString kTituloAberto =
     "\nwhere CODIGO = (select first 1 CODIGO from TBL_CHEQUE\n"
     "  where CHMOVIMENTO = :COD order by CODIGO)";
 
+// What a movement keeps on its document (its link, the paid state, the title's state) is the program's
+// bookkeeping of the movement's action, not a change the user makes to the document.
 std::unique_ptr<db::Query> comando(db::Transaction& t, const QString& sql) {
     auto q = std::make_unique<db::Query>(&Modulo->Conect, &t);
     q->setSQL(sql);
+    q->declareProgramOwn();
     return q;
 }
 

@@ -16,6 +16,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "ParcelasTitulo.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -521,7 +522,9 @@ static void avisaParcelas(const ResultadoParcelas& r, QWidget* condicao) {
 }
 
 void TFCadDuplicata::sp_gera_parc_condpagClick() {
-    if (!Alteracao_Permitida()) return;
+    // the installments are new titles of this screen's
+    const UserAction acao(this, {Direito_Registro(), {0, db::WriteKind::Insert}});
+    if (!acao || !Alteracao_Permitida()) return;
     salvaSeEditando();
     Registro_Alterado = 1;
     const int cod = codigo();
@@ -533,7 +536,8 @@ void TFCadDuplicata::sp_gera_parc_condpagClick() {
 }
 
 void TFCadDuplicata::spVisualizar1Click() {
-    if (!Alteracao_Permitida()) return;
+    const UserAction acao(this, {Direito_Registro(), {0, db::WriteKind::Insert}});
+    if (!acao || !Alteracao_Permitida()) return;
     salvaSeEditando();
     const int cod = codigo();
     if (cod == 0) return;
@@ -548,7 +552,9 @@ void TFCadDuplicata::spVisualizar1Click() {
 }
 
 void TFCadDuplicata::spApagarParcClick() {
-    if (!Alteracao_Permitida()) return;
+    // the installments go for good
+    const UserAction acao(this, {Direito_Registro(), {0, db::WriteKind::Delete}});
+    if (!acao || !Alteracao_Permitida()) return;
     if (Confirma(kMsgApagar) != Answer::Sim) return;
     salvaSeEditando();
     const int cod = codigo();

@@ -67,8 +67,12 @@ public:
     std::unique_ptr<db::Query> query(const QString& sql) {
         auto q = std::make_unique<db::Query>(&banco_, &t_);
         q->setSQL(sql);
+        // the title takes its share of the split, or is left alone again: part of the operation
+        if (sql == kAlteraTitulo || sql == kNumeraTitulo) q->declareWrite(operacao_);
         return q;
     }
+    // What the operation does to the group: new installments, or installments deleted.
+    void setOperacao(db::WriteKind operacao) { operacao_ = operacao; }
 
     // The title, locked against a concurrent change of its group; empty when gone.
     std::optional<TituloLido> titulo(int cod) {
@@ -127,6 +131,7 @@ private:
     db::Database& banco_;
     db::Transaction t_;
     QString tipo_;
+    db::WriteKind operacao_ = db::WriteKind::Insert;
 };
 
 ResultadoParcelas recusaTitulo(const QString& texto,
@@ -200,6 +205,7 @@ ResultadoParcelas ParcelasTitulo::provisionar(int codTitulo, const Provisao& pro
 int ParcelasTitulo::apagarParcelas(int codTitulo) {
     using namespace parcelas_titulo;
     OperacaoTitulo op(banco_, tipo_);
+    op.setOperacao(db::WriteKind::Delete);
     const auto titulo = op.titulo(codTitulo);
     if (!titulo) return 0;
     const std::vector<int> grupo = op.grupo(*titulo);

@@ -370,6 +370,7 @@ void TFCadCompra_nfe::acExcluirExecute() {
     const int codigo = codigoDocumento();
     PurchaseDeletion deletion(codigo);
     // every question and refusal before anything is written
-    Exclui_Documento([&] { return deletion.confirm() && Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos); },
-                     [&] { deletion.execute(); });
+    Exclui_Documento(
+        [&] { return deletion.confirm(this) && Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos); },
+        [&] { deletion.execute(); });
 }

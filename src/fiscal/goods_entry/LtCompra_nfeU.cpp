@@ -87,7 +87,7 @@ void TFLtCompra_nfe::FormShow() {
 }
 
 void TFLtCompra_nfe::spExcluirClick() {
-    PurchaseDeletion::fromList(qryPrincipal, [this] { reopen(); });
+    PurchaseDeletion::fromList(this, qryPrincipal, [this] { reopen(); });
 }
 
 void TFLtCompra_nfe::SpOsareceberClick() {

@@ -282,7 +282,7 @@ void TFCadClassif_Fiscal::qryTabelaBeforePost() {
 void TFCadClassif_Fiscal::qryTabelaAfterPost() {
     TFCadModelo::qryTabelaAfterPost();
     edCl_Fisc->setModified(false);
-    ncm::geraLinhasEstado(&Modulo->Conect, keyField().AsInteger());
+    ncm::geraLinhasEstado(&Modulo->Conect, keyField().AsInteger(), Direito_Registro().tipo);
     ibtTabela.CommitRetaining();
     codigoMostrado_ = keyField().Value();
     pnEstados->setEnabled(true);

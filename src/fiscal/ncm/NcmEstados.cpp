@@ -44,7 +44,7 @@ const char* const kInsereLinha =
 
 } // namespace
 
-int geraLinhasEstado(db::Database* database, int ncm) {
+int geraLinhasEstado(db::Database* database, int ncm, db::WriteKind tipo) {
     int inseridas = 0;
     allOrNothing(database, [&](db::Transaction& t) {
         QStringList estados;
@@ -58,6 +58,8 @@ int geraLinhasEstado(db::Database* database, int ncm) {
         }
         db::Query ins(database, &t);
         ins.setSQL(kInsereLinha);
+        // the NCM's state lines are written with it, as it is
+        ins.declareWrite(tipo);
         for (const QString& estado : estados) {
             ins.ParamByName("ncm").setAsInteger(ncm);
             ins.ParamByName("estado").setAsString(estado);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+
 #include "Money.h"
 
 #include <QString>
@@ -39,6 +41,6 @@ void copiaPrimeira(QVector<LinhaEstado>& linhas);
 // Inserts, on one transaction of its own, a row ("N", 0, 0, no groups) for every state of the
 // municipality table the NCM lacks, "EX" included, in the states' order: all of them or none. Returns
 // how many were inserted.
-int geraLinhasEstado(db::Database* database, int ncm);
+int geraLinhasEstado(db::Database* database, int ncm, db::WriteKind tipo);
 
 } // namespace ncm

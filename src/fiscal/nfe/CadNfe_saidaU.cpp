@@ -20,6 +20,7 @@
 #include "NfeEnvio.h"
 #include "NfeRegras.h"
 #include "Query.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -231,8 +232,11 @@ void TFCadNfe_saida::FormShow() {
         ListaNaturezas::AbreTransporte(qryNatTransporte);
     });
     if (Inclusao && Importa_Origem) {
-        // a note made from a document is a new row of this editor's: its insert right
-        if (Insercao_Permitida()) {
+        // a note made from a document is a new row of this editor's, and the document takes its link
+        QList<Direito> direitos{{0, db::WriteKind::Insert}};
+        if (const auto origem = NfeRegras::origem(Origem))
+            direitos << Direito{FormRegistry::screenOf(origem->editor), db::WriteKind::Modify};
+        if (const UserAction acao(this, direitos); acao) {
             criaDaOrigem();
         } else {
             Inclusao = false;
@@ -451,7 +455,8 @@ void TFCadNfe_saida::acExcluirExecute() {
         Mensagem(QString::fromUtf8("Não há registros a serem excluídos!"), MessageKind::Alerta);
         db::Abort();
     }
-    if (!acExcluir->isEnabled() || !confirmaExclusao()) return;
+    const UserAction acao(this, Direitos_Exclusao());
+    if (!acao || !acExcluir->isEnabled() || !confirmaExclusao()) return;
     const int codigo = codigoNota();
     // What the volume grid posted is kept; the deletion itself is one transaction of its own.
     commitRetaining();
@@ -468,9 +473,11 @@ void TFCadNfe_saida::acExcluirExecute() {
 void TFCadNfe_saida::sbDesvincularClick() {
     if (!qryTabela.Active() || qryTabela.IsEmpty()) return;
     // the note and its origin document both change
-    if (!Alteracao_Permitida()) return;
     const auto origem = NfeRegras::origem(field("ORIGEM").AsString());
-    if (origem && !Direito_Tela(FormRegistry::screenOf(origem->editor), db::WriteKind::Modify)) return;
+    QList<Direito> direitos{Direito_Registro()};
+    if (origem) direitos << Direito{FormRegistry::screenOf(origem->editor), db::WriteKind::Modify};
+    const UserAction acao(this, direitos);
+    if (!acao || !Alteracao_Permitida()) return;
     commitRetaining();
     const QString texto = NfeBanco::desvincula(ibtTabela, field("ORIGEM").AsString(),
                                                field("CHORIGEM").AsInteger(), codigoNota());

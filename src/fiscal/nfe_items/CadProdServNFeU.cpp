@@ -9,6 +9,7 @@
 #include "ModuloU.h"
 #include "NfeItens.h"
 #include "Query.h"
+#include "UserAction.h"
 
 #include <QColor>
 #include <QFrame>
@@ -154,6 +155,9 @@ void TFCadProdServNFe::qryTabelaBeforePost() {
 }
 
 void TFCadProdServNFe::importa(const QString& origem) {
+    // new lines of the note, and the note's totals and texts with them
+    const UserAction acao(this, {{0, db::WriteKind::Insert}, {0, db::WriteKind::Modify}});
+    if (!acao) return;
     commitRetaining();
     QString aviso;
     allOrNothing(&Modulo->Conect, [&](db::Transaction& t) {

@@ -122,6 +122,7 @@ Importacao importa(db::Transaction& t, const QString& origem, int chOrigem, cons
     produto.setSQL(kNfeItProduto);
     db::Query insere(&Modulo->Conect, &t);
     insere.setSQL(kNfeItInsere);
+    insere.declareWrite(db::WriteKind::Insert, nota.tela);
     // a sale's final discount goes on its items as the printed note spreads it
     const QHash<int, db::Money> descontoFinal =
         origem == "V" ? linhas_nf::descontoFinalVenda(Modulo->Conect, t, chOrigem) : QHash<int, db::Money>();

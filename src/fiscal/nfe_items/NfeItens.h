@@ -17,6 +17,7 @@ struct Nota {
     int codigo = 0;
     int tipoNF = 1;  // TPNF_B11
     QString destino; // NFE_DESTINO
+    int tela = 0;    // whose rows the items are: the screen of the note's editor (0: the window's acting)
 };
 
 // Empty when the note `nota` still takes item changes ("N" or "G"); otherwise the message refusing them.

@@ -183,6 +183,8 @@ TributosItem Calcula_Tributos_Item_NFe(db::Database& banco, db::Transaction& tra
     if (!t.icms.creditoInfClp.isEmpty()) {
         db::Query q(&banco, &transacao);
         q.setSQL(SQL_CREDITO);
+        // the note's credit sentence follows its items' taxes: the program's, not a change typed
+        q.declareProgramOwn();
         q.ParamByName("texto").setAsString(t.icms.creditoInfClp);
         q.ParamByName("cod").setAsInteger(linha.Cod_NFe);
         q.ExecSQL();

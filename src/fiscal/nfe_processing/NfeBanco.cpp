@@ -2,6 +2,7 @@
 
 #include "AllOrNothing.h"
 #include "DbError.h"
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "NfeRegras.h"
@@ -20,9 +21,14 @@ QString nfeTabelaDe(const QString& origem) {
     return o->tabela;
 }
 
-int nfeExecuta(db::Transaction& t, const QString& sql, const QVariantMap& params) {
+// `documento`: the origin document whose link the statement changes, a row of its editor's; `comNota`: a
+// link that goes with the note being deleted, part of that deletion
+int nfeExecuta(db::Transaction& t, const QString& sql, const QVariantMap& params,
+               const NfeRegras::Origem* documento = nullptr, bool comNota = false) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
+    if (documento) q.declareWrite(db::WriteKind::Modify, FormRegistry::screenOf(documento->editor));
+    if (comNota) q.declareWrite(db::WriteKind::Delete);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.ParamByName(it.key()).setValue(it.value());
     q.ExecSQL();
@@ -50,8 +56,13 @@ std::optional<EstadoGravado> estadoGravado(db::Transaction& t, int nota) {
 
 void gravaVinculo(db::Transaction& t, const QString& origem, int chOrigem, int nota) {
     if (!NfeRegras::origem(origem) || chOrigem == 0) return;
-    nfeExecuta(t, "update " + nfeTabelaDe(origem) + " set CHNF_2 = :NOTA where CODIGO = :DOC",
-               {{"NOTA", nota}, {"DOC", chOrigem}});
+    // the document's link follows its note's save: the program's bookkeeping of that save
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("update " + nfeTabelaDe(origem) + " set CHNF_2 = :NOTA where CODIGO = :DOC");
+    q.declareProgramOwn();
+    q.ParamByName("NOTA").setAsInteger(nota);
+    q.ParamByName("DOC").setAsInteger(chOrigem);
+    q.ExecSQL();
 }
 
 ChaveNova chaveNova(db::Transaction& t, const QString& origem, int chOrigem, bool reaproveita) {
@@ -99,10 +110,10 @@ void exclui(int nota, const std::function<void(db::Transaction&)>& tambem) {
                     t,
                     "update " + tabela +
                         " set CHNF_2 = null, NFEDEL_CODIGO = :COD, NFEDEL_NNF_B08 = :NUM where CODIGO = :DOC",
-                    {{"COD", nota}, {"NUM", numero}, {"DOC", chOrigem}});
+                    {{"COD", nota}, {"NUM", numero}, {"DOC", chOrigem}}, nullptr, true);
             else
                 nfeExecuta(t, "update " + tabela + " set CHNF_2 = null where CODIGO = :DOC",
-                           {{"DOC", chOrigem}});
+                           {{"DOC", chOrigem}}, nullptr, true);
         }
         if (nfeExecuta(t, "delete from TBL_NFE where CODIGO = :COD", cod) == 0) nfeRecusa(kNaoExiste);
         if (tambem) tambem(t);
@@ -114,7 +125,7 @@ QString desvincula(db::Transaction& t, const QString& origem, int chOrigem, int 
     if (!o) throw db::DbError(QString::fromUtf8("Origem da NF-e desconhecida: ") + origem);
     // A document that already has another note keeps it.
     nfeExecuta(t, "update " + o->tabela + " set CHNF_2 = null where CODIGO = :DOC and CHNF_2 = :NOTA",
-               {{"DOC", chOrigem}, {"NOTA", nota}});
+               {{"DOC", chOrigem}, {"NOTA", nota}}, &*o);
     return o->desvinculada + QString::number(chOrigem) + "!";
 }
 

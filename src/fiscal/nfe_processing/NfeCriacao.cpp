@@ -1,5 +1,7 @@
 #include "NfeCriacao.h"
 
+#include "FormRegistry.h"
+
 #include "DbError.h"
 #include "Field.h"
 #include "ModuloU.h"
@@ -219,6 +221,9 @@ Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reapr
 
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(kNfeCrInsere);
+    // a new row of the NF-e editor's, its items with it
+    const int tela = FormRegistry::screenOf("TFCadNfe_saida");
+    q.declareWrite(db::WriteKind::Insert, tela);
     q.ParamByName("CODIGO").setAsInteger(nova.codigo);
     q.ParamByName("ORIGEM").setAsString(c.ORIGEM);
     q.ParamByName("CHORIGEM").setAsInteger(c.CHORIGEM);
@@ -243,7 +248,7 @@ Criacao cria(db::Transaction& t, const QString& origem, int chOrigem, bool reapr
 
     NfeBanco::gravaVinculo(t, origem, chOrigem, nova.codigo);
     const NfeItens::Importacao i =
-        NfeItens::importa(t, origem, chOrigem, NfeItens::Nota{nova.codigo, c.TPNF_B11, c.NFE_DESTINO});
+        NfeItens::importa(t, origem, chOrigem, NfeItens::Nota{nova.codigo, c.TPNF_B11, c.NFE_DESTINO, tela});
     // The items' taxes come from the products' tax groups: the note may be worth another amount.
     q.setSQL("select coalesce(VNF_W16, 0) from TBL_NFE where CODIGO = :cod");
     q.ParamByName("cod").setAsInteger(nova.codigo);

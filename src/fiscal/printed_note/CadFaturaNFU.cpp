@@ -8,6 +8,7 @@
 #include "LinhasNF.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "UserAction.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -155,7 +156,8 @@ void TFCadFaturaNF::acExcluirExecute() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
-    if (!Exclusao_Permitida()) db::Abort();
+    const UserAction acao(this, Direitos_Exclusao());
+    if (!acao || !Exclusao_Permitida()) db::Abort();
     if (isEditing()) qryTabela.Cancel();
     const QString recusa = linhas_nf::recusaExclusaoFatura(Modulo->Conect, ibtTabela, Cod_Nota.toInt(),
                                                            inteiroFaturaNF(qryTabela, "CHOS"),

@@ -11,6 +11,7 @@
 #include "ModuloU.h"
 #include "Money.h"
 #include "RetFormulario.h"
+#include "UserAction.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -187,7 +188,9 @@ int TFCadLinhasNF::documentoEscolhido(linhas_nf::Documento documento) const {
 
 void TFCadLinhasNF::adiciona(linhas_nf::Documento documento) {
     const int chave = documentoEscolhido(documento);
-    if (chave <= 0 || !Insercao_Permitida()) return;
+    if (chave <= 0) return;
+    const UserAction acao(this, {{0, db::WriteKind::Insert}});
+    if (!acao) return;
     if (isEditing()) qryTabela.Cancel();
     const int nota = Cod_Nota.toInt();
     const bool produto = produto_;
@@ -206,7 +209,9 @@ void TFCadLinhasNF::adiciona(linhas_nf::Documento documento) {
 
 void TFCadLinhasNF::remove(linhas_nf::Documento documento) {
     const int chave = documentoEscolhido(documento);
-    if (chave <= 0 || !Exclusao_Permitida()) return;
+    if (chave <= 0) return;
+    const UserAction acao(this, {{0, db::WriteKind::Delete}});
+    if (!acao || !Exclusao_Permitida()) return;
     if (isEditing()) qryTabela.Cancel();
     if (produto_)
         linhas_nf::removeProdutos(Modulo->Conect, ibtTabela, Cod_Nota.toInt(), documento, chave);

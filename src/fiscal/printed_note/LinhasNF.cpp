@@ -113,6 +113,7 @@ linhas_nf::Resultado copia(db::Database& database, db::Transaction& t, int nota,
         const bool gravada = folha([&](db::Transaction& tf, int f) {
             db::Query nova(&database, &tf);
             nova.setSQL(insert);
+            nova.declareWrite(db::WriteKind::Insert);
             nova.ParamByName("NF").setAsInteger(nota);
             nova.ParamByName("DOC").setAsInteger(chave);
             nova.ParamByName("ITEM").setValue(fonte.FieldByName(campoItem).Value());
@@ -145,6 +146,7 @@ int removeLinhas(db::Database& database, db::Transaction& t, const QString& tabe
     t.ensureStarted();
     db::Query q(&database, &t);
     q.setSQL(kRemove.arg(tabela, coluna));
+    q.declareWrite(db::WriteKind::Delete);
     q.ParamByName("NF").setAsInteger(nota);
     q.ParamByName("DOC").setAsInteger(chave);
     q.ExecSQL();

@@ -88,6 +88,8 @@ RetFormulario::Resultado tentativa(db::Database& database, int nota, bool produt
     const RetFormulario::Itens itens = RetFormulario::itensDoTipo(tipo);
     for (const QString& item : {itens.proxNf, itens.proxForm}) {
         q.setSQL(kTravaItem);
+        // a lock on the numbering, not a change of the settings
+        q.declareProgramOwn();
         q.ParamByName("ITEM").setAsString(item);
         q.ExecSQL();
     }

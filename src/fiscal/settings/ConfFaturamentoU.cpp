@@ -5,6 +5,7 @@
 #include "Query.h"
 #include "RadioChoice.h"
 #include "SettingsText.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -404,8 +405,9 @@ void TFConfFaturamento::readItems() {
 }
 
 void TFConfFaturamento::spOkClick() {
-    if (!Direito_Escrita(db::WriteKind::Modify)) return;
     runGuarded([this] {
+        const UserAction acao(this, {{0, db::WriteKind::Modify}});
+        if (!acao) return;
         writeItems();
         Mensagem("Alterações feitas com sucesso!", MessageKind::Informacao);
         CloseForm();
@@ -418,6 +420,8 @@ void TFConfFaturamento::writeItems() {
     try {
         ibtConfig.ensureStarted();
         q.setSQL(kGravaConfig);
+        // a setting added or changed is a change of the settings
+        q.declareWrite(db::WriteKind::Modify);
         for (const Item& item : items_) {
             const std::optional<QString> value = item.value();
             if (!value) continue;

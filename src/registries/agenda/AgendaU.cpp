@@ -1,5 +1,7 @@
 #include "AgendaU.h"
 
+#include "CadAgendaU.h"
+
 #include "CadModeloU.h"
 #include "Clock.h"
 #include "EditorRequest.h"
@@ -138,6 +140,7 @@ int Agenda_Origem(db::Transaction& transaction, const Lembrete& lembrete) {
     const QDateTime agora = os::Clock::now();
     db::Query q(&Modulo->Conect, &transaction);
     q.setSQL(kInsereLembrete);
+    q.declareWrite(db::WriteKind::Insert, TFCadAgenda::Spec().screen);
     q.ParamByName("COD_AGENDA").setAsInteger(codigo);
     q.ParamByName("ORIGEM").setAsInteger(lembrete.origem);
     q.ParamByName("CHORIGEM").setAsInteger(lembrete.chOrigem);

@@ -11,6 +11,7 @@
 #include "PesquisaU.h"
 #include "ReajustePrecoU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -166,7 +167,8 @@ void TFCadMotor::servMotorBeforePost(db::Query& q) {
 }
 
 void TFCadMotor::spIncluirLinhaClick() {
-    if (!Alteracao_Permitida()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     if (isEditing()) acSalvarExecute();
     if (engineKey() == 0) return;
     openLinesWhenKeyChanges();
@@ -176,7 +178,9 @@ void TFCadMotor::spIncluirLinhaClick() {
 }
 
 void TFCadMotor::spEditarLinhaClick() {
-    if (!qryServMotor.Active() || qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
+    if (!qryServMotor.Active() || qryServMotor.IsEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     qryServMotor.Edit();
     editLine();
 }
@@ -194,14 +198,18 @@ void TFCadMotor::editLine() {
 }
 
 void TFCadMotor::spExcluirLinhaClick() {
-    if (!qryServMotor.Active() || qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
+    if (!qryServMotor.Active() || qryServMotor.IsEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     if (Confirma("Confirma exclusão?") != Answer::Sim) return;
     qryServMotor.Delete();
     lockImport();
 }
 
 void TFCadMotor::sbMotorImportaClick() {
-    if (!qryServMotor.IsEmpty() || !Alteracao_Permitida()) return;
+    if (!qryServMotor.IsEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     const QVariant key = Pesquisa_Registro(QString(kSqlPesquisaMotor).arg(Monta_Like(edMotorImporta->text())),
                                            "Codigo;Motor", "CODIGO", "MOTOR", "Motores Selecionados");
     if (!key.isValid() || key.toLongLong() == 0) return;
@@ -211,7 +219,8 @@ void TFCadMotor::sbMotorImportaClick() {
 }
 
 void TFCadMotor::spImportarClick() {
-    if (!Alteracao_Permitida()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     if (isEditing()) acSalvarExecute();
     if (Motor_Importa.toLongLong() == 0 || edMotorImporta->text().trimmed().isEmpty()) {
         Mensagem("Defina o motor a ser importado!", MessageKind::Alerta);

@@ -7,6 +7,7 @@
 #include "PesquisaU.h"
 #include "ReajustePrecoU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -92,6 +93,9 @@ void TFReajPreco::spOkClick() {
         sbGrupoClick();
         if (Cod_Grupo.toLongLong() == 0) return;
     }
+    // every price the adjustment rewrites
+    const UserAction acao(this, {{0, db::WriteKind::Modify}});
+    if (!acao) return;
     if (Confirma("Tem certeza que deseja modificar a tabela de preços?") != Answer::Sim) return;
     const bool desfazer = rbDesfazerSim->isChecked();
     const QString typed = edPercentual->text().trimmed();

@@ -106,10 +106,9 @@ void ServiceOrderHistoryList::spExcluirClick() {
         db::Abort();
     }
     if (!hasExclusaoOS()) db::Abort();
-    if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) db::Abort();
     const int codigo = qryPrincipal.FieldByName("CODIGO").AsInteger();
     try {
-        exclusaoOS()(codigo);
+        exclusaoOS()(this, codigo, [] { return Confirma("Tem certeza que deseja excluir?") == Answer::Sim; });
     } catch (const db::DbError& e) {
         DatabaseRefusal::tellDeletion(e);
         return;

@@ -28,7 +28,9 @@ public:
 
     static constexpr const char* Classe_Editor = "TFCadOS";
     // Deletes a service order with everything that belongs to it, in one transaction.
-    using ExclusaoOS = std::function<void(int codigo)>;
+    // The deletion of an order by the window `janela`: its rights first, then `pergunta` (the list's final
+    // question), then its own questions and its one transaction.
+    using ExclusaoOS = std::function<void(TForm* janela, int codigo, const std::function<bool()>& pergunta)>;
     static void setExclusaoOS(ExclusaoOS exclusao);
     static bool hasExclusaoOS();
 

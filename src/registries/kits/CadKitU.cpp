@@ -11,6 +11,7 @@
 #include "KitLinhaU.h"
 #include "ModuloU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -322,7 +323,9 @@ void TFCadKit::gravaLinha(db::Query& lines) {
 }
 
 void TFCadKit::excluirLinha(db::Query& lines) {
-    if (!lines.Active() || lines.IsEmpty() || !Alteracao_Permitida()) return;
+    if (!lines.Active() || lines.IsEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     if (Confirma("Confirma exclusão do registro?") != Answer::Sim) return;
     gravaLinha(lines);
     lines.Delete();
@@ -337,7 +340,8 @@ void TFCadKit::spListaServicosClick() {
 }
 
 void TFCadKit::addFromPicker(db::Query& lines, const LineKind& kind) {
-    if (!Alteracao_Permitida()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return;
     gravaLinha(lines);
     if (isEditing()) acSalvarExecute();
     const qint64 kit = kitKey();

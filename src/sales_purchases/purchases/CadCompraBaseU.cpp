@@ -13,6 +13,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "PurchaseLineRules.h"
+#include "UserAction.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -284,7 +285,8 @@ void TFCadCompraBase::qryTabelaAfterPost() {
 // ---- lines ----
 
 bool TFCadCompraBase::postHeader() {
-    if (!Alteracao_Permitida()) return false;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return false;
     if (!isEditing()) return true;
     return Salva_Documento();
 }

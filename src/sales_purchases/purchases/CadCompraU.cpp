@@ -346,7 +346,7 @@ void TFCadCompra::acExcluirExecute() {
     const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty() && !isEditing();
     const int codigo = hasRecord ? codigoCompra() : 0;
     PurchaseDeletion deletion(codigo);
-    if (!deletion.confirm()) return;
+    if (!deletion.confirm(this)) return;
     if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return;
     if (codigo == 0) {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);

@@ -131,7 +131,7 @@ TFCadModelo* TFLtCompra::createEditor() {
 }
 
 void TFLtCompra::spExcluirClick() {
-    PurchaseDeletion::fromList(qryPrincipal, [this] { reopen(); });
+    PurchaseDeletion::fromList(this, qryPrincipal, [this] { reopen(); });
 }
 
 void TFLtCompra::spImprimeClick() {

@@ -50,7 +50,14 @@ const QString PurchaseDeletion::kMovimento = "Para excluir o registro é necess�
 const QString PurchaseDeletion::kItens =
     "Para excluir o registro é necessário excluir itens da compra, deseja continuar com a exclusão?";
 
-bool PurchaseDeletion::confirm() {
+bool PurchaseDeletion::pedeDireitos(TForm* janela) {
+    // the document's own rows go, and its movement's
+    if (!acao_) acao_.emplace(janela, QList<Direito>{{0, db::WriteKind::Delete}} + direitos());
+    return bool(*acao_);
+}
+
+bool PurchaseDeletion::confirm(TForm* janela) {
+    if (!pedeDireitos(janela)) return false;
     if (codigo_ == 0) return true;
     db::Transaction t(&Modulo->Conect);
     const int group = readGroup(t, codigo_).value_or(0);
@@ -58,6 +65,11 @@ bool PurchaseDeletion::confirm() {
     if (group != 0 && movement_group::hasItems(t, group) && Confirma(kMovimento) != Answer::Sim) return false;
     if (run(t, kContaItens, codigo_, true) > 0 && Confirma(kItens) != Answer::Sim) return false;
     return true;
+}
+
+QList<Direito> PurchaseDeletion::direitos() const {
+    db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
+    return movement_group::deletionRights(readGroup(t, codigo_).value_or(0));
 }
 
 void PurchaseDeletion::execute() {
@@ -86,7 +98,7 @@ void PurchaseDeletion::execute() {
     }
 }
 
-void PurchaseDeletion::fromList(db::Query& list, const std::function<void()>& reopen) {
+void PurchaseDeletion::fromList(TForm* janela, db::Query& list, const std::function<void()>& reopen) {
     // every check before the first question, every question before the first write
     if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return;
     if (!list.Active() || list.IsEmpty()) {
@@ -94,7 +106,7 @@ void PurchaseDeletion::fromList(db::Query& list, const std::function<void()>& re
         return;
     }
     PurchaseDeletion exclusao(list.FieldByName("CODIGO").AsInteger());
-    if (!exclusao.confirm()) return;
+    if (!exclusao.confirm(janela)) return;
     if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
     try {
         exclusao.execute();

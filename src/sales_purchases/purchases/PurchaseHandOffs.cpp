@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "SiblingPrograms.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -181,8 +182,10 @@ void PurchaseHandOffs::sbimpxmlClick() {
     db::Query& compra = editor_->Documento();
     if (!compra.Active()) return;
     // The file makes a purchase: the insert right of purchases, and the purchase shown must take changes.
-    if (!editor_->Insercao_Permitida()) return;
-    if (!compra.IsEmpty() && !editor_->Alteracao_Permitida()) return;
+    QList<Direito> direitos{{0, db::WriteKind::Insert}};
+    if (!compra.IsEmpty()) direitos << editor_->Direito_Registro();
+    const UserAction acao(editor_, direitos);
+    if (!acao || (!compra.IsEmpty() && !editor_->Alteracao_Permitida())) return;
     const db::Query& itens = editor_->qryItensCompra;
     if (itens.Active() && !itens.IsEmpty()) {
         Mensagem(kComItens, MessageKind::Alerta);

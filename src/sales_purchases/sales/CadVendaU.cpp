@@ -409,7 +409,7 @@ void TFCadVenda::spconsvendaClick() {
 void TFCadVenda::acExcluirExecute() {
     const int codigo = novaVenda() ? 0 : keyField().AsInteger();
     SaleDeletion exclusao(codigo);
-    Exclui_Documento([&] { return exclusao.confirm(); }, [&] { exclusao.execute(); });
+    Exclui_Documento([&] { return exclusao.confirm(this); }, [&] { exclusao.execute(); });
 }
 
 // ---- lines and salespeople ----

@@ -188,7 +188,7 @@ void TFLtVenda::spExcluirClick() {
         db::Abort();
     }
     SaleDeletion exclusao(qryPrincipal.FieldByName("CODIGO").AsInteger());
-    if (!exclusao.confirm()) return;
+    if (!exclusao.confirm(this)) return;
     if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return;
     try {
         exclusao.execute();

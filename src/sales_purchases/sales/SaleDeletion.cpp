@@ -1,9 +1,9 @@
 #include "SaleDeletion.h"
-#include "DocumentNFe.h"
 
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
+#include "DocumentNFe.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -68,6 +68,8 @@ SaleState readSale(db::Transaction& t, int codigo) {
 int runSaleDeletion(db::Transaction& t, const QString& sql, int codigo, bool select = false) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
+    // the sale's movement unlinked as the sale goes: part of the deletion
+    if (sql == kDesvinculaMovimento) q.declareWrite(db::WriteKind::Delete);
     q.ParamByName("COD").setAsInteger(codigo);
     if (select) {
         q.Open();
@@ -107,7 +109,14 @@ QString SaleDeletion::comissaoPaga(int pagamento, Pagamento estado) {
            numero + ")! Marque a venda como cancelada em vez de excluí-la.";
 }
 
-bool SaleDeletion::confirm() {
+bool SaleDeletion::pedeDireitos(TForm* janela) {
+    // the document's own rows go, and its movement's
+    if (!acao_) acao_.emplace(janela, QList<Direito>{{0, db::WriteKind::Delete}} + direitos());
+    return bool(*acao_);
+}
+
+bool SaleDeletion::confirm(TForm* janela) {
+    if (!pedeDireitos(janela)) return false;
     db::Transaction t(&Modulo->Conect);
     const SaleState sale = readSale(t, codigo_);
     if (sale.hasNFe) {
@@ -126,6 +135,11 @@ bool SaleDeletion::confirm() {
         Confirma(kItensSaleDeletion) != Answer::Sim)
         return false;
     return true;
+}
+
+QList<Direito> SaleDeletion::direitos() const {
+    db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
+    return movement_group::deletionRights(readSale(t, codigo_).group);
 }
 
 void SaleDeletion::execute() {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "UserAction.h"
+
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The deletion of a sale with what hangs on it. Every check and question comes first (confirm); then one
 // transaction removes the lines, soft-deletes and unlinks the movement group and deletes the sale
@@ -20,11 +25,18 @@ public:
     // group holding a settled installment, the movement question (a group with items), the lines question
     // (a sale with lines). False when one refused (its message shown) or was answered "Não". The caller
     // asks its own final question after.
-    bool confirm();
+    // What the deletion writes besides the document's own rows, read as stored now: the movement editor's
+    // rows when the document has a movement group.
+    QList<Direito> direitos() const;
+    // `janela` is the window deleting: the deletion is an action of its (UserAction), its rights asked once
+    // before any question and held until the deletion is done. False when one is missing (told).
+    bool pedeDireitos(TForm* janela);
+    bool confirm(TForm* janela);
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
     // when the sale got an NF-e, a paid salesperson row or a settled installment, or was deleted meanwhile.
     void execute();
 
 private:
     int codigo_;
+    std::optional<UserAction> acao_;
 };

@@ -12,6 +12,7 @@
 #include "PartLineRules.h"
 #include "SaleLineRules.h"
 #include "SelecaoItensU.h"
+#include "UserAction.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -258,8 +259,8 @@ bool SaleProductsPage::gridEvent(QEvent* event) {
 }
 
 bool SaleProductsPage::saleReady() {
-    // the rights here; a sale with an NF-e is told by the line rules, in the words of each change
-    if (!venda_.Direito_Do_Registro()) return false;
+    // the rights are asked by each button's action; a sale with an NF-e is told by the line rules, in the
+    // words of each change
     if (venda_.isEditing() && !venda_.Salva_Documento()) return false;
     if (venda_.codigoVenda() == 0) return false;
     if (!venda_.qryItensVenda.Active()) reopenLines();
@@ -267,13 +268,15 @@ bool SaleProductsPage::saleReady() {
 }
 
 void SaleProductsPage::sbIncluirClick() {
-    if (!saleReady()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !saleReady()) return;
     venda_.qryItensVenda.Append();
     openLineDialog();
 }
 
 void SaleProductsPage::sbEditarClick() {
-    if (!saleReady() || venda_.qryItensVenda.IsEmpty()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !saleReady() || venda_.qryItensVenda.IsEmpty()) return;
     venda_.qryItensVenda.Edit();
     openLineDialog();
 }
@@ -290,7 +293,8 @@ void SaleProductsPage::openLineDialog() {
 }
 
 void SaleProductsPage::sbExcluirClick() {
-    if (!saleReady() || venda_.qryItensVenda.IsEmpty()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !saleReady() || venda_.qryItensVenda.IsEmpty()) return;
     try {
         venda_.qryItensVenda.Delete();
     } catch (...) {
@@ -303,7 +307,8 @@ void SaleProductsPage::sbExcluirClick() {
 void SaleProductsPage::Confere() {
     db::Query& q = venda_.qryItensVenda;
     if (!q.Active() || q.IsEmpty() || q.State() != db::DataSetState::Browse) return;
-    if (!venda_.Alteracao_Permitida()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !venda_.Alteracao_Permitida()) return;
     q.Edit();
     db::Field& conf = q.FieldByName("CONF");
     conf.setValue(conf.AsString() == "1" ? "0" : "1");
@@ -328,7 +333,8 @@ void SaleProductsPage::sbListagemProdClick() {
     venda_.commitRetaining();
     if (!venda_.isEditing()) venda_.Rele_Documento();
     venda_.commitRetaining();
-    if (!saleReady()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !saleReady()) return;
     db::Query& q = venda_.qryItensVenda;
     SelecaoItens selecao;
     selecao.picker = "TFSelecProduto";
@@ -369,7 +375,8 @@ void SaleProductsPage::sbListagemProdClick() {
 }
 
 void SaleProductsPage::SpeedButton5Click() {
-    if (!saleReady()) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !saleReady()) return;
     reopenLines();
     if (!venda_.qryItensVenda.IsEmpty()) {
         Mensagem(kKitComLinhas, MessageKind::Informacao);

@@ -5,6 +5,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "UserAction.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ bool SaleSalespeople::devolucao() {
 }
 
 void SaleSalespeople::sbcomissaovendClick() {
-    if (!venda_.Botao_Permitido("sbcomissaovend") || !venda_.Alteracao_Permitida()) return;
+    if (!venda_.Botao_Permitido("sbcomissaovend")) return;
+    const UserAction acao(&venda_, {venda_.Direito_Registro()});
+    if (!acao || !venda_.Alteracao_Permitida()) return;
     if (venda_.isEditing() && !venda_.Salva_Documento()) return;
     venda_.Rele_Documento();
     if (devolucao()) {

@@ -1,5 +1,6 @@
 #include "BudgetConversion.h"
 
+#include "CadOSU.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "GeralU.h"
@@ -89,7 +90,10 @@ db::Query& prepara(db::Query& q, const QString& sql, Params params) {
 
 // Runs `sql` on `q` with its parameters; the rows it touched.
 int run(db::Query& q, const QString& sql, Params params) {
-    prepara(q, sql, params).ExecSQL();
+    prepara(q, sql, params);
+    // the order and its lines are new rows of the order editor's; the budget's mark is the budget's change
+    if (sql != kMarca) q.declareWrite(db::WriteKind::Insert, TFCadOS::Spec().screen);
+    q.ExecSQL();
     return q.RowsAffected();
 }
 

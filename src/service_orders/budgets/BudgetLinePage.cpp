@@ -9,6 +9,7 @@
 #include "ModuloU.h"
 #include "SelecaoItensU.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -149,7 +150,8 @@ void BudgetLinePage::linhaGravada(const QVariant& linha) {
 }
 
 bool BudgetLinePage::orcamentoGravado() {
-    if (!editor_->Alteracao_Permitida() || !editor_->Salva_Documento()) return false;
+    const UserAction acao(editor_, {editor_->Direito_Registro()});
+    if (!acao || !editor_->Alteracao_Permitida() || !editor_->Salva_Documento()) return false;
     const QVariant chave = TFCadDocumento::Chave_Valida(editor_->Valor("CODIGO"));
     if (!chave.isValid()) return false;
     editor_->Cod_Registro = chave;

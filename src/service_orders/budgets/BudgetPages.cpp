@@ -13,6 +13,7 @@
 #include "GeralU.h"
 #include "KitDestinoU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,7 +247,8 @@ void BudgetPages::insereKit() {
                      MessageKind::Informacao);
             return;
         }
-        if (!orc_.Alteracao_Permitida() || !orc_.Salva_Documento() || orc_.novoOrcamento()) return;
+        const UserAction acao(&orc_, {orc_.Direito_Registro()});
+        if (!acao || !orc_.Alteracao_Permitida() || !orc_.Salva_Documento() || orc_.novoOrcamento()) return;
         orc_.Cod_Registro = orc_.keyField().Value();
         BudgetKit destino(&orc_);
         TForm* f = FormRegistry::create(kKitOrcamento, &orc_, [&destino](TForm* w) {

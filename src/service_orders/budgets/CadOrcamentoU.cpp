@@ -17,6 +17,7 @@
 #include "ImpMatricialDocumentosU.h"
 #include "LookupFieldU.h"
 #include "ModuloU.h"
+#include "UserAction.h"
 
 #include <QFont>
 #include <QLabel>
@@ -427,7 +428,9 @@ void TFCadOrcamento::ImpressoraMatricialClick() {
 
 void TFCadOrcamento::sbconvosClick() {
     runGuarded([this] {
-        if (!Botao_Permitido("sbconvos") || !Alteracao_Permitida() || !Salva_Documento()) return;
+        if (!Botao_Permitido("sbconvos")) return;
+        const UserAction acao(this, {Direito_Registro()});
+        if (!acao || !Alteracao_Permitida() || !Salva_Documento()) return;
         if (novoOrcamento()) return;
         TForm* f = FormRegistry::create(
             kConversao, this, [this](TForm* w) { w->setProperty("Cod_Orcamento", keyField().AsInteger()); });

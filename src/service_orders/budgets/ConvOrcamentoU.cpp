@@ -6,6 +6,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -133,7 +134,9 @@ void TFConvOrcamento::spOkClick() {
         return;
     }
     // The budget is marked as converted, and the order is made where orders live.
-    if (!Direito_Escrita(db::WriteKind::Modify) || !Inclusao_Permitida(TFCadOS::Spec().screen)) return;
+    const UserAction acao(this,
+                          {{0, db::WriteKind::Modify}, {TFCadOS::Spec().screen, db::WriteKind::Insert}});
+    if (!acao) return;
     // Read again: another workstation may have converted or deleted it meanwhile.
     Modulo->Controla_Transacao(ibtPrincipal, TransactionAction::Commit);
     if (!spLocOrcClick()) return;

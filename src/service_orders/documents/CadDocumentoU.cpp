@@ -1,5 +1,9 @@
 #include "CadDocumentoU.h"
 
+#include "UserAction.h"
+
+#include <optional>
+
 #include "Clock.h"
 #include "DbCurrencyEdit.h"
 #include "DbError.h"
@@ -77,7 +81,10 @@ void TFCadDocumento::Aplica_Termos_Cliente(db::Query& cliente) {
 void TFCadDocumento::Exclui_Documento(const std::function<bool()>& confirm,
                                       const std::function<void()>& execute) {
     const bool hasRecord = qryTabela.Active() && !qryTabela.IsEmpty();
-    if (hasRecord && (!acExcluir->isEnabled() || !Exclusao_Permitida())) return;
+    std::optional<UserAction> acao;
+    if (hasRecord &&
+        (!acExcluir->isEnabled() || !acao.emplace(this, Direitos_Exclusao()) || !Exclusao_Permitida()))
+        return;
     const QVariant codigo = hasRecord ? keyField().Value() : QVariant();
     if (!confirm()) return;
     if (!hasRecord || codigo.toLongLong() == 0) {
@@ -372,7 +379,8 @@ QVariant TFCadDocumento::Chave_Valida(const QVariant& v) {
 
 void TFCadDocumento::Abre_Rateio(const QString& classe, const Rateio& r) {
     if (!FormRegistry::has(classe)) return;
-    if (!Alteracao_Permitida() || !Salva_Documento() || keyText().isEmpty()) return;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida() || !Salva_Documento() || keyText().isEmpty()) return;
     const int codigo = keyField().AsInteger();
     db::Query q(&Modulo->Conect, &ibtTabela);
     q.setSQL("select count(*) from " + r.tabelaLinhas + " where " + r.documento + " = :COD");

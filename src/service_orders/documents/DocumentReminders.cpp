@@ -1,6 +1,7 @@
 #include "DocumentReminders.h"
 
 #include "AgendaU.h"
+#include "CadAgendaU.h"
 #include "CadDocumentoU.h"
 #include "DbGrid.h"
 #include "EditorRequest.h"
@@ -9,6 +10,7 @@
 #include "GradientHeader.h"
 #include "ModuloU.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -157,14 +159,15 @@ bool DocumentReminders::salvaDocumento() {
     return editor_->Salva_Documento();
 }
 
-bool DocumentReminders::permitido(db::WriteKind agenda) {
+QList<Direito> DocumentReminders::direitos(db::WriteKind agenda) {
     // an appointment of the document's: the document's rights and the agenda's
-    return editor_->Direito_Do_Registro() && Direito_Tela(FormRegistry::screenOf(kEditorAgenda), agenda);
+    return {editor_->Direito_Registro(), {TFCadAgenda::Spec().screen, agenda}};
 }
 
 void DocumentReminders::spinclui_agendaClick() {
     if (documento() == 0 && editor_->Documento().State() != db::DataSetState::Insert) return;
-    if (!permitido(db::WriteKind::Insert)) return;
+    const UserAction acao(editor_, direitos(db::WriteKind::Insert));
+    if (!acao) return;
     if (!salvaDocumento() || documento() == 0) return;
     db::Query& doc = editor_->Documento();
     Lembrete lembrete;
@@ -201,11 +204,14 @@ void DocumentReminders::spedita_agendaClick() {
 }
 
 void DocumentReminders::spexclui_agendaClick() {
-    if (!qryagenda.Active() || qryagenda.IsEmpty() || !permitido(db::WriteKind::Delete)) return;
+    if (!qryagenda.Active() || qryagenda.IsEmpty()) return;
+    const UserAction acao(editor_, direitos(db::WriteKind::Delete));
+    if (!acao) return;
     if (!salvaDocumento()) return;
     if (!qryagenda.Active() || qryagenda.IsEmpty()) return;
     db::Query apaga(&Modulo->Conect, &editor_->Transacao());
     apaga.setSQL(kApaga);
+    apaga.declareWrite(db::WriteKind::Delete, TFCadAgenda::Spec().screen);
     apaga.ParamByName("COD").setValue(qryagenda.FieldByName("COD_AGENDA").Value());
     apaga.ExecSQL();
     // durable at once, whatever becomes of the document's edit

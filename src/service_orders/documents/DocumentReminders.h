@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Query.h"
+#include "TFormU.h"
 
 #include <QObject>
 #include <QString>
@@ -55,7 +56,7 @@ private:
     // Posts a document being edited; false when its checks refused.
     bool salvaDocumento();
     // The document's rights and the agenda's right for `agenda`; false after telling.
-    bool permitido(db::WriteKind agenda);
+    QList<Direito> direitos(db::WriteKind agenda);
     int documento() const;
     void reabre(const QVariant& posicao);
 

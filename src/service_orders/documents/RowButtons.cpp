@@ -3,6 +3,7 @@
 #include "GeralU.h"
 #include "Query.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -47,7 +48,9 @@ void RowButtons::press(QToolButton* b) {
     if (b == proximo) rows_.Next();
     if (b == ultimo) rows_.Last();
     if ((b == incluir || (b == editar && !rows_.IsEmpty())) && !pending) {
-        confere(b == incluir ? db::WriteKind::Insert : db::WriteKind::Modify);
+        const UserAction acao(TForm::Janela_De(this),
+                              {direito(b == incluir ? db::WriteKind::Insert : db::WriteKind::Modify)});
+        if (!acao) return;
         if (b == incluir)
             rows_.Append();
         else
@@ -57,16 +60,19 @@ void RowButtons::press(QToolButton* b) {
     if (b == salvar && pending) rows_.Post();
     if (b == cancelar && pending) rows_.Cancel();
     if (b == excluir && !pending && !rows_.IsEmpty()) {
-        confere(db::WriteKind::Delete);
+        const UserAction acao(TForm::Janela_De(this), {direito(db::WriteKind::Delete)});
+        if (!acao) return;
         if (Confirma("Deseja realmente excluir?") != Answer::Nao) rows_.Delete();
     }
 }
 
-void RowButtons::confere(db::WriteKind kind) {
-    // The rights of the window, asked before any question: through the rows' transaction when it carries
-    // them, else the window's own.
+Direito RowButtons::direito(db::WriteKind kind) const {
+    // what a row written here asks of the rows' window (a line changes its record), before any question
+    const db::Write escrita{&rows_, kind, true};
     if (rows_.transaction() && rows_.transaction()->guard())
-        rows_.checkWrite(kind);
-    else if (TForm* janela = TForm::Janela_De(this))
-        janela->checkWrite(&rows_, kind);
+        if (auto* dono = dynamic_cast<TForm*>(rows_.transaction()->guard()))
+            return dono->Direito_Da_Escrita(escrita);
+    if (TForm* janela = TForm::Janela_De(const_cast<RowButtons*>(this)))
+        return janela->Direito_Da_Escrita(escrita);
+    return {0, kind};
 }

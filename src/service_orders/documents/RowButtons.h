@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TFormU.h"
 #include "Transaction.h"
 
 #include <QWidget>
@@ -37,7 +38,7 @@ public:
 private:
     void press(QToolButton* b);
     // A refused write tells why and aborts.
-    void confere(db::WriteKind kind);
+    Direito direito(db::WriteKind kind) const;
 
     db::Query& rows_;
     QWidget* grid_;

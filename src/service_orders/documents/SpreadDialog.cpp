@@ -3,6 +3,7 @@
 #include "AmountText.h"
 #include "GeralU.h"
 #include "RotinasU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +50,9 @@ void SpreadDialog::FormShow() {
 }
 
 void SpreadDialog::sp_descokClick() {
+    // the value goes over the document's lines: a change of the document
+    const UserAction acao(this, {{0, db::WriteKind::Modify}});
+    if (!acao) return;
     const db::TypedAmount lido = db::readTypedAmount(ed_valor->text());
     const std::optional<db::Money> valor = lido.isAmount() ? std::optional(lido.value) : std::nullopt;
     if (!valor) {

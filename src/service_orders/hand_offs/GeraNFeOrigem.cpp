@@ -1,5 +1,9 @@
 #include "GeraNFeOrigem.h"
 
+#include "UserAction.h"
+
+#include <optional>
+
 #include "CadDocumentoU.h"
 #include "EditorRequest.h"
 #include "FormRegistry.h"
@@ -106,8 +110,11 @@ void GeraNFeOrigem::Gera_NFe_Origem() {
         return;
     }
     // A new note changes the document (its link) and is a row of the NF-e editor's: both rights first.
+    std::optional<UserAction> acao;
     if (nota() == 0 &&
-        (!editor_->Alteracao_Permitida() || !Inclusao_Permitida(FormRegistry::screenOf(kEditor))))
+        (!acao.emplace(editor_, QList<Direito>{editor_->Direito_Registro(),
+                                               {FormRegistry::screenOf(kEditor), db::WriteKind::Insert}}) ||
+         !editor_->Alteracao_Permitida()))
         return;
     if (!editor_->Salva_Documento()) return;
 

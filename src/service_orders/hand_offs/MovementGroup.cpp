@@ -1,5 +1,6 @@
 #include "MovementGroup.h"
 
+#include "FormRegistry.h"
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "Query.h"
@@ -47,10 +48,22 @@ bool hasItems(db::Transaction& t, int group) {
     return q.Fields(0).AsInteger() > 0;
 }
 
+Direito deletionRight() {
+    return {FormRegistry::screenOf("TFCadMovimento"), db::WriteKind::Delete};
+}
+
+QList<Direito> deletionRights(int group) {
+    if (group == 0) return {};
+    return {deletionRight()};
+}
+
 void softDelete(db::Transaction& t, int group, const QDateTime& when) {
     for (const QString& sql : {kApagaItens, kApagaParcelas}) {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
+        // marked deleted: a deletion of the movement editor's rows
+        const Direito d = deletionRight();
+        q.declareWrite(d.tipo, d.tela);
         q.ParamByName("GRUPO").setAsInteger(group);
         q.ParamByName("AGORA").setAsDateTime(when);
         q.ExecSQL();

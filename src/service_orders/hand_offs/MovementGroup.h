@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TFormU.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,6 +17,11 @@ class Transaction;
 // CH_MOV_PARC1) with their items (TBL_ITENS_MOV). Nothing here commits: the caller's transaction holds
 // the step together with the rest of its action.
 namespace movement_group {
+
+// What a soft deletion of a group writes: rows of the movement editor's, deleted.
+Direito deletionRight();
+// What deleting a document whose group is `group` (0: none) asks besides the document's own right.
+QList<Direito> deletionRights(int group);
 
 // Whether the group has any item (soft-deleted ones included).
 bool hasItems(db::Transaction& t, int group);

@@ -12,6 +12,7 @@
 #include "MovementGroup.h"
 #include "RotinasU.h"
 #include "TFormU.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -266,8 +267,10 @@ void MovementHandOff::Gera_Movimento_Origem() {
     }
     db::Query& doc = editor_->Documento();
     // A new movement links the document to it and is a row of the movement editor's: both rights first.
+    std::optional<UserAction> acao;
     if (link() == 0 &&
-        (!editor_->Direito_Do_Registro() || !Inclusao_Permitida(FormRegistry::screenOf(kEditor))))
+        !acao.emplace(editor_, QList<Direito>{editor_->Direito_Registro(),
+                                              {FormRegistry::screenOf(kEditor), db::WriteKind::Insert}}))
         return;
     // a new movement of nothing is refused before anything is saved, and again on the total as saved
     if (semValor()) return;
@@ -357,9 +360,9 @@ void MovementHandOff::Exclui_Parcelas_Origem() {
     }
     // the document's rights and the movement editor's (its rows go), and money already received or paid
     // stays: refused before the question
-    if (!editor_->Direito_Do_Registro() ||
-        !Direito_Tela(FormRegistry::screenOf(kEditor), db::WriteKind::Delete))
-        return;
+    const UserAction acao(
+        editor_, {editor_->Direito_Registro(), {FormRegistry::screenOf(kEditor), db::WriteKind::Delete}});
+    if (!acao) return;
     if (movement_group::settledRefused(editor_->Transacao(), link())) return;
     if (!config_.excluiDireto && Confirma(kQuestao) != Answer::Sim) return;
     apagaGrupo();

@@ -1,5 +1,4 @@
 #include "CadOSU.h"
-#include "DocumentNFe.h"
 
 #include "CadVendedoresOSU.h"
 #include "Clock.h"
@@ -7,6 +6,7 @@
 #include "DbEdit.h"
 #include "DbError.h"
 #include "DbRadioGroup.h"
+#include "DocumentNFe.h"
 #include "DocumentReminders.h"
 #include "FieldGrid.h"
 #include "FinalDiscount.h"
@@ -22,6 +22,7 @@
 #include "ServiceOrderMoneyPages.h"
 #include "ServiceOrderPrintMenu.h"
 #include "ServiceOrderSellers.h"
+#include "UserAction.h"
 
 #include <QEvent>
 #include <QFont>
@@ -113,7 +114,9 @@ TFCadOS::TFCadOS() {
     Vendedores->setParent(this);
     connect(sbcomissaovend, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
-            if (!Botao_Permitido("sbcomissaovend") || !Alteracao_Permitida() || !Salva_Documento()) return;
+            if (!Botao_Permitido("sbcomissaovend")) return;
+            const UserAction acao(this, {Direito_Registro()});
+            if (!acao || !Alteracao_Permitida() || !Salva_Documento()) return;
             Rele_Documento();
             Vendedores->open();
             Abre_Form(createForm<TFCadVendedoresOS>(this, *Vendedores, qryTabela), 2);
@@ -420,7 +423,7 @@ void TFCadOS::acCancelarExecute() {
 
 void TFCadOS::acExcluirExecute() {
     ServiceOrderDeletion deletion(novaOrdem() ? 0 : keyField().AsInteger());
-    Exclui_Documento([&] { return deletion.confirm(); }, [&] { deletion.execute(); });
+    Exclui_Documento([&] { return deletion.confirm(this); }, [&] { deletion.execute(); });
     if (!qryTabela.Active() || qryTabela.IsEmpty()) clearLookupTexts();
 }
 

@@ -93,6 +93,6 @@ void TFLtOSPendente::spExcluirClick() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
-    if (!TFLtOS::Exclui_OS(qryPrincipal.FieldByName("CODIGO").AsInteger())) return;
+    if (!TFLtOS::Exclui_OS(this, qryPrincipal.FieldByName("CODIGO").AsInteger())) return;
     reopen();
 }

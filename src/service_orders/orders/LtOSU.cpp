@@ -168,9 +168,9 @@ void TFLtOS::FormShow() {
     if (!rbSeleciona.isEmpty()) rbSeleciona.first()->setChecked(true);
 }
 
-bool TFLtOS::Exclui_OS(int codigo) {
+bool TFLtOS::Exclui_OS(TForm* janela, int codigo) {
     ServiceOrderDeletion exclusao(codigo);
-    if (!exclusao.confirm()) return false;
+    if (!exclusao.confirm(janela)) return false;
     if (Confirma("Tem certeza que deseja excluir?") != Answer::Sim) return false;
     try {
         exclusao.execute();
@@ -204,7 +204,7 @@ void TFLtOS::spExcluirClick() {
         Mensagem("Não há registros a serem excluídos!", MessageKind::Alerta);
         db::Abort();
     }
-    if (!Exclui_OS(qryPrincipal.FieldByName("CODIGO").AsInteger())) return;
+    if (!Exclui_OS(this, qryPrincipal.FieldByName("CODIGO").AsInteger())) return;
     reopen();
 }
 

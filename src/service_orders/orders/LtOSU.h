@@ -25,7 +25,7 @@ public:
     // The list's deletion of an order: the order's own deletion (NF-e, group "A", every question about its
     // lines, check list and movement first), "Tem certeza que deseja excluir?", then one transaction. True
     // when the order was deleted.
-    static bool Exclui_OS(int codigo);
+    static bool Exclui_OS(TForm* janela, int codigo);
     // The order editor a list opens, set up so the list is read again only when the editor saved, inserted
     // or deleted something (closing it untouched leaves the list as it was).
     static TFCadModelo* Editor_OS(TFLtModelo& lista, TFCadModelo* editor);

@@ -12,9 +12,11 @@ const char* const kPeca = "select CODIGO, CHOS, CHPRODUTO, QTD, PRECO, VL_DESC, 
 
 } // namespace
 
-OrderKitTarget::OrderKitTarget(qint64 codOS, qint64 codMecanico)
+OrderKitTarget::OrderKitTarget(db::WriteGuard* ordem, qint64 codOS, qint64 codMecanico)
     : codOS_(codOS), transaction_(&Modulo->Conect),
-      servicos_(transaction_, ServiceLineRules(codOS, codMecanico, db::Money())) {}
+      servicos_(transaction_, ServiceLineRules(codOS, codMecanico, db::Money())) {
+    transaction_.setGuard(ordem);
+}
 
 OrderKitTarget::~OrderKitTarget() {
     if (transaction_.InTransaction()) transaction_.Rollback();

@@ -11,7 +11,8 @@
 class OrderKitTarget : public KitTarget {
 public:
     // `codMecanico`: the order's employee when it groups its services by employee, else 0.
-    OrderKitTarget(qint64 codOS, qint64 codMecanico);
+    // `ordem`: the order's editor, whose rights its lines answer to.
+    OrderKitTarget(db::WriteGuard* ordem, qint64 codOS, qint64 codMecanico);
     ~OrderKitTarget() override;
 
     void addProduct(const KitProductLine& line) override;

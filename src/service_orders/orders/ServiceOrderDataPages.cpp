@@ -13,6 +13,7 @@
 #include "LookupFieldU.h"
 #include "ModuloU.h"
 #include "OrderKitTarget.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,7 +132,8 @@ void ServiceOrderDataPages::shown() {
 void ServiceOrderDataPages::insereKit() {
     db::Query& tabela = os_.qryTabela;
     if (!tabela.Active() || tabela.IsEmpty()) return;
-    if (!os_.Alteracao_Permitida() || !os_.Salva_Documento()) return;
+    const UserAction acao(&os_, {os_.Direito_Registro()});
+    if (!acao || !os_.Alteracao_Permitida() || !os_.Salva_Documento()) return;
     const QVariant codigo = TFCadOS::Chave_Valida(os_.Valor("CODIGO"));
     if (!codigo.isValid()) return;
     const std::pair<const char*, QString> linhas[] = {
@@ -149,7 +151,7 @@ void ServiceOrderDataPages::insereKit() {
     }
     const qint64 mecanico =
         os_.Valor("AGRUPA_SERV_MEC").toString() == "S" ? tabela.FieldByName("CHMECANICO").AsLargeInt() : 0;
-    OrderKitTarget destino(codigo.toLongLong(), mecanico);
+    OrderKitTarget destino(&os_, codigo.toLongLong(), mecanico);
     TForm* kit = FormRegistry::create("TFCadItensKit_venda", &os_, [&destino](TForm* w) {
         w->setProperty("Tipo_Documento", QString("OS"));
         w->setProperty("Destino_Kit", QVariant::fromValue<KitTarget*>(&destino));

@@ -1,9 +1,9 @@
 #include "ServiceOrderDeletion.h"
-#include "DocumentNFe.h"
 
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
+#include "DocumentNFe.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
@@ -64,6 +64,8 @@ int count(db::Transaction& t, const QString& sql, int codigo) {
 int runServiceOrderDeletion(db::Transaction& t, const QString& sql, int codigo) {
     db::Query q(&Modulo->Conect, &t);
     q.setSQL(sql);
+    // the order's movement unlinked as the order goes: part of the deletion
+    if (sql == kDesvinculaMovimento) q.declareWrite(db::WriteKind::Delete);
     q.ParamByName("COD").setAsInteger(codigo);
     q.ExecSQL();
     return q.RowsAffected();
@@ -78,7 +80,14 @@ void refuseServiceOrderDeletion(const QString& text, MessageKind kind = MessageK
 
 const QString ServiceOrderDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "O.S.");
 
-bool ServiceOrderDeletion::confirm() {
+bool ServiceOrderDeletion::pedeDireitos(TForm* janela) {
+    // the document's own rows go, and its movement's
+    if (!acao_) acao_.emplace(janela, QList<Direito>{{0, db::WriteKind::Delete}} + direitos());
+    return bool(*acao_);
+}
+
+bool ServiceOrderDeletion::confirm(TForm* janela) {
+    if (!pedeDireitos(janela)) return false;
     db::Transaction t(&Modulo->Conect);
     const OrderState order = readOrder(t, codigo_);
     if (order.hasNFe) {
@@ -98,6 +107,11 @@ bool ServiceOrderDeletion::confirm() {
     if (order.group != 0 && movement_group::hasItems(t, order.group) && Confirma(kMovimento) != Answer::Sim)
         return false;
     return true;
+}
+
+QList<Direito> ServiceOrderDeletion::direitos() const {
+    db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
+    return movement_group::deletionRights(readOrder(t, codigo_).group);
 }
 
 void ServiceOrderDeletion::execute() {

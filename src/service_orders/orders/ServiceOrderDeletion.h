@@ -1,6 +1,11 @@
 #pragma once
 
+#include "UserAction.h"
+
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The deletion of a service order with what hangs on it, shared by the order editor and the order lists.
 // Every check and question comes first (confirm); then one transaction removes the part lines, the service
@@ -16,11 +21,18 @@ public:
     // installment, then one question for each kind of dependent rows the order has (part lines, service
     // lines, check list, movement). False when one refused (its message shown) or was answered "Não". The
     // caller asks its own final question after.
-    bool confirm();
+    // What the deletion writes besides the document's own rows, read as stored now: the movement editor's
+    // rows when the document has a movement group.
+    QList<Direito> direitos() const;
+    // `janela` is the window deleting: the deletion is an action of its (UserAction), its rights asked once
+    // before any question and held until the deletion is done. False when one is missing (told).
+    bool pedeDireitos(TForm* janela);
+    bool confirm(TForm* janela);
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
     // when the order got an NF-e or a settled installment, or was deleted meanwhile.
     void execute();
 
 private:
     int codigo_;
+    std::optional<UserAction> acao_;
 };

@@ -10,6 +10,7 @@
 #include "MovementGroup.h"
 #include "MovementHandOff.h"
 #include "Query.h"
+#include "UserAction.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -72,7 +73,8 @@ QString TFCadPagamentoComissao::parcelasBaixadas(const QList<std::pair<int, int>
 
 bool TFCadPagamentoComissao::prepara(const QString& mensagem) {
     // tying or releasing rows changes the payment
-    if (!Alteracao_Permitida()) return false;
+    const UserAction acao(this, {Direito_Registro()});
+    if (!acao || !Alteracao_Permitida()) return false;
     if (temMovimento()) {
         Mensagem(mensagem, MessageKind::Alerta);
         return false;

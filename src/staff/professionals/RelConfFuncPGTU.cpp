@@ -7,6 +7,7 @@
 #include "GeralU.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "UserAction.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -86,7 +87,8 @@ void TFRelConfFuncPGT::mostra() {
 }
 
 bool TFRelConfFuncPGT::grava() {
-    if (!Direito_Escrita(db::WriteKind::Modify)) return false;
+    const UserAction acao(this, {{0, db::WriteKind::Modify}});
+    if (!acao) return false;
     std::array<db::Money, 3> novos{};
     for (int i = 0; i < 3; ++i) {
         const std::optional<db::Money> v = valor(caixas()[i]);
@@ -101,6 +103,8 @@ bool TFRelConfFuncPGT::grava() {
         db::Query q(&Modulo->Conect, &t);
         q.setSQL("update or insert into TBL_CONF_FUNCPGT (COD_CONF_FUNCPGT, VL_SAL_MIN, VL_UNIT_REFEICAO, "
                  "VL_UNIT_TRANSPORTE)\nvalues (1, :SAL, :REF, :TRANSP)\nmatching (COD_CONF_FUNCPGT)");
+        // the settings' one row, made by the first save: a change of the settings
+        q.declareWrite(db::WriteKind::Modify);
         q.ParamByName("SAL").setAsMoney(novos[0]);
         q.ParamByName("REF").setAsMoney(novos[1]);
         q.ParamByName("TRANSP").setAsMoney(novos[2]);
@@ -117,7 +121,11 @@ void TFRelConfFuncPGT::spOkClick() {
 }
 
 void TFRelConfFuncPGT::spCancelaClick() {
-    if (emEdicao_ && Confirma("Deseja Salvar a Configuração?") == Answer::Sim && !grava()) return;
+    if (emEdicao_) {
+        // the save the question offers is asked before it
+        const UserAction acao(this, {{0, db::WriteKind::Modify}});
+        if (acao && Confirma("Deseja Salvar a Configuração?") == Answer::Sim && !grava()) return;
+    }
     CloseForm();
 }
 

@@ -67,6 +67,9 @@ void TFLtSQL::Btn_ExecutaSQLClick() {
         Grid1->queryModel()->refreshColumns();
         return;
     }
+    // a block or procedure typed here says nothing of what it writes: it is asked as a change
+    if (tipo == db::Query::StatementKind::DataChange && qryPrincipal.PreparedAsProcedure())
+        qryPrincipal.declareWrite(db::WriteKind::Modify);
     try {
         qryPrincipal.ExecSQL();
     } catch (...) {

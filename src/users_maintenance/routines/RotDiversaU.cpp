@@ -1,5 +1,9 @@
 #include "RotDiversaU.h"
 
+#include "UserAction.h"
+
+#include <optional>
+
 #include "BarraProgressoU.h"
 #include "BottomStrip.h"
 #include "GeralU.h"
@@ -172,11 +176,6 @@ void TFRotDiversa::Executa_Automatico() {
     CloseForm();
 }
 
-bool TFRotDiversa::rotinaPermitida() {
-    // every routine rewrites rows; the automatic runs are the program's own
-    return automatico() || Direito_Escrita(db::WriteKind::Modify);
-}
-
 void TFRotDiversa::executa(const std::function<void()>& rotina, const QString& pronto) {
     ok_ = false;
     const bool timers = Modulo->RxTimerList1.Active();
@@ -209,7 +208,9 @@ RotinasDiversas rtRotinas(QProgressBar* barra) {
 } // namespace
 
 void TFRotDiversa::SpeedButton4Click() {
-    if (!rotinaPermitida()) return;
+    // every routine rewrites rows; the automatic runs are the program's own and ask nothing
+    std::optional<UserAction> acao;
+    if (!automatico() && !acao.emplace(this, QList<Direito>{{0, db::WriteKind::Modify}})) return;
     executa([this] { rtRotinas(ProgressBar1).Ajusta_Cheques(); }, kCorrecaoTerminada);
 }
 
@@ -243,7 +244,9 @@ void TFRotDiversa::ceBancoChange() {
 }
 
 void TFRotDiversa::SpeedButton3Click() {
-    if (!rotinaPermitida()) return;
+    // every routine rewrites rows; the automatic runs are the program's own and ask nothing
+    std::optional<UserAction> acao;
+    if (!automatico() && !acao.emplace(this, QList<Direito>{{0, db::WriteKind::Modify}})) return;
     if (ceBanco->value() <= 0) {
         Mensagem("Selecione um banco para ajuste!", MessageKind::Alerta);
         return;
@@ -253,12 +256,16 @@ void TFRotDiversa::SpeedButton3Click() {
 }
 
 void TFRotDiversa::SpeedButton1Click() {
-    if (!rotinaPermitida()) return;
+    // every routine rewrites rows; the automatic runs are the program's own and ask nothing
+    std::optional<UserAction> acao;
+    if (!automatico() && !acao.emplace(this, QList<Direito>{{0, db::WriteKind::Modify}})) return;
     executa([this] { rtRotinas(ProgressBar1).Corrige_Origens(); }, kCorrecaoTerminada);
 }
 
 void TFRotDiversa::SpeedButton2Click() {
-    if (!rotinaPermitida()) return;
+    // every routine rewrites rows; the automatic runs are the program's own and ask nothing
+    std::optional<UserAction> acao;
+    if (!automatico() && !acao.emplace(this, QList<Direito>{{0, db::WriteKind::Modify}})) return;
     const bool silencioso = modo_ == "S";
     if (!silencioso)
         Mensagem(
@@ -270,6 +277,8 @@ void TFRotDiversa::SpeedButton2Click() {
 }
 
 void TFRotDiversa::btn_pecaClick() {
-    if (!rotinaPermitida()) return;
+    // every routine rewrites rows; the automatic runs are the program's own and ask nothing
+    std::optional<UserAction> acao;
+    if (!automatico() && !acao.emplace(this, QList<Direito>{{0, db::WriteKind::Modify}})) return;
     executa([this] { rtRotinas(ProgressBar_peca).Ajusta_Datas_Pecas(); }, QString());
 }

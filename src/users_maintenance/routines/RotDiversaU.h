@@ -62,7 +62,6 @@ protected:
 private:
     bool automatico() const;
     // The modify right a routine run from the window needs; told when refused.
-    bool rotinaPermitida();
     // Runs a routine with the timer list off, telling `pronto` after its commit.
     void executa(const std::function<void()>& rotina, const QString& pronto);
     void Executa_Automatico();

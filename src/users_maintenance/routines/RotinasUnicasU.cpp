@@ -93,6 +93,8 @@ bool RotinasUnicas::Executa(int numero) {
 
     // Read committed, no wait: a row another workstation holds fails at once.
     db::Transaction t(database_);
+    // the one-time routines and their rows are the program's own, whoever is logged in
+    t.setProgramOwn(true);
     t.setLockTimeout(0);
     bool marcada = false;
     try {

@@ -7,6 +7,7 @@
 #include "GeralU.h"
 #include "GlobaisU.h"
 #include "ModuloU.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -135,11 +136,14 @@ void TFCadGrupo::btn_carregapermissoesClick() {
 void TFCadGrupo::btn_gerapermissoesClick() {
     const int grupo = codigoGrupo();
     // the group's button rights are the group's: its editor's rights
-    if (grupo == 0 || !Alteracao_Permitida()) return;
+    if (grupo == 0) return;
+    const Direito direito = Direito_Registro();
+    const UserAction acao(this, {direito});
+    if (!acao || !Alteracao_Permitida()) return;
     QHash<QString, bool> direitos;
     for (QCheckBox* cb : caixas)
         direitos.insert(cb->objectName(), cb->isChecked());
-    Grava_Direitos_Grupo(Modulo->Conect, grupo, direitos);
+    Grava_Direitos_Grupo(Modulo->Conect, grupo, direitos, direito.tipo);
 }
 
 void TFCadGrupo::qryTabelaAfterInsert() {

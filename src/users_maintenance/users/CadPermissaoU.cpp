@@ -5,6 +5,7 @@
 #include "GroupPicker.h"
 #include "ModuloU.h"
 #include "RegistroTelasU.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +81,8 @@ void TFCadPermissao::loadExisting(int grupo) {
 
 void TFCadPermissao::Atualiza_Telas(bool padrao) {
     // both insert the missing rows and rewrite the others
-    if (!Direito_Escrita(db::WriteKind::Insert) || !Direito_Escrita(db::WriteKind::Modify)) return;
+    const UserAction acao(this, {{0, db::WriteKind::Insert}, {0, db::WriteKind::Modify}});
+    if (!acao) return;
     if (Confirma("Tem certeza que deseja atualizar as Telas?") != Answer::Sim) return;
     commit();
     reopen();

@@ -100,12 +100,15 @@ QHash<QString, bool> Le_Direitos_Grupo(db::Database& database, int grupo) {
     return direitos;
 }
 
-void Grava_Direitos_Grupo(db::Database& database, int grupo, const QHash<QString, bool>& permitidos) {
+void Grava_Direitos_Grupo(db::Database& database, int grupo, const QHash<QString, bool>& permitidos,
+                          db::WriteKind tipo) {
     db::Transaction t(&database);
     db::Query q(&database, &t);
     q.setSQL("update or insert into TBL_GRUPO_PERMISSAO (CHGRUPO, DESCRICAO, TAG_TELA, STATUS)\n"
              "values (:cod_grupo, :cod_descricao, :cod_tag, :status)\n"
              "matching (CHGRUPO, DESCRICAO, TAG_TELA)");
+    // the group's button rights are kept with the group: written as the group is
+    q.declareWrite(tipo);
     for (const DireitoGrupo& d : Direitos_Grupo()) {
         q.ParamByName("cod_grupo").setAsInteger(grupo);
         q.ParamByName("cod_descricao").setAsString(Nome_Direito(d.caixa));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -36,4 +38,6 @@ QString Nome_Direito(const QString& caixa);
 // or no row allows. A group without rows allows everything.
 QHash<QString, bool> Le_Direitos_Grupo(db::Database& database, int grupo);
 // Writes every right of the group ("T" allowed, "F" forbidden) in one transaction: all or none.
-void Grava_Direitos_Grupo(db::Database& database, int grupo, const QHash<QString, bool>& permitidos);
+// `tipo`: how the group itself is being written (a new group's rows are part of its insertion).
+void Grava_Direitos_Grupo(db::Database& database, int grupo, const QHash<QString, bool>& permitidos,
+                          db::WriteKind tipo);

@@ -6,6 +6,7 @@
 #include "NfeCriacao.h"
 #include "NfeNovaNota.h"
 #include "Transaction.h"
+#include "UserAction.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,8 @@ public:
         abas->addTab(issqn, "Gr. de Vl. Totais ref. ao ISSQN");
     }
     void salva(int nota) {
+        // the note and its document's link, as the real editor's action writes them
+        const UserAction acao(this, {{0, db::WriteKind::Insert}, {0, db::WriteKind::Modify}});
         db::Transaction t(&Modulo->Conect);
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(

@@ -86,7 +86,7 @@ protected:
 TEST_F(NcmEstadosTest, EveryMissingStateGetsItsRowOnceAndALostRowReturns) {
     ASSERT_EQ(estados(), 28);
     const int n = novoNcm("87089990");
-    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n), 28);
+    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n, db::WriteKind::Insert), 28);
     EXPECT_EQ(rows(QString("select count(*), min(ST), max(ST), cast(sum(IVA_N19) as varchar(20)), "
                            "cast(sum(ALIQUOTA_ICMS_INTERNO_DESTINO) as varchar(20)), "
                            "count(CH_GRUPOTRIBICMS_ST), count(CH_GRUPOTRIBICMS_CONSFINAL), "
@@ -106,7 +106,7 @@ TEST_F(NcmEstadosTest, EveryMissingStateGetsItsRowOnceAndALostRowReturns) {
                  .arg(n)),
         (QStringList{"AC", "AL"}));
 
-    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n), 0);
+    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n, db::WriteKind::Insert), 0);
     EXPECT_EQ(linhas(n), 28);
 
     exec(QString("update TBL_NF_NCM_ITENS_TRIBICMS set ST = 'S', IVA_N19 = 40 where CH_CLASFISCAL_NCM = %1 "
@@ -115,7 +115,7 @@ TEST_F(NcmEstadosTest, EveryMissingStateGetsItsRowOnceAndALostRowReturns) {
     exec(QString(
              "delete from TBL_NF_NCM_ITENS_TRIBICMS where CH_CLASFISCAL_NCM = %1 and ESTADO in ('SP', 'RJ')")
              .arg(n));
-    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n), 2);
+    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n, db::WriteKind::Insert), 2);
     EXPECT_EQ(linhas(n), 28);
     // Rows kept are left as they were.
     EXPECT_EQ(rows(QString("select ST, cast(IVA_N19 as varchar(20)) from TBL_NF_NCM_ITENS_TRIBICMS where "
@@ -125,7 +125,7 @@ TEST_F(NcmEstadosTest, EveryMissingStateGetsItsRowOnceAndALostRowReturns) {
               QStringList{"S|40.00"});
     // Another NCM's rows are its own.
     const int outro = novoNcm("84");
-    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, outro), 28);
+    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, outro, db::WriteKind::Insert), 28);
     EXPECT_EQ(linhas(n), 28);
 }
 
@@ -133,8 +133,8 @@ TEST_F(NcmEstadosTest, AnInterruptedGenerationLeavesNoRowAtAll) {
     const int n = novoNcm("87089990");
     // A state the database refuses halfway through the states.
     exec("alter table TBL_NF_NCM_ITENS_TRIBICMS add constraint NCM_CK_TESTE check (ESTADO <> 'PR')");
-    EXPECT_THROW(ncm::geraLinhasEstado(&Modulo->Conect, n), db::DbError);
+    EXPECT_THROW(ncm::geraLinhasEstado(&Modulo->Conect, n, db::WriteKind::Insert), db::DbError);
     EXPECT_EQ(linhas(n), 0);
     exec("alter table TBL_NF_NCM_ITENS_TRIBICMS drop constraint NCM_CK_TESTE");
-    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n), 28);
+    EXPECT_EQ(ncm::geraLinhasEstado(&Modulo->Conect, n, db::WriteKind::Insert), 28);
 }

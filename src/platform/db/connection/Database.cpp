@@ -3,7 +3,6 @@
 #include "FbApi.h"
 #include "Query.h"
 #include "StatementPool.h"
-#include "StatementWrites.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -16,8 +15,7 @@ Database::Database(QObject* parent)
     : QObject(parent), statements_(std::make_shared<StatementPool>([this] {
           return std::any_of(transactions_.begin(), transactions_.end(),
                              [](const Transaction* t) { return t->InTransaction(); });
-      })),
-      writes_(std::make_unique<WriteCatalog>()) {}
+      })) {}
 
 Database::~Database() {
     try {
@@ -93,7 +91,6 @@ void Database::Close() {
     for (Transaction* t : open)
         t->closeForDatabase();
     statements_->clear();
-    writes_->clear();
     fb::guarded([&] {
         fb::Status st;
         try {
@@ -113,7 +110,6 @@ void Database::Drop() {
     for (Transaction* t : open)
         t->closeForDatabase();
     statements_->clear();
-    writes_->clear();
     fb::guarded([&] {
         fb::Status st;
         attachment_->dropDatabase(&st);
@@ -166,7 +162,6 @@ int Database::OtherAttachmentCount() {
 void Database::ExecuteImmediate(const QString& sql) {
     if (!attachment_) throw DbError("Banco de dados não conectado.");
     statements_->clear();
-    writes_->clear();
     Transaction t(this);
     t.StartTransaction();
     fb::guarded([&] {

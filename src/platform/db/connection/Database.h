@@ -17,7 +17,6 @@ namespace db {
 
 class StatementPool;
 class Transaction;
-class WriteCatalog;
 
 struct ConnectParams {
     QString database; // a local file (embedded engine) or "host:path" (server)
@@ -39,6 +38,10 @@ public:
     void Close();
     bool Connected() const { return attachment_ != nullptr; }
     const ConnectParams& params() const { return params_; }
+    // The program's own attachment, whose writes answer to the windows' rights (Transaction::writeGuard).
+    // Any other (another workstation's, the update's, the postal codes') answers to no window.
+    void setAnswersToWindows(bool answers) { answersToWindows_ = answers; }
+    bool answersToWindows() const { return answersToWindows_; }
 
     // Creates a new database file (default character set UTF8) and stays attached to it.
     void Create(const ConnectParams& params, int pageSize = 8192);
@@ -69,15 +72,13 @@ public:
     // Statements prepared on this attachment, lent for reuse.
     StatementPool& statements() { return *statements_; }
     std::weak_ptr<StatementPool> statementPool() const { return statements_; }
-    // What its statements and procedures write (StatementWrites.h).
-    WriteCatalog& writes() { return *writes_; }
 
 private:
+    bool answersToWindows_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     ConnectParams params_;
     std::vector<Transaction*> transactions_;
     std::shared_ptr<StatementPool> statements_;
-    std::unique_ptr<WriteCatalog> writes_;
     bool committed_ = false;
 };
 

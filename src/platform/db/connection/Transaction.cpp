@@ -1,6 +1,5 @@
 #include "Transaction.h"
 
-#include "ActingGrant.h"
 #include "Database.h"
 #include "FbApi.h"
 #include "Query.h"
@@ -14,30 +13,59 @@ using namespace Firebird;
 
 namespace {
 WriteGuard* acting = nullptr;
-// whether each event's window was granted its action as one, innermost last
-std::vector<bool> grants;
+// the events being handled, innermost last, each by a number of its own
+std::vector<unsigned long long> events{0};
+unsigned long long lastEvent = 0;
+// the actions declared, innermost last
+std::vector<ActionScope*> actions;
+std::function<void(const QString&)> undeclaredHandler;
 } // namespace
 
-ActingGuard::ActingGuard(WriteGuard* guard) : previous_(acting) {
+ActingGuard::ActingGuard(WriteGuard* guard, bool newEvent) : previous_(acting), newEvent_(newEvent) {
     acting = guard;
-    grants.push_back(false);
+    if (newEvent_) events.push_back(++lastEvent);
 }
 
 ActingGuard::~ActingGuard() {
     acting = previous_;
-    grants.pop_back();
+    if (newEvent_) events.pop_back();
 }
 
 WriteGuard* ActingGuard::current() {
     return acting;
 }
 
-void grantAction() {
-    if (!grants.empty()) grants.back() = true;
+ActionScope::ActionScope(WriteGuard* window) : window_(window), event_(events.back()) {
+    actions.push_back(this);
 }
 
-bool actionGranted() {
-    return !grants.empty() && grants.back();
+ActionScope::~ActionScope() {
+    actions.erase(std::remove(actions.begin(), actions.end(), this), actions.end());
+}
+
+ActionScope* ActionScope::current() {
+    return !actions.empty() && actions.back()->event_ == events.back() ? actions.back() : nullptr;
+}
+
+bool ActionScope::covered(int screen, WriteKind kind) {
+    for (auto it = actions.rbegin(); it != actions.rend() && (*it)->event_ == events.back(); ++it)
+        if ((*it)->declares(screen, kind)) return true;
+    return false;
+}
+
+void setUndeclaredWriteHandler(std::function<void(const QString&)> handler) {
+    undeclaredHandler = std::move(handler);
+}
+
+void reportUndeclaredWrite(const QString& what) {
+    if (undeclaredHandler) undeclaredHandler(what);
+}
+
+WriteGuard* Transaction::writeGuard() const {
+    if (guard_) return guard_;
+    if (programOwn_ || !database_ || !database_->answersToWindows()) return nullptr;
+    if (ActionScope* a = ActionScope::current()) return a->window();
+    return ActingGuard::current();
 }
 
 Transaction::Transaction(Database* database, Isolation isolation, QObject* parent)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 namespace Firebird {
 class ITransaction;
@@ -14,6 +17,16 @@ class Query;
 // What a write asks of the rights it is made under.
 enum class WriteKind { Insert, Modify, Delete };
 
+// One write a guard is asked about before it runs.
+struct Write {
+    const Query* query = nullptr; // the dataset or statement; nullptr for a statement a read-only
+                                  // transaction refused
+    WriteKind kind = WriteKind::Modify;
+    bool row = false;      // a dataset's own row (its Edit, Insert or Delete), not a statement
+    int screen = 0;        // the screen whose rows the statement's code declared it writes (0: its window's)
+    bool declared = false; // its code said what it writes (Query::declareWrite)
+};
+
 // Answers for the writes of a transaction: the rights of the window they are made for. A transaction whose
 // guard may write nothing runs read-only, so the database itself refuses any statement written on it.
 class WriteGuard {
@@ -21,26 +34,53 @@ public:
     virtual ~WriteGuard() = default;
     // False when nothing may be written.
     virtual bool mayWrite() const = 0;
-    // Called before `query` writes `kind` through its rows (nullptr for a statement the read-only
-    // transaction refused); a refusal tells the user why and throws.
-    virtual void checkWrite(const Query* query, WriteKind kind) = 0;
+    // Called before `write` runs; a refusal tells the user why and throws.
+    virtual void checkWrite(const Write& write) = 0;
 };
 
-// The window acting: while one of a window's events runs (or its creation), that window answers for the
-// writes of every transaction that names no guard of its own and is not the program's own. Scopes nest; the
-// innermost holds.
+// The event being handled: the window it is for acts (nullptr: an event for no window, such as a timer's,
+// acts as no window). Each event opened with `newEvent` sees none of the actions of the events around it
+// (ActionScope): a loop an action opens runs its own events apart. Scopes nest; the innermost holds.
 class ActingGuard {
 public:
-    explicit ActingGuard(WriteGuard* guard);
+    explicit ActingGuard(WriteGuard* guard, bool newEvent = true);
     ~ActingGuard();
     ActingGuard(const ActingGuard&) = delete;
     ActingGuard& operator=(const ActingGuard&) = delete;
-    // nullptr when no window acts (the start, the main window's menus, a timer of none).
+    // nullptr when no window acts (the start, the main window's menus, a timer).
     static WriteGuard* current();
 
 private:
     WriteGuard* previous_;
+    bool newEvent_;
 };
+
+// A user action (a save, a button, a key) that said what it writes, while its handler runs: a transaction
+// that names no guard of its own answers to its window, and a guard lets through what an action of the
+// event running declared. Seen by the event that runs it alone.
+class ActionScope {
+public:
+    explicit ActionScope(WriteGuard* window);
+    virtual ~ActionScope();
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+    WriteGuard* window() const { return window_; }
+    // Whether the action declared `kind` on the rows of `screen`.
+    virtual bool declares(int screen, WriteKind kind) const = 0;
+    // The innermost action of the event running now; nullptr for none.
+    static ActionScope* current();
+    // Whether an action of the event running now declared `kind` on `screen`.
+    static bool covered(int screen, WriteKind kind);
+
+private:
+    WriteGuard* window_;
+    unsigned long long event_;
+};
+
+// A write that no action declared, made inside an action or while a window acts: it is asked by its own kind
+// all the same, and told to the handler (the tests fail on it, so that the declaration is completed).
+void setUndeclaredWriteHandler(std::function<void(const QString& what)> handler);
+void reportUndeclaredWrite(const QString& what);
 
 enum class Isolation {
     ReadCommitted, // read_committed rec_version: sees what others committed (the default)
@@ -90,10 +130,9 @@ public:
     // program keeps): no window's rights answer for them, whichever acts.
     void setProgramOwn(bool own) { programOwn_ = own; }
     bool programOwn() const { return programOwn_; }
-    // Who answers for a write on it now: its own guard, else the window acting; none for the program's own.
-    WriteGuard* writeGuard() const {
-        return guard_ ? guard_ : programOwn_ ? nullptr : ActingGuard::current();
-    }
+    // Who answers for a write on it now: its own guard, else the window of the action running, else the
+    // window acting; none for the program's own, nor on an attachment that answers to no window.
+    WriteGuard* writeGuard() const;
     // Started read-only (the isolation asked for it, or the guard may write nothing).
     bool ReadOnly() const { return handle_ && readOnly_; }
 

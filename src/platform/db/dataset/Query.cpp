@@ -7,7 +7,6 @@
 #include "Money.h"
 #include "Statement.h"
 #include "StatementPool.h"
-#include "StatementWrites.h"
 #include "Transaction.h"
 #include "UpdateSql.h"
 
@@ -51,6 +50,9 @@ void Query::setSQL(const QString& sql) {
     closeInternal(true);
     releaseStatement();
     sql_ = sql;
+    // what the last statement declared it writes is its own
+    declared_.reset();
+    programOwn_ = false;
     parsed_ = parseParams(sql);
     std::vector<Param> kept;
     for (const QString& n : parsed_.uniqueNames) {
@@ -119,6 +121,11 @@ Query::StatementKind Query::Kind() {
     default:
         return StatementKind::Other;
     }
+}
+
+bool Query::PreparedAsProcedure() {
+    ensurePrepared();
+    return stmt_->type() == isc_info_sql_stmt_exec_procedure;
 }
 
 void Query::Unprepare() {
@@ -301,7 +308,6 @@ void Query::ExecSQL() {
     // A cached statement must not hold what the DDL changes.
     if (stmt_->type() == isc_info_sql_stmt_ddl) {
         database_->statements().clear();
-        database_->writes().clear();
     } else {
         askStatement();
     }
@@ -734,32 +740,95 @@ void Query::Delete() {
 }
 
 void Query::checkWrite(WriteKind kind) const {
-    if (WriteGuard* guard = transaction_ ? transaction_->writeGuard() : nullptr)
-        guard->checkWrite(this, kind);
+    if (programOwn_) return;
+    // a dataset whose code declared what its rows write is asked that
+    const Write write{this, declared_ ? declared_->kind : kind, true, declared_ ? declared_->screen : 0,
+                      declared_.has_value()};
+    if (WriteGuard* guard = guardOf(write)) guard->checkWrite(write);
 }
 
-void Query::askStatement() const {
-    WriteGuard* guard = transaction_ ? transaction_->writeGuard() : nullptr;
-    if (!guard) return;
-    std::optional<WriteKind> kind;
-    switch (stmt_->type()) {
-    case isc_info_sql_stmt_insert:
-    case isc_info_sql_stmt_update:
-    case isc_info_sql_stmt_delete:
-    case isc_info_sql_stmt_exec_procedure:
-    case isc_info_sql_stmt_select:
-    case isc_info_sql_stmt_select_for_upd:
-        kind = database_->writes().statementWrite(*database_, sql_);
-        break;
-    default:
-        break;
+WriteGuard* Query::guardOf(const Write& write) const {
+    if (!transaction_) return nullptr;
+    WriteGuard* guard = transaction_->writeGuard();
+    if (guard && !transaction_->guard() && !ActionScope::current())
+        reportUndeclaredWrite(QString("%1 sem ação declarada, na transação de ninguém: %2")
+                                  .arg(write.kind == WriteKind::Insert   ? "Inclusão"
+                                       : write.kind == WriteKind::Modify ? "Alteração"
+                                                                         : "Exclusão",
+                                       sql_.simplified().left(200)));
+    return guard;
+}
+
+namespace {
+
+// The kind of an insert, update or delete that the engine prepared as a procedure because it returns what it
+// wrote: its first word, past blanks and comments.
+std::optional<WriteKind> returningKind(const QString& sql) {
+    int i = 0;
+    for (;;) {
+        while (i < sql.size() && sql.at(i).isSpace())
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < sql.size() && sql.at(i) != '\n')
+                ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? int(sql.size()) : fim + 2;
+        } else {
+            break;
+        }
     }
-    if (kind) guard->checkWrite(this, *kind);
+    int fim = i;
+    while (fim < sql.size() && sql.at(fim).isLetter())
+        ++fim;
+    const QString verbo = sql.mid(i, fim - i).toUpper();
+    if (verbo == QLatin1String("INSERT")) return WriteKind::Insert;
+    if (verbo == QLatin1String("DELETE")) return WriteKind::Delete;
+    if (verbo == QLatin1String("UPDATE") || verbo == QLatin1String("MERGE")) return WriteKind::Modify;
+    return std::nullopt;
+}
+
+} // namespace
+
+void Query::askStatement() const {
+    if (programOwn_ || !transaction_ || !transaction_->writeGuard()) return;
+    // a dataset's declaration is about the rows it writes, not the select that reads them
+    std::optional<Write> write = update_ && stmt_->isSelect() ? std::nullopt : declared_;
+    if (!write) {
+        switch (stmt_->type()) {
+        case isc_info_sql_stmt_insert:
+            write = Write{this, WriteKind::Insert};
+            break;
+        case isc_info_sql_stmt_update:
+            write = Write{this, WriteKind::Modify};
+            break;
+        case isc_info_sql_stmt_delete:
+            write = Write{this, WriteKind::Delete};
+            break;
+        case isc_info_sql_stmt_exec_procedure:
+            // the engine prepares a statement that returns what it wrote (RETURNING) as a procedure: its verb
+            // tells which
+            if (const std::optional<WriteKind> dml = returningKind(sql_)) {
+                write = Write{this, *dml};
+                break;
+            }
+            // a procedure or block whose code said nothing of what it writes: asked as a change
+            reportUndeclaredWrite("Procedimento sem declarar o que grava: " + sql_.simplified().left(200));
+            write = Write{this, WriteKind::Modify};
+            break;
+        default:
+            return;
+        }
+    }
+    write->query = this;
+    if (WriteGuard* guard = guardOf(*write)) guard->checkWrite(*write);
 }
 
 void Query::refuseReadOnly(const DbError& e, WriteKind kind) const {
     if (!e.isReadOnlyTransaction() || !transaction_ || !transaction_->guard()) return;
-    transaction_->guard()->checkWrite(nullptr, kind);
+    Write write = declared_.value_or(Write{this, kind});
+    write.query = this;
+    transaction_->guard()->checkWrite(write);
 }
 
 void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newValues,

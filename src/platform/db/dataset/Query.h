@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -62,6 +63,9 @@ public:
     // anything else (schema changes, generators, transaction statements). Prepares it when needed.
     enum class StatementKind { Select, DataChange, Other };
     StatementKind Kind();
+    // Prepared as a procedure to run: EXECUTE PROCEDURE, EXECUTE BLOCK, or a change that returns what it
+    // wrote.
+    bool PreparedAsProcedure();
 
     void Open();
     void Close();
@@ -112,6 +116,14 @@ public:
     // Asks the transaction's guard whether this query may write `kind` now (Insert, Append, Edit and Delete
     // of a query that writes ask it themselves); a refusal throws after telling the user why.
     void checkWrite(WriteKind kind) const;
+    // What this statement writes, as its own code says (after setSQL, which forgets the last one's): `kind`
+    // on the rows of `screen` (0: those of the window its transaction answers to). Without it a statement is
+    // taken as the engine prepares it (an insert, an update, a delete); a procedure or a block that writes
+    // declares what it writes. A dataset that declares it is asked it for every row it writes.
+    void declareWrite(WriteKind kind, int screen = 0) { declared_ = Write{this, kind, false, screen, true}; }
+    // The statement writes nothing of the user's: a lock the program takes by touching a row, a mark of its
+    // own. No rights are asked of it.
+    void declareProgramOwn() { programOwn_ = true; }
     // Names of the fields changed since Edit/Insert.
     QStringList ChangedFields() const;
 
@@ -167,9 +179,12 @@ private:
     std::vector<QVariant> currentRowValues() const;
     // A statement the read-only transaction refused: the guard tells it as the rights refuse `kind`.
     void refuseReadOnly(const DbError& e, WriteKind kind) const;
-    // A statement that writes (its own DML, or a procedure it runs) asks the guard of its transaction by its
-    // kind before it runs.
+    // A statement that writes asks the guard of its transaction by its kind before it runs: the kind its code
+    // declared, else the engine's.
     void askStatement() const;
+    // Who answers for a write now (Transaction::writeGuard); a write made for no action while a window acts
+    // is told as undeclared.
+    WriteGuard* guardOf(const Write& write) const;
     void requireActive() const;
     void requireBrowseRow(const char* action) const;
     void scrollTo(int index, bool notify = true);
@@ -194,6 +209,8 @@ private:
     // The pool stmt_ was lent by; it goes back there unless its last execution failed.
     std::weak_ptr<StatementPool> stmtPool_;
     bool stmtFailed_ = false;
+    std::optional<Write> declared_;
+    bool programOwn_ = false;
     // Re-reads rows after a post; kept so its statement and fields are made once.
     std::unique_ptr<Query> refresher_;
     std::vector<std::unique_ptr<Field>> fields_;

@@ -58,11 +58,13 @@ void StoredProc::prepareText(bool selectable) {
 
 void StoredProc::ExecProc() {
     prepareText(false);
+    if (declared_) query_.declareWrite(declared_->first, declared_->second);
     query_.ExecSQL();
 }
 
 void StoredProc::Open() {
     prepareText(true);
+    if (declared_) query_.declareWrite(declared_->first, declared_->second);
     query_.Open();
 }
 

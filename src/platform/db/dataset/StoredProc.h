@@ -15,6 +15,8 @@ public:
 
     Param& ParamByName(const QString& name);
     void ExecProc();
+    // What the procedure writes, as the caller's code says (Query::declareWrite).
+    void declareWrite(WriteKind kind, int screen = 0) { declared_ = {kind, screen}; }
     void Open();
     void Close() { query_.Close(); }
     Field& FieldByName(const QString& name) { return query_.FieldByName(name); }
@@ -31,6 +33,7 @@ private:
     bool described_ = false;
     QHash<QString, QVariant> values_;
     Query query_;
+    std::optional<std::pair<WriteKind, int>> declared_;
 };
 
 } // namespace db

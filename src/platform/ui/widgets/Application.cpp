@@ -24,14 +24,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::HoverMove:
     case QEvent::UpdateRequest:
-    case QEvent::LayoutRequest:
+    case QEvent::LayoutRequest: {
+        // frequent, or met while objects are taken apart: no window is looked for, none acts
+        db::ActingGuard none(nullptr);
         return QApplication::notify(receiver, event);
+    }
     default:
         break;
     }
-    db::WriteGuard* window = windowOf(receiver);
-    if (!window) return QApplication::notify(receiver, event);
-    db::ActingGuard acting(window);
+    db::ActingGuard acting(windowOf(receiver));
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::EAbort&) {

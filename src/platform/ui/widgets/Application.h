@@ -6,10 +6,9 @@ namespace db {
 class WriteGuard;
 }
 
-// The program's application object: each event runs with the window it is for acting (db::ActingGuard), so
-// every write a window's click, key, timer or queued call causes answers to that window's rights, whichever
-// transaction it is made on. An event for no window keeps the window already acting (a menu or message of
-// the window's action), or none at the top (the main window, the start).
+// The program's application object: each event runs as an event of its own (db::ActingGuard), with the window
+// it is for acting, or none for an event of no window (a timer, the main window's menus, a message box): an
+// event of a loop another event opened never acts as the window that opened it, nor sees its action.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
