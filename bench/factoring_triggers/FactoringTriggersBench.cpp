@@ -20,7 +20,7 @@ namespace {
 int titles = 1000;
 
 const char* const kTriggers[] = {"TBL_BORDERO_ITENS_BIU", "TBL_BORDERO_ITENS_AIUD",
-                                 "TBL_CONTRATO_FAC_ITENS_AIUD"};
+                                 "TBL_BORDERO_ITENS_TITULO", "TBL_CONTRATO_FAC_ITENS_AIUD"};
 
 // A copy of the template with a contact, a contract, one borderô and one title row per title.
 QString copyTemplate(QTemporaryDir& folder, const QString& name, bool active) {

@@ -279,6 +279,11 @@ CREATE TABLE TBL_BORDERO_ITENS (
   CONSTRAINT UQ_TBL_BORDERO_ITENS_CHEQUE UNIQUE (CHBORDERO, CHCHEQUE)
 );
 
+-- A title is held by one borderô at a time, and one bought and settled is not bought again (the trigger
+-- names the title and the borderô that holds it).
+CREATE EXCEPTION EX_TITULO_EM_BORDERO
+  'Este título já está em outro borderô: só pode ser comprado de novo depois de recomprado pelo cliente.';
+
 -- PAG "N" at insert; PAG and DATAPAG are written by the movement editor.
 CREATE TABLE TBL_BORDERO_FORMASPAG (
   CODIGO           INTEGER NOT NULL,

@@ -1,7 +1,8 @@
 -- billing: key fallbacks, the slip value kept from its items, the slips cancelled when what they
 -- collect changes or is deleted, or told of when it is settled or paid, a cancelled slip kept from
 -- printing and settled only with what the bank received, the unpaid default of the borderô payment
--- forms and contract items, and the money of factoring titles and borderôs.
+-- forms and contract items, the one borderô that holds a title, and the money of factoring titles and
+-- borderôs.
 
 SET TERM ^ ;
 
@@ -266,6 +267,64 @@ BEGIN
                  - COALESCE(NEW.VL_DESC, 0) + COALESCE(NEW.VL_ACRESCIMO, 0);
   NEW.VL_DIFERENCA = V - NEW.VL_LIQUIDO;
   NEW.VL_BASE_PIS_COFINS = NEW.VL_COMPRA + NEW.VL_ADVALOREM;
+END^
+
+-- A title is held by one borderô at a time: the borderô of its newest row, until the client buys it back.
+-- A title bought back is bought again by another borderô (the program asks first) and is then open again,
+-- collected like any title bought; one held, or bought and settled, is refused, naming the borderô. The
+-- title is locked, so two borderôs buying it at once wait for each other.
+CREATE TRIGGER TBL_BORDERO_ITENS_TITULO FOR TBL_BORDERO_ITENS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 2
+AS
+  DECLARE VARIABLE NUMERO VARCHAR(10);
+  DECLARE VARIABLE SITUACAO VARCHAR(2);
+  DECLARE VARIABLE STATUS VARCHAR(2);
+  DECLARE VARIABLE BORDERO INTEGER;
+BEGIN
+  IF (UPDATING AND NEW.CHCHEQUE IS NOT DISTINCT FROM OLD.CHCHEQUE) THEN EXIT;
+  SELECT TRIM(NUMERO), SITUACAO, STATUS FROM TBL_CHEQUE WHERE CODIGO = NEW.CHCHEQUE WITH LOCK
+    INTO :NUMERO, :SITUACAO, :STATUS;
+  -- a title that is not there is the foreign key's to refuse
+  IF (ROW_COUNT = 0) THEN EXIT;
+  SELECT FIRST 1 CHBORDERO FROM TBL_BORDERO_ITENS
+    WHERE CHCHEQUE = NEW.CHCHEQUE AND CODIGO IS DISTINCT FROM NEW.CODIGO ORDER BY CODIGO DESC
+    INTO :BORDERO;
+  IF (STATUS = 'RE') THEN
+    UPDATE TBL_CHEQUE SET SITUACAO = 'AB', STATUS = 'PD', DTBAIXA = NULL,
+        DESCRICAO_STATUS = 'Título comprado de novo no borderô de nº ' || NEW.CHBORDERO
+      WHERE CODIGO = NEW.CHCHEQUE;
+  ELSE IF (BORDERO IS NOT NULL AND SITUACAO = 'OK') THEN
+    EXCEPTION EX_TITULO_EM_BORDERO 'O título nº ' || NUMERO || ' foi comprado no borderô nº ' || BORDERO
+      || ' e já está baixado: não pode ser comprado de novo.';
+  ELSE IF (BORDERO IS NOT NULL) THEN
+    EXCEPTION EX_TITULO_EM_BORDERO 'O título nº ' || NUMERO || ' já está no borderô nº ' || BORDERO
+      || ': um título só pode estar em um borderô de cada vez. Para comprá-lo aqui, o cliente deve antes '
+      || 'recomprá-lo no borderô nº ' || BORDERO || '.';
+END^
+
+-- A title bought again and then taken out of the borderô that bought it is the client's again, as its
+-- repurchase left it (the newest row before it repurchased and not undone).
+CREATE TRIGGER TBL_BORDERO_ITENS_AD FOR TBL_BORDERO_ITENS
+ACTIVE AFTER DELETE POSITION 1
+AS
+  DECLARE VARIABLE ANTERIOR INTEGER;
+  DECLARE VARIABLE EVENTO VARCHAR(15);
+  DECLARE VARIABLE BAIXA DATE;
+  DECLARE VARIABLE DESCRICAO VARCHAR(500);
+BEGIN
+  IF (EXISTS (SELECT 1 FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = OLD.CHCHEQUE AND CODIGO > OLD.CODIGO)) THEN
+    EXIT;
+  SELECT FIRST 1 CODIGO FROM TBL_BORDERO_ITENS WHERE CHCHEQUE = OLD.CHCHEQUE AND CODIGO < OLD.CODIGO
+    ORDER BY CODIGO DESC INTO :ANTERIOR;
+  IF (ANTERIOR IS NULL) THEN EXIT;
+  SELECT FIRST 1 TIPO_ORIGEM, DT_HISTORICO FROM TBL_BORDERO_ITENS_HIST
+    WHERE CHBORDEROITENS = :ANTERIOR AND TIPO_ORIGEM IN ('Recompra', 'Recompra Desf.')
+    ORDER BY CODIGO DESC INTO :EVENTO, :BAIXA;
+  IF (EVENTO IS DISTINCT FROM 'Recompra') THEN EXIT;
+  SELECT FIRST 1 DESCRICAO FROM TBL_CHEQUE_HIST WHERE CHCHEQUE = OLD.CHCHEQUE AND STATUS = 'RE'
+    ORDER BY CODIGO DESC INTO :DESCRICAO;
+  UPDATE TBL_CHEQUE SET SITUACAO = 'OK', STATUS = 'RE', DTBAIXA = :BAIXA, DESCRICAO_STATUS = :DESCRICAO
+    WHERE CODIGO = OLD.CHCHEQUE AND SITUACAO = 'AB';
 END^
 
 -- The old and the new borderô follow every change of a title's money or borderô.

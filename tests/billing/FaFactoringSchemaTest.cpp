@@ -1,5 +1,6 @@
 #include "DbError.h"
 #include "FaFactoringFixture.h"
+#include "RaisedException.h"
 
 #include <QString>
 #include <QStringList>
@@ -232,8 +233,20 @@ TEST_F(FaFactoringSchemaTest, ThePanelOfOldAndNewBorderoFollowsTitlesAndItems) {
 
 TEST_F(FaFactoringSchemaTest, ATitleTwiceInABorderoAndABorderoInUseCannotBeDeleted) {
     titulo(1, 1, "100.00", "0");
-    // The same title in another borderô is fine; twice in one is not.
-    exec("INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) VALUES (2, 2, 1, 100)");
+    // The same title in another borderô only once the client bought it back; twice in one never.
+    const QString outro =
+        "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) VALUES (2, 2, 1, 100)";
+    try {
+        exec(outro);
+        ADD_FAILURE() << "a title held by two borderôs";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(db::raisedText(e).startsWith(QString::fromUtf8("O título nº 1 já está no borderô nº 1:")))
+            << e.message().toStdString();
+    }
+    const QString recomprado = "UPDATE TBL_CHEQUE SET SITUACAO = 'OK', STATUS = 'RE' WHERE CODIGO = 1";
+    exec(recomprado);
+    exec(outro);
+    exec(recomprado);
     try {
         exec(
             "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) VALUES (3, 1, 1, 100)");

@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "DbCurrencyEdit.h"
 #include "DbDateEdit.h"
+#include "DbError.h"
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "FaFactoringFixture.h"
@@ -18,7 +19,9 @@
 #include "LookupFieldU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
+#include "OtherWorkstation.h"
 #include "Query.h"
+#include "RaisedException.h"
 #include "TFormU.h"
 #include "WindowInput.h"
 
@@ -30,6 +33,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -139,10 +144,10 @@ protected:
         FaFactoringTest::TearDown();
     }
 
-    TFCadBordero* abreBordero() {
-        TFCadBordero* f = input::showForm<TFCadBordero>([](TFCadBordero& b) {
+    TFCadBordero* abreBordero(int codigo = 11) {
+        TFCadBordero* f = input::showForm<TFCadBordero>([codigo](TFCadBordero& b) {
             b.Inclusao = false;
-            b.Cod_Registro = 11;
+            b.Cod_Registro = codigo;
         });
         EXPECT_FALSE(f->Refused());
         return f;
@@ -187,15 +192,7 @@ protected:
         TFCadBordero* f = abreBordero();
         for (const char* numero : {"1001", "1002", "1003"}) {
             SCOPED_TRACE(numero);
-            ModalScript modal;
-            modal.then([numero](QDialog* w) {
-                auto* t = input::activeAs<TFCadBorderoItens>(w);
-                if (!t) return;
-                input::retype(t->edContrato->edLookup, numero);
-                QTest::keyClick(t->edContrato->edLookup, Qt::Key_Tab);
-                clica(t->spSalvarItem);
-            });
-            botaoTitulos(f, f->sbIncluir);
+            digitaTitulo(f, numero);
         }
         EXPECT_EQ(compra(linhaDo("1003")), QString("45,83|4,82|683,85"));
         EXPECT_EQ(bordero(), QString("3954,81|3954,81|N"));
@@ -228,6 +225,48 @@ protected:
         EXPECT_EQ(recebiveis(), QStringList{QString("%1|13/01/2027|1000").arg(linhaDo("1001"))});
         EXPECT_EQ(prompter.pending(), 0);
         return f;
+    }
+
+    // Another workstation extends the title of the borderô title row, with these charges.
+    void prorrogaEmOutraEstacao(int linha, const QDate& vencimento, const QDate& prevista, qint64 centavos) {
+        db::Database estacao;
+        estacao.Open(TModulo::connectParams(copy.mainPath()));
+        EncargosTitulo e;
+        e.valor = db::Money::fromScaled(centavos, -2);
+        e.novoVencimento = vencimento;
+        e.novaPrevBaixa = prevista;
+        BorderoRecompra(estacao).Prorroga(linha, e);
+        estacao.Close();
+    }
+    // The title of the number typed in a new title of the borderô and "Salvar / Fechar"; a save refused
+    // leaves the title editor open, and it is then cancelled.
+    void digitaTitulo(TFCadBordero* f, const char* numero) {
+        ModalScript modal;
+        modal.then([numero](QDialog* w) {
+            auto* t = input::activeAs<TFCadBorderoItens>(w);
+            if (!t) return;
+            input::retype(t->edContrato->edLookup, numero);
+            QTest::keyClick(t->edContrato->edLookup, Qt::Key_Tab);
+            clica(t->spSalvarItem);
+            if (t->isVisible()) clica(t->spCancelarItem);
+        });
+        botaoTitulos(f, f->sbIncluir);
+    }
+    // "Gera Mov." of the borderô (its difference with the payment forms accepted).
+    void geraMovimentos(TFCadBordero* f, bool diferenca) {
+        BorderoFormasPag* p = f->FormasPag;
+        f->PageControl1->setCurrentWidget(p->tsFormas);
+        QApplication::setActiveWindow(f);
+        if (diferenca) prompter.expect(BorderoFormasPag::kMsgDiferenca, "Sim");
+        clica(p->sbMovimento);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    QString chequeDo(const char* numero) {
+        return rows(
+                   QString("SELECT SITUACAO, STATUS, DTBAIXA, DTVENCIMENTO, DTPREVISTA FROM TBL_CHEQUE WHERE "
+                           "NUMERO = '%1'")
+                       .arg(numero))
+            .value(0);
     }
 
     // The charges dialog: the new due date, "Calcula", the charges it computed, "OK".
@@ -364,3 +403,275 @@ TEST_P(RcTituloCompradoTest, IsSavedInOneGoAndKeepsThePurchase) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, RcTituloCompradoTest, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+namespace {
+
+QString rcEmBordero(const char* numero, int bordero) {
+    return QString::fromUtf8(
+               "O título nº %1 já está no borderô nº %2: um título só pode estar em um borderô de "
+               "cada vez. Para comprá-lo aqui, o cliente deve antes recomprá-lo no borderô nº %2.")
+        .arg(numero)
+        .arg(bordero);
+}
+
+} // namespace
+
+// The day goes on with borderô 12 of the same contract: a title is held by one borderô at a time. One open
+// on borderô 11 is refused there, whoever writes it; one the client bought back is bought again only when
+// the clerk says so, and is then collected by borderô 12 alone (taken out of it, it is the client's again);
+// one the debtor paid is not bought again.
+TEST_F(RcTituloCompradoTest, ATitleIsHeldByOneBorderoAtATime) {
+    TFCadBordero* f = borderoPago();
+    FaFactoringTest::bordero(12);
+    exec("UPDATE TBL_BORDERO SET DT_BASE = '2026-12-10', TX_ADVALOREM = 1.5 WHERE CODIGO = 12");
+    TFCadBordero* g = abreBordero(12);
+    const int linha1002 = linhaDo("1002");
+    auto linha12 = [this](const char* numero) {
+        return scalar(QString("SELECT BI.CODIGO FROM TBL_BORDERO_ITENS BI JOIN TBL_CHEQUE CH ON "
+                              "(CH.CODIGO = BI.CHCHEQUE) WHERE BI.CHBORDERO = 12 AND CH.NUMERO = '%1'")
+                          .arg(numero))
+            .toInt();
+    };
+    const QString repurchased = QString("OK|RE|10/12/2026|25/01/2027|25/01/2027");
+    const QString open = QString("AB|PD||25/01/2027|25/01/2027");
+    const struct {
+        const char* nome;
+        std::function<void()> antes; // what happened to the title meanwhile
+        const char* titulo;
+        const char* resposta; // to the question of buying it again; null: none asked
+        QString recusa;       // the refusal shown; empty: none
+        QString cheque;       // the title after it
+    } casos[] = {
+        {"aberto no borderô 11", [] {}, "1001", nullptr, rcEmBordero("1001", 11),
+         "AB|PD||11/01/2027|11/01/2027"},
+        {"recomprado, o cliente não vende de novo",
+         [&] { BorderoRecompra(Modulo->Conect).Recompra(linha1002, EncargosTitulo{}); },
+         "1002",
+         "Não",
+         {},
+         repurchased},
+        {"recomprado, comprado de novo", [] {}, "1002", "Sim", {}, open},
+        {"comprado de novo e retirado do borderô 12",
+         [&] {
+             prompter.expect("Deseja excluir o registro?", "Sim");
+             botaoTitulos(g, g->sbExcluir, linha12("1002"));
+         },
+         nullptr,
+         nullptr,
+         {},
+         repurchased},
+        {"recomprado, comprado de novo outra vez", [] {}, "1002", "Sim", {}, open},
+        {"pago pelo sacado",
+         [this] {
+             exec("UPDATE TBL_CHEQUE SET SITUACAO = 'OK', STATUS = 'DP', DTBAIXA = '2027-01-13' WHERE NUMERO "
+                  "= "
+                  "'1001'");
+         },
+         "1001", nullptr,
+         QString::fromUtf8("O título nº 1001 foi comprado no borderô nº 11 e já está baixado: não pode ser "
+                           "comprado de novo."),
+         "OK|DP|13/01/2027|11/01/2027|11/01/2027"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.antes();
+        if (c.titulo) {
+            if (c.resposta)
+                prompter.expect(BorderoSessao::Msg_Comprar_De_Novo(c.titulo, 11),
+                                QString::fromUtf8(c.resposta));
+            if (!c.recusa.isEmpty()) prompter.expect(c.recusa);
+            digitaTitulo(g, c.titulo);
+            EXPECT_EQ(prompter.pending(), 0);
+            if (!c.recusa.isEmpty()) EXPECT_EQ(prompter.shown.last(), c.recusa);
+        }
+        const QString numero = c.titulo ? c.titulo : "1002";
+        EXPECT_EQ(chequeDo(numero.toUtf8().constData()), c.cheque);
+        const bool comprado = c.resposta && QString(c.resposta) == "Sim";
+        EXPECT_EQ(linha12(numero.toUtf8().constData()) != 0, comprado);
+    }
+    EXPECT_EQ(rows("SELECT DESCRICAO_STATUS FROM TBL_CHEQUE WHERE NUMERO = '1002'"),
+              QStringList{QString::fromUtf8("Título comprado de novo no borderô de nº 12")});
+
+    // another workstation's write is refused the same way
+    try {
+        otherWorkstationExec(
+            copy.mainPath(),
+            "INSERT INTO TBL_BORDERO_ITENS (CODIGO, CHBORDERO, CHCHEQUE, VL_ORIGINAL) SELECT 900, "
+            "2, CODIGO, VALOR FROM TBL_CHEQUE WHERE NUMERO = '1003'");
+        ADD_FAILURE() << "1003 bought by a second borderô";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(db::raisedText(e), rcEmBordero("1003", 11));
+    }
+
+    // the title bought again is collected by borderô 12 alone, on its own forecast
+    geraMovimentos(f, false);
+    geraMovimentos(g, true);
+    EXPECT_EQ(recebiveis(), QStringList({QString("%1|13/01/2027|1000").arg(linhaDo("1001")),
+                                         QString("%1|12/02/2027|750").arg(linhaDo("1003")),
+                                         QString("%1|27/01/2027|2500").arg(linha12("1002"))}));
+    // the contract's open titles count it once, on borderô 12: 1002 and 1003 (1001 is paid)
+    const BorderoTotais aberto = g->Sessao()->Totais_Contrato(1, QDateTime(QDate(2100, 1, 1), QTime()));
+    EXPECT_EQ(QString("%1|%2").arg(aberto.valor.toString(2)).arg(aberto.quantidade), QString("3250,00|2"));
+    // and borderô 11 no longer extends or repurchases it
+    {
+        ModalScript modal;
+        modal.then([this](QDialog* w) {
+            auto* t = input::activeAs<TFCadBorderoItens>(w);
+            if (!t) return;
+            EXPECT_EQ(t->sp_recompra->text(), QString::fromUtf8("Recomprar título?"));
+            prompter.expect(BorderoRecompra::Msg_Comprado_De_Novo("1002", 12));
+            clica(t->sp_recompra);
+            EXPECT_EQ(prompter.pending(), 0);
+            clica(t->spCancelarItem);
+        });
+        botaoTitulos(f, f->sbEditar, linha1002);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 1);
+    EXPECT_EQ(bordero(), QString("3954,81|3954,81|S"));
+}
+
+// Another workstation extends a title while the clerk's title editor shows it as it was: "Prorrogar?" and
+// "Recomprar título?" tell it once and count the charges from the stored forecast, and an extension made
+// while the charges dialog is open is refused with nothing written. Then, the borderô reopened, the
+// extended and the repurchased titles are not deleted from it: the clerk is told at once all that holds
+// each, and the receivable and the borderô's figures stay.
+TEST_F(RcTituloCompradoTest, TheChargesCountFromTheTitleAsStoredAndAnExtendedTitleStaysOnItsBordero) {
+    TFCadBordero* f = borderoPago();
+    const int linha1002 = linhaDo("1002");
+    const int linha1003 = linhaDo("1003");
+    const QString mudou = QString::fromUtf8(
+        "o vencimento passou de %1 para 10/03/2027 e a previsão de baixa passou de %2 para 12/03/2027");
+    const struct {
+        const char* nome;
+        const char* titulo;
+        bool recompra;
+        bool duranteDialogo; // the other workstation's extension comes while the charges dialog is open
+        qint64 outraEncargos;
+        QString aviso;         // told before the question
+        const char* origem;    // the forecast the dialog starts from
+        const char* novaData;  // typed by the clerk
+        const char* encargos;  // computed
+        QStringList itens;     // the title row's contract items after it
+        QStringList historico; // its history after it
+        QString cheque;        // the title after it
+    } casos[] = {
+        {"prorrogado depois de aberto", "1003", false, false, 3145,
+         TFCadBorderoItens::Msg_Titulo_Mudou_Acao("1003", mudou.arg("10/02/2027", "12/02/2027"),
+                                                  QString::fromUtf8("a prorrogação")),
+         "12/03/2027", "09/04/2027", "36,05", QStringList({"S|31,45", "S|36,05"}),
+         QStringList({"Prorrogado|10/03/2027|12/03/2027|31,45", "Prorrogado|09/04/2027|13/04/2027|36,05"}),
+         "AB|PO||09/04/2027|13/04/2027"},
+        {"recomprado depois de aberto", "1002", true, false, 16672,
+         TFCadBorderoItens::Msg_Titulo_Mudou_Acao("1002", mudou.arg("25/01/2027", "27/01/2027"),
+                                                  QString::fromUtf8("a recompra")),
+         "12/03/2027", "09/04/2027", "120,18", QStringList({"S|166,72", "R|2500", "S|120,18"}),
+         QStringList({"Prorrogado|10/03/2027|12/03/2027|166,72", "Recompra|09/04/2027|13/04/2027|120,18"}),
+         "OK|RE|10/12/2026|09/04/2027|13/04/2027"},
+        {"prorrogado com os encargos abertos",
+         "1003",
+         false,
+         true,
+         1000,
+         {},
+         "13/04/2027",
+         "10/05/2027",
+         "32,60",
+         QStringList({"S|31,45", "S|36,05", "S|10"}),
+         QStringList({"Prorrogado|10/03/2027|12/03/2027|31,45", "Prorrogado|09/04/2027|13/04/2027|36,05",
+                      "Prorrogado|30/04/2027|04/05/2027|10"}),
+         "AB|PO||30/04/2027|04/05/2027"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int linha = linhaDo(c.titulo);
+        auto outra = [this, &c, linha] {
+            if (c.duranteDialogo)
+                prorrogaEmOutraEstacao(linha, QDate(2027, 4, 30), QDate(2027, 5, 4), c.outraEncargos);
+            else
+                prorrogaEmOutraEstacao(linha, QDate(2027, 3, 10), QDate(2027, 3, 12), c.outraEncargos);
+        };
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* t = input::activeAs<TFCadBorderoItens>(w);
+            if (!t) return;
+            // opened before the other workstation's extension
+            if (!c.duranteDialogo) outra();
+            if (!c.aviso.isEmpty()) prompter.expect(c.aviso);
+            prompter.expect(c.recompra ? QString::fromUtf8("Deseja realmente Recomprar o título?")
+                                       : QString::fromUtf8("Deseja realmente Prorrogar o título?"),
+                            "Sim");
+            if (c.duranteDialogo)
+                prompter.expect(BorderoRecompra::Msg_Previsao_Mudou(
+                    c.titulo, QDate(2027, 4, 13), QDate(2027, 5, 4), QString::fromUtf8("a prorrogação")));
+            else
+                prompter.expect(c.recompra ? QString::fromUtf8("Título recomprado, foi gerado")
+                                           : QString::fromUtf8("Título prorrogado, foi gerado"));
+            clica(c.recompra ? t->sp_recompra : t->sp_prorrogar);
+            EXPECT_EQ(prompter.pending(), 0);
+            if (!c.aviso.isEmpty()) EXPECT_EQ(prompter.shown.value(prompter.shown.size() - 3), c.aviso);
+            // the window shows the title as stored
+            EXPECT_EQ(t->edDtPrevBaixa->text(), c.cheque.section('|', 4));
+            clica(t->spSalvarItem);
+            EXPECT_FALSE(t->isVisible());
+        });
+        modal.then([&](QDialog* w) {
+            auto* d = input::activeAs<TFCadBorderoItens_subret>(w);
+            if (!d) return;
+            EXPECT_EQ(d->ed_dtorivenc->text(), c.origem);
+            input::retype(d->ed_dtvenc, c.novaData);
+            clica(d->sp_calcula);
+            EXPECT_EQ(d->ed_valor->text(), c.encargos);
+            if (c.duranteDialogo) outra();
+            clica(d->sp_descok);
+        });
+        botaoTitulos(f, f->sbEditar, linha);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(
+            rows(QString("SELECT TRIBUTADO, VL_TOTAL FROM TBL_CONTRATO_FAC_ITENS WHERE CHBORDEROITENS = "
+                         "%1 ORDER BY CODIGO")
+                     .arg(linha)),
+            c.itens);
+        EXPECT_EQ(
+            rows(QString("SELECT TIPO_ORIGEM, DT_NOVA_VENC, DT_NOVA_PREVBAIXA, CAST(VL_COBRANCA AS "
+                         "NUMERIC(15,2)) FROM TBL_BORDERO_ITENS_HIST WHERE CHBORDEROITENS = %1 ORDER BY "
+                         "CODIGO")
+                     .arg(linha)),
+            c.historico);
+        EXPECT_EQ(chequeDo(c.titulo), c.cheque);
+        EXPECT_EQ(rows(QString("SELECT DT_VENCIMENTO, DT_PREVBAIXA FROM TBL_BORDERO_ITENS WHERE CODIGO = %1")
+                           .arg(linha)),
+                  QStringList{c.cheque.section('|', 3, 4)});
+    }
+
+    // the extended title gets its receivable; the borderô is reopened
+    geraMovimentos(f, false);
+    const QStringList pagos = {QString("%1|13/01/2027|1000").arg(linhaDo("1001")),
+                               QString("%1|04/05/2027|750").arg(linha1003)};
+    EXPECT_EQ(recebiveis(), pagos);
+    prompter.expect(TFCadBordero::kMsgReabrir, "Sim");
+    clica(f->sb_desvalidabordero);
+    input::ctrl(f, Qt::Key_S);
+    const QString excluir = QString::fromUtf8(
+        "Item Título não pode ser excluido pois foi %1: os lançamentos nº %2 de Faturas em aberto do "
+        "contrato "
+        "nº 1 e o histórico do título no borderô se referem a ele; exclua antes esses lançamentos no "
+        "contrato e "
+        "o histórico (página \"Histórico / Parcelas\" do título) para depois excluir o Item Título!!!");
+    const struct {
+        int linha;
+        QString recusa;
+    } exclusoes[] = {
+        {linha1003, excluir.arg("prorrogado", "1, 2 e 6") + "\n\n" + TFCadBordero::kMsgTituloMovimento},
+        {linha1002, excluir.arg("prorrogado e recomprado", "3, 4 e 5")},
+    };
+    for (const auto& e : exclusoes) {
+        prompter.expect("Deseja excluir o registro?", "Sim");
+        prompter.expect(e.recusa);
+        botaoTitulos(f, f->sbExcluir, e.linha);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.shown.last(), e.recusa);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_BORDERO_ITENS WHERE CHBORDERO = 11").toInt(), 3);
+    EXPECT_EQ(recebiveis(), pagos);
+    EXPECT_EQ(bordero(), QString("3954,81|3954,81|N"));
+}

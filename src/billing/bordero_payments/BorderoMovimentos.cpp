@@ -4,6 +4,7 @@
 #include "MovementGroup.h"
 #include "Query.h"
 #include "SituacaoCheque.h"
+#include "TituloVigente.h"
 #include "Transaction.h"
 
 #include <QVariant>
@@ -96,8 +97,10 @@ QList<Pendente> Titulos_Sem_Movimento(db::Transaction& t, int bordero) {
         "CONTA\n"
         "from TBL_BORDERO_ITENS BI\n"
         "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
-        "where BI.CHBORDERO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0\n"
-        "order by BI.CODIGO",
+        "where BI.CHBORDERO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0 and " +
+            Titulo_Vigente() +
+            "\n"
+            "order by BI.CODIGO",
         bordero);
 }
 
@@ -114,7 +117,9 @@ bool Titulo_Pendente(db::Transaction& t, int titulo) {
     auto q =
         bmComando(t, "select count(*) from TBL_BORDERO_ITENS BI\n"
                      "inner join TBL_CHEQUE CH on (CH.CODIGO = BI.CHCHEQUE)\n"
-                     "where BI.CODIGO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0");
+                     "where BI.CODIGO = :cod and CH.SITUACAO = 'AB' and coalesce(BI.CHCOD_MOVIMENTO, 0) = 0 "
+                     "and " +
+                         Titulo_Vigente());
     q->ParamByName("cod").setAsInteger(titulo);
     q->Open();
     return q->Fields(0).AsInteger() > 0;

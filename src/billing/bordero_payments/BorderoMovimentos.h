@@ -36,12 +36,12 @@ struct Pendente {
     db::Money valor; // VL_ORIGINAL of a title, VALOR of a form
     int conta = 0;   // the form's CHCONTASFIN
 };
-// Open ("AB") titles without a movement, by CODIGO.
+// Open ("AB") titles without a movement whose row still holds its title, by CODIGO.
 QList<Pendente> Titulos_Sem_Movimento(db::Transaction& t, int bordero);
 // Payment forms without a movement, by CODIGO.
 QList<Pendente> Formas_Sem_Movimento(db::Transaction& t, int bordero);
 
-// The title is still open and without a movement, as stored now.
+// The title is still open, without a movement and held by the row, as stored now.
 bool Titulo_Pendente(db::Transaction& t, int titulo);
 
 // The form already has a generated movement (as stored).

@@ -17,6 +17,8 @@ struct RcLinha {
     int contrato = 0;
     int movimento = 0;
     db::Money vlOriginal;
+    QDate prevBaixaLinha; // the borderô title row's own
+    QDate vencimentoLinha;
     QString numero;
     QString status;
     QDate vencimento;
@@ -25,7 +27,8 @@ struct RcLinha {
 
 RcLinha rcLe(db::Database& banco, db::Transaction& t, int tituloBordero) {
     db::Query q(&banco, &t);
-    q.setSQL("select BI.CHBORDERO, BI.CHCHEQUE, BI.CHCOD_MOVIMENTO, BI.VL_ORIGINAL, B.CHCONTRATO_FAC\n"
+    q.setSQL("select BI.CHBORDERO, BI.CHCHEQUE, BI.CHCOD_MOVIMENTO, BI.VL_ORIGINAL, BI.DT_VENCIMENTO, "
+             "BI.DT_PREVBAIXA, B.CHCONTRATO_FAC\n"
              "from TBL_BORDERO_ITENS BI\n"
              "inner join TBL_BORDERO B on (B.CODIGO = BI.CHBORDERO)\n"
              "where BI.CODIGO = :cod");
@@ -37,6 +40,8 @@ RcLinha rcLe(db::Database& banco, db::Transaction& t, int tituloBordero) {
     l.cheque = q.FieldByName("CHCHEQUE").AsInteger();
     l.movimento = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
     l.vlOriginal = q.FieldByName("VL_ORIGINAL").AsMoney();
+    l.vencimentoLinha = q.FieldByName("DT_VENCIMENTO").AsDate();
+    l.prevBaixaLinha = q.FieldByName("DT_PREVBAIXA").AsDate();
     l.contrato = q.FieldByName("CHCONTRATO_FAC").AsInteger();
     q.Close();
     // The title is locked for the action: another workstation's change waits or fails here.
@@ -48,7 +53,23 @@ RcLinha rcLe(db::Database& banco, db::Transaction& t, int tituloBordero) {
     l.status = q.FieldByName("STATUS").AsString().trimmed();
     l.vencimento = q.FieldByName("DTVENCIMENTO").AsDate();
     l.prevista = q.FieldByName("DTPREVISTA").AsDate();
+    q.Close();
+    // a row whose title another borderô bought again no longer holds it
+    q.setSQL("select first 1 CHBORDERO from TBL_BORDERO_ITENS where CHCHEQUE = :cheque and CODIGO > :cod "
+             "order by CODIGO desc");
+    q.ParamByName("cheque").setAsInteger(l.cheque);
+    q.ParamByName("cod").setAsInteger(tituloBordero);
+    q.Open();
+    if (!q.IsEmpty())
+        throw RecusaRecompra(BorderoRecompra::Msg_Comprado_De_Novo(l.numero, q.Fields(0).AsInteger()));
     return l;
+}
+
+// The charges counted from the forecast the row holds now.
+void rcConfereOrigem(const RcLinha& l, const EncargosTitulo& encargos, const char* acao) {
+    if (!encargos.prevBaixaOrigem || *encargos.prevBaixaOrigem == l.prevBaixaLinha) return;
+    throw PrevisaoMudou(BorderoRecompra::Msg_Previsao_Mudou(l.numero, *encargos.prevBaixaOrigem,
+                                                            l.prevBaixaLinha, QString::fromUtf8(acao)));
 }
 
 int rcItem(db::Database& banco, db::Transaction& t, const RcLinha& l, int tituloBordero, const QString& obs,
@@ -149,17 +170,30 @@ void rcFecha(db::Database& banco, db::Transaction& t, const RcLinha& l, int titu
 
 } // namespace
 
-int BorderoRecompra::Movimento(int tituloBordero) {
-    int movimento = 0;
+QString BorderoRecompra::Msg_Comprado_De_Novo(const QString& numero, int bordero) {
+    return QString::fromUtf8(
+               "O título nº %1 foi recomprado e comprado de novo no borderô nº %2: a prorrogação "
+               "e a recompra dele são feitas lá.")
+        .arg(numero)
+        .arg(bordero);
+}
+
+QString BorderoRecompra::Msg_Previsao_Mudou(const QString& numero, const QDate& antes, const QDate& agora,
+                                            const QString& acao) {
+    return QString::fromUtf8(
+               "A previsão de baixa do título nº %1 mudou em outra estação enquanto os encargos "
+               "eram calculados (de %2 para %3): nada foi gravado. O título foi lido de novo "
+               "como está gravado; faça %4 outra vez.")
+        .arg(numero, antes.toString("dd/MM/yyyy"), agora.toString("dd/MM/yyyy"), acao);
+}
+
+BorderoRecompra::Gravado BorderoRecompra::Le(int tituloBordero) {
+    Gravado g;
     allOrNothing(&banco_, [&](db::Transaction& t) {
-        db::Query q(&banco_, &t);
-        q.setSQL("select CHCOD_MOVIMENTO from TBL_BORDERO_ITENS where CODIGO = :cod");
-        q.ParamByName("cod").setAsInteger(tituloBordero);
-        q.Open();
-        if (q.IsEmpty()) throw RecusaRecompra(kMsgTituloSumiu);
-        movimento = q.Fields(0).AsInteger();
+        const RcLinha l = rcLe(banco_, t, tituloBordero);
+        g = {l.movimento, l.numero, l.status, l.vencimentoLinha, l.prevBaixaLinha};
     });
-    return movimento;
+    return g;
 }
 
 BorderoRecompra::Resultado BorderoRecompra::Recompra(int tituloBordero, const EncargosTitulo& encargos) {
@@ -168,6 +202,7 @@ BorderoRecompra::Resultado BorderoRecompra::Recompra(int tituloBordero, const En
         const RcLinha l = rcLe(banco_, t, tituloBordero);
         if (l.movimento > 0) throw RecusaRecompra(kMsgMovimento);
         if (l.status == "RE") throw RecusaRecompra(kMsgJaRecomprado);
+        rcConfereOrigem(l, encargos, "a recompra");
         const QString recomprado = QString::fromUtf8("Título recomprado, do borderô de nº ") + rcNumeros(l);
         r.item = rcItem(banco_, t, l, tituloBordero, recomprado, recomprado, l.vlOriginal, "R");
         if (encargos.valor != db::Money() && encargos.ambasDatas())
@@ -209,6 +244,7 @@ std::optional<BorderoRecompra::Resultado> BorderoRecompra::Prorroga(int tituloBo
         const RcLinha l = rcLe(banco_, t, tituloBordero);
         if (l.movimento > 0) throw RecusaRecompra(kMsgMovimento);
         if (l.status == "RE") throw RecusaRecompra(kMsgJaRecomprado);
+        rcConfereOrigem(l, encargos, "a prorrogação");
         const QString prorrogado = QString::fromUtf8("Título prorrogado, do borderô de nº ") + rcNumeros(l);
         r.item = rcItem(banco_, t, l, tituloBordero, prorrogado, prorrogado, encargos.valor, "S");
         rcFecha(banco_, t, l, tituloBordero, encargos, false, r);

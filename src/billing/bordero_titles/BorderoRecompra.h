@@ -12,12 +12,14 @@ namespace db {
 class Database;
 }
 
-// What the charges dialog handed back: the charges and the new dates (invalid when not given).
+// What the charges dialog handed back: the charges and the new dates (invalid when not given), and the
+// forecast settlement it counted from (none: not checked).
 struct EncargosTitulo {
     db::Money valor;
     QDate novoVencimento;
     QDate novaPrevBaixa;
     QString observacao;
+    std::optional<QDate> prevBaixaOrigem;
     bool algumaData() const { return novoVencimento.isValid() || novaPrevBaixa.isValid(); }
     bool ambasDatas() const { return novoVencimento.isValid() && novaPrevBaixa.isValid(); }
 };
@@ -27,6 +29,12 @@ struct EncargosTitulo {
 class RecusaRecompra : public std::runtime_error {
 public:
     explicit RecusaRecompra(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
+// The title row's forecast settlement is no longer the one the charges counted from: nothing was written.
+class PrevisaoMudou : public RecusaRecompra {
+public:
+    using RecusaRecompra::RecusaRecompra;
 };
 
 // Writes the repurchase, its undo and the extension of a borderô title row: the contract items of the
@@ -45,13 +53,27 @@ public:
         QString mensagem; // the user's message, also the title's DESCRICAO_STATUS with "!!!"
     };
 
-    // The borderô title row's movement group as stored (0: none); a row gone throws.
-    int Movimento(int tituloBordero);
+    // The borderô title row and its title as stored now, read under the title's lock (released at once).
+    struct Gravado {
+        int movimento = 0; // the row's movement group (0: none)
+        QString numero;
+        QString status; // the title's
+        QDate vencimento;
+        QDate prevBaixa; // the row's forecast settlement, which the charges count from
+    };
+    // A row gone, or whose title another borderô bought again since, throws.
+    Gravado Le(int tituloBordero);
 
+    // Each refuses a row gone or no longer holding its title, and a forecast other than the charges'.
     Resultado Recompra(int tituloBordero, const EncargosTitulo& encargos);
     void Desfaz_Recompra(int tituloBordero);
     // Nothing given (no charges and no date): nothing is written and the result is empty.
     std::optional<Resultado> Prorroga(int tituloBordero, const EncargosTitulo& encargos);
+
+    static QString Msg_Comprado_De_Novo(const QString& numero, int bordero);
+    // `acao`: "a prorrogação" or "a recompra".
+    static QString Msg_Previsao_Mudou(const QString& numero, const QDate& antes, const QDate& agora,
+                                      const QString& acao);
 
     static inline const QString kMsgMovimento = QString::fromUtf8(
         "Este Título não pode ser alterado pois possui uma movimentação financeira gerada, primeiro exclua a "

@@ -226,6 +226,7 @@ void TFCadBorderoItens::atualizaRecompra() {
     const bool existente = !titulo().IsEmpty() && !tituloNovo();
     // The title's state as stored: a repurchase or an extension changes it without re-reading the titles.
     const QString status = existente ? statusTitulo() : QString();
+    statusMostrado_ = status;
     sp_recompra->setText(status == "RE" ? QString::fromUtf8("Desfazer recompra título?")
                                         : QString::fromUtf8("Recomprar título?"));
     sp_prorrogar->setText(status == "PO" ? "Prorrogado" : "Prorrogar?");
@@ -245,10 +246,40 @@ QList<Direito> TFCadBorderoItens::direitosEncargos(bool fatura) {
     return d;
 }
 
-bool TFCadBorderoItens::semMovimento(BorderoRecompra& escrita, int codigo) {
-    if (escrita.Movimento(codigo) == 0) return true;
-    Mensagem(BorderoRecompra::kMsgMovimento, MessageKind::Alerta);
-    return false;
+QString TFCadBorderoItens::Msg_Titulo_Mudou_Acao(const QString& numero, const QString& mudancas,
+                                                 const QString& acao) {
+    return QString::fromUtf8("O título nº %1 mudou em outra estação desde que foi lido aqui: %2. O título do "
+                             "borderô foi lido de novo como está gravado e %3 conta a partir dele.")
+        .arg(numero, mudancas, acao);
+}
+
+void TFCadBorderoItens::confereGravado(const BorderoRecompra::Gravado& gravado, const QString& acao) {
+    db::Query& t = titulo();
+    QStringList mudancas;
+    const struct {
+        const char* campo;
+        const char* nome;
+        QDate agora;
+    } datas[] = {{"DT_VENCIMENTO", "o vencimento", gravado.vencimento},
+                 {"DT_PREVBAIXA", "a previsão de baixa", gravado.prevBaixa}};
+    for (const auto& d : datas) {
+        const QDate lida = t.FieldByName(d.campo).AsDate();
+        if (lida != d.agora)
+            mudancas << BorderoSessao::Msg_Mudanca(QString::fromUtf8(d.nome), lida.toString(kRcFormato),
+                                                   d.agora.toString(kRcFormato));
+    }
+    if (mudancas.isEmpty()) return;
+    Mensagem(Msg_Titulo_Mudou_Acao(gravado.numero, mudancas.join(" e "), acao), MessageKind::Alerta);
+    aposRecompra();
+}
+
+bool TFCadBorderoItens::podeAlterar(const BorderoRecompra::Gravado& gravado, const QString& acao) {
+    if (gravado.movimento > 0) {
+        Mensagem(BorderoRecompra::kMsgMovimento, MessageKind::Alerta);
+        return false;
+    }
+    confereGravado(gravado, acao);
+    return true;
 }
 
 EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
@@ -257,12 +288,12 @@ EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
     Nova_Dt_PrevBaixa.clear();
     Obs_Historico.clear();
     db::Query& t = titulo();
+    const QDate prevBaixa = t.FieldByName("DT_PREVBAIXA").AsDate();
     QPointer<TFCadBorderoItens_subret> d(new TFCadBorderoItens_subret);
     d->Create(this);
     if (!d->Refused()) {
         d->Qtd_Dias_Flt = t.FieldByName("QTD_DIAS_FLT").AsInteger();
         d->Tx_Encargos = t.FieldByName("TX_COMPRA_MES").AsMoney() + t.FieldByName("TX_ADVALOREM").AsMoney();
-        const QDate prevBaixa = t.FieldByName("DT_PREVBAIXA").AsDate();
         d->Dt_PrevBaixa_Ori = prevBaixa.isValid() ? prevBaixa.toString(kRcFormato) : QString();
         d->Vl_Original = t.FieldByName("VL_ORIGINAL").AsMoney();
         d->Tipo_Juros = t.FieldByName("TIPO_JUROS").AsString();
@@ -276,7 +307,27 @@ EncargosTitulo TFCadBorderoItens::dialogoEncargos() {
         delete d.data();
     }
     return {Vl_Encargos, QDate::fromString(Nova_Dt_Vencimento, kRcFormato),
-            QDate::fromString(Nova_Dt_PrevBaixa, kRcFormato), Obs_Historico};
+            QDate::fromString(Nova_Dt_PrevBaixa, kRcFormato), Obs_Historico, prevBaixa};
+}
+
+bool TFCadBorderoItens::grava(const std::function<void()>& escrita) {
+    // nothing of this window's is held on the rows the action writes
+    sessao_->Commit();
+    try {
+        escrita();
+        return true;
+    } catch (const PrevisaoMudou& e) {
+        Mensagem(QString::fromUtf8(e.what()), MessageKind::Alerta);
+    }
+    aposRecompra();
+    atualizaRecompra();
+    return false;
+}
+
+void TFCadBorderoItens::conclui(const QString& mensagem) {
+    aposRecompra();
+    Mensagem(mensagem, MessageKind::Alerta);
+    atualizaRecompra();
 }
 
 void TFCadBorderoItens::aposRecompra() {
@@ -294,10 +345,20 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     if (!sessao_ || !titulo().Active() || titulo().IsEmpty() || tituloNovo()) return;
     const int codigo = titulo().FieldByName("CODIGO").AsInteger();
     BorderoRecompra escrita(sessao_->Banco());
-    const bool desfaz = statusTitulo() == "RE";
+    // what the button offered, against the title as stored now
+    const bool desfaz = statusMostrado_ == "RE";
     // the title changes; a repurchase bills the client's contract an open invoice
     const UserAction acao(this, direitosEncargos(!desfaz));
     if (!acao) return;
+    sessao_->Commit();
+    const BorderoRecompra::Gravado gravado = escrita.Le(codigo);
+    if (desfaz != (gravado.status == "RE")) {
+        Mensagem(desfaz ? BorderoRecompra::kMsgNaoRecomprado : BorderoRecompra::kMsgJaRecomprado,
+                 MessageKind::Alerta);
+        aposRecompra();
+        atualizaRecompra();
+        return;
+    }
     if (desfaz) {
         if (Confirma(QString::fromUtf8(
                 "Já foi realizada a recompra deste título, deseja realmente desfazer a recompra? Caso sim "
@@ -305,15 +366,10 @@ void TFCadBorderoItens::sp_recompratituloClick() {
                 "do "
                 "cliente!!!")) != Answer::Sim)
             return;
-        // nothing of this window's is held on the rows the action writes
-        sessao_->Commit();
-        escrita.Desfaz_Recompra(codigo);
-        aposRecompra();
-        Mensagem(BorderoRecompra::kMsgDesfeito, MessageKind::Alerta);
-        atualizaRecompra();
+        if (grava([&] { escrita.Desfaz_Recompra(codigo); })) conclui(BorderoRecompra::kMsgDesfeito);
         return;
     }
-    if (!semMovimento(escrita, codigo)) return;
+    if (!podeAlterar(gravado, QString::fromUtf8("a recompra"))) return;
     if (Confirma(
             QString::fromUtf8("Deseja realmente Recomprar o título? Uma vez aceito não terá como alterar "
                               "novamente!!!")) != Answer::Sim)
@@ -321,31 +377,34 @@ void TFCadBorderoItens::sp_recompratituloClick() {
     // Every row is written after the dialog is answered, in one transaction; a dialog closed without
     // "OK" still repurchases, without charges.
     const EncargosTitulo encargos = dialogoEncargos();
-    sessao_->Commit();
-    const BorderoRecompra::Resultado r = escrita.Recompra(codigo, encargos);
-    aposRecompra();
-    Mensagem(r.mensagem, MessageKind::Alerta);
-    atualizaRecompra();
+    BorderoRecompra::Resultado r;
+    if (grava([&] { r = escrita.Recompra(codigo, encargos); })) conclui(r.mensagem);
 }
 
 void TFCadBorderoItens::sp_prorrogadoClick() {
     if (!sessao_ || !titulo().Active() || titulo().IsEmpty() || tituloNovo()) return;
-    if (statusTitulo() == "RE") return;
     // the title changes, and its charges are billed to the client's contract
     const UserAction acao(this, direitosEncargos(true));
     if (!acao) return;
     const int codigo = titulo().FieldByName("CODIGO").AsInteger();
     BorderoRecompra escrita(sessao_->Banco());
-    if (!semMovimento(escrita, codigo)) return;
+    sessao_->Commit();
+    const BorderoRecompra::Gravado gravado = escrita.Le(codigo);
+    if (gravado.status == "RE") {
+        // repurchased since this window read it
+        Mensagem(BorderoRecompra::kMsgJaRecomprado, MessageKind::Alerta);
+        aposRecompra();
+        atualizaRecompra();
+        return;
+    }
+    if (!podeAlterar(gravado, QString::fromUtf8("a prorrogação"))) return;
     if (Confirma(QString::fromUtf8("Deseja realmente Prorrogar o título?")) != Answer::Sim) return;
     const EncargosTitulo encargos = dialogoEncargos();
-    sessao_->Commit();
-    const std::optional<BorderoRecompra::Resultado> r = escrita.Prorroga(codigo, encargos);
+    std::optional<BorderoRecompra::Resultado> r;
+    if (!grava([&] { r = escrita.Prorroga(codigo, encargos); })) return;
     if (!r) {
         Mensagem(QString::fromUtf8("Prorrogação Cancelada!!!"), MessageKind::Alerta);
         return;
     }
-    aposRecompra();
-    Mensagem(r->mensagem, MessageKind::Alerta);
-    atualizaRecompra();
+    conclui(r->mensagem);
 }

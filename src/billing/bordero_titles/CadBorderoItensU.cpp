@@ -508,7 +508,13 @@ bool TFCadBorderoItens::gravaTitulo(bool avisaSemTitulo) {
         }
         return false;
     }
-    titulo().Post();
+    try {
+        titulo().Post();
+    } catch (...) {
+        // a refused save holds nothing: the title and the borderô it locked are free again
+        sessao_->Commit();
+        throw;
+    }
     poeEmEdicao();
     return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "BorderoRecompra.h"
 #include "CadBorderoLinhaU.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class BorderoSessao;
 class QLabel;
@@ -206,6 +209,10 @@ public:
     void sp_recompratituloClick();
     void sp_prorrogadoClick();
 
+    // Before the question of an extension or a repurchase: the title row as stored now differs from what
+    // this window shows (due date or forecast settlement).
+    static QString Msg_Titulo_Mudou_Acao(const QString& numero, const QString& mudancas, const QString& acao);
+
 private:
     void montaRecompra();
     void atualizaRecompra();
@@ -213,8 +220,17 @@ private:
     // What a repurchase, its undoing or an extension writes: the title and its row on the borderô, and
     // (`fatura`) an open invoice of the client's contract.
     QList<Direito> direitosEncargos(bool fatura);
-    bool semMovimento(class BorderoRecompra& escrita, int codigo);
-    struct EncargosTitulo dialogoEncargos();
+    // The row as stored differing from what is shown is told once and read again, so the charges count
+    // from what is stored.
+    void confereGravado(const BorderoRecompra::Gravado& gravado, const QString& acao);
+    // A row with a movement is refused (false); otherwise the row as stored is checked as above.
+    bool podeAlterar(const BorderoRecompra::Gravado& gravado, const QString& acao);
+    EncargosTitulo dialogoEncargos();
+    // The action's write; a forecast changed meanwhile is told and the row read again (false).
+    bool grava(const std::function<void()>& escrita);
     // After a repurchase, its undo or an extension: the title row as the action left it.
     void aposRecompra();
+    // The action done: the row read again, its message, the buttons by the title's new state.
+    void conclui(const QString& mensagem);
+    QString statusMostrado_; // the title's state the repurchase button was captioned by
 };

@@ -106,7 +106,10 @@ BorderoSessao::BorderoSessao(db::Database& banco, db::Transaction& transacao, db
     qryFormas.setSQL(kSelFormas);
     qryFormas.setUpdateObject(&upFormas);
     qryTitulos.BeforePost = [this](db::Query&) { antesDeGravarTitulo(); };
-    qryTitulos.AfterPost = [this](db::Query& q) { emit tituloGravado(q.FieldByName("CODIGO").AsInteger()); };
+    qryTitulos.AfterPost = [this](db::Query& q) {
+        chequeConfirmado_ = 0;
+        emit tituloGravado(q.FieldByName("CODIGO").AsInteger());
+    };
 }
 
 BorderoSessao::~BorderoSessao() = default;
@@ -206,6 +209,7 @@ QVariant BorderoSessao::Titulo_Atual() {
 }
 
 void BorderoSessao::Novo_Titulo() {
+    chequeConfirmado_ = 0;
     if (!qryTitulos.Active()) Abre_Titulos();
     const db::Money despesa = Despesa_Titulo();
     qryTitulos.Append();
@@ -364,11 +368,10 @@ void BorderoSessao::recusaTituloMudado() {
     const db::Money valor = q.FieldByName("VALOR").AsMoney();
     const QDate vencimento = q.FieldByName("DTVENCIMENTO").AsDate();
     QStringList mudancas;
-    if (valor != antesValor)
-        mudancas << QString("o valor passou de %1 para %2").arg(antesValor.toString(2), valor.toString(2));
+    if (valor != antesValor) mudancas << Msg_Mudanca("o valor", antesValor.toString(2), valor.toString(2));
     if (vencimento != antesVencimento)
-        mudancas << QString("o vencimento passou de %1 para %2")
-                        .arg(antesVencimento.toString("dd/MM/yyyy"), vencimento.toString("dd/MM/yyyy"));
+        mudancas << Msg_Mudanca("o vencimento", antesVencimento.toString("dd/MM/yyyy"),
+                                vencimento.toString("dd/MM/yyyy"));
     if (mudancas.isEmpty()) return;
     const QString numero = q.FieldByName("NUMERO").AsString().trimmed();
     q.Close();
@@ -394,8 +397,104 @@ void BorderoSessao::recusaTituloMudado() {
     db::Abort();
 }
 
+QString BorderoSessao::Msg_Mudanca(const QString& oque, const QString& antes, const QString& depois) {
+    return QString("%1 passou de %2 para %3").arg(oque, antes, depois);
+}
+
+QString BorderoSessao::Msg_Comprar_De_Novo(const QString& numero, int bordero) {
+    const QString de = bordero > 0 ? QString::fromUtf8(" do borderô nº %1").arg(bordero) : QString();
+    return QString::fromUtf8("O título nº %1 foi recomprado pelo cliente%2. Deseja comprá-lo de novo neste "
+                             "borderô? Ele volta a ficar em aberto e é cobrado como os demais títulos.")
+        .arg(numero, de);
+}
+
+void BorderoSessao::confirmaCompraDeNovo() {
+    const int cheque = qryTitulos.FieldByName("CHCHEQUE").AsInteger();
+    if (cheque == 0 || cheque == chequeConfirmado_) return;
+    transacao_.ensureStarted();
+    db::Query q(&banco_, &transacao_);
+    // the borderô of the title's newest row: the one it was bought back from
+    q.setSQL("select CH.NUMERO, CH.STATUS, (select first 1 BI.CHBORDERO from TBL_BORDERO_ITENS BI\n"
+             "  where BI.CHCHEQUE = CH.CODIGO order by BI.CODIGO desc) as BORDERO\n"
+             "from TBL_CHEQUE CH where CH.CODIGO = :cod");
+    q.ParamByName("cod").setAsInteger(cheque);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName("STATUS").AsString().trimmed() != "RE") return;
+    const int bordero = q.FieldByName("BORDERO").AsInteger();
+    // in this borderô already: its own message says so
+    if (bordero == Codigo()) return;
+    const QString pergunta = Msg_Comprar_De_Novo(q.FieldByName("NUMERO").AsString().trimmed(), bordero);
+    q.Close();
+    // nothing is held while the clerk answers; the save's trigger decides on the title as stored then
+    Commit();
+    if (Confirma(pergunta) != Answer::Sim) db::Abort();
+    chequeConfirmado_ = cheque;
+}
+
+QString BorderoSessao::Msg_Titulo_Lancado(const QVariant& titulo) {
+    const QVariant chave = bsChave(titulo);
+    if (!chave.isValid()) return {};
+    transacao_.ensureStarted();
+    db::Query q(&banco_, &transacao_);
+    q.setSQL("select CODIGO, CHCONTRATO_FAC from TBL_CONTRATO_FAC_ITENS where CHBORDEROITENS = :cod "
+             "order by CODIGO");
+    q.ParamByName("cod").setValue(chave);
+    q.Open();
+    QStringList itens;
+    QStringList contratos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        itens << q.Fields(0).AsString();
+        const QString contrato = q.Fields(1).AsString();
+        if (!contrato.isEmpty() && !contratos.contains(contrato)) contratos << contrato;
+    }
+    q.Close();
+    q.setSQL("select TIPO_ORIGEM from TBL_BORDERO_ITENS_HIST where CHBORDEROITENS = :cod");
+    q.ParamByName("cod").setValue(chave);
+    q.Open();
+    int historico = 0;
+    bool prorrogado = false;
+    bool recomprado = false;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ++historico;
+        const QString tipo = q.Fields(0).AsString().trimmed();
+        prorrogado = prorrogado || tipo == "Prorrogado";
+        recomprado = recomprado || tipo == "Recompra";
+    }
+    if (itens.isEmpty() && historico == 0) return {};
+    auto lista = [](const QStringList& l) {
+        return l.size() < 2 ? l.join(QString()) : l.mid(0, l.size() - 1).join(", ") + " e " + l.last();
+    };
+    QStringList feito;
+    if (prorrogado) feito << "prorrogado";
+    if (recomprado) feito << "recomprado";
+    QStringList referem;
+    QStringList exclua;
+    if (!itens.isEmpty()) {
+        QString lancamentos = QString::fromUtf8(itens.size() > 1 ? "os lançamentos nº %1 de Faturas em aberto"
+                                                                 : "o lançamento nº %1 de Faturas em aberto")
+                                  .arg(lista(itens));
+        if (!contratos.isEmpty())
+            lancamentos +=
+                QString::fromUtf8(contratos.size() > 1 ? " dos contratos nº %1" : " do contrato nº %1")
+                    .arg(lista(contratos));
+        referem << lancamentos;
+        exclua << QString::fromUtf8(itens.size() > 1 ? "esses lançamentos no contrato"
+                                                     : "esse lançamento no contrato");
+    }
+    if (historico > 0) {
+        referem << QString::fromUtf8("o histórico do título no borderô");
+        exclua << QString::fromUtf8("o histórico (página \"Histórico / Parcelas\" do título)");
+    }
+    const QString motivo = feito.isEmpty() ? QString() : " foi " + feito.join(" e ") + ":";
+    const bool varios = referem.size() > 1 || itens.size() > 1;
+    return QString::fromUtf8("Item Título não pode ser excluido pois%1 %2 %3 a ele; exclua antes %4 para "
+                             "depois excluir o Item Título!!!")
+        .arg(motivo, lista(referem), varios ? "se referem" : "se refere", lista(exclua));
+}
+
 void BorderoSessao::antesDeGravarTitulo() {
     const bool novo = qryTitulos.State() == db::DataSetState::Insert;
+    if (novo) confirmaCompraDeNovo();
     if (novo) Recusa_Insercao_Validado();
     recusaTituloMudado();
     if (novo && Cheque_Inserido(qryTitulos.FieldByName("CHCHEQUE").AsInteger())) {

@@ -122,6 +122,14 @@ public:
     void Titulo_Copiado(db::Money valor, const QDate& vencimento);
     static QString Msg_Titulo_Mudou(const QString& numero, const QString& mudancas);
     static QString Msg_Titulo_Mudou_Fora(const QString& numero, const QString& mudancas);
+    // "o vencimento passou de 10/02/2027 para 10/03/2027"
+    static QString Msg_Mudanca(const QString& oque, const QString& antes, const QString& depois);
+    // Saving a new title the client bought back (from borderô `bordero`, 0 when none is known): the clerk
+    // is asked first, and the title is open again once bought.
+    static QString Msg_Comprar_De_Novo(const QString& numero, int bordero);
+    // What of the contract's running account and of the title row's history refers to the title row (an
+    // extension, a repurchase), and what to do before it is deleted; empty when nothing does.
+    QString Msg_Titulo_Lancado(const QVariant& titulo);
     // Reads the current title row again as stored, with its title's figures, keeping what was typed in it
     // and not saved (the title's dates excepted: they follow the title); a row in edit stays in edit. False
     // (and the row left as it is) when the row is no longer stored.
@@ -148,6 +156,10 @@ signals:
 private:
     void antesDeGravarTitulo();
     void recusaTituloMudado();
+    // A new title the client bought back is bought again only when the clerk says so.
+    void confirmaCompraDeNovo();
+
+    int chequeConfirmado_ = 0;
 
     db::Database& banco_;
     db::Transaction& transacao_;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,12 +160,15 @@ void BorderoTitulos::sbExcluirClick() {
     sessao.Commit();
     sessao.Abre_Titulos();
     if (!sessao.Seleciona_Titulo(titulo)) return;
-    if (TFCadBordero::Chave_Valida(t.FieldByName("CHCOD_MOVIMENTO").Value()).isValid()) {
-        Mensagem(TFCadBordero::kMsgTituloMovimento, MessageKind::Alerta);
-        return;
-    }
-    if (sessao.Tem_Boleto(titulo)) {
-        Mensagem(TFCadBordero::kMsgTituloBoleto, MessageKind::Alerta);
+    // Everything that holds the title is told at once, what goes last (its receivable) last.
+    QStringList recusas;
+    const QString lancado = sessao.Msg_Titulo_Lancado(titulo);
+    if (!lancado.isEmpty()) recusas << lancado;
+    if (sessao.Tem_Boleto(titulo)) recusas << TFCadBordero::kMsgTituloBoleto;
+    if (TFCadBordero::Chave_Valida(t.FieldByName("CHCOD_MOVIMENTO").Value()).isValid())
+        recusas << TFCadBordero::kMsgTituloMovimento;
+    if (!recusas.isEmpty()) {
+        Mensagem(recusas.join("\n\n"), MessageKind::Alerta);
         return;
     }
     if (!editor_.salvaBordero()) return;

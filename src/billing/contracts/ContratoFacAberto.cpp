@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "TituloVigente.h"
 #include "Transaction.h"
 
 const QString ContratoFacAberto::kPrevisao = "coalesce(BI.DT_PREVBAIXA, CH.DTPREVISTA)";
@@ -14,8 +15,8 @@ const QString ContratoFacAberto::kSqlTitulos =
     "INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO=BI.CHCHEQUE)\n"
     "INNER JOIN TBL_CLIENTE C ON (C.CODIGO=CH.CHEMITENTE)\n"
     "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND " +
-    ContratoFacAberto::kPrevisao +
-    "<=:VDATAPREVBAIXA\n"
+    ContratoFacAberto::kPrevisao + "<=:VDATAPREVBAIXA AND " + Titulo_Vigente() +
+    "\n"
     "ORDER BY BI.CODIGO";
 
 const QString ContratoFacAberto::kSqlTotalTitulos =
@@ -24,7 +25,7 @@ const QString ContratoFacAberto::kSqlTotalTitulos =
     "INNER JOIN TBL_BORDERO B ON (BI.CHBORDERO=B.CODIGO)\n"
     "INNER JOIN TBL_CHEQUE CH ON (CH.CODIGO=BI.CHCHEQUE)\n"
     "WHERE B.CHCONTRATO_FAC=:VCONTRATO AND CH.SITUACAO=:VPAG AND " +
-    ContratoFacAberto::kPrevisao + "<=:VDATAPREVBAIXA";
+    ContratoFacAberto::kPrevisao + "<=:VDATAPREVBAIXA AND " + Titulo_Vigente();
 
 const ContratoFacAberto::Sabor& ContratoFacAberto::sabor(Tipo tipo) {
     static const Sabor sabores[] = {

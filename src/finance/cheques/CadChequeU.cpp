@@ -41,8 +41,9 @@ const QString kHistoricoCheque = "select * from TBL_CHEQUE_HIST\nwhere CHCHEQUE=
 const QString kContatoCheque = "Select NOME, NOME_FANTASIA, MENSAGEM, TIPO_MENSAGEM\n"
                                "From TBL_CLIENTE\n"
                                "where CODIGO = :cod";
+// the borderô that holds the title: its newest row's
 const QString kBorderoDoTitulo =
-    "select first 1 CHBORDERO from TBL_BORDERO_ITENS where CHCHEQUE = :cod order by CHBORDERO";
+    "select first 1 CHBORDERO from TBL_BORDERO_ITENS where CHCHEQUE = :cod order by CODIGO desc";
 // The stored title, held until the save ends.
 const QString kTituloTravado = "select CODIGO from TBL_CHEQUE where CODIGO = :cod with lock";
 
