@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QStorageInfo>
 #include <QStringList>
 #include <QSysInfo>
 #include <QThread>
@@ -32,6 +31,7 @@
 #include <ibase.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -764,7 +764,10 @@ void Services::proveApart(const QString& backupFile) {
     QStringList curtas;
     for (const QString& candidate : proofFolders(BackupFolder)) {
         if (!QFileInfo(candidate).isWritable()) continue;
-        const qint64 free = QStorageInfo(candidate).bytesAvailable();
+        struct statvfs disk {};
+        const qint64 free = ::statvfs(QFile::encodeName(candidate).constData(), &disk) == 0
+                                ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
+                                : 0;
         if (free >= needed) {
             folder = candidate;
             break;
