@@ -75,7 +75,7 @@ void drain(fb::Status& st, IService* svc, const std::function<void(const QString
         // A second at most per query, so a request for input is never missed while no output comes.
         send = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         if (asked > 0) {
-            const QByteArray data = stop() ? QByteArray() : input(std::min(asked, 32000u));
+            const QByteArray data = stop() ? QByteArray() : input(std::min(asked, 65000u));
             send.push_back(isc_info_svc_line);
             send.push_back(static_cast<unsigned char>(data.size() & 0xFF));
             send.push_back(static_cast<unsigned char>(data.size() >> 8));
