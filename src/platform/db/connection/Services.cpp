@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
@@ -621,6 +623,31 @@ void Services::RestoreHere(const QString& backupFile, const QString& target) {
 
 namespace {
 
+const QString kTravas = "velkora-travas-";
+
+// A lock folder of the embedded engine for one run of the restore tool, this program's pid in its name.
+// A crash or a kill of the tool can leave the engine's shared locks held for good: in a folder of its own
+// they stall no other process (this program's engine included). Those that programs now ended left go
+// first.
+std::unique_ptr<QTemporaryDir> lockFolder() {
+    const QDir temporary(QDir::tempPath());
+    for (const QString& name : temporary.entryList({kTravas + "*"}, QDir::Dirs)) {
+        const long pid = name.mid(kTravas.size()).section('-', 0, 0).toLong();
+        if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(temporary.filePath(name)).removeRecursively();
+    }
+    auto folder = std::make_unique<QTemporaryDir>(
+        temporary.filePath(kTravas + QString::number(::getpid()) + "-XXXXXX"));
+    if (!folder->isValid())
+        throw DbError(QString::fromUtf8("não foi possível criar uma pasta em %1 (%2).")
+                          .arg(temporary.path(), folder->errorString()));
+    return folder;
+}
+
+} // namespace
+
+namespace {
+
 // Waits for `future` on the program's thread, its windows painted meanwhile.
 template <class T> T await(const std::shared_future<T>& future, bool takesInput) {
     while (onWindowsThread() && future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
@@ -637,9 +664,13 @@ void Services::restoreApart(const QString& backupFile, const QString& target,
         throw DbError(QString::fromUtf8("o programa %1, que faz a restauração, não foi encontrado na pasta "
                                         "do sistema.")
                           .arg(restore_tool::kName));
+    const std::unique_ptr<QTemporaryDir> locks = lockFolder();
     QProcess child;
     child.setProgram(tool);
     child.setArguments(restore_tool::Arguments(backupFile, target, params_.user));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", locks->path());
+    child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardInputFile(QProcess::nullDevice());
     child.start();
