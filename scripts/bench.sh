@@ -6,7 +6,7 @@
 #   scripts/bench.sh [--reps N] [--only NAME[,NAME...]] [--no-build] [BUILD_DIR]
 #   --reps N     repetitions per comparison (default 5)
 #   --only NAME  only these benchmarks: list, product_list, service_order_list, stock_lookup,
-#                part_lines, db
+#                part_lines, db, restore
 #   --no-build   run what is built
 # Each line shows the median ratio of wall time and of CPU time, and the goal.
 source "$(cd "$(dirname "$0")" && pwd)/common.sh"
@@ -56,6 +56,7 @@ BENCHES=(
   "stock_lookup stock_lookup_bench stock_lookup"
   "part_lines part_lines_bench part_lines"
   "db db_bench db"
+  "restore restore_bench restore"
 )
 
 chosen=()
@@ -161,6 +162,13 @@ for entry in "${chosen[@]}"; do
     db)
       run_pairs "$binary" "leitura (100.000 linhas)|BM_FetchOurLayer|BM_FetchBareClient|1.10x" \
         "inclusão (10.000 linhas)|BM_InsertOurLayer|BM_InsertBareClient|1.10x"
+      ;;
+    restore)
+      # gbak alone lists no lines; against gbak -v the same work is compared.
+      run_pairs "$binary" "embarcado (250.000 linhas)|BM_RestoreEmbeddedOurs|BM_RestoreEmbeddedGbak|1.10x" \
+        "servidor (250.000 linhas)|BM_RestoreServerOurs|BM_RestoreServerGbak|1.10x" \
+        "embarcado, contra gbak -v|BM_RestoreEmbeddedOurs|BM_RestoreEmbeddedGbakVerbose|1.10x" \
+        "servidor, contra gbak -v|BM_RestoreServerOurs|BM_RestoreServerGbakVerbose|1.10x"
       ;;
     part_lines)
       : >"$work/part_lines.txt"

@@ -7,6 +7,7 @@
 #include "Workstations.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -89,6 +90,30 @@ protected:
         return backupFile("back_");
     }
 
+    // The whole backup as an older one: the engine's data alone, without the check.
+    QString olderBackup(const QString& whole) {
+        QFile in(whole);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString file = pasta + "/antigo.gbk";
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.read(db::ReadBackupCheck(whole).dataSize));
+        return file;
+    }
+    // The Config.ini of another program on this machine that restores through the server, its backup
+    // folder `backupFolder`.
+    void workstationConfig(const TempDir& estacao, const QString& backupFolder) {
+        QFile config(estacao.file("Config.ini"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(("[DATABASE]\r\nPATH=" + caminho + "\r\nSERVIDOR=localhost\r\nBACKUP=" + backupFolder +
+                      "\r\nPATH_CEP=" + copy.cepPath() + "\r\n")
+                         .toUtf8());
+    }
+    // The copies restores make on this machine before a server gets an older backup.
+    QStringList proofs(const QString& folder) const {
+        return QDir(folder).entryList({"velkora-prova-*"}, QDir::Files);
+    }
+
     // The database as the whole backup holds it, nothing left beside it.
     void expectBackedUpState() {
         EXPECT_EQ(leftovers(), QStringList());
@@ -102,7 +127,9 @@ protected:
     QStringList folders;
 };
 
-TEST_F(ServerRestoreTest, ACutBackupLeavesTheServersDatabaseWholeAndAWholeOneReplacesIt) {
+// A cut backup, or a restore cancelled while the server restores beside the database (the server's run is
+// let end, its file removed), leaves the database whole and in use; then a whole backup replaces it.
+TEST_F(ServerRestoreTest, ACutBackupOrACancelLeavesTheServersDatabaseWholeAndAWholeOneReplacesIt) {
     openWindow([&](TFBackupGeral* w) {
         EXPECT_EQ(w->StatusBar1->text(), "Servidor: localhost - Base de dados: " + caminho);
         const QString whole = wholeBackup(w);
@@ -114,6 +141,22 @@ TEST_F(ServerRestoreTest, ACutBackupLeavesTheServersDatabaseWholeAndAWholeOneRep
         click(w->Restaura);
         EXPECT_TRUE(Modulo->Conect.Connected());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_LINHAS").toInt(), 20000);
+        EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+                  (QStringList{"7", "8"}));
+        EXPECT_EQ(leftovers(), QStringList());
+
+        choose(w, whole);
+        bool pedido = false;
+        const auto cancela = QObject::connect(w->log_rest, &QPlainTextEdit::textChanged, w, [&] {
+            if (pedido) return;
+            pedido = true;
+            QTimer::singleShot(0, w, [&] { click(w->Cancelar); });
+        });
+        prompter.expect("A restauração foi cancelada. O banco de dados não foi alterado.");
+        click(w->Restaura);
+        QObject::disconnect(cancela);
+        EXPECT_TRUE(pedido);
+        EXPECT_TRUE(Modulo->Conect.Connected());
         EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
                   (QStringList{"7", "8"}));
         EXPECT_EQ(leftovers(), QStringList());
@@ -221,6 +264,7 @@ TEST_F(ServerRestoreTest, AnOlderBackupThatCrashesTheEngineNeverReachesTheServer
     });
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({QString("velkora-prova-%1-*").arg(::getpid())}),
               QStringList());
+    EXPECT_EQ(proofs(pasta), QStringList());
 }
 
 // A program killed on the server machine left its mark of the database out of use. Another workstation
@@ -284,4 +328,76 @@ TEST_F(ServerRestoreTest, AStartDuringAnotherWorkstationsRestoreTellsItAndLeaves
         Modulo->Conect.Close();
         expectBackedUpState();
     }
+}
+
+// An older backup goes to the server only once restored whole on this machine. That copy goes to the
+// backup folder; without one on this machine, to the temporary folder, whose room is checked first: too
+// little (a small memory disk) refuses the restore before anything is done, saying how much is needed and
+// naming the folder. The database is untouched and in use.
+TEST_F(ServerRestoreTest, AnOlderBackupIsRefusedFirstWhenTheFolderOfItsCopyHasNoRoom) {
+    QString antigo;
+    openWindow([&](TFBackupGeral* w) { antigo = olderBackup(wholeBackup(w)); });
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+    Modulo->Conect.Close();
+    const TempDir estacao;
+    // a backup folder no folder can be made for on this machine
+    workstationConfig(estacao, estacao.file("Config.ini") + "/backup");
+    // The other program's temporary folder: a memory disk of 1 MB of its own.
+    const TempDir pequena;
+    RestoreChild outra({"localhost:" + caminho, estacao.path(), antigo, "pausa", "@nunca@", "1"},
+                       {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                        "mount -t tmpfs -o size=1m tmpfs \"$0\" && TMPDIR=\"$0\" exec \"$@\"",
+                        pequena.path()});
+    const bool ended = outra.restored();
+    if (outra.output.contains("unshare:") || outra.output.contains("mount:"))
+        GTEST_SKIP() << "sem um disco de memória só do processo: " << outra.output.toStdString();
+    EXPECT_TRUE(ended) << outra.output.toStdString();
+    const qint64 precisa =
+        (3 * QFileInfo(antigo).size() + 16 * 1024 * 1024 + 1024 * 1024 - 1) / (1024 * 1024);
+    EXPECT_TRUE(outra.output.contains(
+        "Falha na restauração do backup " + antigo +
+        ": este backup não traz a verificação que o sistema grava nos seus backups e por isso é restaurado "
+        "primeiro neste computador, mas falta espaço para isso: são precisos cerca de " +
+        QString::number(precisa) + " MB livres, e há 1 MB livres na pasta " + pequena.path() +
+        ".\rO banco de dados não foi alterado."))
+        << outra.output.toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
+    Modulo->Conect.Open(TModulo::connectParams(database->connection()));
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+              (QStringList{"7", "8"}));
+    otherWorkstationExec(database->connection(),
+                         "UPDATE TBL_GRUPO SET DESCRICAO = 'EM USO' WHERE CODIGO = 8");
+}
+
+// A program killed while it restores an older backup on this machine, before the server gets it: the
+// copy it was making (in the backup folder) is gone after the next start, which says the restore was
+// interrupted and opens the database as it was.
+TEST_F(ServerRestoreTest, TheCopyOfAnOlderBackupAKillLeftGoesAtTheNextStart) {
+    QString antigo;
+    openWindow([&](TFBackupGeral* w) { antigo = olderBackup(wholeBackup(w)); });
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+    Modulo->Conect.Close();
+    const TempDir estacao;
+    workstationConfig(estacao, pasta);
+    const QStringList antes = proofs(QDir::tempPath());
+    RestoreChild outra({"localhost:" + caminho, estacao.path(), antigo, "linha", "restoring", "1"});
+    ASSERT_TRUE(outra.killed()) << outra.output.toStdString();
+    auto deixadas = [&] {
+        QStringList novas = proofs(pasta);
+        for (const QString& name : proofs(QDir::tempPath()))
+            if (!antes.contains(name)) novas << name;
+        return novas;
+    };
+    EXPECT_FALSE(deixadas().isEmpty());
+
+    // the next start
+    writeConfig("SERVIDOR=localhost\nBACKUP=" + pasta + "\nPATH_CEP=" + copy.cepPath() + "\n", caminho);
+    os.setProcessNames({"/usr/sbin/firebird"});
+    prompter.expect("A restauração do backup " + antigo + " foi interrompida antes de terminar");
+    ASSERT_TRUE(Le_Configuracao(Arquivo_Config));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(deixadas(), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(rows("SELECT CODIGO FROM TBL_GRUPO WHERE CODIGO IN (7, 8) ORDER BY 1"),
+              (QStringList{"7", "8"}));
 }

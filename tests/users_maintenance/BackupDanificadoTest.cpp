@@ -3,7 +3,11 @@
 #include "BackupCheck.h"
 #include "OtherWorkstation.h"
 #include "QueryRows.h"
+#include "RestoreTool.h"
 #include "Services.h"
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +16,23 @@ const QString kDanificado = "o backup está incompleto ou danificado.";
 QByteArray conteudo(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The restore tool this process started, 0 when none runs.
+pid_t restoreTool() {
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ..."
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        const QList<QByteArray> rest = text.mid(close + 2).split(' ');
+        if (text.mid(open + 1, close - open - 1) == db::restore_tool::kName && rest.size() > 1 &&
+            rest[1] == self)
+            return entry.toInt();
+    }
+    return 0;
 }
 
 } // namespace
@@ -33,12 +54,12 @@ protected:
         return rows("SELECT COUNT(*), SUM(K) FROM T_LINHAS") +
                rows("SELECT CODIGO FROM TBL_GRUPO ORDER BY 1");
     }
-    // `file` restored through the window: refused as damaged, the program still attached to the
-    // database as it was, in use for everyone.
-    void refusedAsDamaged(TFBackupGeral* w, const QString& file) {
+    // `file` restored through the window: refused as damaged (or for `motivo`), the program still
+    // attached to the database as it was, in use for everyone.
+    void refusedAsDamaged(TFBackupGeral* w, const QString& file, const QString& motivo = kDanificado) {
         const QStringList antes = estado();
         choose(w, file);
-        prompter.expect("Falha na restauração do backup " + file + ": " + kDanificado +
+        prompter.expect("Falha na restauração do backup " + file + ": " + motivo +
                         "\rO banco de dados não foi alterado.");
         click(w->Restaura);
         EXPECT_EQ(prompter.pending(), 0);
@@ -93,6 +114,49 @@ TEST_F(BackupDanificadoTest, AnOlderBackupWhoseRestoreCrashesTheEngineIsToldDama
     openWindow([&](TFBackupGeral* w) {
         refusedAsDamaged(w, crashingOlderBackup(w));
         EXPECT_EQ(rows("SELECT TEXTO FROM T_NOTAS"), QStringList{QString::fromLatin1(kNotaDanificavel)});
+    });
+    EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
+}
+
+// The restore tool ends in a crash of the machine's making (a bad memory access, a bus error, an abort)
+// while it restores, at its first lines: the program's backup, whose check proves it whole, is told as
+// the restore program's failure and never as damaged; an older backup, which nothing vouches for, as
+// damaged. The database keeps every row each time, in use for everyone.
+TEST_F(BackupDanificadoTest, ACrashOfTheRestoreToolIsToldDamagedOnlyWhenNothingProvesTheBackupWhole) {
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        const QString antigo = pasta + "/antigo.gbk";
+        {
+            QFile f(antigo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(conteudo(backupFile("back_")).left(db::ReadBackupCheck(backupFile("back_")).dataSize));
+        }
+        exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
+        auto falhou = [](int sinal) {
+            return QString("o programa velkora-restore, que faz a restauração, falhou antes de concluí-la "
+                           "(sinal %1). O backup está inteiro: confere com a verificação gravada nele. Tente "
+                           "a restauração de novo.")
+                .arg(sinal);
+        };
+        const struct {
+            int sinal;
+            QString file, motivo;
+        } cases[] = {{SIGSEGV, backupFile("back_"), falhou(SIGSEGV)},
+                     {SIGBUS, backupFile("back_"), falhou(SIGBUS)},
+                     {SIGABRT, backupFile("back_"), falhou(SIGABRT)},
+                     {SIGSEGV, antigo, kDanificado}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(c.sinal).arg(c.file).toStdString());
+            bool crashed = false;
+            const auto crash = QObject::connect(w->log_rest, &QPlainTextEdit::textChanged, w, [&] {
+                if (crashed || !w->log_rest->document()->lastBlock().text().contains("restoring")) return;
+                const pid_t tool = restoreTool();
+                crashed = tool > 0 && ::kill(tool, c.sinal) == 0;
+            });
+            refusedAsDamaged(w, c.file, c.motivo);
+            QObject::disconnect(crash);
+            EXPECT_TRUE(crashed);
+        }
     });
     EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
 }

@@ -186,13 +186,17 @@ inline QString cutInHalf(const QString& whole, const QString& cut) {
 }
 
 // A restore through the window in a process of its own (child/RestoreChild.cpp, its arguments `args`), with
-// a lock folder of its own.
+// a lock folder of its own; started by the command `through` when given (the child's command line after
+// it).
 class RestoreChild {
 public:
-    explicit RestoreChild(const QStringList& args) {
+    explicit RestoreChild(const QStringList& args, const QStringList& through = {}) {
         locks_.give(process_);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(VELK_RESTORE_CHILD, args);
+        if (through.isEmpty())
+            process_.start(VELK_RESTORE_CHILD, args);
+        else
+            process_.start(through.first(), through.mid(1) + QStringList{VELK_RESTORE_CHILD} + args);
     }
     // Waits for its end: true when it was killed.
     bool killed() {

@@ -5,6 +5,9 @@
 #include "QueryRows.h"
 #include "Services.h"
 
+#include <QProgressBar>
+#include <QTimer>
+
 TEST_F(ManutBackupTest, DatabasePathAsTheServerSeesIt) {
     const struct {
         QString path, expected;
@@ -146,6 +149,46 @@ TEST_F(ManutBackupTest, RestoreWhosePreviousBackupFailsLeavesTheDatabaseUntouche
         EXPECT_TRUE(w->Restaura->isEnabled());
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_GRUPO WHERE CODIGO = 7").toInt(), 0);
+}
+
+// While the restore runs the window goes on answering: it shows how far the restore has come, Esc does
+// not close it, and "Cancelar" stops the restore. The database is as it was and in use, nothing is left
+// beside it and no copy of it was made; the window is ready for another restore.
+TEST_F(ManutBackupTest, ARestoreCancelledWhileItRunsLeavesTheDatabaseAsItWas) {
+    exec("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (7, 'OFICINA', 'F')");
+    openWindow([&](TFBackupGeral* w) {
+        manualBackup(w);
+        exec("DELETE FROM TBL_GRUPO WHERE CODIGO = 7");
+        choose(w, backupFile("back_"));
+        // At the first progress shown the user presses Esc, then "Cancelar": the window takes them only
+        // while it handles its events during the restore.
+        bool pedido = false;
+        bool aberta = false;
+        QObject::connect(w->Progresso, &QProgressBar::valueChanged, w, [&](int milesimos) {
+            if (pedido || milesimos <= 0) return;
+            pedido = true;
+            QTimer::singleShot(0, w, [&] {
+                QTest::keyClick(w, Qt::Key_Escape);
+                aberta = w->isVisible();
+                click(w->Cancelar);
+            });
+        });
+        prompter.expect("A restauração foi cancelada. O banco de dados não foi alterado.");
+        click(w->Restaura);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.titles.last(), "Informação");
+        EXPECT_TRUE(pedido);
+        EXPECT_TRUE(aberta);
+        EXPECT_TRUE(w->Restaura->isEnabled());
+        EXPECT_FALSE(w->Cancelar->isVisible());
+        EXPECT_TRUE(Modulo->Conect.Connected());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    EXPECT_EQ(backups(), QStringList{"back_101226_143507.gbk"});
+    EXPECT_EQ(QDir(copy.folder()).entryList({"VELKORA.FDB?*"}, QDir::Files), QStringList());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_GRUPO WHERE CODIGO = 7").toInt(), 0);
+    otherWorkstationExec(copy.mainPath(),
+                         "INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (8, 'DEPOIS', 'F')");
 }
 
 // A cut backup is found out before the database is touched or taken out of use: nothing replaced, no

@@ -210,6 +210,8 @@ bool Le_Configuracao(const QString& file) {
 }
 
 bool Retoma_Trabalho_Interrompido() {
+    // What a restore killed here left on this machine's disks goes, whichever machine serves the database.
+    db::Services::RemoveLeftProofs(Pasta_Backup(Le_Ini("DATABASE", "BACKUP", ""), Caminho_Banco));
     db::Services servicos = servicosBanco();
     if (!servicos.ReachesFiles()) return true;
     // A restore running on this machine holds its marks: its work is its own to finish.

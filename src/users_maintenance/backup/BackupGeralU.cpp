@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,6 +44,7 @@ const QString kInformeArquivo = "Informe o arquivo a restaurar através do botã
 const QString kOutrosUsuariosRestore =
     "Outros usuários estão utilizando o sistema. Feche antes de prosseguir.";
 const QString kRestoreConcluido = "Restore concluído! O sistema será encerrado.";
+const QString kRestoreCancelado = "A restauração foi cancelada. O banco de dados não foi alterado.";
 
 QPlainTextEdit* logMemo(QWidget* parent, const char* name) {
     auto* m = new QPlainTextEdit(parent);
@@ -138,7 +141,17 @@ TFBackupGeral::TFBackupGeral() {
     log_rest = logMemo(TabSheet2, "log_rest");
     r->addWidget(log_rest, 1);
     auto* baixo = new QHBoxLayout;
+    Progresso = new QProgressBar(TabSheet2);
+    Progresso->setObjectName("Progresso");
+    Progresso->setRange(0, 1000);
+    Progresso->setTextVisible(false);
+    Progresso->hide();
+    baixo->addWidget(Progresso, 1);
     baixo->addStretch();
+    Cancelar = new QPushButton("Cancelar", TabSheet2);
+    Cancelar->setObjectName("Cancelar");
+    Cancelar->hide();
+    baixo->addWidget(Cancelar);
     Restaura = new QPushButton("Iniciar Restauração", TabSheet2);
     Restaura->setObjectName("Restaura");
     baixo->addWidget(Restaura);
@@ -156,6 +169,12 @@ TFBackupGeral::TFBackupGeral() {
             [this] { runGuarded([this] { btn_copiabancoClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
     connect(Restaura, &QPushButton::clicked, this, [this] { runGuarded([this] { RestauraClick(); }); });
+    connect(Cancelar, &QPushButton::clicked, this, [this] {
+        if (!restaurando_) return;
+        restaurando_->Cancel();
+        Cancelar->setEnabled(false);
+        log_rest->appendPlainText("Cancelando a restauração...");
+    });
 }
 
 QString TFBackupGeral::Caminho_No_Servidor(const QString& path) {
@@ -216,6 +235,22 @@ void TFBackupGeral::Executa_Automatico() {
         runGuarded([this] { ExecBackClick(); });
     }
     if (isVisible()) CloseForm();
+}
+
+bool TFBackupGeral::FormCloseQuery() {
+    return !restaurando_;
+}
+
+void TFBackupGeral::Em_Restauracao(bool sim) {
+    PageControl1->tabBar()->setEnabled(!sim);
+    Panel2->setEnabled(!sim);
+    BitBtn1->setEnabled(!sim);
+    Restaura->setEnabled(!sim);
+    Progresso->setRange(0, 1000);
+    Progresso->setValue(0);
+    Progresso->setVisible(sim);
+    Cancelar->setEnabled(sim);
+    Cancelar->setVisible(sim);
 }
 
 void TFBackupGeral::FormClose() {
@@ -341,6 +376,12 @@ void TFBackupGeral::RestauraClick() {
     const bool conectado = Modulo->Conect.Connected();
     db::Services s = servicos();
     s.OnLine = [this](const QString& line) { log_rest->appendPlainText(line.trimmed()); };
+    s.OnProgress = [this](int milesimos) {
+        Progresso->setRange(0, milesimos < 0 ? 0 : 1000);
+        if (milesimos >= 0) Progresso->setValue(milesimos);
+    };
+    s.TakesInput = true;
+    s.BackupFolder = Pasta_Backup(Le_Ini("DATABASE", "BACKUP", ""), Caminho_Base);
     ForaDeUso foraDeUso(s, Caminho_Base, "a restauração do backup " + Arquivo_Restaurar);
     bool copiaFeita = false;
     // How it went: empty when restored; otherwise what the user is told, and how.
@@ -348,7 +389,15 @@ void TFBackupGeral::RestauraClick() {
     MessageKind tipo = MessageKind::Erro;
     {
         Ampulheta ampulheta;
-        Restaura->setEnabled(false);
+        Em_Restauracao(true);
+        restaurando_ = &s;
+        struct Fim {
+            TFBackupGeral* w;
+            ~Fim() {
+                w->restaurando_ = nullptr;
+                w->Em_Restauracao(false);
+            }
+        } fim{this};
         log_rest->clear();
         if (conectado) Modulo->Conect.Close();
         // The chosen file is restored beside the database first, everyone still at work. Then nobody
@@ -358,6 +407,9 @@ void TFBackupGeral::RestauraClick() {
         // replacement itself, so an interruption before it never leaves the database shut to all.
         try {
             s.Restore(Arquivo_Restaurar, Caminho_Base, true, [&] {
+                // From here on the database is replaced: no cancel.
+                Cancelar->setEnabled(false);
+                Progresso->setRange(0, 0);
                 foraDeUso.Tira(db::ShutdownMode::Single);
                 try {
                     s.Backup(Caminho_Base, anterior, opcoesBackup());
@@ -373,6 +425,9 @@ void TFBackupGeral::RestauraClick() {
         } catch (const db::DatabaseInUse&) {
             falha = kOutrosUsuariosRestore;
             tipo = MessageKind::Alerta;
+        } catch (const db::WorkCancelled&) {
+            falha = kRestoreCancelado;
+            tipo = MessageKind::Informacao;
         } catch (const db::RestoreError& e) {
             if (!e.databaseUnchanged()) {
                 // Nobody is let back into a database a failed restore may have left damaged.

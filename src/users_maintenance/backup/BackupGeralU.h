@@ -10,6 +10,7 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -44,6 +45,9 @@ public:
     QLabel* pnl_rest;
     QPushButton* BitBtn1;
     QPlainTextEdit* log_rest;
+    // While a restore runs: how far it has come, and its cancel (until the database is to be replaced).
+    QProgressBar* Progresso;
+    QPushButton* Cancelar;
     QPushButton* Restaura;
     QLabel* StatusBar1;
 
@@ -68,6 +72,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:
@@ -77,10 +82,13 @@ private:
     QString Arquivo_Backup(const QString& prefixo) const;
     void Executa_Automatico();
     bool Ha_Outros_Usuarios();
+    // The window while a restore runs: nothing but Cancelar acts.
+    void Em_Restauracao(bool sim);
 
     QString servidorServicos_; // empty: the engine of this program
     bool realizado_ = false;
     QStringList falhas_;
     bool copiaFeita_ = true;
-    bool timerAtivo_ = false; // the timer list when the window was shown
+    bool timerAtivo_ = false;             // the timer list when the window was shown
+    db::Services* restaurando_ = nullptr; // the restore under way
 };

@@ -68,6 +68,13 @@ bool TellsOfDamage(const QString& engine) {
     return false;
 }
 
+qint64 GbakRun::totalRows() const {
+    qint64 total = 0;
+    for (const qint64 n : rows)
+        total += n;
+    return total;
+}
+
 void GbakRun::line(const QString& text) {
     static const QRegularExpression data(R"((?:writing|restoring) data for table (.+)$)");
     static const QRegularExpression count(R"(^(?:gbak:)?\s*(\d+) records (?:written|restored)\s*$)");
@@ -108,7 +115,7 @@ bool AppendBackupCheck(const QString& file, const QMap<QString, qint64>& rows) {
     return true;
 }
 
-BackupCheck ReadBackupCheck(const QString& file) {
+BackupCheck ReadBackupCheck(const QString& file, bool verifyData) {
     BackupCheck result;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return result;
@@ -143,7 +150,7 @@ BackupCheck ReadBackupCheck(const QString& file) {
             return result;
         }
     }
-    if (dataSize != start || hash.size() != 64 || sha256(f, dataSize) != hash) return result;
+    if (dataSize != start || hash.size() != 64 || (verifyData && sha256(f, dataSize) != hash)) return result;
     result.state = BackupCheck::State::Sound;
     result.dataSize = dataSize;
     return result;

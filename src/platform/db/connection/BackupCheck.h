@@ -23,6 +23,8 @@ public:
     bool restoreFinished = false;
     // Rows written or restored, per table; a restore names only the tables that had rows.
     QMap<QString, qint64> rows;
+    // The rows of every table so far.
+    qint64 totalRows() const;
 
 private:
     QString table_;
@@ -47,7 +49,8 @@ struct BackupCheck {
 bool AppendBackupCheck(const QString& file, const QMap<QString, qint64>& rows);
 // The check a backup file carries, its data verified against the checksum: Absent for a file without
 // one (made elsewhere, before checks were written, or cut before its end) or one this process cannot
-// read; Damaged when the data or the check itself no longer match.
-BackupCheck ReadBackupCheck(const QString& file);
+// read; Damaged when the data or the check itself no longer match. Without `verifyData` the data is not
+// read: Sound then says only that the check itself is whole.
+BackupCheck ReadBackupCheck(const QString& file, bool verifyData = true);
 
 } // namespace db

@@ -43,7 +43,9 @@ QByteArray Line(char kind, const QString& text) {
 }
 
 bool Read(const QByteArray& line, char& kind, QString& text) {
-    if (line.isEmpty() || (line[0] != kLine && line[0] != kFailure && line[0] != kWhole)) return false;
+    if (line.isEmpty() ||
+        (line[0] != kLine && line[0] != kProgress && line[0] != kFailure && line[0] != kWhole))
+        return false;
     kind = line[0];
     QByteArray plain;
     for (qsizetype i = 1; i < line.size(); ++i) {
@@ -80,6 +82,7 @@ int Main(const QStringList& arguments) {
     params.user = arguments[2];
     Services services(params);
     services.OnLine = [](const QString& line) { put(Line(kLine, line)); };
+    services.OnProgress = [](int permille) { put(Line(kProgress, QString::number(permille))); };
     int code = 0;
     try {
         services.RestoreHere(arguments[0], arguments[1]);

@@ -18,9 +18,10 @@ QString Path();
 // that starts it (the tool ends with that process).
 QStringList Arguments(const QString& backupFile, const QString& target, const QString& user);
 
-// Its output, a line each: the engine's lines (kLine), then why it failed (kFailure) or that the new
-// file was proved whole (kWhole).
+// Its output, a line each: the engine's lines (kLine) and how far it has read the backup, in thousandths
+// (kProgress), then why it failed (kFailure) or that the new file was proved whole (kWhole).
 constexpr char kLine = 'L';
+constexpr char kProgress = 'P';
 constexpr char kFailure = 'E';
 constexpr char kWhole = 'W';
 QByteArray Line(char kind, const QString& text = {});

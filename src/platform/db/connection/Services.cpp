@@ -15,17 +15,26 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <ibase.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace db {
@@ -52,63 +61,150 @@ IService* attachService(fb::Status& st, const ServiceParams& p) {
     return svc;
 }
 
-// Reads the verbose output until the service ends. When `input` is given the service reads its backup
-// from this program (its file "stdin"): each time it asks, `input` gives the next bytes, none at the end.
-void drain(fb::Status& st, IService* svc, const std::function<void(const QString&)>& onLine,
-           const std::function<QByteArray(unsigned)>& input) {
-    std::vector<unsigned char> receive{isc_info_svc_line};
+// Reads the service's output until it ends, as much as has come at each query, and hands each query's
+// whole lines to `onLines`. When `input` is given the service reads its backup from this program (its
+// file "stdin"): each time it asks, `input` gives the next bytes, none at the end, nor once `stop` says
+// so.
+void drain(fb::Status& st, IService* svc, const std::function<void(const QStringList&)>& onLines,
+           const std::function<QByteArray(unsigned)>& input, const std::function<bool()>& stop) {
+    std::vector<unsigned char> receive{isc_info_svc_to_eof};
     if (input) receive.push_back(isc_info_svc_stdin);
-    std::vector<unsigned char> buf(32768);
+    std::vector<unsigned char> buf(65000);
     std::vector<unsigned char> send;
+    QByteArray pending;
     unsigned asked = 0;
     for (;;) {
-        send.clear();
-        if (input) {
-            // A second at most per query, so a request for input is never missed while no line comes.
-            send = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
-            if (asked > 0) {
-                const QByteArray data = input(std::min(asked, 32000u));
-                send.push_back(isc_info_svc_line);
-                send.push_back(static_cast<unsigned char>(data.size() & 0xFF));
-                send.push_back(static_cast<unsigned char>(data.size() >> 8));
-                send.insert(send.end(), data.begin(), data.end());
-                asked = 0;
-            }
-            send.push_back(isc_info_end);
+        // A second at most per query, so a request for input is never missed while no output comes.
+        send = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+        if (asked > 0) {
+            const QByteArray data = stop() ? QByteArray() : input(std::min(asked, 65000u));
+            send.push_back(isc_info_svc_line);
+            send.push_back(static_cast<unsigned char>(data.size() & 0xFF));
+            send.push_back(static_cast<unsigned char>(data.size() >> 8));
+            send.insert(send.end(), data.begin(), data.end());
+            asked = 0;
         }
-        svc->query(&st, unsigned(send.size()), send.empty() ? nullptr : send.data(), unsigned(receive.size()),
-                   receive.data(), unsigned(buf.size()), buf.data());
+        send.push_back(isc_info_end);
+        svc->query(&st, unsigned(send.size()), send.data(), unsigned(receive.size()), receive.data(),
+                   unsigned(buf.size()), buf.data());
         const unsigned char* p = buf.data();
         bool more = false;
         while (*p != isc_info_end) {
             const unsigned char item = *p++;
-            if (item == isc_info_svc_line) {
-                const int len = int(isc_portable_integer(p, 2));
+            if (item == isc_info_svc_to_eof) {
+                // Unsigned: the buffer holds more than 32 KB.
+                const int len = int(isc_portable_integer(p, 2) & 0xFFFF);
                 p += 2;
                 if (len > 0) {
                     more = true;
-                    if (onLine) onLine(QString::fromUtf8(reinterpret_cast<const char*>(p), len));
+                    pending.append(reinterpret_cast<const char*>(p), len);
                 }
                 p += len;
             } else if (item == isc_info_svc_stdin) {
                 asked = unsigned(isc_portable_integer(p, 4));
                 p += 4;
                 if (asked > 0) more = true;
-            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+            } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready ||
+                       item == isc_info_truncated) {
                 more = true;
-            } else if (item == isc_info_truncated) {
-                more = true;
-                break;
             } else {
                 break;
             }
         }
+        QStringList lines;
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
+            if (end > 0) lines << QString::fromUtf8(pending.left(end));
+        if (!more && !pending.isEmpty()) {
+            lines << QString::fromUtf8(pending);
+            pending.clear();
+        }
+        if (!lines.isEmpty()) onLines(lines);
         if (!more) break;
     }
 }
 
+// The program's thread, where its windows live.
+bool onWindowsThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QGuiApplication") && app->thread() == QThread::currentThread();
+}
+
+QEventLoop::ProcessEventsFlags waitFlags(bool takesInput) {
+    return takesInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+// Runs `work` on a thread of its own while the program's thread, which calls this, handles its events.
+// The lines `work` hands over reach `onLine` here, each batch before `work` goes on; what `onLine` throws
+// makes `stop` true for `work` and is thrown here once it ended.
+void alongside(const std::function<void(const std::function<void(const QStringList&)>& hand,
+                                        const std::function<bool()>& stop)>& work,
+               const std::function<void(const QString&)>& onLine, const std::function<bool()>& stop,
+               bool takesInput) {
+    QObject context;
+    QEventLoop loop;
+    std::mutex mutex;
+    std::condition_variable handed;
+    bool delivered = false;
+    bool finished = false;
+    std::atomic<bool> lineFailed{false};
+    std::exception_ptr workError;
+    std::exception_ptr lineError;
+    auto hand = [&](const QStringList& lines) {
+        if (lineFailed) return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            delivered = false;
+        }
+        QMetaObject::invokeMethod(
+            &context,
+            [&, lines] {
+                try {
+                    for (const QString& line : lines)
+                        if (onLine) onLine(line);
+                } catch (...) {
+                    lineError = std::current_exception();
+                    lineFailed = true;
+                }
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    delivered = true;
+                }
+                handed.notify_one();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(mutex);
+        handed.wait(lock, [&] { return delivered; });
+    };
+    std::thread worker([&] {
+        try {
+            work(hand, [&] { return lineFailed || stop(); });
+        } catch (...) {
+            workError = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                finished = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    while (!finished) {
+        loop.exec(waitFlags(takesInput));
+        // A program that is ending stops every event loop at once.
+        if (!finished) {
+            QCoreApplication::processEvents(waitFlags(takesInput));
+            QThread::msleep(5);
+        }
+    }
+    worker.join();
+    if (lineError) std::rethrow_exception(lineError);
+    if (workError) std::rethrow_exception(workError);
+}
+
 const char* const kRestoreFailed = "Falha na restauração do backup %1: %2";
 const char* const kIncompleto = "o backup está incompleto ou danificado.";
+const char* const kCancelada = "a restauração foi cancelada.";
 const char* const kSemEspaco = "o disco está cheio ou não aceita um arquivo desse tamanho.";
 
 // A write refused for want of room: a full disk, or a file past the size its disk takes. The engine names
@@ -250,20 +346,36 @@ QString Services::connection(const QString& database) const {
     return params_.server.isEmpty() ? database : params_.server + ":" + database;
 }
 
-GbakRun Services::restoreOnce(const QString& backupFile, const QString& target, bool replace,
-                              qint64 dataSize) {
+GbakRun Services::restoreOnce(const QString& backupFile, const QString& target, bool replace, qint64 dataSize,
+                              qint64 rows, bool cancellable) {
     // The embedded engine reads the backup through this program: a file cut short then ends its input,
     // where reading the file itself the engine would ask for the next volume on the program's terminal
     // and wait there. It is given the engine's data alone, without the check after it.
     QFile file(backupFile);
     std::function<QByteArray(unsigned)> input;
+    std::atomic<qint64> read{0};
+    qint64 end = 0;
     if (params_.server.isEmpty()) {
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QString::fromUtf8("não foi possível ler o arquivo (%1).").arg(file.errorString()));
-        const qint64 end = dataSize > 0 ? dataSize : file.size();
-        input = [&file, end](unsigned size) { return file.read(std::min<qint64>(size, end - file.pos())); };
+        end = dataSize > 0 ? dataSize : file.size();
+        input = [&file, &read, end](unsigned size) {
+            const QByteArray bytes = file.read(std::min<qint64>(size, end - file.pos()));
+            read += bytes.size();
+            return bytes;
+        };
     }
+    int told = -2;
+    auto tell = [&](const GbakRun& run) {
+        int permille = -1;
+        if (end > 0)
+            permille = int(read * 1000 / end);
+        else if (rows > 0)
+            permille = int(std::min(run.totalRows(), rows) * 1000 / rows);
+        if (permille != told) progress(told = permille);
+    };
     GbakRun gbak;
+    tell(gbak);
     try {
         runWatched(
             gbak,
@@ -276,10 +388,12 @@ GbakRun Services::restoreOnce(const QString& backupFile, const QString& target, 
                 start->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
                 start->insertTag(st, isc_spb_verbose);
             },
-            input);
+            input, cancellable, tell);
     } catch (const DbError&) {
+        if (cancellable && Cancelled()) throw WorkCancelled(QString::fromUtf8(kCancelada));
         if (gbak.damage.isEmpty()) throw;
     }
+    if (cancellable && Cancelled()) throw WorkCancelled(QString::fromUtf8(kCancelada));
     // The engine goes on after some damage it meets, with rows lost: a restore that met any is no restore,
     // whatever error it ended with.
     if (!gbak.damage.isEmpty()) throw DbError(QString::fromUtf8(kIncompleto));
@@ -328,13 +442,24 @@ ConnectParams Services::attachment(const QString& database) const {
 }
 
 void Services::checkRestored(const QString& database, const GbakRun& run, const BackupCheck& check) {
+    QString lost;
+    auto compare = [&lost](const QString& table, qint64 rows, qint64 expected) {
+        if (lost.isEmpty() && rows != expected)
+            lost = QString::fromUtf8("a tabela %1 tem %2 linhas de %3").arg(table).arg(rows).arg(expected);
+    };
+    // Data the check vouches for restores the rows the backup counted, as the run counts them; without a
+    // check each table must hold the rows the run said it restored.
+    const bool sound = check.state == BackupCheck::State::Sound;
+    if (sound) {
+        for (auto it = check.rows.cbegin(); it != check.rows.cend(); ++it)
+            compare(it.key(), run.rows.value(it.key()), it.value());
+        for (auto it = run.rows.cbegin(); it != run.rows.cend(); ++it)
+            compare(it.key(), it.value(), check.rows.value(it.key()));
+    }
     Database d;
     settling([&] { d.Open(attachment(database)); },
              [&](const DbError&) { return !params_.server.isEmpty(); });
     int tables = 0;
-    // The rows each table must hold: what the backup counted when made, or else what the run restored.
-    const QMap<QString, qint64>& expected = check.state == BackupCheck::State::Sound ? check.rows : run.rows;
-    QString lost;
     {
         Transaction t(&d);
         Query q(&d, &t);
@@ -342,7 +467,7 @@ void Services::checkRestored(const QString& database, const GbakRun& run, const 
         q.Open();
         tables = q.Fields(0).AsInteger();
         q.Close();
-        for (auto it = expected.cbegin(); it != expected.cend() && lost.isEmpty(); ++it) {
+        for (auto it = run.rows.cbegin(); !sound && it != run.rows.cend() && lost.isEmpty(); ++it) {
             q.setSQL("select count(*) from \"" + QString(it.key()).replace('"', "\"\"") + "\"");
             qint64 rows = -1;
             try {
@@ -351,11 +476,7 @@ void Services::checkRestored(const QString& database, const GbakRun& run, const 
                 q.Close();
             } catch (const DbError&) {
             }
-            if (rows != it.value())
-                lost = QString::fromUtf8("a tabela %1 tem %2 linhas de %3")
-                           .arg(it.key())
-                           .arg(rows)
-                           .arg(it.value());
+            compare(it.key(), rows, it.value());
         }
         t.Commit();
     }
@@ -418,11 +539,17 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     auto falha = [&](const QString& motivo) {
         return QString::fromUtf8(kRestoreFailed).arg(backupFile, motivo);
     };
-    // A backup whose check no longer matches its data is damaged: nothing is tried.
+    // A backup whose check no longer matches its data is damaged. A server gets nothing before its data
+    // is verified; the restore tool starts at once, the data verified meanwhile.
     const bool legivel = QFileInfo(backupFile).isReadable();
-    const BackupCheck check = reach || legivel ? ReadBackupCheck(backupFile) : BackupCheck{};
+    const BackupCheck check = reach || legivel ? ReadBackupCheck(backupFile, !local) : BackupCheck{};
     if (check.state == BackupCheck::State::Damaged)
         throw RestoreError(falha(QString::fromUtf8(kIncompleto)), true);
+    std::shared_future<BackupCheck::State> dataWhole;
+    if (local && check.state == BackupCheck::State::Sound)
+        dataWhole = std::async(std::launch::async, [backupFile] {
+                        return ReadBackupCheck(backupFile).state;
+                    }).share();
     const QString target = database + QString(".restoring-%1").arg(QDateTime::currentMSecsSinceEpoch());
     // Until the restored file is in place or removed, the journal beside the database tells a start after
     // a kill what to put right.
@@ -434,29 +561,24 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     if (local) QFile::remove(target);
     try {
         if (local) {
-            restoreApart(backupFile, target);
+            restoreApart(backupFile, target, dataWhole);
         } else {
             // The server restores in its own process, which a crash would end for every workstation: data
             // no check vouches for is restored apart on this machine first, where it reads the file.
-            if (check.state != BackupCheck::State::Sound && legivel) {
-                const QString prova = QDir(QDir::tempPath())
-                                          .filePath(QString("velkora-prova-%1-%2.fdb")
-                                                        .arg(::getpid())
-                                                        .arg(QDateTime::currentMSecsSinceEpoch()));
-                try {
-                    restoreApart(backupFile, prova);
-                } catch (...) {
-                    QFile::remove(prova);
-                    throw;
-                }
-                QFile::remove(prova);
-            }
-            const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
+            if (check.state != BackupCheck::State::Sound && legivel) proveApart(backupFile);
+            qint64 rows = 0;
+            for (const qint64 n : check.rows)
+                rows += n;
+            const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize, rows, true);
             checkRestored(target, gbak, check);
         }
+        if (Cancelled()) throw WorkCancelled(QString::fromUtf8(kCancelada));
         if (journal.Held())
             journal.Update(
                 {{kBackup, backupFile}, {kCopia, target}, {kEstado, kInteira}, {kInode, inode(target)}});
+    } catch (const WorkCancelled&) {
+        discard(target);
+        throw;
     } catch (const DbError& e) {
         discard(target);
         throw RestoreError(falha(motivoRestore(e.message(), backupFile)), true);
@@ -484,7 +606,7 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     }
     // The server's file is out of reach here: the backup, known whole now, is restored over it.
     try {
-        restoreOnce(backupFile, database, replace, 0);
+        restoreOnce(backupFile, database, replace, 0, 0, false);
     } catch (const DbError& e) {
         discard(target);
         throw RestoreError(falha(motivoRestore(e.message(), backupFile)), !replace);
@@ -493,21 +615,62 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
 }
 
 void Services::RestoreHere(const QString& backupFile, const QString& target) {
-    const BackupCheck check = ReadBackupCheck(backupFile);
+    const BackupCheck check = ReadBackupCheck(backupFile, false);
     if (check.state == BackupCheck::State::Damaged) throw DbError(QString::fromUtf8(kIncompleto));
-    const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize);
+    const GbakRun gbak = restoreOnce(backupFile, target, false, check.dataSize, 0, false);
     checkRestored(target, gbak, check);
 }
 
-void Services::restoreApart(const QString& backupFile, const QString& target) {
+namespace {
+
+const QString kTravas = "velkora-travas-";
+
+// A lock folder of the embedded engine for one run of the restore tool, this program's pid in its name.
+// A crash or a kill of the tool can leave the engine's shared locks held for good: in a folder of its own
+// they stall no other process (this program's engine included). Those that programs now ended left go
+// first.
+std::unique_ptr<QTemporaryDir> lockFolder() {
+    const QDir temporary(QDir::tempPath());
+    for (const QString& name : temporary.entryList({kTravas + "*"}, QDir::Dirs)) {
+        const long pid = name.mid(kTravas.size()).section('-', 0, 0).toLong();
+        if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(temporary.filePath(name)).removeRecursively();
+    }
+    auto folder = std::make_unique<QTemporaryDir>(
+        temporary.filePath(kTravas + QString::number(::getpid()) + "-XXXXXX"));
+    if (!folder->isValid())
+        throw DbError(QString::fromUtf8("não foi possível criar uma pasta em %1 (%2).")
+                          .arg(temporary.path(), folder->errorString()));
+    return folder;
+}
+
+} // namespace
+
+namespace {
+
+// Waits for `future` on the program's thread, its windows painted meanwhile.
+template <class T> T await(const std::shared_future<T>& future, bool takesInput) {
+    while (onWindowsThread() && future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(waitFlags(takesInput));
+    return future.get();
+}
+
+} // namespace
+
+void Services::restoreApart(const QString& backupFile, const QString& target,
+                            const std::shared_future<BackupCheck::State>& dataWhole) {
     const QString tool = restore_tool::Path();
     if (tool.isEmpty())
         throw DbError(QString::fromUtf8("o programa %1, que faz a restauração, não foi encontrado na pasta "
                                         "do sistema.")
                           .arg(restore_tool::kName));
+    const std::unique_ptr<QTemporaryDir> locks = lockFolder();
     QProcess child;
     child.setProgram(tool);
     child.setArguments(restore_tool::Arguments(backupFile, target, params_.user));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", locks->path());
+    child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardInputFile(QProcess::nullDevice());
     child.start();
@@ -526,27 +689,150 @@ void Services::restoreApart(const QString& backupFile, const QString& target) {
             QString text;
             if (!restore_tool::Read(line, kind, text)) continue;
             if (kind == restore_tool::kLine && OnLine) OnLine(text);
+            if (kind == restore_tool::kProgress) progress(text.toInt());
             if (kind == restore_tool::kFailure) failure = text;
             if (kind == restore_tool::kWhole) whole = true;
         }
     };
-    while (child.waitForReadyRead(-1))
-        read();
-    child.waitForFinished(-1);
+    auto damaged = [&dataWhole] {
+        return dataWhole.valid() &&
+               dataWhole.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+               dataWhole.get() == BackupCheck::State::Damaged;
+    };
+    // Stopped from here: cancelled, or its data found changed.
+    bool stopped = false;
+    if (onWindowsThread()) {
+        QEventLoop loop;
+        QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, read);
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (!stopped && (Cancelled() || damaged())) {
+                stopped = true;
+                child.kill();
+            }
+        });
+        watch.start(50);
+        if (child.state() != QProcess::NotRunning) loop.exec(waitFlags(TakesInput));
+        // A program that is ending stops every event loop at once.
+        child.waitForFinished(-1);
+    } else {
+        while (child.waitForReadyRead(-1))
+            read();
+        child.waitForFinished(-1);
+    }
     read();
-    // What it said of its work holds, however its process ended after.
+    if (Cancelled()) throw WorkCancelled(QString::fromUtf8(kCancelada));
+    // What it said of its work holds, however its process ended after; a restore from data found changed
+    // meanwhile is none.
+    const BackupCheck::State data =
+        dataWhole.valid() ? await(dataWhole, TakesInput) : BackupCheck::State::Absent;
+    if (data == BackupCheck::State::Damaged) throw DbError(QString::fromUtf8(kIncompleto));
     if (whole) return;
     if (!failure.isEmpty()) throw DbError(failure);
     if (child.exitStatus() == QProcess::CrashExit) {
-        // Ended from outside: interrupted. Any other end is the engine's on what it could not read.
+        // Ended from outside: interrupted.
         for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP})
             if (child.exitCode() == signal)
                 throw DbError(QString::fromUtf8("a restauração foi interrompida antes de terminar."));
-        throw DbError(QString::fromUtf8(kIncompleto));
+        // Any other end is the engine's: on what it could not read, unless the check proves the data whole.
+        if (data != BackupCheck::State::Sound) throw DbError(QString::fromUtf8(kIncompleto));
+        throw DbError(QString::fromUtf8("o programa %1, que faz a restauração, falhou antes de concluí-la "
+                                        "(sinal %2). O backup está inteiro: confere com a verificação "
+                                        "gravada nele. Tente a restauração de novo.")
+                          .arg(restore_tool::kName)
+                          .arg(child.exitCode()));
     }
     throw DbError(QString::fromUtf8("o programa %1 terminou sem concluir a restauração (código %2).")
                       .arg(restore_tool::kName)
                       .arg(child.exitCode()));
+}
+
+namespace {
+
+const QString kProva = "velkora-prova-";
+const QString kMarcaProva = ".marca";
+
+// The room a restore of `backupFile` takes: the database some three times the backup's size, and its
+// own pages.
+qint64 roomFor(const QString& backupFile) {
+    return 3 * QFileInfo(backupFile).size() + 16 * 1024 * 1024;
+}
+
+QString megabytes(qint64 bytes) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString((bytes + 1024 * 1024 - 1) / (1024 * 1024)) +
+           " MB";
+}
+
+// The folders a copy before a server's restore may go to, the backups' first.
+QStringList proofFolders(const QString& backupFolder) {
+    QStringList folders;
+    if (!backupFolder.trimmed().isEmpty() && QFileInfo(backupFolder).isDir())
+        folders << QFileInfo(backupFolder).absoluteFilePath();
+    const QString temporary = QFileInfo(QDir::tempPath()).absoluteFilePath();
+    if (!folders.contains(temporary)) folders << temporary;
+    return folders;
+}
+
+} // namespace
+
+void Services::RemoveLeftProofs(const QString& backupFolder) {
+    for (const QString& folder : proofFolders(backupFolder)) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({kProva + "*" + kMarcaProva}, QDir::Files)) {
+            WorkMark left;
+            if (!left.TakeOver(dir.filePath(name))) continue;
+            QFile::remove(dir.filePath(name.chopped(kMarcaProva.size())));
+            left.Remove();
+        }
+    }
+}
+
+void Services::proveApart(const QString& backupFile) {
+    RemoveLeftProofs(BackupFolder);
+    const qint64 needed = roomFor(backupFile);
+    QString folder;
+    QStringList curtas;
+    for (const QString& candidate : proofFolders(BackupFolder)) {
+        if (!QFileInfo(candidate).isWritable()) continue;
+        struct statvfs disk {};
+        const qint64 free = ::statvfs(QFile::encodeName(candidate).constData(), &disk) == 0
+                                ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
+                                : 0;
+        if (free >= needed) {
+            folder = candidate;
+            break;
+        }
+        curtas << QString::fromUtf8("%1 livres na pasta %2")
+                      .arg(megabytes(std::max<qint64>(free, 0)), candidate);
+    }
+    if (folder.isEmpty())
+        throw DbError(
+            QString::fromUtf8("este backup não traz a verificação que o sistema grava nos seus backups "
+                              "e por isso é restaurado primeiro neste computador, mas falta espaço "
+                              "para isso: são precisos cerca de %1 livres, e há %2.")
+                .arg(megabytes(needed), curtas.join(QString::fromUtf8(" e "))));
+    const QString prova = QDir(folder).filePath(
+        kProva + QString("%1-%2.fdb").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch()));
+    // Held while the copy exists: a copy a kill left is known by its mark no live process holds.
+    WorkMark mark;
+    mark.Place(prova + kMarcaProva, {{kCopia, prova}});
+    QFile::remove(prova);
+    try {
+        restoreApart(backupFile, prova);
+    } catch (const DbError& e) {
+        QFile::remove(prova);
+        if (semEspaco(e.message()))
+            throw DbError(
+                QString::fromUtf8("o disco da pasta %1 ficou cheio durante a restauração deste backup "
+                                  "neste computador, feita antes de enviá-lo ao servidor.")
+                    .arg(folder));
+        throw;
+    } catch (...) {
+        QFile::remove(prova);
+        throw;
+    }
+    QFile::remove(prova);
 }
 
 bool Services::placeJournal(WorkMark& journal, const QString& database,
@@ -620,41 +906,57 @@ QString Services::Recover(const QString& database) {
 }
 
 void Services::runWatched(GbakRun& gbak, const std::function<void(void*, void*)>& fill,
-                          const std::function<QByteArray(unsigned)>& input) {
+                          const std::function<QByteArray(unsigned)>& input, bool cancellable,
+                          const std::function<void(const GbakRun&)>& afterLine) {
     const auto onLine = OnLine;
     run(
         fill,
         [&](const QString& line) {
             gbak.line(line);
             if (onLine) onLine(line);
+            if (afterLine) afterLine(gbak);
         },
-        input);
+        input, cancellable);
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill) {
-    run(fill, OnLine, {});
+    run(fill, OnLine, {}, false);
 }
 
 void Services::run(const std::function<void(void*, void*)>& fill,
                    const std::function<void(const QString&)>& onLine,
-                   const std::function<QByteArray(unsigned)>& input) {
-    fb::guarded([&] {
-        fb::Status st;
-        IService* svc = attachService(st, params_);
-        fb::Releaser<IService> guard{svc};
-        IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            fill(start, &st);
-            svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-        } catch (...) {
+                   const std::function<QByteArray(unsigned)>& input, bool cancellable) {
+    auto work = [&](const std::function<void(const QStringList&)>& lines, const std::function<bool()>& stop) {
+        fb::guarded([&] {
+            fb::Status st;
+            IService* svc = attachService(st, params_);
+            fb::Releaser<IService> guard{svc};
+            IXpbBuilder* start = fb::util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+            try {
+                fill(start, &st);
+                svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+            } catch (...) {
+                start->dispose();
+                throw;
+            }
             start->dispose();
-            throw;
-        }
-        start->dispose();
-        drain(st, svc, onLine, input);
-        svc->detach(&st);
-        guard.p = nullptr;
-    });
+            drain(st, svc, lines, input, stop);
+            svc->detach(&st);
+            guard.p = nullptr;
+        });
+    };
+    const auto cancel = cancel_;
+    auto stop = [cancel, cancellable] { return cancellable && cancel->load(); };
+    if (onWindowsThread()) {
+        alongside(work, onLine, stop, TakesInput);
+        return;
+    }
+    work(
+        [&](const QStringList& lines) {
+            for (const QString& line : lines)
+                if (onLine) onLine(line);
+        },
+        stop);
 }
 
 namespace {

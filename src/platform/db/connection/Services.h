@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 
 namespace db {
 
@@ -31,6 +34,12 @@ private:
     bool databaseUnchanged_;
 };
 
+// A restore the user cancelled (Services::Cancel): the database is as it was, no new file left behind.
+class WorkCancelled : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // A shutdown the server refused because the database has attachments; the database is as it was.
 class DatabaseInUse : public DbError {
 public:
@@ -41,10 +50,13 @@ public:
 // administrator (a backup through these services), Full for none at all.
 enum class ShutdownMode { Single, Full };
 
-// Backup and restore through the Firebird services manager; verbose lines go to the callback.
+// Backup and restore through the Firebird services manager; verbose lines go to the callback. Called on
+// the program's thread, a service runs on a thread of its own meanwhile and the program's windows keep
+// painting (the user's input waits, unless TakesInput).
 class Services {
 public:
-    explicit Services(ServiceParams params = {}) : params_(std::move(params)) {}
+    explicit Services(ServiceParams params = {})
+        : params_(std::move(params)), cancel_(std::make_shared<std::atomic<bool>>(false)) {}
 
     // The server name is this machine ("localhost", a loopback address or its own name, with or without
     // a port "host/3051").
@@ -64,6 +76,19 @@ public:
     static bool WorkUnderWay(const QString& database);
 
     std::function<void(const QString& line)> OnLine;
+    // How far the restore under way has come, in thousandths; -1 while it cannot tell.
+    std::function<void(int permille)> OnProgress;
+    // While a service runs on the program's thread the user's input is handled too (a window that offers
+    // Cancel, and keeps its other controls from acting meanwhile).
+    bool TakesInput = false;
+    // The folder of the backups on this machine (may be empty): see Restore.
+    QString BackupFolder;
+
+    // Asks the restore under way (any copy of this object) to stop before its file replaces the database:
+    // it then throws WorkCancelled, the database untouched. A server that reads the backup itself is let
+    // finish its run first, and its file removed.
+    void Cancel() { cancel_->store(true); }
+    bool Cancelled() const { return cancel_->load(); }
 
     // A backup with the default options.
     void Backup(const QString& database, const QString& backupFile);
@@ -80,21 +105,28 @@ public:
     // whole, with its check appended (the rows of each table and a checksum).
     void Backup(const QString& database, const QString& backupFile, const BackupOptions& options);
     // Restores into a new file beside `database` and puts it in place only once that run is proved
-    // whole: a backup whose check no longer matches is refused before anything is done; then no ERROR
-    // line, no sign of damage, the closing line, and the result opens, holds tables and, where the
-    // backup carries its check, every table the rows it had. The embedded engine restores in a process
-    // of its own (the restore tool), where a crash on a damaged file is a failed restore; a server is
-    // sent a backup without a sound check only once that process restored it whole on this machine.
-    // It goes in place by a rename where this machine reaches the files (a RestoreMark beside the
-    // database meanwhile, what a killed restore left put right first), otherwise by a second restore
-    // over it through the server. With replace an existing database is overwritten so.
-    // `beforeReplace` runs just before that; what it throws stops the restore, the database untouched.
-    // Throws RestoreError; no new file is left behind.
+    // whole: a backup whose check no longer matches is refused (a server never gets it; the embedded
+    // engine's run is stopped as soon as the data is found changed); then no ERROR line, no sign of
+    // damage, the closing line, and the result opens, holds tables and every table the rows the
+    // backup's check counted (without a check: those the run restored). The embedded engine restores
+    // in a process of its own (the restore tool), where a crash on a damaged file is a failed restore,
+    // told as damaged unless the backup's check proves its data whole; a server is sent a backup
+    // without a sound check only once that process restored it whole on this machine, in BackupFolder
+    // or else the temporary folder, whichever has the room (checked first; a kill leaves the copy to
+    // RemoveLeftProofs). It goes in place by a rename where this machine reaches the files (a
+    // RestoreMark beside the database meanwhile, what a killed restore left put right first),
+    // otherwise by a second restore over it through the server. With replace an existing database is
+    // overwritten so. `beforeReplace` runs just before that; what it throws stops the restore, the
+    // database untouched. Throws RestoreError, or WorkCancelled; no new file is left behind.
     void Restore(const QString& backupFile, const QString& database, bool replace = false,
                  const std::function<void()>& beforeReplace = {});
     // The restore tool's work, with the engine of this process: `backupFile` restored into the new
-    // file `target` and proved whole as Restore does. Throws DbError.
+    // file `target` and proved whole as Restore does, but for the checksum of the backup's data, which
+    // Restore verifies meanwhile. Throws DbError.
     void RestoreHere(const QString& backupFile, const QString& target);
+    // Removes what restores killed on this machine left of their copies made before a server got the
+    // backup, in `backupFolder` and the temporary folder.
+    static void RemoveLeftProofs(const QString& backupFolder);
     // Puts right what a restore or a time out of use, interrupted by a kill or a power cut, left on a
     // database whose files this machine reaches: the half-done restore undone (or its end told), the
     // database back in use, unless work of another workstation holds it through the server now (its
@@ -118,11 +150,19 @@ public:
 
 private:
     // One restore run, reading `dataSize` bytes of the file when above 0; ERROR lines, signs of damage
-    // or a run without its closing line throw.
-    GbakRun restoreOnce(const QString& backupFile, const QString& target, bool replace, qint64 dataSize);
-    // RestoreHere run by the restore tool in a process of its own, its lines passed on; the process's
-    // crash throws as a damaged backup.
-    void restoreApart(const QString& backupFile, const QString& target);
+    // or a run without its closing line throw, a cancelled one (when `cancellable`) WorkCancelled. Its
+    // progress is told by the bytes read, or else by the rows restored of the `rows` the check counted.
+    GbakRun restoreOnce(const QString& backupFile, const QString& target, bool replace, qint64 dataSize,
+                        qint64 rows, bool cancellable);
+    // RestoreHere run by the restore tool in a process of its own, its lines and progress passed on;
+    // `dataWhole` tells, once ready, whether the backup's data matches its check (none: no check), and
+    // Damaged stops the run. The process's crash throws as a damaged backup unless the check proves the
+    // data whole.
+    void restoreApart(const QString& backupFile, const QString& target,
+                      const std::shared_future<BackupCheck::State>& dataWhole = {});
+    // The backup without a sound check restored whole apart on this machine, in the first folder with
+    // the room, and removed.
+    void proveApart(const QString& backupFile);
     // The journal of a restore placed beside the database, what a killed one left put right first.
     // False when another live process holds it.
     bool placeJournal(WorkMark& journal, const QString& database, const QMap<QString, QString>& values);
@@ -138,15 +178,21 @@ private:
     // An attachment of the services' user to the database.
     ConnectParams attachment(const QString& database) const;
     // A run of gbak, its lines gathered into `gbak` (also those before a failure); `input` feeds a
-    // service that reads its file from this program ("stdin").
+    // service that reads its file from this program ("stdin"). A cancellable one ends its input at a
+    // Cancel.
     void runWatched(GbakRun& gbak, const std::function<void(void* startBuilder, void* status)>& fill,
-                    const std::function<QByteArray(unsigned size)>& input = {});
+                    const std::function<QByteArray(unsigned size)>& input = {}, bool cancellable = false,
+                    const std::function<void(const GbakRun&)>& afterLine = {});
     void run(const std::function<void(void* startBuilder, void* status)>& fill);
     void run(const std::function<void(void* startBuilder, void* status)>& fill,
              const std::function<void(const QString& line)>& onLine,
-             const std::function<QByteArray(unsigned size)>& input);
+             const std::function<QByteArray(unsigned size)>& input, bool cancellable);
+    void progress(int permille) const {
+        if (OnProgress) OnProgress(permille);
+    }
 
     ServiceParams params_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
 };
 
 } // namespace db
