@@ -6,7 +6,6 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -87,8 +86,8 @@ void DbEdit::applyFieldSettings() {
 void DbEdit::setShownText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
-    // Filled by the program, a long value shows its start; while the user types, the cursor stays his.
-    if (!typing_) setCursorPosition(0);
+    // Filled by the program, a long value shows its start; in the input the user is in, the cursor stays his.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void DbEdit::showValue() {
@@ -101,7 +100,6 @@ void DbEdit::showValue() {
 
 void DbEdit::onTextEdited(const QString& edited) {
     if (link().isFilling() || isReadOnly()) return;
-    const QScopedValueRollback<bool> digitando(typing_, true);
     if (charCase_ == CharCase::Upper) {
         const QString upper = edited.toUpper();
         if (upper != edited) {

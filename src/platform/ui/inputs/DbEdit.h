@@ -59,7 +59,6 @@ private:
     CharCase charCase_ = CharCase::Normal;
     bool selectAllOnEntry_ = false;
     bool pending_ = false; // the text shown does not make a value and was not written
-    bool typing_ = false;  // a user edit is being written
     QString pendingError_;
 };
 
