@@ -4,6 +4,7 @@
 #include "GrProdFuncU.h"
 #include "ReportPages.h"
 #include "TempDir.h"
+#include "WindowFit.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -430,6 +431,8 @@ TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {
     EXPECT_EQ(choosers.saveAsked, 1);
     QImage salvo(dir.file("produtividade.bmp"), "BMP");
     ASSERT_FALSE(salvo.isNull());
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    salvo.save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_salvo.png");
     const QImage alto = salvo.copy(0, 0, salvo.width(), salvo.height() / 2);
     const QImage baixo = salvo.copy(0, salvo.height() / 2, salvo.width(), salvo.height() / 2);
     EXPECT_FALSE(blank(alto));
@@ -595,6 +598,7 @@ TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyAndFortyReadsAtTheO
                     EXPECT_EQ(nasCaixas, 1) << "read nowhere whole";
                 }
             }
+            EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
             // no text cut short, out of the chart or over another (the title among them)
             const QStringList faults = chartTextFaults(view);
             EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();

@@ -39,6 +39,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
@@ -707,6 +708,13 @@ void TFGraficoBase::legendaEmLinhas(QChart* chart, bool comEntradas) {
     // beside the plot, on its right, in columns; else below it in rows
     const bool aDireita = chart->legend()->alignment() == Qt::AlignRight;
     aposLeiaute(chart, legenda, [chart, entradas, margens, fonte, aDireita] {
+        // A chart not shown (a page behind another) is laid out small: its legend waits for the size it is
+        // shown with, rather than widen the chart and its window past the screen.
+        const QList<QGraphicsView*> vistas =
+            chart->scene() ? chart->scene()->views() : QList<QGraphicsView*>();
+        if (std::none_of(vistas.cbegin(), vistas.cend(),
+                         [](const QGraphicsView* v) { return v->isVisible(); }))
+            return;
         constexpr qreal kQuadro = 10, kEspaco = 4, kEntre = 16;
         const qreal largura = chart->size().width() - margens.left() - margens.right();
         const qreal altura = chart->size().height() - margens.top() - margens.bottom();

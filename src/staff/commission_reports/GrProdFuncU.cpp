@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -322,14 +323,19 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
 }
 
 QImage TFGrProdFunc::imagem() {
-    const QSize tamanho = PageControl1->currentWidget()->size().expandedTo(QSize(520, 260));
+    QWidget* atual = PageControl1->currentWidget();
+    const QSize tamanho = atual->size().expandedTo(QSize(520, 260));
     QImage imagem(tamanho.width(), tamanho.height() * 2, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     QPainter painter(&imagem);
     painter.setRenderHint(QPainter::Antialiasing);
     int top = 0;
-    // Drawn from the charts' scenes: the page not shown has never been laid out by its view.
+    // Drawn from the charts' scenes, each page shown first: a page never shown has not laid out its legend,
+    // names and boxes.
     for (QChartView* view : {GraficoSoma, GraficoQtd}) {
+        PageControl1->setCurrentWidget(view);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QChart* chart = view->chart();
         const QBrush fundo = chart->backgroundBrush();
         const QRectF antes = chart->geometry();
@@ -341,6 +347,7 @@ QImage TFGrProdFunc::imagem() {
         chart->setBackgroundBrush(fundo);
         top += tamanho.height();
     }
+    PageControl1->setCurrentWidget(atual);
     return imagem;
 }
 
