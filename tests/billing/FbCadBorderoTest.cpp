@@ -239,6 +239,22 @@ TEST_F(FbCadBorderoTest, AnotherContractOnASavedBorderoKeepsItsRates) {
               QStringList{"3|3|C|2"});
 }
 
+// The contractor's name, longer than its box, shows its start when the borderô opens and when another
+// contract is chosen.
+TEST_F(FbCadBorderoTest, ALongContractorNameShowsItsStart) {
+    exec("UPDATE TBL_CLIENTE SET NOME = 'AUTO CENTER E COMERCIO DE PECAS AUTOMOTIVAS IRMAOS CAVALCANTI LTDA' "
+         "WHERE CODIGO = 3");
+    TFCadBordero* f = abre(1);
+    QLineEdit* e = f->edContratante;
+    for (const char* contrato : {"", "3"}) {
+        SCOPED_TRACE(contrato);
+        if (*contrato) escolhe(f, contrato);
+        EXPECT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->contentsRect().width())
+            << e->text().toStdString();
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
+}
+
 TEST_F(FbCadBorderoTest, TheHeaderLocksWithTheFirstTitleAndTheDeleteRefusalsComeInOrder) {
     titulo(41, 1, "AB", "2026-12-20", "100");
     titulo(42, 1, "AB", "2026-12-20", "200");

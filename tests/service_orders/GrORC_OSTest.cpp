@@ -266,3 +266,48 @@ TEST_F(GrORC_OSTest, AYearReadsApartAtTheOpeningSize) {
     f->grab().save(VELK_BINARY_DIR "/test-artifacts/graficos/orcamentos_os.png");
     delete f;
 }
+
+// One window, as it opens, over 1, 2, 5, 8, 20 and 40 months of up to 23 budgets a month: no text of either
+// chart cut short, out of its chart or over another, each month's label whole under its own points and bars,
+// no count over a bar; the window fits the smallest screen.
+TEST_F(GrORC_OSTest, UpToFortyMonthsReadApartAtTheOpeningSize) {
+    int codigo = 1000;
+    for (int mes = 0; mes < 40; ++mes)
+        for (int k = 0; k < (mes * 7) % 23 + 1; ++k) {
+            const QString data = QDate(2021, 1, 3 + k % 20).addMonths(mes).toString(Qt::ISODate);
+            exec(QString(
+                     "INSERT INTO TBL_ORCAMENTO (CODIGO, DATA, CHCLIENTE, CHVEICULO, CHCONDPAG) VALUES (%1, "
+                     "'%2', 1, 1, 1)")
+                     .arg(codigo)
+                     .arg(data));
+            if (k % 3) order(codigo, QString("DATAOUT = '%1'").arg(data));
+            ++codigo;
+        }
+    auto* f = createForm<TFGrORC_OS>(nullptr);
+    f->show();
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
+    EXPECT_LE(f->width(), 1366);
+    EXPECT_LE(f->height(), 700);
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts/graficos");
+    for (const int meses : {1, 2, 5, 8, 20, 40}) {
+        SCOPED_TRACE(meses);
+        type(f->edDataInicial, "01012021");
+        type(f->edDataFinal, QDate(2021, 1, 1).addMonths(meses).addDays(-1).toString("ddMMyyyy"));
+        QTest::mouseClick(f->spOk, Qt::LeftButton);
+        for (QChartView* view : {f->Grafico, f->GraficoBarra}) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            const QStringList faults = chartTextFaults(view) + marksOverBars(view);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            const QList<ChartText> textos = chartTexts(view);
+            const QStringList rotulos = labels(view->chart());
+            EXPECT_EQ(rotulos.size(), meses);
+            for (int i = 0; i < rotulos.size(); ++i)
+                EXPECT_TRUE(drawnBeside(view, textos, Qt::Horizontal, i, int(rotulos.size()), rotulos[i]))
+                    << oneLine(rotulos[i]).toStdString();
+        }
+        f->grab().save(QString(VELK_BINARY_DIR "/test-artifacts/graficos/orcamentos_os_%1.png")
+                           .arg(meses, 2, 10, QChar('0')));
+    }
+    delete f;
+}

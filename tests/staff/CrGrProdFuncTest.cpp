@@ -1,8 +1,10 @@
 #include "ChartChoosers.h"
+#include "ChartTexts.h"
 #include "CmCommissionFixture.h"
 #include "GrProdFuncU.h"
 #include "ReportPages.h"
 #include "TempDir.h"
+#include "WindowFit.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -24,6 +26,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -183,8 +186,8 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     QTest::mouseClick(f->spOk, Qt::LeftButton);
     assenta();
     // the axis runs on past 10.025 as far as the bar's box needs beside it
-    EXPECT_EQ(marcas(f->GraficoSoma),
-              (QStringList{"0", "5.000", "10.000", "15.000", "20.000", "25.000", "30.000", "35.000"}));
+    EXPECT_EQ(marcas(f->GraficoSoma), (QStringList{"0", "2.000", "4.000", "6.000", "8.000", "10.000",
+                                                   "12.000", "14.000", "16.000", "18.000", "20.000"}));
     EXPECT_TRUE(textos(f->GraficoSoma).contains("Comissões em R$"))
         << textos(f->GraficoSoma).join('|').toStdString();
     EXPECT_TRUE(textos(f->GraficoSoma).contains("Funcionários"));
@@ -194,7 +197,7 @@ TEST_F(CrGrProdFuncTest, ValueAxesReadWholeNumbersInBrazilianFormatAndTheirTitle
     assenta();
     // Two lines of ANA PAULA RODRIGUES DA SILVA, one of DORA: whole ticks one apart, each number once, on
     // past 2 as far as the box beside the bar needs.
-    EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(marcas(f->GraficoQtd), (QStringList{"0", "1", "2", "3", "4"}));
     EXPECT_TRUE(textos(f->GraficoQtd).contains("Qtd de Serviços Realizados"))
         << textos(f->GraficoQtd).join('|').toStdString();
     delete f;
@@ -343,7 +346,7 @@ static int caixasApartadas(QChartView* view) {
     return int(caixas.size());
 }
 
-// At the size the window opens with, 900x700, with 14 employees of real-length names and with 6: the legend
+// At the size the window opens with, 1366x700, with 14 employees of real-length names and with 6: the legend
 // leaves the bars most of the chart and no text of it meets another or the plot; each bar's mark box stands
 // clear of its bar and of the other boxes, inside the plot.
 TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
@@ -372,7 +375,7 @@ TEST_F(CrGrProdFuncTest, FourteenAndSixEmployeesReadAtTheOpeningSize) {
             mecanico(100 + i, 640 + i, QString::number(900 + 850 * i).toLatin1().constData(), "10");
         }
         auto* f = janela();
-        EXPECT_EQ(f->size(), QSize(900, 700));
+        EXPECT_EQ(f->size(), QSize(1366, 700));
         datas(f, "10052024", "20052024");
         QTest::mouseClick(f->spOk, Qt::LeftButton);
         for (QChartView* view : {f->GraficoSoma, f->GraficoQtd}) {
@@ -428,6 +431,8 @@ TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {
     EXPECT_EQ(choosers.saveAsked, 1);
     QImage salvo(dir.file("produtividade.bmp"), "BMP");
     ASSERT_FALSE(salvo.isNull());
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    salvo.save(VELK_BINARY_DIR "/test-artifacts/staff_grafico_produtividade_salvo.png");
     const QImage alto = salvo.copy(0, 0, salvo.width(), salvo.height() / 2);
     const QImage baixo = salvo.copy(0, salvo.height() / 2, salvo.width(), salvo.height() / 2);
     EXPECT_FALSE(blank(alto));
@@ -449,13 +454,14 @@ TEST_F(CrGrProdFuncTest, SaveKeepsBothChartsAndACancelledPrintPrintsNothing) {
     delete f;
 }
 
-// Every count of employees from 1 to 20, with real-length names and figures far apart, at the size the window
+// Every count of employees from 1 to 20, and 40, with real-length names and figures far apart (commissions up
+// to 9.999.999,99), at the size the window
 // opens with: both charts are drawn and settle (one more pass moves nothing); each name reads whole beside
 // the axis wherever its row holds a line of the smallest type, and whole in its box otherwise; no name stands
-// under the axis title; every box stands whole in the plot, clear of its bar and of the other boxes; the
-// legend names every bar inside the chart.
-TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSize) {
-    const char* const nomes[20] = {"MARIA APARECIDA DOS SANTOS FERREIRA",
+// under the axis title; every box shown stands whole in the plot, clear of its bar and of the other boxes (up
+// to 20, each bar has its box); the legend names every bar inside the chart.
+TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyAndFortyReadsAtTheOpeningSize) {
+    const char* const nomes[40] = {"MARIA APARECIDA DOS SANTOS FERREIRA",
                                    "FRANCISCO DE ASSIS NASCIMENTO JUNIOR",
                                    "JOSE CARLOS DE OLIVEIRA SANTOS FILHO",
                                    "ANTONIO MARCOS PEREIRA DA CONCEICAO",
@@ -474,25 +480,55 @@ TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSi
                                    "ADEMIR JOSE RIBEIRO DOS SANTOS",
                                    "EVANDRO LUIS PACHECO DE MEDEIROS",
                                    "OSVALDO BENEDITO CORREIA LEITE",
-                                   "ZE"};
-    // commissions from 0,75 to 98.765,43 and one to four lines each
-    const char* const precos[20] = {
-        "15", "98765.43", "1234.5",   "7", "45678.9", "333.33", "1",   "87654", "2500",    "12.34", "65432.1",
-        "5",  "777.77",   "23456.78", "9", "4321",    "55555",  "100", "36.9",  "80808.08"};
+                                   "ZE",
+                                   "ANDERSON LUIZ DE MORAES BITTENCOURT",
+                                   "BENEDITO APARECIDO DE CAMARGO",
+                                   "CARLOS EDUARDO DOS SANTOS VIEIRA",
+                                   "DIEGO HENRIQUE NOGUEIRA DE LIMA",
+                                   "ELIAS FERREIRA DA SILVA NETO",
+                                   "FABIO AUGUSTO RAMOS DE OLIVEIRA",
+                                   "GERALDO MAGELA DE ASSIS PINTO",
+                                   "HELIO JOSE CARDOSO DE MIRANDA",
+                                   "IVAN RODRIGUES DE FREITAS JUNIOR",
+                                   "JORGE LUIZ BARRETO DE MACEDO",
+                                   "LEANDRO APARECIDO GOMES DA CRUZ",
+                                   "MARCELO ANTONIO DIAS DE AZEVEDO",
+                                   "NELSON ROBERTO QUEIROZ DE ANDRADE",
+                                   "OTAVIO AUGUSTO MENDES FALCAO",
+                                   "PEDRO HENRIQUE SIQUEIRA CAMPOS",
+                                   "RENATO CESAR VASCONCELOS DE MELO",
+                                   "SERGIO LUIS TAVARES DE CARVALHO",
+                                   "THIAGO ALEXANDRE MONTEIRO REIS",
+                                   "VANDERLEI JOSE BORGES DE ABREU",
+                                   "WILSON ROBERTO DE PAULA ARRUDA"};
+    // commissions from 0,05 to 9.999.999,99 and one to four lines each
+    const char* const precos[40] = {
+        "15",     "98765.43", "1234.5",  "7",        "45678.9",    "333.33",   "1",        "87654",
+        "2500",   "12.34",    "65432.1", "5",        "777.77",     "23456.78", "9",        "4321",
+        "55555",  "100",      "36.9",    "80808.08", "9999.99",    "0.75",     "31415.92", "8",
+        "47000",  "123.45",   "2",       "76543.21", "600",        "19.9",     "54321",    "3",
+        "888.88", "12345.67", "4",       "5000",     "9999999.99", "250",      "42.5",     "99999.99"};
     exec("UPDATE TBL_SERVICO SET CHMECANICO = NULL");
-    for (int quantos = 1; quantos <= 20; ++quantos) {
+    QList<int> contagens(20);
+    std::iota(contagens.begin(), contagens.end(), 1);
+    contagens << 40;
+    int feitos = 0;
+    for (const int quantos : contagens) {
         SCOPED_TRACE(quantos);
-        const int i = quantos - 1;
-        exec(QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
-                     "TIPOPESSOA) VALUES (%1, '%2', '%2', 3, 'S', 'F')")
-                 .arg(700 + i)
-                 .arg(nomes[i]));
-        for (int k = 0; k <= i % 4; ++k) {
-            line(200 + 4 * i + k, 3, 61, "100", "S", "2024-05-20");
-            mecanico(200 + 4 * i + k, 700 + i, precos[i], i % 2 ? "5" : "100");
+        for (; feitos < quantos; ++feitos) {
+            const int i = feitos;
+            exec(
+                QString("INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TP_FUNCIONARIO, "
+                        "TIPOPESSOA) VALUES (%1, '%2', '%2', 3, 'S', 'F')")
+                    .arg(700 + i)
+                    .arg(nomes[i]));
+            for (int k = 0; k <= i % 4; ++k) {
+                line(200 + 4 * i + k, 3, 61, "100", "S", "2024-05-20");
+                mecanico(200 + 4 * i + k, 700 + i, precos[i], i % 2 ? "5" : "100");
+            }
         }
         auto* f = janela();
-        EXPECT_EQ(f->size(), QSize(900, 700));
+        EXPECT_EQ(f->size(), QSize(1366, 700));
         int movimentos = 0;
         for (QChartView* view : {f->GraficoSoma, f->GraficoQtd})
             QObject::connect(view->chart(), &QChart::plotAreaChanged, f, [&movimentos] { ++movimentos; });
@@ -540,7 +576,7 @@ TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSi
             // the names beside the axis: none under its title, each whole on a row that holds a line
             QFont menor = nomesEixo->labelsFont();
             menor.setPointSizeF(7);
-            const bool cabe = linha >= QFontMetricsF(menor).height() + 12;
+            const bool cabe = linha >= QFontMetricsF(menor).height() + 1;
             const QList<QGraphicsSimpleTextItem*> marcas = marcasDasBarras(view);
             for (const auto& [texto, r] : aEsquerda) {
                 // the text item's box is wider than its glyphs by a margin each side
@@ -562,8 +598,17 @@ TEST_F(CrGrProdFuncTest, EveryCountOfEmployeesFromOneToTwentyReadsAtTheOpeningSi
                     EXPECT_EQ(nasCaixas, 1) << "read nowhere whole";
                 }
             }
-            // the boxes: whole in the plot, clear of their bars and of one another
-            EXPECT_EQ(caixasApartadas(view), quantos);
+            EXPECT_TRUE(window_fit::fitsScreen(f)) << f->width() << "x" << f->height();
+            // no text cut short, out of the chart or over another (the title among them)
+            const QStringList faults = chartTextFaults(view);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            // the boxes: whole in the plot, clear of their bars and of one another; rows thinner than a box
+            // leave out the smaller values' boxes
+            const int caixas = caixasApartadas(view);
+            if (quantos <= 20)
+                EXPECT_EQ(caixas, quantos);
+            else
+                EXPECT_GT(caixas, 0);
             // the legend: every bar named once, inside the chart and off the plot
             EXPECT_EQ(legenda.size(), quantos);
             for (const QRectF& r : legenda) {

@@ -1,14 +1,19 @@
 #pragma once
 // The texts a chart draws, as a reader sees them: whole, apart from one another and inside the chart.
 
+#include <QAbstractBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QList>
 #include <QRectF>
+#include <QStackedBarSeries>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -71,6 +76,74 @@ inline QStringList chartTextFaults(QChartView* view) {
         for (int j = i + 1; j < texts.size(); ++j)
             if (a.rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].rect))
                 faults << where(a) + " and " + where(texts[j]) + " meet";
+    }
+    return faults;
+}
+
+// A text's lines read as one (an axis's label as given, or as drawn): line breaks as blanks, zero-width
+// spaces left out.
+inline QString oneLine(QString text) {
+    text.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ').replace(u'\n', u' ');
+    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    text.remove(QChar(0x200B));
+    return text.simplified();
+}
+
+// Whether `name` is drawn whole, as one text, beside the `i`-th of the `count` categories of the chart's
+// category axis: under its bars when the axis runs along the bottom, left of its row when up the side.
+inline bool drawnBeside(QChartView* view, const QList<ChartText>& texts, Qt::Orientation axis, int i,
+                        int count, const QString& name) {
+    const QRectF area = view->chart()->plotArea();
+    for (const ChartText& t : texts) {
+        if (oneLine(t.text) != oneLine(name)) continue;
+        if (axis == Qt::Horizontal) {
+            const qreal left = area.left() + i * area.width() / count;
+            if (t.rect.center().x() > left && t.rect.center().x() < left + area.width() / count &&
+                t.rect.top() >= area.bottom() - 1 && t.rect.top() < area.bottom() + 12)
+                return true;
+        } else {
+            const qreal bottom = area.bottom() - i * area.height() / count;
+            if (t.rect.center().y() < bottom && t.rect.center().y() > bottom - area.height() / count &&
+                t.rect.right() <= area.left() + 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The texts on the plot that cover a bar of one of the chart's bar series, one line each.
+inline QStringList marksOverBars(QChartView* view) {
+    const QList<ChartText> texts = chartTexts(view);
+    QChart* chart = view->chart();
+    const QRectF area = chart->plotArea();
+    QList<QRectF> bars;
+    for (QAbstractSeries* s : chart->series()) {
+        auto* b = qobject_cast<QAbstractBarSeries*>(s);
+        if (!b) continue;
+        const bool across =
+            qobject_cast<QHorizontalBarSeries*>(b) || qobject_cast<QHorizontalStackedBarSeries*>(b);
+        const bool perRow =
+            qobject_cast<QStackedBarSeries*>(b) || qobject_cast<QHorizontalStackedBarSeries*>(b);
+        const QList<QBarSet*> sets = b->barSets();
+        const qreal width = perRow ? b->barWidth() : b->barWidth() / std::max<qsizetype>(1, sets.size());
+        for (int j = 0; j < sets.size(); ++j)
+            for (int i = 0; i < sets[j]->count(); ++i) {
+                const double v = sets[j]->at(i);
+                if (v == 0 || (perRow && i != j)) continue;
+                const qreal middle = perRow ? i : i - b->barWidth() / 2 + (j + 0.5) * width;
+                const QPointF a = across ? QPointF(0, middle - width / 2) : QPointF(middle - width / 2, 0);
+                const QPointF c = across ? QPointF(v, middle + width / 2) : QPointF(middle + width / 2, v);
+                bars << QRectF(chart->mapToPosition(a, b), chart->mapToPosition(c, b)).normalized();
+            }
+    }
+    QStringList faults;
+    for (const ChartText& t : texts) {
+        if (!area.contains(t.rect.center())) continue;
+        for (const QRectF& bar : bars)
+            if (bar.adjusted(1, 1, -1, -1).intersects(t.rect)) {
+                faults << QStringLiteral("\"%1\" covers a bar").arg(t.text);
+                break;
+            }
     }
     return faults;
 }

@@ -91,6 +91,8 @@ void TLookupField::Atualiza() {
     if (key.isValid() && key.toString() != "0" && !TabelaDescricao.isEmpty())
         text = Busca_Descricao(TabelaDescricao, CampoDescricao, CampoChaveDescricao, key);
     edLookup->setText(text);
+    // a long description shows its start
+    edLookup->setCursorPosition(0);
     lastSearched_ = text;
     shownKey_ = key;
     keyShown_ = !TabelaDescricao.isEmpty();

@@ -7,6 +7,7 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
+#include "GraficoBase.h"
 #include "ModuloU.h"
 #include "MovimentoOrigem.h"
 #include "Query.h"
@@ -330,10 +331,10 @@ void TFLtMovimento::sbGraficoClick() {
     for (const auto& f : fatias) {
         QPieSlice* fatia = srGrafico->append(QString::fromUtf8(f.nome), f.valor.toDouble());
         fatia->setColor(f.cor);
-        fatia->setLabelVisible(true);
     }
     for (QPieSlice* fatia : srGrafico->slices())
         fatia->setLabel(fatia->label() + " " + QString::number(fatia->percentage() * 100, 'f', 1) + "%");
+    TFGraficoBase::rotulosDaPizza(chGrafico->chart(), srGrafico);
     const QRect area = Grid1->geometry();
     pnGrafico->setGeometry(area.x() + area.width() / 6, area.y(), area.width() * 2 / 3, area.height());
     pnGrafico->show();

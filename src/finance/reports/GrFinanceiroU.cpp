@@ -70,6 +70,12 @@ const char* const kProcedimentos[3][3] = {
     {"RECEITA_DESPESA_DIA_ABERTO", "RECEITA_DESPESA_MES_ABERTO", "RECEITA_DESPESA_ANO_ABERTO"},
     {"RECEITA_DESPESA_PREV_DIA", "RECEITA_DESPESA_PREV_MES", "RECEITA_DESPESA_PREV_ANO"}};
 
+// The legend of a chart of one bar per account, each named beside its own bar. With more accounts than
+// colours a legend could not tell their bars apart and would take the room their names need: there is none.
+void legendaDasContas(QChart* chart, int contas) {
+    TFGraficoBase::legendaEmLinhas(chart, contas <= kCores.size());
+}
+
 QString tituloComData(const QString& titulo, const QString& periodo) {
     // The title is rich text: its two lines are parted by a line break tag.
     return titulo + "<br>" + periodo;
@@ -142,6 +148,7 @@ void TFGrContasFin::spOkClick() {
             "Contas Financeiras Selecionadas");
     chart->setTitle(tituloComData("Comparativo entre Contas Financeiras", periodoTexto()));
     marcaValores(chart, series);
+    legendaDasContas(chart, int(nomes.size()));
 }
 
 // ---- Balances ------------------------------------------------------------------------------------
@@ -196,6 +203,8 @@ TFGrSaldoContasFin::TFGrSaldoContasFin() : TFGrFinanceiro(false) {
     opcoes->addWidget(titulo);
     lbObs->hide();
     Grafico = chartView(this, "Grafico");
+    // beside the rows, leaving them the chart's height
+    Grafico->chart()->legend()->setAlignment(Qt::AlignRight);
     graficos->addWidget(Grafico, 1);
 }
 
@@ -258,6 +267,7 @@ void TFGrSaldoContasFin::spOkClick() {
     chart->setTitle("Informativo dos Saldos Bancários");
     marcaSaldosZerados(chart, series);
     marcaValores(chart, series);
+    legendaDasContas(chart, int(nomes.size()));
 }
 
 // ---- Pies ----------------------------------------------------------------------------------------
@@ -287,14 +297,14 @@ void TFGrRDPIZ::spOkClick() {
     for (qryGrafico.First(); !qryGrafico.Eof(); qryGrafico.Next())
         series->append(qryGrafico.Fields(1).AsString(), qryGrafico.Fields(0).AsMoney().toDouble());
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    for (QPieSlice* s : series->slices()) {
+    for (QPieSlice* s : series->slices())
         s->setLabel(s->label() + " " + br.toString(s->percentage() * 100, 'f', 0) + "%");
-        s->setLabelVisible(true);
-    }
     chart->addSeries(series);
+    rotulosDaPizza(chart, series);
     chart->setTitle(tituloComData(aberto_ ? "Comparativo entre Receitas, Despesas e Investimentos em Aberto"
                                           : "Comparativo entre Receitas, Despesas e Investimentos Baixados",
                                   periodoTexto()));
+    legendaEmLinhas(chart);
 }
 
 // ---- Revenue and expense -------------------------------------------------------------------------
@@ -320,13 +330,6 @@ TFGrRD::TFGrRD() : TFGrFinanceiro(true) {
     Grafico->chart()->legend()->setReverseMarkers(false);
     graficos->addWidget(GraficoBarra, 1);
     graficos->addWidget(Grafico, 1);
-}
-
-void TFGrRD::FormShow() {
-    // Two charts of a month's days or a year's months, their marks and labels apart: the height the smallest
-    // screen gives; the base keeps it on that screen.
-    resize(size().expandedTo(QSize(1000, 700)));
-    TFGrFinanceiro::FormShow();
 }
 
 void TFGrRD::atualizaObs() {
@@ -396,6 +399,7 @@ void TFGrRD::spOkClick() {
     setAxes(barras, rotulos, QString());
     barras->setTitle(t);
     marcaValores(barras, barSeries);
+    legendaEmLinhas(barras);
 
     QChart* linhas = Grafico->chart();
     linhas->removeAllSeries();
@@ -411,4 +415,5 @@ void TFGrRD::spOkClick() {
     }
     setAxes(linhas, rotulos, QString());
     linhas->setTitle(t);
+    legendaEmLinhas(linhas);
 }

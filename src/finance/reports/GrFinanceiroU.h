@@ -35,6 +35,8 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return Grafico; }
+    // Each account's name under its bar, upright over two lines with forty of them.
+    QSize tamanhoAbertura() const override { return {1366, 700}; }
 };
 
 // The balance of every financial account as horizontal bars, drawn as the window shows.
@@ -48,6 +50,8 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return Grafico; }
+    // Forty accounts named beside their rows, each balance whole past its bar.
+    QSize tamanhoAbertura() const override { return {1366, 700}; }
     void FormShow() override;
 };
 
@@ -98,7 +102,8 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return GraficoBarra; }
-    void FormShow() override;
+    // Forty days of three bars with their marks, each day's label whole.
+    QSize tamanhoAbertura() const override { return {1366, 700}; }
 
 private:
     void atualizaObs();

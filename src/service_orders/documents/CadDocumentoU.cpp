@@ -186,6 +186,8 @@ QLineEdit* TFCadDocumento::Caixa_Somente_Leitura(QWidget* parent, const QString&
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
+    // a long value shows its start
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
     return e;
 }
 

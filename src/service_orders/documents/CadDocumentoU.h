@@ -40,7 +40,7 @@ public:
     QVariant Valor(const QString& campo);
     // A key value: 0 counts as none (invalid).
     static QVariant Chave_Valida(const QVariant& v);
-    // A plain text box that only shows (a description beside a key).
+    // A plain text box that only shows (a description beside a key), a long value from its start.
     static QLineEdit* Caixa_Somente_Leitura(QWidget* parent, const QString& name);
 
     // Terms of the document's customer for new lines: "A" takes the wholesale price; the percentages

@@ -52,13 +52,6 @@ TFGrORC_OS::TFGrORC_OS()
 
 TFGrORC_OS::~TFGrORC_OS() = default;
 
-void TFGrORC_OS::FormShow() {
-    // Two charts of a year's months, their counts and labels apart: the height the smallest screen gives; the
-    // base keeps it on that screen.
-    resize(size().expandedTo(QSize(1000, 700)));
-    TFGraficoBase::FormShow();
-}
-
 void TFGrORC_OS::spOkClick() {
     if (OrderReportDialog::emptyDate(edDataInicial) || OrderReportDialog::emptyDate(edDataFinal)) {
         Mensagem("É Necessário selecionar Data Inicial e Data Final ", MessageKind::Informacao);
@@ -110,6 +103,7 @@ void TFGrORC_OS::redraw(const QString& titulo) {
         for (const double v : *valores)
             maximo = qMax(maximo, v);
     eixoInteiro(linhas, maximo);
+    legendaEmLinhas(linhas);
 
     QChart* barras = GraficoBarra->chart();
     barras->removeAllSeries();
@@ -123,12 +117,13 @@ void TFGrORC_OS::redraw(const QString& titulo) {
     };
     bar("Orçamento", kAzul, orc);
     bar("Ordens de Serviços", kVerde, os);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat("@value");
-    series->setLabelsPrecision(15);
     barras->addSeries(series);
     setAxes(barras, rotulos, "Data");
     eixoInteiro(barras, maximo);
+    // each bar's count above it, whole
+    limpaMarcas(barras);
+    marcaValores(barras, series, [](double v) { return QString::number(v, 'f', 0); });
+    legendaEmLinhas(barras);
 }
 
 void TFGrORC_OS::FormClose() {

@@ -24,7 +24,6 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return GraficoBarra; }
-    void FormShow() override;
     void FormClose() override;
 
 private:

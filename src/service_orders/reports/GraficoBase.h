@@ -14,6 +14,7 @@ class QGraphicsItem;
 class QGraphicsSimpleTextItem;
 class QLabel;
 class QLineEdit;
+class QPieSeries;
 class QPrinter;
 class QPushButton;
 class QToolButton;
@@ -75,15 +76,28 @@ public:
     static void passoPeloEspaco(QChart* chart, QValueAxis* eixo);
     // Once `eixo` is on `chart`, its labels whole and apart, chosen once the chart has laid itself out and
     // again whenever the plot moves. Along the bottom: the largest type down to 7 pt with which each label
-    // fits its category, else over two lines, else turned upright, else only every few labels. Up the side
-    // (names beside their rows): the largest type down to 7 pt with which the longest fits the room the chart
-    // gives the axis and a line fits its row; with `quebra`, a name still too long goes over two lines where
-    // its row holds them; rows holding no line of 7 pt show no names, and the names take no room.
+    // fits its category, else over two lines, else turned upright, else upright over two lines, else only
+    // every few labels. Up the side (names beside their rows): the largest type down to 7 pt with which the
+    // longest fits the room the chart gives the axis and a line fits its row; with `quebra`, a name still too
+    // long goes over two lines where its row holds them. Rows too thin for the axis's own labels take the
+    // names drawn beside them, the axis keeping their room; rows holding no line of 7 pt show no names, and
+    // the names take no room.
     static void rotulosPeloEspaco(QChart* chart, QBarCategoryAxis* eixo, bool quebra = false);
     // Runs `ajusta` once the chart has laid itself out (after the events now queued) and again after every
     // move of its plot, once per round of events, while `dono` lives. What it changes may move the plot: it
     // never runs inside the chart's own layout.
     static void aposLeiaute(QChart* chart, QObject* dono, std::function<void()> ajusta);
+    // Each slice's label beside the pie, joined to its slice by a line, the labels of neighbouring slices
+    // apart (the chart puts two small slices' labels on one spot); placed again whenever the plot moves.
+    // Called again after the slices change, it replaces the labels it drew before.
+    static void rotulosDaPizza(QChart* chart, QPieSeries* series);
+    // The chart's legend below the plot in as many rows as its entries need (beside it on the right, in
+    // columns, when the chart's legend is aligned right), each name whole (the chart's own legend keeps to
+    // one row and cuts names short), in the order the chart's legend has them; the chart's margin grows to
+    // hold them. Many entries print smaller, down to 7 pt, so they leave the plot most of the chart. Called
+    // again after each drawing; placed again whenever the plot moves. Without `entradas` the chart shows no
+    // legend.
+    static void legendaEmLinhas(QChart* chart, bool entradas = true);
     // Whole-number ticks on a value axis from 0 past `maximo`.
     static void eixoInteiro(QChart* chart, double maximo);
     // An amount as money in the chart's own locale: "1.500,00".
@@ -97,11 +111,14 @@ public:
     static void limpaMarcas(QChart* chart);
     // Tags an item as a mark, removed with the others.
     static void comoMarca(QGraphicsItem* item);
-    // The value of every bar of `series` in money, black, past the bar's end (before it where the plot
-    // ends first). A stacked series of one bar per row marks each set on its own row only. Side by side bars
-    // mark no empty bar, turn a mark wider than its bar upright and leave out a mark that would meet another
-    // (the smaller amount gives way) or leave the plot.
-    static void marcaValores(QChart* chart, QAbstractBarSeries* series);
+    // The value of every bar of `series` (in money, or as `texto` writes it), black, past the bar's end
+    // (before it where the plot ends first), never over a bar. A stacked series of one bar per row marks each
+    // set on its own row only. Lying bars take marks smaller where their rows are thin. Standing bars turn a
+    // mark wider than its bar upright, and their value axis runs on past them as far as the marks need. Side
+    // by side bars mark no empty bar. A mark that would meet another (the smaller value gives way), cover a
+    // bar or leave the plot is left out.
+    static void marcaValores(QChart* chart, QAbstractBarSeries* series,
+                             const std::function<QString(double)>& texto = {});
 
 protected:
     QVBoxLayout* opcoes;   // the window's choices, between the dates and the note
@@ -112,6 +129,10 @@ protected:
     bool periodo(QDate& inicio, QDate& fim);
     // "Data Inicial"/"Data Final" as typed, for the titles: "de 01/01/2024 até 31/01/2024".
     QString periodoTexto() const;
+
+    // The size the window opens with, at the least: real-length names and amounts whole beside their bars or
+    // in the legend. The base keeps it on the smallest screen.
+    virtual QSize tamanhoAbertura() const { return {1000, 700}; }
 
     void FormCreate() override;
     void FormShow() override;

@@ -10,12 +10,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLegend>
@@ -25,7 +25,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -41,7 +40,7 @@ const QString kTituloSoma = "Comparativo entre Funcionários (Soma das comissõe
 const QString kTituloQtd = "Comparativo entre Funcionários (Qtd de serviços realizados)";
 // after "OK" the title carries two blanks before the parenthesis
 const QString kTituloQtdPeriodo = "Comparativo entre Funcionários  (Qtd de serviços realizados)";
-// The chart's margins before the legend's rows are added to the bottom one.
+// The chart's margins before the legend's columns are added to the right one.
 const QMargins kMargensGrafico(20, 20, 20, 20);
 
 // The chart's title: rich text, so the break is a tag and the blanks are kept.
@@ -139,98 +138,32 @@ void marcaBarras(QChart* chart, QHorizontalStackedBarSeries* series, QValueAxis*
             eixo->setRange(0, topo);
         }
     };
+    // the larger values first: where rows too thin for the smallest type would pile two boxes, the smaller
+    // gives way (the legend names every bar)
+    QList<int> ordem(caixas.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [valores](int a, int b) { return valores[a] > valores[b]; });
     auto coloca = [=] {
         const QRectF area = chart->plotArea();
-        for (int i = 0; i < caixas.size(); ++i) {
+        QList<QRectF> postas;
+        for (const int i : ordem) {
             const QRectF r = caixas[i]->rect();
             const QPointF fim = chart->mapToPosition(QPointF(valores[i], i), series);
             const qreal x = qMax(area.left(), qMin(fim.x() + kDistancia, area.right() - r.width()));
-            caixas[i]->setPos(x - r.left(), fim.y() - r.center().y());
+            const qreal y = qBound(area.top(), fim.y() - r.height() / 2, area.bottom() - r.height());
+            caixas[i]->setPos(x - r.left(), y - r.top());
+            const QRectF onde = caixas[i]->sceneBoundingRect();
+            const bool livre = std::none_of(postas.cbegin(), postas.cend(), [&onde](const QRectF& p) {
+                return p.intersects(onde.adjusted(0, 0.5, 0, -0.5));
+            });
+            caixas[i]->setVisible(livre);
+            if (livre) postas << onde;
         }
     };
     TFGraficoBase::seguePlot(chart, series, coloca);
     TFGraficoBase::aposLeiaute(chart, series, [ajusta, coloca] {
         ajusta();
         coloca();
-    });
-}
-
-// The legend below the axis title in as many rows as its entries need, each name whole: the chart's own
-// legend keeps to one row and cuts the names short. Last bar first, as that legend read; the chart's bottom
-// margin grows to hold the rows. Many entries print smaller, down to 7 pt, so the rows leave the bars most
-// of the chart. Placed again whenever the plot moves.
-void legendaEmLinhas(QChart* chart, QHorizontalStackedBarSeries* series, const QMargins& margens) {
-    chart->legend()->hide();
-    struct Entrada {
-        QGraphicsRectItem* cor;
-        QGraphicsTextItem* texto;
-    };
-    QList<Entrada> entradas;
-    const QList<QBarSet*> sets = series->barSets();
-    for (qsizetype i = sets.size() - 1; i >= 0; --i) {
-        auto* cor = new QGraphicsRectItem(chart);
-        TFGraficoBase::comoMarca(cor);
-        cor->setBrush(sets[i]->color());
-        cor->setPen(QPen(sets[i]->borderColor()));
-        auto* texto = new QGraphicsTextItem(sets[i]->label(), chart);
-        TFGraficoBase::comoMarca(texto);
-        // rows close together: a pixel around each text rather than the default margin
-        texto->document()->setDocumentMargin(1);
-        texto->setDefaultTextColor(chart->legend()->labelColor());
-        entradas << Entrada{cor, texto};
-    }
-    const QFont fonte = chart->legend()->font();
-    TFGraficoBase::seguePlot(chart, series, [chart, entradas, margens, fonte] {
-        constexpr qreal kQuadro = 10, kEspaco = 4, kEntre = 16;
-        const qreal largura = chart->size().width() - margens.left() - margens.right();
-        // rows of entries, each as wide as its swatch and whole name
-        QList<QList<qsizetype>> linhas;
-        QList<qreal> larguras, alturas;
-        auto dispoe = [&](const QFont& f) {
-            linhas = {{}};
-            larguras = {0};
-            alturas = {0};
-            for (qsizetype i = 0; i < entradas.size(); ++i) {
-                QGraphicsTextItem* t = entradas[i].texto;
-                t->setFont(f);
-                t->setTextWidth(-1);
-                if (kQuadro + kEspaco + t->boundingRect().width() > largura)
-                    t->setTextWidth(std::max<qreal>(1, largura - kQuadro - kEspaco));
-                const qreal w = kQuadro + kEspaco + t->boundingRect().width();
-                if (!linhas.last().isEmpty() && larguras.last() + kEntre + w > largura) {
-                    linhas << QList<qsizetype>{};
-                    larguras << 0;
-                    alturas << 0;
-                }
-                larguras.last() += (linhas.last().isEmpty() ? 0 : kEntre) + w;
-                alturas.last() = std::max(alturas.last(), t->boundingRect().height());
-                linhas.last() << i;
-            }
-            return std::accumulate(alturas.cbegin(), alturas.cend(), qreal(0));
-        };
-        QFont f = fonte;
-        qreal altura = dispoe(f);
-        while (altura > chart->size().height() / 4 && f.pointSizeF() - 0.5 >= kMenorPonto) {
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-            altura = dispoe(f);
-        }
-        const QMargins novas(margens.left(), margens.top(), margens.right(),
-                             margens.bottom() + int(std::ceil(altura)));
-        if (chart->margins() != novas) chart->setMargins(novas); // lays the chart out and comes back here
-        qreal y = chart->size().height() - margens.bottom() - altura;
-        for (qsizetype l = 0; l < linhas.size(); ++l) {
-            qreal x = margens.left() + (largura - larguras[l]) / 2;
-            for (qsizetype i : linhas[l]) {
-                const QRectF caixa = entradas[i].texto->boundingRect();
-                const qreal quadro = std::min(kQuadro, caixa.height() - 2);
-                entradas[i].cor->setRect(QRectF(x + (kQuadro - quadro) / 2,
-                                                y + (std::min(caixa.height(), alturas[l]) - quadro) / 2,
-                                                quadro, quadro));
-                entradas[i].texto->setPos(x + kQuadro + kEspaco, y);
-                x += kQuadro + kEspaco + caixa.width() + kEntre;
-            }
-            y += alturas[l];
-        }
     });
 }
 
@@ -273,6 +206,9 @@ TFGrProdFunc::TFGrProdFunc()
     PageControl1->setObjectName("PageControl1");
     GraficoSoma = chartView(PageControl1, "GraficoSoma");
     GraficoQtd = chartView(PageControl1, "GraficoQtd");
+    // the legends beside the bars, leaving their rows the chart's height
+    for (QChartView* v : {GraficoSoma, GraficoQtd})
+        v->chart()->legend()->setAlignment(Qt::AlignRight);
     PageControl1->addTab(GraficoSoma, "Somatório das Comissões");
     PageControl1->addTab(GraficoQtd, "Qtd. de Serviços Realizados");
     graficos->addWidget(PageControl1, 1);
@@ -292,8 +228,6 @@ void TFGrProdFunc::FormCreate() {
 }
 
 void TFGrProdFunc::FormShow() {
-    // Room for the turned value labels and both axis titles whole; the base keeps it on small screens.
-    resize(size().expandedTo(QSize(900, 700)));
     TFGraficoBase::FormShow();
     desenha(GraficoSoma, tituloGrProdFunc(kTituloSoma, {}), "Comissões em R$", {}, false);
     desenha(GraficoQtd, tituloGrProdFunc(kTituloQtd, {}), "Qtd de Serviços Realizados", {}, true);
@@ -385,18 +319,23 @@ void TFGrProdFunc::desenha(QChartView* view, const QString& titulo, const QStrin
     // names whole beside their rows, or (rows too thin) only in their boxes
     rotulosPeloEspaco(chart, nomesEixo);
     marcaBarras(chart, series, valores, marcas, comprimentos);
-    legendaEmLinhas(chart, series, kMargensGrafico);
+    legendaEmLinhas(chart);
 }
 
 QImage TFGrProdFunc::imagem() {
-    const QSize tamanho = PageControl1->currentWidget()->size().expandedTo(QSize(520, 260));
+    QWidget* atual = PageControl1->currentWidget();
+    const QSize tamanho = atual->size().expandedTo(QSize(520, 260));
     QImage imagem(tamanho.width(), tamanho.height() * 2, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     QPainter painter(&imagem);
     painter.setRenderHint(QPainter::Antialiasing);
     int top = 0;
-    // Drawn from the charts' scenes: the page not shown has never been laid out by its view.
+    // Drawn from the charts' scenes, each page shown first: a page never shown has not laid out its legend,
+    // names and boxes.
     for (QChartView* view : {GraficoSoma, GraficoQtd}) {
+        PageControl1->setCurrentWidget(view);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QChart* chart = view->chart();
         const QBrush fundo = chart->backgroundBrush();
         const QRectF antes = chart->geometry();
@@ -408,6 +347,7 @@ QImage TFGrProdFunc::imagem() {
         chart->setBackgroundBrush(fundo);
         top += tamanho.height();
     }
+    PageControl1->setCurrentWidget(atual);
     return imagem;
 }
 

@@ -37,6 +37,9 @@ public:
 
 protected:
     QChartView* graficoSalvo() const override { return GraficoSoma; }
+    // Forty employees named beside their rows, the legend beside the bars, the turned
+    // value labels and both axis titles whole.
+    QSize tamanhoAbertura() const override { return {1366, 700}; }
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;

@@ -209,6 +209,34 @@ TEST_F(MovimentoTest, ClosingHandsBackTheGroupKeyToADocumentAndTheShownInstallme
     EXPECT_EQ(lista.savedKey.toInt(), 102);
 }
 
+// Boxes the editor fills with a stored movement's contact, invoice type, bank and document number, each
+// longer than its box: each shows the start of its value, as it is read.
+TEST_F(MovimentoTest, LongValuesShowTheirStart) {
+    exec("UPDATE TBL_CLIENTE SET NOME = 'AUTO CENTER E COMERCIO DE PECAS AUTOMOTIVAS IRMAOS CAVALCANTI LTDA' "
+         "WHERE CODIGO = 1");
+    exec("UPDATE TBL_TIPO_FATURA SET DESCRICAO = 'DUPLICATA MERCANTIL POR INDICACAO COM PROTESTO 30D' "
+         "WHERE COD_TIPO_FATURA = 2");
+    exec(
+        "INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (9, 'CAIXA ECONOMICA FEDERAL - "
+        "CONTA GARANTIDA CAPITAL', 0)");
+    parcela(500, 500, 1, 0, {"10"});
+    exec("UPDATE TBL_MOVIMENTO SET NUM_DOC = 'NF 000123456 SERIE 1 PARC 1/12', CH_COD_CONTA_FIN = 9 WHERE "
+         "COD_MOVIMENTO = 500");
+    abre(pedido(false, 500, {}), [](TFCadMovimento* e) {
+        const std::pair<const char*, QLineEdit*> caixas[] = {
+            {"Contato", e->findChild<TLookupField*>("edContato")->edLookup},
+            {"Tipo de Fatura", e->findChild<TLookupField*>("edTipoFatura")->edLookup},
+            {"Banco", e->edBanco->edLookup},
+            {"Num. Doc.", e->edNumDoc}};
+        for (const auto& [rotulo, caixa] : caixas) {
+            SCOPED_TRACE(rotulo);
+            EXPECT_GT(caixa->fontMetrics().horizontalAdvance(caixa->text()), caixa->contentsRect().width())
+                << caixa->text().toStdString();
+            EXPECT_EQ(caixa->cursorPosition(), 0);
+        }
+    });
+}
+
 TEST_F(MovimentoTest, AMovementOfADocumentRefusesItsDeletionAndItsItemsDeletion) {
     const struct {
         int origem;

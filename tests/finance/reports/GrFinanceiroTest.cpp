@@ -6,6 +6,7 @@
 #include "ReportPages.h"
 #include "ScreenNumberLabel.h"
 #include "TempDir.h"
+#include "WindowFit.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -118,20 +119,25 @@ protected:
         return out;
     }
 
-    // The names the legend draws out of the given ones, left to right as shown.
+    // The names the legend draws out of the given ones, left to right as shown: the legend lies below the
+    // plot and its axis, so of a name drawn twice (under its bar and in the legend) the lower one.
     static QStringList leftToRight(QChartView* view, const QStringList& names) {
-        QCoreApplication::processEvents();
-        const QRectF legenda = view->chart()->legend()->sceneBoundingRect();
-        QList<QPair<qreal, QString>> shown;
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QMap<QString, QRectF> lowest;
         for (QGraphicsItem* item : view->scene()->items())
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(item);
                 t && t->isVisible() && names.contains(t->toPlainText()) &&
-                legenda.contains(t->sceneBoundingRect().center()))
-                shown << qMakePair(t->sceneBoundingRect().left(), t->toPlainText());
+                t->sceneBoundingRect().top() > view->chart()->plotArea().bottom() &&
+                t->sceneBoundingRect().top() > lowest.value(t->toPlainText()).top())
+                lowest[t->toPlainText()] = t->sceneBoundingRect();
+        QList<std::tuple<qreal, qreal, QString>> shown;
+        for (auto it = lowest.cbegin(); it != lowest.cend(); ++it)
+            shown << std::make_tuple(std::round(it.value().top()), it.value().left(), it.key());
         std::sort(shown.begin(), shown.end());
         QStringList out;
         for (const auto& s : shown)
-            out << s.second;
+            out << std::get<2>(s);
         return out;
     }
 
@@ -596,10 +602,8 @@ TEST_F(GrFinanceiroTest, AxisLabelsWholeAndApartAtTheOpeningSize) {
     parcela({.cod = 7, .tipo = "C", .baixa = "S", .contaFin = 2, .dtBaixa = "2024-01-11"}, 41, "15239557,06");
     static const QRegularExpression numero("^-?[0-9][0-9.,]*$");
     auto* contas = open<TFGrContasFin>();
-    contas->resize(855, 554);
     period(contas, "01012024", "31012024");
     auto* saldos = open<TFGrSaldoContasFin>();
-    saldos->resize(666, 294);
     const struct {
         const char* grafico;
         QChartView* view;
@@ -708,4 +712,123 @@ TEST_F(GrFinanceiroTest, EveryChartReadsApartAtItsOpeningSize) {
     delete saldos;
     delete pizza;
     delete rd;
+}
+
+// Every chart as its window opens, never resized, with 1, 2, 5, 8, 20 and 40 accounts of real-length names
+// and amounts up to 9.999.999,99 (some below zero), and the revenue chart over as many days: the window fits
+// the smallest screen; no text is cut short, leaves the chart or meets another (the titles among them); each
+// account's name reads whole beside its own bar, each day's under its own bars; no mark stands on a bar, and
+// the largest amount keeps its mark. The pies with two slices of 0 %: every label whole and apart.
+TEST_F(GrFinanceiroTest, EveryChartNamesWhatItDrawsWithUpToFortyRows) {
+    exec("DELETE FROM TBL_ITENS_MOV");
+    exec("DELETE FROM TBL_MOVIMENTO");
+    exec("DELETE FROM TBL_CONTAS_FIN");
+    const char* const bancos[] = {
+        "BANCO DO BRASIL",  "CAIXA ECONOMICA FEDERAL", "ITAU UNIBANCO",    "BRADESCO", "SANTANDER",
+        "SICOOB CREDIMOTA", "BANCO DO NORDESTE",       "SICREDI PIONEIRA", "BANRISUL", "BANCO INTER"};
+    const char* const contas[] = {"CONTA CORRENTE EMPRESA", "POUPANCA RESERVA",
+                                  "CONTA GARANTIDA CAPITAL GIRO", "APLICACAO CDB LIQUIDEZ DIARIA"};
+    const char* const valores[] = {"9999999.99", "1250.5",   "48300.12", "0.75",    "845210", "3.9",  "7",
+                                   "123456.78",  "77777.77", "5",        "2500000", "999.99", "64000"};
+    QStringList nomes;
+    QList<double> maiores; // each day's largest amount
+    auto cria = [&](int k) {
+        nomes << QString("%1 - %2").arg(bancos[k % 10], contas[k / 10]).left(50).trimmed();
+        const QString saldo = QString(k % 4 == 1 ? "-" : "") + valores[(k * 3) % 13];
+        exec(QString("INSERT INTO TBL_CONTAS_FIN (COD_CONTAS_FIN, DESCRICAO, SALDO) VALUES (%1, '%2', %3)")
+                 .arg(100 + k)
+                 .arg(nomes.last(), saldo));
+        // a settled movement a day, on the account's own day of January and February, and every third day an
+        // investment beside it
+        const QString dia = QDate(2024, 1, 1).addDays(k).toString(Qt::ISODate);
+        const QByteArray valor = valores[(k * 7) % 13];
+        maiores << valor.toDouble();
+        parcela(
+            {.cod = 100 + k, .tipo = k % 3 ? "C" : "D", .baixa = "S", .contaFin = 100 + k, .dtBaixa = dia},
+            41, valor.constData());
+        if (k % 3 == 1) {
+            const QByteArray investido = valores[(k * 5) % 13];
+            maiores.last() = std::max(maiores.last(), investido.toDouble());
+            parcela({.cod = 200 + k, .tipo = "I", .baixa = "S", .contaFin = 100 + k, .dtBaixa = dia}, 45,
+                    investido.constData());
+        }
+    };
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts/graficos");
+    auto* rd = open<TFGrRD>();
+    choose(rd->rgTipo, 0);
+    for (const int quantas : {1, 2, 5, 8, 20, 40}) {
+        SCOPED_TRACE(quantas);
+        while (nomes.size() < quantas)
+            cria(int(nomes.size()));
+        auto* contasJanela = open<TFGrContasFin>();
+        period(contasJanela, "01012024", "29022024");
+        auto* saldos = open<TFGrSaldoContasFin>();
+        period(rd, "01012024", QDate(2024, 1, 1).addDays(quantas - 1).toString("ddMMyyyy"));
+        const struct {
+            const char* nome;
+            TFGraficoBase* janela;
+            QChartView* view;
+        } casos[] = {{"contas", contasJanela, contasJanela->Grafico},
+                     {"saldos", saldos, saldos->Grafico},
+                     {"diario", rd, rd->GraficoBarra},
+                     {"diario_linhas", rd, rd->Grafico}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_TRUE(window_fit::fitsScreen(c.janela)) << c.janela->width() << "x" << c.janela->height();
+            const QStringList faults = chartTextFaults(c.view) + marksOverBars(c.view);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            const QList<ChartText> textos = chartTexts(c.view);
+            QBarCategoryAxis* eixo = nullptr;
+            for (QAbstractAxis* a : c.view->chart()->axes())
+                if (auto* categorias = qobject_cast<QBarCategoryAxis*>(a)) eixo = categorias;
+            ASSERT_NE(eixo, nullptr);
+            // the names as the query gave them, in the axis's order
+            QStringList rotulos = QString(c.nome).startsWith("diario")
+                                      ? labels(c.view->chart())
+                                      : rowNames(c.view->chart()) + labels(c.view->chart());
+            QStringList esperados =
+                QString(c.nome).startsWith("diario") ? QStringList() : nomes.mid(0, quantas);
+            for (int i = 0; i < rotulos.size(); ++i)
+                EXPECT_TRUE(
+                    drawnBeside(c.view, textos, eixo->orientation(), i, int(rotulos.size()), rotulos[i]))
+                    << "not whole beside its bar: " << oneLine(rotulos[i]).toStdString();
+            for (const QString& nome : esperados)
+                EXPECT_TRUE(std::any_of(rotulos.cbegin(), rotulos.cend(), [&nome](const QString& r) {
+                    return oneLine(r) == nome;
+                })) << nome.toStdString();
+            c.janela->grab().save(QString(VELK_BINARY_DIR "/test-artifacts/graficos/%1_%2.png")
+                                      .arg(c.nome)
+                                      .arg(quantas, 2, 10, QChar('0')));
+        }
+        // the largest amount of the days keeps its mark
+        QStringList marcas;
+        for (const ChartText& t : chartTexts(rd->GraficoBarra))
+            if (rd->GraficoBarra->chart()->plotArea().contains(t.rect)) marcas << t.text;
+        const double maiorDoPeriodo = *std::max_element(maiores.cbegin(), maiores.cend());
+        EXPECT_TRUE(
+            marcas.contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(maiorDoPeriodo, 'f', 2)))
+            << marcas.join('|').toStdString();
+        delete contasJanela;
+        delete saldos;
+    }
+    delete rd;
+
+    // An expense and an investment of a few reais beside millions of revenue: two slices of 0 %.
+    parcela({.cod = 300, .tipo = "C", .baixa = "S", .contaFin = 100, .dtBaixa = "2024-03-05"}, 41,
+            "9999999.99");
+    parcela({.cod = 301, .tipo = "D", .baixa = "S", .contaFin = 100, .dtBaixa = "2024-03-06"}, 43, "12.50");
+    parcela({.cod = 302, .tipo = "I", .baixa = "S", .contaFin = 100, .dtBaixa = "2024-03-06"}, 45, "3.10");
+    auto* pizza = open<TFGrRDPIZ>();
+    period(pizza, "01032024", "31032024");
+    EXPECT_TRUE(window_fit::fitsScreen(pizza));
+    const QStringList faults = chartTextFaults(pizza->Grafico);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    QStringList escritos;
+    for (const ChartText& t : chartTexts(pizza->Grafico))
+        escritos << t.text;
+    for (const QString& fatia : {"Despesas 0%", "Investimentos 0%", "Crédito 100%"})
+        EXPECT_EQ(escritos.count(fatia), 2) << "beside its slice and in the legend: " << fatia.toStdString()
+                                            << " in " << escritos.join('|').toStdString();
+    pizza->grab().save(VELK_BINARY_DIR "/test-artifacts/graficos/pizza_fatias_pequenas.png");
+    delete pizza;
 }

@@ -84,7 +84,10 @@ void DbEdit::applyFieldSettings() {
 }
 
 void DbEdit::setShownText(const QString& text) {
-    if (text != this->text()) setText(text);
+    if (text == this->text()) return;
+    setText(text);
+    // Filled by the program, a long value shows its start; in the input the user is in, the cursor stays his.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void DbEdit::showValue() {
