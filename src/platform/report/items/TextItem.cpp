@@ -4,6 +4,8 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace report {
@@ -32,11 +34,36 @@ int TextItem::textFlags() const {
     return static_cast<int>(alignment_) | (wordWrap_ ? static_cast<int>(Qt::TextWordWrap) : 0);
 }
 
+namespace {
+
+// What a figure spares beside its glyphs once it takes the room it needs.
+constexpr qreal kFigureSpareMm = 0.1;
+
+// An amount, a count or a percentage, with or without "R$": smaller down to the floor, then as wide as
+// it needs, never cut and never broken, whatever its item was told.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^[-+]?(R\\$ ?)?[-+]?\\d[\\d.,]*( ?%)?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// A wrapped text breaks a word wider than its box (a reference, an e-mail) rather than cut it.
+int wrapFlags(const QString& text, const QFont& font, qreal widthMm, int flags) {
+    if (!(flags & Qt::TextWordWrap) || units::widthOf(text, font) <= widthMm) return flags;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (units::widthOf(word, font) > widthMm) return flags | Qt::TextWrapAnywhere;
+    return flags;
+}
+
+} // namespace
+
 qreal TextItem::preparedHeight() const {
     const qreal designed = geometry().height();
-    if (!autoStretch_ || angle_ != 0 || prepared_.text.isEmpty()) return designed;
-    const qreal laid = units::heightOf(units::layOutLines(
-        prepared_.text, fittedFont(prepared_.text, geometry().width()), geometry().width(), textFlags()));
+    if (!autoStretch_ || angle_ != 0 || prepared_.text.isEmpty() || isFigure(prepared_.text)) return designed;
+    const qreal width = geometry().width();
+    const QFont font = fittedFont(prepared_.text, width);
+    const qreal laid = units::heightOf(
+        units::layOutLines(prepared_.text, font, width, wrapFlags(prepared_.text, font, width, textFlags())));
     return qMax(designed, laid);
 }
 
@@ -57,8 +84,10 @@ QFont readable(const QFont& font, const QString& text) {
 
 QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
     QFont font = readable(font_, text);
-    if (shrinkToFit_ <= 0 || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text)) return font;
-    const qreal smallest = qMax(shrinkToFit_, kSmallestPoints);
+    const bool figure = isFigure(text);
+    if ((shrinkToFit_ <= 0 && !figure) || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text))
+        return font;
+    const qreal smallest = figure ? kSmallestPoints : qMax(shrinkToFit_, kSmallestPoints);
     while (units::pointSizeOf(font) - 0.5 >= smallest && units::widthOf(text, font) > widthMm)
         font.setPointSizeF(units::pointSizeOf(font) - 0.5);
     return font;
@@ -70,10 +99,24 @@ void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
     item.kind = DisplayItem::Kind::Text;
     item.rect = rect;
     item.text = prepared_.text;
-    item.font =
-        prepared_.pageText ? readable(font_, QStringLiteral("0")) : fittedFont(prepared_.text, rect.width());
-    item.color = color_;
     item.flags = textFlags();
+    if (prepared_.pageText) {
+        item.font = readable(font_, QStringLiteral("0"));
+    } else {
+        item.font = fittedFont(prepared_.text, rect.width());
+        item.flags = wrapFlags(prepared_.text, item.font, rect.width(), item.flags);
+        // a figure too wide at the floor takes the room it needs, from the side it is aligned to
+        if (angle_ == 0 && isFigure(prepared_.text)) {
+            const qreal more = units::widthOf(prepared_.text, item.font) + kFigureSpareMm - rect.width();
+            if (more > 0) {
+                const qreal before = (alignment_ & Qt::AlignRight)     ? more
+                                     : (alignment_ & Qt::AlignHCenter) ? more / 2
+                                                                       : 0;
+                item.rect.adjust(-before, 0, more - before, 0);
+            }
+        }
+    }
+    item.color = color_;
     item.angle = angle_;
     item.number = prepared_.number;
     if (!prepared_.numberFormat.isEmpty()) {
