@@ -141,9 +141,12 @@ void ReportGenerator::startPage() {
     footerReserve_ = (pageFooter_ && pageFooter_->isEnabled()) ? pageFooter_->height() : 0;
     if (pageHeader_ && (pageIndex_ > 0 || report_.firstPageHeader_))
         printBand(pageHeader_, currentRecord_, nullptr);
+    bodyTop_ = y_;
     if (pageIndex_ == 0 && title_) printBand(title_, currentRecord_, nullptr);
     if (columnHeader_) printBand(columnHeader_, currentRecord_, nullptr);
     if (pageIndex_ > 0) printRepeatedGroupHeaders();
+    // without a title the body begins under the page's frame
+    if (!pageHasBody_) bodyTop_ = y_;
     inPageFrame_ = false;
 }
 
@@ -195,19 +198,16 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
             const int page = pageIndex_;
             const size_t firstItem = pages_.page(page).items.size();
             const qreal top = y_;
-            // A header repeated on a new page does not count as the page's body.
-            const bool repeated = inPageFrame_ && band->kind() == BandKind::GroupHeader;
-            if (band->kind() != BandKind::PageHeader && band->kind() != BandKind::ColumnHeader && !repeated &&
-                !pageHasBody_) {
-                pageHasBody_ = true;
-                bodyTop_ = top;
-            }
             if (!inPageFrame_ && y_ + height > bodyBottom() + kTolerance) {
                 emitSplitBand(*band, height, record, master);
             } else {
                 emitBand(*band, y_, height, *this);
                 y_ += height;
             }
+            // A header repeated on a new page does not count as the page's body.
+            const bool repeated = inPageFrame_ && band->kind() == BandKind::GroupHeader;
+            if (band->kind() != BandKind::PageHeader && band->kind() != BandKind::ColumnHeader && !repeated)
+                pageHasBody_ = true;
             if (!inPageFrame_) {
                 if (band->kind() != BandKind::GroupHeader || pageIndex_ != page)
                     keptHeader_.reset();

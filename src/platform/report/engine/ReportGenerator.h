@@ -81,7 +81,7 @@ private:
     qreal y_ = 0;
     qreal footerReserve_ = 0;
     bool pageHasBody_ = false;
-    // Where the page's body begins: the top of its first band that is not page frame.
+    // Where the page's body begins: the title's top, or under the page's frame.
     qreal bodyTop_ = 0;
     bool inPageFrame_ = false;
     // Groups open, outermost first: their headers printed, their footers not yet.
