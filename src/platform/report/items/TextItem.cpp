@@ -4,9 +4,11 @@
 #include "LayoutUnits.h"
 #include "PrintContext.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace report {
 
@@ -39,19 +41,73 @@ namespace {
 // What a figure spares beside its glyphs once it takes the room it needs.
 constexpr qreal kFigureSpareMm = 0.1;
 
-// An amount, a count or a percentage, with or without "R$": smaller down to the floor, then as wide as
-// it needs, never cut and never broken, whatever its item was told.
+// An amount, a count or a percentage, with or without "R$" ("-1.234,56", "R$ 10,00", "12,5 %"): smaller
+// down to the floor, then as wide as it needs, never cut and never broken, whatever its item was told.
 bool isFigure(const QString& text) {
-    static const QRegularExpression figure(QStringLiteral("^[-+]?(R\\$ ?)?[-+]?\\d[\\d.,]*( ?%)?$"));
-    return figure.match(text.trimmed()).hasMatch();
+    qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    while (n > i && text[n - 1].isSpace())
+        --n;
+    const auto sign = [&] {
+        if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+    };
+    sign();
+    if (i + 1 < n && text[i] == u'R' && text[i + 1] == u'$') {
+        i += 2;
+        if (i < n && text[i] == u' ') ++i;
+        sign();
+    }
+    if (i >= n || text[i] < u'0' || text[i] > u'9') return false;
+    if (text[n - 1] == u'%') {
+        --n;
+        if (n > i && text[n - 1] == u' ') --n;
+    }
+    for (; i < n; ++i)
+        if ((text[i] < u'0' || text[i] > u'9') && text[i] != u'.' && text[i] != u',') return false;
+    return true;
+}
+
+// The drawing font's metrics of a design font, kept for the few fonts a report's items use, with the widest
+// of the characters a figure is made of (millimetres).
+struct FontMeasures {
+    QFont design;
+    QFontMetricsF metrics;
+    qreal widestFigureCharacter;
+};
+
+const FontMeasures& measuresOf(const QFont& design) {
+    thread_local std::vector<FontMeasures> known;
+    for (const FontMeasures& k : known)
+        if (k.design == design) return k;
+    if (known.size() >= 16) known.erase(known.begin());
+    QFontMetricsF metrics(units::drawingFont(design), units::drawingDevice());
+    qreal widest = 0;
+    for (const QChar c : QStringLiteral("0123456789.,+-R$% "))
+        widest = qMax(widest, metrics.horizontalAdvance(c));
+    known.push_back({design, metrics, widest / units::kPerMm});
+    return known.back();
+}
+
+// units::widthOf, on the kept metrics.
+qreal widthOf(const QString& text, const QFont& design) {
+    return measuresOf(design).metrics.horizontalAdvance(text) / units::kPerMm;
+}
+
+// Whether a figure is no wider than `widthMm`: told by its length alone when that is enough, every figure
+// of every row being measured.
+bool figureFits(const QString& text, const QFont& design, qreal widthMm) {
+    return text.size() * measuresOf(design).widestFigureCharacter <= widthMm ||
+           widthOf(text, design) <= widthMm;
 }
 
 // A wrapped text breaks a word wider than its box (a reference, an e-mail) rather than cut it.
 int wrapFlags(const QString& text, const QFont& font, qreal widthMm, int flags) {
-    if (!(flags & Qt::TextWordWrap) || units::widthOf(text, font) <= widthMm) return flags;
+    if (!(flags & Qt::TextWordWrap) || widthOf(text, font) <= widthMm) return flags;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
-        if (units::widthOf(word, font) > widthMm) return flags | Qt::TextWrapAnywhere;
+        if (widthOf(word, font) > widthMm) return flags | Qt::TextWrapAnywhere;
     return flags;
 }
 
@@ -88,7 +144,10 @@ QFont TextItem::fittedFont(const QString& text, qreal widthMm) const {
     if ((shrinkToFit_ <= 0 && !figure) || angle_ != 0 || text.isEmpty() || units::hasControlCharacter(text))
         return font;
     const qreal smallest = figure ? kSmallestPoints : qMax(shrinkToFit_, kSmallestPoints);
-    while (units::pointSizeOf(font) - 0.5 >= smallest && units::widthOf(text, font) > widthMm)
+    const auto fits = [&] {
+        return figure ? figureFits(text, font, widthMm) : widthOf(text, font) <= widthMm;
+    };
+    while (units::pointSizeOf(font) - 0.5 >= smallest && !fits())
         font.setPointSizeF(units::pointSizeOf(font) - 0.5);
     return font;
 }
@@ -106,8 +165,8 @@ void TextItem::paintContent(const QRectF& rect, ItemSink& sink) const {
         item.font = fittedFont(prepared_.text, rect.width());
         item.flags = wrapFlags(prepared_.text, item.font, rect.width(), item.flags);
         // a figure too wide at the floor takes the room it needs, from the side it is aligned to
-        if (angle_ == 0 && isFigure(prepared_.text)) {
-            const qreal more = units::widthOf(prepared_.text, item.font) + kFigureSpareMm - rect.width();
+        if (angle_ == 0 && isFigure(prepared_.text) && !figureFits(prepared_.text, item.font, rect.width())) {
+            const qreal more = widthOf(prepared_.text, item.font) + kFigureSpareMm - rect.width();
             if (more > 0) {
                 const qreal before = (alignment_ & Qt::AlignRight)     ? more
                                      : (alignment_ & Qt::AlignHCenter) ? more / 2
