@@ -481,3 +481,26 @@ TEST(BiBorderoEnvio, TheChequesNoteAndTheTextsOfTheDataOnOneLine) {
     EXPECT_EQ(BorderoImpressao::tipoItem("N"), "Amort.");
     EXPECT_EQ(BorderoImpressao::tipoItem("X"), "");
 }
+
+// At the limits of what the windows take (an item's description of 300 characters, a title of 9.999.999,99
+// with its fees past a million, the statement's sums past ten million) the three borderô prints keep every
+// description and figure whole in its box (the layout check every preview passes).
+TEST_F(BiBorderoImpressaoTest, AtTheirLimitsTheBorderoPrintsKeepTheirDescriptionsAndFiguresWhole) {
+    QString descricao;
+    while (descricao.size() < 300)
+        descricao += QString("DEBITO %1 DE TARIFA BANCARIA SOBRE TITULO DEVOLVIDO; ").arg(descricao.size());
+    descricao = descricao.left(300).trimmed();
+    exec(
+        QString("UPDATE TBL_CONTRATO_FAC_ITENS SET DESCRICAO = '%1', VL_TOTAL = 9999999.99 WHERE CODIGO = 41")
+            .arg(descricao));
+    exec("UPDATE TBL_BORDERO_ITENS SET VL_ORIGINAL = 9999999.99, VL_COMPRA = 9999999.99, VL_ORI_COMPRA = "
+         "9999999.99, VL_IOF = 1234567.89, VL_ADVALOREM = 1234567.89, VL_DESPESAS = 1234567.89, VL_DESC = "
+         "1234567.89, VL_ACRESCIMO = 1234567.89, VL_LIQUIDO = 9999999.99 WHERE CODIGO = 51");
+    TFCadBordero* f = abre(12);
+    for (const char* via : kBiVias) {
+        SCOPED_TRACE(via);
+        const QStringList t = imprime(f, via, false, QString("billing_bordero_limites_%1.png").arg(via));
+        if (QByteArray(via) != "Bordero") EXPECT_TRUE(t.contains(descricao)) << t.join(" | ").toStdString();
+        EXPECT_TRUE(t.contains("9999999,99")) << t.join(" | ").toStdString();
+    }
+}

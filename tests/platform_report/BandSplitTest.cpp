@@ -170,3 +170,56 @@ TEST(BandSplitTest, GroupHeaderRepeatsOnNewPagesOnlyWhenAsked) {
         }
     }
 }
+
+// A header (a sub-detail's or a group's) is never left alone at the foot of a page: when the band after it
+// does not fit, it goes with that band to the next page, once, even when its group repeats its header; a
+// header that begins a page's body stays where it is.
+TEST(BandSplitTest, AHeaderGoesToTheNextPageWithItsFirstRow) {
+    const struct {
+        const char* caso;
+        bool grupo;  // a group's header, repeated on new pages, or a sub-detail's
+        qreal acima; // body above the header on the first page
+        qreal linha; // the first row's height
+        int pagina;  // the page the header ends on
+        int paginaLinha;
+    } casos[] = {{"sub-detail", false, 70, 6, 1, 1},
+                 {"group", true, 70, 6, 1, 1},
+                 {"sub-detail with room for its row", false, 60, 6, 0, 0},
+                 {"sub-detail beginning the body", false, 0, 85, 0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MemoryDataSource rows({"G"});
+        rows.addRow({1});
+        if (c.grupo) rows.addRow({1});
+        MemoryDataSource pecas({"PECA"});
+        pecas.addRow({QStringLiteral("primeira peça")});
+        pecas.addRow({QStringLiteral("segunda peça")});
+        Report report;
+        report.pageSetup().setPaper(Paper::Custom);
+        report.pageSetup().setPaperSize(100, 100);
+        report.setDataSource(&rows);
+        if (c.acima > 0) report.addBand(BandKind::Title, c.acima).add<Label>(QRectF(0, 0, 40, 5), "Título");
+        Band* linha = nullptr;
+        if (c.grupo) {
+            ReportGroup& grupo = report.addGroup(QStringLiteral("G"));
+            grupo.setRepeatOnNewPage(true);
+            grupo.setHeader(8).add<Label>(QRectF(0, 1, 60, 5), QStringLiteral("Cabeçalho"));
+            linha = &report.addBand(BandKind::Detail, c.linha);
+            linha->add<Label>(QRectF(0, 0, 60, 5), QStringLiteral("linha"));
+        } else {
+            report.addBand(BandKind::Detail, 0);
+            SubDetail& sub = report.addSubDetail(&pecas, c.linha);
+            sub.setHeader(8).add<Label>(QRectF(0, 1, 60, 5), QStringLiteral("Cabeçalho"));
+            sub.band().add<DataField>(QRectF(0, 0, 60, 5), QStringLiteral("PECA"));
+        }
+        const auto pages = report.generate();
+        const auto cabecalhos = textsEqual(*pages, QStringLiteral("Cabeçalho"));
+        ASSERT_EQ(cabecalhos.size(), 1u) << "printed once";
+        EXPECT_EQ(cabecalhos[0].page, c.pagina);
+        const auto primeira = allTexts(*pages)[c.acima > 0 ? 2 : 1];
+        EXPECT_EQ(primeira.page, c.paginaLinha) << primeira.text.toStdString();
+        if (c.pagina == c.paginaLinha)
+            EXPECT_NEAR(primeira.rect.top(), cabecalhos[0].rect.top() + 7, 0.01) << "right under its header";
+        if (c.pagina == 1) EXPECT_NEAR(cabecalhos[0].rect.top(), kMargin + 1, 0.01) << "at the page's top";
+    }
+}

@@ -298,6 +298,88 @@ TEST(ReportItems, AWrappingTextShrinksBeforeItTakesASecondLine) {
         }
 }
 
+// A figure (an amount, a count, a percentage, with or without "R$") is never cut, whatever its item was
+// told: smaller down to 6 pt, then as wide as it needs, from the side it is aligned to, on one line.
+TEST(ReportItems, AFigureShrinksToTheFloorThenTakesTheRoomItNeeds) {
+    const struct {
+        const char* caso;
+        QVariant valor; // a number prints through "#,##0.00", a text as it is
+        Qt::Alignment alinhamento;
+        qreal largura;
+        bool quebra;
+        qreal pontos; // 0: smaller than 8 pt, over 6
+    } casos[] = {
+        {"an amount a little too wide", 3866160.27, Qt::AlignRight, 16, false, 0},
+        {"the largest amount in a narrow column", 9999999.99, Qt::AlignRight, 8, false, 6},
+        {"a caption with R$, left", QStringLiteral("R$ 9.999.999,99"), Qt::AlignLeft, 10, false, 6},
+        {"a percentage, centred", QStringLiteral("100,00 %"), Qt::AlignHCenter, 5, false, 6},
+        {"in a wrapping column", QStringLiteral("R$ 1.234.567,89"), Qt::AlignRight, 9, true, 6},
+        {"one that fits", 1234.5, Qt::AlignRight, 20, false, 8},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MemoryDataSource rows({"VALOR"});
+        rows.addRow({c.valor});
+        Report report;
+        report.setDataSource(&rows);
+        Band& detail = report.addBand(BandKind::Detail, 5);
+        const QRectF caixa(50, 0, c.largura, 5);
+        TextItem& item =
+            c.valor.typeId() == QMetaType::QString
+                ? static_cast<TextItem&>(detail.add<Label>(caixa, c.valor.toString()))
+                : detail.add<DataField>(caixa, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"));
+        item.setFont(QFont(QStringLiteral("Arial"), 8));
+        item.setAlignment(c.alinhamento | Qt::AlignTop);
+        if (c.quebra) item.setFitToWidth(7);
+        const auto pages = report.generate();
+        const auto texts = allTexts(*pages);
+        ASSERT_EQ(texts.size(), 1u);
+        const DisplayItem* desenho = lowestText(*pages, texts[0].text);
+        ASSERT_NE(desenho, nullptr);
+        const qreal pontos = desenho->font.pointSizeF();
+        if (c.pontos > 0)
+            EXPECT_DOUBLE_EQ(pontos, c.pontos);
+        else
+            EXPECT_TRUE(pontos < 8 && pontos > 6) << pontos;
+        EXPECT_DOUBLE_EQ(desenho->rect.height(), 5) << "on one line";
+        const QRectF tinta = inkOf(*desenho);
+        const QRectF pagina = caixa.translated(10, 10);
+        EXPECT_TRUE(desenho->rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(tinta));
+        if (c.largura >= units::widthOf(texts[0].text, desenho->font)) {
+            EXPECT_EQ(desenho->rect, pagina) << "its own box";
+        } else if (c.alinhamento & Qt::AlignRight) {
+            EXPECT_DOUBLE_EQ(desenho->rect.right(), pagina.right());
+        } else if (c.alinhamento & Qt::AlignHCenter) {
+            EXPECT_NEAR(desenho->rect.center().x(), pagina.center().x(), 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(desenho->rect.left(), pagina.left());
+        }
+    }
+}
+
+// A word wider than its column (a reference, an e-mail) in a text that goes over more lines is broken
+// rather than cut, the band growing with it.
+TEST(ReportItems, AWordWiderThanItsWrappingColumnIsBroken) {
+    MemoryDataSource rows({"REF"});
+    rows.addRow({QStringLiteral("ABCDEFGHIJKLMNOPQRST")});
+    rows.addRow({QStringLiteral("contato.financeiro@autopecascavalcanti.com.br")});
+    Report report;
+    report.setDataSource(&rows);
+    Band& detail = report.addBand(BandKind::Detail, 4.5);
+    detail.add<DataField>(QRectF(0, 0, 14, 4.5), QStringLiteral("REF")).setFitToWidth(6);
+    const auto pages = report.generate();
+    const auto texts = allTexts(*pages);
+    ASSERT_EQ(texts.size(), 2u);
+    for (const auto& item : pages->page(0).items)
+        if (item.kind == DisplayItem::Kind::Text) {
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_GT(item.rect.height(), 4.5) << "over more lines";
+            EXPECT_LE(inkOf(item).right(), item.rect.right() + 0.05);
+            EXPECT_LE(inkOf(item).bottom(), item.rect.bottom() + 0.05);
+        }
+    EXPECT_DOUBLE_EQ(texts[1].rect.top(), texts[0].rect.bottom());
+}
+
 TEST(ReportGroups, NestedGroupsOpenAndCloseInOrder) {
     MemoryDataSource rows({"UF", "CIDADE", "NOME"});
     rows.addRow({"MG", "Belo Horizonte", "a"});

@@ -256,3 +256,21 @@ TEST(SalePrintRules, ProductTextWithItsMeasures) {
 }
 
 } // namespace
+
+// At the limits of what the windows take (a reference of 20 characters, line amounts of 9.999.999,99 and a
+// line total past ten million) both sale prints keep each reference and figure whole in its box.
+TEST_F(SalePrintTest, AtTheirLimitsTheSalePrintsKeepTheirReferencesAndFiguresWhole) {
+    exec("UPDATE TBL_PRODUTO SET REFERENCIA = 'ABCDEFGHIJ0123456789' WHERE CODIGO = 1");
+    exec("UPDATE TBL_ITENS_VENDA SET QTD = 1, VL_UNIT = 9999999.99, VL_DESC = 999999.99, VL_FRETE = "
+         "9999999.99, VL_SEGURO = 9999999.99, VL_OUTRASDESPESAS = 9999999.99 WHERE CHVENDA = 1 AND CHPRODUTO "
+         "= 1");
+    for (const char* impressao : {"TFImpVendaConsolid", "TFImpVendaConsolid2vias"}) {
+        SCOPED_TRACE(impressao);
+        const Printed p = print(impressao, 1, 2, false, workshop::kVendedor);
+        ASSERT_TRUE(p.pages);
+        for (const QString& inteiro :
+             {"ABCDEFGHIJ0123456789", "9999999,99", "999999,99", "38999999,97", "39000039,97"})
+            EXPECT_TRUE(has(p, inteiro)) << inteiro.toStdString();
+        if (QByteArray(impressao) == "TFImpVendaConsolid") keep(p, "sales_venda_consolidada_limites");
+    }
+}

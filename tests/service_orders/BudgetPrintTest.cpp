@@ -229,3 +229,18 @@ TEST_F(BudgetPrintTest, RealLengthNamesStayOnTheirSignatureLines) {
         }
     }
 }
+
+// At the limits of what the windows take (a reference of 20 characters, line amounts of 9.999.999,99 and
+// totals past ten million) the budget keeps each reference and figure whole in its box.
+TEST_F(BudgetPrintTest, AtTheirLimitsTheBudgetKeepsItsReferencesAndFiguresWhole) {
+    exec("UPDATE TBL_PRODUTO SET REFERENCIA = 'ABCDEFGHIJ0123456789' WHERE CODIGO = 1");
+    partLine(1, 1, "1", "9999999.99",
+             "VL_DESC = 9999999.99, VL_FRETE = 9999999.99, VL_SEGURO = 9999999.99, "
+             "VL_OUTRASDESPESAS = 9999999.99");
+    serviceLine(1, 1, "1", "9999999.99", "VL_DESC = 9999.99");
+    const auto pages = preview(form(1));
+    ASSERT_TRUE(pages);
+    keepPage(*pages, "service_orders_orcamento_limites");
+    for (const QString& inteiro : {"ABCDEFGHIJ0123456789", "9999999,99", "29999999,97", "9990000,00"})
+        EXPECT_TRUE(has(*pages, inteiro)) << inteiro.toStdString();
+}

@@ -280,6 +280,26 @@ TEST_F(OrderPrintTest, WorkSheetShowsWhatToDoAndWhoDoesItWithoutAmounts) {
     EXPECT_FALSE(has(*preview(form<TFImpFichaExecucao>(1)), "Observações:"));
 }
 
+// The two-copy form whose second copy's services begin at the foot of a page: their headings go to the next
+// page with their first row, as every lines' headings do.
+TEST_F(OrderPrintTest, TwoCopiesKeepEachLinesHeadingsWithTheirFirstRow) {
+    for (int i = 0; i < 9; ++i)
+        exec("INSERT INTO TBL_PECA (CHOS, CHPRODUTO, QTD, PRECO) VALUES (1, 2, 1, 80)");
+    const auto pages = preview(form<TFImpOSCPS_Dup>(1, "O.S com Produtos e Serviços Realizados"));
+    ASSERT_TRUE(pages);
+    ASSERT_GT(pages->pageCount(), 1);
+    const auto titulos = textsEqual(*pages, "Ref.");
+    EXPECT_EQ(titulos.size(), 4u) << "parts and services of both copies";
+    for (const TextAt& titulo : titulos) {
+        bool linha = false;
+        for (const TextAt& t : textsOnPage(*pages, titulo.page))
+            if ((t.text == "F-1" || t.text == "S-1") && t.rect.top() > titulo.rect.top() &&
+                t.rect.top() < titulo.rect.top() + 10)
+                linha = true;
+        EXPECT_TRUE(linha) << "headings on page " << titulo.page + 1 << " at " << titulo.rect.top() << " mm";
+    }
+}
+
 TEST_F(OrderPrintTest, HeaderOnlyFormLeavesRuledSpaceForHandwriting) {
     const auto pages = preview(form<TFImpOSSPS>(1));
     ASSERT_TRUE(pages);
@@ -381,4 +401,43 @@ TEST_F(OrderPrintTest, SheetForNotesOffersItsChoicesAndPrintsNothing) {
     }
     EXPECT_TRUE(f->isVisible());
     QTest::keyClick(f, Qt::Key_Escape);
+}
+
+// At the limits of what the windows take (a reference of 20 characters, a worker's name of 36, line amounts
+// of 9.999.999,99 and totals past ten million) every order form keeps each reference, name and figure
+// whole in its box (the layout check every preview passes), in both copies of the two-copy form.
+TEST_F(OrderPrintTest, AtTheirLimitsEveryOrderFormKeepsItsReferencesNamesAndFiguresWhole) {
+    const QString referencia = "ABCDEFGHIJ0123456789";
+    const QString servico = "SRV-0123456789ABCDEF";
+    const QString mecanico = "JOAO FRANCISCO DE ASSIS PEREIRA REIS";
+    ASSERT_EQ(referencia.size(), 20);
+    ASSERT_EQ(servico.size(), 20);
+    ASSERT_EQ(mecanico.size(), 36);
+    exec(QString("UPDATE TBL_PRODUTO SET REFERENCIA = '%1' WHERE CODIGO = 1").arg(referencia));
+    exec(QString("UPDATE TBL_SERVICOP SET REFERENCIA = '%1' WHERE CODIGO = 1").arg(servico));
+    exec(QString("UPDATE TBL_CLIENTE SET NOME_FANTASIA = '%1' WHERE CODIGO = 4").arg(mecanico));
+    exec("UPDATE TBL_PECA SET QTD = 1, PRECO = 9999999.99, VL_DESC = 9999999.99, VL_FRETE = 9999999.99, "
+         "VL_SEGURO = 9999999.99, VL_OUTRASDESPESAS = 9999999.99 WHERE CHOS = 1 AND CHPRODUTO = 1");
+    exec("UPDATE TBL_SERVICO SET QTD = 1, PRECO = 9999999.99, VL_DESC = 9999.99 WHERE CHOS = 1");
+    const struct {
+        const char* forma;
+        std::function<TFImpModelo*()> cria;
+        QStringList inteiros;
+    } formas[] = {
+        {"one copy",
+         [this] { return form<TFImpOSCPS>(1, "O.S com Produtos e Serviços Realizados"); },
+         {referencia, servico, "9999999,99", "9990000,00"}},
+        {"two copies",
+         [this] { return form<TFImpOSCPS_Dup>(1, "O.S com Produtos e Serviços Realizados"); },
+         {referencia, servico, "9999999,99"}},
+        {"work sheet", [this] { return form<TFImpFichaExecucao>(1); }, {referencia, servico, mecanico}},
+    };
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.forma);
+        const auto pages = preview(f.cria());
+        ASSERT_TRUE(pages);
+        keepPage(*pages, QString("service_orders_limites_%1").arg(QString(f.forma).replace(' ', '_')));
+        for (const QString& inteiro : f.inteiros)
+            EXPECT_TRUE(has(*pages, inteiro)) << inteiro.toStdString();
+    }
 }

@@ -348,3 +348,30 @@ TEST_F(OrderReportsTest, ServicesOfTheFirstContactAndThePeriodLine) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
     delete f;
 }
+
+// At the limits of what the windows take (line amounts of 9.999.999,99, an order's total past ten million,
+// a paid sum past twenty million) the listing, the profit and the services prints keep every figure whole
+// in its box (the layout check every preview passes).
+TEST_F(OrderReportsTest, AtTheirLimitsTheOrderPrintsKeepTheirFiguresWhole) {
+    exec("UPDATE TBL_PECA SET QTD = 1, PRECO = 9999999.99, PRECO_CUSTO = 9999999.99 WHERE CHOS = 1");
+    exec("UPDATE TBL_SERVICO SET QTD = 1, PRECO = 9999999.99 WHERE CHOS IN (1, 4)");
+    exec("UPDATE TBL_OS SET DATAPAG = '2024-05-15' WHERE CODIGO = 4");
+    const struct {
+        const char* relatorio;
+        std::function<OrderReportDialog*()> abre;
+        QStringList inteiros;
+    } relatorios[] = {
+        {"listing", [this] { return dialog<TFRelListagemOS>(); }, {"19.999.999,98", "29999999,97"}},
+        {"profit", [this] { return dialog<TFRelLucroOS>(); }, {"9.999.999,99", "19.000.051,98"}},
+        {"services", [this] { return dialog<TFRelServicoCli>(); }, {"9.999.999,99"}},
+    };
+    for (const auto& r : relatorios) {
+        SCOPED_TRACE(r.relatorio);
+        OrderReportDialog* f = r.abre();
+        const Shown s = ok(f, "CODIGO");
+        ASSERT_TRUE(s.pages);
+        for (const QString& inteiro : r.inteiros)
+            EXPECT_FALSE(textsEqual(*s.pages, inteiro).empty()) << inteiro.toStdString();
+        delete f;
+    }
+}

@@ -5,6 +5,8 @@
 #include "CommissionTies.h"
 #include "InlineRowsInput.h"
 #include "ModalScript.h"
+#include "PageList.h"
+#include "PreviewU.h"
 #include "Query.h"
 #include "ServiceOrderSellers.h"
 #include "StaffFixture.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -194,5 +197,19 @@ protected:
                  .arg(code)
                  .arg(tipo)
                  .arg(pag, data));
+    }
+    // Presses an editor's print button; the pages its preview showed, the preview closed.
+    static std::shared_ptr<const report::PageList> printed(QAbstractButton* imprimir) {
+        std::shared_ptr<const report::PageList> pages;
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* p = qobject_cast<TFPreview*>(w);
+            ASSERT_NE(p, nullptr);
+            pages = p->pages();
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pages;
     }
 };

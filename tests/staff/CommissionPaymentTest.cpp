@@ -528,6 +528,28 @@ TEST_F(CmPaymentTest, ThePrintHoldsTheEmployeeTheRowsAndTheTotal) {
     f->close();
 }
 
+// At the limits of what the windows take (a service's name of 80 characters, a service of 9.999.999,99 and
+// its commission) the employee's statement keeps every name and figure whole in its box (the layout check
+// every preview passes).
+TEST_F(CmPaymentTest, AtTheirLimitsThePrintKeepsItsNamesAndFiguresWhole) {
+    const QString nome = "ALINHAMENTO E BALANCEAMENTO DAS QUATRO RODAS COM TROCA DAS VALVULAS E CAMBAGEM 4";
+    ASSERT_EQ(nome.size(), 80);
+    exec(QString("UPDATE TBL_SERVICOP SET NOME = '%1' WHERE CODIGO = 61").arg(nome));
+    exec("UPDATE TBL_SERVICO SET PRECO = 9999999.99 WHERE CODIGO = 11");
+    exec("UPDATE TBL_SERVFUNC SET PERC_COMISSAO = 99.99 WHERE CODIGO = 101");
+    exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO IN (101, 102)");
+    auto* f = editor(1);
+    const auto pages = printed(f->sbImprimir);
+    ASSERT_TRUE(pages);
+    QStringList textos;
+    for (int i = 0; i < pages->pageCount(); ++i)
+        for (const auto& item : pages->page(i).items)
+            if (item.kind == report::DisplayItem::Kind::Text) textos << item.text;
+    for (const QString& t : {nome, QString("9999999,99"), QString("9998999,99")})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join(" | ").toStdString();
+    f->close();
+}
+
 TEST_F(CmPaymentTest, TheListPaintsPaidRowsAndOffersItsChoices) {
     exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG, CHUSUARIO, PAG) VALUES (2, 602, 1, "
          "1, "

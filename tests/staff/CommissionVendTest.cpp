@@ -25,6 +25,7 @@
 #include "PageList.h"
 #include "PageRenderer.h"
 #include "RealWorkshop.h"
+#include "ReportPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -355,4 +356,30 @@ TEST_F(CvConfigTest, ThePercentagesAreKeptOnlyWhenTheContactIsSaved) {
     auto* g = contato(601);
     EXPECT_FALSE(g->sbconfigcomissaovend->isVisible());
     g->close();
+}
+
+// At the limits of what the windows take (a sale and an order's parts and services of 9.999.999,99 each,
+// commissions of 99,99 %) the salesperson's statement keeps every total and commission whole in its box
+// (the layout check every preview passes).
+TEST_F(CvVendPaymentTest, AtTheirLimitsThePrintKeepsItsTotalsWhole) {
+    exec("UPDATE TBL_ITENS_VENDA SET VL_UNIT = 9999999.99 WHERE CHVENDA = 21");
+    exec("UPDATE TBL_PECA SET PRECO = 9999999.99 WHERE CHOS = 1");
+    exec("UPDATE TBL_SERVICO SET PRECO = 9999999.99 WHERE CHOS = 1");
+    exec("UPDATE TBL_VENDEDORES_VENDA SET PERC_COMISSAO = 99.99 WHERE CODIGO = 201");
+    exec("UPDATE TBL_VENDEDORES_OS SET PERC_COMISSAO_PROD = 99.99, PERC_COMISSAO_SERV = 99.99 WHERE CODIGO = "
+         "301");
+    exec("UPDATE TBL_VENDEDORES_VENDA SET CHCOMISSAOVEND = 2 WHERE CODIGO = 201");
+    exec("UPDATE TBL_VENDEDORES_OS SET CHCOMISSAOVEND = 2 WHERE CODIGO = 301");
+    auto* f = editor(2);
+    const auto pages = printed(f->sbImprimir);
+    ASSERT_TRUE(pages);
+    QStringList textos;
+    for (const TextAt& t : allTexts(*pages))
+        textos << t.text;
+    for (const QString& t : {"9999999,99", "99,99", "9998999,99", "19997999,98", "29996999,97"})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString() << "\n" << textos.join(" | ").toStdString();
+    QDir().mkpath(VELK_BINARY_DIR "/test-artifacts");
+    EXPECT_TRUE(report::PageRenderer::image(pages->page(0), 110)
+                    .save(QString(VELK_BINARY_DIR "/test-artifacts/") + "comissao_vendedor_limites.png"));
+    f->close();
 }

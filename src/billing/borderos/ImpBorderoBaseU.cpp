@@ -109,7 +109,10 @@ void TFImpBorderoBase::secaoItens(const QString& titulo, bool tituloNegritoGrand
         auto& f = itens.band().add<DataField>(QRectF(c.x, 0, c.w, 4.5), QString::fromLatin1(c.campo),
                                               direita ? QStringLiteral("#0.00") : QString());
         f.setFont(fonte);
-        if (direita) f.setAlignment(Qt::AlignRight | Qt::AlignTop);
+        if (direita)
+            f.setAlignment(Qt::AlignRight | Qt::AlignTop);
+        else
+            f.setFitToWidth(kSmallestPoints); // a description of any length smaller, then over more lines
     }
     cab.add<ShapeItem>(QRectF(0, 12.5, largura, 0.3), Shape::HorizontalLine, 1);
     Band& rod = itens.setFooter(26);

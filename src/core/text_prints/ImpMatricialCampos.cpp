@@ -58,4 +58,24 @@ void poeLinha(const QString& texto, int coluna, int largura, const QString& alin
     Posiciona_Texto(texto, coluna, largura, alinhamento, true);
 }
 
+void poeValor(const QString& nome, const QString& texto, int coluna, int largura,
+              const QString& alinhamento) {
+    Posiciona_Valor(nome, texto, coluna, largura, alinhamento, false);
+}
+
+void poeValorLinha(const QString& nome, const QString& texto, int coluna, int largura,
+                   const QString& alinhamento) {
+    Posiciona_Valor(nome, texto, coluna, largura, alinhamento, true);
+}
+
+QString compacto(const QString& texto, int largura) {
+    if (texto.size() <= largura) return texto;
+    QString junto = texto;
+    junto.remove(' ');
+    if (junto.size() <= largura) return junto;
+    for (const QChar c : {u'.', u'-', u'/', u'(', u')'})
+        junto.remove(c);
+    return junto.size() <= largura ? junto : texto;
+}
+
 } // namespace matricial

@@ -33,5 +33,14 @@ void abre(db::Query& q, const QString& sql, const QString& param, const QVariant
 // "D" or "C".
 void poe(const QString& texto, int coluna, int largura, const QString& alinhamento = "E");
 void poeLinha(const QString& texto, int coluna, int largura, const QString& alinhamento = "E");
+// A figure in a fixed box of a pre-printed form, named as the user knows the box (Posiciona_Valor): one
+// the box cannot hold whole stops the page.
+void poeValor(const QString& nome, const QString& texto, int coluna, int largura,
+              const QString& alinhamento = "E");
+void poeValorLinha(const QString& nome, const QString& texto, int coluna, int largura,
+                   const QString& alinhamento = "E");
+// A document or phone number as a box `largura` wide holds it: as typed, else without its spaces, else
+// without its punctuation too; as typed when none fits.
+QString compacto(const QString& texto, int largura);
 
 } // namespace matricial

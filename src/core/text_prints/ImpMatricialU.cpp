@@ -263,6 +263,22 @@ void Posiciona_Texto(const QString& text, int column, int width, const QString& 
     if (Texto_Linha_Impressao.isEmpty()) Texto_Linha_Impressao = QString(Largura_Linha_Impressao, ' ');
 }
 
+void Posiciona_Valor(const QString& name, const QString& text, int column, int width,
+                     const QString& alignment, bool writeLine) {
+    const QString value = Retira_Acentos(text);
+    if (value.size() <= width) {
+        Posiciona_Texto(value, column, width, alignment, writeLine);
+        return;
+    }
+    Valores_Fora_Da_Caixa << QStringLiteral(
+                                 "%1: \"%2\" tem %3 caracteres e o seu campo, na coluna %4, tem %5.")
+                                 .arg(name, value)
+                                 .arg(value.size())
+                                 .arg(column)
+                                 .arg(width);
+    Posiciona_Texto(QString(), column, width, alignment, writeLine);
+}
+
 void Pula_Linhas(int count) {
     for (int i = 0; i < count; ++i) {
         Arquivo_Impressao.write(kCrLf);
@@ -311,6 +327,7 @@ bool runDotMatrixLayout(const DotMatrixLayout& layout, const std::function<void(
         Linhas_Pagina_Impressao = layout.pageLines ? *layout.pageLines : configuredPageLines();
         Linha_Atual_Impressao = 0;
         Texto_Linha_Impressao = QString(Largura_Linha_Impressao, ' ');
+        Valores_Fora_Da_Caixa.clear();
         compose();
     } catch (...) {
         failure = std::current_exception();
@@ -327,6 +344,13 @@ bool runDotMatrixLayout(const DotMatrixLayout& layout, const std::function<void(
         if (!failure) failure = std::current_exception();
     }
 
+    if (!failure && !Valores_Fora_Da_Caixa.isEmpty()) {
+        Mensagem(QStringLiteral("A impressão foi cancelada: estes valores não cabem nos seus campos do "
+                                "formulário.\n\n") +
+                     Valores_Fora_Da_Caixa.join('\n'),
+                 MessageKind::Alerta);
+        return false;
+    }
     auto* preview = createForm<TFPreviewMatricial>(nullptr);
     QPointer<TFPreviewMatricial> guard(preview);
     Abre_Form(preview, 2);

@@ -65,6 +65,8 @@ inline int Largura_Linha_Impressao = 0; // line width in characters
 inline int Linhas_Pagina_Impressao = 0; // lines per page; 0 or less: no page breaks
 inline int Linha_Atual_Impressao = 0;   // lines written on the current page
 inline QString Texto_Linha_Impressao;   // the line being composed
+// The figures a fixed box of the form could not hold, one line each (Posiciona_Valor).
+inline QStringList Valores_Fora_Da_Caixa;
 
 inline constexpr int Largura_Padrao_Impressao = 96;
 inline constexpr int Linhas_Padrao_Pagina = 62;
@@ -128,6 +130,12 @@ int configuredPageLines();
 // other: centred), accents folded; with writeLine the buffer is written and a full page is followed
 // by four empty lines.
 void Posiciona_Texto(const QString& text, int column, int width, const QString& alignment, bool writeLine);
+// A figure (an amount, a number, a document) in a fixed box of a pre-printed form, `name` being the box as
+// the user knows it: placed as Posiciona_Texto places it when the box holds it whole; otherwise left out
+// and noted in Valores_Fora_Da_Caixa, and the layout refuses the page rather than print another figure
+// or run it past its box.
+void Posiciona_Valor(const QString& name, const QString& text, int column, int width,
+                     const QString& alignment, bool writeLine);
 // Writes empty lines; a full page is followed by four empty lines and the rest of the request dropped.
 void Pula_Linhas(int count);
 // The four-line company header (logo LOGO_MATRICIAL on the left, the middle and right texts) and a
@@ -148,6 +156,7 @@ struct DotMatrixLayout {
 // Runs one layout: renews the shared transaction, creates the page file, writes the start codes, sets
 // the page length and the line buffer, runs `compose`, then writes the end codes, closes the file and
 // shows the dot-matrix preview modally, also when `compose` failed (its error is thrown again after
-// the preview closed). A page file that cannot be created throws before anything is shown.
+// the preview closed). A page file that cannot be created throws before anything is shown. A page
+// holding a figure its box could not hold is not shown: the user is told which figures and boxes.
 // Returns whether the page was printed or saved in the preview.
 bool runDotMatrixLayout(const DotMatrixLayout& layout, const std::function<void()>& compose);

@@ -31,7 +31,10 @@ public:
         vencimento->setShrinkToFit(kSmallestPoints);
         Label& rotuloNumero =
             texto(b, QRectF(97, 2.5, 40, 4), QString::fromUtf8("NOTA PROMISSÓRIA Nº:"), 8, true);
-        numero = &texto(b, QRectF(137, 2.5, 16, 4), QString(), 8);
+        // the note's own number and instalment ("123456 - 12/12") a little smaller, then on a second line
+        numero = &texto(b, QRectF(137, 2.5, 16, 7), QString(), 8);
+        numero->setShrinkToFit(7);
+        numero->setWordWrap(true);
         // the value inside its box, clear of the frame: "R$ 999.999,99" fits
         ShapeItem& caixaValor = caixa(b, QRectF(154, 1, 34, 7));
         valor = &texto(b, QRectF(155.5, 1.5, 31, 6), QString(), 10, true);

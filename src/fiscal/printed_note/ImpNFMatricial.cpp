@@ -62,13 +62,18 @@ int nfmDiagonal(int linhas) {
 }
 
 // A total row of a block: the label and the value, or an empty row.
-void nfmTotal(const QString& rotulo, const QString& valor) {
+void nfmTotal(const QString& rotulo, const QString& nome, const QString& valor) {
     if (valor.isEmpty()) {
         Pula_Linhas(1);
         return;
     }
     matricial::poe(rotulo, 11, 40, "D");
-    matricial::poeLinha(valor, 81, 10, "D");
+    matricial::poeValorLinha(nome, valor, 81, 10, "D");
+}
+
+// The box of a line's figure, named with the line's item.
+QString nfmDaLinha(const QString& caixa, const QString& item) {
+    return QStringLiteral("%1 de \"%2\"").arg(caixa, item.trimmed());
 }
 
 } // namespace
@@ -186,32 +191,35 @@ PaginaNF Le_Pagina_NF(int folha) {
 void Compoe_Pagina_NF(const PaginaNF& p) {
     Pula_Linhas(1);
     matricial::poe("X", p.saida ? 66 : 74, 1);
-    matricial::poeLinha(p.numNf, 86, 9);
+    matricial::poeValorLinha("Número da Nota", p.numNf, 86, 9);
     Pula_Linhas(4);
     matricial::poe(p.natureza, 1, 24);
     matricial::poeLinha(p.cfop, 30, 15);
     Pula_Linhas(2);
     matricial::poe(p.cliente, 1, 64);
-    matricial::poe(p.documento, 65, 17, "D");
+    matricial::poeValor("CNPJ/CPF do Destinatário", matricial::compacto(p.documento, 17), 65, 17, "D");
     matricial::poeLinha(p.dataEmissao, 86, 10);
     Pula_Linhas(1);
     matricial::poe(p.endereco, 1, 44);
     matricial::poe(p.bairro, 46, 24);
-    matricial::poe(p.cep, 72, 10);
+    matricial::poeValor("CEP do Destinatário", p.cep, 72, 10);
     matricial::poeLinha(p.dataSaida, 86, 10);
     Pula_Linhas(1);
     matricial::poe(p.cidade, 1, 20);
     matricial::poe("INSC MUN: " + p.inscMunicipal, 21, 23);
-    matricial::poe(p.fone, 45, 14);
+    matricial::poeValor("Telefone do Destinatário", matricial::compacto(p.fone, 14), 45, 14);
     matricial::poe(p.uf, 62, 2);
-    matricial::poe(p.inscEstadual, 67, 14);
+    matricial::poeValor("Inscrição Estadual do Destinatário", matricial::compacto(p.inscEstadual, 14), 67,
+                        14);
     matricial::poeLinha(p.horaSaida, 86, 10);
     Pula_Linhas(2);
     const int colunas[3] = {1, 33, 65};
     for (int i = 0; i < 3; ++i) {
         matricial::poe(p.faturas[i].numero, colunas[i], 10);
         matricial::poe(p.faturas[i].data, colunas[i] + 10, 10);
-        if (!p.faturas[i].valor.isEmpty()) matricial::poe(p.faturas[i].valor, colunas[i] + 21, 10);
+        if (!p.faturas[i].valor.isEmpty())
+            matricial::poeValor(QStringLiteral("Valor da Fatura %1").arg(i + 1), p.faturas[i].valor,
+                                colunas[i] + 21, 10);
     }
     matricial::poeLinha("", 96, 1);
     Pula_Linhas(3);
@@ -223,15 +231,15 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
         matricial::poe(l.nome, 11, 40);
         matricial::poe(l.cst, 52, 3);
         matricial::poe(l.unidade, 56, 4);
-        matricial::poe(l.quantidade, 63, 6);
-        matricial::poe(l.unitario, 70, 10, "D");
-        matricial::poe(l.total, 81, 10, "D");
-        matricial::poeLinha(l.icms, 93, 3, "D");
+        matricial::poeValor(nfmDaLinha("Quantidade", l.nome), l.quantidade, 63, 6);
+        matricial::poeValor(nfmDaLinha("Valor Unitário", l.nome), l.unitario, 70, 10, "D");
+        matricial::poeValor(nfmDaLinha("Valor Total", l.nome), l.total, 81, 10, "D");
+        matricial::poeValorLinha(nfmDaLinha("% ICMS", l.nome), l.icms, 93, 3, "D");
         ++escritas;
     }
     if (p.produtos.isEmpty()) escritas = nfmDiagonal(p.linhasProduto);
-    nfmTotal("***** TOTAL PRODUTOS ***** ------------>", p.totalProdutos);
-    nfmTotal("***** D E S C O N T O ***** ----------->", p.descontoProdutos);
+    nfmTotal("***** TOTAL PRODUTOS ***** ------------>", "Total dos Produtos", p.totalProdutos);
+    nfmTotal("***** D E S C O N T O ***** ----------->", "Desconto dos Produtos", p.descontoProdutos);
     Pula_Linhas(qMax(0, p.linhasProduto + 3 - escritas));
 
     // Services: S + 5 rows.
@@ -239,51 +247,52 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
     for (const PaginaNF::Servico& l : p.servicos) {
         matricial::poe(l.codigo, 1, 10);
         matricial::poe(l.nome, 11, 48);
-        matricial::poe(l.quantidade, 62, 6);
-        matricial::poe(l.unitario, 70, 10, "D");
-        matricial::poeLinha(l.total, 81, 10, "D");
+        matricial::poeValor(nfmDaLinha("Quantidade", l.nome), l.quantidade, 62, 6);
+        matricial::poeValor(nfmDaLinha("Valor Unitário", l.nome), l.unitario, 70, 10, "D");
+        matricial::poeValorLinha(nfmDaLinha("Valor Total", l.nome), l.total, 81, 10, "D");
         ++escritas;
     }
     if (p.servicos.isEmpty()) escritas = nfmDiagonal(p.linhasServico);
-    nfmTotal("**** TOTAL DE SERVICOS **** ----------->", p.totalServicos);
-    nfmTotal("***** D E S C O N T O ***** ----------->", p.descontoServicos);
-    nfmTotal("**** ISSQN RETIDO NA FONTE **** ------->", p.issRetidoServicos);
+    nfmTotal("**** TOTAL DE SERVICOS **** ----------->", "Total dos Serviços", p.totalServicos);
+    nfmTotal("***** D E S C O N T O ***** ----------->", "Desconto dos Serviços", p.descontoServicos);
+    nfmTotal("**** ISSQN RETIDO NA FONTE **** ------->", "ISSQN Retido na Fonte", p.issRetidoServicos);
     Pula_Linhas(qMax(0, p.linhasServico + 2 - escritas));
 
-    matricial::poe(p.baseIss, 1, 20);
-    matricial::poe(p.porcIss, 23, 10);
+    matricial::poeValor("Base de Cálculo do ISSQN", p.baseIss, 1, 20);
+    matricial::poeValor("Alíquota do ISSQN", p.porcIss, 23, 10);
     if (!p.valorIssRetido.isEmpty()) {
         matricial::poe("ISS RETIDO:", 34, 11);
-        matricial::poe(p.valorIssRetido, 45, 10);
+        matricial::poeValor("ISS Retido", p.valorIssRetido, 45, 10);
     } else {
-        matricial::poe(p.valorIss, 46, 9);
+        matricial::poeValor("Valor do ISSQN", p.valorIss, 46, 9);
     }
-    matricial::poeLinha(p.subTotalServ, 77, 18, "D");
+    matricial::poeValorLinha("Valor Total dos Serviços", p.subTotalServ, 77, 18, "D");
     Pula_Linhas(2);
-    matricial::poe(p.baseIcms, 1, 18);
-    matricial::poe(p.valorIcms, 20, 17);
-    matricial::poeLinha(p.subTotalProd, 77, 18, "D");
+    matricial::poeValor("Base de Cálculo do ICMS", p.baseIcms, 1, 18);
+    matricial::poeValor("Valor do ICMS", p.valorIcms, 20, 17);
+    matricial::poeValorLinha("Valor Total dos Produtos", p.subTotalProd, 77, 18, "D");
     Pula_Linhas(1);
-    matricial::poe(p.frete, 1, 18, "D");
-    matricial::poe(p.seguro, 20, 17, "D");
-    matricial::poe(p.outras, 39, 18, "D");
-    matricial::poeLinha(p.totalNf, 80, 9, "D");
+    matricial::poeValor("Valor do Frete", p.frete, 1, 18, "D");
+    matricial::poeValor("Valor do Seguro", p.seguro, 20, 17, "D");
+    matricial::poeValor("Outras Despesas", p.outras, 39, 18, "D");
+    matricial::poeValorLinha("Valor Total da Nota", p.totalNf, 80, 9, "D");
     Pula_Linhas(2);
     matricial::poe(p.transportadora, 1, 50);
     matricial::poe(p.fretePorConta, 63, 1);
-    matricial::poeLinha(p.transpDocumento, 81, 17);
+    matricial::poeValorLinha("CNPJ/CPF da Transportadora", p.transpDocumento, 81, 17);
     Pula_Linhas(1);
     matricial::poe(p.transpEndereco, 1, 50);
     matricial::poe(p.transpCidade, 52, 54);
     matricial::poe(p.transpEstado, 78, 2);
-    matricial::poeLinha(p.transpInscEstadual, 81, 16);
+    matricial::poeValorLinha("Inscrição Estadual da Transportadora",
+                             matricial::compacto(p.transpInscEstadual, 16), 81, 16);
     Pula_Linhas(1);
-    matricial::poe(p.quantidade, 1, 15);
+    matricial::poeValor("Quantidade de Volumes", p.quantidade, 1, 15);
     matricial::poe(p.especie, 17, 33);
     matricial::poe(p.marca, 51, 15);
-    matricial::poe(p.numero, 66, 10);
-    matricial::poe(p.pesoBruto, 78, 8);
-    matricial::poeLinha(p.pesoLiquido, 87, 9);
+    matricial::poeValor("Numeração dos Volumes", p.numero, 66, 10);
+    matricial::poeValor("Peso Bruto", p.pesoBruto, 78, 8);
+    matricial::poeValorLinha("Peso Líquido", p.pesoLiquido, 87, 9);
     Pula_Linhas(2);
 
     // Additional data in bold: 13 rows.
@@ -301,8 +310,9 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
     Pula_Linhas(qMax(0, 13 - escritas));
 
     matricial::poe(p.cliente, 23, 20);
-    matricial::poe("/T.NF R$" + p.totalNf, 44, 17);
-    matricial::poeLinha(p.numNf, 84, 10);
+    matricial::poe("/T.NF R$", 44, 8);
+    matricial::poeValor("Valor Total da Nota no canhoto", p.totalNf, 52, 9);
+    matricial::poeValorLinha("Número da Nota no canhoto", p.numNf, 84, 10);
 }
 
 bool Imprime_NF_Matricial(int modelo, int folha) {

@@ -172,16 +172,16 @@ SubDetail& SaleDocumentPrint::addLines() {
         const char* campo;
         qreal left, width;
         Qt::Alignment alinhamento;
-    } colunas[] = {{"Ref.", "REFERENCIA", 0, 16, Qt::AlignLeft},
-                   {"Produto", "", 17, 52, Qt::AlignLeft},
-                   {"Un.", "SIGLA", 70, 8, Qt::AlignHCenter},
-                   {"Qtd.", "QTD", 79, 11, Qt::AlignHCenter},
-                   {"Vl.Unit.", "VL_UNIT", 91, 15, Qt::AlignRight},
-                   {"Vl.Desc", "VL_DESC", 107, 14, Qt::AlignRight},
-                   {"Vl.Frete", "VL_FRETE", 122, 15, Qt::AlignRight},
-                   {"Vl.Seguro", "VL_SEGURO", 138, 17, Qt::AlignRight},
-                   {"Vl.Outras", "VL_OUTRASDESPESAS", 156, 17, Qt::AlignRight},
-                   {"Total", "VLTOTAL", 174, 16, Qt::AlignRight}};
+    } colunas[] = {{"Ref.", "REFERENCIA", 0, 20, Qt::AlignLeft},
+                   {"Produto", "", 21, 38, Qt::AlignLeft},
+                   {"Un.", "SIGLA", 60, 8, Qt::AlignHCenter},
+                   {"Qtd.", "QTD", 69, 11, Qt::AlignHCenter},
+                   {"Vl.Unit.", "VL_UNIT", 81, 16, Qt::AlignRight},
+                   {"Vl.Desc", "VL_DESC", 98, 16, Qt::AlignRight},
+                   {"Vl.Frete", "VL_FRETE", 115, 16, Qt::AlignRight},
+                   {"Vl.Seguro", "VL_SEGURO", 132, 17, Qt::AlignRight},
+                   {"Vl.Outras", "VL_OUTRASDESPESAS", 150, 17, Qt::AlignRight},
+                   {"Total", "VLTOTAL", 168, 22, Qt::AlignRight}};
     Band& linha = sub.band();
     Label* produto = nullptr;
     for (const auto& c : colunas) {
@@ -201,6 +201,8 @@ SubDetail& SaleDocumentPrint::addLines() {
             const bool numero = c.alinhamento != Qt::Alignment(Qt::AlignLeft) && campo != "SIGLA";
             item = &linha.add<DataField>(r, campo, numero ? kValorSaleDocumentPrint : QString());
             item->setFont(arial(8));
+            // a reference or unit of any length smaller, then over more lines
+            if (!numero) item->setFitToWidth(kSmallestPoints);
         }
         item->setAlignment(c.alinhamento);
     }
@@ -222,15 +224,15 @@ SubDetail& SaleDocumentPrint::addLines() {
         const char* campo;
         qreal left, width;
     } totais[] = {{"Vl.Desc:", "VL_DESC", 1, 14},
-                  {"Vl.Frete:", "VL_FRETE", 37, 15},
-                  {"Vl.Seguro:", "VL_SEGURO", 74, 17},
-                  {"Vl. Outras Desp.", "VL_OUTRASDESPESAS", 113, 27}};
+                  {"Vl.Frete:", "VL_FRETE", 33, 15},
+                  {"Vl.Seguro:", "VL_SEGURO", 66, 17},
+                  {"Vl. Outras Desp.", "VL_OUTRASDESPESAS", 101, 27}};
     for (const auto& t : totais) {
         label(rodape, QRectF(t.left, 8.5, t.width, 4.5), QString::fromUtf8(t.rotulo), 8, true);
-        field(rodape, QRectF(t.left + t.width, 8.5, 18, 4.5), t.campo, 8, kValorSaleDocumentPrint);
+        field(rodape, QRectF(t.left + t.width, 8.5, 16, 4.5), t.campo, 8, kValorSaleDocumentPrint);
     }
-    label(rodape, QRectF(160, 8.5, 10, 4.5), "Total:", 9, true, true);
-    auto& total = field(rodape, QRectF(170, 8.5, 19, 4.5), "VLTOTAL", 9, kValorSaleDocumentPrint);
+    label(rodape, QRectF(146, 8.5, 10, 4.5), "Total:", 9, true, true);
+    auto& total = field(rodape, QRectF(157, 8.5, 32, 4.5), "VLTOTAL", 9, kValorSaleDocumentPrint);
     total.setFont(arial(9, true, true));
     label(rodape, QRectF(0, 15, 105, 5.5), "** NÃO VÁLIDO COMO DOCUMENTO FISCAL **", 11, true, true);
     label(rodape, QRectF(107, 15.5, 37, 4.5), "Condição de Pagto:", 9, true, true);

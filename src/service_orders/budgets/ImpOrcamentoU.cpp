@@ -91,11 +91,12 @@ TFImpOrcamento::TFImpOrcamento(QWidget* parent)
     QRSubDetail1 = &addPartLines();
     QRSubDetail1->setPrintIfEmpty(true);
     Band& pecas = QRSubDetail1->setFooter(kRowImpOrcamento + 2);
+    // each amount with room for the largest, the last one ending at the margin
     addOrderValue(pecas, 0, 1, "Vl.Prod.:", 14, "VLTOTAL_PROD", 22, "#0.00");
-    addOrderValue(pecas, 40, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
-    addOrderValue(pecas, 78, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
-    addOrderValue(pecas, 116, 1, "Vl.Seguro:", 16, "VL_SEGURO", 20, "#0.00");
-    addOrderValue(pecas, 154, 1, "Vl. Outras Desp.", 24, "VL_OUTRASDESPESAS", 12, "#0.00");
+    addOrderValue(pecas, 38, 1, "Vl.Desc:", 13, "VL_DESC_PECA", 20, "#0.00");
+    addOrderValue(pecas, 73, 1, "Vl.Frete:", 14, "VL_FRETE", 20, "#0.00");
+    addOrderValue(pecas, 109, 1, "Vl.Seguro:", 16, "VL_SEGURO", 20, "#0.00");
+    addOrderValue(pecas, 147, 1, "Vl. Outras Desp.", 24, "VL_OUTRASDESPESAS", 19, "#0.00");
 
     QRSubDetail2 = &addServiceLines();
     QRSubDetail2->setPrintIfEmpty(true);

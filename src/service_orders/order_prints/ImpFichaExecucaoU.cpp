@@ -11,8 +11,8 @@ namespace {
 constexpr qreal kRowImpFichaExecucao = 4.5;
 
 const std::vector<ServiceOrderPrint::Column> kColunasPecas = {
-    {"Ref.", "REFERENCIA", 0, 25, false},
-    {"Descrição", "NOME", 26, 120, false},
+    {"Ref.", "REFERENCIA", 0, 30, false},
+    {"Descrição", "NOME", 31, 115, false},
     {"Qtd.", "QTD", 147, 18, true},
     {"Un.", "SIGLA", 170, 20, false},
 };
@@ -35,8 +35,8 @@ TFImpFichaExecucao::TFImpFichaExecucao(QWidget* parent)
     // The worker of each service under the program's worker term.
     const std::string termo = Termo_Profissional.toStdString();
     const std::vector<Column> servicos = {
-        {"Ref.", "REFERENCIA", 0, 25, false},
-        {"Descrição", "NOME", 26, 85, false},
+        {"Ref.", "REFERENCIA", 0, 30, false},
+        {"Descrição", "NOME", 31, 80, false},
         {"Un.", "QTD_DESC", 112, 18, false},
         {"Qtd.", "QTD", 131, 14, true},
         {termo.c_str(), "FUNCIONARIO", 148, 42, false},

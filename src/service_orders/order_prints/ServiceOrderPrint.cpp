@@ -53,17 +53,18 @@ constexpr qreal kRowServiceOrderPrint = 4.5;
 // The smallest size a value too long for its box prints in.
 constexpr qreal kMenorPontoServiceOrderPrint = kSmallestPoints;
 
+// The amounts a millimetre apart, so that the largest ones read apart.
 const std::vector<ServiceOrderPrint::Column> kColunasPecasServiceOrderPrint = {
     {"Ref.", "REFERENCIA", 0, 20, false},
-    {"Produto", "NOME", 21, 46, false},
-    {"Un.", "SIGLA", 68, 7, false},
-    {"Qtd.", "QTD", 76, 11, true},
-    {"Vl.Unit.", "PRECO", 88, 17, true},
-    {"Vl.Desc", "VL_DESC", 105, 17, true},
-    {"Vl.Frete", "VL_FRETE", 122, 17, true},
-    {"Vl.Seguro", "VL_SEGURO", 139, 17, true},
-    {"Vl.Outras", "VL_OUTRASDESPESAS", 156, 17, true},
-    {"Total", "VLTOTAL", 173, 17, true},
+    {"Produto", "NOME", 21, 41, false},
+    {"Un.", "SIGLA", 63, 7, false},
+    {"Qtd.", "QTD", 71, 11, true},
+    {"Vl.Unit.", "PRECO", 83, 16, true},
+    {"Vl.Desc", "VL_DESC", 100, 16, true},
+    {"Vl.Frete", "VL_FRETE", 117, 16, true},
+    {"Vl.Seguro", "VL_SEGURO", 134, 16, true},
+    {"Vl.Outras", "VL_OUTRASDESPESAS", 151, 16, true},
+    {"Total", "VLTOTAL", 168, 22, true},
 };
 
 const std::vector<ServiceOrderPrint::Column> kColunasServicos = {
@@ -244,12 +245,12 @@ void ServiceOrderPrint::addColumns(Band& header, qreal top, Band& detail,
                                             c.money ? QStringLiteral("#0.00") : QString());
         value.setFont(font());
         // A product's or service's name goes on over more lines, the line growing with it; another
-        // text prints smaller rather than past its column.
+        // text (a reference, a worker's name) prints smaller, then over more lines too.
         if (QLatin1String(c.campo) == QLatin1String("NOME")) {
             value.setWordWrap(true);
             value.setAutoStretch(true);
         } else if (!c.money) {
-            value.setShrinkToFit(kMenorPontoServiceOrderPrint);
+            value.setFitToWidth(kMenorPontoServiceOrderPrint);
         }
         if (c.money) {
             title.setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -9,9 +9,10 @@ namespace {
 
 const QString kValor = "#,###,##0.00";
 
-// Left and width (mm) of the eight value columns, in the order of the sums.
-constexpr double kValores[8][2] = {{94, 17},  {112, 17}, {130, 17}, {148, 17},
-                                   {166, 30}, {197, 17}, {215, 32}, {248, 29}};
+// Left and width (mm) of the eight value columns, in the order of the sums: room for sums past ten
+// million, a millimetre apart.
+constexpr double kValores[8][2] = {{86, 18},  {105, 18}, {124, 18}, {143, 18},
+                                   {162, 30}, {193, 18}, {212, 32}, {245, 32}};
 
 const char* const kLegenda[] = {"Legenda:",
                                 "- C. Prod.: Custo total de produtos.",
@@ -33,15 +34,15 @@ TFImpLucroOS::TFImpLucroOS(db::Query* ordens, QWidget* parent)
         addColumns({{"N. O.S.", "CODIGO", 0, 12, "", false},
                     {"Data Ent.", "DATAIN", 13, 17, "dd/MM/yyyy", false},
                     {"Placa", "PLACA", 31, 17, "", false},
-                    {"Cliente", "NOME", 49, 44, "", false},
-                    {"C. Prod", "VLTOTALCUSTO", 94, 17, v, true},
-                    {"V. Prod", "VLTOTAL_PROD", 112, 17, v, true},
-                    {"L. Prod", "", 130, 17, v, true},
-                    {"V. Serv", "VLTOTAL_SERV", 148, 17, v, true},
-                    {"D.Comissão Func.", "VLTOTALCOMISSAO", 166, 30, v, true},
-                    {"L. Serv", "", 197, 17, v, true},
-                    {"D. Comissão Vend.", "VL_COMISSAO_TOTAL_VEND", 215, 32, v, true},
-                    {"Lucro Total", "", 248, 29, v, true}});
+                    {"Cliente", "NOME", 49, 36, "", false},
+                    {"C. Prod", "VLTOTALCUSTO", kValores[0][0], kValores[0][1], v, true},
+                    {"V. Prod", "VLTOTAL_PROD", kValores[1][0], kValores[1][1], v, true},
+                    {"L. Prod", "", kValores[2][0], kValores[2][1], v, true},
+                    {"V. Serv", "VLTOTAL_SERV", kValores[3][0], kValores[3][1], v, true},
+                    {"D.Comissão Func.", "VLTOTALCOMISSAO", kValores[4][0], kValores[4][1], v, true},
+                    {"L. Serv", "", kValores[5][0], kValores[5][1], v, true},
+                    {"D. Comissão Vend.", "VL_COMISSAO_TOTAL_VEND", kValores[6][0], kValores[6][1], v, true},
+                    {"Lucro Total", "", kValores[7][0], kValores[7][1], v, true}});
     DetailBand1->setBeforePrint([this, lucros](Band&, bool&) {
         lucro_ =
             OrderReportFigures::lucro(money("VLTOTAL_PROD"), money("VLTOTALCUSTO"), money("VLTOTAL_SERV"),
@@ -65,7 +66,7 @@ TFImpLucroOS::TFImpLucroOS(db::Query* ordens, QWidget* parent)
     });
 
     SummaryBand1->setHeight(8 + 4 * std::size(kLegenda));
-    summaryLabel(QRectF(49, 2, 44, 5), "Totais.......:");
+    summaryLabel(QRectF(49, 2, 36, 5), "Totais.......:");
     for (int i = 0; i < 8; ++i) {
         lbTotais[i] = &summaryLabel(QRectF(kValores[i][0], 2, kValores[i][1], 5), QString(), true);
         lbTotais[i]->setName(QString("lbTotal%1").arg(i + 1));

@@ -39,7 +39,10 @@ TFImpComissaoFunc::TFImpComissaoFunc(TFCadComissaoFunc* editor, QWidget* parent)
 
     DetailBand1 = &Qr.addBand(BandKind::Detail, 5);
     DetailBand1->add<DataField>(QRectF(0, 0, 22, 5), QStringLiteral("COD_OS")).setFont(texto);
-    DetailBand1->add<DataField>(QRectF(24, 0, 80, 5), QStringLiteral("SERVICO")).setFont(texto);
+    auto& servico = DetailBand1->add<DataField>(QRectF(24, 0, 80, 5), QStringLiteral("SERVICO"));
+    servico.setFont(texto);
+    // a real-length name smaller, then over more lines, the row growing
+    servico.setFitToWidth(kSmallestPoints);
     DetailBand1->add<DataField>(QRectF(106, 0, 28, 5), QStringLiteral("VL_SERVICO"), QStringLiteral("#0.00"))
         .setFont(texto);
     DetailBand1

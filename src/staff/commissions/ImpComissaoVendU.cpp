@@ -69,26 +69,28 @@ TFImpComissaoVend::TFImpComissaoVend(TFCadComissaoVend* editor, QWidget* parent)
                             {116, 30, "Vl. Comissão", "VL_COMISSAO", true}},
                            QStringLiteral("Total Comissão Venda:"));
     lbSomaOS = cvSecao(Qr, &dsOS, QStringLiteral("Relação de Comissões das Ordens de Serviços"),
-                       {{0, 15.5, "Num. O.S", "COD_OS", false},
-                        {16, 20, "Dt. Cad. O.S.", "DATAOS", false},
-                        {36.5, 14.5, "Vl. Prod.", "VLTOTAL_PROD", true},
-                        {51.5, 23.5, "% Comis. Prod.", "PERC_COMISSAO_PROD", true},
-                        {75.5, 25, "Vl. Comis. Prod.", "VL_COMISSAO_PROD", true},
-                        {101, 14, "Vl. Serv.", "VLTOTAL_SERV", true},
-                        {115.5, 23, "% Comis. Serv.", "PERC_COMISSAO_SERV", true},
-                        {139, 24.5, "Vl. Comis. Serv.", "VL_COMISSAO_SERV", true},
-                        {164, 26, "Vl. Comissão", "VL_COMISSAO", true}},
+                       // the order's totals with room for 9.999.999,99, each column clear of the next
+                       {{0, 13.5, "Num. O.S", "COD_OS", false},
+                        {15, 18.5, "Dt. Cad. O.S.", "DATAOS", false},
+                        {35, 17.5, "Vl. Prod.", "VLTOTAL_PROD", true},
+                        {54, 21.5, "% Comis. Prod.", "PERC_COMISSAO_PROD", true},
+                        {77, 22.5, "Vl. Comis. Prod.", "VL_COMISSAO_PROD", true},
+                        {101, 17.5, "Vl. Serv.", "VLTOTAL_SERV", true},
+                        {120, 21, "% Comis. Serv.", "PERC_COMISSAO_SERV", true},
+                        {142.5, 22, "Vl. Comis. Serv.", "VL_COMISSAO_SERV", true},
+                        {166, 24, "Vl. Comissão", "VL_COMISSAO", true}},
                        QStringLiteral("Total Comissão O.S.:"));
 
     Band& resumo = Qr.addBand(BandKind::Summary, 52);
-    resumo.add<Label>(QRectF(0, 2, 42, 5), QStringLiteral("Total Comissão Venda:")).setFont(negrito);
-    lbTotalVendas = &resumo.add<Label>(QRectF(42, 2, 20, 5), QString());
-    resumo.add<Label>(QRectF(62.5, 2, 4, 5), QStringLiteral("+")).setFont(negrito);
-    resumo.add<Label>(QRectF(67, 2, 38, 5), QStringLiteral("Total Comissão O.S.:")).setFont(negrito);
-    lbTotalOS = &resumo.add<Label>(QRectF(105, 2, 20, 5), QString());
-    resumo.add<Label>(QRectF(125.5, 2, 4, 5), QStringLiteral("=")).setFont(negrito);
-    resumo.add<Label>(QRectF(130, 2, 30, 5), QStringLiteral("Total Comissão:")).setFont(negrito);
-    lbTotal = &resumo.add<Label>(QRectF(160, 2, 30, 5), QString());
+    // each sum with room for 9.999.999,99
+    resumo.add<Label>(QRectF(0, 2, 41, 5), QStringLiteral("Total Comissão Venda:")).setFont(negrito);
+    lbTotalVendas = &resumo.add<Label>(QRectF(42, 2, 21.5, 5), QString());
+    resumo.add<Label>(QRectF(65, 2, 4, 5), QStringLiteral("+")).setFont(negrito);
+    resumo.add<Label>(QRectF(69.5, 2, 37, 5), QStringLiteral("Total Comissão O.S.:")).setFont(negrito);
+    lbTotalOS = &resumo.add<Label>(QRectF(107.5, 2, 21.5, 5), QString());
+    resumo.add<Label>(QRectF(130.5, 2, 4, 5), QStringLiteral("=")).setFont(negrito);
+    resumo.add<Label>(QRectF(134.7, 2, 29, 5), QStringLiteral("Total Comissão:")).setFont(negrito);
+    lbTotal = &resumo.add<Label>(QRectF(164.3, 2, 25.7, 5), QString());
     for (Label* l : {lbTotalVendas, lbTotalOS, lbTotal})
         l->setFont(negrito);
     resumo.add<Label>(QRectF(0, 9, 40, 5), QStringLiteral("Condição de Pagto:")).setFont(negrito);

@@ -444,13 +444,18 @@ TEST_F(ImpTitTest, TheNotesValueStaysWholeInsideItsBoxClearOfTheFrame) {
     const struct {
         const char* valor;
         const char* impresso;
-    } casos[] = {{"999999.99", "R$ 999.999,99"}, {"123456.78", "R$ 123.456,78"}, {"0.50", "R$ 0,50"}};
+    } casos[] = {{"9999999.99", "R$ 9.999.999,99"},
+                 {"999999.99", "R$ 999.999,99"},
+                 {"123456.78", "R$ 123.456,78"},
+                 {"0.50", "R$ 0,50"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.impresso);
         exec("DELETE FROM TBL_DUPLICATAS");
         titulo(40, "N", c.valor, "2025-03-01");
         auto* f = createForm<TFImpNotapromissoria>(nullptr);
         f->Cod_Duplicata = 40;
+        // beyond the words, as a bill's amount
+        if (QString(c.valor).size() > 9) prompter.expect("O valor está fora do intervalo permitido.");
         const Impresso s = preview([&] { Abre_Form(f, 3); });
         ASSERT_EQ(s.paginas.size(), 1u);
         const report::DisplayItem* valor = nullptr;
@@ -471,6 +476,26 @@ TEST_F(ImpTitTest, TheNotesValueStaysWholeInsideItsBoxClearOfTheFrame) {
         EXPECT_GE(tinta.top() - caixa.top(), 0.5);
         EXPECT_GE(caixa.bottom() - tinta.bottom(), 0.5);
     }
+}
+
+// The note's own number for a six-digit invoice ("123456 - 12/12") prints whole beside its caption, on a
+// single note and on a group's notes three a page.
+TEST_F(ImpTitTest, TheNotesOwnNumberStaysWholeSingleAndThreeAPage) {
+    for (int parcela : {1, 2, 12})
+        titulo(40 + parcela, "N", "999999.99", "2025-04-01", "M", 123456, parcela);
+    exec("UPDATE TBL_DUPLICATAS SET NUM_ORDEM = '123456 - ' || PARCELA || '/12' WHERE CH_ORIGEM = 123456");
+    auto* f = createForm<TFImpNotapromissoria>(nullptr);
+    f->Cod_Duplicata = 52;
+    const Impresso uma = preview([&] { Abre_Form(f, 3); });
+    ASSERT_EQ(uma.paginas.size(), 1u);
+    EXPECT_TRUE(uma.paginas[0].contains("123456 - 12/12"));
+    TFCadDuplicata* e = openEditor<TFCadNotapromissoria>(false, 41);
+    const Impresso grupo = preview([&] { click(e->spImpressaoParcelas); });
+    ASSERT_EQ(grupo.paginas.size(), 1u);
+    for (const char* numero : {"123456 - 1/12", "123456 - 2/12", "123456 - 12/12"})
+        EXPECT_EQ(vezes(grupo.paginas[0], numero), 1) << numero;
+    EXPECT_EQ(vezes(grupo.paginas[0], "R$ 999.999,99"), 3);
+    guarda(grupo, "finance_notas_numero_longo.png");
 }
 
 // A contact as beneficiary names its CPF or CNPJ; a guarantor not found leaves its value empty.

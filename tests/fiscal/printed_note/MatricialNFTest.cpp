@@ -135,9 +135,9 @@ TEST_F(CompNFMatricialTest, FullSheetFillsTheFormExactly) {
     EXPECT_EQ(ls.size(), 92 + 4);
     EXPECT_EQ(ls[1].indexOf('X'), 65);
     EXPECT_EQ(ls[1].mid(85).trimmed(), "000057");
-    // The customer's CNPJ, one longer than its box, runs on from column 65; the invoice amounts only
-    // when not 0.
-    EXPECT_EQ(com(ls, "OFICINA DO ZE").indexOf("11.222.333/0001-44"), 64);
+    // The customer's CNPJ, one longer than its box as typed, ends at the box's end without its
+    // punctuation; the invoice amounts only when not 0.
+    EXPECT_EQ(com(ls, "OFICINA DO ZE").mid(64, 18), "   11222333000144 ");
     const QString faturas = com(ls, "F-1");
     EXPECT_EQ(faturas.mid(21, 10).trimmed(), "200,00");
     EXPECT_EQ(faturas.mid(32, 10).trimmed(), "F-2");
@@ -159,8 +159,8 @@ TEST_F(CompNFMatricialTest, FullSheetFillsTheFormExactly) {
                                 "EPEDIDO 42"));
 }
 
-// An empty box closes with a diagonal of "**" at columns 1, 6, 11…; a left text is cut at its width, a
-// right one runs on.
+// An empty box closes with a diagonal of "**" at columns 1, 6, 11…; a left text is cut at its width; a
+// document keeps to its box.
 TEST_F(CompNFMatricialTest, EmptyBoxesAndLongTexts) {
     config("QTD_LINHA_AMBOS_PROD", "4");
     config("QTD_LINHA_AMBOS_SERV", "3");
@@ -175,9 +175,52 @@ TEST_F(CompNFMatricialTest, EmptyBoxesAndLongTexts) {
     EXPECT_EQ(ls.size(), 59 + 4 + 3);
     const QString cliente = com(ls, "AUTO CENTER");
     EXPECT_EQ(cliente.left(64), QString("AUTO CENTER E MECANICA PESADA DOS IRMAOS PEREIRA E FILHOS LIMITA"));
-    // The document, one longer than its box, runs on; the issue date after it.
-    EXPECT_EQ(cliente.mid(64, 19), "11.222.333/0001-44 ");
+    // The document within its box, without its punctuation; the issue date after it.
+    EXPECT_EQ(cliente.mid(64, 19), "   11222333000144  ");
     EXPECT_EQ(cliente.mid(85, 10), "01/12/2026");
+}
+
+// A figure its box on the form cannot hold stops the print before its preview, naming each such figure and
+// its box, rather than print another figure or run past the box: a line of two 9.999.999,99 items, a total
+// of a million. A phone, a state registration or a document one longer than its box prints whole within it,
+// without its spaces or punctuation.
+TEST_F(CompNFMatricialTest, AFigureItsBoxCannotHoldStopsThePrintBeforeItStarts) {
+    const struct {
+        const char* caso;
+        const char* linha;
+        QStringList ditos;
+        QString fora;
+    } casos[] = {
+        {"two items of 9.999.999,99",
+         "QTD = 2, VL_UNIT = 9999999.99",
+         {"Valor Total de \"AMORTECEDOR DIANTEIRO\": \"19999999,98\" tem 11 caracteres e o seu campo, na "
+          "coluna 81, tem 10.",
+          "Total dos Produtos: \"20000044,98\"", "Valor Total da Nota: \"", "Valor Total da Nota no canhoto"},
+         "Valor Unitário"},
+        {"a total of a million",
+         "QTD = 1, VL_UNIT = 1000000",
+         {"Valor Total da Nota: \"1000190,00\" tem 10 caracteres e o seu campo, na coluna 80, tem 9.",
+          "Valor Total da Nota no canhoto: \"1000190,00\" tem 10 caracteres e o seu campo, na coluna 52, tem "
+          "9."},
+         "Valor Total de"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QString("UPDATE TBL_PECA_NF SET %1 WHERE CODIGO = 1").arg(c.linha));
+        prompter.expect("A impressão foi cancelada: estes valores não cabem nos seus campos do formulário.");
+        EXPECT_FALSE(Imprime_NF_Matricial(1, 11)) << "refused, no preview shown";
+        EXPECT_EQ(prompter.pending(), 0);
+        ASSERT_FALSE(prompter.shown.isEmpty());
+        for (const QString& dito : c.ditos)
+            EXPECT_TRUE(prompter.shown.last().contains(dito)) << prompter.shown.last().toStdString();
+        EXPECT_FALSE(prompter.shown.last().contains(c.fora)) << prompter.shown.last().toStdString();
+    }
+
+    exec("UPDATE TBL_PECA_NF SET QTD = 2, VL_UNIT = 250 WHERE CODIGO = 1");
+    exec("UPDATE TBL_CLIENTE SET FONE1 = '(24) 99988-7766', INSCEST = '123.456.789.110' WHERE CODIGO = 9101");
+    const QString cidade = com(linhas(imprime(1, 11)), "CAMPINAS");
+    EXPECT_EQ(cidade.mid(44, 14), "(24)99988-7766");
+    EXPECT_EQ(cidade.mid(66, 14), "123456789110  ");
 }
 
 // Models 2 and 3 have no layout: refused, nothing shown.

@@ -141,9 +141,12 @@ void ReportGenerator::startPage() {
     footerReserve_ = (pageFooter_ && pageFooter_->isEnabled()) ? pageFooter_->height() : 0;
     if (pageHeader_ && (pageIndex_ > 0 || report_.firstPageHeader_))
         printBand(pageHeader_, currentRecord_, nullptr);
+    bodyTop_ = y_;
     if (pageIndex_ == 0 && title_) printBand(title_, currentRecord_, nullptr);
     if (columnHeader_) printBand(columnHeader_, currentRecord_, nullptr);
     if (pageIndex_ > 0) printRepeatedGroupHeaders();
+    // without a title the body begins under the page's frame
+    if (!pageHasBody_) bodyTop_ = y_;
     inPageFrame_ = false;
 }
 
@@ -183,11 +186,8 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
                 height = qMax(height, item->geometry().top() + item->preparedHeight());
             }
         const bool footer = band->kind() == BandKind::PageFooter;
-        if (!footer && !inPageFrame_ && pageHasBody_ && y_ + height > bodyBottom() + kTolerance) {
-            finishPage(false);
-            startPage();
-            context_.setRecords(record, master);
-        }
+        if (!footer && !inPageFrame_ && pageHasBody_ && y_ + height > bodyBottom() + kTolerance)
+            breakPage(record, master);
         for (const CountedAggregate& aggregate : aggregates_)
             if (aggregate.counted == band) aggregate.item->accumulate(context_);
         for (const CountedAggregate& aggregate : aggregates_)
@@ -195,6 +195,9 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
         if (footer) {
             emitBand(*band, content_.bottom() - height, height, *this);
         } else {
+            const int page = pageIndex_;
+            const size_t firstItem = pages_.page(page).items.size();
+            const qreal top = y_;
             if (!inPageFrame_ && y_ + height > bodyBottom() + kTolerance) {
                 emitSplitBand(*band, height, record, master);
             } else {
@@ -205,12 +208,59 @@ bool ReportGenerator::printBand(Band* band, const ReportRecord* record, const Re
             const bool repeated = inPageFrame_ && band->kind() == BandKind::GroupHeader;
             if (band->kind() != BandKind::PageHeader && band->kind() != BandKind::ColumnHeader && !repeated)
                 pageHasBody_ = true;
+            if (!inPageFrame_) {
+                if (band->kind() != BandKind::GroupHeader || pageIndex_ != page)
+                    keptHeader_.reset();
+                else if (keptHeader_ && keptHeader_->page == page)
+                    keptHeader_->height = y_ - keptHeader_->top;
+                else
+                    keptHeader_ =
+                        KeptHeader{page, firstItem, top, y_ - top, top > bodyTop_ + kTolerance, openGroups_};
+            }
         }
     }
     if (band->afterPrint()) band->afterPrint()(*band, print);
     for (const CountedAggregate& aggregate : aggregates_)
         if (aggregate.owner == band && aggregate.item->resetAfterPrint()) aggregate.item->reset();
     return print;
+}
+
+void ReportGenerator::breakPage(const ReportRecord* record, const ReportRecord* master) {
+    std::vector<DisplayItem> kept;
+    std::vector<PageText> keptTexts;
+    std::optional<KeptHeader> header;
+    std::swap(header, keptHeader_);
+    if (header && (header->page != pageIndex_ || !header->movable)) header.reset();
+    if (header) {
+        auto& items = pages_.page(pageIndex_).items;
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(header->firstItem);
+        kept.assign(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+        items.erase(first, items.end());
+        keptTexts.resize(kept.size());
+        std::erase_if(pending_, [&](PendingText& pending) {
+            if (pending.page != pageIndex_ || pending.index < header->firstItem) return false;
+            keptTexts[pending.index - header->firstItem] = std::move(pending.text);
+            return true;
+        });
+    }
+    finishPage(false);
+    // the groups whose headers move are not repeated above them
+    const size_t open = openGroups_;
+    if (header) openGroups_ = qMin(openGroups_, header->groupsBefore);
+    startPage();
+    openGroups_ = open;
+    context_.setRecords(record, master);
+    if (!header || kept.empty()) return;
+    const qreal shift = y_ - header->top;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i].rect.translate(0, shift);
+        if (keptTexts[i])
+            addPageText(std::move(kept[i]), std::move(keptTexts[i]));
+        else
+            add(std::move(kept[i]));
+    }
+    y_ += header->height;
+    pageHasBody_ = true;
 }
 
 void ReportGenerator::emitBand(const Band& band, qreal top, qreal height, ItemSink& sink) {

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -33,6 +34,18 @@ private:
         size_t index;
         PageText text;
     };
+    // The headers (of groups and sub-details) printed last, waiting for the band after them: when that
+    // band does not fit, they go with it to the next page rather than stay alone at the foot, unless
+    // nothing stands above them in the page's body (`movable` false). The groups open before them repeat
+    // their headers on the new page as usual.
+    struct KeptHeader {
+        int page;
+        size_t firstItem;
+        qreal top;
+        qreal height;
+        bool movable;
+        size_t groupsBefore;
+    };
 
     void add(DisplayItem&& item) override;
     void addPageText(DisplayItem&& item, PageText text) override;
@@ -50,6 +63,8 @@ private:
     void printRow(const ReportRecord& record);
     void printSubDetail(SubDetail& subDetail, const ReportRecord& master);
     void resolvePageTexts(int page, int pageCount);
+    // Starts a new page, the kept header moved to its top.
+    void breakPage(const ReportRecord* record, const ReportRecord* master);
     qreal bodyBottom() const;
 
     Report& report_;
@@ -66,12 +81,15 @@ private:
     qreal y_ = 0;
     qreal footerReserve_ = 0;
     bool pageHasBody_ = false;
+    // Where the page's body begins: the title's top, or under the page's frame.
+    qreal bodyTop_ = 0;
     bool inPageFrame_ = false;
     // Groups open, outermost first: their headers printed, their footers not yet.
     size_t openGroups_ = 0;
     const ReportRecord* currentRecord_ = nullptr;
     std::vector<CountedAggregate> aggregates_;
     std::vector<PendingText> pending_;
+    std::optional<KeptHeader> keptHeader_;
 };
 
 } // namespace report

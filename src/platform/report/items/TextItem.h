@@ -29,7 +29,9 @@ public:
     bool autoStretch() const { return autoStretch_; }
     void setAutoStretch(bool stretch) { autoStretch_ = stretch; }
     // A text wider than its box prints smaller, half a point at a time, down to `smallest` points (0:
-    // never; never under kSmallestPoints); one still too wide then wraps, when the item wraps.
+    // never; never under kSmallestPoints); one still too wide then wraps, when the item wraps, a word
+    // wider than the box broken too. A figure (an amount, a count, a percentage) always shrinks down to
+    // kSmallestPoints and then takes the room it needs beside its box, on one line.
     qreal shrinkToFit() const { return shrinkToFit_; }
     void setShrinkToFit(qreal smallest) { shrinkToFit_ = smallest; }
     // For texts of any length in a column: smaller down to `smallest` points, then over more lines, the
