@@ -54,6 +54,10 @@ public:
         ui::clearModalDrivers();
         ui::setModalDriversActive(false);
     }
+    // Without typing (a clerk's walk): nothing is typed blind, the record stays as its case opened it, and
+    // the keys and buttons that start a new record come after the other buttons and the deletions.
+    void setTyping(bool typing) { typing_ = typing; }
+
     WindowWalker(const WindowWalker&) = delete;
     WindowWalker& operator=(const WindowWalker&) = delete;
 
@@ -81,10 +85,14 @@ private:
         static const std::pair<int, Qt::KeyboardModifiers> apagam[] = {{Qt::Key_Delete, Qt::NoModifier},
                                                                        {Qt::Key_D, Qt::ControlModifier}};
         // values in its inputs first, as a user fills a window before pressing its buttons
-        if (!onlyCreating_) preenche(janela);
+        if (!onlyCreating_ && typing_) preenche(janela);
+        const auto novoRegistro = [](int tecla, Qt::KeyboardModifiers mods) {
+            return tecla == Qt::Key_Insert || (tecla == Qt::Key_N && mods == Qt::ControlModifier);
+        };
         for (const auto& [tecla, mods] : teclas) {
             if (!vivo(janela)) return;
             if (onlyCreating_ && tecla != Qt::Key_Insert && tecla != Qt::Key_N) continue;
+            if (!typing_ && novoRegistro(tecla, mods)) continue;
             QTest::keyClick(janela, Qt::Key(tecla), mods);
         }
         for (const QPointer<QWidget>& faixa : collect<QWidget>(janela)) {
@@ -97,6 +105,7 @@ private:
                 if (!vivo(janela)) return;
                 if (!b || apaga(b) != apagando) continue;
                 if (b->parent() && b->parent()->inherits("RowButtons")) continue;
+                if (!typing_ && novo(b)) continue;
                 if (pressable(b) && mostra(b, janela) && b->isEnabled()) {
                     QTest::mouseClick(b, Qt::LeftButton);
                     menus();
@@ -106,12 +115,22 @@ private:
             if (!vivo(janela)) return;
             if (!onlyCreating_) QTest::keyClick(janela, Qt::Key(tecla), mods);
         }
+        if (!typing_) {
+            for (const QPointer<QAbstractButton>& b : collect<QAbstractButton>(janela)) {
+                if (!vivo(janela)) return;
+                if (b && novo(b) && pressable(b) && mostra(b, janela) && b->isEnabled())
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+            for (const auto& [tecla, mods] : teclas)
+                if (vivo(janela) && novoRegistro(tecla, mods)) QTest::keyClick(janela, Qt::Key(tecla), mods);
+            if (vivo(janela)) QTest::keyClick(janela, Qt::Key_Escape);
+        }
         for (const QPointer<QAbstractItemView>& g : collect<QAbstractItemView>(janela)) {
             if (!vivo(janela)) return;
             if (g && mostra(g, janela) && g->isEnabled()) grade(g);
         }
         for (const QPointer<QWidget>& e : collect<QWidget>(janela)) {
-            if (!vivo(janela) || onlyCreating_) break;
+            if (!vivo(janela) || onlyCreating_ || !typing_) break;
             if (e && editavel(e) && mostra(e, janela)) digita(janela, e);
         }
     }
@@ -137,6 +156,14 @@ private:
     static bool vivo(const QPointer<QWidget>& w) { return w && w->isVisible(); }
 
     bool pressable(const QObject* o) const { return onlyCreating_ ? onlyCreating_(o) : !closes(o); }
+
+    // A button that starts a new record.
+    static bool novo(const QAbstractButton* b) {
+        QString texto = b->text();
+        texto.remove('&');
+        return b->objectName() == QLatin1String("spIncluir") || texto == QLatin1String("Incluir") ||
+               texto == QLatin1String("Novo");
+    }
 
     // A button that deletes rows or empties a list.
     static bool apaga(const QAbstractButton* b) {
@@ -332,4 +359,5 @@ private:
     QPointer<QWidget> esperando_;
     int ticks_ = 0;
     int depth_ = 0;
+    bool typing_ = true;
 };

@@ -245,11 +245,11 @@ inline const QStringList& statements() {
     return sql;
 }
 
-// Writes the rows, all in one transaction.
-inline void write(db::Database& database) {
+// Runs the statements, all in one transaction.
+inline void writeAll(db::Database& database, const QStringList& statements) {
     db::Transaction t(&database);
     db::Query q(&database, &t);
-    for (const QString& sql : statements()) {
+    for (const QString& sql : statements) {
         q.setSQL(sql);
         try {
             q.ExecSQL();
@@ -258,6 +258,11 @@ inline void write(db::Database& database) {
         }
     }
     t.Commit();
+}
+
+// Writes the rows, all in one transaction.
+inline void write(db::Database& database) {
+    writeAll(database, statements());
 }
 
 } // namespace workshop_rows
