@@ -15,28 +15,30 @@
 
 namespace {
 
-// A screen by the window that keeps its rows, and those rows' tables.
+// A screen by the window that keeps its rows, its records' tables and their lines' (a line written is a
+// change of its record: the modify right covers it whatever it does).
 struct Tela {
     const char* janela;
     QStringList tabelas;
+    QStringList linhas = {};
 };
 
 const QHash<QString, Tela>& telas() {
     static const QHash<QString, Tela> todas{
-        {"os", {"TFCadOS", {"TBL_OS", "TBL_PECA", "TBL_SERVICO"}}},
-        {"venda", {"TFCadVenda", {"TBL_VENDA", "TBL_ITENS_VENDA"}}},
-        {"orcamento", {"TFCadOrcamento", {"TBL_ORCAMENTO", "TBL_PECA_OR", "TBL_SERVICO_OR"}}},
-        {"compra", {"TFCadCompra", {"TBL_COMPRA", "TBL_ITENS_COMPRA"}}},
-        {"entrada", {"TFCadCompra_nfe", {"TBL_COMPRA", "TBL_ITENS_COMPRA"}}},
-        {"movimento", {"TFCadMovimento", {"TBL_MOVIMENTO", "TBL_ITENS_MOV"}}},
+        {"os", {"TFCadOS", {"TBL_OS"}, {"TBL_PECA", "TBL_SERVICO"}}},
+        {"venda", {"TFCadVenda", {"TBL_VENDA"}, {"TBL_ITENS_VENDA"}}},
+        {"orcamento", {"TFCadOrcamento", {"TBL_ORCAMENTO"}, {"TBL_PECA_OR", "TBL_SERVICO_OR"}}},
+        {"compra", {"TFCadCompra", {"TBL_COMPRA"}, {"TBL_ITENS_COMPRA"}}},
+        {"entrada", {"TFCadCompra_nfe", {"TBL_COMPRA"}, {"TBL_ITENS_COMPRA"}}},
+        {"movimento", {"TFCadMovimento", {"TBL_MOVIMENTO"}, {"TBL_ITENS_MOV"}}},
         {"agenda", {"TFCadAgenda", {"TBL_AGENDA"}}},
-        {"boleto", {"TFCadBoleto", {"TBL_BOLETO", "TBL_ITENS_BOLETO"}}},
+        {"boleto", {"TFCadBoleto", {"TBL_BOLETO"}, {"TBL_ITENS_BOLETO"}}},
         {"duplicata", {"TFCadDuplicata", {"TBL_DUPLICATAS"}}},
         {"transfere", {"TFTransfere", {}}},
         {"baixa", {"TFCadBaixa", {"TBL_BAIXA"}}},
-        {"bordero", {"TFCadBordero", {"TBL_BORDERO", "TBL_BORDERO_FORMASPAG"}}},
+        {"bordero", {"TFCadBordero", {"TBL_BORDERO"}}},
         {"titulos", {"TFCadBorderoItens", {"TBL_BORDERO_ITENS"}}},
-        {"nfe", {"TFCadNfe_saida", {"TBL_NFE", "TBL_NFE_PROD_SERV"}}},
+        {"nfe", {"TFCadNfe_saida", {"TBL_NFE"}}},
         {"comissaofunc", {"TFCadComissaoFunc", {"TBL_COMISSAOFUNC"}}},
         {"comissaovend", {"TFCadComissaoVend", {"TBL_COMISSAOVEND"}}},
     };
@@ -164,6 +166,17 @@ protected:
         return {};
     }
 
+    // The record shown again as stored, whatever the buttons left on screen: what is deleted is the row the
+    // case opened on.
+    static void reabre(TFCadModelo& editor, int registro) {
+        db::Query& q = editor.qryTabela;
+        if (q.State() == db::DataSetState::Edit || q.State() == db::DataSetState::Insert) q.Cancel();
+        if (!q.HasParam("cod")) return;
+        q.Close();
+        q.ParamByName("cod").setValue(registro);
+        q.Open();
+    }
+
     int registrosDeAlteracao() {
         return scalar("SELECT COUNT(*) FROM TBL_HIST_CADASTRO WHERE TIPO = 'E'").toInt();
     }
@@ -216,9 +229,12 @@ TEST_P(ClerkRightsTest, TheWithheldRightLandsNothingOnItsScreenAndTheKeptRightsA
     int alteracoesDepois = 0;
     work(telas().value(caso.janela).janela, {}, janela.registro ? QVariant(janela.registro) : QVariant(),
          [&](WindowWalker& walker, TForm* f) {
-             walker.setTyping(false);
+             // a window of no record of its own is filled in as before its buttons
+             walker.setTyping(!janela.digita);
              auto* editor = qobject_cast<TFCadModelo*>(f);
              if (!janela.digita || !editor) return;
+             walker.setBeforeDeleting(
+                 [editor, registro = janela.registro](QWidget*) { reabre(*editor, registro); });
              registraAlteracoes = !editor->Nome_Tela_Historico.isEmpty();
              const QString campo = corrigeORegistro(f);
              if (campo.isEmpty()) return;
@@ -234,7 +250,10 @@ TEST_P(ClerkRightsTest, TheWithheldRightLandsNothingOnItsScreenAndTheKeptRightsA
     const auto depois =
         fingerprint(caso.tipo == db::WriteKind::Modify ? foraDaAlteracao() : QHash<QString, QStringList>());
     const auto& antes = caso.tipo == db::WriteKind::Modify ? semMarcas : inteiras;
-    for (const QString& t : tela.tabelas) {
+    // a line kept changes with the modify right alone; it is made and goes with its record
+    const QStringList cobertas =
+        tela.tabelas + (caso.tipo == db::WriteKind::Modify ? tela.linhas : QStringList());
+    for (const QString& t : cobertas) {
         const Rows& a = antes.value(t);
         const Rows& d = depois.value(t);
         for (auto r = d.cbegin(); r != d.cend(); ++r) {

@@ -57,6 +57,8 @@ public:
     // Without typing (a clerk's walk): nothing is typed blind, the record stays as its case opened it, and
     // the keys and buttons that start a new record come after the other buttons and the deletions.
     void setTyping(bool typing) { typing_ = typing; }
+    // Called on the window walked before its deletions, as a clerk opens the record again before deleting it.
+    void setBeforeDeleting(std::function<void(QWidget*)> f) { beforeDeleting_ = std::move(f); }
 
     WindowWalker(const WindowWalker&) = delete;
     WindowWalker& operator=(const WindowWalker&) = delete;
@@ -100,7 +102,8 @@ private:
             if (faixa && faixa->inherits("RowButtons") && mostra(faixa, janela)) linhas(faixa);
         }
         // what deletes the window's rows goes last, so that the other buttons still find them
-        for (const bool apagando : {false, true})
+        for (const bool apagando : {false, true}) {
+            if (apagando && beforeDeleting_ && depth_ == 0 && vivo(janela)) beforeDeleting_(janela);
             for (const QPointer<QAbstractButton>& b : collect<QAbstractButton>(janela)) {
                 if (!vivo(janela)) return;
                 if (!b || apaga(b) != apagando) continue;
@@ -111,6 +114,7 @@ private:
                     menus();
                 }
             }
+        }
         for (const auto& [tecla, mods] : apagam) {
             if (!vivo(janela)) return;
             if (!onlyCreating_) QTest::keyClick(janela, Qt::Key(tecla), mods);
@@ -360,4 +364,5 @@ private:
     int ticks_ = 0;
     int depth_ = 0;
     bool typing_ = true;
+    std::function<void(QWidget*)> beforeDeleting_;
 };
