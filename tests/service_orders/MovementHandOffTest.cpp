@@ -516,7 +516,8 @@ protected:
 // the order says so with both figures and the way to set it right, which depends on whether money was
 // received already. Saving the header without a new total says nothing again.
 TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToSetItRight) {
-    const QString diferenca = "O total da O.S. é 448,65, mas as parcelas do movimento 300 cobram 415,75.";
+    const QString diferenca = "O total da O.S. nº 1 passou de 415,75 para 448,65, mas o movimento 300 foi "
+                              "gerado antes dessa mudança.";
     const struct {
         const char* when;
         bool received;
