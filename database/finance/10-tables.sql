@@ -94,9 +94,6 @@ CREATE TABLE TBL_CONTAS_FIN (
 -- VALOR_GERACAO, TOTAL_GERACAO: on installment 1, the value its group's installments were last
 -- generated from (a document's hand-off, a split over a condition, the split given back) and what they
 -- added up to then; empty on groups made before they were kept.
--- AJUSTE_BAIXA: what the movement editor's user added to the installment (or, below zero, took off it) in
--- the visit that settled it and after (interest, a fine, a discount received); the rest of VALOR_TOTAL is
--- what the installment bills of the document it came from. Empty or 0 on an installment never changed so.
 CREATE TABLE TBL_MOVIMENTO (
   COD_MOVIMENTO            INTEGER NOT NULL,
   NUM_DOC                  VARCHAR(30),
@@ -129,7 +126,6 @@ CREATE TABLE TBL_MOVIMENTO (
   VALOR_TOTAL              NUMERIC(15,2),
   VALOR_GERACAO            NUMERIC(15,2),
   TOTAL_GERACAO            NUMERIC(15,2),
-  AJUSTE_BAIXA             NUMERIC(15,2),
   CONSTRAINT PK_TBL_MOVIMENTO PRIMARY KEY (COD_MOVIMENTO)
 );
 

@@ -317,6 +317,20 @@ CREATE GLOBAL TEMPORARY TABLE TBL_COMISSAO_AVISO (
   CONSTRAINT PK_TBL_COMISSAO_AVISO PRIMARY KEY (TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO)
 ) ON COMMIT PRESERVE ROWS;
 
+-- A handed-off document's total changed while its movement group (GRUPO) was live, told by the program once
+-- the action that changed it is committed, with what the group's installments must follow: DOC_ORIGEM "O"
+-- order, "V" sale, "C" purchase, "E" goods entry or return; TOTAL_ANTES the total before the first change
+-- since the last telling, TOTAL the total after the last. Kept until the program reads them; a rolled-back
+-- action takes its rows with it.
+CREATE GLOBAL TEMPORARY TABLE TBL_MOVIMENTO_AVISO (
+  DOC_ORIGEM  CHAR(1) NOT NULL,
+  DOCUMENTO   INTEGER NOT NULL,
+  GRUPO       INTEGER NOT NULL,
+  TOTAL_ANTES NUMERIC(15,2),
+  TOTAL       NUMERIC(15,2),
+  CONSTRAINT PK_TBL_MOVIMENTO_AVISO PRIMARY KEY (DOC_ORIGEM, DOCUMENTO)
+) ON COMMIT PRESERVE ROWS;
+
 -- Employee commission rows of a service line (CHCOMISSAOFUNC: the payment that settled the row; while
 -- it is empty VL_SERVICO follows the line's VLTOTAL).
 CREATE GENERATOR GEN_COD_SERVFUNC;

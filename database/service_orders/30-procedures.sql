@@ -294,6 +294,27 @@ BEGIN
     MATCHING (TIPO, DOC_ORIGEM, DOCUMENTO, PAGAMENTO_DE, PAGAMENTO);
 END^
 
+-- A write of document PDOCUMENTO (PDOC_ORIGEM "O" order, "V" sale, "C" purchase, "E" goods entry), from
+-- movement link PGRUPO_ANTES and total PANTES to PGRUPO and PTOTAL: a total changed under the same movement
+-- is kept for the notice after the action (TBL_MOVIMENTO_AVISO), a later change of the document before the
+-- telling keeping the first total before it; a document deleted (PGRUPO_ANTES and PGRUPO empty) has
+-- nothing to tell.
+CREATE PROCEDURE AVISA_TOTAL_MOVIMENTO (PDOC_ORIGEM CHAR(1), PDOCUMENTO INTEGER, PGRUPO_ANTES INTEGER,
+  PGRUPO INTEGER, PANTES NUMERIC(15,2), PTOTAL NUMERIC(15,2))
+AS
+BEGIN
+  IF (PGRUPO_ANTES IS NULL AND PGRUPO IS NULL) THEN
+    DELETE FROM TBL_MOVIMENTO_AVISO WHERE DOC_ORIGEM = :PDOC_ORIGEM AND DOCUMENTO = :PDOCUMENTO;
+  IF (PGRUPO IS NULL OR PGRUPO IS DISTINCT FROM PGRUPO_ANTES
+      OR COALESCE(PTOTAL, 0) = COALESCE(PANTES, 0)) THEN
+    EXIT;
+  UPDATE TBL_MOVIMENTO_AVISO SET GRUPO = :PGRUPO, TOTAL = COALESCE(:PTOTAL, 0)
+   WHERE DOC_ORIGEM = :PDOC_ORIGEM AND DOCUMENTO = :PDOCUMENTO;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO TBL_MOVIMENTO_AVISO (DOC_ORIGEM, DOCUMENTO, GRUPO, TOTAL_ANTES, TOTAL)
+      VALUES (:PDOC_ORIGEM, :PDOCUMENTO, :PGRUPO, COALESCE(:PANTES, 0), COALESCE(:PTOTAL, 0));
+END^
+
 -- Sale PVENDA, or else order POS, is being cancelled: what a payment handed on (its movement made, or
 -- paid) holds of its commission stays there as it was, and goes to TBL_COMISSAO_AVISO, one row a payment
 -- holding some, so the user is told what to deduct.

@@ -101,6 +101,19 @@ BEGIN
   END
 END^
 
+-- An order whose total changes while it has a movement: told after the action (TBL_MOVIMENTO_AVISO); an
+-- order deleted has nothing to tell.
+CREATE TRIGGER TBL_OS_AUD_MOVIMENTO FOR TBL_OS
+ACTIVE AFTER UPDATE OR DELETE POSITION 5
+AS
+BEGIN
+  IF (DELETING) THEN
+    EXECUTE PROCEDURE AVISA_TOTAL_MOVIMENTO('O', OLD.CODIGO, NULL, NULL, NULL, NULL);
+  ELSE
+    EXECUTE PROCEDURE AVISA_TOTAL_MOVIMENTO('O', NEW.CODIGO, OLD.CHCOD_MOVIMENTO, NEW.CHCOD_MOVIMENTO,
+                                            OLD.VLTOTAL, NEW.VLTOTAL);
+END^
+
 -- An order cancelled or restored, or its date changed: its products counted again.
 CREATE TRIGGER TBL_OS_AU_ESTOQUE FOR TBL_OS
 ACTIVE AFTER UPDATE POSITION 10

@@ -1,5 +1,6 @@
 #include "RegistraOSU.h"
 
+#include "AvisoAposAcao.h"
 #include "CadDescorcamentoU.h"
 #include "CadDescosU.h"
 #include "CadOSU.h"
@@ -17,6 +18,7 @@
 #include "LtOSPendenteU.h"
 #include "LtOSU.h"
 #include "LtOrcamentoU.h"
+#include "MovementHandOff.h"
 #include "RelChecagemU.h"
 #include "RelImpOSU.h"
 #include "RelListagemOSU.h"
@@ -29,6 +31,8 @@
 #include "ServiceOrderHistoryList.h"
 
 void Registra_OS() {
+    // a handed-off document's total changed is told after the action that changed it
+    aviso_pos_acao::Registra(&MovementHandOff::Avisa_Total);
     FormRegistry::add<TFCadOS>();
     // the budget editor, also opened by the agenda for reminders of origin 5
     FormRegistry::add<TFCadOrcamento>();

@@ -126,9 +126,10 @@ protected:
 
     // What the workshop did with the last release: a movement split over condition 4 (30/60/90) into
     // three installments, a movement still whole on that condition, an order with a service line
-    // waiting for its hand-off, a printed note whose first sheet was cancelled after its second was
-    // printed, and an NF-e purchase with import tax whose payable carries the total that release gave
-    // it (vNF 247,45 less the 2,00 of import tax).
+    // waiting for its hand-off, an order of 300,00 handed off in two installments whose first was
+    // received with 5,00 of interest on an item of its own, a printed note whose first sheet was
+    // cancelled after its second was printed, and an NF-e purchase with import tax whose payable carries
+    // the total that release gave it (vNF 247,45 less the 2,00 of import tax).
     void workshopRows() {
         exec({
             "INSERT INTO TBL_CLIENTE (CODIGO, NOME, NOME_FANTASIA, CH_COD_CATEG, TIPOPESSOA) VALUES "
@@ -176,6 +177,26 @@ protected:
             "VL_DESC, PERC_DESC, DT_FATURAMENTO) VALUES (1, 1, 1, 4, 'N', 'N', 'V', 0, 0, '2026-04-20')",
             "INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC) VALUES (1, 1, 1, 2, "
             "150, 0)",
+            // the order handed off, installment 1 received with interest
+            "INSERT INTO TBL_OS (CODIGO, CHCLIENTE, CHVEICULO, CHCONDPAG, PAG, CANCELADA, TIPO_DESC, "
+            "VL_DESC, PERC_DESC, DT_FATURAMENTO) VALUES (2, 1, 1, 4, 'N', 'N', 'V', 0, 0, '2026-04-20')",
+            "INSERT INTO TBL_SERVICO (CODIGO, CHOS, CHSERVICOP, QTD, PRECO, VL_DESC) VALUES (2, 2, 1, 2, "
+            "150, 0)",
+            "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+            "CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_CONDPAG, ORIGEM, CH_ORIGEM, BAIXA, DT_BAIXA, "
+            "CH_COD_CONTA_FIN, DT_FATURAMENTO, DT_VENCIMENTO) VALUES (400, 400, 1, 'C', 'OS-2', 1, 2, 4, 1, "
+            "2, 'S', '2026-04-25', 1, '2026-04-20', '2026-04-20')",
+            "INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, NUM_DOC, "
+            "CH_COD_CONTATO, CH_COD_TIPO_FATURA, CH_COD_CONDPAG, ORIGEM, CH_ORIGEM, BAIXA, DT_FATURAMENTO, "
+            "DT_VENCIMENTO) VALUES (401, 400, 2, 'C', 'OS-2', 1, 2, 4, 1, 2, 'N', '2026-04-20', "
+            "'2026-05-20')",
+            "INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (4000, "
+            "150, 30, 400)",
+            "INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (4001, "
+            "5, 30, 400)",
+            "INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) VALUES (4002, "
+            "150, 30, 401)",
+            "UPDATE TBL_OS SET CHCOD_MOVIMENTO = 400 WHERE CODIGO = 2",
             // the printed note
             "INSERT INTO TBL_NF (CODIGO, TIPO, SITUACAO, CHNATUREZA_OP, CHCLIENTE, DATA_EMISSAO, "
             "VALOR_PROD, VALOR_SERV, DESC_PROD, DESC_SERV, CHUSUARIO) SELECT 1, 'A', 'A', MIN(CODIGO), 1, "
@@ -429,6 +450,23 @@ TEST_F(ReleaseUpdateTest, NextStartWorksTheMoneyPathsAndLeavesTheOldRowsAsTheyWe
              "JOIN TBL_OS O ON O.CHCOD_MOVIMENTO = M.CH_MOV_PARC1 WHERE O.CODIGO = 1 "
              "ORDER BY M.PARCELA");
     EXPECT_EQ(handedOn, (QStringList{"1|99,99|", "2|99,99|4", "3|100,02|4"}));
+
+    // The order received with interest before the update opens without a word: its total never changed.
+    {
+        ModalScript script;
+        script.then([](QDialog* w) {
+            auto* os = as<TFCadOS>(w);
+            if (!os) return;
+            QApplication::setActiveWindow(os);
+            EXPECT_EQ(os->sbMovimento->text(), "Mov. 400");
+            closeWindow(os);
+        });
+        EditorRequest r;
+        r.key = 2;
+        EXPECT_TRUE(r.open("TFCadOS", nullptr).shown);
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(group(400), (QStringList{"1|155|", "2|150|"}));
 
     // A purchase imported now totals with its import tax; the old one keeps the total its payable has.
     exec(

@@ -223,8 +223,9 @@ TEST_F(CompraTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstallme
     TFCadCompra* f = open(false, 1);
     f->DBGrid1->setFocus();
     f->qryItensCompra.First();
-    prompter.expect("O total da compra é 20,00, mas as parcelas do movimento 100 cobram 40,00.\nPara "
-                    "acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.");
+    prompter.expect(
+        "O total da compra nº 1 passou de 40,00 para 20,00, mas o movimento 100 foi gerado antes "
+        "dessa mudança.\nPara acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.");
     QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(money(f->qryTabela.FieldByName("TOTAL_NF")), QString("20,00"));

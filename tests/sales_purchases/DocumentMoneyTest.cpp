@@ -3,10 +3,12 @@
 #include "CadCompra_nfeU.h"
 #include "CadMovimentoU.h"
 #include "CadOSU.h"
+#include "CadPecaOSU.h"
 #include "CadVendaU.h"
 #include "Clock.h"
 #include "DbCheckBox.h"
 #include "DbCurrencyEdit.h"
+#include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "EditorRequest.h"
 #include "LookupFieldU.h"
@@ -48,8 +50,9 @@ struct Documento {
 
 // Orders, sales, purchases and goods entries of 415,75 (lines of 51,00 and 364,75) handed to the real
 // movement editor on a condition of three terms (138,57, 138,57 and 138,61), then worked after the hand-off
-// as a workshop does: what the document's notice says when it is next opened, what its whole-document slip
-// and its salesperson's commission say and hold. Today is 20/05/2024.
+// as a workshop does: what the document's notice says when its total changes and when it is next opened,
+// what its whole-document slip and its salesperson's commission say and hold, what was received and the
+// kept account balances against a recount. Today is 20/05/2024.
 class DocumentMoneyTest : public RegistriesTest {
 protected:
     void SetUp() override {
@@ -60,6 +63,7 @@ protected:
         FormRegistry::add<TFCadCompra>();
         FormRegistry::add<TFCadCompra_nfe>();
         FormRegistry::add<TFCadMovimento>();
+        FormRegistry::add<TFCadPecaOS>();
         for (int tela : {6, 30, 262, 258, 41})
             setRights(tela, "X", "X", "X", "X");
         const char* contatos[][3] = {{"1", "MARIA SOUZA", "TP_CLIENTE"},
@@ -109,6 +113,7 @@ protected:
 
 public:
     // the table's steps work the fixture from outside it
+    using CoreTest::copy;
     using CoreTest::exec;
     using CoreTest::prompter;
 
@@ -190,6 +195,48 @@ public:
             copy.mainPath(),
             QString("DELETE FROM %1 WHERE CODIGO = %2").arg(d.tabelaLinhas).arg(codigo * 10 + numero));
     }
+    // Line `numero` deleted in the document's own window: the order's "Peças" window (which asks first), the
+    // lines grid of the others.
+    void apagaNaJanela(const Documento& d, int codigo, int numero) {
+        const int linha = codigo * 10 + numero;
+        TForm* f = d.abre(codigo);
+        if (auto* os = qobject_cast<TFCadOS*>(f)) {
+            ModalScript script;
+            script.then([linha](QDialog* w) {
+                auto* pecas = qobject_cast<TFCadPecaOS*>(w);
+                ASSERT_NE(pecas, nullptr);
+                QApplication::setActiveWindow(pecas);
+                ASSERT_TRUE(pecas->qryTabela.Locate("CODIGO", linha));
+                pecas->Grade->setFocus();
+                QTest::keyClick(pecas->Grade, Qt::Key_Delete);
+                QTest::keyClick(pecas, Qt::Key_Escape);
+            });
+            QTest::mouseClick(os->sbPecas, Qt::LeftButton);
+        } else {
+            auto* grade = f->findChild<ui::DbGrid*>("DBGrid1");
+            ASSERT_NE(grade, nullptr);
+            ASSERT_TRUE(grade->query()->Locate("CODIGO", linha));
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Delete);
+        }
+        delete f;
+    }
+    // What the document's group received: its settled live installments.
+    QString recebido(const Documento& d, int codigo) {
+        return rows(QString("select coalesce(sum(VALOR_TOTAL), 0) from TBL_MOVIMENTO where CH_MOV_PARC1 = "
+                            "%1 and BAIXA = 'S' and EXCLUSAO = 'N'")
+                        .arg(grupo(d, codigo)))
+            .value(0);
+    }
+    // Every account whose kept balance differs from the sum of its settled live movements, as
+    // "account: kept / recounted".
+    QStringList saldosDivergentes() {
+        const QString recontado = "coalesce((select sum(iif(M.TIPO_DC = 'C', M.VALOR_TOTAL, -M.VALOR_TOTAL)) "
+                                  "from TBL_MOVIMENTO M where M.CH_COD_CONTA_FIN = F.COD_CONTAS_FIN and "
+                                  "M.BAIXA = 'S' and M.EXCLUSAO = 'N'), 0)";
+        return rows("select F.COD_CONTAS_FIN || ': ' || F.SALDO || ' / ' || " + recontado +
+                    " from TBL_CONTAS_FIN F where F.SALDO is distinct from " + recontado + " order by 1");
+    }
 
     // "Gera Mov." in the document's editor: the movement editor makes the installments and is closed.
     void entrega(const Documento& d, int codigo) {
@@ -263,6 +310,14 @@ public:
         if (!vencimento.isEmpty()) digita(e->edDataVenc, QString(vencimento).remove('/'));
         QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
     }
+    // " Baixado " set back to "Não", then Ctrl+S.
+    static void estorna(TFCadMovimento* e) {
+        QApplication::setActiveWindow(e);
+        QRadioButton* nao = e->rgBaixa->item(1);
+        QTest::mouseClick(nao, Qt::LeftButton, {}, QPoint(6, nao->height() / 2));
+        e->edNumDoc->setFocus();
+        QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+    }
     // The installment's only item takes `valor` in the items dialog.
     void mudaItem(TFCadMovimento* e, const QString& valor) {
         dialogoItens([valor](TFCadAuxItensMov* d) {
@@ -296,13 +351,15 @@ namespace {
 
 // A step of the workshop's week and what the document, opened after it, says ("{doc}" the document as the
 // notice names it, "{mov}" its group, "{n}" its number, "{p1}".."{p3}" its installments, "{bol}" the
-// slip's document); `durante`: what the step itself is told, in order.
+// slip's document); `durante`: what the step itself is told, in order ("{exclusao}": the order's lines
+// window asks to confirm a deletion).
 struct Passo {
     std::function<void(DocumentMoneyTest&, const Documento&, int)> faz;
     QStringList durante;
     QString aviso;
     QString comissao;                // the salesperson's rows, "payment|base|commission"; empty: not asserted
     const char* cancelada = nullptr; // CANCELADA of the document; null: not asserted
+    QString recebido;                // what the group's settled installments hold; empty: not asserted
 };
 struct Caso {
     const char* nome;
@@ -367,14 +424,21 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
                 t.exec("UPDATE TBL_COMISSAOVEND SET PAG = 'S', DATAPAG = '2024-05-15'");
         };
     };
-    const QString diferenca = "O total {doc} é %1, mas as parcelas do movimento {mov} cobram %2.\n";
+    const QString diferenca =
+        "O total {doc} nº {n} passou de %1 para %2, mas o movimento {mov} foi gerado antes dessa mudança.\n";
     const QString abertas = "Como já há parcela baixada, %1 do movimento (botão \"Mov. {mov}\").";
+    const QString tire51 =
+        diferenca.arg("415,75", "364,75") + abertas.arg("tire 51,00 das parcelas em aberto");
+    auto apaga = [](int numero) {
+        return [numero](T& t, const Documento& d, int c) { t.apagaNaJanela(d, c, numero); };
+    };
     const QString bolAberto = "O boleto nº 900 (vencimento 10/06/2024, valor 415,75) continua em aberto no "
                               "banco: %1.\n" +
                               kAberto;
     const Caso casos[] = {
         {"nothing after the hand-off", false, {}, {{[](T&, const Documento&, int) {}, {}, {}}}},
-        {"a line added, the advice obeyed, a line deleted, the advice obeyed",
+        // the line added on another workstation is told there, where it was saved
+        {"a line added elsewhere, the advice obeyed, a line deleted, the advice obeyed",
          false,
          {},
          {{[recebe](T& t, const Documento& d, int c) {
@@ -382,12 +446,154 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
                t.linha(d, c, 3, "25.50", true);
            },
            {},
-           diferenca.arg("441,25", "415,75") + abertas.arg("acrescente 25,50 às parcelas em aberto")},
+           {}},
           {noMov(2, [](T& t, TFCadMovimento* e) { t.mudaItem(e, "164,07"); }), {}, {}},
-          {[](T& t, const Documento& d, int c) { t.apagaLinha(d, c, 1); },
+          {apaga(1),
+           {"{exclusao}",
+            diferenca.arg("441,25", "390,25") + abertas.arg("tire 51,00 das parcelas em aberto")},
+           {}},
+          {noMov(3, [](T& t, TFCadMovimento* e) { t.mudaItem(e, "87,61"); }),
            {},
-           diferenca.arg("390,25", "441,25") + abertas.arg("tire 51,00 das parcelas em aberto")},
-          {noMov(3, [](T& t, TFCadMovimento* e) { t.mudaItem(e, "87,61"); }), {}, {}}}},
+           {},
+           {},
+           nullptr,
+           "138,57"}}},
+        {"the advice obeyed in the visit that settles the installment",
+         false,
+         {},
+         {{[recebe, apaga](T& t, const Documento& d, int c) {
+               recebe({1})(t, d, c);
+               apaga(1)(t, d, c);
+           },
+           {"{exclusao}", tire51},
+           {},
+           {},
+           nullptr,
+           "138,57"},
+          {noMov(2,
+                 [](T& t, TFCadMovimento* e) {
+                     t.mudaItem(e, "87,57");
+                     baixa(e);
+                 }),
+           {},
+           {},
+           {},
+           nullptr,
+           "226,14"},
+          {noMov(3, [](T&, TFCadMovimento* e) { baixa(e); }), {}, {}, {}, nullptr, "364,75"}}},
+        {"a late fee saved before the customer pays",
+         false,
+         {},
+         {{noMov(1,
+                 [](T& t, TFCadMovimento* e) {
+                     t.novoItem(e,
+                                e->qryTabela.FieldByName("TIPO_DC").AsString() == "C" ? "JUROS RECEBIDOS"
+                                                                                      : "JUROS PAGOS",
+                                "5");
+                 }),
+           {},
+           {},
+           {},
+           nullptr,
+           "0"},
+          {noMov(1, [](T&, TFCadMovimento* e) { baixa(e); }), {}, {}, {}, nullptr, "143,57"},
+          {apaga(1), {"{exclusao}", tire51}, {}, {}, nullptr, "143,57"}}},
+        {"a discount given, the settlement reversed and the value put back",
+         false,
+         {},
+         {{noMov(1,
+                 [](T& t, TFCadMovimento* e) {
+                     t.mudaItem(e, "130");
+                     baixa(e);
+                 }),
+           {},
+           {},
+           {},
+           nullptr,
+           "130"},
+          {noMov(1, [](T&, TFCadMovimento* e) { estorna(e); }), {}, {}, {}, nullptr, "0"},
+          {noMov(1, [](T& t, TFCadMovimento* e) { t.mudaItem(e, "138,57"); }), {}, {}, {}, nullptr, "0"},
+          {[recebe, apaga](T& t, const Documento& d, int c) {
+               recebe({2})(t, d, c);
+               apaga(1)(t, d, c);
+           },
+           {"{exclusao}", tire51},
+           {},
+           {},
+           nullptr,
+           "138,57"}}},
+        {"the advice obeyed on another workstation while the installment is on screen here",
+         false,
+         {},
+         {{[recebe, apaga](T& t, const Documento& d, int c) {
+               recebe({1})(t, d, c);
+               apaga(1)(t, d, c);
+           },
+           {"{exclusao}", tire51},
+           {},
+           {},
+           nullptr,
+           "138,57"},
+          {[](T& t, const Documento& d, int c) {
+               const int p2 = t.parcela(d, c, 2);
+               t.noMovimento(p2, [&](TFCadMovimento* e) {
+                   otherWorkstationExec(
+                       t.copy.mainPath(),
+                       QString("UPDATE TBL_ITENS_MOV SET VALOR = 87.57 WHERE CH_COD_MOVIMENTO = %1").arg(p2));
+                   baixa(e);
+               });
+           },
+           {},
+           {},
+           {},
+           nullptr,
+           "226,14"}}},
+        {"two partial settlements, then a line deleted",
+         false,
+         {},
+         {{noMov(1,
+                 [](T&, TFCadMovimento* e) {
+                     digita(e->edValorPago, "100");
+                     baixa(e, "20/06/2024");
+                 }),
+           {"foi gerada com a diferença."},
+           {},
+           {},
+           nullptr,
+           "100"},
+          {noMov(4,
+                 [](T&, TFCadMovimento* e) {
+                     digita(e->edValorPago, "20");
+                     baixa(e, "30/06/2024");
+                 }),
+           {"foi gerada com a diferença."},
+           {},
+           {},
+           nullptr,
+           "120"},
+          {noMov(5, [](T&, TFCadMovimento* e) { baixa(e); }), {}, {}, {}, nullptr, "138,57"},
+          {apaga(1), {"{exclusao}", tire51}, {}, {}, nullptr, "138,57"}}},
+        // what a database updated from an older level holds: installment 1 received with 5,00 of interest
+        // before what a settlement added was kept anywhere
+        {"installment 1 received with interest before the update",
+         false,
+         {},
+         {{[](T& t, const Documento& d, int c) {
+               const int p1 = t.parcela(d, c, 1);
+               t.exec(
+                   QString("INSERT INTO TBL_ITENS_MOV (COD_ITENS_MOV, VALOR, CH_COD_CONTA, CH_COD_MOVIMENTO) "
+                           "VALUES (%1, 5, %2, %3)")
+                       .arg(9000 + p1)
+                       .arg(d.tabela == "TBL_COMPRA" ? 33 : 31)
+                       .arg(p1));
+               t.recebeFora(p1);
+           },
+           {},
+           {},
+           {},
+           nullptr,
+           "143,57"},
+          {apaga(1), {"{exclusao}", tire51}, {}, {}, nullptr, "143,57"}}},
         {"a late fee and a discount given at the counter",
          false,
          {},
@@ -422,8 +628,7 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
                      QTest::mouseClick(e->spVisualizar1, Qt::LeftButton);
                  }),
            {},
-           diferenca.arg("415,75", "1.247,25") +
-               "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."}}},
+           {}}}},
         {"100,00 of the first installment paid at the counter, then the rest",
          false,
          {},
@@ -469,14 +674,9 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
            {},
            "77|415,75|20,79",
            "N"},
-          // part of it given back: the row in the draft follows, and so does the payment's total
-          {[](T& t, const Documento& d, int c) { t.apagaLinha(d, c, 1); },
-           {},
-           diferenca.arg("364,75", "415,75") +
-               "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" "
-               "novamente.",
-           "77|364,75|18,24",
-           "N"}}},
+          // part of it given back on another workstation, which told it: the row in the draft follows, and so
+          // does the payment's total
+          {[](T& t, const Documento& d, int c) { t.apagaLinha(d, c, 1); }, {}, {}, "77|364,75|18,24", "N"}}},
         {"cancelled, its salesperson's commission paid",
          true,
          vendedor("S"),
@@ -517,6 +717,7 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
             confere(d, codigo, {});
             auto texto = [&](QString s) {
                 s.replace("{doc}", d.documento).replace("{mov}", QString::number(mov));
+                s.replace("{n}", QString::number(codigo));
                 s.replace("{bol}", d.nomeBoleto + " nº " + QString::number(codigo));
                 s.replace("{Bol}", (d.nomeBoleto == "venda" ? "A venda" : "A O.S.") + QString(" nº ") +
                                        QString::number(codigo));
@@ -528,7 +729,10 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
             for (const Passo& p : caso.passos) {
                 SCOPED_TRACE("step " + std::to_string(++passo));
                 for (const QString& dito : p.durante)
-                    prompter.expect(texto(dito));
+                    if (dito != "{exclusao}")
+                        prompter.expect(texto(dito));
+                    else if (d.tabela == "TBL_OS")
+                        prompter.expect("Confirma a exclusão?", "Sim");
                 p.faz(*this, d, codigo);
                 EXPECT_EQ(prompter.pending(), 0);
                 confere(d, codigo, texto(p.aviso));
@@ -544,6 +748,8 @@ TEST_F(DocumentMoneyTest, WhatTheDocumentTheSlipAndTheCommissionSayAfterTheHandO
                 if (p.comissao.startsWith("77|"))
                     EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOVEND where CODIGO = 77"),
                               QStringList{p.comissao.section('|', 2)});
+                if (!p.recebido.isEmpty()) EXPECT_EQ(recebido(d, codigo), p.recebido);
+                EXPECT_EQ(saldosDivergentes(), QStringList{});
                 if (p.cancelada)
                     EXPECT_EQ(
                         scalar(

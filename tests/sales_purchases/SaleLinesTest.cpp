@@ -154,9 +154,9 @@ TEST_F(SaleLinesTest, ALineDeletedAfterTheHandOffTellsTheTotalApartFromItsInstal
     EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("25.50"));
     f->qryItensVenda.Last();
     prompter.expect(
-        "O total da venda é 20,00, mas as parcelas do movimento 500 cobram 25,50.\nTodas "
-        "as parcelas do movimento já foram baixadas, com 5,50 acima do total da venda: esse valor "
-        "deve ser devolvido.");
+        "O total da venda nº 1 passou de 25,50 para 20,00, mas o movimento 500 foi gerado antes dessa "
+        "mudança.\nTodas as parcelas do movimento já foram baixadas, com 5,50 acima do total da venda nº 1: "
+        "esse valor deve ser devolvido.");
     QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(lines(1), QStringList{"1|2|10||"});

@@ -102,12 +102,11 @@ TEST_F(MovPainelVendaTest, GeraMovOfASaleOnThirtySixtyNinetySavesThreeInstallmen
 }
 
 // A sale of 415,75 on a condition of three terms at 2 % interest is handed off as installments adding up
-// to 424,07. The sale is compared with what the condition makes of its total, each time it is read: no
-// word while they agree; after a line of 51,00 is deleted, 364,75 gives 372,05 against 424,07. The way to
-// set it right follows what was received: "Excluir Parcelas", the open installments, or, with every
-// installment received, what was received above the total or a new installment for what is missing (a
-// line added on another workstation while the sale was closed).
-TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWheneverItIsRead) {
+// to 424,07. Opening it says nothing; a line deleted in its grid is told at once with what the condition
+// makes of both totals (415,75 gives 424,07, 364,75 gives 372,05), and the way to set it right follows what
+// was received: "Excluir Parcelas", the open installments, or, with every installment received, what was
+// received above the total. A line added on another workstation is told there, not here.
+TEST_F(MovPainelVendaTest, AChangeOfTheSaleIsToldWithWhatItsConditionMakesOfBothTotals) {
     const int grupo = vendaEntregue();
     ASSERT_GT(grupo, 0);
     const QString parcelas = QString("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = %1 and "
@@ -116,48 +115,57 @@ TEST_F(MovPainelVendaTest, ASaleIsComparedWithWhatItsConditionMakesOfItsTotalWhe
     ASSERT_EQ(rows(parcelas), QStringList{"424,07"});
 
     const QString mov = QString::number(grupo);
-    const QString diferenca = "O total da venda é 364,75 (372,05 com os juros da condição de "
-                              "pagamento), mas as parcelas do movimento " +
-                              mov + " cobram 424,07.\n";
-    // handed off as the condition makes it: nothing to say
-    TFCadVenda* f = abre({});
-    f->activateWindow();
-    (void)QTest::qWaitForWindowActive(f);
-    f->DBGrid1->setFocus();
-    ASSERT_EQ(f->qryItensVenda.FieldByName("CODIGO").AsInteger(), 61);
-    prompter.expect(diferenca + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.");
-    QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
-    EXPECT_EQ(prompter.pending(), 0);
-    EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("364.75"));
-    f->close();
-    delete f;
-
+    auto diferenca = [&](const QString& antes, const QString& depois, const QString& comJuros) {
+        return "O total da venda nº 61 passou de " + antes + " para 364,75 (de " + comJuros +
+               " para 372,05 com os juros da condição de pagamento), mas o movimento " + mov +
+               " foi gerado antes dessa mudança.\n" + depois;
+    };
+    // line `linha` deleted in the sale's grid, told `aviso`
+    auto apaga = [&](int linha, const QString& aviso) {
+        TFCadVenda* f = abre({});
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f);
+        f->DBGrid1->setFocus();
+        ASSERT_TRUE(f->qryItensVenda.Locate("CODIGO", linha));
+        prompter.expect(aviso);
+        QTest::keyClick(f->DBGrid1, Qt::Key_Delete);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(f->qryTabela.FieldByName("VLTOTAL").AsMoney(), *db::Money::fromStoredText("364.75"));
+        f->close();
+        delete f;
+    };
+    apaga(61, diferenca("415,75", "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.",
+                        "424,07"));
     recebe(grupo, "1");
-    delete abre(diferenca +
-                "Como já há parcela baixada, tire 52,02 das parcelas em aberto do movimento "
-                "(botão \"Mov. " +
-                mov + "\").");
-    recebe(grupo, "2, 3");
-    delete abre(diferenca +
-                "Todas as parcelas do movimento já foram baixadas, com 52,02 acima do total da venda: "
-                "esse valor deve ser devolvido.");
+    delete abre({});
     otherWorkstationExec(copy.mainPath(),
                          "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) "
                          "VALUES (63, 61, 1, 1, 100)");
-    delete abre("O total da venda é 464,75 (474,05 com os juros da condição de pagamento), mas as "
-                "parcelas do movimento " +
-                mov +
-                " cobram 424,07.\nTodas as parcelas do movimento já foram baixadas: "
-                "lance no movimento "
-                "(botão \"Mov. " +
-                mov + "\") uma nova parcela de 49,98 com o que falta.");
+    apaga(63,
+          diferenca(
+              "464,75",
+              "Como já há parcela baixada, tire 102,00 das parcelas em aberto do movimento (botão \"Mov. " +
+                  mov + "\").",
+              "474,05"));
+    recebe(grupo, "2, 3");
+    delete abre({});
+    otherWorkstationExec(copy.mainPath(),
+                         "INSERT INTO TBL_ITENS_VENDA (CODIGO, CHVENDA, CHPRODUTO, QTD, VL_UNIT) "
+                         "VALUES (64, 61, 1, 1, 100)");
+    apaga(64,
+          diferenca(
+              "464,75",
+              "Todas as parcelas do movimento já foram baixadas, com 102,00 acima do total da venda nº 61: "
+              "esse valor deve ser devolvido.",
+              "474,05"));
 }
 
 // The same sale of 415,75 handed off as 424,07 at 2 % interest. What is done around it afterwards is no
 // difference of the sale: another workstation raises the condition's interest to 3 % (which would make
 // 428,22 of it), and installment 1 is received in the movement editor with an item of 5,00 of late
-// interest; the sale opens without a word. A line deleted is then told against what the installments bill,
-// at the 2 % they carry, the 5,00 left out: 364,75 gives 372,05 against 424,07.
+// interest; the sale opens without a word. A line deleted is then told at the 2 % the installments carry,
+// the 5,00 no part of it: 364,75 gives 372,05 against 424,07; once every installment is received the sale
+// opens without a word again.
 TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale) {
     const int grupo = vendaEntregue();
     ASSERT_GT(grupo, 0);
@@ -200,8 +208,8 @@ TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale
         pedido.key = grupo;
         pedido.open("TFCadMovimento", nullptr);
     }
-    EXPECT_EQ(rows("select BAIXA, VALOR_TOTAL, AJUSTE_BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = " + mov),
-              QStringList{"S|146,34|5"});
+    EXPECT_EQ(rows("select BAIXA, VALOR_TOTAL from TBL_MOVIMENTO where COD_MOVIMENTO = " + mov),
+              QStringList{"S|146,34"});
     EXPECT_EQ(rows("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = " + mov),
               QStringList{"429,07"});
     TFCadVenda* f = abre({});
@@ -210,9 +218,10 @@ TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale
     (void)QTest::qWaitForWindowActive(f);
     f->DBGrid1->setFocus();
     ASSERT_EQ(f->qryItensVenda.FieldByName("CODIGO").AsInteger(), 61);
-    const QString diferenca = "O total da venda é 364,75 (372,05 com os juros da condição de "
-                              "pagamento), mas as parcelas do movimento " +
-                              mov + " cobram 424,07.\n";
+    const QString diferenca =
+        "O total da venda nº 61 passou de 415,75 para 364,75 (de 424,07 para 372,05 com "
+        "os juros da condição de pagamento), mas o movimento " +
+        mov + " foi gerado antes dessa mudança.\n";
     prompter.expect(diferenca +
                     "Como já há parcela baixada, tire 52,02 das parcelas em aberto do "
                     "movimento (botão \"Mov. " +
@@ -222,9 +231,7 @@ TEST_F(MovPainelVendaTest, WhatIsDoneAroundAHandedOffSaleIsNoDifferenceOfTheSale
     f->close();
     delete f;
     recebe(grupo, "2, 3");
-    delete abre(diferenca +
-                "Todas as parcelas do movimento já foram baixadas, com 52,02 acima do total da venda: "
-                "esse valor deve ser devolvido.");
+    delete abre({});
 }
 
 // Without a default account the hand-off asks for its item first; given up there ("Cancela") it writes

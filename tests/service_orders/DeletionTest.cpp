@@ -137,8 +137,7 @@ TEST_F(OSDeletionTest, AnInstallmentReceivedRefusesTheDeletionBeforeAnyQuestionO
 
 TEST_F(OSDeletionTest, AMovementGroupWithoutItemsIsMarkedDeletedWithTheOrder) {
     exec("DELETE FROM TBL_ITENS_MOV");
-    // installments of 0,00 under an order of 100,00: said at the opening
-    prompter.expect("O total da O.S. é 100,00, mas as parcelas do movimento 100 cobram 0,00.");
+    // installments of 0,00 under an order of 100,00: no change of the order's, nothing said at the opening
     TFCadOS* f = open(false, 1);
     // no item: the movement question is not asked
     for (const QString& q : {kPecasDeletion, kServicosDeletion, kChecagem, kConfirmaDeletion})

@@ -121,6 +121,46 @@ TEST_F(MovementHandOffTest, HistoryReadsTheSheetsOrTheOlderNotesAsConfigured) {
 
 // Before any link is shown the panel keeps its first caption, already in the colours of an order without
 // a movement: the light face colour behind grey text, on a new order and on a stored one alike.
+// The notice of a document's total changed under its movement: both totals (with the interest or discount
+// of the condition its installments were made with, when they had one), and what the installments must
+// follow by what was received.
+TEST(MovementHandOffNotice, TellsBothTotalsAndWhatTheInstallmentsMustFollow) {
+    auto m = [](const char* v) { return *db::Money::fromStoredText(v); };
+    const QString gerado = ", mas o movimento 9 foi gerado antes dessa mudança.\n";
+    const struct {
+        const char* caso;
+        MovementHandOff::Divergencia d;
+        QString aviso;
+    } casos[] = {
+        {"nothing received",
+         {m("100"), m("80"), m("100"), m("80"), 9, 0, 3},
+         "O total da venda nº 5 passou de 100,00 para 80,00" + gerado +
+             "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente."},
+        {"one received, with interest",
+         {m("100"), m("120"), m("102"), m("122.40"), 9, 1, 2},
+         "O total da venda nº 5 passou de 100,00 para 120,00 (de 102,00 para 122,40 com os juros da condição "
+         "de pagamento)" +
+             gerado +
+             "Como já há parcela baixada, acrescente 20,40 às parcelas em aberto do movimento (botão "
+             "\"Mov. 9\")."},
+        {"all received, with a discount, more owed",
+         {m("100"), m("150"), m("95"), m("142.50"), 9, 3, 0},
+         "O total da venda nº 5 passou de 100,00 para 150,00 (de 95,00 para 142,50 com o desconto da "
+         "condição "
+         "de pagamento)" +
+             gerado +
+             "Todas as parcelas do movimento já foram baixadas: lance no movimento (botão \"Mov. 9\") "
+             "uma nova parcela de 47,50 com o que falta."},
+        {"all received, less owed",
+         {m("100"), m("80"), m("100"), m("80"), 9, 2, 0},
+         "O total da venda nº 5 passou de 100,00 para 80,00" + gerado +
+             "Todas as parcelas do movimento já foram baixadas, com 20,00 acima do total da venda nº 5: esse "
+             "valor deve ser devolvido."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MovementHandOff::diferenca("da venda nº 5", c.d), c.aviso) << c.caso;
+}
+
 TEST_F(MovementHandOffTest, ThePanelOpensInTheColoursOfAnOrderWithoutMovement) {
     order(55);
     for (const bool nova : {true, false}) {
@@ -516,7 +556,8 @@ protected:
 // the order says so with both figures and the way to set it right, which depends on whether money was
 // received already. Saving the header without a new total says nothing again.
 TEST_F(HandedOffOrderTest, ALineAddedAfterTheHandOffTellsBothFiguresAndTheWayToSetItRight) {
-    const QString diferenca = "O total da O.S. é 448,65, mas as parcelas do movimento 300 cobram 415,75.";
+    const QString diferenca = "O total da O.S. nº 1 passou de 415,75 para 448,65, mas o movimento 300 foi "
+                              "gerado antes dessa mudança.";
     const struct {
         const char* when;
         bool received;

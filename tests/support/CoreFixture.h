@@ -52,6 +52,13 @@ protected:
         db::Query q(&Modulo->Conect, &t);
         q.setSQL(sql);
         q.ExecSQL();
+        // a handed-off document's total it changes is told where it was changed, not here
+        try {
+            q.setSQL("delete from TBL_MOVIMENTO_AVISO");
+            q.ExecSQL();
+        } catch (const std::exception&) {
+            // a database without the notice
+        }
         t.Commit();
     }
     // Rights of group 1 on a screen: "X" or empty for view, insert, modify, delete.
@@ -78,9 +85,9 @@ protected:
     // Rows of a query, columns joined by "|", NULL as empty.
     QStringList rows(const QString& sql) { return queryRows(Modulo->Conect, sql); }
 
-    // Every action that committed told the slips it cancelled or left open at the bank and the commissions
-    // a payment handed on keeps: none waits in TBL_BOLETO_AVISO or TBL_COMISSAO_AVISO for the user's next,
-    // unrelated action.
+    // Every action that committed told the slips it cancelled or left open at the bank, the commissions a
+    // payment handed on keeps and the handed-off documents whose total it changed: none waits in
+    // TBL_BOLETO_AVISO, TBL_COMISSAO_AVISO or TBL_MOVIMENTO_AVISO for the user's next, unrelated action.
     void expectNoSlipNoticePending() {
         if (!Modulo || !Modulo->Conect.Connected()) return;
         QStringList pendentes;
@@ -100,6 +107,14 @@ protected:
         }
         EXPECT_TRUE(pendentes.isEmpty())
             << "a notice of commissions was left pending: " << pendentes.join("; ").toStdString();
+        try {
+            pendentes = queryRows(Modulo->Conect, "select DOC_ORIGEM, DOCUMENTO, TOTAL_ANTES, TOTAL "
+                                                  "from TBL_MOVIMENTO_AVISO order by 1, 2");
+        } catch (const std::exception&) {
+            return; // a database without the notice
+        }
+        EXPECT_TRUE(pendentes.isEmpty())
+            << "a notice of a document's total was left pending: " << pendentes.join("; ").toStdString();
     }
 
     // The login state a test sets is put back after it, however it ends.

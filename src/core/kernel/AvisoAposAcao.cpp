@@ -4,8 +4,10 @@
 #include "AvisoComissoes.h"
 #include "ModuloU.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace aviso_pos_acao {
 
@@ -13,6 +15,11 @@ namespace {
 
 int g_profundidade = 0;
 bool g_avisando = false;
+
+std::vector<void (*)(db::Database&)>& avisos() {
+    static std::vector<void (*)(db::Database&)> lista{&Avisa_Boletos, &Avisa_Comissoes};
+    return lista;
+}
 
 } // namespace
 
@@ -34,7 +41,7 @@ LacoModal::~LacoModal() {
 void Avisa() {
     if (g_avisando || !Modulo || !Modulo->Conect.Connected() || !Modulo->Conect.takeCommitted()) return;
     g_avisando = true;
-    for (void (*avisa)(db::Database&) : {&Avisa_Boletos, &Avisa_Comissoes}) {
+    for (void (*avisa)(db::Database&) : avisos()) {
         try {
             avisa(Modulo->Conect);
         } catch (...) {
@@ -45,6 +52,11 @@ void Avisa() {
     // the reading's own commit
     Modulo->Conect.takeCommitted();
     g_avisando = false;
+}
+
+void Registra(void (*avisa)(db::Database&)) {
+    std::vector<void (*)(db::Database&)>& lista = avisos();
+    if (std::find(lista.begin(), lista.end(), avisa) == lista.end()) lista.push_back(avisa);
 }
 
 } // namespace aviso_pos_acao

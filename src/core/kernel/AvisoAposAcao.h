@@ -5,6 +5,10 @@
 // by the window base when the action ends: at the end of the outermost guarded action (TForm::runGuarded),
 // counted afresh inside each modal window's own loop (TForm::ShowModal), once the main database committed
 // since the last telling. No writing path tells it itself, so none can forget it.
+namespace db {
+class Database;
+}
+
 namespace aviso_pos_acao {
 
 // Held by each guarded action; the outermost one tells at its end.
@@ -30,5 +34,9 @@ private:
 
 // Tells now what the committed actions left to tell, when the main database committed since the last time.
 void Avisa();
+
+// A later subsystem's notice, told after the kernel's own in the order registered; registering one again
+// changes nothing.
+void Registra(void (*avisa)(db::Database&));
 
 } // namespace aviso_pos_acao

@@ -36,7 +36,7 @@ const QString kSelectMovimento =
     "  M.DT_BAIXA, M.CH_COD_CONTA_FIN, M.CH_COD_CONTATO, M.CH_COD_TIPO_FATURA, M.DT_CADASTRO, M.BAIXA,\n"
     "  M.CH_COD_USUARIO, M.PARCELA, M.CH_MOV_PARC1, M.CH_COD_CONDPAG, M.DT_EXCLUSAO, M.EXCLUSAO,\n"
     "  M.CH_COD_USUARIO_EXCLUSAO, U.LOGIN, M.ORIGEM, M.CH_ORIGEM, M.CUSTODIA, M.DT_CUSTODIA, M.ORIGEM_SEC,\n"
-    "  M.CH_ORIGEM_SEC, M.AJUSTE_BAIXA\n"
+    "  M.CH_ORIGEM_SEC\n"
     "from TBL_MOVIMENTO M\n"
     "LEFT OUTER JOIN TBL_USUARIO U ON (U.CODIGO=M.CH_COD_USUARIO)\n"
     "where COD_MOVIMENTO = :cod";
@@ -270,8 +270,6 @@ void TFCadMovimento::mostraParcela() {
         return;
     }
     parcelaMostrada_ = cod;
-    // another installment shown is another visit; the same one re-read is the same visit
-    if (!restaurando_ && cod.toInt() != 0 && (!visita_ || visita_->codigo != cod.toInt())) marcaVisita();
     edDataVenc->clear();
     itens_.abreItens();
     abreParcelas();
@@ -283,22 +281,6 @@ void TFCadMovimento::mostraParcela() {
     cheques_.abreCheques();
     baixa_.mostraValorPago();
     mostraTotal();
-}
-
-void TFCadMovimento::marcaVisita() {
-    visita_.reset();
-    const int cod = codigo();
-    if (cod == 0) return;
-    const std::optional<movimento::ParcelaGravada> gravada = movimento::Parcela_Gravada(ibtTabela, cod);
-    if (gravada && !gravada->baixada) visita_ = Visita{cod, gravada->total};
-}
-
-void TFCadMovimento::anotaAjusteBaixa() {
-    if (field("BAIXA").AsString() != "S" || !visita_ || visita_->codigo != codigo()) return;
-    const std::optional<movimento::ParcelaGravada> gravada = movimento::Parcela_Gravada(ibtTabela, codigo());
-    if (!gravada || gravada->baixada) return;
-    const db::Money ajuste = gravada->ajuste + (gravada->total - visita_->total);
-    if (ajuste != gravada->ajuste) field("AJUSTE_BAIXA").setAsMoney(ajuste);
 }
 
 void TFCadMovimento::mostraTotal() {
@@ -335,11 +317,6 @@ void TFCadMovimento::restauraEdicao() {
     }
     abrindo_ = antes;
     parcelaMostrada_ = QVariant();
-    // the visit goes on: what it changed before the refused save still counts
-    struct Restaurando {
-        bool& f;
-        ~Restaurando() { f = false; }
-    } restaurando{restaurando_ = true};
     mostraParcela();
     edValorPago->setText(edicao->valorPago);
     edDataVenc->setText(edicao->dataVenc);
@@ -457,7 +434,6 @@ void TFCadMovimento::qryTabelaBeforePost() {
         if (ibtTabela.InTransaction()) ibtTabela.RollbackRetaining();
         throw db::DbError(movimento::kMovimentoExcluido, 0, 0, db::DbError::kNoRowState);
     }
-    if (qryTabela.State() == db::DataSetState::Edit) anotaAjusteBaixa();
     // a re-read finds the row just saved
     qryTabela.ParamByName(keyParameter).setValue(chave.Value());
     Edicao edicao;
@@ -515,8 +491,6 @@ void TFCadMovimento::qryTabelaAfterPost() {
     }
     baixa_.abreSaldo();
     parcelaMostrada_ = QVariant();
-    // a save that left the installment open ends the visit's changes: they are the installment's own
-    marcaVisita();
     mostraParcela();
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
 }

@@ -191,21 +191,8 @@ private:
     // The group shown again after an installment operation.
     void reabreGrupo();
 
-    // The installment shown open: its total as stored when it was first shown, and after each save that
-    // left it open. What changes its total until the save that settles it is that settlement's
-    // (AJUSTE_BAIXA).
-    struct Visita {
-        int codigo = 0;
-        db::Money total;
-    };
-    void marcaVisita();
-    // The save that settles the installment shown: what the visit changed goes to AJUSTE_BAIXA.
-    void anotaAjusteBaixa();
-
     QVariant parcelaMostrada_;
     bool abrindo_ = false;
-    std::optional<Visita> visita_;
-    bool restaurando_ = false;
     // A document's new movement not yet saved: its header's save is the hand-off. The item, once settled,
     // is kept for a save tried again after a refusal.
     struct Entrega {

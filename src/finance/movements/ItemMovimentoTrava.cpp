@@ -17,10 +17,6 @@ const QString kItemPar = "select I.VALOR, M.BAIXA from TBL_ITENS_MOV I\n"
                          "join TBL_MOVIMENTO M on M.COD_MOVIMENTO = I.CH_COD_MOVIMENTO\n"
                          "where I.COD_ITENS_MOV = :ITEM";
 const QString kGravaItemPar = "update TBL_ITENS_MOV set VALOR = :VALOR where COD_ITENS_MOV = :ITEM";
-const QString kParcelaGravada =
-    "select VALOR_TOTAL, BAIXA, AJUSTE_BAIXA from TBL_MOVIMENTO where COD_MOVIMENTO = :COD";
-const QString kSomaAjuste = "update TBL_MOVIMENTO set AJUSTE_BAIXA = coalesce(AJUSTE_BAIXA, 0) + :DELTA\n"
-                            "where COD_MOVIMENTO = :COD";
 
 // Whether the row the lock statement reads is there and live.
 bool vivo(db::Transaction& t, const QString& sql, const QString& param, int codigo) {
@@ -63,24 +59,6 @@ TravaItem Trava_Item(db::Transaction& t, int codMovimento, int codItem) {
     trava.parcelaPar = par;
     trava.itemPar = itens.Fields(0).AsInteger();
     return trava;
-}
-
-std::optional<ParcelaGravada> Parcela_Gravada(db::Transaction& t, int codMovimento) {
-    db::Query q(t.database(), &t);
-    q.setSQL(kParcelaGravada);
-    q.ParamByName("COD").setAsInteger(codMovimento);
-    q.Open();
-    if (q.IsEmpty()) return std::nullopt;
-    return ParcelaGravada{q.Fields(0).AsMoney(), q.Fields(1).AsString() == "S", q.Fields(2).AsMoney()};
-}
-
-void Soma_Ajuste_Baixa(db::Transaction& t, int codMovimento, db::Money delta) {
-    if (delta == db::Money()) return;
-    db::Query q(t.database(), &t);
-    q.setSQL(kSomaAjuste);
-    q.ParamByName("DELTA").setAsMoney(delta);
-    q.ParamByName("COD").setAsInteger(codMovimento);
-    q.ExecSQL();
 }
 
 bool Espelha_Transferencia(db::Transaction& t, int codMovimento, const TravaItem& trava, int usuario) {

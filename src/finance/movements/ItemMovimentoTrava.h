@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace db {
 class Transaction;
 }
@@ -37,18 +35,6 @@ bool Trava_Parcela(db::Transaction& t, int codMovimento);
 // Locks the installment (and, for an edit, the item `codItem`; 0 for a new item) and, for a transfer,
 // the other installment and its live items, all as stored now.
 TravaItem Trava_Item(db::Transaction& t, int codMovimento, int codItem);
-
-// An installment as stored, read on `t` (after its lock): its total, whether it is settled, and what was
-// added to it (or taken off it) in the movement editor when it was settled and after (AJUSTE_BAIXA: interest,
-// a fine, a discount received; the rest of the total is what it bills of its document). Empty when gone.
-struct ParcelaGravada {
-    db::Money total;
-    bool baixada = false;
-    db::Money ajuste;
-};
-std::optional<ParcelaGravada> Parcela_Gravada(db::Transaction& t, int codMovimento);
-// Adds `delta` to what the settlement of installment `codMovimento` added to it, on `t`.
-void Soma_Ajuste_Baixa(db::Transaction& t, int codMovimento, db::Money delta);
 
 // After the item's write, on the same transaction: the other half's item takes this installment's total,
 // its change noted in the log for `usuario` as an item change is; false when it held the total already.

@@ -236,7 +236,6 @@ void MovimentoItens::itemAntesGravar() {
         Mensagem(trava_.recusa, MessageKind::Alerta);
         db::Abort();
     }
-    parcelaAntes_ = movimento::Parcela_Gravada(editor_.ibtTabela, editor_.codigo());
     q.FieldByName("CH_COD_MOVIMENTO").setValue(editor_.codigo());
     db::Field& cod = q.FieldByName("COD_ITENS_MOV");
     if (mov_tela::Vazio(cod.Value())) cod.setValue(Modulo->Gera_codigo("GEN_COD_ITENS_MOV"));
@@ -249,11 +248,6 @@ void MovimentoItens::itemDepoisGravar() {
         movimento::Anota_Alteracao(editor_.ibtTabela, q.FieldByName("COD_ITENS_MOV").AsInteger(),
                                    editor_.field("BAIXA").AsString() == "S", Cod_Usuario);
     itemAlterando_ = false;
-    // on a settled installment the change is the settlement's (interest, a fine, a discount received), not
-    // what the installment bills of its document
-    if (const auto antes = std::exchange(parcelaAntes_, std::nullopt); antes && antes->baixada)
-        if (const auto depois = movimento::Parcela_Gravada(editor_.ibtTabela, editor_.codigo()))
-            movimento::Soma_Ajuste_Baixa(editor_.ibtTabela, editor_.codigo(), depois->total - antes->total);
     // a transfer's other half follows in the same transaction
     movimento::Espelha_Transferencia(editor_.ibtTabela, editor_.codigo(), std::exchange(trava_, {}),
                                      Cod_Usuario);

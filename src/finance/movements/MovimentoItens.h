@@ -68,8 +68,5 @@ private:
     // whether it was refused for a deletion meanwhile.
     movimento::TravaItem trava_;
     bool travado_ = false;
-    // The installment as stored before the pending post: a change of a settled one's items is what its
-    // settlement added (or took off).
-    std::optional<movimento::ParcelaGravada> parcelaAntes_;
     bool itemExcluido_ = false;
 };

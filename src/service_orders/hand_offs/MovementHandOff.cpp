@@ -1,5 +1,7 @@
 #include "MovementHandOff.h"
 
+#include "AllOrNothing.h"
+#include "AvisoAposAcao.h"
 #include "CadDocumentoU.h"
 #include "Clock.h"
 #include "DbError.h"
@@ -14,11 +16,11 @@
 #include "TFormU.h"
 #include "UserAction.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStringList>
 
 #include <utility>
 
@@ -31,19 +33,20 @@ const QString kParcelas =
     "where CH_MOV_PARC1 = :cod_parcelas\n"
     "order by PARCELA, COD_MOVIMENTO";
 const QString kEditor = "TFCadMovimento";
-// The group's live installments: what they bill of the document (their values less what was added or taken
-// off when they were settled), how many are settled and how many open, the condition a split of installment 1
-// wrote them from, the condition installment 1 names, and the value the installments were last generated
-// from with what they added up to then.
-const QString kSomaGrupo = "select coalesce(sum(VALOR_TOTAL - coalesce(AJUSTE_BAIXA, 0)), 0) as COBRADO,\n"
-                           "  coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS,\n"
-                           "  coalesce(sum(iif(BAIXA = 'S', 0, 1)), 0) as ABERTAS,\n"
-                           "  max(CH_CONDPAG_GERACAO) as CONDICAO_DIVISAO,\n"
-                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, CH_COD_CONDPAG, null)) as CONDICAO,\n"
-                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, VALOR_GERACAO, null)) as VALOR_GERACAO,\n"
-                           "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, TOTAL_GERACAO, null)) as TOTAL_GERACAO\n"
-                           "from TBL_MOVIMENTO\n"
-                           "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
+// The group's live installments: how many are settled and how many open, the condition a split of
+// installment 1 wrote them from, the condition installment 1 names, and the value the installments were last
+// generated from with what they added up to then.
+const QString kGrupo = "select coalesce(sum(iif(BAIXA = 'S', 1, 0)), 0) as BAIXADAS,\n"
+                       "  coalesce(sum(iif(BAIXA = 'S', 0, 1)), 0) as ABERTAS,\n"
+                       "  max(CH_CONDPAG_GERACAO) as CONDICAO_DIVISAO,\n"
+                       "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, CH_COD_CONDPAG, null)) as CONDICAO,\n"
+                       "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, VALOR_GERACAO, null)) as VALOR_GERACAO,\n"
+                       "  max(iif(COD_MOVIMENTO = CH_MOV_PARC1, TOTAL_GERACAO, null)) as TOTAL_GERACAO\n"
+                       "from TBL_MOVIMENTO\n"
+                       "where CH_MOV_PARC1 = :GRUPO and coalesce(EXCLUSAO, 'N') <> 'S'";
+const QString kAvisos = "select DOC_ORIGEM, DOCUMENTO, GRUPO, TOTAL_ANTES, TOTAL from TBL_MOVIMENTO_AVISO\n"
+                        "order by DOC_ORIGEM, DOCUMENTO";
+const QString kEsqueceAvisos = "delete from TBL_MOVIMENTO_AVISO";
 // The panel of a document without a movement: grey text on the light face colour.
 const QString kSemMovimentoCores = "QLabel { background: palette(light); color: gray; }";
 
@@ -62,30 +65,6 @@ public:
 
 private:
     std::function<void()> shown_;
-};
-
-// Counts the user's key presses and clicks anywhere in the program: what happens between two counts the
-// same is one action of the user.
-class UserActions : public QObject {
-public:
-    static quint64 count() {
-        static UserActions* actions = [] {
-            auto* a = new UserActions(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(a);
-            return a;
-        }();
-        return actions->count_;
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
-            ++count_;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    using QObject::QObject;
-    quint64 count_ = 0;
 };
 
 } // namespace
@@ -114,8 +93,8 @@ MovementHandOff::MovementHandOff(TFCadDocumento* editor, MovementHandOffConfig c
                              {"VALOR_TOTAL", "Vl. Total"}});
     if (tab && tab->layout()) tab->layout()->addWidget(grdParcelas);
     if (tab) tab->installEventFilter(new ShowWatcher(this, [this] { TabSheet2Show(); }));
-    // every read of the document (opening, a save's re-read, a line window's) compares it again
-    connect(&editor_->Documento(), &db::Query::rowsReset, this, [this] { relido_ = true; });
+    // a document's total changed under its movement is told after the action that changed it
+    aviso_pos_acao::Registra(&Avisa_Total);
     sbApagaParc_->setEnabled(false);
     // Until a document is shown the panel keeps its caption, in the colours of a document without one.
     if (pnMovimento_) {
@@ -137,57 +116,6 @@ int MovementHandOff::link() const {
 void MovementHandOff::Documento_Mostrado() {
     dbeChMovChange(link());
     TabSheet2Show();
-    confereTotal();
-}
-
-void MovementHandOff::confereTotal() {
-    db::Query& doc = editor_->Documento();
-    // once per read, with a row shown: the read's close and an edit in progress wait for the next one
-    if (!doc.Active() || doc.IsEmpty() || editando(doc) || editor_->keyText().isEmpty()) return;
-    if (!std::exchange(relido_, false)) return;
-    const int grupo = link();
-    if (grupo == 0) return;
-    Divergencia d;
-    d.grupo = grupo;
-    d.total = RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2);
-    db::Transaction& t = editor_->Transacao();
-    db::Query soma(&Modulo->Conect, &t);
-    soma.setSQL(kSomaGrupo);
-    soma.ParamByName("GRUPO").setAsInteger(grupo);
-    soma.Open();
-    d.cobrado = soma.FieldByName("COBRADO").AsMoney();
-    d.baixadas = soma.FieldByName("BAIXADAS").AsInteger();
-    d.abertas = soma.FieldByName("ABERTAS").AsInteger();
-    const int divisao = soma.FieldByName("CONDICAO_DIVISAO").AsInteger();
-    const int condicao = soma.FieldByName("CONDICAO").AsInteger();
-    const bool gerada = !soma.FieldByName("VALOR_GERACAO").IsNull();
-    const db::Money valorGeracao = soma.FieldByName("VALOR_GERACAO").AsMoney();
-    const db::Money totalGeracao = soma.FieldByName("TOTAL_GERACAO").AsMoney();
-    soma.Close();
-    // a link to no live installment is no split to compare with
-    if (d.baixadas + d.abertas == 0) return;
-    d.totalCondicao = d.total;
-    if (gerada) {
-        // The document with the interest or discount its installments were generated with, never the
-        // condition's terms of today.
-        if (totalGeracao != valorGeracao && valorGeracao != db::Money())
-            d.totalCondicao = (d.total * totalGeracao / valorGeracao).rounded(2);
-    } else if (Total_Condicao && (divisao != 0 || condicao != 0)) {
-        // a group made before the generation was kept: under the condition of its installments
-        if (const std::optional<db::Money> c =
-                Total_Condicao(t, divisao != 0 ? divisao : condicao, d.total, divisao == 0))
-            d.totalCondicao = *c;
-    }
-    // what the movement bills now holds the document: whatever was done to get there, nothing to say
-    if (d.cobrado == d.totalCondicao) {
-        dito_.reset();
-        return;
-    }
-    const QVariant chave = editor_->keyField().Value();
-    if (dito_ && dito_->chave == chave && dito_->d == d && dito_->acao == UserActions::count()) return;
-    Mensagem(diferenca(config_.documento, d), MessageKind::Alerta);
-    // counted once the user closed the notice
-    dito_ = Dito{chave, d, UserActions::count()};
 }
 
 QString MovementHandOff::diferenca(const QString& documento, const Divergencia& d) {
@@ -196,14 +124,16 @@ QString MovementHandOff::diferenca(const QString& documento, const Divergencia& 
     };
     const QString mov = QString::number(d.grupo);
     const QString botao = "(botão \"Mov. " + mov + "\")";
-    QString texto = "O total " + documento + " é " + valor(d.total);
-    if (d.totalCondicao != d.total)
-        texto += " (" + valor(d.totalCondicao) +
-                 (d.totalCondicao > d.total ? " com os juros" : " com o desconto") +
+    QString texto = "O total " + documento + " passou de " + valor(d.antes) + " para " + valor(d.total);
+    if (d.antesCondicao != d.antes || d.totalCondicao != d.total)
+        texto += " (de " + valor(d.antesCondicao) + " para " + valor(d.totalCondicao) +
+                 ((d.antesCondicao != d.antes ? d.antesCondicao > d.antes : d.totalCondicao > d.total)
+                      ? " com os juros"
+                      : " com o desconto") +
                  " da condição de pagamento)";
-    texto += ", mas as parcelas do movimento " + mov + " cobram " + valor(d.cobrado) + ".\n";
-    const bool falta = d.totalCondicao > d.cobrado;
-    const db::Money diferenca = falta ? d.totalCondicao - d.cobrado : d.cobrado - d.totalCondicao;
+    texto += ", mas o movimento " + mov + " foi gerado antes dessa mudança.\n";
+    const bool falta = d.totalCondicao > d.antesCondicao;
+    const db::Money diferenca = falta ? d.totalCondicao - d.antesCondicao : d.antesCondicao - d.totalCondicao;
     if (d.baixadas == 0)
         return texto + "Para acertar, use \"Excluir Parcelas\" e depois \"Gera Mov.\" novamente.";
     if (d.abertas > 0)
@@ -217,6 +147,81 @@ QString MovementHandOff::diferenca(const QString& documento, const Divergencia& 
                " uma nova parcela de " + valor(diferenca) + " com o que falta.";
     return texto + "Todas as parcelas do movimento já foram baixadas, com " + valor(diferenca) +
            " acima do total " + documento + ": esse valor deve ser devolvido.";
+}
+
+std::optional<MovementHandOff::Divergencia> MovementHandOff::divergencia(db::Transaction& t, int grupo,
+                                                                         db::Money antes, db::Money total) {
+    Divergencia d;
+    d.grupo = grupo;
+    d.antes = RoundN(antes, 2);
+    d.total = RoundN(total, 2);
+    db::Query soma(t.database(), &t);
+    soma.setSQL(kGrupo);
+    soma.ParamByName("GRUPO").setAsInteger(grupo);
+    soma.Open();
+    d.baixadas = soma.FieldByName("BAIXADAS").AsInteger();
+    d.abertas = soma.FieldByName("ABERTAS").AsInteger();
+    const int divisao = soma.FieldByName("CONDICAO_DIVISAO").AsInteger();
+    const int condicao = soma.FieldByName("CONDICAO").AsInteger();
+    const bool gerada = !soma.FieldByName("VALOR_GERACAO").IsNull();
+    const db::Money valorGeracao = soma.FieldByName("VALOR_GERACAO").AsMoney();
+    const db::Money totalGeracao = soma.FieldByName("TOTAL_GERACAO").AsMoney();
+    soma.Close();
+    // a link to no live installment is no movement to follow the document
+    if (d.baixadas + d.abertas == 0) return std::nullopt;
+    d.antesCondicao = d.antes;
+    d.totalCondicao = d.total;
+    if (gerada) {
+        // with the interest or discount its installments were generated with, never the condition's terms
+        // of today
+        if (totalGeracao != valorGeracao && valorGeracao != db::Money()) {
+            d.antesCondicao = (d.antes * totalGeracao / valorGeracao).rounded(2);
+            d.totalCondicao = (d.total * totalGeracao / valorGeracao).rounded(2);
+        }
+    } else if (Total_Condicao && (divisao != 0 || condicao != 0)) {
+        // a group made before the generation was kept: under the condition of its installments
+        const int c = divisao != 0 ? divisao : condicao;
+        const std::optional<db::Money> a = Total_Condicao(t, c, d.antes, divisao == 0);
+        const std::optional<db::Money> n = Total_Condicao(t, c, d.total, divisao == 0);
+        if (a && n) {
+            d.antesCondicao = *a;
+            d.totalCondicao = *n;
+        }
+    }
+    if (d.antesCondicao == d.totalCondicao) return std::nullopt;
+    return d;
+}
+
+QString MovementHandOff::Le_Aviso_Total(db::Database& banco) {
+    QStringList avisos;
+    allOrNothing(&banco, [&](db::Transaction& t) {
+        // the notices an action left are the program's bookkeeping
+        t.setProgramOwn(true);
+        db::Query q(&banco, &t);
+        q.setSQL(kAvisos);
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            const QString origem = q.FieldByName("DOC_ORIGEM").AsString();
+            const QString documento = (origem == "O"   ? QString("da O.S.")
+                                       : origem == "V" ? QString("da venda")
+                                       : origem == "C" ? QString("da compra")
+                                                       : QString("da entrada / devolução")) +
+                                      " nº " + q.FieldByName("DOCUMENTO").AsString();
+            if (const std::optional<Divergencia> d =
+                    divergencia(t, q.FieldByName("GRUPO").AsInteger(), q.FieldByName("TOTAL_ANTES").AsMoney(),
+                                q.FieldByName("TOTAL").AsMoney()))
+                avisos << diferenca(documento, *d);
+        }
+        q.Close();
+        q.setSQL(kEsqueceAvisos);
+        q.ExecSQL();
+    });
+    return avisos.join('\n');
+}
+
+void MovementHandOff::Avisa_Total(db::Database& banco) {
+    const QString aviso = Le_Aviso_Total(banco);
+    if (!aviso.isEmpty()) Mensagem(aviso, MessageKind::Alerta);
 }
 
 QString MovementHandOff::alteradoEmOutraEstacao(const QString& documento, bool alterado) {

@@ -16,8 +16,9 @@ class QPushButton;
 class QWidget;
 class TFCadDocumento;
 namespace db {
+class Database;
 class Transaction;
-}
+} // namespace db
 namespace ui {
 class DbGrid;
 }
@@ -83,13 +84,7 @@ public:
     void Exclui_Parcelas_Origem();
     // Re-reads the installments with what the movement editor committed meanwhile.
     void TabSheet2Show();
-    // A document was shown or its link changed: status, locks and installments. Each time the document is
-    // read from the database (opened, saved, re-read after a line window or on navigation) while its total
-    // (with the interest or discount its installments were generated with) is other than what the live
-    // installments of its movement bill now, the user is told both figures and how to set it right. What
-    // bills is what the installments hold less what was added or taken off when they were settled
-    // (interest, a fine, a discount received); a correction made in the movement editor counts. A group
-    // made before its generation was kept is compared under its installments' payment condition.
+    // A document was shown or its link changed: status, locks and installments.
     void Documento_Mostrado();
     // The editor closes: the shared installments transaction is committed and left inactive.
     void Fecha();
@@ -97,18 +92,32 @@ public:
     db::Query qryparcelas;
     ui::DbGrid* grdParcelas;
 
-    // A document's total against what its group's installments bill.
+    // A handed-off document's total changed under its movement group.
     struct Divergencia {
-        db::Money total;         // the document's total
-        db::Money totalCondicao; // the total with the interest or discount the installments were made with
-        db::Money cobrado;       // what the live installments bill of it now
+        db::Money antes;         // the document's total before the change
+        db::Money total;         // and after it
+        db::Money antesCondicao; // both with the interest or discount the installments were made with
+        db::Money totalCondicao;
         int grupo = 0;
         int baixadas = 0; // live installments settled
         int abertas = 0;  // live installments open
-        bool operator==(const Divergencia&) const = default;
     };
-    // The notice of a document total (`documento` as in the config) apart from what its installments bill.
+    // The notice of a document's total (`documento` as in the config, with its number) changed under its
+    // movement: both totals and what the open installments must follow, or, with every installment
+    // settled, what is owed or to give back.
     static QString diferenca(const QString& documento, const Divergencia& d);
+    // Group `grupo`'s installments as they stand on `t` against a document total gone from `antes` to
+    // `total`; empty when no live installment is left or the change makes no difference to them.
+    static std::optional<Divergencia> divergencia(db::Transaction& t, int grupo, db::Money antes,
+                                                  db::Money total);
+    // The changes of handed-off documents' totals the actions this attachment committed since the last
+    // reading left (TBL_MOVIMENTO_AVISO, written by the documents' triggers), one notice each; reading
+    // forgets them. Empty when none.
+    static QString Le_Aviso_Total(db::Database& banco);
+    // The notices of Le_Aviso_Total told to the user in one message, nothing when there are none. Told by
+    // the window base when an action that committed ends (AvisoAposAcao.h), once, on the workstation that
+    // made the change; what the movement editor does afterwards is the movement's own.
+    static void Avisa_Total(db::Database& banco);
     // "Excluir Parcelas" refused because the document (`documento` as in the config) was changed
     // (`alterado`) or deleted on another workstation since it was read.
     static QString alteradoEmOutraEstacao(const QString& documento, bool alterado);
@@ -131,7 +140,6 @@ private:
     // A document without a movement worth nothing: told, true.
     bool semValor();
     void dbeChMovChange(int grupo);
-    void confereTotal();
     int link() const;
 
     TFCadDocumento* editor_;
@@ -141,13 +149,4 @@ private:
     QLabel* pnMovimento_;
     QList<QWidget*> travados_;
     int lastLink_ = 0; // the panel's initial caption stands for no link
-    // The document was read from the database since its total was last compared.
-    bool relido_ = false;
-    // The difference last told: one action of the user that reads the document twice tells it once.
-    struct Dito {
-        QVariant chave;
-        Divergencia d;
-        quint64 acao = 0;
-    };
-    std::optional<Dito> dito_;
 };
