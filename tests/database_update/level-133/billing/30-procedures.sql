@@ -1,0 +1,163 @@
+-- billing: the borderô's kept sums moved by one title or one consumed contract item (each call marks
+-- its update so the borderô's own trigger takes the sums as given instead of summing its rows again),
+-- the cancellation of a slip and the notice of a slip left open, also of the slips of a whole document.
+
+SET TERM ^ ;
+
+-- Adds one title's money to a borderô (PSINAL -1 takes it out).
+CREATE PROCEDURE BORDERO_SOMA_TITULO (
+  PBORDERO INTEGER, PSINAL INTEGER,
+  PORIGINAL NUMERIC(15,2), PCOMPRA NUMERIC(15,2), PORI_COMPRA NUMERIC(15,2),
+  PADVALOREM NUMERIC(15,2), PIOF NUMERIC(15,2), PDESPESAS NUMERIC(15,2), PDESC NUMERIC(15,2),
+  PACRESCIMO NUMERIC(15,2), PLIQUIDO NUMERIC(15,2), PDIFERENCA NUMERIC(15,2),
+  PBASE_PIS_COFINS NUMERIC(15,2))
+AS
+BEGIN
+  IF (PBORDERO IS NULL) THEN EXIT;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_BORDERO_SOMA', '1');
+  UPDATE TBL_BORDERO SET
+      VL_ORIGINAL = COALESCE(VL_ORIGINAL, 0) + :PSINAL * COALESCE(:PORIGINAL, 0),
+      VL_COMPRA = COALESCE(VL_COMPRA, 0) + :PSINAL * COALESCE(:PCOMPRA, 0),
+      VL_ORI_COMPRA = COALESCE(VL_ORI_COMPRA, 0) + :PSINAL * COALESCE(:PORI_COMPRA, 0),
+      VL_ADVALOREM = COALESCE(VL_ADVALOREM, 0) + :PSINAL * COALESCE(:PADVALOREM, 0),
+      VL_IOF = COALESCE(VL_IOF, 0) + :PSINAL * COALESCE(:PIOF, 0),
+      VL_DESPESAS = COALESCE(VL_DESPESAS, 0) + :PSINAL * COALESCE(:PDESPESAS, 0),
+      VL_DESC = COALESCE(VL_DESC, 0) + :PSINAL * COALESCE(:PDESC, 0),
+      VL_ACRESCIMO = COALESCE(VL_ACRESCIMO, 0) + :PSINAL * COALESCE(:PACRESCIMO, 0),
+      VL_LIQUIDO = COALESCE(VL_LIQUIDO, 0) + :PSINAL * COALESCE(:PLIQUIDO, 0),
+      VL_DIFERENCA = COALESCE(VL_DIFERENCA, 0) + :PSINAL * COALESCE(:PDIFERENCA, 0),
+      VL_BASE_PIS_COFINS = COALESCE(VL_BASE_PIS_COFINS, 0) + :PSINAL * COALESCE(:PBASE_PIS_COFINS, 0)
+    WHERE CODIGO = :PBORDERO;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_BORDERO_SOMA', NULL);
+END^
+
+-- Adds one consumed contract item to a borderô (PSINAL -1 takes it out): debits and credits by
+-- TRIBUTADO "S" (taxed) and "N" (already taxed); "R" items make the repurchase, debits less credits.
+CREATE PROCEDURE BORDERO_SOMA_ITEM (
+  PBORDERO INTEGER, PSINAL INTEGER, PTIPO_RD CHAR(1), PTRIBUTADO CHAR(1), PVALOR NUMERIC(15,2))
+AS
+  DECLARE VARIABLE V NUMERIC(15,2);
+BEGIN
+  IF (PBORDERO IS NULL) THEN EXIT;
+  V = PSINAL * COALESCE(PVALOR, 0);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_BORDERO_SOMA', '1');
+  UPDATE TBL_BORDERO SET
+      VL_DEBITOS_GERAL = COALESCE(VL_DEBITOS_GERAL, 0)
+        + IIF(:PTIPO_RD = 'D' AND :PTRIBUTADO = 'S', :V, 0),
+      VL_CREDITOS_GERAL = COALESCE(VL_CREDITOS_GERAL, 0)
+        + IIF(:PTIPO_RD = 'C' AND :PTRIBUTADO = 'S', :V, 0),
+      VL_DEBITOS_GERAL_JATRIBUTADO = COALESCE(VL_DEBITOS_GERAL_JATRIBUTADO, 0)
+        + IIF(:PTIPO_RD = 'D' AND :PTRIBUTADO = 'N', :V, 0),
+      VL_CREDITOS_GERAL_JATRIBUTADO = COALESCE(VL_CREDITOS_GERAL_JATRIBUTADO, 0)
+        + IIF(:PTIPO_RD = 'C' AND :PTRIBUTADO = 'N', :V, 0),
+      VL_RECOMPRA = COALESCE(VL_RECOMPRA, 0)
+        + IIF(:PTRIBUTADO = 'R', IIF(:PTIPO_RD = 'D', :V, IIF(:PTIPO_RD = 'C', -:V, 0)), 0)
+    WHERE CODIGO = :PBORDERO;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_BORDERO_SOMA', NULL);
+END^
+
+-- Cancels a slip that no longer stands for what it collects, in the caller's transaction: an open
+-- slip (neither settled nor cancelled), or one this same transaction cancelled, whose reason the later
+-- one replaces (an installment's items are deleted before the installment). The reason is PASSUNTO,
+-- followed by "passou de ... para ..." with the dates, or else the values, when given.
+-- LOTE_CANCELAMENTO is the transaction's number from GEN_LOTE_BOLETO, taken at its first cancellation;
+-- the slip goes to TBL_BOLETO_AVISO, so the program can tell the user once the action is committed.
+CREATE PROCEDURE CANCELA_BOLETO (
+  PBOLETO INTEGER, PASSUNTO VARCHAR(100),
+  PDATA_ANTES DATE, PDATA_DEPOIS DATE, PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
+AS
+  DECLARE VARIABLE ANTES VARCHAR(20);
+  DECLARE VARIABLE DEPOIS VARCHAR(20);
+  DECLARE VARIABLE MOTIVO VARCHAR(300);
+  DECLARE VARIABLE MARCA VARCHAR(60);
+  DECLARE VARIABLE LOTE BIGINT;
+BEGIN
+  MOTIVO = PASSUNTO;
+  IF (PDATA_ANTES IS NOT NULL OR PDATA_DEPOIS IS NOT NULL) THEN
+  BEGIN
+    -- dd/mm/yyyy from the ISO text of a date
+    ANTES = COALESCE(SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 9 FOR 2) || '/' ||
+                     SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 6 FOR 2) || '/' ||
+                     SUBSTRING(CAST(PDATA_ANTES AS VARCHAR(10)) FROM 1 FOR 4), 'sem data');
+    DEPOIS = COALESCE(SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 9 FOR 2) || '/' ||
+                      SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 6 FOR 2) || '/' ||
+                      SUBSTRING(CAST(PDATA_DEPOIS AS VARCHAR(10)) FROM 1 FOR 4), 'sem data');
+  END
+  ELSE IF (PVALOR_ANTES IS NOT NULL OR PVALOR_DEPOIS IS NOT NULL) THEN
+  BEGIN
+    ANTES = REPLACE(CAST(COALESCE(PVALOR_ANTES, 0) AS VARCHAR(20)), '.', ',');
+    DEPOIS = REPLACE(CAST(COALESCE(PVALOR_DEPOIS, 0) AS VARCHAR(20)), '.', ',');
+  END
+  IF (ANTES IS NOT NULL) THEN MOTIVO = MOTIVO || ' passou de ' || ANTES || ' para ' || DEPOIS;
+  -- the transaction's number, kept beside the transaction's own (a retained commit starts another)
+  MARCA = RDB$GET_CONTEXT('USER_TRANSACTION', 'VELK_LOTE_BOLETO');
+  IF (MARCA STARTING WITH CURRENT_TRANSACTION || ':') THEN
+    LOTE = CAST(SUBSTRING(MARCA FROM POSITION(':' IN MARCA) + 1) AS BIGINT);
+  ELSE
+  BEGIN
+    LOTE = GEN_ID(GEN_LOTE_BOLETO, 1);
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'VELK_LOTE_BOLETO', CURRENT_TRANSACTION || ':' || LOTE);
+  END
+  UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = :MOTIVO, LOTE_CANCELAMENTO = :LOTE
+    WHERE CODIGO = :PBOLETO AND COALESCE(BAIXADO, 'N') <> 'S'
+      AND (COALESCE(CANCELADO, 'N') <> 'S' OR LOTE_CANCELAMENTO = :LOTE);
+  IF (ROW_COUNT > 0) THEN
+    UPDATE OR INSERT INTO TBL_BOLETO_AVISO (CHBOLETO, TIPO, MOTIVO) VALUES (:PBOLETO, 'C', :MOTIVO)
+      MATCHING (CHBOLETO);
+END^
+
+-- A live slip (neither settled nor cancelled) whose installment or title is now settled or repurchased
+-- stays open at the bank: it goes to TBL_BOLETO_AVISO with PMOTIVO, beside the reasons it already has
+-- there, so the program can tell the user once the action is committed.
+CREATE PROCEDURE AVISA_BOLETO_ABERTO (PBOLETO INTEGER, PMOTIVO VARCHAR(100))
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TBL_BOLETO WHERE CODIGO = :PBOLETO
+                  AND COALESCE(BAIXADO, 'N') <> 'S' AND COALESCE(CANCELADO, 'N') <> 'S')) THEN
+    EXIT;
+  IF (NOT EXISTS (SELECT 1 FROM TBL_BOLETO_AVISO WHERE CHBOLETO = :PBOLETO)) THEN
+    INSERT INTO TBL_BOLETO_AVISO (CHBOLETO, TIPO, MOTIVO) VALUES (:PBOLETO, 'A', :PMOTIVO);
+  ELSE
+    UPDATE TBL_BOLETO_AVISO SET MOTIVO = LEFT(MOTIVO || '; ' || :PMOTIVO, 300)
+      WHERE CHBOLETO = :PBOLETO AND TIPO = 'A' AND POSITION(:PMOTIVO IN MOTIVO) = 0;
+END^
+
+-- The live slips "Gera Boleto" made for a whole order (PORIGEM "O") or sale ("V"): ORIGEM_GERAL and
+-- CH_ORIGEM, no items (a slip with items follows its installments). PEVENTO is what befell the document:
+-- deleted ("E") or cancelled ("C") cancels them, its total gone from PVALOR_ANTES to PVALOR_DEPOIS ("V")
+-- cancels those that no longer show it (CANCELA_BOLETO); paid ("P") leaves them open at the bank
+-- (AVISA_BOLETO_ABERTO), told as the document paid rather than as its last installment settled.
+CREATE PROCEDURE BOLETOS_DOCUMENTO (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PEVENTO CHAR(1),
+  PVALOR_ANTES NUMERIC(15,2), PVALOR_DEPOIS NUMERIC(15,2))
+AS
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE VALOR NUMERIC(15,2);
+  DECLARE VARIABLE DOCUMENTO VARCHAR(30);
+BEGIN
+  DOCUMENTO = 'venda nº ' || PDOCUMENTO;
+  IF (PORIGEM = 'O') THEN DOCUMENTO = 'O.S. nº ' || PDOCUMENTO;
+  FOR SELECT B.CODIGO, B.VALOR FROM TBL_BOLETO B
+      WHERE B.ORIGEM_GERAL = :PORIGEM AND B.CH_ORIGEM = :PDOCUMENTO
+        AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+      INTO :BOLETO, :VALOR DO
+    IF (PEVENTO = 'E') THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi excluída', NULL, NULL, NULL, NULL);
+    ELSE IF (PEVENTO = 'C') THEN
+      EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'a ' || :DOCUMENTO || ' foi cancelada', NULL, NULL, NULL, NULL);
+    ELSE IF (PEVENTO = 'V') THEN
+    BEGIN
+      IF (PVALOR_DEPOIS IS DISTINCT FROM VALOR) THEN
+        EXECUTE PROCEDURE CANCELA_BOLETO(:BOLETO, 'o valor da ' || :DOCUMENTO, NULL, NULL,
+                                         :PVALOR_ANTES, :PVALOR_DEPOIS);
+    END
+    ELSE IF (PEVENTO = 'P') THEN
+    BEGIN
+      -- paid says it all: the installment settled by the same action needs no word of its own
+      DELETE FROM TBL_BOLETO_AVISO WHERE CHBOLETO = :BOLETO AND TIPO = 'A';
+      EXECUTE PROCEDURE AVISA_BOLETO_ABERTO(:BOLETO, 'a ' || :DOCUMENTO || ' foi paga');
+    END
+END^
+
+SET TERM ; ^
+
+COMMIT;
