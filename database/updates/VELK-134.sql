@@ -3,6 +3,12 @@
 -- leaves its objects as the creation files make them, so a second run changes nothing. The TBL_SCRIPTS
 -- row of the level stays the file's last statement.
 
+-- An order's or a sale's money is on one live slip: its whole document's or its installments', never
+-- both: the exception the slips' triggers raise, naming the slip that already collects it
+CREATE OR ALTER EXCEPTION EX_BOLETO_DUPLICADO
+  'Já existe um boleto não cancelado que cobra este mesmo dinheiro: nada foi gravado.';
+COMMIT;
+
 -- The level this file brings the database to
 UPDATE OR INSERT INTO TBL_SCRIPTS (ARQUIVO, DESCRICAO, DATA_VERSAO, VERSAO, DATA_HORA, NR_SCRIPT)
 VALUES ('VELK-134.SQL', 'Atualização do nível 133 para o 134',
