@@ -91,6 +91,10 @@ CREATE GLOBAL TEMPORARY TABLE TBL_BOLETO_AVISO (
 CREATE EXCEPTION EX_BOLETO_CANCELADO
   'Este boleto está cancelado: não pode ser impresso e só é baixado com a data e o valor recebidos pelo banco.';
 
+-- An order's or a sale's money is on one live slip: its whole document's or its installments', never both.
+CREATE EXCEPTION EX_BOLETO_DUPLICADO
+  'Já existe um boleto não cancelado que cobra este mesmo dinheiro: nada foi gravado.';
+
 -- Installments a slip collects (key assigned by the database; CHMOVIMENTO has no foreign key).
 CREATE TABLE TBL_ITENS_BOLETO (
   CODIGO       INTEGER NOT NULL,

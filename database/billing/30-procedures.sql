@@ -158,6 +158,81 @@ BEGIN
     END
 END^
 
+-- The live slip (not cancelled) that already collects the money of a new slip of an order or a sale, and
+-- the refusal naming it (FRASE; nothing when there is none). BOLETO_DA_PARCELA: a slip made for the whole
+-- document of installment PMOVIMENTO. BOLETO_DAS_PARCELAS: a slip, other than PBOLETO, of an installment of
+-- document PDOCUMENTO (PORIGEM "V" sale, "O" order). With PTRAVA 1 the document's row is locked until the
+-- caller's transaction ends, so two workstations making the two slips meet there.
+CREATE PROCEDURE TRAVA_DOCUMENTO_BOLETO (PORIGEM CHAR(1), PDOCUMENTO INTEGER)
+AS
+  DECLARE VARIABLE CODIGO INTEGER;
+BEGIN
+  IF (PORIGEM = 'V') THEN
+    SELECT CODIGO FROM TBL_VENDA WHERE CODIGO = :PDOCUMENTO WITH LOCK INTO :CODIGO;
+  ELSE
+    SELECT CODIGO FROM TBL_OS WHERE CODIGO = :PDOCUMENTO WITH LOCK INTO :CODIGO;
+END^
+
+CREATE PROCEDURE BOLETO_DA_PARCELA (PMOVIMENTO INTEGER, PTRAVA SMALLINT)
+RETURNS (FRASE VARCHAR(500))
+AS
+  DECLARE VARIABLE ORIGEM INTEGER;
+  DECLARE VARIABLE DOCUMENTO INTEGER;
+  DECLARE VARIABLE PARCELA INTEGER;
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE TIPO CHAR(1);
+BEGIN
+  SELECT ORIGEM, CH_ORIGEM, PARCELA FROM TBL_MOVIMENTO WHERE COD_MOVIMENTO = :PMOVIMENTO
+    INTO :ORIGEM, :DOCUMENTO, :PARCELA;
+  IF (ORIGEM IN (1, 2, 4) AND DOCUMENTO IS NOT NULL) THEN
+  BEGIN
+    TIPO = IIF(ORIGEM = 4, 'V', 'O');
+    IF (PTRAVA = 1) THEN EXECUTE PROCEDURE TRAVA_DOCUMENTO_BOLETO(:TIPO, :DOCUMENTO);
+    SELECT FIRST 1 B.CODIGO FROM TBL_BOLETO B
+      WHERE B.ORIGEM_GERAL = :TIPO AND B.CH_ORIGEM = :DOCUMENTO AND COALESCE(B.CANCELADO, 'N') <> 'S'
+        AND NOT EXISTS (SELECT 1 FROM TBL_ITENS_BOLETO I WHERE I.CHBOLETO = B.CODIGO)
+      ORDER BY B.CODIGO
+      INTO :BOLETO;
+    IF (BOLETO IS NOT NULL) THEN
+      FRASE = 'A parcela ' || COALESCE(PARCELA || ' ', '') || '(Cód. Movimento ' || PMOVIMENTO || ') é da '
+        || TRIM(IIF(TIPO = 'V', 'venda', 'O.S.')) || ' nº ' || DOCUMENTO || ', que já tem o boleto nº '
+        || BOLETO || ', não cancelado, de todo o seu valor: um boleto da parcela cobraria o mesmo dinheiro '
+        || 'duas vezes. Nada foi gravado; para cobrar por parcela, cancele antes o boleto nº ' || BOLETO || '.';
+  END
+  SUSPEND;
+END^
+
+CREATE PROCEDURE BOLETO_DAS_PARCELAS (PORIGEM CHAR(1), PDOCUMENTO INTEGER, PBOLETO INTEGER, PTRAVA SMALLINT)
+RETURNS (FRASE VARCHAR(500))
+AS
+  DECLARE VARIABLE MOVIMENTO INTEGER;
+  DECLARE VARIABLE PARCELA INTEGER;
+  DECLARE VARIABLE BOLETO INTEGER;
+  DECLARE VARIABLE NOME VARCHAR(10);
+BEGIN
+  IF (PORIGEM IN ('V', 'O') AND PDOCUMENTO IS NOT NULL) THEN
+  BEGIN
+    IF (PTRAVA = 1) THEN EXECUTE PROCEDURE TRAVA_DOCUMENTO_BOLETO(:PORIGEM, :PDOCUMENTO);
+    SELECT FIRST 1 B.CODIGO, M.COD_MOVIMENTO, M.PARCELA FROM TBL_MOVIMENTO M
+      JOIN TBL_ITENS_BOLETO I ON I.CHMOVIMENTO = M.COD_MOVIMENTO
+      JOIN TBL_BOLETO B ON B.CODIGO = I.CHBOLETO
+      WHERE M.CH_ORIGEM = :PDOCUMENTO
+        AND ((:PORIGEM = 'V' AND M.ORIGEM = 4) OR (:PORIGEM = 'O' AND M.ORIGEM IN (1, 2)))
+        AND COALESCE(B.CANCELADO, 'N') <> 'S' AND B.CODIGO IS DISTINCT FROM :PBOLETO
+      ORDER BY B.CODIGO, M.PARCELA
+      INTO :BOLETO, :MOVIMENTO, :PARCELA;
+    IF (BOLETO IS NOT NULL) THEN
+    BEGIN
+      NOME = TRIM(IIF(PORIGEM = 'V', 'venda', 'O.S.'));
+      FRASE = 'A ' || NOME || ' nº ' || PDOCUMENTO || ' já tem a parcela ' || COALESCE(PARCELA || ' ', '')
+        || '(Cód. Movimento ' || MOVIMENTO || ') no boleto nº ' || BOLETO || ', não cancelado: um boleto '
+        || 'de toda a ' || NOME || ' cobraria o mesmo dinheiro duas vezes. Nada foi gravado; para cobrar a '
+        || NOME || ' num só boleto, cancele antes o boleto nº ' || BOLETO || '.';
+    END
+  END
+  SUSPEND;
+END^
+
 SET TERM ; ^
 
 COMMIT;

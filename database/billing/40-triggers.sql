@@ -1,8 +1,8 @@
 -- billing: key fallbacks, the slip value kept from its items, the slips cancelled when what they
 -- collect changes or is deleted, or told of when it is settled or paid, a cancelled slip kept from
 -- printing and settled only with what the bank received, the unpaid default of the borderô payment
--- forms and contract items, the one borderô that holds a title, and the money of factoring titles and
--- borderôs.
+-- forms and contract items, the one borderô that holds a title, an order's or sale's money on one live
+-- slip only, and the money of factoring titles and borderôs.
 
 SET TERM ^ ;
 
@@ -38,6 +38,34 @@ AS
 BEGIN
   IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
     NEW.CODIGO = GEN_ID(GEN_COD_ITENS_BOLETO, 1);
+END^
+
+-- An installment of an order or a sale goes on no slip while a live slip of its whole document collects
+-- the same money (BOLETO_DA_PARCELA names it), nor is a live slip of the whole document made while one of
+-- its installments is on a live slip (BOLETO_DAS_PARCELAS): the customer would pay twice.
+CREATE TRIGGER TBL_ITENS_BOLETO_DOCUMENTO FOR TBL_ITENS_BOLETO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+  DECLARE VARIABLE FRASE VARCHAR(500);
+BEGIN
+  IF (NEW.CHMOVIMENTO IS NULL OR (UPDATING AND NEW.CHMOVIMENTO IS NOT DISTINCT FROM OLD.CHMOVIMENTO)) THEN
+    EXIT;
+  SELECT FRASE FROM BOLETO_DA_PARCELA(NEW.CHMOVIMENTO, 1) INTO :FRASE;
+  IF (FRASE IS NOT NULL) THEN EXCEPTION EX_BOLETO_DUPLICADO FRASE;
+END^
+
+CREATE TRIGGER TBL_BOLETO_DOCUMENTO FOR TBL_BOLETO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 2
+AS
+  DECLARE VARIABLE FRASE VARCHAR(500);
+BEGIN
+  IF (COALESCE(NEW.ORIGEM_GERAL, '') NOT IN ('V', 'O') OR NEW.CH_ORIGEM IS NULL OR NEW.CANCELADO = 'S') THEN
+    EXIT;
+  IF (UPDATING AND NEW.ORIGEM_GERAL IS NOT DISTINCT FROM OLD.ORIGEM_GERAL
+      AND NEW.CH_ORIGEM IS NOT DISTINCT FROM OLD.CH_ORIGEM AND OLD.CANCELADO IS DISTINCT FROM 'S') THEN
+    EXIT;
+  SELECT FRASE FROM BOLETO_DAS_PARCELAS(NEW.ORIGEM_GERAL, NEW.CH_ORIGEM, NEW.CODIGO, 1) INTO :FRASE;
+  IF (FRASE IS NOT NULL) THEN EXCEPTION EX_BOLETO_DUPLICADO FRASE;
 END^
 
 CREATE TRIGGER TBL_ITENS_BOLETO_AIUD FOR TBL_ITENS_BOLETO

@@ -8,11 +8,11 @@ INSERT INTO TBL_CONFIG_EMAIL (CODIGO, TIPO_AUTENTICACAO, AUTENTICA_SSL) VALUES (
 -- The script level these files build, the program's own (Nivel_Script): a new database is never
 -- offered an update. Raised with each update script under database/updates.
 INSERT INTO TBL_SCRIPTS (ARQUIVO, DESCRICAO, DATA_VERSAO, VERSAO, DATA_HORA, NR_SCRIPT)
-VALUES ('VELK-133.SQL', 'Base inicial',
+VALUES ('VELK-134.SQL', 'Base inicial',
         LPAD(CAST(EXTRACT(DAY FROM CURRENT_DATE) AS VARCHAR(2)), 2, '0') || '/' ||
         LPAD(CAST(EXTRACT(MONTH FROM CURRENT_DATE) AS VARCHAR(2)), 2, '0') || '/' ||
         CAST(EXTRACT(YEAR FROM CURRENT_DATE) AS VARCHAR(4)),
-        '1.0', CURRENT_TIMESTAMP, 133);
+        '1.0', CURRENT_TIMESTAMP, 134);
 
 -- A new database holds none of the old-layout tables the one-time migrations convert.
 INSERT INTO TBL_CONFIG (ITEM_CONFIG, VALOR_CONFIG) VALUES ('AJ_CORR_MEC', '1');

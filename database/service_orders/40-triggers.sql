@@ -300,11 +300,34 @@ BEGIN
   END
 END^
 
--- Open commission rows go with their line; a paid one keeps it (its foreign key refuses the deletion).
+-- Open commission rows go with their line, and so do those of a payment not yet handed on (no movement
+-- made, not paid): released first, so the payment's total follows. A row of a payment handed on keeps its
+-- line: the deletion is refused naming the payment and how to free the row.
 CREATE TRIGGER TBL_SERVICO_BD FOR TBL_SERVICO
 ACTIVE BEFORE DELETE POSITION 0
 AS
+DECLARE VARIABLE PAGAMENTO INTEGER;
+DECLARE VARIABLE PAGO CHAR(1);
 BEGIN
+  SELECT FIRST 1 C.CODIGO, IIF(C.PAG = 'S', 'S', 'N')
+    FROM TBL_SERVFUNC F JOIN TBL_COMISSAOFUNC C ON C.CODIGO = F.CHCOMISSAOFUNC
+    WHERE F.CHSERVICO = OLD.CODIGO AND (C.PAG = 'S' OR COALESCE(C.CHMOVIMENTO, 0) >= 1)
+    ORDER BY IIF(C.PAG = 'S', 0, 1), C.CODIGO
+    INTO :PAGAMENTO, :PAGO;
+  IF (PAGO = 'S') THEN
+    EXCEPTION EX_COMISSAO_PAGA 'O serviço não pode ser excluído: sua comissão de mecânico já foi paga '
+      || '(pagamento de comissão nº ' || PAGAMENTO || ') e fica registrada com ele. Se o pagamento foi '
+      || 'lançado por engano, desfaça a baixa das parcelas dele no movimento ("Baixado": Não), use '
+      || '"Excluir Parcelas" no pagamento e retire dele a comissão deste serviço ("Remover Registro").';
+  IF (PAGAMENTO IS NOT NULL) THEN
+    EXCEPTION EX_COMISSAO_PAGA 'O serviço não pode ser excluído: sua comissão de mecânico está no '
+      || 'pagamento de comissão nº ' || PAGAMENTO || ', que já gerou movimentação financeira. Para '
+      || 'excluí-lo, abra esse pagamento, use "Excluir Parcelas" e retire dele a comissão deste serviço '
+      || '("Remover Registro").';
+  UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = NULL
+   WHERE CHSERVICO = OLD.CODIGO
+     AND EXISTS (SELECT 1 FROM TBL_COMISSAOFUNC C WHERE C.CODIGO = TBL_SERVFUNC.CHCOMISSAOFUNC
+                 AND COALESCE(C.PAG, 'N') <> 'S' AND COALESCE(C.CHMOVIMENTO, 0) < 1);
   DELETE FROM TBL_SERVFUNC WHERE CHSERVICO = OLD.CODIGO AND CHCOMISSAOFUNC IS NULL;
 END^
 

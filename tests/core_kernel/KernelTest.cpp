@@ -4,7 +4,10 @@
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "ModalScript.h"
+#include "ModuloU.h"
+#include "Query.h"
 #include "TFormU.h"
+#include "Transaction.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -187,11 +190,31 @@ TEST_F(KernelTest, ModelessWindowTurnedModal) {
 
 // What the user reads for a database error, on errors the database raises itself: a deletion of a row
 // others refer to, a rule raised by a trigger, a reference to a row that is not there, a repeated key, a
-// value a check refuses; and a save that found its row changed or deleted on another workstation.
+// value a check refuses (with the check's rule), a required value left empty (naming its column), a text
+// too long (with its limit, and its column when a parameter carried it), a write on a read-only
+// transaction; and a save that found its row changed or deleted on another workstation.
 TEST_F(KernelTest, ADatabaseErrorIsToldAsOneSentenceOfWhatWasNotDone) {
     auto erro = [this](const QString& sql) {
         try {
             exec(sql);
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "not refused: " << sql.toStdString();
+        return db::DbError(QString());
+    };
+    // the statement with its value as a parameter, as a window's save writes it; on a read-only
+    // transaction with `soLeitura`
+    auto erroComParametro = [](const QString& sql, const QString& nome, const QVariant& valor,
+                               bool soLeitura = false) {
+        db::Transaction t(&Modulo->Conect,
+                          soLeitura ? db::Isolation::ReadOnlyReadCommitted : db::Isolation::ReadCommitted);
+        t.setProgramOwn(true);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        q.ParamByName(nome).setValue(valor);
+        try {
+            q.ExecSQL();
         } catch (const db::DbError& e) {
             return e;
         }
@@ -216,7 +239,34 @@ TEST_F(KernelTest, ADatabaseErrorIsToldAsOneSentenceOfWhatWasNotDone) {
          erro("INSERT INTO TBL_BANCOHORAS (COD_BANCOHORAS, CH_COD_FUNC_PGT, QTD_HORAS_EXTRA_NORM, "
               "QTD_HORAS_EXTRA_FORA, DT_HORA_EXTRA, HR_INI, HR_FIM) VALUES (1, 1, 150, 0, '2024-03-01', "
               "'08:00', '18:00')"),
-         DatabaseRefusal::kForaDoPermitido, MessageKind::Alerta},
+         "A alteração não foi gravada porque um valor está fora do permitido na tabela TBL_BANCOHORAS: "
+         "QTD_HORAS_EXTRA_NORM entre -99,99 e 99,99 e QTD_HORAS_EXTRA_FORA entre -99,99 e 99,99. Confira os "
+         "valores digitados e grave outra vez.",
+         MessageKind::Alerta},
+        {"required value left empty",
+         erro("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG) VALUES (1, NULL, 1)"),
+         "A alteração não foi gravada porque o campo CHFUNCIONARIO (tabela TBL_COMISSAOFUNC) é obrigatório e "
+         "ficou vazio. "
+         "Preencha-o e grave outra vez.",
+         MessageKind::Alerta},
+        {"text too long, from a field",
+         erroComParametro("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (9, :DESCRICAO, 'U')",
+                          "DESCRICAO", QString("GRUPO DOS MECANICOS DA TARDE")),
+         "A alteração não foi gravada porque o texto do campo DESCRICAO passa do limite de 20 caracteres. "
+         "Encurte-o e grave outra vez.",
+         MessageKind::Alerta},
+        {"text too long, written in the statement",
+         erro("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (9, 'GRUPO DOS MECANICOS DA TARDE', "
+              "'U')"),
+         "A alteração não foi gravada porque um texto passa do limite de 20 caracteres do seu campo. "
+         "Encurte-o e grave outra vez.",
+         MessageKind::Alerta},
+        {"write on a read-only transaction",
+         erroComParametro("INSERT INTO TBL_GRUPO (CODIGO, DESCRICAO, TIPO) VALUES (9, :DESCRICAO, 'U')",
+                          "DESCRICAO", QString("TARDE"), true),
+         "A alteração não foi gravada porque foi feita numa transação só de leitura do Banco de Dados. Nada "
+         "foi gravado; feche a janela e repita a alteração.",
+         MessageKind::Alerta},
         {"row changed elsewhere",
          db::DbError("Registro alterado por outro usuário!", 0, 0, db::DbError::kChangedRowState),
          "A alteração não foi gravada porque o registro foi alterado em outra estação depois de lido aqui.",

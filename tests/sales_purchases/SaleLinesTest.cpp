@@ -551,9 +551,9 @@ TEST_F(SaleLinesTest, TheSalespeopleButtonsDoNothingWithoutASale) {
     delete d;
 }
 
-// A sale whose salesperson row a payment holds is not deleted: a paid payment keeps it (the sale may be
-// cancelled instead), one not yet handed on lets the row go; the refusal says which, before any question
-// and again inside the deletion's transaction.
+// A sale whose salesperson row a payment holds is not deleted: the refusal names the payment and says how to
+// free the row there (a draft's "Remover Registro", a movement's "Excluir Parcelas" first, a paid one's
+// settlement undone when it was a mistake), before any question and again inside the deletion's transaction.
 TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
     sale(1, 2);
     sale(2, 2);
@@ -579,9 +579,12 @@ TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
     TFCadVenda* f = open(false, 1);
     prompter.expect(SaleDeletion::comissaoPaga(1, SaleDeletion::Pagamento::Pago));
     QTest::keyClick(f, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(prompter.shown.last(),
-              "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga "
-              "(pagamento de comissão nº 1)! Marque a venda como cancelada em vez de excluí-la.");
+    EXPECT_EQ(
+        prompter.shown.last(),
+        "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de comissão "
+        "nº 1)! A comissão paga fica registrada com ela. Se o pagamento foi lançado por engano, desfaça a "
+        "baixa das parcelas dele no movimento (\"Baixado\": Não), use \"Excluir Parcelas\" no pagamento "
+        "e retire-a dele (\"Remover Registro\").");
     EXPECT_EQ(rows("select CODIGO from TBL_VENDA order by 1"), (QStringList{"1", "2"}));
     EXPECT_EQ(lines(1).size(), 2);
     delete f;
@@ -600,8 +603,8 @@ TEST_F(SaleLinesTest, ASaleWithAPaidSalespersonRowIsNotDeleted) {
          "não pago! Retire-a desse pagamento (\"Remover Registro\") para liberá-la."},
         {2, "77",
          "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão nº 2, que "
-         "já "
-         "gerou movimentação financeira! Marque a venda como cancelada em vez de excluí-la."},
+         "já gerou movimentação financeira! Para liberá-la, abra esse pagamento, use \"Excluir Parcelas\" e "
+         "retire-a dele (\"Remover Registro\")."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.frase.toStdString());

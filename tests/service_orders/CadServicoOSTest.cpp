@@ -5,6 +5,7 @@
 #include "DbGrid.h"
 #include "DbMemo.h"
 #include "ServiceLinesFixture.h"
+#include "ServiceOrderDeletion.h"
 
 #include <QApplication>
 
@@ -162,8 +163,13 @@ TEST_F(ServiceLinesWindowTest, DeletionTakesOpenRowsAlongAndStopsAtAPaidOneOrAnN
     EXPECT_EQ(f->edComissao->text(), QString("6,00"));
 
     prompter.expect("Confirma a exclusão?", "Sim");
-    prompter.expect("Não é possível excluir este registro pois ele está vinculado a outros lançamentos no "
-                    "Banco de Dados.");
+    prompter.expect(
+        "O serviço não pode ser excluído: sua comissão de mecânico já foi paga (pagamento de comissão nº 1) "
+        "e "
+        "fica registrada com ele. Se o pagamento foi lançado por engano, desfaça a baixa das parcelas dele "
+        "no "
+        "movimento (\"Baixado\": Não), use \"Excluir Parcelas\" no pagamento e retire dele a comissão deste "
+        "serviço (\"Remover Registro\").");
     QTest::keyClick(f->Grade, Qt::Key_Delete);
     EXPECT_EQ(serviceLines(1).size(), 1);
     // a paid row is neither changed nor deleted
@@ -185,6 +191,86 @@ TEST_F(ServiceLinesWindowTest, DeletionTakesOpenRowsAlongAndStopsAtAPaidOneOrAnN
     prompter.expect("Exclusão não permitida pois já existe uma NFe gerada para esta O.S.!!!");
     QTest::keyClick(f->Grade, Qt::Key_Delete);
     EXPECT_EQ(serviceLines(1).size(), 1);
+}
+
+// A line whose mechanic's commission is in a payment not yet handed on goes with it, and the payment's total
+// follows; one in a payment handed on (its movement made) or paid stays, and the refusal names the payment
+// and how to free the row. The order's deletion says the same of its commissions before any question.
+TEST_F(ServiceLinesWindowTest, ALinesCommissionInADraftPaymentGoesWithItAndOneHandedOnNamesItsPayment) {
+    const struct {
+        const char* pagamento; // the payment's state: movement, paid
+        const char* movimento;
+        const char* pago;
+        QString recusa; // empty: the line goes
+        QString recusaOS;
+    } casos[] = {
+        {"draft", "NULL", "N", {}, {}},
+        {"handed on", "77", "N",
+         "O serviço não pode ser excluído: sua comissão de mecânico está no pagamento de comissão nº 1, que "
+         "já "
+         "gerou movimentação financeira. Para excluí-lo, abra esse pagamento, use \"Excluir Parcelas\" e "
+         "retire "
+         "dele a comissão deste serviço (\"Remover Registro\").",
+         "Exclusão não permitida pois esta O.S. tem comissão de mecânico no pagamento de comissão nº 1, que "
+         "já "
+         "gerou movimentação financeira! Para liberá-la, abra esse pagamento, use \"Excluir Parcelas\" e "
+         "retire-a dele (\"Remover Registro\")."},
+        {"paid", "77", "S",
+         "O serviço não pode ser excluído: sua comissão de mecânico já foi paga (pagamento de comissão nº 1) "
+         "e "
+         "fica registrada com ele. Se o pagamento foi lançado por engano, desfaça a baixa das parcelas dele "
+         "no "
+         "movimento (\"Baixado\": Não), use \"Excluir Parcelas\" no pagamento e retire dele a comissão deste "
+         "serviço (\"Remover Registro\").",
+         "Exclusão não permitida pois esta O.S. tem comissão de mecânico já paga (pagamento de comissão nº "
+         "1)! A "
+         "comissão paga fica registrada com ela. Se o pagamento foi lançado por engano, desfaça a baixa das "
+         "parcelas dele no movimento (\"Baixado\": Não), use \"Excluir Parcelas\" no pagamento e retire-a "
+         "dele "
+         "(\"Remover Registro\")."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagamento);
+        exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = NULL");
+        exec("DELETE FROM TBL_SERVFUNC");
+        exec("DELETE FROM TBL_SERVICO");
+        exec("DELETE FROM TBL_COMISSAOFUNC");
+        serviceLine(10, 1, 1, "1", "50");
+        serviceLine(11, 1, 2, "1", "60");
+        exec("INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (1, 10, 5, "
+             "10)");
+        exec("INSERT INTO TBL_SERVFUNC (CODIGO, CHSERVICO, CHFUNCIONARIO, PERC_COMISSAO) VALUES (2, 11, 5, "
+             "10)");
+        exec("INSERT INTO TBL_COMISSAOFUNC (CODIGO, CHFUNCIONARIO, CHCONDPAG) VALUES (1, 5, 1)");
+        exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1");
+        exec(QString("UPDATE TBL_COMISSAOFUNC SET CHMOVIMENTO = %1, PAG = '%2' WHERE CODIGO = 1")
+                 .arg(c.movimento, c.pago));
+        EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC"), QStringList{"11"});
+
+        // the order's deletion, refused before any question
+        if (!c.recusaOS.isEmpty()) {
+            ServiceOrderDeletion exclusao(1);
+            prompter.expect(c.recusaOS);
+            EXPECT_FALSE(exclusao.confirm(nullptr));
+            EXPECT_EQ(prompter.pending(), 0);
+        }
+
+        TFCadServicoOS* f = openServices(1);
+        prompter.expect("Confirma a exclusão?", "Sim");
+        if (!c.recusa.isEmpty()) prompter.expect(c.recusa);
+        QTest::keyClick(f->Grade, Qt::Key_Delete);
+        EXPECT_EQ(prompter.pending(), 0);
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(serviceLines(1), QStringList{"2|1|60||N|60|6"});
+            EXPECT_EQ(commissions(1), QStringList{"11|5|10|60|6|1"});
+            EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC"), QStringList{"6"});
+        } else {
+            EXPECT_EQ(serviceLines(1).size(), 2);
+            EXPECT_EQ(commissions(1).size(), 2);
+            EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC"), QStringList{"11"});
+        }
+        delete f;
+    }
 }
 
 // The picker adds each ticked service the order does not have yet, with its catalogue price, the

@@ -79,7 +79,7 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
     // a paid row is neither changed nor deleted
     EXPECT_THROW(exec("UPDATE TBL_VENDEDORES_OS SET PERC_COMISSAO_PROD = 6 WHERE CODIGO = 1"), db::DbError);
     EXPECT_THROW(exec("DELETE FROM TBL_VENDEDORES_OS WHERE CODIGO = 1"), db::DbError);
-    // the paid row holds the order: nothing is deleted, no line and no mark
+    // the paid row holds the order, told naming its payment: nothing is deleted, no line and no mark
     exec("UPDATE TBL_OS SET CHCOD_MOVIMENTO = 100 WHERE CODIGO = 1");
     exec("INSERT INTO TBL_MOVIMENTO (COD_MOVIMENTO, CH_MOV_PARC1, PARCELA, TIPO_DC, CH_COD_CONTATO, "
          "CH_COD_TIPO_FATURA, ORIGEM, CH_ORIGEM) VALUES (100, 100, 1, 'C', 1, 2, 1, 1)");
@@ -92,7 +92,15 @@ TEST_F(SellersTest, OpenRowsFollowTheOrderAndAPaidRowKeepsItsValuesAndItsOrder) 
         "I on I.CH_COD_MOVIMENTO = M.COD_MOVIMENTO join TBL_OS O on O.CODIGO = 1";
     const QStringList before = rows(marks);
     ServiceOrderDeletion deletion(1);
-    EXPECT_THROW(deletion.execute(), db::DbError);
+    prompter.expect(
+        "Exclusão não permitida pois esta O.S. tem comissão de vendedor já paga (pagamento de comissão nº "
+        "1)! A "
+        "comissão paga fica registrada com ela. Se o pagamento foi lançado por engano, desfaça a baixa das "
+        "parcelas dele no movimento (\"Baixado\": Não), use \"Excluir Parcelas\" no pagamento e retire-a "
+        "dele "
+        "(\"Remover Registro\").");
+    EXPECT_THROW(deletion.execute(), db::EAbort);
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(sellers(1).size(), 2);
     EXPECT_EQ(rows("select count(*) from TBL_PECA"), QStringList{"1"});
     EXPECT_EQ(rows("select count(*) from TBL_SERVICO"), QStringList{"1"});

@@ -267,7 +267,9 @@ TEST_F(StaffBancoTest, EntriesFromThePayRecordAndItsTotals) {
             retype(e->edHrFim, "0600");
             retype(e->edQtdNormal, "100");
             retype(e->edQtdFora, "1,5");
-            prompter.expect(DatabaseRefusal::kForaDoPermitido);
+            prompter.expect(DatabaseRefusal::foraDoPermitido(
+                "TBL_BANCOHORAS",
+                "QTD_HORAS_EXTRA_NORM entre -99,99 e 99,99 e QTD_HORAS_EXTRA_FORA entre -99,99 e 99,99"));
             save(e->edQtdFora);
             EXPECT_EQ(e->qryTabela.State(), db::DataSetState::Insert);
             retype(e->edQtdNormal, "8");

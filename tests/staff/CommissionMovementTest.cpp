@@ -6,11 +6,14 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbGrid.h"
+#include "EntregaMovimento.h"
 #include "FormRegistry.h"
 #include "GeralU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
+#include "Money.h"
 #include "MovementHandOff.h"
+#include "Query.h"
 #include "SelecComissaoU.h"
 #include "Transaction.h"
 
@@ -281,6 +284,53 @@ TEST_F(CmMovementTest, ExcluirParcelasIsRefusedWhileAnInstallmentIsSettled) {
         EXPECT_EQ(rows(link), QStringList{"|N"});
         EXPECT_EQ(c.editor->sbMovimento->text(), "Gera Mov.");
         EXPECT_EQ(tied(c.fonte), before);
+    }
+    func->close();
+    vend->close();
+}
+
+// "Gera Mov." of a payment window left open while another workstation changed an order under its draft rows
+// hands on the total stored when the movement is written, not the one on screen, and says so.
+TEST_F(CmMovementTest, TheHandOffTakesThePaymentsTotalAsStoredWhenTheMovementIsWritten) {
+    auto* func = open<TFCadComissaoFunc>([](TFCadComissaoFunc& f) { f.Cod_Registro = 1; });
+    auto* vend = open<TFCadComissaoVend>([](TFCadComissaoVend& f) { f.Cod_Registro = 1; });
+    // the salesperson payment's "Gera Mov." reads the payment again as it saves it: nothing to tell there
+    const struct {
+        const char* what;
+        TFCadPagamentoComissao* editor;
+        int origem;
+        QString payments;
+        bool avisa;
+    } cases[] = {{"employee", func, 8, "TBL_COMISSAOFUNC", true},
+                 {"salesperson", vend, 9, "TBL_COMISSAOVEND", false}};
+    auto dinheiro = [](const QString& sql) {
+        db::Transaction t(&Modulo->Conect);
+        db::Query q(&Modulo->Conect, &t);
+        q.setSQL(sql);
+        q.Open();
+        return q.Fields(0).AsMoney();
+    };
+    QMap<QString, db::Money> mostrado;
+    for (const auto& c : cases)
+        mostrado[c.payments] = c.editor->Documento().FieldByName("VL_COMISSAO").AsMoney();
+    // the order under both payments' draft rows doubles its service line on another workstation
+    elsewhere({"update TBL_SERVICO set PRECO = 2 * PRECO where CODIGO = 14"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Money gravado = dinheiro("select VL_COMISSAO from " + c.payments + " where CODIGO = 1");
+        ASSERT_NE(gravado, mostrado[c.payments]) << "the order's change reaches the draft rows";
+        EXPECT_EQ(c.editor->Documento().FieldByName("VL_COMISSAO").AsMoney(), mostrado[c.payments]);
+        if (c.avisa) prompter.expect(entrega_movimento::totalAlterado(mostrado[c.payments], gravado));
+        const int grupo = geraMovimento(c.editor->sbMovimento, c.origem);
+        ASSERT_GT(grupo, 0);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(dinheiro(QString("select sum(VALOR_TOTAL) from TBL_MOVIMENTO where CH_MOV_PARC1 = %1 and "
+                                   "coalesce(EXCLUSAO, 'N') <> 'S'")
+                               .arg(grupo)),
+                  gravado);
+        EXPECT_EQ(scalar(QString("select CHMOVIMENTO from %1 where CODIGO = 1").arg(c.payments)).toInt(),
+                  grupo);
+        EXPECT_EQ(dinheiro("select VL_COMISSAO from " + c.payments + " where CODIGO = 1"), gravado);
     }
     func->close();
     vend->close();

@@ -143,11 +143,16 @@ TEST_F(CmPaymentTest, TiesReleasesAndTotalsThroughThePlainClass) {
               "Algumas comissões já foram vinculadas a outro pagamento e não foram incluídas: 7, 9.");
 }
 
-TEST_F(CmPaymentTest, TheServiceLineOfATiedRowCannotBeDeleted) {
-    // line 14 holds 104 (open) and 105 (tied to payment 1)
-    EXPECT_THROW(exec("DELETE FROM TBL_SERVICO WHERE CODIGO = 14"), db::DbError);
-    EXPECT_EQ(scalar("select count(*) from TBL_SERVFUNC where CHSERVICO = 14").toInt(), 2);
-    // a payment with tied rows is refused by the database too
+// A service line takes along its rows tied to a payment not yet handed on, and the payment's total follows;
+// a payment still holding rows is not deleted.
+TEST_F(CmPaymentTest, TheServiceLineOfARowInADraftPaymentTakesItAlong) {
+    // line 14 holds 104 (open) and 105 (tied to payment 1, no movement)
+    EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC where CODIGO = 1"), QStringList{"3"});
+    exec("DELETE FROM TBL_SERVICO WHERE CODIGO = 14");
+    EXPECT_EQ(scalar("select count(*) from TBL_SERVFUNC where CHSERVICO = 14").toInt(), 0);
+    EXPECT_EQ(rows("select VL_COMISSAO from TBL_COMISSAOFUNC where CODIGO = 1"), QStringList{"0"});
+    // a payment with tied rows is refused by the database
+    exec("UPDATE TBL_SERVFUNC SET CHCOMISSAOFUNC = 1 WHERE CODIGO = 103");
     EXPECT_THROW(exec("DELETE FROM TBL_COMISSAOFUNC WHERE CODIGO = 1"), db::DbError);
     exec("DELETE FROM TBL_SERVICO WHERE CODIGO = 11");
     EXPECT_EQ(scalar("select count(*) from TBL_SERVFUNC where CODIGO = 101").toInt(), 0);

@@ -118,7 +118,10 @@ TEST_F(EngineRefusalsTest, EachKindOfRefusalIsOneSentenceAndNothingIsWritten) {
              QTest::mouseClick(p->btnInsereBancoHoras, Qt::LeftButton);
              delete p;
          },
-         DatabaseRefusal::kForaDoPermitido, MessageKind::Alerta, "select count(*) from TBL_BANCOHORAS", "0"},
+         DatabaseRefusal::foraDoPermitido(
+             "TBL_BANCOHORAS",
+             "QTD_HORAS_EXTRA_NORM entre -99,99 e 99,99 e QTD_HORAS_EXTRA_FORA entre -99,99 e 99,99"),
+         MessageKind::Alerta, "select count(*) from TBL_BANCOHORAS", "0"},
         // last: the program's connection is gone for good
         {"the connection to the database lost",
          [this] {

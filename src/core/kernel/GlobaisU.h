@@ -11,7 +11,7 @@ inline const QString Nome_Sistema_Curto = "VELKORA";
 inline const QString Nome_Sistema = "Velkora (Gerenciamento Automotivo)";
 inline const QString Titulo_Aplicacao = "VELKORA (Gerenciamento Automotivo)";
 // The script level the database must be at: the newest file of database/updates, recorded by the seed.
-inline const QString Nivel_Script = "VELK-133";
+inline const QString Nivel_Script = "VELK-134";
 inline const int Nivel_Rotinas = 13;
 // The numbered one-time data routines, in running order; each leaves its row once done.
 inline const QList<int> Rotinas_Numeradas{1, 2, 3, 5, 6, 7, 9, 10, 11, 12, 13};

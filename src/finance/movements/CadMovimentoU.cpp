@@ -454,11 +454,19 @@ void TFCadMovimento::qryTabelaAfterPost() {
     const std::optional<baixa_parcial::Pagamento> pagamento = baixa_.tomaPagamento();
     baixa_parcial::Resultado resultado;
     ResultadoParcelas entregue = ResultadoParcelas::ok();
+    // what the hand-off writes; the settled item stays for a save tried again
+    std::optional<entrega_movimento::Item> escrito;
+    db::Money mostrado;
+    if (entrega) {
+        escrito = *entrega_->item;
+        mostrado = escrito->valor;
+    }
     try {
         if (pagamento) resultado = baixa_parcial::Executa(ibtTabela, *pagamento);
         if (!resultado.recusa && entrega)
-            entregue = entrega_movimento::Grava(ibtTabela, codigo(), *entrega_->item,
-                                                field("CH_COD_CONDPAG").AsInteger(), Ch_Origem);
+            entregue = entrega_movimento::Grava(ibtTabela, codigo(), *escrito, Valor,
+                                                field("CH_COD_CONDPAG").AsInteger(),
+                                                {Origem, Ch_Origem, Coluna_Valor});
         else if (!resultado.recusa)
             Grava_Situacao_Documento(ibtTabela, codigo(), Ch_Origem);
     } catch (...) {
@@ -493,6 +501,9 @@ void TFCadMovimento::qryTabelaAfterPost() {
     parcelaMostrada_ = QVariant();
     mostraParcela();
     if (resultado.novaParcela != 0) Mensagem(resultado.mensagem, MessageKind::Informacao);
+    // the total stored when the movement was written, told once committed when the screen showed another
+    if (escrito && escrito->valor != mostrado)
+        Mensagem(entrega_movimento::totalAlterado(mostrado, escrito->valor), MessageKind::Alerta);
 }
 
 bool TFCadMovimento::salvaCabecalho() {

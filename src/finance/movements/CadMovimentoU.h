@@ -58,6 +58,7 @@ class TFCadMovimento : public TFCadModelo {
     Q_PROPERTY(int Ch_Origem MEMBER Ch_Origem)
     Q_PROPERTY(int Origem_Sec MEMBER Origem_Sec)
     Q_PROPERTY(int Ch_Origem_Sec MEMBER Ch_Origem_Sec)
+    Q_PROPERTY(QString Coluna_Valor MEMBER Coluna_Valor)
     friend class MovimentoBaixa;
     friend class MovimentoCabecalho;
     friend class MovimentoCheques;
@@ -88,6 +89,8 @@ public:
     QDate Dt_Faturamento, Dt_Baixa, Data_Calendario;
     int Cod_Contato = 0, Cod_CondPag = 0, Cod_Conta_Fin = 0, Cod_Tipo_Fatura = 0;
     int Origem = 0, Ch_Origem = 0, Origem_Sec = 0, Ch_Origem_Sec = 0;
+    // The document's column Valor was read from: the hand-off takes the total stored then instead.
+    QString Coluna_Valor;
 
     db::Query& qryMovParc;
     db::Query& qryItensMov;

@@ -3,6 +3,8 @@
 #include "GeraParcelas.h"
 #include "Money.h"
 
+#include <QString>
+
 namespace db {
 class Transaction;
 }
@@ -19,11 +21,25 @@ struct Item {
     db::Money valor;
 };
 
+// The document handed on: its origin code, its key (0: none) and the column the item's value was read from
+// on the opener's screen (empty: the value stands as given).
+struct Documento {
+    int origem = 0;
+    int chave = 0;
+    QString colunaTotal;
+};
+
 // The rest of the hand-off on `t`, which has just inserted the header `codMovimento`: the item, the
-// installments of condition `condicao` (none for 0), then the link of document `chOrigem` with its paid
-// state, last, so its row is held only until the commit. A refused generation is returned with its
-// message (nothing of it is to be kept: the caller rolls back before telling it); a database refusal is
-// thrown. Nothing here commits or shows anything.
-ResultadoParcelas Grava(db::Transaction& t, int codMovimento, const Item& item, int condicao, int chOrigem);
+// installments of condition `condicao` (none for 0), then the link of the document with its paid state.
+// An item whose value is the total the opener showed (`mostrado`) takes the document's total as stored
+// now, its row locked until the commit, so a change made meanwhile on another workstation is handed on,
+// never the screen's; `item` holds the value written. A refused generation is returned with its message
+// (nothing of it is to be kept: the caller rolls back before telling it); a database refusal is thrown.
+// Nothing here commits or shows anything.
+ResultadoParcelas Grava(db::Transaction& t, int codMovimento, Item& item, db::Money mostrado, int condicao,
+                        const Documento& documento);
+
+// Told after the hand-off when the document's total changed on another workstation since it was shown.
+QString totalAlterado(db::Money mostrado, db::Money gravado);
 
 } // namespace entrega_movimento

@@ -59,6 +59,15 @@ QDateTime movDocInicioLembrete(const Lembrete_Movimento& m) {
 
 } // namespace
 
+QString Boleto_Do_Documento(int codMovimento) {
+    db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("select FRASE from BOLETO_DA_PARCELA(:MOV, 0)");
+    q.ParamByName("MOV").setAsInteger(codMovimento);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
 int Recibo_Existente(int codMovimento) {
     return movDocPrimeiroCodigo(kMovDocRecibos, [codMovimento](db::Query& q) {
         q.ParamByName("cod_chorigem").setAsInteger(codMovimento);
@@ -184,6 +193,11 @@ void Gera_Boleto(const Parcela_Documento& p) {
         Abre_Documento(kClasseBoleto, existente, Msg_Boleto_Existe, {}, 2);
         return;
     }
+    // checked again when the slip is written
+    if (const QString recusa = Boleto_Do_Documento(p.codigo); !recusa.isEmpty()) {
+        Mensagem(recusa, MessageKind::Alerta);
+        return;
+    }
     Gera_Boleto_Lista(p, {Entrada_Boleto(p)});
 }
 
@@ -202,12 +216,20 @@ void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas) {
     // An installment already on a slip stays out of the new one; the user is told which.
     QList<Parcela_Documento> livres;
     QStringList comBoleto;
+    QStringList doDocumento;
     for (const auto& p : parcelas) {
         const int boleto = Boleto_Existente(p.codigo);
         if (boleto > 0)
             comBoleto << QString::number(p.codigo) + " (boleto nº " + QString::number(boleto) + ")";
+        else if (const QString recusa = Boleto_Do_Documento(p.codigo); !recusa.isEmpty())
+            doDocumento << recusa;
         else
             livres << p;
+    }
+    // an installment whose whole document is on a live slip stays out too
+    if (!doDocumento.isEmpty()) {
+        Mensagem(doDocumento.join("\n"), MessageKind::Alerta);
+        if (livres.isEmpty() && comBoleto.isEmpty()) return;
     }
     if (!comBoleto.isEmpty()) {
         Mensagem(Msg_Movimentos_Com_Boleto + comBoleto.join(", ") +

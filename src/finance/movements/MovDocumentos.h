@@ -46,6 +46,9 @@ int Recibo_Existente(int codMovimento);
 int Titulo_Existente(int codMovimento, const QString& duplicataNotaProm);
 // The newest bank slip, not cancelled, naming the installment among its items; 0 when none.
 int Boleto_Existente(int codMovimento);
+// The refusal of a slip for the installment while a live slip of its whole order or sale collects the same
+// money, naming that slip; empty when there is none.
+QString Boleto_Do_Documento(int codMovimento);
 // Whether any bank-slip configuration exists.
 bool Tem_Configuracao_Boleto();
 
@@ -75,11 +78,13 @@ void Gera_Titulo(const Parcela_Documento& p, const QString& duplicataNotaProm);
 void Gera_Boleto_Lista(const Parcela_Documento& origem, const QStringList& movimentos);
 // A bank slip's entry of an installment: the code, ";" and the value as text.
 QString Entrada_Boleto(const Parcela_Documento& p);
-// "Boleto" of one installment: refused without a slip configuration or for a non-revenue; a new slip
-// holding the installment, or its newest slip offered.
+// "Boleto" of one installment: refused without a slip configuration, for a non-revenue or while a live slip
+// of its whole order or sale collects it (Boleto_Do_Documento); a new slip holding the installment, or its
+// newest slip offered.
 void Gera_Boleto(const Parcela_Documento& p);
 // One slip over several installments (list order, the last one its origin): refused without a slip
-// configuration or when any is not a revenue; installments already on a slip are named and left out;
+// configuration or when any is not a revenue; installments already on a slip, or whose whole order or
+// sale is, are named and left out;
 // asks before grouping two or more.
 void Gera_Boleto_Agrupado(const QList<Parcela_Documento>& parcelas);
 

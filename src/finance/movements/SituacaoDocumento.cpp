@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "ModuloU.h"
 #include "Query.h"
+#include "RotinasU.h"
 #include "SituacaoCheque.h"
 
 #include <QVariant>
@@ -161,4 +162,16 @@ void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem
                     parcela->FieldByName("DT_BAIXA").AsDate());
     // the title's receivable made just now: its cheque is linked with it
     if (chOrigem != 0 && origem == 10 && codMovimento == grupo) ligaChequeTitulo(t, chOrigem, grupo);
+}
+
+std::optional<db::Money> Total_Documento(db::Transaction& t, int origem, int chOrigem,
+                                         const QString& coluna) {
+    const Documento* d = documentoDe(origem);
+    if (!d) return std::nullopt;
+    // the same lock the link takes below: nothing changes the total until the commit
+    auto q = comando(t, QString("select %2 from %1 where CODIGO = :DOC with lock").arg(d->tabela, coluna));
+    q->ParamByName("DOC").setAsInteger(chOrigem);
+    q->Open();
+    if (q->IsEmpty()) return std::nullopt;
+    return RoundN(q->Fields(0).AsMoney(), 2);
 }

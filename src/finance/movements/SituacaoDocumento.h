@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Money.h"
+
+#include <QString>
+
+#include <optional>
+
 namespace db {
 class Transaction;
 }
@@ -17,3 +23,7 @@ class Transaction;
 // meanwhile is refused (DbError, record gone), and so is one to a document that carries another live group
 // (made meanwhile on another workstation), whose row is read with a lock.
 void Grava_Situacao_Documento(db::Transaction& t, int codMovimento, int chOrigem);
+
+// The total column `coluna` of document `chOrigem` of movement origin `origem` as stored now, its row locked
+// until the caller's transaction ends; nothing for an origin without a document or a document gone.
+std::optional<db::Money> Total_Documento(db::Transaction& t, int origem, int chOrigem, const QString& coluna);

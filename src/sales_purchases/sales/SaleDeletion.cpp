@@ -3,6 +3,7 @@
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
+#include "DocumentCommission.h"
 #include "DocumentNFe.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -19,15 +20,6 @@ const QString kApagaItensSaleDeletion = "delete from TBL_ITENS_VENDA where CHVEN
 const QString kDesvinculaMovimento =
     "update TBL_VENDA set CHCOD_MOVIMENTO = null, PAG = 'N', DATAPAG = null where CODIGO = :COD";
 const QString kApagaVenda = "delete from TBL_VENDA where CODIGO = :COD";
-// The first payment holding a salesperson row of the sale (a paid one first, then one that made its
-// movement), with its state; a row a payment holds keeps its sale.
-const QString kComissaoPagaSaleDeletion =
-    "select first 1 V.CHCOMISSAOVEND, iif(C.PAG = 'S', 'S', iif(coalesce(C.CHMOVIMENTO, 0) >= 1, 'M', 'N'))\n"
-    "from TBL_VENDEDORES_VENDA V\n"
-    "left join TBL_COMISSAOVEND C on C.CODIGO = V.CHCOMISSAOVEND\n"
-    "where V.CHVENDA = :COD and V.CHCOMISSAOVEND is not null\n"
-    "order by iif(C.PAG = 'S', 0, 1), iif(coalesce(C.CHMOVIMENTO, 0) >= 1, 0, 1), V.CHCOMISSAOVEND";
-
 const QString kMovimento = "Para excluir o registro é necessário excluir a movimentação financeira, deseja "
                            "continuar com a exclusão?";
 const QString kItensSaleDeletion =
@@ -38,8 +30,7 @@ struct SaleState {
     bool exists = false;
     bool hasNFe = false;
     int group = 0;
-    int paidCommission = 0; // the payment holding a salesperson row; 0 none
-    SaleDeletion::Pagamento state = SaleDeletion::Pagamento::Pago;
+    document_commission::Pagamento commission; // the payment holding a salesperson row
 };
 
 SaleState readSale(db::Transaction& t, int codigo) {
@@ -52,16 +43,7 @@ SaleState readSale(db::Transaction& t, int codigo) {
     s.exists = true;
     s.hasNFe = q.FieldByName("CHNF_2").AsInteger() != 0;
     s.group = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
-    db::Query paga(&Modulo->Conect, &t);
-    paga.setSQL(kComissaoPagaSaleDeletion);
-    paga.ParamByName("COD").setAsInteger(codigo);
-    paga.Open();
-    if (paga.IsEmpty()) return s;
-    s.paidCommission = paga.Fields(0).AsInteger();
-    const QString estado = paga.Fields(1).AsString();
-    s.state = estado == "S"   ? SaleDeletion::Pagamento::Pago
-              : estado == "M" ? SaleDeletion::Pagamento::ComMovimento
-                              : SaleDeletion::Pagamento::Rascunho;
+    s.commission = document_commission::daVenda(t, codigo);
     return s;
 }
 
@@ -89,24 +71,7 @@ void refuseSaleDeletion(const QString& text) {
 const QString SaleDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "Venda");
 
 QString SaleDeletion::comissaoPaga(int pagamento, Pagamento estado) {
-    const QString numero = QString::number(pagamento);
-    switch (estado) {
-    case Pagamento::Rascunho:
-        return "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão "
-               "nº " +
-               numero + ", ainda não pago! Retire-a desse pagamento (\"Remover Registro\") para liberá-la.";
-    case Pagamento::ComMovimento:
-        return "Exclusão não permitida pois esta Venda tem comissão de vendedor no pagamento de comissão "
-               "nº " +
-               numero +
-               ", que já gerou movimentação financeira! Marque a venda como cancelada em vez de "
-               "excluí-la.";
-    case Pagamento::Pago:
-        break;
-    }
-    return "Exclusão não permitida pois esta Venda tem comissão de vendedor já paga (pagamento de comissão "
-           "nº " +
-           numero + ")! Marque a venda como cancelada em vez de excluí-la.";
+    return document_commission::recusaExclusao("esta Venda", "comissão de vendedor", pagamento, estado);
 }
 
 bool SaleDeletion::pedeDireitos(TForm* janela) {
@@ -123,8 +88,8 @@ bool SaleDeletion::confirm(TForm* janela) {
         Mensagem(kComNFe, MessageKind::Alerta);
         return false;
     }
-    if (sale.paidCommission != 0) {
-        Mensagem(comissaoPaga(sale.paidCommission, sale.state), MessageKind::Alerta);
+    if (sale.commission.codigo != 0) {
+        Mensagem(comissaoPaga(sale.commission.codigo, sale.commission.estado), MessageKind::Alerta);
         return false;
     }
     if (!Tipo_Grupo_Permite(RegraTipoGrupo::SemMecanicos)) return false;
@@ -149,7 +114,8 @@ void SaleDeletion::execute() {
             const SaleState sale = readSale(t, codigo_);
             if (!sale.exists) refuseSaleDeletion(kNaoExisteSaleDeletion);
             if (sale.hasNFe) refuseSaleDeletion(kComNFe);
-            if (sale.paidCommission != 0) refuseSaleDeletion(comissaoPaga(sale.paidCommission, sale.state));
+            if (sale.commission.codigo != 0)
+                refuseSaleDeletion(comissaoPaga(sale.commission.codigo, sale.commission.estado));
             if (sale.group != 0) movement_group::refuseSettled(t, sale.group);
             runSaleDeletion(t, kApagaItensSaleDeletion, codigo_);
             if (sale.group != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentCommission.h"
 #include "UserAction.h"
 
 #include <QList>
@@ -16,9 +17,9 @@ public:
 
     static const QString kComNFe;
     // The state of the commission payment holding a salesperson row of the sale.
-    enum class Pagamento { Pago, ComMovimento, Rascunho };
-    // The refusal of a sale whose salesperson row is held by commission payment `pagamento`: paid or with its
-    // movement made, the sale is cancelled instead; a payment not yet handed on lets the row go.
+    using Pagamento = document_commission::Estado;
+    // The refusal of a sale whose salesperson row is held by commission payment `pagamento`, saying how to
+    // free the row in that payment.
     static QString comissaoPaga(int pagamento, Pagamento estado);
 
     // In this order: a sale with an NF-e, a sale with a paid salesperson row, group type "F", a movement

@@ -99,6 +99,18 @@ bool semConfiguracaoBoleto() {
     return q.IsEmpty();
 }
 
+// The refusal of a slip of the whole document while one of its installments is on a live slip; empty when
+// none is. Checked again when the slip is written.
+QString boletoDasParcelas(const TituloOrigem& doc) {
+    db::Transaction t(&Modulo->Conect, db::Isolation::ReadOnlyReadCommitted);
+    db::Query q(&Modulo->Conect, &t);
+    q.setSQL("select FRASE from BOLETO_DAS_PARCELAS(:ORIGEM, :DOC, null, 0)");
+    q.ParamByName("ORIGEM").setAsString(doc.origemGeral);
+    q.ParamByName("DOC").setAsInteger(doc.chOrigem);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
 void desabilitaNavegacao(TForm* editor) {
     if (auto* panel = editor->findChild<QWidget*>("PanelBtn1")) panel->setEnabled(false);
 }
@@ -204,6 +216,12 @@ void Gera_Titulo_Origem::gera(Titulo titulo) {
         request.inclusao = false;
         request.key = existente;
     } else {
+        if (titulo == Titulo::Boleto) {
+            if (const QString recusa = boletoDasParcelas(*doc); !recusa.isEmpty()) {
+                Mensagem(recusa, MessageKind::Alerta);
+                return;
+            }
+        }
         request.inclusao = true;
     }
     const bool semNavegacao = d.navegacaoDesabilitada;

@@ -33,7 +33,7 @@ struct TituloOrigem {
 
 // "Gera Faturamento" of a document list: its menu "Gera Boleto", "Gera Recibo", "Gera Duplicata", "Gera Nota
 // Promissória". Each entry looks for a title of the document first (a slip not cancelled) and offers to
-// show the first one found;
+// show the first one found; a new slip is refused while an installment of the document is on a live slip;
 // otherwise it opens the title editor (through the form registry) prefilled from the document. An entry is
 // disabled while its editor is not registered, the button while none is.
 class Gera_Titulo_Origem : public QObject {

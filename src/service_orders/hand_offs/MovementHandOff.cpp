@@ -308,6 +308,8 @@ void MovementHandOff::Gera_Movimento_Origem() {
             {"Num_Doc", config_.prefixoDoc + QString::number(codigo)},
             {"Historico", config_.historico ? config_.historico(codigo) : QString()},
             {"Valor", QVariant::fromValue(RoundN(doc.FieldByName(config_.colValor).AsMoney(), 2))},
+            // the movement takes the total stored when it is written
+            {"Coluna_Valor", config_.colValor},
             {"Dt_Faturamento", date(config_.colFaturamento)},
             {"Dt_Baixa", baixa},
             {"Cod_Contato", doc.FieldByName(config_.colContato).AsInteger()},

@@ -3,6 +3,7 @@
 #include "AllOrNothing.h"
 #include "Clock.h"
 #include "DbError.h"
+#include "DocumentCommission.h"
 #include "DocumentNFe.h"
 #include "GeralU.h"
 #include "GlobaisU.h"
@@ -38,6 +39,7 @@ struct OrderState {
     bool exists = false;
     bool hasNFe = false;
     int group = 0;
+    document_commission::Pagamento commission; // a payment holding a commission row of the order
 };
 
 OrderState readOrder(db::Transaction& t, int codigo) {
@@ -50,6 +52,7 @@ OrderState readOrder(db::Transaction& t, int codigo) {
     s.exists = true;
     s.hasNFe = !q.FieldByName("CHNF_2").IsNull() && q.FieldByName("CHNF_2").AsInteger() != 0;
     s.group = q.FieldByName("CHCOD_MOVIMENTO").AsInteger();
+    s.commission = document_commission::daOrdem(t, codigo);
     return s;
 }
 
@@ -76,6 +79,10 @@ void refuseServiceOrderDeletion(const QString& text, MessageKind kind = MessageK
     db::Abort();
 }
 
+QString commissionRefusal(const document_commission::Pagamento& p) {
+    return document_commission::recusaExclusao("esta O.S.", p.comissao, p.codigo, p.estado);
+}
+
 } // namespace
 
 const QString ServiceOrderDeletion::kComNFe = Recusa_Com_NFe(MudancaComNFe::Exclusao, "O.S.");
@@ -92,6 +99,10 @@ bool ServiceOrderDeletion::confirm(TForm* janela) {
     const OrderState order = readOrder(t, codigo_);
     if (order.hasNFe) {
         Mensagem(kComNFe, MessageKind::Alerta);
+        return false;
+    }
+    if (order.commission.codigo != 0) {
+        Mensagem(commissionRefusal(order.commission), MessageKind::Alerta);
         return false;
     }
     if (!Tipo_Grupo_Permite(RegraTipoGrupo::SoAdministrador)) return false;
@@ -121,6 +132,7 @@ void ServiceOrderDeletion::execute() {
             const OrderState order = readOrder(t, codigo_);
             if (!order.exists) refuseServiceOrderDeletion(kNaoExisteServiceOrderDeletion);
             if (order.hasNFe) refuseServiceOrderDeletion(kComNFe);
+            if (order.commission.codigo != 0) refuseServiceOrderDeletion(commissionRefusal(order.commission));
             if (order.group != 0) movement_group::refuseSettled(t, order.group);
             runServiceOrderDeletion(t, kApagaPecas, codigo_);
             runServiceOrderDeletion(t, kApagaServicos, codigo_);

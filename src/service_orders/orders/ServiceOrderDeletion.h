@@ -17,19 +17,21 @@ public:
 
     static const QString kComNFe;
 
-    // In this order: an order with an NF-e, a group type other than "A", a movement group holding a settled
-    // installment, then one question for each kind of dependent rows the order has (part lines, service
-    // lines, check list, movement). False when one refused (its message shown) or was answered "Não". The
-    // caller asks its own final question after.
-    // What the deletion writes besides the document's own rows, read as stored now: the movement editor's
-    // rows when the document has a movement group.
+    // In this order: an order with an NF-e, a commission row of the order held by a payment (a seller's in
+    // any, a mechanic's in one handed on: a draft's goes with its line), a group type other than "A", a
+    // movement group holding a settled installment, then one question for each kind of dependent rows the
+    // order has (part lines, service lines, check list, movement). False when one refused (its message shown)
+    // or was answered "Não". The caller asks its own final question after. What the deletion writes besides
+    // the document's own rows, read as stored now: the movement editor's rows when the document has a
+    // movement group.
     QList<Direito> direitos() const;
     // `janela` is the window deleting: the deletion is an action of its (UserAction), its rights asked once
     // before any question and held until the deletion is done. False when one is missing (told).
     bool pedeDireitos(TForm* janela);
     bool confirm(TForm* janela);
     // The one transaction. Throws the database's refusal (everything rolled back) or aborts with a message
-    // when the order got an NF-e or a settled installment, or was deleted meanwhile.
+    // when the order got an NF-e, a commission row in a payment or a settled installment, or was deleted
+    // meanwhile.
     void execute();
 
 private:

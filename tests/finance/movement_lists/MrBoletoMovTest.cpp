@@ -1,8 +1,12 @@
 #include "CadBoletoU.h"
+#include "DbError.h"
 #include "DbGrid.h"
+#include "GeraTituloOrigem.h"
 #include "LtMovimentoU.h"
 #include "MovDocumentos.h"
 #include "MovimentoFixture.h"
+#include "OtherWorkstation.h"
+#include "RaisedException.h"
 #include "RegistraBoletosU.h"
 #include "WindowInput.h"
 
@@ -12,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -363,3 +368,115 @@ TEST_F(MrBoletoMovTest, TheListsEntriesFollowTheRegisteredWindows) {
 }
 
 #include "MrBoletoMovTest.moc"
+
+// A sale's money is on one live slip: the whole sale's or its installments', never both. Each "Gera Boleto"
+// refuses naming the live slip and makes none; a slip made on another workstation while the other one waits
+// on screen is found when that one is written.
+TEST_F(MrBoletoMovTest, ASalesMoneyIsOnOneLiveSlipTheWholeSalesOrItsInstallments) {
+    registraBoleto();
+    exec("INSERT INTO TBL_VENDA (CODIGO, TIPO, PAG, DATA, DT_FATURAMENTO, CHCLIENTE, CHUSUARIO, CHCONDPAG, "
+         "CHCOD_MOVIMENTO) VALUES (7, 2, 'N', '2024-03-01', '2024-03-01', 1, 1, 1, 80)");
+    parcela(80, 80, 1, 4, {"150"});
+    parcela(81, 80, 2, 4, {"150"});
+    TituloOrigem venda;
+    venda.origemGeral = "V";
+    venda.chOrigem = 7;
+    venda.codCliente = 1;
+    venda.valor = db::Money::fromScaled(30000, -2);
+    venda.vencimentoBoleto = QDate(2024, 3, 10);
+    venda.descricaoBoleto = "Origem Venda nº 7";
+    auto* botao = new QToolButton;
+    Gera_Titulo_Origem titulos(
+        botao, [venda] { return std::optional<TituloOrigem>(venda); }, nullptr);
+    // the sale list's "Gera Boleto", saved in the slip editor; `antes` runs while it waits on screen
+    auto daVenda = [&](const std::function<void()>& antes = {}) {
+        bool aberto = false;
+        ModalScript modal;
+        modal.then([&](QDialog* w) {
+            auto* f = input::activeAs<TFCadBoleto>(w);
+            if (!f) return;
+            aberto = true;
+            if (antes) antes();
+            QTest::mouseClick(f->spSalvar, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (f->qryTabela.State() != db::DataSetState::Browse) f->qryTabela.Cancel();
+            f->reject();
+        });
+        titulos.gera(Gera_Titulo_Origem::Titulo::Boleto);
+        QCoreApplication::processEvents();
+        if (!aberto) ui::clearModalDrivers();
+        return aberto;
+    };
+    auto daParcela = [&](int movimento) {
+        auto* e = abreMov(movimento);
+        const MrBoletoVisto v = boletoDe([e] { botaoBoleto(e)->click(); });
+        e->close();
+        return v.aberto;
+    };
+    auto vivos = [this] {
+        return rows("select CODIGO || ' ' || ORIGEM_GERAL from TBL_BOLETO where coalesce(CANCELADO, 'N') <> "
+                    "'S' order by CODIGO");
+    };
+    auto daParcelaRecusa = [](int boleto) {
+        return QString("A parcela 2 (Cód. Movimento 81) é da venda nº 7, que já tem o boleto nº %1, não "
+                       "cancelado, de todo o seu valor: um boleto da parcela cobraria o mesmo dinheiro duas "
+                       "vezes. Nada foi gravado; para cobrar por parcela, cancele antes o boleto nº %1.")
+            .arg(boleto);
+    };
+    auto daVendaRecusa = [](int boleto) {
+        return QString(
+                   "A venda nº 7 já tem a parcela 1 (Cód. Movimento 80) no boleto nº %1, não cancelado: um "
+                   "boleto de toda a venda cobraria o mesmo dinheiro duas vezes. Nada foi gravado; para "
+                   "cobrar a venda num só boleto, cancele antes o boleto nº %1.")
+            .arg(boleto);
+    };
+
+    // the whole sale's slip first: the installment's is refused, by the editor and by the database
+    ASSERT_TRUE(daVenda());
+    const int inteiro = scalar("select CODIGO from TBL_BOLETO where ORIGEM_GERAL = 'V'").toInt();
+    ASSERT_GT(inteiro, 0);
+    prompter.expect(daParcelaRecusa(inteiro));
+    EXPECT_FALSE(daParcela(81));
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(vivos(), QStringList{QString("%1 V").arg(inteiro)});
+    try {
+        exec(QString("INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (%1, 81, 150)")
+                 .arg(inteiro));
+        ADD_FAILURE() << "the database took the installment";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(db::raisedText(e), daParcelaRecusa(inteiro));
+    }
+
+    // cancelled, it leaves the installments free; the installment's slip then refuses the whole sale's
+    exec(QString("UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = 'cobrar por parcela' WHERE "
+                 "CODIGO = %1")
+             .arg(inteiro));
+    EXPECT_TRUE(daParcela(80));
+    const int daPrimeira = scalar("select CHBOLETO from TBL_ITENS_BOLETO where CHMOVIMENTO = 80").toInt();
+    prompter.expect(daVendaRecusa(daPrimeira));
+    EXPECT_FALSE(daVenda());
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(vivos(), QStringList{QString("%1 M").arg(daPrimeira)});
+
+    // the installment's slip made on another workstation while the whole sale's waits on screen
+    exec(QString("UPDATE TBL_BOLETO SET CANCELADO = 'S', MOTIVO_CANCELAMENTO = 'cobrar a venda' WHERE "
+                 "CODIGO = %1")
+             .arg(daPrimeira));
+    int outro = 0;
+    EXPECT_TRUE(daVenda([&] {
+        otherWorkstationExec(
+            copy.mainPath(),
+            "INSERT INTO TBL_BOLETO (CODIGO, CHCLIENTE, CHUSUARIO, DATA_DOC, DATA_VENC, VALOR, "
+            "PORC_MULTA, PORC_JURO, CHCONFBOLETO, NUM_DOC, BAIXADO, ORIGEM_GERAL, CH_ORIGEM) "
+            "VALUES (90, 1, 1, '2024-03-01', '2024-03-10', 150, 2, 1, 1, '90', 'N', 'M', 80)");
+        otherWorkstationExec(
+            copy.mainPath(),
+            "INSERT INTO TBL_ITENS_BOLETO (CHBOLETO, CHMOVIMENTO, VALOR) VALUES (90, 80, 150)");
+        outro = 90;
+        prompter.expect(daVendaRecusa(90));
+    }));
+    EXPECT_EQ(outro, 90);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(vivos(), QStringList{"90 M"});
+    delete botao;
+}

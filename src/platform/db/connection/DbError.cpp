@@ -71,6 +71,12 @@ bool DbError::isReadOnlyTransaction() const {
     return gdsCode_ == kReadOnlyTrans;
 }
 
+bool DbError::isNotNull() const {
+    // the engine words it "validation error for column "T"."C", value "*** null ***""
+    return message_.startsWith(QStringLiteral("validation error for column")) &&
+           message_.contains(QStringLiteral("\"*** null ***\""));
+}
+
 bool DbError::isCheckViolation() const {
     return gdsCode_ == kCheckConstraint;
 }

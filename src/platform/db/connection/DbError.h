@@ -26,6 +26,14 @@ public:
     bool isCheckViolation() const;
     // The attachment is gone: the connection was shut down or lost, or the database was shut down.
     bool isConnectionLost() const;
+    // A text longer than its column allows (SQLSTATE 22001).
+    bool isStringTruncation() const { return sqlState_ == kTruncationState; }
+    // A required value left empty: the engine names the table and the column.
+    bool isNotNull() const;
+    // The column the failing value was for, when the statement's parameter that carried it is known (a
+    // text too long); empty otherwise.
+    QString column() const { return column_; }
+    void setColumn(const QString& column) { column_ = column; }
     // A number that does not fit its column or parameter (SQLSTATE 22003).
     bool isOutOfRange() const { return sqlState_ == kOutOfRangeState; }
     // A save that touched no row: the record was changed or deleted meanwhile (SQLSTATE 02000), or is
@@ -42,6 +50,7 @@ public:
         "Valor numérico grande demais para ser calculado ou gravado; confira os valores digitados.";
 
     static constexpr const char* kOutOfRangeState = "22003";
+    static constexpr const char* kTruncationState = "22001";
     static constexpr const char* kNoRowState = "02000";
     static constexpr const char* kChangedRowState = "02001";
 
@@ -50,6 +59,7 @@ private:
     int sqlCode_;
     long gdsCode_;
     QString sqlState_;
+    QString column_;
 };
 
 // The silent abort: ends the running handler without a message.

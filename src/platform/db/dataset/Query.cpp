@@ -10,6 +10,8 @@
 #include "Transaction.h"
 #include "UpdateSql.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +85,27 @@ const Param* Query::findParam(const QString& name) const {
         if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
+
+namespace {
+
+// A text too long for its column: the first text parameter longer than the engine's limit names it.
+void nameLongText(DbError& e, const QStringList& order, const std::vector<const QVariant*>& values) {
+    if (!e.isStringTruncation() || !e.column().isEmpty()) return;
+    static const QRegularExpression limite(QStringLiteral("expected length ([0-9]+)"));
+    const QRegularExpressionMatch m = limite.match(e.message());
+    if (!m.hasMatch()) return;
+    const qsizetype maximo = m.captured(1).toLongLong();
+    for (size_t i = 0; i < values.size() && i < size_t(order.size()); ++i) {
+        const QVariant& v = *values[i];
+        if (v.typeId() == QMetaType::QString && v.toString().size() > maximo) {
+            const QString& nome = order[qsizetype(i)];
+            e.setColumn(nome.startsWith(QStringLiteral("OLD_")) ? nome.mid(4) : nome);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 std::vector<const QVariant*> Query::paramValues() const {
     std::vector<const QVariant*> out;
@@ -314,7 +337,8 @@ void Query::ExecSQL() {
     stmtFailed_ = true;
     try {
         execute();
-    } catch (const DbError& e) {
+    } catch (DbError& e) {
+        nameLongText(e, parsed_.paramOrder, paramValues());
         const unsigned type = stmt_->type();
         refuseReadOnly(e, type == isc_info_sql_stmt_insert   ? WriteKind::Insert
                           : type == isc_info_sql_stmt_delete ? WriteKind::Delete
@@ -914,7 +938,8 @@ void Query::executeUpdate(const QString& sql, const std::vector<QVariant>& newVa
                     codec::readColumn(outBuf.data(), out[i], blobs), f.type_, f.scale_, f.name_);
             }
         });
-    } catch (const DbError& e) {
+    } catch (DbError& e) {
+        nameLongText(e, parsed.paramOrder, pointers);
         refuseReadOnly(e, kind);
         throw;
     }
