@@ -12,6 +12,7 @@
 #include "FaFactoringFixture.h"
 #include "Field.h"
 #include "FormRegistry.h"
+#include "GeralU.h"
 #include "ModalScript.h"
 #include "ModuloU.h"
 #include "Query.h"
@@ -677,4 +678,41 @@ TEST_F(RcRecompraTest, ATitleOnABorderoChangesItsValueAndDueDateOnlyByExtensionO
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(rows("select OBSERVACAO from TBL_CHEQUE where CODIGO = 11"), QStringList{"COBRAR NO BANCO"});
     delete c;
+}
+
+// A group that may only change the bought titles repurchases one: the repurchase is a change of the title and
+// a new open invoice of the contract, asked of those screens before the question; without the insert right
+// on the open invoices it is refused at once, naming their screen, and nothing is written.
+TEST_F(RcRecompraTest, TheRepurchaseAsksTheTitlesChangeAndTheInvoicesInsertionBeforeItsQuestion) {
+    setRights(279, "X", "", "X", "");
+    TFCadBorderoItens* f = abre();
+    ASSERT_NE(f, nullptr);
+    {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) rcClica(d->spFechar);
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(
+            QString::fromUtf8("Título recomprado, foi gerado o valor do titulo em (Faturas em aberto "
+                              "de nº 1) no contrato nº 1 do cliente!!!"));
+        rcClica(f->sp_recompra);
+        EXPECT_EQ(prompter.pending(), 0);
+    }
+    EXPECT_TRUE(chequeLinha().startsWith("OK|RE|"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 1);
+
+    // the undo books nothing new: the title's change alone
+    prompter.expect(kRcPerguntaDesfaz, "Sim");
+    prompter.expect(BorderoRecompra::kMsgDesfeito);
+    rcClica(f->sp_recompra);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(chequeLinha().startsWith("AB|PD|"));
+
+    setRights(278, "X", "", "X", "X");
+    prompter.expect(Msg_Sem_Direito_Tela(db::WriteKind::Insert, Nome_Tela(278)));
+    rcClica(f->sp_recompra);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(chequeLinha().startsWith("AB|PD|"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 1);
 }
