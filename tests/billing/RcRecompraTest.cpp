@@ -203,6 +203,17 @@ protected:
                 .arg(cheque)
                 .arg(tipoJuros, parcela));
     }
+    // "Recomprar título?" answered "Sim", its charges' dialog closed with "Fechar", and the texts it tells.
+    void recompraFechando(TFCadBorderoItens* f, const QString& feito, const QString& aviso = {}) {
+        ModalScript modal;
+        modal.then([](QDialog* w) {
+            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) rcClica(d->spFechar);
+        });
+        prompter.expect(kRcPerguntaRecompra, "Sim");
+        prompter.expect(feito);
+        if (!aviso.isEmpty()) prompter.expect(aviso);
+        rcClica(f->sp_recompra);
+    }
     // "Editar" of the borderô editor on the current title.
     TFCadBorderoItens* abre() {
         sessao->qryTitulos.Edit();
@@ -563,14 +574,7 @@ TEST_F(RcRecompraTest, ARepurchaseTellsTheTitlesSlipStaysOpenAtTheBankWhateverWi
          [&] {
              TFCadBorderoItens* f = abre();
              ASSERT_NE(f, nullptr);
-             ModalScript modal;
-             modal.then([](QDialog* w) {
-                 if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) rcClica(d->spFechar);
-             });
-             prompter.expect(kRcPerguntaRecompra, "Sim");
-             prompter.expect(QString::fromUtf8("Título recomprado, foi gerado o valor do titulo"));
-             prompter.expect(aviso);
-             rcClica(f->sp_recompra);
+             recompraFechando(f, QString::fromUtf8("Título recomprado, foi gerado o valor do titulo"), aviso);
          }},
         {"cadastro de títulos",
          [&] {
@@ -687,18 +691,9 @@ TEST_F(RcRecompraTest, TheRepurchaseAsksTheTitlesChangeAndTheInvoicesInsertionBe
     setRights(279, "X", "", "X", "");
     TFCadBorderoItens* f = abre();
     ASSERT_NE(f, nullptr);
-    {
-        ModalScript modal;
-        modal.then([](QDialog* w) {
-            if (auto* d = input::activeAs<TFCadBorderoItens_subret>(w)) rcClica(d->spFechar);
-        });
-        prompter.expect(kRcPerguntaRecompra, "Sim");
-        prompter.expect(
-            QString::fromUtf8("Título recomprado, foi gerado o valor do titulo em (Faturas em aberto "
-                              "de nº 1) no contrato nº 1 do cliente!!!"));
-        rcClica(f->sp_recompra);
-        EXPECT_EQ(prompter.pending(), 0);
-    }
+    recompraFechando(f, QString::fromUtf8("Título recomprado, foi gerado o valor do titulo em (Faturas em "
+                                          "aberto de nº 1) no contrato nº 1 do cliente!!!"));
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_TRUE(chequeLinha().startsWith("OK|RE|"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBL_CONTRATO_FAC_ITENS").toInt(), 1);
 
