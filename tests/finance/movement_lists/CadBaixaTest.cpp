@@ -242,6 +242,8 @@ TEST_F(CadBaixaTest, SettlingAndClearingAskTheirRightsBeforeAnythingIsWritten) {
         QString baixa, limpa; // the refusals; empty: done
     } casos[] = {
         {"inserting only here", "X..", "XXX", sem.arg("Alteração"), sem.arg("Exclusão")},
+        // clearing is a deletion alone: its statement needs no change right
+        {"deleting without changing here", "X.X", "XXX", sem.arg("Alteração"), {}},
         {"viewing only the movements",
          "XXX",
          "...",
