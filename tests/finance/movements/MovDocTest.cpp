@@ -218,6 +218,31 @@ TEST_F(MovDocTest, TheReminderIsCreatedThenRewrittenAndShowsItsMovement) {
     agenda->close();
 }
 
+// The reminder is a row of the agenda's: a group that may only view the agenda is refused before the
+// question, naming the agenda, and no row is made; one that may insert there but not change makes it and may
+// not rewrite it.
+TEST_F(MovDocTest, TheReminderAsksTheAgendasRightsBeforeItsQuestion) {
+    parcela(72, 72, 1, 0, {"40"});
+    auto* e = abreMov(72);
+    QPushButton* lembrete = botao(e, "spGerarLembrete");
+    setRights(112, "X", "", "", "");
+    prompter.expect(Msg_Sem_Direito_Tela(db::WriteKind::Insert, Nome_Tela(112)));
+    QTest::mouseClick(lembrete, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(count("TBL_AGENDA", "1 = 1"), 0);
+
+    setRights(112, "X", "X", "", "");
+    prompter.expect("Tem certeza que deseja criar lembrete?", "Sim");
+    prompter.expect("Lembrete inserido com sucesso!");
+    QTest::mouseClick(lembrete, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(count("TBL_AGENDA", "COD_MOVIMENTO = 72"), 1);
+    prompter.expect(Msg_Sem_Direito_Tela(db::WriteKind::Modify, Nome_Tela(112)));
+    QTest::mouseClick(lembrete, Qt::LeftButton);
+    EXPECT_EQ(prompter.pending(), 0);
+    e->close();
+}
+
 TEST_F(MovDocTest, AReminderNeedsTheDueDate) {
     parcela(71, 71, 1, 0, {"10"});
     exec("UPDATE TBL_MOVIMENTO SET DT_VENCIMENTO = NULL WHERE COD_MOVIMENTO = 71");
