@@ -234,7 +234,10 @@ void Compoe_Pagina_NF(const PaginaNF& p) {
         matricial::poeValor(nfmDaLinha("Quantidade", l.nome), l.quantidade, 63, 6);
         matricial::poeValor(nfmDaLinha("Valor Unitário", l.nome), l.unitario, 70, 10, "D");
         matricial::poeValor(nfmDaLinha("Valor Total", l.nome), l.total, 81, 10, "D");
-        matricial::poeValorLinha(nfmDaLinha("% ICMS", l.nome), l.icms, 93, 3, "D");
+        // a rate with decimals ("17,5%") prints without its sign, over the blank column before its box
+        const bool cabe = l.icms.size() <= 3;
+        matricial::poeValorLinha(nfmDaLinha("% ICMS", l.nome), cabe ? l.icms : QString(l.icms).remove('%'),
+                                 cabe ? 93 : 92, cabe ? 3 : 4, "D");
         ++escritas;
     }
     if (p.produtos.isEmpty()) escritas = nfmDiagonal(p.linhasProduto);

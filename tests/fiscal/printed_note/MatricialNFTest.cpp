@@ -217,6 +217,11 @@ TEST_F(CompNFMatricialTest, AFigureItsBoxCannotHoldStopsThePrintBeforeItStarts) 
     }
 
     exec("UPDATE TBL_PECA_NF SET QTD = 2, VL_UNIT = 250 WHERE CODIGO = 1");
+    // a state's rate with decimals is printed whole, without its sign, clear of the line's total
+    exec("UPDATE TBL_PECA_NF SET PORC_ICMS = 17.5 WHERE CODIGO = 1");
+    const QString linha = com(linhas(imprime(1, 11)), "AMORTECEDOR");
+    EXPECT_EQ(linha.mid(84, 12), "500,00 17,5 ") << linha.toStdString();
+    exec("UPDATE TBL_PECA_NF SET PORC_ICMS = 18 WHERE CODIGO = 1");
     exec("UPDATE TBL_CLIENTE SET FONE1 = '(24) 99988-7766', INSCEST = '123.456.789.110' WHERE CODIGO = 9101");
     const QString cidade = com(linhas(imprime(1, 11)), "CAMPINAS");
     EXPECT_EQ(cidade.mid(44, 14), "(24)99988-7766");
