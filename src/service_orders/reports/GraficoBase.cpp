@@ -54,7 +54,7 @@
 namespace {
 
 const QString kMarca = QStringLiteral("marca");
-const QString kLegenda = QStringLiteral("velk_legenda");
+const QString kNomeDaLegenda = QStringLiteral("velk_legenda");
 const QString kPizza = QStringLiteral("velk_pizza");
 
 TFGraficoBase::SaveFileChooser& saveChooser() {
@@ -670,7 +670,7 @@ namespace {
 // The legend's entries of one drawing: freed, with their texts and swatches, by the next.
 class EntradasDaLegenda : public QObject {
 public:
-    explicit EntradasDaLegenda(QChart* chart) : QObject(chart) { setObjectName(kLegenda); }
+    explicit EntradasDaLegenda(QChart* chart) : QObject(chart) { setObjectName(kNomeDaLegenda); }
     ~EntradasDaLegenda() override {
         // a chart being freed has freed its items first
         for (const QPointer<QGraphicsTextItem>& t : textos)
@@ -682,7 +682,7 @@ public:
 } // namespace
 
 void TFGraficoBase::legendaEmLinhas(QChart* chart, bool comEntradas) {
-    delete chart->findChild<EntradasDaLegenda*>(kLegenda, Qt::FindDirectChildrenOnly);
+    delete chart->findChild<EntradasDaLegenda*>(kNomeDaLegenda, Qt::FindDirectChildrenOnly);
     chart->legend()->hide();
     // the margins before the rows were added, kept from the first drawing
     if (!chart->property("velk_margens").isValid())
