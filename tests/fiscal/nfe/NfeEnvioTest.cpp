@@ -153,12 +153,17 @@ TEST_F(NfeEnvTest, MissingProgramIsNamedWithItsFolderAndTheNoteStays) {
 }
 
 // "Envia E-mail" of an authorised note: the request with the identity columns, the sender started and
-// not awaited; a database without row 1 gets it.
+// not awaited; a database without row 1 gets it; a clerk who may only view the note sends it too (the
+// request is the program's own row).
 TEST_F(NfeEnvTest, EmailWritesTheIdentityAndStartsTheSenderWithoutWaiting) {
-    for (bool semLinha : {false, true}) {
-        SCOPED_TRACE(semLinha);
+    const struct {
+        bool semLinha, soVe;
+        int codigo;
+    } casos[] = {{false, false, 7601}, {true, false, 7602}, {false, true, 7603}};
+    for (const auto& [semLinha, soVe, codigo] : casos) {
+        SCOPED_TRACE(codigo);
         if (semLinha) exec("DELETE FROM TBL_TEMP_NFE");
-        const int codigo = semLinha ? 7602 : 7601;
+        if (soVe) setRights(TFCadNfe_saida::kScreen, "X", "", "", "");
         nota(codigo, "E", ", NNF_B08", ", 30");
         auto* f = abre(codigo);
         ASSERT_TRUE(f->sbEmail->isEnabled());
